@@ -1,0 +1,25 @@
+#pragma once
+// The names and places that the application, the command line and the engine agree on. Holds
+// no state and creates nothing: locations are computed afresh on every call.
+#include <filesystem>
+#include <string_view>
+
+namespace brindlet::AppInfo {
+
+inline constexpr std::string_view name = "Brindlet";
+inline constexpr std::string_view bundleID = "org.brindlet.Brindlet";
+inline constexpr std::string_view agentsMayReadActivityKey = "AgentsMayReadActivity";
+inline constexpr std::string_view agentRunRequest = "brindlet.agent.run";
+inline constexpr std::string_view agentRunResponse = "brindlet.agent.ran";
+
+// $XDG_DATA_HOME/Brindlet, else ~/.local/share/Brindlet.
+std::filesystem::path supportDirectory();
+std::filesystem::path macrosDirectory();
+std::filesystem::path proposalsDirectory();
+std::filesystem::path pluginsDirectory();
+std::filesystem::path activityFile();
+std::filesystem::path globalsFile();
+// $XDG_CONFIG_HOME/Brindlet/defaults.json, else ~/.config/Brindlet/defaults.json.
+std::filesystem::path userDefaultsFile();
+
+}  // namespace brindlet::AppInfo

@@ -1,0 +1,98 @@
+#pragma once
+// The text toolkit: every rule about characters, equality, trimming, case and numbers as text
+// lives here, so all modules agree. Texts are UTF-8; a "character" is a user-perceived
+// character (an extended grapheme cluster: "e" + combining accent, CR LF, a flag, are one).
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brindlet::text {
+
+// ---- Characters (grapheme clusters) ----
+std::size_t characterCount(std::string_view s);
+// The characters of s in order, each as a view into s.
+std::vector<std::string_view> characters(std::string_view s);
+// The first n characters (all of s when it has fewer).
+std::string_view prefix(std::string_view s, std::size_t n);
+// The first n characters followed by "…" when s has more than n characters, else s.
+std::string truncated(std::string_view s, std::size_t n);
+
+// ---- Unicode scalars ----
+// Decodes UTF-8 (invalid sequences give U+FFFD).
+std::u32string scalars(std::string_view s);
+std::string fromScalars(std::u32string_view s);
+void appendScalar(std::string& out, char32_t c);
+// The first scalar of s, or nothing for empty text.
+std::optional<char32_t> firstScalar(std::string_view s);
+
+// ---- Valid UTF-8 ----
+bool isValidUtf8(std::string_view s);
+// Text read from outside: every invalid sequence becomes U+FFFD.
+std::string sanitizedUtf8(std::string_view s);
+
+// ---- Canonical equivalence ----
+bool isAscii(std::string_view s);
+std::string nfc(std::string_view s);
+bool canonicallyEqual(std::string_view a, std::string_view b);
+// Orders texts by their NFC forms (bytewise), consistent with canonicallyEqual.
+int canonicalCompare(std::string_view a, std::string_view b);
+std::size_t canonicalHash(std::string_view s);
+struct CanonicalLess {
+  bool operator()(std::string_view a, std::string_view b) const { return canonicalCompare(a, b) < 0; }
+};
+
+// ---- Classes of scalars ----
+// "White space and line breaks": general categories Z* plus U+0009..U+000D and U+0085.
+bool isWhitespaceOrNewline(char32_t c);
+// "Spaces and tabs": general category Zs plus TAB.
+bool isSpaceOrTab(char32_t c);
+// The Unicode White_Space property.
+bool isWhiteSpaceProperty(char32_t c);
+// A line break as lists read text: LF, CR, VT, FF, U+0085, U+2028, U+2029.
+bool isLineBreak(char32_t c);
+// Unicode letters (L*) and numbers (N*).
+bool isLetter(char32_t c);
+bool isNumber(char32_t c);
+// Judged on the first scalar of a character.
+bool startsWithLetter(std::string_view character);
+bool startsWithNumber(std::string_view character);
+
+// ---- Trimming ----
+std::string_view trimmedWhitespaceAndNewlines(std::string_view s);
+std::string_view trimmedSpacesAndTabs(std::string_view s);
+std::string_view trimmedWhiteSpaceProperty(std::string_view s);
+
+// ---- Lines ----
+// Splits at every line break (a CR LF pair is one break); empty pieces are kept.
+std::vector<std::string_view> splitLines(std::string_view s);
+
+// ---- Case ----
+// Locale-independent full case mapping ("ß" upper-cases to "SS").
+std::string lowercased(std::string_view s);
+std::string uppercased(std::string_view s);
+// Full case folding, for case-insensitive equality.
+std::string caseFolded(std::string_view s);
+bool caseInsensitiveEqual(std::string_view a, std::string_view b);
+// Whether haystack contains needle, ignoring case, in the person's locale (an empty needle is
+// never contained).
+bool localizedCaseInsensitiveContains(std::string_view haystack, std::string_view needle);
+// Collation in the person's locale: negative, zero or positive.
+int localizedCompare(std::string_view a, std::string_view b);
+// The same ignoring case (and width), for sorting names as a person expects.
+int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
+
+// ---- Numbers as text (never the person's locale) ----
+// A whole number below 1e15 in magnitude as plain digits; any other number as the shortest
+// text that reads back as the same double ("2.5", "1e+15", "inf", "-inf", "nan").
+std::string formatNumber(double x);
+// The shortest round-trip text of a double, as JSON floating-point numbers use.
+std::string shortestDouble(double x);
+// A strict parse of the whole text: optional sign ("+" too), digits with an optional point,
+// an optional exponent, the words "inf"/"infinity"/"nan" and hexadecimal floats; no spaces.
+std::optional<double> parseNumber(std::string_view s);
+// An optional sign and decimal digits only, in the range of a 64-bit integer.
+std::optional<long long> parseInteger(std::string_view s);
+
+}  // namespace brindlet::text
