@@ -46,7 +46,7 @@ bool defaultLocaleHasTurkicCasing() {
 }
 
 std::string folded(std::string_view s, uint32_t options) {
-  if (isAscii(s)) return asciiMapped(s, asciiLower);
+  if (options == U_FOLD_CASE_DEFAULT && isAscii(s)) return asciiMapped(s, asciiLower);
   return icuMapped(s, [&](icu::ByteSink& sink, UErrorCode& status) {
     icu::CaseMap::utf8Fold(options, piece(s), sink, nullptr, status);
   });

@@ -130,9 +130,10 @@ std::optional<double> parseNumber(std::string_view s) {
 }
 
 std::optional<long long> parseInteger(std::string_view s) {
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  const std::string_view digits = !s.empty() && s.front() == '-' ? s.substr(1) : s;
+  const bool hasSign = !s.empty() && (s.front() == '+' || s.front() == '-');
+  const std::string_view digits = hasSign ? s.substr(1) : s;
   if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) return std::nullopt;
+  if (s.front() == '+') s.remove_prefix(1);  // from_chars takes "-" but not "+"
   long long value = 0;
   const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
