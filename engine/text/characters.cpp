@@ -55,7 +55,10 @@ void forEachCharacter(std::string_view s, Visit visit) {
 std::size_t characterCount(std::string_view s) {
   if (isSimpleAscii(s)) return s.size();
   std::size_t count = 0;
-  forEachCharacter(s, [&](std::size_t, std::size_t) { return ++count, true; });
+  forEachCharacter(s, [&](std::size_t, std::size_t) {
+    ++count;
+    return true;
+  });
   return count;
 }
 
