@@ -28,7 +28,7 @@ Value Value::dict(std::initializer_list<std::pair<const std::string, Value>> ent
 const Value* Value::find(std::string_view key) const {
   const Dict* d = dictPayload();
   if (d == nullptr) return nullptr;
-  auto it = d->find(std::string(key));
+  auto it = d->find(key);
   return it == d->end() ? nullptr : &it->second;
 }
 
