@@ -83,6 +83,16 @@ TEST(AtomicFile, ReportsTheSystemsSentence) {
   }
   EXPECT_THROW(AtomicFile::createPrivateDirectory(dir / "plain/sub"), BrindletError);
 
+  // The rename itself fails when a folder holds the name; the temporary file goes away.
+  fs::create_directory(dir / "folder");
+  try {
+    AtomicFile::write(dir / "folder", "x");
+    FAIL() << "replacing a folder must fail";
+  } catch (const BrindletError& error) {
+    EXPECT_EQ(error.description(), "Is a directory");
+  }
+  EXPECT_EQ(entryCount(dir.path()), 2u);
+
   // A folder that cannot be written into (root ignores permissions, so only check as a user).
   if (::geteuid() != 0) {
     fs::create_directory(dir / "locked");
