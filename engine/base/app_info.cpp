@@ -46,6 +46,8 @@ fs::path proposalsDirectory() { return supportDirectory() / "Proposals"; }
 fs::path pluginsDirectory() { return supportDirectory() / "Plugins"; }
 fs::path activityFile() { return supportDirectory() / "activity.json"; }
 fs::path globalsFile() { return supportDirectory() / "globals.json"; }
-fs::path userDefaultsFile() { return baseDirectory("XDG_CONFIG_HOME", ".config") / name / "defaults.json"; }
+fs::path userDefaultsFile() {
+  return baseDirectory("XDG_CONFIG_HOME", ".config") / name / "defaults.json";
+}
 
 }  // namespace brindlet::AppInfo

@@ -73,7 +73,8 @@ void createPrivateDirectory(const fs::path& folder) {
   }
 }
 
-void write(const fs::path& path, std::string_view bytes, mode_t mode, const BeforeReplacing& beforeReplacing) {
+void write(const fs::path& path, std::string_view bytes, mode_t mode,
+           const BeforeReplacing& beforeReplacing) {
   fs::path folder = path.parent_path();
   if (!folder.empty()) createPrivateDirectory(folder);
 

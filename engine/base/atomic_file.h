@@ -1,12 +1,13 @@
 #pragma once
 // Files that are replaced whole or not at all: a reader sees either the old content or the new,
 // never a mixture, and a failed write leaves the old file as it was.
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace brindlet::AtomicFile {
 

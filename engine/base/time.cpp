@@ -80,7 +80,9 @@ int digitsAt(std::string_view text, std::size_t from, std::size_t count) {
   return value;
 }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+  return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
 
 // The person's locale for dates: LC_ALL, then LC_TIME, then LANG; the C locale reads as
 // en_US_POSIX.
@@ -151,8 +153,8 @@ std::optional<Timestamp> parseIso8601(std::string_view text) {
   date::year_month_day ymd{date::year{year}, date::month{static_cast<unsigned>(month)},
                            date::day{static_cast<unsigned>(day)}};
   if (!ymd.ok()) return std::nullopt;
-  seconds fromUnixEpoch = date::sys_days{ymd}.time_since_epoch() +
-                          seconds{hour * 3600 + minute * 60 + second};
+  seconds fromUnixEpoch =
+      date::sys_days{ymd}.time_since_epoch() + seconds{hour * 3600 + minute * 60 + second};
   return clampedTimestamp(fromUnixEpoch.count());
 }
 
@@ -168,8 +170,10 @@ std::optional<Timestamp> fromSecondsSince2001(double value) {
   double limit = static_cast<double>(maxSecondsFrom1970);
   double clamped = std::clamp(value, -limit - from2001, limit - from2001);
   double whole = std::floor(clamped);
-  Timestamp wholeSeconds = clampedTimestamp(static_cast<std::int64_t>(whole) + unixTimeOf2001.count());
-  return wholeSeconds + std::chrono::round<Timestamp::duration>(std::chrono::duration<double>(clamped - whole));
+  Timestamp wholeSeconds =
+      clampedTimestamp(static_cast<std::int64_t>(whole) + unixTimeOf2001.count());
+  return wholeSeconds +
+         std::chrono::round<Timestamp::duration>(std::chrono::duration<double>(clamped - whole));
 }
 
 // ---- The person's clock ----
@@ -206,7 +210,8 @@ TimeZone TimeZone::current() {
   if (zoneId.starts_with('/')) {
     constexpr std::string_view zoneFolder = "/zoneinfo/";
     std::size_t at = zoneId.find(zoneFolder);
-    zoneId = at == std::string_view::npos ? std::string_view{} : zoneId.substr(at + zoneFolder.size());
+    zoneId =
+        at == std::string_view::npos ? std::string_view{} : zoneId.substr(at + zoneFolder.size());
   }
   if (!zoneId.empty()) {
     if (auto zone = named(zoneId)) return *zone;
@@ -238,17 +243,21 @@ Timestamp TimeZone::instant(const LocalTime& f) const {
   // Months carry into years first, so that the calendar only ever sees a real month.
   std::int64_t months = std::int64_t{f.year} * 12 + (f.month - 1);
   std::int64_t year = floorDiv(months, 12);
-  if (year < -30000 || year > 30000) return clampedTimestamp(year < 0 ? -maxSecondsFrom1970 : maxSecondsFrom1970);
+  if (year < -30000 || year > 30000)
+    return clampedTimestamp(year < 0 ? -maxSecondsFrom1970 : maxSecondsFrom1970);
   date::local_days firstOfMonth{date::year{static_cast<int>(year)} /
                                 date::month{static_cast<unsigned>(months - year * 12 + 1)} / 1};
-  std::int64_t wallClock = std::chrono::duration_cast<seconds>(firstOfMonth.time_since_epoch()).count() +
-                           (std::int64_t{f.day} - 1) * 86400 + std::int64_t{f.hour} * 3600 +
-                           std::int64_t{f.minute} * 60 + f.second;
-  if (wallClock < -maxSecondsFrom1970 || wallClock > maxSecondsFrom1970) return clampedTimestamp(wallClock);
+  std::int64_t wallClock =
+      std::chrono::duration_cast<seconds>(firstOfMonth.time_since_epoch()).count() +
+      (std::int64_t{f.day} - 1) * 86400 + std::int64_t{f.hour} * 3600 +
+      std::int64_t{f.minute} * 60 + f.second;
+  if (wallClock < -maxSecondsFrom1970 || wallClock > maxSecondsFrom1970)
+    return clampedTimestamp(wallClock);
   // In a gap the offset before it applies, which moves the time on by the gap's length; in an
   // overlap the earlier of the two readings comes first.
   seconds offset{0};
-  if (zone_ != nullptr) offset = zone_->get_info(date::local_seconds{seconds{wallClock}}).first.offset;
+  if (zone_ != nullptr)
+    offset = zone_->get_info(date::local_seconds{seconds{wallClock}}).first.offset;
   return clampedTimestamp((seconds{wallClock} - offset).count());
 }
 
@@ -268,14 +277,15 @@ std::string TimeZone::iso8601String(Timestamp t) const {
 
 std::string TimeZone::format(Timestamp t, std::string_view pattern, std::string_view locale) const {
   UErrorCode status = U_ZERO_ERROR;
-  icu::SimpleDateFormat formatter(
-      icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size()))),
-      localeFor(locale), status);
+  icu::SimpleDateFormat formatter(icu::UnicodeString::fromUTF8(icu::StringPiece(
+                                      pattern.data(), static_cast<int32_t>(pattern.size()))),
+                                  localeFor(locale), status);
   if (U_FAILURE(status)) return {};
   return draw(formatter, t, offset(t));
 }
 
-std::string TimeZone::format(Timestamp t, DateStyle date, DateStyle time, std::string_view locale) const {
+std::string TimeZone::format(Timestamp t, DateStyle date, DateStyle time,
+                             std::string_view locale) const {
   if (date == DateStyle::none && time == DateStyle::none) return {};
   std::unique_ptr<icu::DateFormat> formatter(
       icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), localeFor(locale)));

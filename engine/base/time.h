@@ -39,9 +39,9 @@ std::optional<Timestamp> fromSecondsSince2001(double seconds);
 // A time on a wall clock in the Gregorian calendar.
 struct LocalTime {
   int year = 2001;
-  int month = 1;   // 1 to 12
-  int day = 1;     // 1 to 31
-  int hour = 0;    // 0 to 23
+  int month = 1;  // 1 to 12
+  int day = 1;    // 1 to 31
+  int hour = 0;   // 0 to 23
   int minute = 0;
   int second = 0;
   // 1 (Sunday) to 7 (Saturday); given by TimeZone::local, ignored by TimeZone::instant.
@@ -88,7 +88,8 @@ class TimeZone {
   // locale given by its ICU id ("de_DE", "en_US_POSIX"), by default the person's (LC_ALL,
   // LC_TIME, LANG). A pattern ICU cannot use gives empty text.
   std::string format(Timestamp t, std::string_view pattern, std::string_view locale = {}) const;
-  std::string format(Timestamp t, DateStyle date, DateStyle time, std::string_view locale = {}) const;
+  std::string format(Timestamp t, DateStyle date, DateStyle time,
+                     std::string_view locale = {}) const;
 
  private:
   TimeZone(const date::time_zone* zone, std::string name, std::string unknownZoneId = {});

@@ -25,7 +25,8 @@ struct stat statusOf(const fs::path& path) {
 mode_t modeOf(const fs::path& path) { return statusOf(path).st_mode & 07777; }
 
 std::size_t entryCount(const fs::path& folder) {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
 TEST(AtomicFile, CreatesPrivateFoldersAndWritesWithTheMode) {
@@ -111,7 +112,8 @@ TEST(AtomicFile, ReportsTheSystemsSentence) {
 TEST(AtomicFile, CreatePrivateDirectoryKeepsExistingFolders) {
   testing::TempDir dir;
   fs::create_directory(dir / "shared");
-  fs::permissions(dir / "shared", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  fs::permissions(dir / "shared",
+                  fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   AtomicFile::createPrivateDirectory(dir / "shared/Brindlet/");
   EXPECT_EQ(modeOf(dir / "shared"), 0750u);
   EXPECT_EQ(modeOf(dir / "shared/Brindlet"), 0700u);

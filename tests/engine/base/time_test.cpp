@@ -35,14 +35,29 @@ TEST(Iso8601, ReadsOnlyWholeSecondsInUtc) {
     EXPECT_EQ(iso8601String(*t), text);
   }
   const char* refused[] = {
-      "2026-12-16T07:29:00.5Z", "2026-12-16T07:29:00.000Z", "2026-12-16T07:29:00z",
-      "2026-12-16t07:29:00Z",   "2026-12-16 07:29:00Z",     "2026-12-16T07:29:00+00:00",
-      "2026-12-16T07:29:00",    "2026-12-16T08:29:00+01:00", "2026-13-01T00:00:00Z",
-      "2026-00-01T00:00:00Z",   "2026-04-31T00:00:00Z",     "2026-01-32T00:00:00Z",
-      "2026-01-00T00:00:00Z",   "2023-02-29T00:00:00Z",     "1900-02-29T00:00:00Z",
-      "2026-12-16T24:00:00Z",   "2026-12-16T07:60:00Z",     "2026-12-16T07:29:60Z",
-      "2026-1-16T07:29:00Z",    "+026-12-16T07:29:00Z",     " 2026-12-16T07:29:00Z",
-      "2026-12-16T07:29:00Z ",  "",
+      "2026-12-16T07:29:00.5Z",
+      "2026-12-16T07:29:00.000Z",
+      "2026-12-16T07:29:00z",
+      "2026-12-16t07:29:00Z",
+      "2026-12-16 07:29:00Z",
+      "2026-12-16T07:29:00+00:00",
+      "2026-12-16T07:29:00",
+      "2026-12-16T08:29:00+01:00",
+      "2026-13-01T00:00:00Z",
+      "2026-00-01T00:00:00Z",
+      "2026-04-31T00:00:00Z",
+      "2026-01-32T00:00:00Z",
+      "2026-01-00T00:00:00Z",
+      "2023-02-29T00:00:00Z",
+      "1900-02-29T00:00:00Z",
+      "2026-12-16T24:00:00Z",
+      "2026-12-16T07:60:00Z",
+      "2026-12-16T07:29:60Z",
+      "2026-1-16T07:29:00Z",
+      "+026-12-16T07:29:00Z",
+      " 2026-12-16T07:29:00Z",
+      "2026-12-16T07:29:00Z ",
+      "",
   };
   for (const char* text : refused) EXPECT_FALSE(parseIso8601(text).has_value()) << text;
 }
@@ -88,7 +103,8 @@ TEST(TimeZone, FollowsBerlinAcrossItsClockChanges) {
   EXPECT_EQ(berlin.offset(at("2026-10-25T00:59:59Z")), 2h);
   EXPECT_EQ(berlin.offset(at("2026-10-25T01:00:00Z")), 1h);
 
-  EXPECT_EQ(berlin.local(at("2026-03-29T00:59:59Z") + 900ms), (LocalTime{2026, 3, 29, 1, 59, 59, 1}));
+  EXPECT_EQ(berlin.local(at("2026-03-29T00:59:59Z") + 900ms),
+            (LocalTime{2026, 3, 29, 1, 59, 59, 1}));
   EXPECT_EQ(berlin.local(at("2026-03-29T01:00:00Z")), (LocalTime{2026, 3, 29, 3, 0, 0, 1}));
   EXPECT_EQ(berlin.local(at("2026-12-31T23:30:00Z")), (LocalTime{2027, 1, 1, 0, 30, 0, 6}));
 
@@ -104,7 +120,9 @@ TEST(TimeZone, FollowsBerlinAcrossItsClockChanges) {
 
   // The day the clocks go forward has 23 hours.
   EXPECT_EQ(berlin.startOfDay(at("2026-03-29T20:00:00Z")), at("2026-03-28T23:00:00Z"));
-  EXPECT_EQ(berlin.startOfDay(at("2026-03-29T23:00:00Z")) - berlin.startOfDay(at("2026-03-29T20:00:00Z")), 23h);
+  EXPECT_EQ(
+      berlin.startOfDay(at("2026-03-29T23:00:00Z")) - berlin.startOfDay(at("2026-03-29T20:00:00Z")),
+      23h);
 
   EXPECT_EQ(berlin.iso8601String(at("2026-07-01T12:00:00Z") + 600ms), "2026-07-01T14:00:00+02:00");
   EXPECT_EQ(berlin.iso8601String(at("2026-01-01T12:00:00Z")), "2026-01-01T13:00:00+01:00");
@@ -158,7 +176,8 @@ TEST(TimeZone, ComesFromTzOnEveryCall) {
 }
 
 TEST(TimeZone, AnUnknownZoneBecomesUtcVisibly) {
-  for (const char* value : {"Mars/Olympus_Mons", ":Nowhere", "/tmp/zone", "CET-1CEST,M3.5.0,M10.5.0/3"}) {
+  for (const char* value :
+       {"Mars/Olympus_Mons", ":Nowhere", "/tmp/zone", "CET-1CEST,M3.5.0,M10.5.0/3"}) {
     testing::ScopedEnvironment tz("TZ", value);
     TimeZone current = TimeZone::current();
     EXPECT_EQ(current.name(), "UTC") << value;
@@ -173,9 +192,11 @@ TEST(TimeZone, AnUnknownZoneBecomesUtcVisibly) {
 TEST(TimeZone, FormatsInTheLocaleWithTheSystemsOffset) {
   TimeZone berlin = zone("Europe/Berlin");
   Timestamp t = at("2026-07-01T12:05:09Z");
-  EXPECT_EQ(berlin.format(t, "EEEE d LLLL yyyy HH:mm:ss", "en_US"), "Wednesday 1 July 2026 14:05:09");
+  EXPECT_EQ(berlin.format(t, "EEEE d LLLL yyyy HH:mm:ss", "en_US"),
+            "Wednesday 1 July 2026 14:05:09");
   EXPECT_EQ(berlin.format(t, "EEEE d. MMMM yyyy", "de_DE"), "Mittwoch 1. Juli 2026");
-  EXPECT_EQ(berlin.format(t, "yyyy-MM-dd'T'HH:mm:ssxxx", "en_US_POSIX"), "2026-07-01T14:05:09+02:00");
+  EXPECT_EQ(berlin.format(t, "yyyy-MM-dd'T'HH:mm:ssxxx", "en_US_POSIX"),
+            "2026-07-01T14:05:09+02:00");
   EXPECT_EQ(berlin.format(t, DateStyle::mediumStyle, DateStyle::none, "en_US"), "Jul 1, 2026");
   EXPECT_EQ(berlin.format(t, DateStyle::longStyle, DateStyle::none, "de_DE"), "1. Juli 2026");
   EXPECT_EQ(berlin.format(t, DateStyle::none, DateStyle::none, "en_US"), "");

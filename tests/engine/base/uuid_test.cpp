@@ -24,7 +24,7 @@ TEST(Uuid, ReadsOnlyTheStrictTextForm) {
       {"0F8FAD5B-D9CB-469F-A165-70867728950E0", false},  // one digit more
       {"{0F8FAD5B-D9CB-469F-A165-70867728950E}", false},
       {"0F8FAD5BD9CB469FA16570867728950E", false},
-      {"0F8FAD5B-D9CB-469FA-165-70867728950E", false},   // hyphen moved
+      {"0F8FAD5B-D9CB-469FA-165-70867728950E", false},  // hyphen moved
       {"0F8FAD5G-D9CB-469F-A165-70867728950E", false},
       {" 0F8FAD5B-D9CB-469F-A165-70867728950E", false},
       {"+F8FAD5B-D9CB-469F-A165-70867728950E", false},
