@@ -6,6 +6,7 @@
 
 #include <asio/io_context.hpp>
 #include <asio/steady_timer.hpp>
+#include <asio/thread_pool.hpp>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "async/task.h"
 #include "model/brindlet_error.h"
 #include "support/run_coroutine.h"
 #include "support/temp_dir.h"
@@ -163,6 +166,27 @@ TEST_F(ProcessRunnerTest, BackgroundProgramHoldingTheOutputDoesNotHoldTheRun) {
   const pid_t background = std::stoi(result.stdout);
   EXPECT_FALSE(isGone(background));
   kill(background, SIGKILL);
+}
+
+asio::awaitable<std::vector<std::string>> echoAll(std::vector<Task<ProcessResult>> runs) {
+  std::vector<std::string> outputs;
+  for (const auto& run : runs) outputs.push_back((co_await run.wait()).stdout);
+  co_return outputs;
+}
+
+TEST_F(ProcessRunnerTest, RunsSideBySideFromSeveralThreads) {
+  asio::thread_pool pool(3);
+  std::vector<Task<ProcessResult>> runs;
+  std::vector<std::string> expected;
+  for (int n = 0; n < 12; ++n) {
+    runs.push_back(spawn(pool.get_executor(), [n](CancellationToken token) {
+      return ProcessRunner::run("/bin/sh", {"-c", "cat; echo $0", std::to_string(n)}, "in", 0, std::nullopt,
+                                std::move(token));
+    }));
+    expected.push_back("in" + std::to_string(n) + "\n");
+  }
+  EXPECT_EQ(runCoroutine(context, echoAll(runs)), expected);
+  pool.join();
 }
 
 TEST_F(ProcessRunnerTest, InvalidUtf8BecomesReplacementCharacters) {
