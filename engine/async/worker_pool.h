@@ -1,7 +1,10 @@
 #pragma once
 // A small pool of threads for blocking work, so that it never runs on a strand:
-//   auto bytes = co_await runBlocking(pool, [path] { return readWholeFile(path); });
-// The coroutine resumes on its own executor with the function's result or error.
+//   auto read = [path] { return readWholeFile(path); };
+//   auto bytes = co_await runBlocking(pool, std::move(read));
+// The coroutine resumes on its own executor with the function's result or error. (Name a
+// lambda that captures anything before the co_await: g++ 12 destroys the captures of a lambda
+// written inside a co_await expression twice.)
 #include <asio/awaitable.hpp>
 #include <asio/post.hpp>
 #include <asio/thread_pool.hpp>

@@ -26,7 +26,8 @@ asio::awaitable<int> fromStrand(WorkerPool& pool, int n) {
   auto worker = co_await runBlocking(pool, [] { return std::this_thread::get_id(); });
   auto executor = co_await asio::this_coro::executor;
   if (worker == caller || !executor.target<Strand>()->running_in_this_thread()) co_return -1;
-  co_return co_await runBlocking(pool, [n] { return n + 1; });
+  auto next = [n] { return n + 1; };
+  co_return co_await runBlocking(pool, std::move(next));
 }
 
 TEST(WorkerPool, BlockingWorkRunsOffTheStrandAndResumesOnIt) {
