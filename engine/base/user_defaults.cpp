@@ -18,6 +18,7 @@ Value::Dict UserDefaults::read() const {
     Value stored = json::parse(*content);
     if (const Value::Dict* entries = stored.dictPayload()) return *entries;
   } catch (const BrindletError&) {
+    // A file that is not JSON reads as an empty store; the next change replaces it.
   }
   return {};
 }
