@@ -1,0 +1,29 @@
+#include "builtins/file_paths.h"
+
+#include <filesystem>
+
+#include "process/child_process.h"
+#include "text/text.h"
+
+namespace brindlet::Builtins {
+
+std::string normalizePath(std::string_view path) {
+  const std::string_view trimmed = text::trimmedWhitespaceAndNewlines(path);
+  if (trimmed.empty()) return {};
+  std::string normal = std::filesystem::path(expandingTilde(std::string(trimmed))).lexically_normal().string();
+  while (normal.size() > 1 && normal.ends_with('/')) normal.pop_back();
+  return normal;
+}
+
+std::string_view lastPathComponent(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view pathExtension(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {};
+  return name.substr(dot + 1);
+}
+
+}  // namespace brindlet::Builtins
