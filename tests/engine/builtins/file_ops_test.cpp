@@ -127,6 +127,25 @@ TEST_F(FileOpsTest, AFailedCopyLeavesNothingBehind) {
   EXPECT_TRUE(fs::exists(at("Odd/first.txt")));
 }
 
+TEST_F(FileOpsTest, MovingToAnotherFileSystemCopiesThenRemoves) {
+  std::error_code ignored;
+  if (!fs::is_directory("/dev/shm", ignored)) GTEST_SKIP() << "no second file system at /dev/shm";
+  struct stat here {}, there {};
+  ::stat(folder.path().c_str(), &here);
+  ::stat("/dev/shm", &there);
+  if (here.st_dev == there.st_dev) GTEST_SKIP() << "/dev/shm is on the same file system";
+  std::string pattern = "/dev/shm/brindlet-move-XXXXXX";
+  const fs::path elsewhere = ::mkdtemp(pattern.data());
+  writeText(elsewhere / "Album/one.jpg", "jpg");
+  writeText(at("Pictures/Album/taken.jpg"), "mine");
+
+  EXPECT_EQ(Builtins::FileOps::perform(false, (elsewhere / "Album").string(), at("Pictures")), at("Pictures/Album 2"));
+  EXPECT_EQ(readText(at("Pictures/Album 2/one.jpg")), "jpg");
+  EXPECT_EQ(readText(at("Pictures/Album/taken.jpg")), "mine");
+  EXPECT_FALSE(fs::exists(elsewhere / "Album"));
+  fs::remove_all(elsewhere, ignored);
+}
+
 TEST_F(FileOpsTest, AMissingSourceIsNamedAndNothingIsMade) {
   EXPECT_EQ(errorOf([&] { Builtins::FileOps::perform(false, at("nothing.pdf"), at("Made")); }),
             at("nothing.pdf") + " doesn't exist");
