@@ -169,7 +169,8 @@ TEST_F(KnownValuesTest, MakesOneIfPerValue) {
   EXPECT_EQ(names, (Values{"if2", "if3", "if4"}));
   EXPECT_EQ(steps[2].params, (Value::Dict{{"left", "{{pick1.colour}}"},
                                           {"operator", "equals"},
-                                          {"right", "Blue"}}));
+                                          {"right", "Blue"},
+                                          {"kind", "picture"}}));
   EXPECT_EQ(steps[0].type, "if");
   EXPECT_TRUE(KnownValues::ifs(*source, macro, testing::fixtureRegistry()).empty());
 }

@@ -3,6 +3,7 @@
 // steps, an If step, a step whose outputs have known values, and triggers with and without an
 // icon.
 #include "engine/catalogue/fixture_registry.h"
+#include "logic/comparison_op.h"
 
 namespace brindlet::testing {
 
@@ -68,8 +69,7 @@ inline Registry logicRegistry() {
   ifStep.icon = "arrow.triangle.branch";
   ifStep.category = "Flow";
   ifStep.namePrefix = "if";
-  ifStep.params = {textSetting("left", "Value"), textSetting("operator", "Is", "equals"),
-                   textSetting("right", "Compare to")};
+  ifStep.params = comparisonParams("{{variable}} or text");
   ifStep.outputs = {output("result", "Result (true/false)")};
   ifStep.hasChildren = true;
   ifStep.hasElse = true;
