@@ -146,6 +146,15 @@ TEST_F(FileOpsTest, MovingToAnotherFileSystemCopiesThenRemoves) {
   fs::remove_all(elsewhere, ignored);
 }
 
+TEST_F(FileOpsTest, AFolderCannotGoInsideItself) {
+  writeText(at("Box/Inner/item.txt"), "x");
+  for (const bool copy : {true, false}) {
+    EXPECT_EQ(errorOf([&] { Builtins::FileOps::perform(copy, at("Box"), at("Box/Inner/")); }),
+              at("Box") + " can't be put inside itself");
+  }
+  EXPECT_EQ(fs::directory_iterator(at("Box/Inner"))->path().filename(), "item.txt");
+}
+
 TEST_F(FileOpsTest, AMissingSourceIsNamedAndNothingIsMade) {
   EXPECT_EQ(errorOf([&] { Builtins::FileOps::perform(false, at("nothing.pdf"), at("Made")); }),
             at("nothing.pdf") + " doesn't exist");
