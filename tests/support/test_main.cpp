@@ -1,5 +1,6 @@
 // Test entry point: every test process runs with a private home, pinned locale and time zone,
 // so no test reads or writes the real user's folders or depends on the machine's settings.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
