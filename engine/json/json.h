@@ -10,17 +10,23 @@
 namespace brindlet::json {
 
 struct WriteOptions {
-  bool pretty = false;         // "key" : value, two-space indent, one entry a line
-  bool sortedKeys = true;      // Value's dictionaries always iterate sorted; kept for clarity
-  bool escapeSlashes = false;  // "/" written as "\/"
+  bool pretty = false;          // "key" : value, two-space indent, one entry a line
+  bool sortedKeys = true;       // Value's dictionaries always iterate sorted; kept for clarity
+  bool escapeSlashes = false;   // "/" written as "\/"
   bool nonFiniteAsNull = false; // stores whose later saves must never fail write NaN/inf as null
 };
 
-// Throws BrindletError::message when a number is not finite.
+// Whole doubles from -2^63 up to (not including) 2^63 are written as integers, every other
+// number in floating-point form. Text that is not valid UTF-8 is written with each invalid
+// sequence replaced by U+FFFD, so the output is always valid JSON.
+// Throws BrindletError::message when a number is not finite (unless nonFiniteAsNull).
 std::string write(const Value& value, const WriteOptions& options = {});
 
-// Reading failures (syntax, nesting deeper than 512, a non-finite number, invalid UTF-8 when
-// not sanitised) throw BrindletError::message with a short description.
+// Reads exactly one JSON value (a bare scalar too). Every number becomes a double; an object
+// that names a key twice keeps the later value. Invalid UTF-8 is read leniently: each invalid
+// sequence becomes U+FFFD. Failures throw BrindletError::message with a short sentence: a
+// syntax error, nesting deeper than maxDepth arrays and objects, or a number out of the range
+// of a double ("Unsupported value").
 inline constexpr int maxDepth = 512;
 Value parse(std::string_view text);
 

@@ -40,6 +40,7 @@ bool canonicallyEqual(std::string_view a, std::string_view b);
 int canonicalCompare(std::string_view a, std::string_view b);
 std::size_t canonicalHash(std::string_view s);
 struct CanonicalLess {
+  using is_transparent = void;
   bool operator()(std::string_view a, std::string_view b) const { return canonicalCompare(a, b) < 0; }
 };
 
