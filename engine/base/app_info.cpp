@@ -1,0 +1,53 @@
+#include "base/app_info.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace brindlet::AppInfo {
+namespace fs = std::filesystem;
+namespace {
+
+// An environment variable that holds an absolute path; relative ones are ignored, as the XDG
+// base-directory rules say.
+std::optional<fs::path> absoluteFromEnvironment(const char* variable) {
+  const char* value = std::getenv(variable);
+  if (value == nullptr || value[0] != '/') return std::nullopt;
+  return fs::path(value);
+}
+
+fs::path home() {
+  if (auto path = absoluteFromEnvironment("HOME")) return *path;
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  passwd entry;
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+    return fs::path(found->pw_dir);
+  }
+  return fs::path("/");
+}
+
+// $variable when it is an absolute path, else the fallback under the home folder.
+fs::path baseDirectory(const char* variable, const char* underHome) {
+  if (auto path = absoluteFromEnvironment(variable)) return *path;
+  return home() / underHome;
+}
+
+}  // namespace
+
+fs::path supportDirectory() { return baseDirectory("XDG_DATA_HOME", ".local/share") / name; }
+fs::path macrosDirectory() { return supportDirectory() / "Macros"; }
+fs::path proposalsDirectory() { return supportDirectory() / "Proposals"; }
+fs::path pluginsDirectory() { return supportDirectory() / "Plugins"; }
+fs::path activityFile() { return supportDirectory() / "activity.json"; }
+fs::path globalsFile() { return supportDirectory() / "globals.json"; }
+fs::path userDefaultsFile() {
+  return baseDirectory("XDG_CONFIG_HOME", ".config") / name / "defaults.json";
+}
+
+}  // namespace brindlet::AppInfo

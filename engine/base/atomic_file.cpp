@@ -1,0 +1,115 @@
+#include "base/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "model/brindlet_error.h"
+
+namespace brindlet::AtomicFile {
+namespace fs = std::filesystem;
+namespace {
+
+[[noreturn]] void fail(int error) { throw BrindletError::message(std::strerror(error)); }
+
+// Closes the descriptor when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now, reporting the failure that close itself may find (a late write error).
+  void close() {
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) fail(errno);
+  }
+
+ private:
+  int fd_;
+};
+
+void writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Flushes a folder's entries, so that a rename inside it survives a crash. File systems that
+// cannot flush a folder are left as they are: the file itself is already on disk.
+void syncFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+void createPrivateDirectory(const fs::path& folder) {
+  fs::path normal = folder.lexically_normal();
+  if (!normal.has_filename()) normal = normal.parent_path();
+  fs::path current;
+  for (const fs::path& part : normal) {
+    current /= part;
+    if (::mkdir(current.c_str(), 0700) == 0) continue;
+    int error = errno;
+    struct stat info;
+    if (::stat(current.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+    fail(error == EEXIST ? ENOTDIR : error);
+  }
+}
+
+void write(const fs::path& path, std::string_view bytes, mode_t mode,
+           const BeforeReplacing& beforeReplacing) {
+  fs::path folder = path.parent_path();
+  if (!folder.empty()) createPrivateDirectory(folder);
+
+  std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  // mkostemp creates the file with O_CREAT | O_EXCL and mode 0600.
+  Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (file.get() < 0) fail(errno);
+  try {
+    writeAll(file.get(), bytes);
+    if (::fsync(file.get()) != 0) fail(errno);
+    if (::fchmod(file.get(), mode) != 0) fail(errno);
+    file.close();
+    if (beforeReplacing) beforeReplacing(temporary);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) fail(errno);
+  } catch (...) {
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  syncFolder(folder.empty() ? fs::path(".") : folder);
+}
+
+std::optional<std::string> read(const fs::path& path) {
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return std::nullopt;
+  std::string content;
+  char buffer[65536];
+  while (true) {
+    ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+    if (n == 0) return content;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace brindlet::AtomicFile

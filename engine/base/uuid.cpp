@@ -1,0 +1,105 @@
+#include "base/uuid.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "model/brindlet_error.h"
+
+namespace brindlet {
+namespace {
+
+constexpr std::string_view hexDigits = "0123456789ABCDEF";
+// Where the hyphens stand in the text form.
+constexpr bool isHyphenPosition(std::size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Fills the buffer from the kernel's random source, falling back to /dev/urandom where
+// getrandom is unavailable.
+void fillRandom(std::uint8_t* buffer, std::size_t size) {
+  std::size_t filled = 0;
+  while (filled < size) {
+    ssize_t n = getrandom(buffer + filled, size - filled, 0);
+    if (n > 0) {
+      filled += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  if (filled == size) return;
+
+  int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw BrindletError::message(std::strerror(errno));
+  while (filled < size) {
+    ssize_t n = read(fd, buffer + filled, size - filled);
+    if (n > 0) {
+      filled += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      int error = n < 0 ? errno : EIO;
+      close(fd);
+      throw BrindletError::message(std::strerror(error));
+    }
+  }
+  close(fd);
+}
+
+}  // namespace
+
+Uuid Uuid::random() {
+  Bytes bytes;
+  fillRandom(bytes.data(), bytes.size());
+  bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
+  bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+  return Uuid(bytes);
+}
+
+std::optional<Uuid> Uuid::parse(std::string_view text) {
+  if (text.size() != 36) return std::nullopt;
+  Bytes bytes{};
+  std::size_t nibble = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (isHyphenPosition(i)) {
+      if (text[i] != '-') return std::nullopt;
+      continue;
+    }
+    int value = hexValue(text[i]);
+    if (value < 0) return std::nullopt;
+    bytes[nibble / 2] =
+        static_cast<std::uint8_t>(bytes[nibble / 2] | (nibble % 2 == 0 ? value << 4 : value));
+    ++nibble;
+  }
+  return Uuid(bytes);
+}
+
+std::string Uuid::string() const {
+  std::string text;
+  text.reserve(36);
+  for (std::size_t i = 0; i < bytes_.size(); ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) text.push_back('-');
+    text.push_back(hexDigits[bytes_[i] >> 4]);
+    text.push_back(hexDigits[bytes_[i] & 0x0F]);
+  }
+  return text;
+}
+
+}  // namespace brindlet
+
+std::size_t std::hash<brindlet::Uuid>::operator()(const brindlet::Uuid& id) const noexcept {
+  const auto& bytes = id.bytes();
+  return std::hash<std::string_view>{}(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}

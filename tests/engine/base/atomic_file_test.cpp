@@ -1,0 +1,132 @@
+#include "base/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "model/brindlet_error.h"
+#include "support/temp_dir.h"
+
+namespace brindlet {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct stat statusOf(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+mode_t modeOf(const fs::path& path) { return statusOf(path).st_mode & 07777; }
+
+std::size_t entryCount(const fs::path& folder) {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST(AtomicFile, CreatesPrivateFoldersAndWritesWithTheMode) {
+  testing::TempDir dir;
+  fs::path file = dir / "a/b/c/settings.json";
+  AtomicFile::write(file, "{\"x\" : 1}\n");
+  EXPECT_EQ(AtomicFile::read(file), "{\"x\" : 1}\n");
+  EXPECT_EQ(modeOf(file), 0644u);
+  EXPECT_EQ(modeOf(dir / "a"), 0700u);
+  EXPECT_EQ(modeOf(dir / "a/b/c"), 0700u);
+
+  fs::path secret = dir / "a/secret";
+  AtomicFile::write(secret, "", 0600);
+  EXPECT_EQ(AtomicFile::read(secret), "");
+  EXPECT_EQ(modeOf(secret), 0600u);
+}
+
+TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNoTemporaryFile) {
+  testing::TempDir dir;
+  fs::path file = dir / "data.json";
+  AtomicFile::write(file, std::string(100000, 'a'));
+  ino_t before = statusOf(file).st_ino;
+  AtomicFile::write(file, "short");
+  // A new file took the name: whoever still reads the old one reads it whole.
+  EXPECT_NE(statusOf(file).st_ino, before);
+  EXPECT_EQ(AtomicFile::read(file), "short");
+  EXPECT_EQ(entryCount(dir.path()), 1u);
+}
+
+TEST(AtomicFile, AFailureBeforeReplacingKeepsTheOldFile) {
+  testing::TempDir dir;
+  fs::path file = dir / "data.json";
+  AtomicFile::write(file, "old");
+  fs::path seenTemporary;
+  auto failBeforeReplacing = [&](const fs::path& temporary) {
+    seenTemporary = temporary;
+    EXPECT_EQ(AtomicFile::read(temporary), "new");
+    EXPECT_EQ(temporary.parent_path(), dir.path());
+    throw BrindletError::message("No space left on device");
+  };
+  EXPECT_THROW(AtomicFile::write(file, "new", 0644, failBeforeReplacing), BrindletError);
+  EXPECT_EQ(AtomicFile::read(file), "old");
+  EXPECT_FALSE(fs::exists(seenTemporary));
+  EXPECT_EQ(entryCount(dir.path()), 1u);
+}
+
+TEST(AtomicFile, ReportsTheSystemsSentence) {
+  testing::TempDir dir;
+  AtomicFile::write(dir / "plain", "x");
+  try {
+    AtomicFile::write(dir / "plain/inside.json", "x");
+    FAIL() << "writing below a file must fail";
+  } catch (const BrindletError& error) {
+    EXPECT_EQ(error.description(), "Not a directory");
+  }
+  EXPECT_THROW(AtomicFile::createPrivateDirectory(dir / "plain/sub"), BrindletError);
+
+  // The rename itself fails when a folder holds the name; the temporary file goes away.
+  fs::create_directory(dir / "folder");
+  try {
+    AtomicFile::write(dir / "folder", "x");
+    FAIL() << "replacing a folder must fail";
+  } catch (const BrindletError& error) {
+    EXPECT_EQ(error.description(), "Is a directory");
+  }
+  EXPECT_EQ(entryCount(dir.path()), 2u);
+
+  // A folder that cannot be written into (root ignores permissions, so only check as a user).
+  if (::geteuid() != 0) {
+    fs::create_directory(dir / "locked");
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    try {
+      AtomicFile::write(dir / "locked/data.json", "x");
+      FAIL() << "writing into a read-only folder must fail";
+    } catch (const BrindletError& error) {
+      EXPECT_EQ(error.description(), "Permission denied");
+    }
+    fs::permissions(dir / "locked", fs::perms::owner_all);
+    EXPECT_EQ(entryCount(dir / "locked"), 0u);
+  }
+}
+
+TEST(AtomicFile, CreatePrivateDirectoryKeepsExistingFolders) {
+  testing::TempDir dir;
+  fs::create_directory(dir / "shared");
+  fs::permissions(dir / "shared",
+                  fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  AtomicFile::createPrivateDirectory(dir / "shared/Brindlet/");
+  EXPECT_EQ(modeOf(dir / "shared"), 0750u);
+  EXPECT_EQ(modeOf(dir / "shared/Brindlet"), 0700u);
+  AtomicFile::createPrivateDirectory(dir / "shared/Brindlet");  // already there: fine
+}
+
+TEST(AtomicFile, ReadGivesNothingForWhatCannotBeRead) {
+  testing::TempDir dir;
+  EXPECT_EQ(AtomicFile::read(dir / "missing"), std::nullopt);
+  EXPECT_EQ(AtomicFile::read(dir.path()), std::nullopt);
+  std::ofstream(dir / "binary", std::ios::binary) << std::string("a\0b", 3);
+  EXPECT_EQ(AtomicFile::read(dir / "binary"), std::string("a\0b", 3));
+}
+
+}  // namespace
+}  // namespace brindlet
