@@ -1,0 +1,62 @@
+#pragma once
+// Running an outside program: every action that starts one goes through ProcessRunner::run.
+// It starts the program by its path, feeds it optional input, collects both of its output
+// streams without blocking any thread, enforces a time-out, stops it when the caller's token
+// is cancelled, and gives the two texts and the exit status. It does not judge the status.
+#include <asio/awaitable.hpp>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "async/cancellation.h"
+
+namespace brindlet {
+
+struct ProcessResult {
+  std::string stdout;
+  std::string stderr;
+  // The exit status, or the number of the signal that ended the program.
+  std::int32_t exitCode = 0;
+
+  friend bool operator==(const ProcessResult&, const ProcessResult&) = default;
+};
+
+// How the runner deals with programs that do not end or write too much.
+struct ProcessLimits {
+  // How long a program that was asked to stop (SIGTERM) has before it is killed (SIGKILL).
+  std::chrono::nanoseconds killGrace = std::chrono::seconds(5);
+  // How long output is still read once the program has ended: a program it left running in
+  // the background may keep the pipes open.
+  std::chrono::nanoseconds drainTime = std::chrono::seconds(2);
+  // Output kept per stream; the rest is read and dropped.
+  std::size_t maxOutputBytes = std::size_t{64} << 20;
+};
+
+class ProcessRunner {
+ public:
+  ProcessRunner() = delete;
+
+  // Runs `executable` (a file path, never looked up on a search path) with `arguments` as
+  // they are. `stdin`, when given (also empty), is written to its standard input, which is
+  // otherwise the null device. `timeout` is in seconds; 0 or less means none.
+  // `workingDirectory`, when given and not empty, may start with "~". The program runs in a
+  // process group of its own; a time-out or a cancellation asks the whole group to stop and
+  // kills it after the grace.
+  // Fails with BrindletError "Couldn't start …" or "Timed out after … seconds", or with
+  // CancelledError when `token` is cancelled (also before the start: then nothing is started).
+  // The awaiting coroutine may run on any executor.
+  static asio::awaitable<ProcessResult> run(std::string executable, std::vector<std::string> arguments,
+                                            std::optional<std::string> stdin, double timeout,
+                                            std::optional<std::string> workingDirectory,
+                                            CancellationToken token, ProcessLimits limits = {});
+};
+
+// The text without the line breaks at its end (LF, VT, FF, CR, CR LF, U+0085, U+2028,
+// U+2029); other white space stays.
+std::string trimmingTrailingNewlines(std::string_view text);
+
+}  // namespace brindlet
