@@ -112,6 +112,15 @@ std::optional<PostChannel> parsePostChannel(std::string_view raw) {
   return std::nullopt;
 }
 
+const std::vector<Choice>& postChannelChoices() {
+  static const std::vector<Choice> choices = [] {
+    std::vector<Choice> made;
+    for (const ChannelFacts& entry : facts) made.push_back(Choice{std::string(entry.raw), std::string(entry.name)});
+    return made;
+  }();
+  return choices;
+}
+
 std::string site(PostChannel channel, std::string_view server) {
   if (channel != PostChannel::mastodon) return std::string(factsOf(channel).host);
   const std::string lowered = text::lowercased(text::trimmedWhitespaceAndNewlines(server));

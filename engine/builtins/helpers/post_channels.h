@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "catalogue/choice.h"
 
 namespace brindlet {
 
@@ -18,6 +21,9 @@ std::string_view rawValue(PostChannel channel);
 std::string_view name(PostChannel channel);
 // Exactly one of the stored texts; anything else gives nothing.
 std::optional<PostChannel> parsePostChannel(std::string_view raw);
+
+// The channels for the channel picker: value the stored text, label the name.
+const std::vector<Choice>& postChannelChoices();
 
 // The host whose website stands for the channel. For Mastodon the person's server from the
 // setting, or the project's own site while the setting is empty or holds a reference.

@@ -90,6 +90,9 @@ TEST(PostChannel, StoredTextsAndNames) {
   const std::vector<std::pair<std::string_view, std::string_view>> expected = {
       {"x", "X"}, {"bluesky", "Bluesky"}, {"threads", "Threads"}, {"mastodon", "Mastodon"}};
   EXPECT_EQ(seen, expected);
+  const std::vector<Choice> choices = {
+      {"x", "X"}, {"bluesky", "Bluesky"}, {"threads", "Threads"}, {"mastodon", "Mastodon"}};
+  EXPECT_EQ(postChannelChoices(), choices);
   EXPECT_EQ(parsePostChannel("X"), std::nullopt);
   EXPECT_EQ(parsePostChannel(""), std::nullopt);
 }
