@@ -7,34 +7,22 @@
 #include <string>
 
 #include "builtins/builtins.h"
-#include "model/brindlet_error.h"
-#include "support/run_coroutine.h"
+#include "builtin_steps.h"
 #include "support/temp_dir.h"
 
 namespace brindlet {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::runCoroutine;
 using testing::TempDir;
 
 class FileActionsTest : public ::testing::Test {
  protected:
   Value::Dict run(std::string_view type, Value::Dict settings) {
-    for (const ActionDefinition& definition : Builtins::filesAndWeb()) {
-      if (definition.descriptor.type != type) continue;
-      return runCoroutine(context, definition.run(Params(std::move(settings), definition.descriptor.params), {}));
-    }
-    throw std::logic_error("no such file action");
+    return testing::runStep(context, testing::definitionOf(Builtins::filesAndWeb(), type), std::move(settings));
   }
-
   std::string failure(std::string_view type, Value::Dict settings) {
-    try {
-      run(type, std::move(settings));
-    } catch (const BrindletError& error) {
-      return error.description();
-    }
-    return "(no error)";
+    return testing::failureOf([&] { run(type, std::move(settings)); });
   }
 
   std::string at(const std::string& name) const { return (folder / name).string(); }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "builtins/file_paths.h"
-#include "model/brindlet_error.h"
+#include "builtin_steps.h"
 #include "support/temp_dir.h"
 
 namespace brindlet {
@@ -28,15 +28,6 @@ void writeText(const fs::path& path, const std::string& text) {
 std::string readText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const BrindletError& error) {
-    return error.description();
-  }
-  return "(no error)";
 }
 
 TEST(FilePaths, NormalizePathTrimsExpandsAndStandardises) {
@@ -121,7 +112,7 @@ TEST_F(FileOpsTest, ACopiedFolderKeepsItsContentsLinksAndPermissions) {
 TEST_F(FileOpsTest, AFailedCopyLeavesNothingBehind) {
   writeText(at("Odd/first.txt"), "1");
   ASSERT_EQ(::mkfifo(at("Odd/pipe").c_str(), 0600), 0);
-  const std::string message = errorOf([&] { Builtins::FileOps::perform(true, at("Odd"), at("Copy/")); });
+  const std::string message = testing::failureOf([&] { Builtins::FileOps::perform(true, at("Odd"), at("Copy/")); });
   EXPECT_TRUE(message.starts_with("Couldn't copy \u201C" + at("Odd/pipe") + "\u201D: ")) << message;
   EXPECT_FALSE(fs::exists(at("Copy/Odd")));
   EXPECT_TRUE(fs::exists(at("Odd/first.txt")));
@@ -149,14 +140,14 @@ TEST_F(FileOpsTest, MovingToAnotherFileSystemCopiesThenRemoves) {
 TEST_F(FileOpsTest, AFolderCannotGoInsideItself) {
   writeText(at("Box/Inner/item.txt"), "x");
   for (const bool copy : {true, false}) {
-    EXPECT_EQ(errorOf([&] { Builtins::FileOps::perform(copy, at("Box"), at("Box/Inner/")); }),
+    EXPECT_EQ(testing::failureOf([&] { Builtins::FileOps::perform(copy, at("Box"), at("Box/Inner/")); }),
               at("Box") + " can't be put inside itself");
   }
   EXPECT_EQ(fs::directory_iterator(at("Box/Inner"))->path().filename(), "item.txt");
 }
 
 TEST_F(FileOpsTest, AMissingSourceIsNamedAndNothingIsMade) {
-  EXPECT_EQ(errorOf([&] { Builtins::FileOps::perform(false, at("nothing.pdf"), at("Made")); }),
+  EXPECT_EQ(testing::failureOf([&] { Builtins::FileOps::perform(false, at("nothing.pdf"), at("Made")); }),
             at("nothing.pdf") + " doesn't exist");
   EXPECT_FALSE(fs::exists(at("Made")));
 }
@@ -164,7 +155,7 @@ TEST_F(FileOpsTest, AMissingSourceIsNamedAndNothingIsMade) {
 TEST_F(FileOpsTest, AFolderThatCannotBeMadeFailsWithTheSystemsReason) {
   writeText(at("item.txt"), "x");
   writeText(at("blocker"), "a file where a folder should be");
-  EXPECT_EQ(errorOf([&] { Builtins::FileOps::perform(false, at("item.txt"), at("blocker/inner/")); }),
+  EXPECT_EQ(testing::failureOf([&] { Builtins::FileOps::perform(false, at("item.txt"), at("blocker/inner/")); }),
             "Couldn't make the folder \u201C" + at("blocker/inner") + "\u201D: Not a directory");
   EXPECT_TRUE(fs::exists(at("item.txt")));
 }

@@ -2,12 +2,10 @@
 
 #include <asio/io_context.hpp>
 #include <chrono>
-#include <functional>
 
 #include "base/time.h"
 #include "builtins/step_runs.h"
-#include "model/brindlet_error.h"
-#include "support/run_coroutine.h"
+#include "builtin_steps.h"
 
 namespace brindlet {
 namespace {
@@ -19,12 +17,7 @@ class VariableRunsTest : public ::testing::Test {
     return testing::runCoroutine(context, operation(Params(std::move(settings)), {}));
   }
   std::string failure(const ActionRun& operation, Value::Dict settings) {
-    try {
-      run(operation, std::move(settings));
-    } catch (const BrindletError& error) {
-      return error.description();
-    }
-    return "(no error)";
+    return testing::failureOf([&] { run(operation, std::move(settings)); });
   }
   asio::io_context context;
 };
