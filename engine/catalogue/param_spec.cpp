@@ -1,0 +1,38 @@
+#include "catalogue/param_spec.h"
+
+#include <algorithm>
+
+#include "text/text.h"
+
+namespace brindlet {
+
+bool ParamSpec::supportsVariables() const {
+  switch (kind.kindCase()) {
+    case ParamKind::Case::text:
+    case ParamKind::Case::multiline:
+    case ParamKind::Case::code:
+    case ParamKind::Case::number:
+    case ParamKind::Case::file:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ParamSpec::applies(const Value::Dict& values, const std::vector<ParamSpec>& specs) const {
+  if (!onlyWhen) return true;
+  Value governing("");
+  if (auto found = values.find(onlyWhen->key); found != values.end()) {
+    governing = found->second;
+  } else {
+    auto spec = std::find_if(specs.begin(), specs.end(), [&](const ParamSpec& s) {
+      return text::canonicallyEqual(s.key, onlyWhen->key);
+    });
+    if (spec != specs.end()) governing = spec->defaultValue;
+  }
+  const std::string current = governing.stringValue();
+  return std::any_of(onlyWhen->values.begin(), onlyWhen->values.end(),
+                     [&](const std::string& v) { return text::canonicallyEqual(v, current); });
+}
+
+}  // namespace brindlet

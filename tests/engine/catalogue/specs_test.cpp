@@ -1,0 +1,169 @@
+// Settings, outputs and device choices of catalogue entries.
+#include <gtest/gtest.h>
+
+#include <unordered_set>
+
+#include "catalogue/device_choices.h"
+#include "catalogue/hotkey.h"
+#include "catalogue/output_spec.h"
+#include "catalogue/param_spec.h"
+#include "engine/catalogue/fixture_registry.h"
+
+namespace brindlet {
+namespace {
+
+ParamSpec governed(std::string key, std::vector<std::string> values) {
+  return {.key = "shown",
+          .label = "Shown",
+          .kind = ParamKind::text(),
+          .onlyWhen = ParamSpec::OnlyWhen{.key = std::move(key), .values = std::move(values)}};
+}
+
+TEST(ParamSpec, DefaultsOfTheOptionalFields) {
+  ParamSpec spec{.key = "count", .label = "Times", .kind = ParamKind::number()};
+  EXPECT_EQ(spec.id(), "count");
+  EXPECT_EQ(spec.defaultValue, Value(""));
+  EXPECT_EQ(spec.placeholder, "");
+  EXPECT_FALSE(spec.required);
+  EXPECT_FALSE(spec.onlyWhen);
+}
+
+TEST(ParamSpec, AppliesByTheGoverningSettingsText) {
+  const auto specs = testing::groupAction().descriptor.params;
+  const ParamSpec& limit = specs[1];
+  EXPECT_TRUE(specs[0].applies({}, specs)) << "a spec without onlyWhen always applies";
+  EXPECT_FALSE(limit.applies({}, specs)) << "the governing default is all";
+  EXPECT_TRUE(limit.applies({{"mode", "any"}}, specs));
+  EXPECT_FALSE(limit.applies({{"mode", "ANY"}}, specs));
+
+  EXPECT_TRUE(governed("n", {"2"}).applies({{"n", 2}}, {})) << "the number's text is compared";
+  EXPECT_TRUE(governed("absent", {"x", ""}).applies({}, {}));
+  EXPECT_FALSE(governed("absent", {"x"}).applies({}, {}));
+  EXPECT_FALSE(governed("n", {""}).applies({{"n", Value::list({})}}, {}));
+  EXPECT_TRUE(governed("n", {""}).applies({{"n", Value()}}, {})) << "null reads as empty text";
+}
+
+TEST(ParamSpec, SupportsVariablesForTextLikeKinds) {
+  const std::vector<std::pair<ParamKind, bool>> cases = {
+      {ParamKind::text(), true},          {ParamKind::multiline(), true},
+      {ParamKind::code(), true},          {ParamKind::number(), true},
+      {ParamKind::file(), true},          {ParamKind::boolean(), false},
+      {ParamKind::app(), false},          {ParamKind::time(), false},
+      {ParamKind::weekdays(), false},     {ParamKind::hotkey(), false},
+      {ParamKind::macro(), false},        {ParamKind::coordinates(), false},
+      {ParamKind::variableName(), false}, {ParamKind::paymentAccount(), false},
+      {ParamKind::choice({}), false},     {ParamKind::device(DeviceKind::drive), false},
+  };
+  for (const auto& [kind, expected] : cases) {
+    ParamSpec spec{.key = "k", .label = "K", .kind = kind};
+    EXPECT_EQ(spec.supportsVariables(), expected) << static_cast<int>(kind.kindCase());
+  }
+}
+
+TEST(ParamKind, EqualWithTheSameCaseAndPayload) {
+  EXPECT_EQ(ParamKind::text(), ParamKind::text());
+  EXPECT_NE(ParamKind::text(), ParamKind::multiline());
+  EXPECT_EQ(ParamKind::device(DeviceKind::drive), ParamKind::device(DeviceKind::drive));
+  EXPECT_NE(ParamKind::device(DeviceKind::drive), ParamKind::device(DeviceKind::calendar));
+  EXPECT_EQ(ParamKind::choice({{.value = "a", .label = "A"}}),
+            ParamKind::choice({{.value = "a", .label = "A"}}));
+  EXPECT_NE(ParamKind::choice({{.value = "a", .label = "A"}}),
+            ParamKind::choice({{.value = "a", .label = "A", .section = "S"}}));
+  EXPECT_EQ(ParamKind::device(DeviceKind::wifiNetwork).deviceKind(), DeviceKind::wifiNetwork);
+  EXPECT_FALSE(ParamKind::text().deviceKind());
+}
+
+TEST(DeviceKind, RawValuesAndNouns) {
+  for (DeviceKind kind :
+       {DeviceKind::soundOutput, DeviceKind::wifiNetwork, DeviceKind::drive, DeviceKind::calendar}) {
+    EXPECT_EQ(deviceKindFromRaw(rawValue(kind)), kind);
+  }
+  EXPECT_EQ(rawValue(DeviceKind::soundOutput), "soundOutput");
+  EXPECT_EQ(noun(DeviceKind::soundOutput), "device");
+  EXPECT_EQ(noun(DeviceKind::wifiNetwork), "network");
+  EXPECT_FALSE(deviceKindFromRaw("SoundOutput"));
+}
+
+TEST(OutputSpec, NameAndExampleFromTheLabel) {
+  struct Case {
+    std::string label;
+    std::optional<std::string> sample;
+    std::string name;
+    std::optional<std::string> example;
+  };
+  const Case cases[] = {
+      {"Date (2026-11-28)", std::nullopt, "Date", "2026-11-28"},
+      {"Done (true, false)", std::nullopt, "Done", "true"},
+      {"Size (  12\t)", std::nullopt, "Size", "12"},
+      {"Path (a (b))", std::nullopt, "Path (a", "b)"},
+      {"Size in bytes", std::nullopt, "Size in bytes", std::nullopt},
+      {"Size in bytes", "2048", "Size in bytes", "2048"},
+      {"Name (lobby)", "hall", "Name", "hall"},
+      {"Odd(x)", std::nullopt, "Odd(x)", std::nullopt},
+      {"Trailing (x) ", std::nullopt, "Trailing (x) ", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    OutputSpec spec{.key = "k", .label = c.label, .sample = c.sample};
+    EXPECT_EQ(spec.name(), c.name) << c.label;
+    EXPECT_EQ(spec.example(), c.example) << c.label;
+  }
+}
+
+TEST(OutputSpec, HashableAndEqualFieldByField) {
+  OutputSpec listed{.key = "button", .label = "Button", .values = OutputValues::listIn("buttons")};
+  OutputSpec fixed{
+      .key = "button", .label = "Button", .values = OutputValues::fixed({{.value = "OK", .label = "OK"}})};
+  OutputSpec plain{.key = "button", .label = "Button"};
+  EXPECT_NE(listed, fixed);
+  EXPECT_NE(listed, plain);
+  EXPECT_EQ(*listed.values->listKey(), "buttons");
+  EXPECT_EQ(listed.values->choices(), nullptr);
+  EXPECT_EQ(fixed.values->choices()->size(), 1u);
+  std::unordered_set<OutputSpec> set = {listed, fixed, plain, listed};
+  EXPECT_EQ(set.size(), 3u);
+  std::unordered_set<Choice> choices = {{.value = "a", .label = "A"},
+                                        {.value = "a", .label = "A"},
+                                        {.value = "a", .label = "A", .section = "S"}};
+  EXPECT_EQ(choices.size(), 2u);
+}
+
+TEST(DeviceChoices, OtherHoldsACurrentValueThatIsNotAvailable) {
+  EXPECT_FALSE(DeviceChoices({"Speakers", "Headphones"}, "  Speakers\n").other);
+  EXPECT_FALSE(DeviceChoices({"Speakers"}, " \n ").other);
+  DeviceChoices partial({"MacBook Speakers", "Headphones"}, " speak ");
+  EXPECT_EQ(partial.other, "speak");
+  EXPECT_EQ(partial.available, (std::vector<std::string>{"MacBook Speakers", "Headphones"}));
+  EXPECT_TRUE(partial.otherMatchesSomething());
+  EXPECT_FALSE(DeviceChoices({"Headphones"}, "TV").otherMatchesSomething());
+  EXPECT_FALSE(DeviceChoices({}, "TV").otherMatchesSomething());
+  EXPECT_FALSE(DeviceChoices({"TV"}, "").otherMatchesSomething());
+  EXPECT_EQ(DeviceChoices({"TV"}, "x"), DeviceChoices({"TV"}, " x"));
+}
+
+TEST(Hotkey, ReadsAndWritesTheStoredForm) {
+  Hotkey hotkey{.keyCode = 49, .modifiers = 0x40000 | 0x80000, .display = "\u2303\u2325Space"};
+  EXPECT_EQ(hotkey.value(),
+            Value::dict({{"keyCode", 49}, {"modifiers", 786432}, {"display", "\u2303\u2325Space"}}));
+  EXPECT_EQ(Hotkey::fromValue(hotkey.value()), hotkey);
+
+  EXPECT_EQ(Hotkey::fromValue(Value::dict({{"keyCode", 49.7}, {"modifiers", " 256 "}})),
+            (Hotkey{.keyCode = 49, .modifiers = 256, .display = ""}));
+  EXPECT_EQ(Hotkey::fromValue(Value::dict({{"keyCode", true}, {"modifiers", 0}, {"display", 5}}))->display,
+            "5");
+
+  const Value refused[] = {
+      Value("49"),
+      Value::dict({{"modifiers", 0}}),
+      Value::dict({{"keyCode", 49}}),
+      Value::dict({{"keyCode", Value()}, {"modifiers", 0}}),
+      Value::dict({{"keyCode", "Space"}, {"modifiers", 0}}),
+      Value::dict({{"keyCode", Value::list({49})}, {"modifiers", 0}}),
+      Value::dict({{"keyCode", -1}, {"modifiers", 0}}),
+      Value::dict({{"keyCode", 4294967296.0}, {"modifiers", 0}}),
+      Value::dict({{"keyCode", 1}, {"modifiers", 1e30}}),
+  };
+  for (const Value& value : refused) EXPECT_FALSE(Hotkey::fromValue(value)) << value.jsonString();
+}
+
+}  // namespace
+}  // namespace brindlet
