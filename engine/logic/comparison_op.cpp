@@ -1,0 +1,170 @@
+#include "logic/comparison_op.h"
+
+#include <string>
+#include <utility>
+
+#include "logic/character_search.h"
+#include "logic/file_kind.h"
+#include "logic/name_pattern.h"
+#include "logic/quoted.h"
+#include "model/brindlet_error.h"
+#include "text/text.h"
+
+namespace brindlet {
+
+namespace {
+
+struct OpRow {
+  std::string_view raw;
+  std::string_view label;
+};
+
+constexpr OpRow opRows[] = {
+    {"equals", "is"},
+    {"notEquals", "is not"},
+    {"contains", "contains"},
+    {"notContains", "does not contain"},
+    {"startsWith", "starts with"},
+    {"endsWith", "ends with"},
+    {"greaterThan", "is greater than"},
+    {"lessThan", "is less than"},
+    {"greaterOrEqual", "is at least"},
+    {"lessOrEqual", "is at most"},
+    {"isEmpty", "is empty"},
+    {"isNotEmpty", "is not empty"},
+    {"isKind", "is a kind of file"},
+    {"matchesPattern", "matches pattern"},
+    {"matches", "matches regular expression"},
+};
+
+// A side of a numeric pair: a number, or text that reads wholly as one once trimmed.
+std::optional<double> numericSide(const Value& v) {
+  if (const double* n = v.numberPayload()) return *n;
+  if (const std::string* s = v.stringPayload()) {
+    return text::parseNumber(text::trimmedWhitespaceAndNewlines(*s));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::pair<double, double>> numbers(const Value& left, const Value& right) {
+  const auto l = numericSide(left);
+  const auto r = numericSide(right);
+  if (!l || !r) return std::nullopt;
+  return std::pair{*l, *r};
+}
+
+std::optional<bool> truthValue(const Value& v) {
+  try {
+    return v.asBool();
+  } catch (const BrindletError&) {
+    return std::nullopt;
+  }
+}
+
+bool equal(const Value& left, const Value& right) {
+  if (const auto pair = numbers(left, right)) return pair->first == pair->second;
+  if (const bool* l = left.boolPayload()) {
+    if (const auto r = truthValue(right)) return *l == *r;
+  }
+  if (const bool* r = right.boolPayload()) {
+    if (const auto l = truthValue(left)) return *l == *r;
+  }
+  return text::canonicallyEqual(left.stringValue(), right.stringValue());
+}
+
+bool contains(const Value& left, const Value& right) {
+  if (left.isDict()) return left.find(right.stringValue()) != nullptr;
+  if (const Value::List* items = left.listPayload()) {
+    for (const Value& item : *items) {
+      if (equal(item, right)) return true;
+    }
+    return false;
+  }
+  return text::localizedCaseInsensitiveContains(left.stringValue(), right.stringValue());
+}
+
+// How left orders against right: as numbers when both read as numbers (a NaN orders with
+// nothing), else by their text forms.
+enum class Order { before, same, after, unordered };
+
+Order order(const Value& left, const Value& right) {
+  if (const auto pair = numbers(left, right)) {
+    if (pair->first < pair->second) return Order::before;
+    if (pair->first > pair->second) return Order::after;
+    if (pair->first == pair->second) return Order::same;
+    return Order::unordered;  // a NaN on either side
+  }
+  const int c = text::canonicalCompare(left.stringValue(), right.stringValue());
+  return c < 0 ? Order::before : c > 0 ? Order::after : Order::same;
+}
+
+bool isOfKind(const Value& left, const Value& right, MatchTimeLimit limit) {
+  const std::string kindText = right.stringValue();
+  const auto kind = fileKindFromRaw(kindText);
+  if (!kind) throw BrindletError::message("Unknown kind of file " + quoted(kindText));
+  const auto expression = regex(*kind);
+  return expression && expression->findsMatch(left.stringValue(), limit);
+}
+
+bool fitsPattern(const Value& left, const Value& right, MatchTimeLimit limit) {
+  const auto expression = NamePattern::regex(right.stringValue());
+  return expression && expression->findsMatch(left.stringValue(), limit);
+}
+
+bool matchesExpression(const Value& left, const Value& right, MatchTimeLimit limit) {
+  const std::string pattern = right.stringValue();
+  const auto expression = Regex::compile(pattern);
+  if (!expression) throw BrindletError::message("Invalid regular expression " + quoted(pattern));
+  return expression->findsMatch(left.stringValue(), limit);
+}
+
+}  // namespace
+
+std::string_view rawValue(ComparisonOp op) { return opRows[static_cast<int>(op)].raw; }
+
+std::optional<ComparisonOp> comparisonOpFromRaw(std::string_view text) {
+  for (ComparisonOp op : allComparisonOps) {
+    if (rawValue(op) == text) return op;
+  }
+  return std::nullopt;
+}
+
+std::string_view label(ComparisonOp op) { return opRows[static_cast<int>(op)].label; }
+
+bool evaluate(ComparisonOp op, const Value& left, const Value& right, MatchTimeLimit limit) {
+  switch (op) {
+    case ComparisonOp::equals:
+      return equal(left, right);
+    case ComparisonOp::notEquals:
+      return !equal(left, right);
+    case ComparisonOp::contains:
+      return contains(left, right);
+    case ComparisonOp::notContains:
+      return !contains(left, right);
+    case ComparisonOp::startsWith:
+      return CharacterSearch(left.stringValue()).startsWith(right.stringValue());
+    case ComparisonOp::endsWith:
+      return CharacterSearch(left.stringValue()).endsWith(right.stringValue());
+    case ComparisonOp::greaterThan:
+      return order(left, right) == Order::after;
+    case ComparisonOp::lessThan:
+      return order(left, right) == Order::before;
+    case ComparisonOp::greaterOrEqual:
+      return order(left, right) != Order::before;
+    case ComparisonOp::lessOrEqual:
+      return order(left, right) != Order::after;
+    case ComparisonOp::isEmpty:
+      return left.isEmpty();
+    case ComparisonOp::isNotEmpty:
+      return !left.isEmpty();
+    case ComparisonOp::isKind:
+      return isOfKind(left, right, limit);
+    case ComparisonOp::matchesPattern:
+      return fitsPattern(left, right, limit);
+    case ComparisonOp::matches:
+      return matchesExpression(left, right, limit);
+  }
+  return false;
+}
+
+}  // namespace brindlet

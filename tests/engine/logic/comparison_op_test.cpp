@@ -1,0 +1,136 @@
+#include "logic/comparison_op.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "model/brindlet_error.h"
+
+namespace brindlet {
+namespace {
+
+using Op = ComparisonOp;
+
+TEST(ComparisonOp, ReadsAndNamesOperators) {
+  EXPECT_EQ(comparisonOpFromRaw("greaterOrEqual"), Op::greaterOrEqual);
+  EXPECT_EQ(comparisonOpFromRaw("GreaterOrEqual"), std::nullopt);
+  EXPECT_EQ(comparisonOpFromRaw(""), std::nullopt);
+  for (Op op : allComparisonOps) EXPECT_EQ(comparisonOpFromRaw(rawValue(op)), op);
+  EXPECT_EQ(label(Op::matches), "matches regular expression");
+  EXPECT_EQ(label(Op::lessOrEqual), "is at most");
+}
+
+TEST(ComparisonOp, Evaluates) {
+  const double nan = std::nan("");
+  const struct {
+    Value left;
+    Op op;
+    Value right;
+    bool holds;
+  } cases[] = {
+      // Equality: numbers, truth values, then text forms.
+      {"5", Op::equals, 5, true},
+      {" 5 ", Op::equals, "5.0", true},
+      {"abc", Op::equals, "ABC", false},
+      {true, Op::equals, "yes", true},
+      {true, Op::equals, 2, true},
+      {true, Op::equals, "maybe", false},
+      {false, Op::equals, Value(), true},
+      {Value(), Op::equals, "", true},
+      {1, Op::equals, true, true},
+      {"1", Op::equals, true, true},
+      {true, Op::equals, Value::list({}), false},
+      {nan, Op::equals, nan, false},
+      {"caf\u00E9", Op::equals, "cafe\u0301", true},
+      {Value::list({1, "a"}), Op::equals, "[1,\"a\"]", true},
+      {"abc", Op::notEquals, "ABC", true},
+      {"5", Op::notEquals, 5, false},
+      // Containment: text ignores case, lists and dictionaries match exactly.
+      {"abc", Op::contains, "B", true},
+      {"abc", Op::contains, "", false},
+      {"", Op::contains, "", false},
+      {Value::list({"a", "b"}), Op::contains, "A", false},
+      {Value::list({1, 2}), Op::contains, "2", true},
+      {Value::list({"2.0"}), Op::contains, 2, true},
+      {Value::list({"yes"}), Op::contains, true, true},
+      {Value::List{}, Op::contains, "", false},
+      {Value::dict({{"a", 1}}), Op::contains, "a", true},
+      {Value::dict({{"a", 1}}), Op::contains, "A", false},
+      {Value::dict({{"1", 1}}), Op::contains, 1, true},
+      {Value::dict({}), Op::notContains, "a", true},
+      {"abc", Op::notContains, "B", false},
+      // Beginning and end, by whole characters.
+      {"abc", Op::startsWith, "", true},
+      {"", Op::startsWith, "", true},
+      {"abc", Op::endsWith, "", true},
+      {"abc", Op::startsWith, "ab", true},
+      {"abc", Op::startsWith, "AB", false},
+      {"abc", Op::endsWith, "bc", true},
+      {"cafe\u0301", Op::endsWith, "e", false},
+      {"cafe\u0301", Op::endsWith, "\u00E9", true},
+      {12, Op::startsWith, "1", true},
+      // Order: numbers when both read as numbers, else plain text order.
+      {"10", Op::greaterThan, "9", true},
+      {"b", Op::greaterThan, "a", true},
+      {"B", Op::greaterThan, "a", false},
+      {"a10", Op::lessThan, "a9", true},
+      {"abc", Op::greaterOrEqual, "abc", true},
+      {"abc", Op::lessOrEqual, "abc", true},
+      {3, Op::lessThan, " 4 ", true},
+      {true, Op::greaterThan, "false", true},
+      {Value(), Op::lessThan, "a", true},
+      {nan, Op::greaterThan, 1, false},
+      {nan, Op::lessThan, 1, false},
+      {nan, Op::greaterOrEqual, 1, true},
+      {nan, Op::lessOrEqual, 1, true},
+      {2, Op::greaterOrEqual, 2, true},
+      {1, Op::lessOrEqual, 2, true},
+      {3, Op::lessOrEqual, 2, false},
+      // Emptiness.
+      {" ", Op::isEmpty, Value(), false},
+      {0, Op::isEmpty, Value(), false},
+      {false, Op::isEmpty, Value(), false},
+      {Value::List{}, Op::isEmpty, Value(), true},
+      {Value::Dict{}, Op::isEmpty, Value(), true},
+      {Value(), Op::isEmpty, Value(), true},
+      {"", Op::isNotEmpty, Value(), false},
+      {"x", Op::isNotEmpty, Value(), true},
+      // Kinds of file, wildcard patterns and regular expressions.
+      {"photo.JPG", Op::isKind, "picture", true},
+      {"photo.jpg.zip", Op::isKind, "picture", false},
+      {"Setup.DMG", Op::matchesPattern, "*.dmg, *.pkg", true},
+      {"Setup.DMG", Op::matchesPattern, "", false},
+      {"Setup.DMG", Op::matchesPattern, " , ,", false},
+      {"abc", Op::matches, "^a.c$", true},
+      {"xabc", Op::matches, "^a.c$", false},
+      {"xabcx", Op::matches, "b", true},
+      {"ABC", Op::matches, "b", false},
+      {"ABC", Op::matches, "(?i)b", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(evaluate(c.op, c.left, c.right), c.holds)
+        << c.left.jsonString() << " " << rawValue(c.op) << " " << c.right.jsonString();
+  }
+}
+
+std::string failureOf(Op op, const Value& left, const Value& right,
+                      MatchTimeLimit limit = {}) {
+  try {
+    evaluate(op, left, right, limit);
+  } catch (const BrindletError& e) {
+    return e.description();
+  }
+  return "(no failure)";
+}
+
+TEST(ComparisonOp, ReportsUnusableSettings) {
+  EXPECT_EQ(failureOf(Op::isKind, "a.png", "Picture"), "Unknown kind of file \u201CPicture\u201D");
+  EXPECT_EQ(failureOf(Op::matches, "abc", "(a"), "Invalid regular expression \u201C(a\u201D");
+  EXPECT_EQ(failureOf(Op::matches, std::string(40, 'a') + "c", "(a+)+b", MatchTimeLimit{1}),
+            "The regular expression \u201C(a+)+b\u201D took too long on this text, so it was "
+            "stopped");
+}
+
+}  // namespace
+}  // namespace brindlet

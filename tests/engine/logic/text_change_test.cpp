@@ -1,0 +1,97 @@
+#include "logic/text_change.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/brindlet_error.h"
+
+namespace brindlet {
+namespace {
+
+using TextChange::Result;
+
+TEST(TextChange, ChangesText) {
+  const struct {
+    const char* operation;
+    const char* text;
+    const char* find;
+    const char* other;
+    bool regex;
+    Result result;
+  } cases[] = {
+      {"replace", "banana", "a", "b", false, {"bbnbnb", true, 6}},
+      {"replace", "banana", "x", "b", false, {"banana", false, 6}},
+      {"replace", "banana", "A", "b", false, {"banana", false, 6}},
+      {"replace", "aaaa", "aa", "b", false, {"bb", true, 2}},
+      {"replace", "a.b.c", ".", "", false, {"abc", true, 3}},
+      {"replace", "cafe\u0301 cafe", "e", "E", false, {"caf\u00E9 cafE", true, 9}},
+      {"replace", "banana", "a(n)", "[$1]", true, {"b[n][n]a", true, 8}},
+      {"replace", "banana", "x+", "y", true, {"banana", false, 6}},
+      {"replace", "2024-05-01", "(\\d+)-(\\d+)-(\\d+)", "$3.$2.$1", true,
+       {"01.05.2024", true, 10}},
+      {"before", "key:value", ":", "", false, {"key", true, 3}},
+      {"after", "key:value", ":", "", false, {"value", true, 5}},
+      {"before", "key:value", "=", "", false, {"", false, 0}},
+      {"after", "key:value", "=", "", false, {"", false, 0}},
+      {"before", ":value", ":", "", false, {"", true, 0}},
+      {"after", "a::b", ":", "", false, {":b", true, 2}},
+      {"between", "a[b]c[d]", "[", "]", false, {"b", true, 1}},
+      {"between", "a]b[c", "[", "]", false, {"", false, 0}},
+      {"between", "a[]b", "[", "]", false, {"", true, 0}},
+      {"between", "<<x>>", "<<", ">>", false, {"x", true, 1}},
+      {"between", "a-b", "-", "-", false, {"", false, 0}},
+      {"split", "a, b,,c", ",", "", false, {"a\nb\nc", true, 3}},
+      {"split", " one\t two \n\n three  ", "", "", false, {"one\ntwo\nthree", true, 3}},
+      {"split", "  whole text  ", ";", "", false, {"whole text", true, 1}},
+      {"split", "   ", "", "", false, {"", true, 0}},
+      {"split", "", ",", "", false, {"", true, 0}},
+      {"split", "a--b----c", "--", "", false, {"a\nb\nc", true, 3}},
+      {"trim", "\n\n  a\n\n b \n\n", "", "", false, {"a\n\n b", true, 5}},
+      {"trim", "\u00A0x\u2003", "", "", false, {"x", true, 1}},
+      {"uppercase", "stra\u00DFe", "", "", false, {"STRASSE", true, 7}},
+      {"lowercase", "\u00C4BC", "", "", false, {"\u00E4bc", true, 3}},
+      {"titleCase", "hELLO wORLD", "", "", false, {"Hello World", true, 11}},
+      {"titleCase", "one\ttwo\nthree", "", "", false, {"One\tTwo\nThree", true, 13}},
+      {"urlEncode", "a b&c/\u00E9", "", "", false, {"a%20b%26c%2F\u00E9", true, 13}},
+      {"urlEncode", "-._~", "", "", false, {"-._~", true, 4}},
+      {"urlEncode", "\u043F\u0440\u0438\u0432\u0435\u0442 1", "", "", false,
+       {"\u043F\u0440\u0438\u0432\u0435\u0442%201", true, 10}},
+      {"urlEncode", "\U0001F600?=", "", "", false, {"%F0%9F%98%80%3F%3D", true, 18}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TextChange::apply(c.operation, c.text, c.find, c.other, c.regex), c.result)
+        << c.operation << " of " << c.text << " with " << c.find;
+  }
+}
+
+std::string failureOf(const std::string& operation, const std::string& find,
+                      const std::string& other, bool regex, const std::string& text = "banana",
+                      MatchTimeLimit limit = {}) {
+  try {
+    TextChange::apply(operation, text, find, other, regex, limit);
+  } catch (const BrindletError& e) {
+    return e.description();
+  }
+  return "(no failure)";
+}
+
+TEST(TextChange, ReportsUnusableSettings) {
+  EXPECT_EQ(failureOf("replace", "", "x", false), "Say what to replace");
+  EXPECT_EQ(failureOf("replace", "", "x", true), "Say what to replace");
+  EXPECT_EQ(failureOf("before", "", "", false), "Say what to look for");
+  EXPECT_EQ(failureOf("after", "", "", false), "Say what to look for");
+  EXPECT_EQ(failureOf("between", "[", "", false), "Say where the part starts and where it ends");
+  EXPECT_EQ(failureOf("between", "", "]", false), "Say where the part starts and where it ends");
+  EXPECT_EQ(failureOf("replace", "(", "x", true),
+            "\u201C(\u201D isn't a regular expression that can be used");
+  EXPECT_EQ(failureOf("Replace", "a", "b", false), "\u201CReplace\u201D isn't one of the changes");
+  EXPECT_EQ(failureOf("", "a", "b", false), "\u201C\u201D isn't one of the changes");
+  EXPECT_EQ(failureOf("replace", "(a+)+b", "x", true, std::string(40, 'a') + "c",
+                      MatchTimeLimit{1}),
+            "The regular expression \u201C(a+)+b\u201D took too long on this text, so it was "
+            "stopped");
+}
+
+}  // namespace
+}  // namespace brindlet
