@@ -99,8 +99,9 @@ bool batteryMatches(const TriggerConfig& trigger, const Value::Dict& payload) {
   const auto before = numberOf(payload, "previousLevel");
   const auto threshold = numberOf(trigger.params, "level");
   if (!now || !before || !threshold) return false;
-  if (text::canonicallyEqual(textOf(trigger.params, "comparison"), "above"))
+  if (text::canonicallyEqual(textOf(trigger.params, "comparison"), "above")) {
     return *before <= *threshold && *now > *threshold;
+  }
   return *before >= *threshold && *now < *threshold;
 }
 
@@ -122,6 +123,7 @@ bool idleMatches(const TriggerConfig& trigger, const Value::Dict& payload) {
   return false;
 }
 
+// The choices followed by "any", which lets every event through.
 std::vector<Choice> withAny(std::vector<Choice> choices, std::string anyLabel) {
   choices.push_back({"any", std::move(anyLabel)});
   return choices;

@@ -1,5 +1,8 @@
 #include "builtins/triggers/triggers.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "builtins/triggers/trigger_groups.h"
 
 namespace brindlet::Builtins {
@@ -7,9 +10,8 @@ namespace brindlet::Builtins {
 const std::vector<TriggerDefinition>& triggers() {
   static const std::vector<TriggerDefinition> list = [] {
     std::vector<TriggerDefinition> all{paymentTrigger()};
-    for (auto group : {systemTriggers(), activityTriggers()}) {
-      all.insert(all.end(), group.begin(), group.end());
-    }
+    std::ranges::move(systemTriggers(), std::back_inserter(all));
+    std::ranges::move(activityTriggers(), std::back_inserter(all));
     return all;
   }();
   return list;
