@@ -17,6 +17,7 @@ struct Collators {
   std::string localeName;
   std::unique_ptr<icu::Collator> exact;
   std::unique_ptr<icu::Collator> ignoringCase;  // secondary strength: case and width differences vanish
+  std::unique_ptr<icu::Collator> standard;      // ignoring case, runs of digits by their value
 };
 
 Collators& collators() {
@@ -32,7 +33,10 @@ Collators& collators() {
   }
   std::unique_ptr<icu::Collator> ignoringCase(exact->clone());
   ignoringCase->setStrength(icu::Collator::SECONDARY);
-  cached = Collators{locale.getName(), std::move(exact), std::move(ignoringCase)};
+  std::unique_ptr<icu::Collator> standard(ignoringCase->clone());
+  status = U_ZERO_ERROR;
+  standard->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+  cached = Collators{locale.getName(), std::move(exact), std::move(ignoringCase), std::move(standard)};
   return cached;
 }
 
@@ -51,6 +55,10 @@ int localizedCompare(std::string_view a, std::string_view b) { return compareWit
 
 int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b) {
   return compareWith(*collators().ignoringCase, a, b);
+}
+
+int localizedStandardCompare(std::string_view a, std::string_view b) {
+  return compareWith(*collators().standard, a, b);
 }
 
 }  // namespace brindlet::text

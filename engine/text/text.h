@@ -83,6 +83,9 @@ bool localizedCaseInsensitiveContains(std::string_view haystack, std::string_vie
 int localizedCompare(std::string_view a, std::string_view b);
 // The same ignoring case (and width), for sorting names as a person expects.
 int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
+// The order a file browser lists names in: ignoring case, with runs of digits compared by their
+// value ("File 2" before "file 10").
+int localizedStandardCompare(std::string_view a, std::string_view b);
 
 // ---- Numbers as text (never the person's locale) ----
 // A whole number below 1e15 in magnitude as plain digits; any other number as the shortest

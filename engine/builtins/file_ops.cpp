@@ -1,0 +1,231 @@
+#include "builtins/file_ops.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "builtins/file_paths.h"
+#include "builtins/file_system_error.h"
+#include "logic/quoted.h"
+#include "model/brindlet_error.h"
+#include "text/text.h"
+
+namespace brindlet::Builtins::FileOps {
+
+namespace {
+
+// Something is there, also a link that leads nowhere.
+bool isTaken(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+bool isFolder(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string_view lastComponent(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// Where the extension of a name begins (its last "."), or npos when it has none: a name that
+// only begins with a point (".profile") or ends with one has none.
+std::size_t extensionDot(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return std::string_view::npos;
+  return dot;
+}
+
+std::string joined(const std::string& folder, std::string_view name) {
+  if (folder.empty()) return std::string(name);
+  return folder + (folder.ends_with('/') ? "" : "/") + std::string(name);
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now, and gives the error of closing (0 when none).
+  int close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+[[noreturn]] void failCopy(const std::string& source, int error) {
+  throwFileSystemError("Couldn't copy " + brindlet::quoted(source), error);
+}
+
+void copyBytes(int from, int to, const std::string& source) {
+  std::array<char, 1 << 16> buffer;
+  for (;;) {
+    const ssize_t got = ::read(from, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) failCopy(source, errno);
+    if (got == 0) return;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) failCopy(source, errno);
+      done += put;
+    }
+  }
+}
+
+// Copies one item to a name that must still be free; `created` is set once the item exists at
+// the target, so that the caller can take a partial copy away again.
+void copyItem(const std::string& source, const std::string& target, bool* created) {
+  struct stat status {};
+  if (::lstat(source.c_str(), &status) != 0) failCopy(source, errno);
+  const timespec times[2] = {status.st_atim, status.st_mtim};
+
+  if (S_ISDIR(status.st_mode)) {
+    if (::mkdir(target.c_str(), 0700) != 0) failCopy(source, errno);
+    if (created) *created = true;
+    std::vector<std::string> names;
+    {
+      DIR* folder = ::opendir(source.c_str());
+      if (!folder) failCopy(source, errno);
+      while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+      }
+      ::closedir(folder);
+    }
+    for (const std::string& name : names) copyItem(joined(source, name), joined(target, name), nullptr);
+    ::chmod(target.c_str(), status.st_mode & 07777);
+    ::utimensat(AT_FDCWD, target.c_str(), times, 0);
+    return;
+  }
+  if (S_ISLNK(status.st_mode)) {
+    std::vector<char> link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 4096) + 1);
+    const ssize_t length = ::readlink(source.c_str(), link.data(), link.size());
+    if (length < 0) failCopy(source, errno);
+    if (::symlink(std::string(link.data(), static_cast<std::size_t>(length)).c_str(), target.c_str()) != 0) {
+      failCopy(source, errno);
+    }
+    if (created) *created = true;
+    return;
+  }
+  if (!S_ISREG(status.st_mode)) failCopy(source, ENOTSUP);
+
+  Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (from.get() < 0) failCopy(source, errno);
+  Descriptor to(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (to.get() < 0) failCopy(source, errno);
+  if (created) *created = true;
+  copyBytes(from.get(), to.get(), source);
+  ::fchmod(to.get(), status.st_mode & 07777);
+  ::futimens(to.get(), times);
+  if (const int error = to.close()) failCopy(source, error);
+}
+
+void copyWithoutLeftovers(const std::string& source, const std::string& target) {
+  bool created = false;
+  try {
+    copyItem(source, target, &created);
+  } catch (...) {
+    std::error_code ignored;
+    if (created) std::filesystem::remove_all(target, ignored);
+    throw;
+  }
+}
+
+[[noreturn]] void failMove(const std::string& source, const std::string& target, int error) {
+  throwFileSystemError("Couldn't move " + brindlet::quoted(source) + " to " + brindlet::quoted(target), error);
+}
+
+// For file systems that cannot rename without replacing: a file gets a second name that must
+// be free, then loses its first; a folder takes the place of a fresh empty folder of its own.
+void moveWithoutRenameFlags(const std::string& source, const std::string& target) {
+  struct stat status {};
+  if (::lstat(source.c_str(), &status) != 0) failMove(source, target, errno);
+  if (!S_ISDIR(status.st_mode)) {
+    if (::link(source.c_str(), target.c_str()) != 0) failMove(source, target, errno);
+    if (::unlink(source.c_str()) != 0) failMove(source, target, errno);
+    return;
+  }
+  if (::mkdir(target.c_str(), 0700) != 0) failMove(source, target, errno);
+  if (::rename(source.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::rmdir(target.c_str());
+    failMove(source, target, error);
+  }
+}
+
+void move(const std::string& source, const std::string& target) {
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
+  const int error = errno;
+  if (error == EXDEV) {
+    copyWithoutLeftovers(source, target);
+    std::error_code removal;
+    std::filesystem::remove_all(source, removal);
+    if (removal) throwFileSystemError("Copied " + brindlet::quoted(source) + " to " + brindlet::quoted(target) +
+                                          " but couldn't remove the original", removal.value());
+    return;
+  }
+  if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) {
+    moveWithoutRenameFlags(source, target);
+    return;
+  }
+  failMove(source, target, error);
+}
+
+}  // namespace
+
+std::string destination(std::string_view source, std::string_view to) {
+  const std::string target = normalizePath(to);
+  const bool intoFolder =
+      isFolder(target) || text::trimmedSpacesAndTabs(to).ends_with('/') ||
+      (!isTaken(target) && extensionDot(lastComponent(target)) == std::string_view::npos &&
+       extensionDot(lastComponent(source)) != std::string_view::npos);
+  const std::string candidate = intoFolder ? joined(target, lastComponent(source)) : target;
+  if (!isTaken(candidate)) return candidate;
+
+  const std::string_view name = lastComponent(candidate);
+  const std::string folder = candidate.substr(0, candidate.size() - name.size());
+  const std::size_t dot = extensionDot(name);
+  const std::string_view stem = name.substr(0, dot);
+  const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+  for (double number = 2;; ++number) {
+    std::string numbered = folder + std::string(stem) + " " + text::formatNumber(number) + std::string(extension);
+    if (!isTaken(numbered)) return numbered;
+  }
+}
+
+std::string perform(bool copy, std::string_view from, std::string_view to) {
+  const std::string source = normalizePath(from);
+  if (source.empty() || !isTaken(source)) throw BrindletError::message(source + " doesn't exist");
+  const std::string target = destination(source, to);
+
+  const std::filesystem::path parent = std::filesystem::path(target).parent_path();
+  std::error_code error;
+  if (!parent.empty()) std::filesystem::create_directories(parent, error);
+  if (error) throwFileSystemError("Couldn't make the folder " + brindlet::quoted(parent.string()), error.value());
+
+  if (copy) copyWithoutLeftovers(source, target);
+  else move(source, target);
+  return target;
+}
+
+}  // namespace brindlet::Builtins::FileOps

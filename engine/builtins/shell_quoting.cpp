@@ -1,0 +1,190 @@
+#include "builtins/shell_quoting.h"
+
+#include <vector>
+
+#include "model/template.h"
+
+namespace brindlet::ShellQuoting {
+
+namespace {
+
+// Characters that mean nothing to zsh in any quoting and so may stay as they are; every other
+// ASCII character is written as a \xHH escape. Bytes of non-ASCII characters stay too.
+bool isInert(unsigned char c) {
+  if (c >= 0x80) return true;
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  switch (c) {
+    case '_': case '.': case '/': case ',': case ':': case '@': case '%': case '+': case '-':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The value as the inside of $'…'.
+std::string ansiBody(std::string_view value) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string body;
+  body.reserve(value.size());
+  for (const char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (isInert(c)) {
+      body += ch;
+    } else {
+      body += "\\x";
+      body += hex[c >> 4];
+      body += hex[c & 0xF];
+    }
+  }
+  return body;
+}
+
+// Follows the quoting of a script as zsh reads it, closely enough to tell where a reference
+// stands: quotes, backslashes, comments, $(…) and `…` (whose insides are unquoted again).
+// Here-documents and the word of a "${name:-word}" are read as the text around them.
+class QuotingScanner {
+ public:
+  Position position() const {
+    switch (frames_.back().kind) {
+      case Kind::doubleQuotes:
+        return Position::doubleQuoted;
+      case Kind::singleQuotes:
+        return Position::singleQuoted;
+      case Kind::ansiQuotes:
+        return Position::ansiQuoted;
+      default:
+        return Position::bare;
+    }
+  }
+
+  void read(std::string_view text) {
+    for (const char c : text) step(c);
+  }
+
+  // A value was inserted: it reads as one finished piece of a word.
+  void readInsertion() {
+    escaped_ = false;
+    previous_ = 'x';
+  }
+
+ private:
+  enum class Kind { unquoted, commandSubstitution, backticks, doubleQuotes, singleQuotes, ansiQuotes };
+  struct Frame {
+    Kind kind;
+    int openBrackets = 0;  // inside a $( … ): brackets opened and not yet closed
+  };
+
+  static bool startsWord(char previous) {
+    switch (previous) {
+      case '\n': case ' ': case '\t': case ';': case '&': case '|': case '(': case ')': case '<':
+      case '>':
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  void step(char c) {
+    if (escaped_) {
+      escaped_ = false;
+      previous_ = '\0';
+      return;
+    }
+    Frame& top = frames_.back();
+    switch (top.kind) {
+      case Kind::singleQuotes:
+        if (c == '\'') frames_.pop_back();
+        break;
+      case Kind::ansiQuotes:
+        if (c == '\\') escaped_ = true;
+        else if (c == '\'') frames_.pop_back();
+        break;
+      case Kind::doubleQuotes:
+        if (c == '\\') escaped_ = true;
+        else if (c == '"') frames_.pop_back();
+        else if (c == '`') frames_.push_back({Kind::backticks});
+        else if (c == '(' && previous_ == '$') frames_.push_back({Kind::commandSubstitution});
+        break;
+      default:
+        stepUnquoted(c, top);
+        break;
+    }
+    if (!escaped_) previous_ = c;
+  }
+
+  void stepUnquoted(char c, Frame& top) {
+    if (inComment_) {
+      if (c == '\n') inComment_ = false;
+      return;
+    }
+    switch (c) {
+      case '\\':
+        escaped_ = true;
+        break;
+      case '\'':
+        frames_.push_back({previous_ == '$' ? Kind::ansiQuotes : Kind::singleQuotes});
+        break;
+      case '"':
+        frames_.push_back({Kind::doubleQuotes});
+        break;
+      case '`':
+        if (top.kind == Kind::backticks) frames_.pop_back();
+        else frames_.push_back({Kind::backticks});
+        break;
+      case '#':
+        if (startsWord(previous_)) inComment_ = true;
+        break;
+      case '(':
+        if (previous_ == '$') frames_.push_back({Kind::commandSubstitution});
+        else if (top.kind == Kind::commandSubstitution) ++top.openBrackets;
+        break;
+      case ')':
+        if (top.kind != Kind::commandSubstitution) break;
+        if (top.openBrackets == 0) frames_.pop_back();
+        else --top.openBrackets;
+        break;
+      default:
+        break;
+    }
+  }
+
+  std::vector<Frame> frames_{Frame{Kind::unquoted}};
+  bool escaped_ = false;
+  bool inComment_ = false;
+  char previous_ = '\n';
+};
+
+}  // namespace
+
+std::string literal(std::string_view value, Position position) {
+  const std::string body = ansiBody(value);
+  switch (position) {
+    case Position::bare:
+      return "$'" + body + "'";
+    case Position::doubleQuoted:
+      return "\"$'" + body + "'\"";
+    case Position::singleQuoted:
+      return "'$'" + body + "''";
+    case Position::ansiQuoted:
+      return body;
+  }
+  return "$'" + body + "'";
+}
+
+std::string resolve(std::string_view script, const Value::Lookup& lookup) {
+  QuotingScanner scanner;
+  std::string resolved;
+  const Template parsed(script);
+  for (const Template::Segment& segment : parsed.segments()) {
+    if (const std::string* text = segment.textPayload()) {
+      resolved += *text;
+      scanner.read(*text);
+      continue;
+    }
+    resolved += literal(lookup(*segment.referencePath()).stringValue(), scanner.position());
+    scanner.readInsertion();
+  }
+  return resolved;
+}
+
+}  // namespace brindlet::ShellQuoting

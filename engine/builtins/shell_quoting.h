@@ -1,0 +1,35 @@
+#pragma once
+// Values inside zsh scripts. A script setting such as `echo "{{trigger.name}}"` is code written
+// by the person, while the values its references bring (a file name, a clipboard text, a
+// plugin's payload) come from outside: each value is inserted as a quoted literal, so that it
+// reaches the script as exactly its text and never as code.
+//
+// Where a reference stands (outside quotes, inside "…", inside '…') decides the form, so that
+// `echo {{x}}`, `echo "{{x}}"` and `echo 'x = {{x}}'` all print the value. Safety does not rest
+// on judging that place right: every form is made of letters, digits, a few harmless
+// punctuation marks and \xHH escapes inside balanced quotes, with no line break, so it stays
+// inert text even where the script's quoting was misread (a here-document, a comment).
+#include <string>
+#include <string_view>
+
+#include "model/value.h"
+
+namespace brindlet::ShellQuoting {
+
+// Where a value is inserted into a script.
+enum class Position {
+  bare,          // outside quotes: echo {{x}}
+  doubleQuoted,  // echo "… {{x}} …"
+  singleQuoted,  // echo '… {{x}} …'
+  ansiQuoted,    // echo $'… {{x}} …'
+};
+
+// zsh text that stands for exactly `value` at that position.
+std::string literal(std::string_view value, Position position);
+
+// The script with every {{reference}} replaced by the literal of its value's text, placed by
+// the quoting around it; "\{{" stands for a literal "{{" as in every template. Errors of
+// `lookup` (an unknown reference) pass through.
+std::string resolve(std::string_view script, const Value::Lookup& lookup);
+
+}  // namespace brindlet::ShellQuoting

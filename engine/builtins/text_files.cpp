@@ -1,0 +1,84 @@
+#include "builtins/text_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+
+#include "base/atomic_file.h"
+#include "builtins/file_system_error.h"
+#include "logic/quoted.h"
+#include "model/brindlet_error.h"
+#include "text/text.h"
+
+namespace brindlet::TextFiles {
+
+namespace {
+
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+[[noreturn]] void failWrite(const std::string& path, int error) {
+  throwFileSystemError("Couldn't write " + brindlet::quoted(path), error);
+}
+
+void appendTo(int fd, std::string_view bytes, const std::string& path) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) failWrite(path, errno);
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+}  // namespace
+
+std::string read(const std::string& path) {
+  const auto fail = [&path] { return BrindletError::message("Couldn't read " + path); };
+  // Opening without waiting, so that a pipe with no writer cannot hold the step.
+  OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat status {};
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) throw fail();
+  std::string bytes;
+  std::array<char, 1 << 16> buffer;
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw fail();
+    if (got == 0) break;
+    bytes.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  return text::sanitizedUtf8(bytes);
+}
+
+void write(const std::string& path, std::string_view bytes, bool append) {
+  struct stat status {};
+  const bool exists = ::stat(path.c_str(), &status) == 0;
+  if (append && exists) {
+    OpenFile file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    if (file.get() < 0) failWrite(path, errno);
+    appendTo(file.get(), bytes, path);
+    return;
+  }
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  std::error_code error;
+  if (!parent.empty()) std::filesystem::create_directories(parent, error);
+  if (error) throwFileSystemError("Couldn't make the folder " + brindlet::quoted(parent.string()), error.value());
+  AtomicFile::write(path, bytes, exists && S_ISREG(status.st_mode) ? status.st_mode & 07777 : 0644);
+}
+
+}  // namespace brindlet::TextFiles
