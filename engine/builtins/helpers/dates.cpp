@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "logic/clock.h"
+#include "logic/quoted.h"
 #include "model/brindlet_error.h"
 #include "text/text.h"
 
@@ -49,7 +50,8 @@ icu::Locale dateLocale(std::string_view id) {
     if (const char* value = std::getenv(variable)) name = value;
   }
   const std::string_view language = std::string_view(name).substr(0, name.find_first_of(".@"));
-  if (language.empty() || language == "C" || language == "POSIX") return icu::Locale(fixedLocale.data());
+  if (language.empty() || language == "C" || language == "POSIX")
+    return icu::Locale(fixedLocale.data());
   return icu::Locale::createCanonical(name.c_str());
 }
 
@@ -60,9 +62,10 @@ std::string localizedPattern(std::string_view fields, const icu::Locale& locale)
   const std::unique_ptr<icu::DateTimePatternGenerator> generator(
       icu::DateTimePatternGenerator::createInstance(locale, status));
   if (U_FAILURE(status)) return std::string(fields);
-  const icu::UnicodeString pattern = generator->getBestPattern(
-      icu::UnicodeString::fromUTF8(icu::StringPiece(fields.data(), static_cast<int32_t>(fields.size()))),
-      status);
+  const icu::UnicodeString pattern =
+      generator->getBestPattern(icu::UnicodeString::fromUTF8(icu::StringPiece(
+                                    fields.data(), static_cast<int32_t>(fields.size()))),
+                                status);
   if (U_FAILURE(status)) return std::string(fields);
   std::string out;
   pattern.toUTF8String(out);
@@ -99,7 +102,8 @@ class Reader {
     const std::string_view digits = leadingDigits();
     if (digits.empty()) return std::nullopt;
     std::int64_t nanoseconds = 0;
-    for (std::size_t i = 0; i < 9; ++i) nanoseconds = nanoseconds * 10 + (i < digits.size() ? digits[i] - '0' : 0);
+    for (std::size_t i = 0; i < 9; ++i)
+      nanoseconds = nanoseconds * 10 + (i < digits.size() ? digits[i] - '0' : 0);
     rest_.remove_prefix(digits.size());
     return std::chrono::nanoseconds(nanoseconds);
   }
@@ -125,8 +129,8 @@ bool isRealDateAndTime(const LocalTime& f) {
 // The fixed forms people type, tried in this order; each must match the whole text.
 // "yyyy" is four digits, the other fields one or two; text between quotes is literal.
 constexpr std::array<std::string_view, 7> readingPatterns = {
-    "yyyy-MM-dd HH:mm",    "yyyy-MM-dd'T'HH:mm", "yyyy-MM-dd HH:mm:ss",       "yyyy-MM-dd'T'HH:mm:ss",
-    "yyyy-MM-dd",          "yyyy-MM-dd HH.mm.ss", "yyyy-MM-dd 'at' HH.mm.ss",
+    "yyyy-MM-dd HH:mm", "yyyy-MM-dd'T'HH:mm",  "yyyy-MM-dd HH:mm:ss",      "yyyy-MM-dd'T'HH:mm:ss",
+    "yyyy-MM-dd",       "yyyy-MM-dd HH.mm.ss", "yyyy-MM-dd 'at' HH.mm.ss",
 };
 
 std::optional<LocalTime> readPattern(std::string_view text, std::string_view pattern) {
@@ -174,7 +178,8 @@ std::optional<Timestamp> readIso8601(std::string_view text) {
   };
   const auto year = reader.number(4, 4);
   if (!year || !twoDigits(fields.month, "-") || !twoDigits(fields.day, "-") ||
-      !twoDigits(fields.hour, "T") || !twoDigits(fields.minute, ":") || !twoDigits(fields.second, ":")) {
+      !twoDigits(fields.hour, "T") || !twoDigits(fields.minute, ":") ||
+      !twoDigits(fields.second, ":")) {
     return std::nullopt;
   }
   fields.year = *year;
@@ -189,7 +194,8 @@ std::optional<Timestamp> readIso8601(std::string_view text) {
     const int sign = reader.literal("+") ? 1 : reader.literal("-") ? -1 : 0;
     int hours = 0;
     int minutes = 0;
-    if (sign == 0 || !twoDigits(hours, "") || !twoDigits(minutes, ":") || hours > 23 || minutes > 59) {
+    if (sign == 0 || !twoDigits(hours, "") || !twoDigits(minutes, ":") || hours > 23 ||
+        minutes > 59) {
       return std::nullopt;
     }
     offset = std::chrono::seconds(sign * (hours * 3600 + minutes * 60));
@@ -235,8 +241,9 @@ void appendPadded(std::string& out, int value, std::size_t width) {
 
 }  // namespace
 
-std::string DateFormatting::string(Timestamp date, std::string_view format, std::string_view pattern,
-                                   const TimeZone& zone, std::string_view locale) {
+std::string DateFormatting::string(Timestamp date, std::string_view format,
+                                   std::string_view pattern, const TimeZone& zone,
+                                   std::string_view locale) {
   if (format == "custom") {
     const std::string_view trimmed = text::trimmedWhitespaceAndNewlines(pattern);
     if (trimmed.empty()) {
@@ -250,7 +257,7 @@ std::string DateFormatting::string(Timestamp date, std::string_view format, std:
     const icu::Locale chosen = dateLocale(locale);
     return zone.format(date, localizedPattern(named.pattern, chosen), chosen.getName());
   }
-  throw BrindletError::message("\u201C" + std::string(format) + "\u201D isn't one of the formats");
+  throw BrindletError::message(quoted(format) + " isn't one of the formats");
 }
 
 std::vector<Choice> DateFormatting::choices(std::string_view locale) {
@@ -258,13 +265,15 @@ std::vector<Choice> DateFormatting::choices(std::string_view locale) {
   constexpr Timestamp sample{std::chrono::sys_days{std::chrono::year(2026) / 11 / 28} + 14h + 5min};
   std::vector<Choice> result;
   for (std::string_view format : formats) {
-    result.push_back(Choice{std::string(format), string(sample, format, "", TimeZone::utc(), locale)});
+    result.push_back(
+        Choice{std::string(format), string(sample, format, "", TimeZone::utc(), locale)});
   }
   result.push_back(Choice{"custom", "A pattern of your own"});
   return result;
 }
 
-std::optional<Timestamp> DateFormatting::date(std::string_view text, Timestamp now, const TimeZone& zone) {
+std::optional<Timestamp> DateFormatting::date(std::string_view text, Timestamp now,
+                                              const TimeZone& zone) {
   const std::string_view trimmed = text::trimmedWhitespaceAndNewlines(text);
   if (trimmed.empty()) return now;
   if (const auto number = text::parseNumber(trimmed); number && *number > 100000000) {
@@ -274,7 +283,8 @@ std::optional<Timestamp> DateFormatting::date(std::string_view text, Timestamp n
   return DateParsing::parse(trimmed, now, zone);
 }
 
-std::optional<Timestamp> DateParsing::parse(std::string_view text, Timestamp now, const TimeZone& zone) {
+std::optional<Timestamp> DateParsing::parse(std::string_view text, Timestamp now,
+                                            const TimeZone& zone) {
   const std::string_view trimmed = text::trimmedWhitespaceAndNewlines(text);
   if (trimmed.empty()) return std::nullopt;
   const std::string lowered = text::lowercased(trimmed);
@@ -299,7 +309,8 @@ Value::Dict DateParsing::fields(Timestamp date, const TimeZone& zone) {
   appendPadded(time, local.hour, 2);
   time += ':';
   appendPadded(time, local.minute, 2);
-  return Value::Dict{{"start", Value(day + " " + time)}, {"date", Value(day)}, {"time", Value(time)}};
+  return Value::Dict{
+      {"start", Value(day + " " + time)}, {"date", Value(day)}, {"time", Value(time)}};
 }
 
 }  // namespace brindlet

@@ -21,7 +21,8 @@ namespace DateFormatting {
 // The named formats, in the order the format picker shows them. "custom" (a pattern of the
 // person's own) is accepted too but is not one of them.
 inline constexpr std::array<std::string_view, 9> formats = {
-    "date", "dateTime", "dayMonthYear", "monthDayYear", "short", "long", "monthYear", "time", "time12"};
+    "date", "dateTime",  "dayMonthYear", "monthDayYear", "short",
+    "long", "monthYear", "time",         "time12"};
 
 // The date in the zone, written in the format. Fixed numeric formats never change with the
 // locale; "short", "long", "monthYear" and "time12" are arranged by the locale (an ICU id such

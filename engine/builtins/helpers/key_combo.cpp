@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "builtins/helpers/text_pieces.h"
+#include "logic/quoted.h"
 #include "model/brindlet_error.h"
 #include "text/text.h"
 
@@ -14,6 +15,7 @@ namespace brindlet {
 namespace {
 
 std::map<std::string, std::uint16_t, std::less<>> makeKeyCodes() {
+  // clang-format off
   std::map<std::string, std::uint16_t, std::less<>> codes = {
       {"a", 0},  {"b", 11}, {"c", 8},  {"d", 2},  {"e", 14}, {"f", 3},  {"g", 5},
       {"h", 4},  {"i", 34}, {"j", 38}, {"k", 40}, {"l", 37}, {"m", 46}, {"n", 45},
@@ -28,6 +30,7 @@ std::map<std::string, std::uint16_t, std::less<>> makeKeyCodes() {
       {"home", 115}, {"end", 119}, {"pageup", 116}, {"pagedown", 121},
       {"left", 123}, {"right", 124}, {"down", 125}, {"up", 126},
   };
+  // clang-format on
   constexpr std::array<std::uint16_t, 12> functionKeys = {122, 120, 99,  118, 96,  97,
                                                           98,  100, 101, 109, 103, 111};
   for (std::size_t i = 0; i < functionKeys.size(); ++i) {
@@ -52,10 +55,6 @@ constexpr std::array<std::pair<std::string_view, Flag>, 12> modifierWords = {{
     {"\u2303", &KeyCombo::control},
 }};
 
-std::string quoted(std::string_view piece) {
-  return "\u201C" + std::string(piece) + "\u201D";
-}
-
 }  // namespace
 
 const std::map<std::string, std::uint16_t, std::less<>>& KeyCombo::keyCodes() {
@@ -70,7 +69,8 @@ KeyCombo KeyCombo::parse(std::string_view input) {
     piece = text::trimmedSpacesAndTabs(piece);
     if (!piece.empty()) pieces.push_back(piece);
   }
-  if (pieces.empty()) throw BrindletError::message("No keys given. Write something like cmd+shift+4.");
+  if (pieces.empty())
+    throw BrindletError::message("No keys given. Write something like cmd+shift+4.");
 
   const auto key = keyCodes().find(pieces.back());
   if (key == keyCodes().end()) {

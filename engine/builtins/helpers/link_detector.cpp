@@ -27,17 +27,19 @@ bool isAddressCharacter(char32_t c) {
   return text::isLetter(c) || text::isNumber(c);
 }
 
-bool isSchemeCharacter(char32_t c) { return isAsciiAlphanumeric(c) || c == '+' || c == '-' || c == '.'; }
+bool isSchemeCharacter(char32_t c) {
+  return isAsciiAlphanumeric(c) || c == '+' || c == '-' || c == '.';
+}
 
 bool isHostCharacter(char32_t c) { return isAsciiAlphanumeric(c) || c == '-' || c == '.'; }
 
 // Endings for bare site names besides the two-letter country endings.
 constexpr std::array<std::u32string_view, 40> genericEndings = {
-    U"com",    U"org",    U"net",    U"edu",     U"gov",    U"mil",    U"int",   U"info",
-    U"biz",    U"name",   U"pro",    U"app",     U"dev",    U"page",   U"online", U"site",
-    U"tech",   U"store",  U"shop",   U"blog",    U"cloud",  U"xyz",    U"live",  U"link",
-    U"chat",   U"team",   U"zone",   U"space",   U"world",  U"email",  U"video", U"social",
-    U"digital", U"agency", U"company", U"network", U"events", U"media", U"news",  U"mobi"};
+    U"com",     U"org",    U"net",     U"edu",     U"gov",    U"mil",   U"int",    U"info",
+    U"biz",     U"name",   U"pro",     U"app",     U"dev",    U"page",  U"online", U"site",
+    U"tech",    U"store",  U"shop",    U"blog",    U"cloud",  U"xyz",   U"live",   U"link",
+    U"chat",    U"team",   U"zone",    U"space",   U"world",  U"email", U"video",  U"social",
+    U"digital", U"agency", U"company", U"network", U"events", U"media", U"news",   U"mobi"};
 
 std::u32string asciiLowercased(std::u32string_view s) {
   std::u32string out(s);
@@ -142,8 +144,8 @@ std::vector<std::string> detectWebLinks(std::string_view input) {
     while (end < all.size() && isAddressCharacter(all[end])) ++end;
     const std::u32string_view run = all.substr(at, end - at);
     const std::size_t separator = run.find(U"://");
-    auto link = separator == std::u32string_view::npos ? bareSiteLink(run)
-                                                        : linkWithScheme(run, separator);
+    auto link =
+        separator == std::u32string_view::npos ? bareSiteLink(run) : linkWithScheme(run, separator);
     if (link) links.push_back(std::move(*link));
     at = end;
   }

@@ -38,8 +38,9 @@ std::vector<Value::Dict> parse(std::string_view text) {
         {"subject", Value(fields[3])},
         {"body", Value(text::trimmedWhitespaceAndNewlines(fields[4]))},
         {"attachments", Value(attachmentCount(fields[5]))},
-        {"link", Value(messageID.empty() ? std::string()
-                                         : "message://%3C" + percentEncoded(messageID, keptInMessageID) + "%3E")},
+        {"link", Value(messageID.empty()
+                           ? std::string()
+                           : "message://%3C" + percentEncoded(messageID, keptInMessageID) + "%3E")},
     });
   }
   return messages;

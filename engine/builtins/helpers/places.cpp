@@ -55,7 +55,8 @@ double Geo::distance(const Coordinate& a, const Coordinate& b) {
 std::optional<std::string> Geo::placeKey(std::string_view place, double radius) {
   const auto coordinate = parse(place);
   if (!coordinate) return std::nullopt;
-  const double keyRadius = std::isnan(radius) ? smallestKeyRadius : std::max(radius, smallestKeyRadius);
+  const double keyRadius =
+      std::isnan(radius) ? smallestKeyRadius : std::max(radius, smallestKeyRadius);
   return fixed(coordinate->latitude, 5) + "," + fixed(coordinate->longitude, 5) + "," +
          fixed(keyRadius, 0);
 }

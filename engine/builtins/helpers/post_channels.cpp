@@ -115,7 +115,8 @@ std::optional<PostChannel> parsePostChannel(std::string_view raw) {
 const std::vector<Choice>& postChannelChoices() {
   static const std::vector<Choice> choices = [] {
     std::vector<Choice> made;
-    for (const ChannelFacts& entry : facts) made.push_back(Choice{std::string(entry.raw), std::string(entry.name)});
+    for (const ChannelFacts& entry : facts)
+      made.push_back(Choice{std::string(entry.raw), std::string(entry.name)});
     return made;
   }();
   return choices;

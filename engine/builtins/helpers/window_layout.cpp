@@ -22,9 +22,7 @@ constexpr std::array<LayoutNames, 6> names = {{
     {WindowLayout::center, "center", "Centre (same size)"},
 }};
 
-const LayoutNames& namesOf(WindowLayout layout) {
-  return names[static_cast<std::size_t>(layout)];
-}
+const LayoutNames& namesOf(WindowLayout layout) { return names[static_cast<std::size_t>(layout)]; }
 
 }  // namespace
 

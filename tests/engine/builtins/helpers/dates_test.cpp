@@ -56,7 +56,8 @@ TEST_F(DatesTest, RelativeWordsGiveMidnightOrATimeOnThatDay) {
       {"today 2026-11-30", std::nullopt},
       {"tomorrow 2026-11-28T14:05:00Z", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(DateParsing::parse(c.text, now, berlin), c.expected) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(DateParsing::parse(c.text, now, berlin), c.expected) << c.text;
 }
 
 TEST_F(DatesTest, ATimeOfDayIsTheWallClockTimeOnDaysTheClocksChange) {
@@ -117,7 +118,8 @@ TEST_F(DatesTest, FixedFormsAreReadInTheZoneAndStampsWithTheirOwnOffset) {
       {"next friday", std::nullopt},
       {"", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(DateParsing::parse(c.text, now, berlin), c.expected) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(DateParsing::parse(c.text, now, berlin), c.expected) << c.text;
 }
 
 TEST_F(DatesTest, AStepsDateIsNowANumberOfSecondsOrATypedDate) {
@@ -126,7 +128,8 @@ TEST_F(DatesTest, AStepsDateIsNowANumberOfSecondsOrATypedDate) {
   EXPECT_EQ(DateFormatting::date("", now, zone), now);
   EXPECT_EQ(DateFormatting::date(" \n\t", now, zone), now);
   EXPECT_EQ(DateFormatting::date("1795874700", now, zone), utcAt("2026-11-28T14:05:00Z"));
-  EXPECT_EQ(DateFormatting::date(" 1795874700.5 ", now, zone), utcAt("2026-11-28T14:05:00Z") + 500ms);
+  EXPECT_EQ(DateFormatting::date(" 1795874700.5 ", now, zone),
+            utcAt("2026-11-28T14:05:00Z") + 500ms);
   EXPECT_EQ(DateFormatting::date("100000000", now, zone), std::nullopt);
   EXPECT_EQ(DateFormatting::date("20261128", now, zone), std::nullopt);
   EXPECT_EQ(DateFormatting::date("inf", now, zone), std::nullopt);
@@ -144,8 +147,11 @@ TEST_F(DatesTest, FixedFormatsWriteAsciiDigitsInAnyLocale) {
     const char* expected;
   };
   const Case cases[] = {
-      {"date", "2026-11-28"},          {"dateTime", "2026-11-28 14:05"}, {"dayMonthYear", "28/11/2026"},
-      {"monthDayYear", "11/28/2026"}, {"time", "14:05"},
+      {"date", "2026-11-28"},
+      {"dateTime", "2026-11-28 14:05"},
+      {"dayMonthYear", "28/11/2026"},
+      {"monthDayYear", "11/28/2026"},
+      {"time", "14:05"},
   };
   for (const char* locale : {"en_US", "ar_EG", "de_DE", ""}) {
     for (const Case& c : cases) {
@@ -188,16 +194,11 @@ TEST_F(DatesTest, TemplatesAndCustomPatternsFollowTheLocale) {
 TEST_F(DatesTest, ChoicesShowTheSampleDateInEachFormat) {
   zoneNamed("Pacific/Kiritimati");  // the sample shows 14:05 whatever the person's zone
   const std::vector<Choice> expected = {
-      {"date", "2026-11-28"},
-      {"dateTime", "2026-11-28 14:05"},
-      {"dayMonthYear", "28/11/2026"},
-      {"monthDayYear", "11/28/2026"},
-      {"short", "Sat, Nov 28"},
-      {"long", "Saturday, November 28, 2026"},
-      {"monthYear", "November 2026"},
-      {"time", "14:05"},
-      {"time12", "2:05\u202FPM"},
-      {"custom", "A pattern of your own"},
+      {"date", "2026-11-28"},         {"dateTime", "2026-11-28 14:05"},
+      {"dayMonthYear", "28/11/2026"}, {"monthDayYear", "11/28/2026"},
+      {"short", "Sat, Nov 28"},       {"long", "Saturday, November 28, 2026"},
+      {"monthYear", "November 2026"}, {"time", "14:05"},
+      {"time12", "2:05\u202FPM"},     {"custom", "A pattern of your own"},
   };
   EXPECT_EQ(DateFormatting::choices(), expected);
   EXPECT_EQ(DateFormatting::choices("de_DE")[5].label, "Samstag, 28. November 2026");
@@ -214,15 +215,19 @@ TEST_F(DatesTest, UnknownFormatsAndEmptyPatternsFail) {
     return "no error";
   };
   EXPECT_EQ(failure("custom", " \n "), "Give the pattern to write the date in, such as dd/MM/yy");
-  EXPECT_EQ(failure("Date", ""), "\u201C" "Date\u201D isn't one of the formats");
+  EXPECT_EQ(failure("Date", ""),
+            "\u201C"
+            "Date\u201D isn't one of the formats");
   EXPECT_EQ(failure("", "yyyy"), "\u201C\u201D isn't one of the formats");
 }
 
 TEST_F(DatesTest, FieldsSplitTheWallClockTime) {
   const TimeZone berlin = zoneNamed("Europe/Berlin");
-  const Value::Dict expected{{"date", "2026-03-05"}, {"time", "07:09"}, {"start", "2026-03-05 07:09"}};
+  const Value::Dict expected{
+      {"date", "2026-03-05"}, {"time", "07:09"}, {"start", "2026-03-05 07:09"}};
   EXPECT_EQ(DateParsing::fields(utcAt("2026-03-05T06:09:59Z"), berlin), expected);
-  const Value::Dict summer{{"date", "2026-07-01"}, {"time", "00:30"}, {"start", "2026-07-01 00:30"}};
+  const Value::Dict summer{
+      {"date", "2026-07-01"}, {"time", "00:30"}, {"start", "2026-07-01 00:30"}};
   EXPECT_EQ(DateParsing::fields(utcAt("2026-06-30T22:30:00Z"), berlin), summer);
 }
 

@@ -45,16 +45,22 @@ TEST(KeyCombo, RefusesWithTheMessageForThePieceItCannotRead) {
   const Case cases[] = {
       {"", noKeys},
       {"+ +", noKeys},
-      {"\u2318\u21E7" "4",
-       "\u201C\u2318\u21E7" "4\u201D isn't a key I know. Use a letter, a number, or a name such as "
+      {"\u2318\u21E7"
+       "4",
+       "\u201C\u2318\u21E7"
+       "4\u201D isn't a key I know. Use a letter, a number, or a name such as "
        "return, space, left, f5."},
       {"cmd+",
-       "\u201C" "cmd\u201D isn't a key I know. Use a letter, a number, or a name such as return, "
+       "\u201C"
+       "cmd\u201D isn't a key I know. Use a letter, a number, or a name such as return, "
        "space, left, f5."},
       {"foo+BAR",
-       "\u201C" "bar\u201D isn't a key I know. Use a letter, a number, or a name such as return, "
+       "\u201C"
+       "bar\u201D isn't a key I know. Use a letter, a number, or a name such as return, "
        "space, left, f5."},
-      {" Foo +a", "\u201C" "foo\u201D isn't a modifier key. Use cmd, shift, opt or ctrl."},
+      {" Foo +a",
+       "\u201C"
+       "foo\u201D isn't a modifier key. Use cmd, shift, opt or ctrl."},
       {"cmd+x+a", "\u201Cx\u201D isn't a modifier key. Use cmd, shift, opt or ctrl."},
   };
   for (const Case& c : cases) {

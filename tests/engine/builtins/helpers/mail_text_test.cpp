@@ -15,17 +15,14 @@ std::string message(std::vector<std::string> fields) {
 }
 
 TEST(MailParsing, ReadsOneDictionaryPerMessage) {
-  const std::string text =
-      message({" 101\n", "abc@example.com", "Ann <ann@example.com>", " Hello ", "\n Body text \n", " 2 "}) +
-      message({"102", "", "Bob", "Re: Hi", "", "1", "extra field"});
+  const std::string text = message({" 101\n", "abc@example.com", "Ann <ann@example.com>", " Hello ",
+                                    "\n Body text \n", " 2 "}) +
+                           message({"102", "", "Bob", "Re: Hi", "", "1", "extra field"});
   const auto messages = MailParsing::parse(text);
   ASSERT_EQ(messages.size(), 2u);
-  const Value::Dict first{{"id", "101"},
-                          {"sender", "Ann <ann@example.com>"},
-                          {"subject", " Hello "},
-                          {"body", "Body text"},
-                          {"attachments", 2},
-                          {"link", "message://%3Cabc@example.com%3E"}};
+  const Value::Dict first{{"id", "101"},          {"sender", "Ann <ann@example.com>"},
+                          {"subject", " Hello "}, {"body", "Body text"},
+                          {"attachments", 2},     {"link", "message://%3Cabc@example.com%3E"}};
   EXPECT_EQ(messages[0], first);
   EXPECT_EQ(messages[1].at("id"), Value("102"));
   EXPECT_EQ(messages[1].at("link"), Value(""));
@@ -55,7 +52,8 @@ TEST(MailParsing, TheLinkEncodesTheMessageID) {
   };
   EXPECT_EQ(link(" a/b+c@host "), Value("message://%3Ca%2Fb%2Bc@host%3E"));
   EXPECT_EQ(link("x y%z\u00E9"), Value("message://%3Cx%20y%25z%C3%A9%3E"));
-  EXPECT_EQ(link("CAB=1.2_3-4~!@mail.example.com"), Value("message://%3CCAB=1.2_3-4~!@mail.example.com%3E"));
+  EXPECT_EQ(link("CAB=1.2_3-4~!@mail.example.com"),
+            Value("message://%3CCAB=1.2_3-4~!@mail.example.com%3E"));
   EXPECT_EQ(link("  "), Value(""));
 }
 

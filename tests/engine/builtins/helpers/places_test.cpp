@@ -67,12 +67,13 @@ TEST(PlaceState, ReportsArrivalsAndDeparturesWithSlackOnTheWayOut) {
     std::optional<std::string> expected;
   };
   const Reading readings[] = {
-      {80, std::nullopt},  // first reading: inside, nothing reported
+      {80, std::nullopt},   // first reading: inside, nothing reported
       {120, std::nullopt},  // still within 130
       {131, "left"},       {110, std::nullopt}, {100, "arrived"}, {100, std::nullopt},
   };
   PlaceState state;
-  for (const Reading& r : readings) EXPECT_EQ(state.update(r.distance, 100), r.expected) << r.distance;
+  for (const Reading& r : readings)
+    EXPECT_EQ(state.update(r.distance, 100), r.expected) << r.distance;
   EXPECT_EQ(state.inside, true);
 }
 

@@ -27,11 +27,13 @@ TEST(PostChannel, ComposeAddressesCarryTheTextAndTheLinkTheChannelsWay) {
       {PostChannel::x, " New post ", " https://example.com/a?b=1 ",
        "https://x.com/intent/post?text=New%20post&url=https://example.com/a?b%3D1"},
       {PostChannel::threads, "Hi", "", "https://www.threads.com/intent/post?text=Hi"},
-      {PostChannel::x, "", "https://example.com", "https://x.com/intent/post?text=&url=https://example.com"},
+      {PostChannel::x, "", "https://example.com",
+       "https://x.com/intent/post?text=&url=https://example.com"},
       {PostChannel::bluesky, "New post", "https://example.com",
        "https://bsky.app/intent/compose?text=New%20post%20https://example.com"},
-      {PostChannel::bluesky, "\n", "https://example.com", "https://bsky.app/intent/compose?text=https://example.com"},
-      {PostChannel::mastodon, "1+1 & more = #fun", "", 
+      {PostChannel::bluesky, "\n", "https://example.com",
+       "https://bsky.app/intent/compose?text=https://example.com"},
+      {PostChannel::mastodon, "1+1 & more = #fun", "",
        "https://mastodon.social/share?text=1%2B1%20%26%20more%20%3D%20%23fun"},
       {PostChannel::x, "50% caf\u00E9", "", "https://x.com/intent/post?text=50%25%20caf%C3%A9"},
   };
@@ -51,7 +53,8 @@ TEST(PostChannel, APlusArrivesEncodedForEveryChannel) {
 TEST(PostChannel, MastodonUsesThePersonsServerAsALowerCaseHost) {
   for (const char* server : {"Mastodon.Social", "https://mastodon.social", " mastodon.social/@me ",
                              "HTTPS://MASTODON.SOCIAL/"}) {
-    EXPECT_EQ(composeURL(PostChannel::mastodon, "hi", "", server), "https://mastodon.social/share?text=hi")
+    EXPECT_EQ(composeURL(PostChannel::mastodon, "hi", "", server),
+              "https://mastodon.social/share?text=hi")
         << server;
   }
   EXPECT_EQ(composeURL(PostChannel::mastodon, "hi", "", "m\u00E4stodon.de"),

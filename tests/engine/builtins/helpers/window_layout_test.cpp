@@ -14,8 +14,8 @@ TEST(WindowLayout, HalvesAndFillIgnoreTheCurrentFrame) {
     Rect expected;
   };
   const Case cases[] = {
-      {WindowLayout::leftHalf, {0, 25, 720, 900}},   {WindowLayout::rightHalf, {720, 25, 720, 900}},
-      {WindowLayout::topHalf, {0, 25, 1440, 450}},   {WindowLayout::bottomHalf, {0, 475, 1440, 450}},
+      {WindowLayout::leftHalf, {0, 25, 720, 900}}, {WindowLayout::rightHalf, {720, 25, 720, 900}},
+      {WindowLayout::topHalf, {0, 25, 1440, 450}}, {WindowLayout::bottomHalf, {0, 475, 1440, 450}},
       {WindowLayout::fill, {0, 25, 1440, 900}},
   };
   for (const Case& c : cases) {
