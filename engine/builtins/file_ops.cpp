@@ -13,10 +13,10 @@
 #include <system_error>
 #include <vector>
 
+#include "base/unique_fd.h"
 #include "builtins/file_paths.h"
 #include "builtins/file_system_error.h"
 #include "logic/quoted.h"
-#include "process/unique_fd.h"
 #include "model/brindlet_error.h"
 #include "text/text.h"
 
