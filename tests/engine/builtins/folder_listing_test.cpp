@@ -1,13 +1,13 @@
 #include "builtins/folder_listing.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +47,30 @@ class FolderListingTest : public ::testing::Test {
       return error.description();
     }
     return "(no error)";
+  }
+
+  // What `work` gives when done by someone the folders' permissions apply to: the superuser
+  // does it in a child process that has become "nobody".
+  static std::string asOutsider(const std::function<std::string()>& work) {
+    if (::geteuid() != 0) return work();
+    int channel[2];
+    if (::pipe(channel) != 0) return "(no pipe)";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(channel[0]);
+      if (::setegid(65534) != 0 || ::seteuid(65534) != 0) ::_exit(2);
+      const std::string answer = work();
+      const ssize_t written = ::write(channel[1], answer.data(), answer.size());
+      ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 3);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[1024];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(got));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return answer;
   }
 
   TempDir folder;
@@ -109,22 +133,14 @@ TEST_F(FolderListingTest, MessagesQuoteThePathAsTyped) {
 }
 
 TEST_F(FolderListingTest, AFolderThatCannotBeOpenedFailsAlsoWithSubfolders) {
-  // With no descriptor left to open the folder with, opening it fails as unreadable folders do.
-  const int lowestFree = ::open("/dev/null", O_RDONLY);
-  ASSERT_GE(lowestFree, 0);
-  ::close(lowestFree);
-  rlimit saved{};
-  ::getrlimit(RLIMIT_NOFILE, &saved);
-  rlimit tight = saved;
-  tight.rlim_cur = static_cast<rlim_t>(lowestFree);
-  ::setrlimit(RLIMIT_NOFILE, &tight);
-  const std::string shallow = errorFor(folder.path().string(), false);
-  const std::string deep = errorFor(folder.path().string(), true);
-  ::setrlimit(RLIMIT_NOFILE, &saved);
-
-  const std::string expected = "Couldn't read the folder \u201C" + folder.path().string() + "\u201D: Too many open files";
-  EXPECT_EQ(shallow, expected);
-  EXPECT_EQ(deep, expected);
+  file("locked/inside.txt");
+  fs::permissions(folder.path(), fs::perms(0755));
+  fs::permissions(folder / "locked", fs::perms::none);
+  const std::string locked = (folder / "locked").string();
+  const std::string expected = "Couldn't read the folder \u201C" + locked + "\u201D: Permission denied";
+  EXPECT_EQ(asOutsider([&] { return errorFor(locked, false) + "\n" + errorFor(locked, true); }),
+            expected + "\n" + expected);
+  fs::permissions(folder / "locked", fs::perms(0700));
 }
 
 }  // namespace
