@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "builtins/category.h"
 #include "json/json.h"
 #include "model/brindlet_error.h"
 #include "net/http_client.h"
@@ -82,7 +83,7 @@ Value parsedJson(const std::string& bytes) {
   }
 }
 
-asio::awaitable<Value::Dict> run(Params params, ActionContext) {
+asio::awaitable<Value::Dict> run(Params params, ActionContext context) {
   const std::string url = params.requiredString("url");
   if (!isValidUrl(url)) throw BrindletError::message("\u201C" + url + "\u201D isn't a valid URL");
   HttpRequest request;
@@ -92,7 +93,7 @@ asio::awaitable<Value::Dict> run(Params params, ActionContext) {
   request.headers = headerLines(params.string("headers"));
   request.body = params.string("body");
 
-  const HttpResponse response = co_await HttpClient::shared().send(std::move(request), {});
+  const HttpResponse response = co_await HttpClient::shared().send(std::move(request), context.cancellation);
 
   if (params.boolean("failOnError") && response.status >= 400) {
     throw BrindletError::message("Server answered with HTTP " + text::formatNumber(response.status));
@@ -113,7 +114,7 @@ ActionDefinition webRequest() {
                               .name = "Web Request",
                               .summary = "Call a URL and read the response",
                               .icon = "network",
-                              .category = "Files & Web",
+                              .category = std::string(Category::filesAndWeb),
                               .namePrefix = "http"};
   descriptor.params = {
       {.key = "url", .label = "URL", .kind = ParamKind::text(), .placeholder = "https://example.com/api",

@@ -21,12 +21,12 @@ using ::testing::StartsWith;
 
 constexpr const char* okReply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
 
-Value::Dict run(Value::Dict raw) {
+Value::Dict run(Value::Dict raw, CancellationToken cancellation = {}) {
   const ActionDefinition definition = Builtins::webRequest();
   asio::io_context context;
   return testing::runCoroutine(
       context, definition.run(Params(std::move(raw), definition.descriptor.params),
-                              ActionContext{.macroName = "Test", .stepName = "http"}));
+                              ActionContext{.macroName = "Test", .stepName = "http", .cancellation = cancellation}));
 }
 
 std::string failureOf(Value::Dict raw) {
@@ -162,6 +162,12 @@ TEST(WebRequest, TransferFailuresPassThrough) {
   testing::RawHttpPeer silent("");
   EXPECT_THAT(failureOf({{"url", silent.url("/")}, {"timeout", 0.1}}), HasSubstr("timed out"));
   EXPECT_THAT(failureOf({{"url", "ftp://127.0.0.1/file"}}), HasSubstr("ftp"));
+}
+
+TEST(WebRequest, EndsWhenTheRunIsCancelled) {
+  CancellationSource cancelling;
+  testing::RawHttpPeer silent("", [cancelling] { cancelling.cancel(); });
+  EXPECT_THROW(run({{"url", silent.url("/")}}, cancelling.token()), CancelledError);
 }
 
 }  // namespace
