@@ -12,7 +12,7 @@ Params::Params(Value::Dict raw, const std::vector<ParamSpec>& specs) : values(st
 }
 
 Value Params::value(std::string_view key) const {
-  auto found = values.find(std::string(key));
+  auto found = values.find(key);
   return found == values.end() ? Value() : found->second;
 }
 

@@ -1,12 +1,7 @@
 #pragma once
 // A small catalogue for tests: two actions that run, one flow action the engine would carry out
 // itself, one trigger and one condition. Reuse it wherever a test needs a registry.
-#include <asio/co_spawn.hpp>
-#include <asio/io_context.hpp>
-#include <asio/use_future.hpp>
-#include <exception>
-#include <future>
-#include <utility>
+#include <asio/awaitable.hpp>
 
 #include "catalogue/registry.h"
 #include "model/brindlet_error.h"
@@ -120,15 +115,6 @@ inline Registry fixtureRegistry() {
   registry.add(pingTrigger());
   registry.add(flagCondition());
   return registry;
-}
-
-// Runs an operation on a fresh io_context to its end and gives its result or throws its error.
-template <class T>
-T runToEnd(asio::awaitable<T> operation) {
-  asio::io_context io;
-  std::future<T> result = asio::co_spawn(io, std::move(operation), asio::use_future);
-  io.run();
-  return result.get();
 }
 
 }  // namespace brindlet::testing

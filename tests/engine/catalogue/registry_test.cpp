@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/catalogue/fixture_registry.h"
+#include "support/run_coroutine.h"
 
 namespace brindlet {
 namespace {
 
 using testing::fixtureRegistry;
-using testing::runToEnd;
 
 std::vector<std::string> actionTypes(const Registry& registry) {
   std::vector<std::string> types;
@@ -68,6 +68,8 @@ TEST(Registry, CopiesAreIndependent) {
 
 TEST(Registry, DefinitionsCarryOutTheirOperations) {
   Registry registry = fixtureRegistry();
+  asio::io_context io;
+  auto runToEnd = [&io](auto operation) { return testing::runCoroutine(io, std::move(operation)); };
 
   const ActionDefinition* echo = registry.action("echo");
   ASSERT_TRUE(echo->run);
