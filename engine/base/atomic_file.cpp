@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/unique_fd.h"
 #include "model/brindlet_error.h"
 
 namespace brindlet::AtomicFile {
@@ -15,27 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void fail(int error) { throw BrindletError::message(std::strerror(error)); }
-
-// Closes the descriptor when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, reporting the failure that close itself may find (a late write error).
-  void close() {
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) fail(errno);
-  }
-
- private:
-  int fd_;
-};
 
 void writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -80,13 +60,13 @@ void write(const fs::path& path, std::string_view bytes, mode_t mode,
 
   std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   // mkostemp creates the file with O_CREAT | O_EXCL and mode 0600.
-  Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+  UniqueFd file(::mkostemp(temporary.data(), O_CLOEXEC));
   if (file.get() < 0) fail(errno);
   try {
     writeAll(file.get(), bytes);
     if (::fsync(file.get()) != 0) fail(errno);
     if (::fchmod(file.get(), mode) != 0) fail(errno);
-    file.close();
+    if (int error = file.close(); error != 0) fail(error);
     if (beforeReplacing) beforeReplacing(temporary);
     if (::rename(temporary.c_str(), path.c_str()) != 0) fail(errno);
   } catch (...) {
@@ -97,7 +77,7 @@ void write(const fs::path& path, std::string_view bytes, mode_t mode,
 }
 
 std::optional<std::string> read(const fs::path& path) {
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) return std::nullopt;
   std::string content;
   char buffer[65536];

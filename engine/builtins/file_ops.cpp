@@ -13,10 +13,10 @@
 #include <system_error>
 #include <vector>
 
+#include "base/unique_fd.h"
 #include "builtins/file_paths.h"
 #include "builtins/file_system_error.h"
 #include "logic/quoted.h"
-#include "process/unique_fd.h"
 #include "model/brindlet_error.h"
 #include "text/text.h"
 
@@ -68,8 +68,6 @@ void copyItem(const std::string& source, const std::string& target, bool* create
   const timespec times[2] = {status.st_atim, status.st_mtim};
 
   if (S_ISDIR(status.st_mode)) {
-    if (::mkdir(target.c_str(), 0700) != 0) failCopy(source, errno);
-    if (created) *created = true;
     std::vector<std::string> names;
     {
       DIR* folder = ::opendir(source.c_str());
@@ -80,6 +78,8 @@ void copyItem(const std::string& source, const std::string& target, bool* create
       }
       ::closedir(folder);
     }
+    if (::mkdir(target.c_str(), 0700) != 0) failCopy(source, errno);
+    if (created) *created = true;
     for (const std::string& name : names) copyItem(joined(source, name), joined(target, name), nullptr);
     ::chmod(target.c_str(), status.st_mode & 07777);
     ::utimensat(AT_FDCWD, target.c_str(), times, 0);
@@ -185,6 +185,7 @@ std::string perform(bool copy, std::string_view from, std::string_view to) {
   const std::string source = normalizePath(from);
   if (source.empty() || !isTaken(source)) throw BrindletError::message(source + " doesn't exist");
   const std::string target = destination(source, to);
+  if (target.starts_with(source + "/")) throw BrindletError::message(source + " can't be put inside itself");
 
   const std::filesystem::path parent = std::filesystem::path(target).parent_path();
   std::error_code error;

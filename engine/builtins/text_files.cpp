@@ -9,10 +9,10 @@
 #include <filesystem>
 
 #include "base/atomic_file.h"
+#include "base/unique_fd.h"
 #include "builtins/file_system_error.h"
 #include "logic/quoted.h"
 #include "model/brindlet_error.h"
-#include "process/unique_fd.h"
 #include "text/text.h"
 
 namespace brindlet::TextFiles {

@@ -1,5 +1,6 @@
 #include "logic/comparison_op.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -130,6 +131,69 @@ std::optional<ComparisonOp> comparisonOpFromRaw(std::string_view text) {
 }
 
 std::string_view label(ComparisonOp op) { return opRows[static_cast<int>(op)].label; }
+
+bool evaluateComparison(const Params& params, MatchTimeLimit limit) {
+  const std::string operatorText = params.string("operator");
+  const auto op = comparisonOpFromRaw(operatorText);
+  if (!op) throw BrindletError::message("Unknown comparison " + quoted(operatorText));
+  const Value right = params.value(*op == ComparisonOp::isKind ? "kind" : "right");
+  return evaluate(*op, params.value("left"), right, limit);
+}
+
+std::vector<Choice> comparisonChoices() {
+  std::vector<Choice> choices;
+  for (ComparisonOp op : allComparisonOps) {
+    choices.push_back({std::string(rawValue(op)), std::string(label(op)), std::nullopt});
+  }
+  return choices;
+}
+
+std::vector<ParamSpec> comparisonParams(std::string_view leftPlaceholder) {
+  std::vector<std::string> comparedWithValue;
+  for (ComparisonOp op : allComparisonOps) {
+    if (op != ComparisonOp::isEmpty && op != ComparisonOp::isNotEmpty && op != ComparisonOp::isKind) {
+      comparedWithValue.emplace_back(rawValue(op));
+    }
+  }
+  std::vector<Choice> kinds;
+  std::string kindHelp = "Judged by the ending of the name: ";
+  for (FileKind kind : allFileKinds) {
+    kinds.push_back({std::string(rawValue(kind)), std::string(label(kind)), std::nullopt});
+    if (kind != allFileKinds.front()) kindHelp += "; ";
+    kindHelp += text::lowercased(label(kind)) + " (";
+    const auto shown = endings(kind).first(std::min<std::size_t>(4, endings(kind).size()));
+    for (std::string_view ending : shown) {
+      if (ending != shown.front()) kindHelp += ", ";
+      kindHelp += "." + std::string(ending);
+    }
+    kindHelp += " \u2026)";
+  }
+  kindHelp += ".";
+
+  return {
+      ParamSpec{.key = "left",
+                .label = "Value",
+                .kind = ParamKind::text(),
+                .placeholder = std::string(leftPlaceholder)},
+      ParamSpec{.key = "operator",
+                .label = "Is",
+                .kind = ParamKind::choice(comparisonChoices()),
+                .defaultValue = Value("equals")},
+      ParamSpec{.key = "right",
+                .label = "Compare to",
+                .kind = ParamKind::text(),
+                .help = "For \u201Cmatches pattern\u201D: * stands for any text and ? for any one "
+                        "character, capitals don't matter, and commas separate alternatives, as "
+                        "in \u201C*.dmg, *.pkg\u201D.",
+                .onlyWhen = ParamSpec::OnlyWhen{"operator", std::move(comparedWithValue)}},
+      ParamSpec{.key = "kind",
+                .label = "Kind",
+                .kind = ParamKind::choice(std::move(kinds)),
+                .defaultValue = Value("picture"),
+                .help = std::move(kindHelp),
+                .onlyWhen = ParamSpec::OnlyWhen{"operator", {std::string(rawValue(ComparisonOp::isKind))}}},
+  };
+}
 
 bool evaluate(ComparisonOp op, const Value& left, const Value& right, MatchTimeLimit limit) {
   switch (op) {

@@ -5,7 +5,11 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
+#include "catalogue/choice.h"
+#include "catalogue/param_spec.h"
+#include "catalogue/params.h"
 #include "logic/regex.h"
 #include "model/value.h"
 
@@ -47,5 +51,16 @@ std::string_view label(ComparisonOp op);
 // BrindletError::message for a kind that is not a file kind, a regular expression that does
 // not compile, and a search that runs past the time limit.
 bool evaluate(ComparisonOp op, const Value& left, const Value& right, MatchTimeLimit limit = {});
+
+// The comparison that a step's or condition's resolved settings describe: "left", "operator"
+// and "right" (for isKind, "kind"). Throws BrindletError::message "Unknown comparison “…”"
+// when the operator is none of the raw values, and whatever evaluate throws.
+bool evaluateComparison(const Params& params, MatchTimeLimit limit = {});
+
+// The fifteen operators for the editor's menu, in order.
+std::vector<Choice> comparisonChoices();
+// The four settings every comparison shows: "left" with the given placeholder, "operator",
+// "right" (for the operators that compare with a value) and "kind" (for isKind).
+std::vector<ParamSpec> comparisonParams(std::string_view leftPlaceholder);
 
 }  // namespace brindlet

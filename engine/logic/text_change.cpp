@@ -149,6 +149,21 @@ std::string urlEncoded(std::string_view text) {
 
 }  // namespace
 
+std::vector<Choice> operations() {
+  return {
+      {"replace", "Replace", std::nullopt},
+      {"before", "Take the part before", std::nullopt},
+      {"after", "Take the part after", std::nullopt},
+      {"between", "Take the part between", std::nullopt},
+      {"split", "Split into lines", std::nullopt},
+      {"trim", "Trim spaces and blank lines", std::nullopt},
+      {"uppercase", "UPPERCASE", std::nullopt},
+      {"lowercase", "lowercase", std::nullopt},
+      {"titleCase", "Title Case", std::nullopt},
+      {"urlEncode", "Encode for a web address", std::nullopt},
+  };
+}
+
 Result apply(std::string_view operation, std::string_view text, std::string_view find,
              std::string_view other, bool regex, MatchTimeLimit limit) {
   if (operation == "replace") return replace(text, find, other, regex, limit);

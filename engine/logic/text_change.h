@@ -5,10 +5,15 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "catalogue/choice.h"
 #include "logic/regex.h"
 
 namespace brindlet::TextChange {
+
+// The ten changes, as the step's operation setting offers them.
+std::vector<Choice> operations();
 
 struct Result {
   std::string text;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "builtins/file_paths.h"
-#include "model/brindlet_error.h"
+#include "builtin_steps.h"
 #include "support/temp_dir.h"
 
 namespace brindlet {
@@ -28,15 +28,6 @@ void writeText(const fs::path& path, const std::string& text) {
 std::string readText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const BrindletError& error) {
-    return error.description();
-  }
-  return "(no error)";
 }
 
 TEST(FilePaths, NormalizePathTrimsExpandsAndStandardises) {
@@ -121,14 +112,42 @@ TEST_F(FileOpsTest, ACopiedFolderKeepsItsContentsLinksAndPermissions) {
 TEST_F(FileOpsTest, AFailedCopyLeavesNothingBehind) {
   writeText(at("Odd/first.txt"), "1");
   ASSERT_EQ(::mkfifo(at("Odd/pipe").c_str(), 0600), 0);
-  const std::string message = errorOf([&] { Builtins::FileOps::perform(true, at("Odd"), at("Copy/")); });
+  const std::string message = testing::failureOf([&] { Builtins::FileOps::perform(true, at("Odd"), at("Copy/")); });
   EXPECT_TRUE(message.starts_with("Couldn't copy \u201C" + at("Odd/pipe") + "\u201D: ")) << message;
   EXPECT_FALSE(fs::exists(at("Copy/Odd")));
   EXPECT_TRUE(fs::exists(at("Odd/first.txt")));
 }
 
+TEST_F(FileOpsTest, MovingToAnotherFileSystemCopiesThenRemoves) {
+  std::error_code ignored;
+  if (!fs::is_directory("/dev/shm", ignored)) GTEST_SKIP() << "no second file system at /dev/shm";
+  struct stat here {}, there {};
+  ::stat(folder.path().c_str(), &here);
+  ::stat("/dev/shm", &there);
+  if (here.st_dev == there.st_dev) GTEST_SKIP() << "/dev/shm is on the same file system";
+  std::string pattern = "/dev/shm/brindlet-move-XXXXXX";
+  const fs::path elsewhere = ::mkdtemp(pattern.data());
+  writeText(elsewhere / "Album/one.jpg", "jpg");
+  writeText(at("Pictures/Album/taken.jpg"), "mine");
+
+  EXPECT_EQ(Builtins::FileOps::perform(false, (elsewhere / "Album").string(), at("Pictures")), at("Pictures/Album 2"));
+  EXPECT_EQ(readText(at("Pictures/Album 2/one.jpg")), "jpg");
+  EXPECT_EQ(readText(at("Pictures/Album/taken.jpg")), "mine");
+  EXPECT_FALSE(fs::exists(elsewhere / "Album"));
+  fs::remove_all(elsewhere, ignored);
+}
+
+TEST_F(FileOpsTest, AFolderCannotGoInsideItself) {
+  writeText(at("Box/Inner/item.txt"), "x");
+  for (const bool copy : {true, false}) {
+    EXPECT_EQ(testing::failureOf([&] { Builtins::FileOps::perform(copy, at("Box"), at("Box/Inner/")); }),
+              at("Box") + " can't be put inside itself");
+  }
+  EXPECT_EQ(fs::directory_iterator(at("Box/Inner"))->path().filename(), "item.txt");
+}
+
 TEST_F(FileOpsTest, AMissingSourceIsNamedAndNothingIsMade) {
-  EXPECT_EQ(errorOf([&] { Builtins::FileOps::perform(false, at("nothing.pdf"), at("Made")); }),
+  EXPECT_EQ(testing::failureOf([&] { Builtins::FileOps::perform(false, at("nothing.pdf"), at("Made")); }),
             at("nothing.pdf") + " doesn't exist");
   EXPECT_FALSE(fs::exists(at("Made")));
 }
@@ -136,7 +155,7 @@ TEST_F(FileOpsTest, AMissingSourceIsNamedAndNothingIsMade) {
 TEST_F(FileOpsTest, AFolderThatCannotBeMadeFailsWithTheSystemsReason) {
   writeText(at("item.txt"), "x");
   writeText(at("blocker"), "a file where a folder should be");
-  EXPECT_EQ(errorOf([&] { Builtins::FileOps::perform(false, at("item.txt"), at("blocker/inner/")); }),
+  EXPECT_EQ(testing::failureOf([&] { Builtins::FileOps::perform(false, at("item.txt"), at("blocker/inner/")); }),
             "Couldn't make the folder \u201C" + at("blocker/inner") + "\u201D: Not a directory");
   EXPECT_TRUE(fs::exists(at("item.txt")));
 }

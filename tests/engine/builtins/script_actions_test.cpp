@@ -4,36 +4,22 @@
 #include <string>
 
 #include "builtins/builtins.h"
-#include "model/brindlet_error.h"
-#include "support/run_coroutine.h"
+#include "builtin_steps.h"
 #include "support/temp_dir.h"
 
 namespace brindlet {
 namespace {
 
-using testing::runCoroutine;
 
-const ActionDefinition& script(std::string_view type) {
-  for (const ActionDefinition& definition : Builtins::scripts()) {
-    if (definition.descriptor.type == type) return definition;
-  }
-  throw std::logic_error("no such script action");
-}
+const ActionDefinition& script(std::string_view type) { return testing::definitionOf(Builtins::scripts(), type); }
 
 class ScriptActionsTest : public ::testing::Test {
  protected:
   Value::Dict run(std::string_view type, Value::Dict settings) {
-    const ActionDefinition& definition = script(type);
-    return runCoroutine(context, definition.run(Params(std::move(settings), definition.descriptor.params), {}));
+    return testing::runStep(context, script(type), std::move(settings));
   }
-
   std::string failure(std::string_view type, Value::Dict settings) {
-    try {
-      run(type, std::move(settings));
-    } catch (const BrindletError& error) {
-      return error.description();
-    }
-    return "(no error)";
+    return testing::failureOf([&] { run(type, std::move(settings)); });
   }
 
   asio::io_context context;

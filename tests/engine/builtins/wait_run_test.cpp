@@ -2,23 +2,12 @@
 
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
-#include <functional>
 
 #include "builtins/step_runs.h"
-#include "model/brindlet_error.h"
-#include "support/run_coroutine.h"
+#include "builtin_steps.h"
 
 namespace brindlet {
 namespace {
-
-std::string failure(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const BrindletError& error) {
-    return error.description();
-  }
-  return "(no error)";
-}
 
 TEST(WaitRun, UnitsAndLimits) {
   const auto seconds = [](Value amount, Value unit) {
@@ -30,10 +19,10 @@ TEST(WaitRun, UnitsAndLimits) {
   EXPECT_EQ(seconds(24, "hours"), 86400);
   EXPECT_EQ(seconds(0, "seconds"), 0);
   const std::string outOfRange = "Wait must be between no time and 24 hours";
-  EXPECT_EQ(failure([&] { seconds(24.01, "hours"); }), outOfRange);
-  EXPECT_EQ(failure([&] { seconds(-1, "seconds"); }), outOfRange);
-  EXPECT_EQ(failure([&] { seconds("nan", "seconds"); }), outOfRange);
-  EXPECT_EQ(failure([&] { seconds("", "seconds"); }), "Missing value for \u201Cseconds\u201D");
+  EXPECT_EQ(testing::failureOf([&] { seconds(24.01, "hours"); }), outOfRange);
+  EXPECT_EQ(testing::failureOf([&] { seconds(-1, "seconds"); }), outOfRange);
+  EXPECT_EQ(testing::failureOf([&] { seconds("nan", "seconds"); }), outOfRange);
+  EXPECT_EQ(testing::failureOf([&] { seconds("", "seconds"); }), "Missing value for \u201Cseconds\u201D");
 }
 
 TEST(WaitRun, NoTimeReturnsAtOnceWithNoOutputs) {

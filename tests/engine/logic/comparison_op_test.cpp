@@ -132,5 +132,67 @@ TEST(ComparisonOp, ReportsUnusableSettings) {
             "stopped");
 }
 
+
+TEST(ComparisonOp, EvaluatesSettings) {
+  const auto holds = [](Value::Dict settings) { return evaluateComparison(Params(settings)); };
+  EXPECT_TRUE(holds({{"left", "5"}, {"operator", "equals"}, {"right", 5}}));
+  EXPECT_TRUE(holds({{"operator", "equals"}, {"right", ""}}));  // a missing left is null
+  EXPECT_TRUE(holds({{"left", "a.png"}, {"operator", "isKind"}, {"kind", "picture"},
+                     {"right", "audio"}}));
+  EXPECT_TRUE(holds({{"left", Value::List{}}, {"operator", "isEmpty"}, {"right", "x"}}));
+  const auto failure = [](Value::Dict settings) {
+    try {
+      evaluateComparison(Params(settings));
+    } catch (const BrindletError& e) {
+      return e.description();
+    }
+    return std::string("(no failure)");
+  };
+  EXPECT_EQ(failure({{"left", 1}, {"operator", "bigger"}}), "Unknown comparison \u201Cbigger\u201D");
+  EXPECT_EQ(failure({{"left", 1}}), "Unknown comparison \u201C\u201D");
+  EXPECT_EQ(failure({{"left", "a.png"}, {"operator", "isKind"}}),
+            "Unknown kind of file \u201C\u201D");
+}
+
+TEST(ComparisonOp, DeclaresItsSettings) {
+  const auto choices = comparisonChoices();
+  ASSERT_EQ(choices.size(), 15u);
+  EXPECT_EQ(choices[8], (Choice{"greaterOrEqual", "is at least", std::nullopt}));
+
+  const auto specs = comparisonParams("{{variable}} or text");
+  ASSERT_EQ(specs.size(), 4u);
+  EXPECT_EQ(specs[0].key, "left");
+  EXPECT_EQ(specs[0].label, "Value");
+  EXPECT_EQ(specs[0].placeholder, "{{variable}} or text");
+  EXPECT_EQ(specs[0].defaultValue, Value(""));
+  EXPECT_EQ(specs[1].key, "operator");
+  EXPECT_EQ(specs[1].kind, ParamKind::choice(choices));
+  EXPECT_EQ(specs[1].defaultValue, Value("equals"));
+  EXPECT_EQ(specs[2].key, "right");
+  EXPECT_EQ(specs[2].help,
+            "For \u201Cmatches pattern\u201D: * stands for any text and ? for any one character, "
+            "capitals don't matter, and commas separate alternatives, as in \u201C*.dmg, "
+            "*.pkg\u201D.");
+  EXPECT_EQ(specs[2].onlyWhen->values,
+            (std::vector<std::string>{"equals", "notEquals", "contains", "notContains",
+                                      "startsWith", "endsWith", "greaterThan", "lessThan",
+                                      "greaterOrEqual", "lessOrEqual", "matchesPattern",
+                                      "matches"}));
+  EXPECT_EQ(specs[3].key, "kind");
+  EXPECT_EQ(specs[3].defaultValue, Value("picture"));
+  EXPECT_EQ(specs[3].kind.choices()[2], (Choice{"installer", "Installer", std::nullopt}));
+  EXPECT_EQ(specs[3].help,
+            "Judged by the ending of the name: picture (.png, .jpg, .jpeg, .heic \u2026); document "
+            "(.pdf, .doc, .docx, .pages \u2026); installer (.dmg, .pkg, .mpkg \u2026); archive "
+            "(.zip, .tar, .gz, .tgz \u2026); video (.mp4, .mov, .m4v, .mkv \u2026); audio (.mp3, "
+            ".m4a, .wav, .aiff \u2026).");
+  EXPECT_EQ(specs[3].onlyWhen->key, "operator");
+  EXPECT_EQ(specs[3].onlyWhen->values, (std::vector<std::string>{"isKind"}));
+  for (const ParamSpec& spec : specs) {
+    EXPECT_FALSE(spec.required);
+    EXPECT_EQ(spec.phrase, "");
+  }
+}
+
 }  // namespace
 }  // namespace brindlet

@@ -11,6 +11,17 @@ namespace {
 
 using TextChange::Result;
 
+TEST(TextChange, OffersTenChanges) {
+  const auto operations = TextChange::operations();
+  ASSERT_EQ(operations.size(), 10u);
+  EXPECT_EQ(operations.front(), (Choice{"replace", "Replace", std::nullopt}));
+  EXPECT_EQ(operations[5], (Choice{"trim", "Trim spaces and blank lines", std::nullopt}));
+  EXPECT_EQ(operations.back(), (Choice{"urlEncode", "Encode for a web address", std::nullopt}));
+  for (const Choice& operation : operations) {
+    EXPECT_NO_THROW(TextChange::apply(operation.value, "a:b", ":", ":", false)) << operation.value;
+  }
+}
+
 TEST(TextChange, ChangesText) {
   const struct {
     const char* operation;

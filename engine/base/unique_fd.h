@@ -2,6 +2,8 @@
 // Owns one file descriptor and closes it when dropped.
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <utility>
 
 namespace brindlet {
@@ -23,6 +25,12 @@ class UniqueFd {
   void reset(int fd = -1) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
+  }
+  // Closes now and gives the error that close itself found (a late write error), or 0.
+  int close() {
+    if (fd_ < 0) return 0;
+    const int result = ::close(std::exchange(fd_, -1));
+    return result == 0 || errno == EINTR ? 0 : errno;
   }
 
  private:

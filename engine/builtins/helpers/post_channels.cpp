@@ -1,0 +1,165 @@
+#include "builtins/helpers/post_channels.h"
+
+#include <unicode/idna.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "builtins/helpers/percent_encoding.h"
+#include "builtins/helpers/text_pieces.h"
+#include "model/brindlet_error.h"
+#include "text/text.h"
+
+namespace brindlet {
+
+namespace {
+
+struct ChannelFacts {
+  PostChannel channel;
+  std::string_view raw;
+  std::string_view name;
+  std::string_view host;  // empty for Mastodon: the person's own server
+};
+
+constexpr std::array<ChannelFacts, 4> facts = {{
+    {PostChannel::x, "x", "X", "x.com"},
+    {PostChannel::bluesky, "bluesky", "Bluesky", "bsky.app"},
+    {PostChannel::threads, "threads", "Threads", "www.threads.com"},
+    {PostChannel::mastodon, "mastodon", "Mastodon", ""},
+}};
+
+constexpr std::string_view mastodonProjectSite = "joinmastodon.org";
+constexpr std::string_view exampleMastodonServer = "mastodon.social";
+
+const ChannelFacts& factsOf(PostChannel channel) {
+  return facts[static_cast<std::size_t>(channel)];
+}
+
+using QueryItem = std::pair<std::string_view, std::string_view>;
+
+// What a query keeps unencoded: "&", "=", "+" and "#" are always encoded, so a value never
+// splits, ends early or reads as a space.
+constexpr std::string_view keptInQuery = "-._~!$'()*,/:;?@";
+
+std::string query(std::initializer_list<QueryItem> items) {
+  std::string out;
+  for (const auto& [key, value] : items) {
+    if (!out.empty()) out += '&';
+    out += percentEncoded(key, keptInQuery);
+    out += '=';
+    out += percentEncoded(value, keptInQuery);
+  }
+  return out;
+}
+
+std::string joinedMessage(std::string_view text, std::string_view link) {
+  std::string message(text);
+  if (!message.empty() && !link.empty()) message += ' ';
+  message += link;
+  return message;
+}
+
+bool isHostName(std::string_view host) {
+  if (host.empty() || host.find('.') == std::string_view::npos) return false;
+  const std::u32string scalars = text::scalars(host);
+  return std::all_of(scalars.begin(), scalars.end(), [](char32_t c) {
+    return c == '.' || c == '-' || text::isLetter(c) || text::isNumber(c);
+  });
+}
+
+// The host name in its ASCII form, as an address carries it; nothing when it has none.
+std::optional<std::string> asciiHostName(std::string_view host) {
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<icu::IDNA> idna(icu::IDNA::createUTS46Instance(UIDNA_DEFAULT, status));
+  if (U_FAILURE(status)) return std::nullopt;
+  std::string ascii;
+  icu::StringByteSink<std::string> sink(&ascii);
+  icu::IDNAInfo info;
+  idna->nameToASCII_UTF8(icu::StringPiece(host.data(), static_cast<int32_t>(host.size())), sink,
+                         info, status);
+  if (U_FAILURE(status) || info.hasErrors() || ascii.empty()) return std::nullopt;
+  return ascii;
+}
+
+std::string mastodonHost(std::string_view server) {
+  const std::string lowered = text::lowercased(text::trimmedWhitespaceAndNewlines(server));
+  std::string_view host = lowered;
+  if (const auto scheme = host.find("://"); scheme != std::string_view::npos) {
+    host = host.substr(scheme + 3);
+  }
+  host = host.substr(0, host.find('/'));
+  if (!isHostName(host)) {
+    throw BrindletError::message("Mastodon needs your server's name, such as " +
+                                 std::string(exampleMastodonServer));
+  }
+  const auto ascii = asciiHostName(host);
+  if (!ascii) throw BrindletError::message("That couldn't be made into an address to open");
+  return *ascii;
+}
+
+}  // namespace
+
+std::string_view rawValue(PostChannel channel) { return factsOf(channel).raw; }
+
+std::string_view name(PostChannel channel) { return factsOf(channel).name; }
+
+std::optional<PostChannel> parsePostChannel(std::string_view raw) {
+  for (const ChannelFacts& entry : facts) {
+    if (entry.raw == raw) return entry.channel;
+  }
+  return std::nullopt;
+}
+
+const std::vector<Choice>& postChannelChoices() {
+  static const std::vector<Choice> choices = [] {
+    std::vector<Choice> made;
+    for (const ChannelFacts& entry : facts)
+      made.push_back(Choice{std::string(entry.raw), std::string(entry.name)});
+    return made;
+  }();
+  return choices;
+}
+
+std::string site(PostChannel channel, std::string_view server) {
+  if (channel != PostChannel::mastodon) return std::string(factsOf(channel).host);
+  const std::string lowered = text::lowercased(text::trimmedWhitespaceAndNewlines(server));
+  const std::string_view afterScheme = splitAt(lowered, "://").back();
+  std::string_view host;
+  for (std::string_view piece : splitAt(afterScheme, "/")) {
+    if (!piece.empty()) {
+      host = piece;
+      break;
+    }
+  }
+  if (host.empty() || host.find("{{") != std::string_view::npos) {
+    return std::string(mastodonProjectSite);
+  }
+  return std::string(host);
+}
+
+std::string composeURL(PostChannel channel, std::string_view text, std::string_view link,
+                       std::string_view server) {
+  const std::string_view trimmedText = text::trimmedWhitespaceAndNewlines(text);
+  const std::string_view trimmedLink = text::trimmedWhitespaceAndNewlines(link);
+  if (trimmedText.empty() && trimmedLink.empty()) {
+    throw BrindletError::message("There's nothing to post: the text is empty");
+  }
+  const std::string message = joinedMessage(trimmedText, trimmedLink);
+  const std::string host(factsOf(channel).host);
+  switch (channel) {
+    case PostChannel::x:
+    case PostChannel::threads:
+      return "https://" + host + "/intent/post?" +
+             (trimmedLink.empty() ? query({{"text", trimmedText}})
+                                  : query({{"text", trimmedText}, {"url", trimmedLink}}));
+    case PostChannel::bluesky:
+      return "https://" + host + "/intent/compose?" + query({{"text", message}});
+    case PostChannel::mastodon:
+      return "https://" + mastodonHost(server) + "/share?" + query({{"text", message}});
+  }
+  throw BrindletError::message("That couldn't be made into an address to open");
+}
+
+}  // namespace brindlet

@@ -1,0 +1,34 @@
+#pragma once
+// What the trigger types' match rules share: reading a trigger's settings and an event's
+// payload, and the tests on event words, device names and file names. All pure; they never
+// fail, and any thread may call them.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/macro.h"
+#include "model/value.h"
+
+namespace brindlet::Builtins {
+
+// The text of the value under key (Value::stringValue); `missing` when there is none.
+std::string textOf(const Value::Dict& values, std::string_view key, std::string_view missing = {});
+// The value under key read as a number (Value::asNumber); nothing when there is none or it
+// can't be read as one.
+std::optional<double> numberOf(const Value::Dict& values, std::string_view key);
+// Whether values hold key and its text equals wanted, case included.
+bool holdsText(const Value::Dict& values, std::string_view key, std::string_view wanted);
+
+// Whether the trigger's "event" setting lets the event's word through: the setting missing or
+// equal to `any` lets every event through; otherwise the payload's "event" must equal it.
+bool eventMatches(const TriggerConfig& trigger, const Value::Dict& payload, std::string_view any);
+
+// Whether a device's name answers to the wanted text: any device when the wanted text is empty
+// or spaces, else every device whose name contains it, ignoring case.
+bool deviceMatches(std::string_view device, std::string_view wanted);
+
+// Whether a name fits a comma-separated wildcard pattern such as "*.dmg, *.pkg" (capitals
+// don't matter). An empty or unusable pattern lets every name fit.
+bool nameFits(std::string_view name, std::string_view pattern);
+
+}  // namespace brindlet::Builtins

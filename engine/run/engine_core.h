@@ -1,0 +1,135 @@
+#pragma once
+// The engine's state and its operations, all carried out on the engine's strand. Engine (the
+// public face) forwards to it; runs hold it alive until they end. Only the engine's own files
+// include this.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <asio/any_io_executor.hpp>
+#include <asio/awaitable.hpp>
+#include <asio/strand.hpp>
+
+#include "async/cancellation.h"
+#include "async/task.h"
+#include "run/engine.h"
+#include "run/run_state.h"
+
+namespace brindlet {
+
+using MacroRef = std::shared_ptr<const Macro>;
+
+// What references in a step's or condition's settings can reach.
+struct ReferenceScope {
+  const Value& trigger;        // a dictionary
+  const Value& inputs;         // a dictionary
+  const Variables* locals;     // nothing for conditions
+  const Variables* outputs;    // nothing for conditions
+  const std::string& macroName;
+  bool readsNothing;           // "mac" gives placeholders
+  // The action's settings that resolve by a rule of their own; nothing for conditions.
+  const std::map<std::string, TextResolution>* resolutions = nullptr;
+};
+
+class EngineCore : public std::enable_shared_from_this<EngineCore> {
+ public:
+  EngineCore(asio::any_io_executor executor, Registry registry, std::shared_ptr<GlobalStore> globals,
+             std::shared_ptr<TimerCenter> timers, std::shared_ptr<LastEvents> lastEvents,
+             Engine::Clock clock);
+
+  const asio::strand<asio::any_io_executor>& strand() const { return strand_; }
+
+  // ---- Set-up (trigger_intake.cpp, run_lifecycle.cpp) ----
+  const Registry& registry() const { return *registry_; }
+  void setRegistry(Registry registry);
+  void setMacros(std::vector<Macro> macros);
+  void setPaused(bool paused) { paused_ = paused; }
+  void setRunObserver(Engine::RunObserver observer) { observer_ = std::move(observer); }
+  asio::awaitable<void> connectTimers();
+  bool isRunning(const Uuid& macroID) const;
+  void stop(const Uuid& macroID);
+
+  // ---- Trigger intake (trigger_intake.cpp) ----
+  std::vector<Engine::RunTask> handle(const TriggerEvent& event);
+
+  // ---- Manual, link and agent runs (manual_runs.cpp) ----
+  asio::awaitable<std::optional<RunRecord>> runManually(Uuid macroID, Value::Dict inputs,
+                                                        RunOptions options);
+  asio::awaitable<std::optional<RunRecord>> runRequested(Uuid macroID, Value::Dict inputs,
+                                                         bool forAgent);
+
+ private:
+  // ---- Runs (run_lifecycle.cpp) ----
+  asio::awaitable<std::optional<RunRecord>> triggered(MacroRef macro, Value::Dict trigger,
+                                                      CancellationToken cancellation);
+  asio::awaitable<std::optional<ConditionConfig>> unmetCondition(MacroRef macro, Value trigger);
+  asio::awaitable<RunRecord> dispatch(MacroRef macro, Value::Dict trigger, Value::Dict inputs,
+                                      RunOptions options, CancellationToken cancellation);
+  // `waiter` cancelled cancels the run too.
+  asio::awaitable<RunRecord> execute(MacroRef macro, Value::Dict trigger, Value::Dict inputs,
+                                     int callDepth, RunOptions options, CancellationToken waiter);
+  asio::awaitable<RunRecord> perform(Uuid runID, MacroRef macro, Value::Dict trigger,
+                                     Value::Dict inputs, int callDepth, RunOptions options,
+                                     CancellationToken cancellation);
+  void sendFollowUp(const Macro& macro, const RunRecord& record);
+  // Sends a record of a trigger that led to no run, ended at `at`, and gives it.
+  RunRecord sendEnded(const Macro& macro, std::string trigger, RunStatus status, std::string error,
+                      Timestamp at);
+  void send(const RunRecord& record) const;
+
+  // ---- Trigger intake helpers (trigger_intake.cpp) ----
+  void holdIfMatching(const Macro& macro, const TriggerEvent& event);
+  bool isSuspended(const Uuid& macroID, Timestamp at);
+  // Counts the fire; false when the rate limit refuses it (after recording that).
+  bool admitFire(const Macro& macro, const TriggerDescriptor& firing, Timestamp at);
+
+  // ---- Steps (step_interpreter.cpp) ----
+  asio::awaitable<Flow> executeSteps(const std::vector<Step>& steps, RunState& state, int indent);
+  asio::awaitable<Flow> executeStep(const Step& step, RunState& state, int indent);
+  asio::awaitable<Flow> runAction(const ActionDefinition& action, const Step& step,
+                                  const Params& params, RunState& state);
+
+  // ---- Settings (settings_resolver.cpp) ----
+  asio::awaitable<Params> resolve(Value::Dict settings, const std::vector<ParamSpec>& specs,
+                                  ReferenceScope scope);
+
+  // ---- The engine's own step types (flow_steps.cpp) ----
+  static bool isOwnStepType(std::string_view type);
+  asio::awaitable<Flow> executeOwnStep(const Step& step, const Params& params, RunState& state,
+                                       int indent);
+  asio::awaitable<Flow> ifStep(const Step& step, const Params& params, RunState& state, int indent);
+  asio::awaitable<Flow> repeatStep(const Step& step, const Params& params, RunState& state, int indent);
+  asio::awaitable<Flow> forEachStep(const Step& step, const Params& params, RunState& state, int indent);
+  asio::awaitable<Flow> setVariableStep(const Step& step, const Params& params, RunState& state, int indent);
+  asio::awaitable<Flow> setGlobalStep(const Step& step, const Params& params, RunState& state, int indent);
+  asio::awaitable<Flow> startTimerStep(const Step& step, const Params& params, RunState& state, int indent);
+  asio::awaitable<Flow> stopTimerStep(const Step& step, const Params& params, RunState& state, int indent);
+  asio::awaitable<Flow> runMacroStep(const Step& step, const Params& params, RunState& state, int indent);
+  asio::awaitable<Flow> stopStep(const Step& step, const Params& params, RunState& state, int indent);
+
+  struct RunEntry {
+    Uuid macroID;
+    Task<RunRecord> task;
+  };
+
+  asio::strand<asio::any_io_executor> strand_;
+  std::shared_ptr<const Registry> registry_;  // runs keep the one they looked into
+  const std::shared_ptr<GlobalStore> globals_;
+  const std::shared_ptr<TimerCenter> timers_;
+  const std::shared_ptr<LastEvents> lastEvents_;
+  const Engine::Clock clock_;
+
+  std::unordered_map<Uuid, MacroRef> macros_;
+  bool paused_ = false;
+  std::unordered_map<Uuid, int> runningCount_;
+  std::unordered_map<Uuid, Task<void>> queueTails_;
+  std::unordered_map<Uuid, std::vector<Timestamp>> recentFires_;
+  std::unordered_map<Uuid, Timestamp> suspendedUntil_;
+  std::unordered_map<Uuid, RunEntry> runTasks_;  // by run id
+  Engine::RunObserver observer_;
+};
+
+}  // namespace brindlet

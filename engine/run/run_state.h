@@ -1,0 +1,54 @@
+#pragma once
+// The state of one run, shared by the operations that carry out its steps, and what a step
+// tells the list that ran it. Belongs to the engine's own files.
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "async/cancellation.h"
+#include "run/run_record.h"
+#include "run/step_gate.h"
+#include "model/value.h"
+
+namespace brindlet {
+
+// What a step, or a list of steps, tells the list that ran it.
+enum class Flow {
+  next,  // go on with the following step
+  stop,  // a Stop & Return step ran: every enclosing list ends, up to the macro's own
+};
+
+// Thrown by a step list whose step failed without continuing on error. Names the innermost
+// failing step; the run turns it into "“name” failed: message".
+struct StepFailure : std::exception {
+  StepFailure(std::string stepName, std::string message)
+      : stepName(std::move(stepName)), message(std::move(message)) {}
+  const char* what() const noexcept override { return message.c_str(); }
+
+  std::string stepName;
+  std::string message;
+};
+
+// Names as references reach them: exact text, capitals matter.
+using Variables = std::unordered_map<std::string, Value>;
+
+struct RunState {
+  Variables locals;        // set by Set Variable steps
+  Variables outputs;       // each step's outputs (a dictionary value) under the step's name
+  Value trigger;           // the trigger values, a dictionary
+  Value inputs;            // the macro's inputs, a dictionary
+  int callDepth = 0;       // 0 unless a Run Macro step started the run
+  std::string macroName;
+  RunRecord record;        // grows a step log per carried-out step
+  Value returnValue;       // what a Stop & Return step hands back
+  RunOptions options;      // the gate is moved out into `gate` when the run starts
+  std::optional<std::string> skippedNote;  // set by a step that was only described
+  CancellationToken cancellation;          // the run's own
+  // Step-through: the gate, held weakly so that letting it go ends the run.
+  bool stepsThrough = false;
+  std::weak_ptr<StepGate> gate;
+};
+
+}  // namespace brindlet

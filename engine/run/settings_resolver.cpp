@@ -1,0 +1,105 @@
+// Resolving a step's or condition's settings: defaults filled in, then every {{reference}}
+// replaced by the value it names. The global store is read, and the clock looked at, at most
+// once per call and only when some setting refers to them, so one step sees one snapshot of
+// the globals and one instant.
+#include <algorithm>
+#include <optional>
+
+#include "model/builtin_values.h"
+#include "run/engine_core.h"
+#include "stores/global_store.h"
+
+namespace brindlet {
+
+namespace {
+
+bool anyReferences(const Value::Dict& values, std::string_view root) {
+  return std::any_of(values.begin(), values.end(),
+                     [root](const auto& entry) { return entry.second.references(root); });
+}
+
+std::string joined(const Value::Path& path) {
+  std::string text;
+  for (const std::string& part : path) {
+    if (!text.empty()) text += '.';
+    text += part;
+  }
+  return text;
+}
+
+// Looks references up in a fixed order of roots: trigger, input, global, now, macro, mac, then
+// an earlier step's outputs, then a variable.
+class ReferenceLookup {
+ public:
+  ReferenceLookup(const ReferenceScope& scope, Value globals, Value now)
+      : scope_(scope), globals_(std::move(globals)), now_(std::move(now)) {}
+
+  Value operator()(const Value::Path& path) {
+    const Value& root = rootValue(path);
+    if (path.size() == 1) return root;
+    std::optional<Value> found = root.valueAt(Value::Path(path.begin() + 1, path.end()));
+    if (!found) throw BrindletError::unresolvedReference(joined(path));
+    return std::move(*found);
+  }
+
+ private:
+  const Value& rootValue(const Value::Path& path) {
+    const std::string& name = path.front();
+    if (name == "trigger") return scope_.trigger;
+    if (name == "input") return scope_.inputs;
+    if (name == "global") return globals_;
+    if (name == "now") return now_;
+    if (name == "macro") {
+      if (!macro_) macro_ = Value::dict({{"name", scope_.macroName}});
+      return *macro_;
+    }
+    if (name == "mac") {
+      if (!mac_) mac_ = Value(scope_.readsNothing ? BuiltinValues::macStandIns() : BuiltinValues::macValues());
+      return *mac_;
+    }
+    for (const Variables* names : {scope_.outputs, scope_.locals}) {
+      if (!names) continue;
+      if (auto found = names->find(name); found != names->end()) return found->second;
+    }
+    throw BrindletError::unresolvedReference(joined(path));
+  }
+
+  const ReferenceScope& scope_;
+  const Value globals_;
+  const Value now_;
+  std::optional<Value> macro_;
+  std::optional<Value> mac_;
+};
+
+// A setting resolved by its action's own rule when it has one (a script quotes the values it
+// is given), else as a plain template.
+Value resolvedSetting(const std::string& key, const Value& value, const ReferenceScope& scope,
+                      const Value::Lookup& lookup) {
+  if (scope.resolutions && value.isString()) {
+    if (auto own = scope.resolutions->find(key); own != scope.resolutions->end()) {
+      return own->second(*value.stringPayload(), lookup);
+    }
+  }
+  return value.resolvingTemplates(lookup);
+}
+
+}  // namespace
+
+asio::awaitable<Params> EngineCore::resolve(Value::Dict settings, const std::vector<ParamSpec>& specs,
+                                            ReferenceScope scope) {
+  Params params(std::move(settings), specs);
+  Value globals{Value::Dict{}};
+  if (anyReferences(params.values, "global")) globals = Value(co_await globals_->all());
+  Value now{Value::Dict{}};
+  if (anyReferences(params.values, "now")) now = Value(BuiltinValues::nowValues(clock_(), TimeZone::current()));
+
+  ReferenceLookup lookup(scope, std::move(globals), std::move(now));
+  const Value::Lookup resolveReference = [&lookup](const Value::Path& path) { return lookup(path); };
+  Value::Dict resolved;
+  for (const auto& [key, value] : params.values) {
+    resolved.emplace_hint(resolved.end(), key, resolvedSetting(key, value, scope, resolveReference));
+  }
+  co_return Params(std::move(resolved));
+}
+
+}  // namespace brindlet

@@ -1,0 +1,124 @@
+// Trigger intake: which macros an event starts, how pause, snooze and the per-macro rate limit
+// refuse it, and the trigger values a run receives. Everything here runs to its end on the
+// engine's strand without waiting, so the bookkeeping of one event is complete before the next
+// is looked at.
+#include <chrono>
+
+#include "run/engine_core.h"
+#include "text/text.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr std::string_view followUpType = "macro";
+
+std::chrono::duration<double> seconds(double count) { return std::chrono::duration<double>(count); }
+
+// The first of the macro's triggers of the event's type that its definition says fires.
+const TriggerDescriptor* firingTrigger(const Macro& macro, const TriggerEvent& event, const Registry& registry) {
+  for (const TriggerConfig& config : macro.triggers) {
+    if (config.type != event.type()) continue;
+    const TriggerDefinition* definition = registry.trigger(config.type);
+    if (definition && definition->matches(config, event.payload())) return &definition->descriptor;
+  }
+  return nullptr;
+}
+
+bool isOwnFollowUp(const Macro& macro, const TriggerEvent& event) {
+  if (event.type() != followUpType) return false;
+  auto sender = event.payload().find("macroID");
+  return sender != event.payload().end() && sender->second.stringValue() == macro.id.string();
+}
+
+bool declaresOutput(const TriggerDescriptor& descriptor, std::string_view key) {
+  return std::any_of(descriptor.outputs.begin(), descriptor.outputs.end(),
+                     [key](const OutputSpec& output) { return output.key == key; });
+}
+
+Value::Dict triggerValues(const TriggerEvent& event, const TriggerDescriptor& firing) {
+  Value::Dict values = event.payload();
+  values.insert_or_assign("type", event.type());
+  values.insert_or_assign("@startedBy", firing.name);
+  if (!declaresOutput(firing, "name")) values.insert_or_assign("name", firing.name);
+  values.insert_or_assign("firedAt", iso8601String(event.date()));
+  return values;
+}
+
+}  // namespace
+
+void EngineCore::setMacros(std::vector<Macro> macros) {
+  std::unordered_map<Uuid, MacroRef> next;
+  for (Macro& macro : macros) {
+    const Uuid id = macro.id;
+    next.insert_or_assign(id, std::make_shared<const Macro>(std::move(macro)));
+  }
+  for (const auto& [id, macro] : next) {
+    auto old = macros_.find(id);
+    if (old == macros_.end() || !(*old->second == *macro)) {
+      suspendedUntil_.erase(id);
+      recentFires_.erase(id);
+    }
+  }
+  macros_ = std::move(next);
+}
+
+std::vector<Engine::RunTask> EngineCore::handle(const TriggerEvent& event) {
+  std::vector<Engine::RunTask> started;
+  const Registry& registry = *registry_;
+  for (const auto& [id, macro] : macros_) {
+    if (!macro->isEnabled || isOwnFollowUp(*macro, event)) continue;
+    if (paused_ || macro->isSnoozed(event.date())) {
+      holdIfMatching(*macro, event);
+      continue;
+    }
+    const TriggerDescriptor* firing = firingTrigger(*macro, event, registry);
+    if (!firing || isSuspended(id, event.date()) || !admitFire(*macro, *firing, event.date())) continue;
+
+    started.push_back(spawn(strand_, [self = shared_from_this(), macro = macro,
+                                      values = triggerValues(event, *firing)](CancellationToken cancellation) {
+      return self->triggered(macro, values, std::move(cancellation));
+    }));
+  }
+  return started;
+}
+
+// Paused or snoozed: only the first trigger of the event's type is tested, and a match is
+// recorded as held. The rate limit plays no part.
+void EngineCore::holdIfMatching(const Macro& macro, const TriggerEvent& event) {
+  if (event.type() == followUpType) return;
+  auto config = std::find_if(macro.triggers.begin(), macro.triggers.end(),
+                             [&](const TriggerConfig& trigger) { return trigger.type == event.type(); });
+  if (config == macro.triggers.end()) return;
+  const TriggerDefinition* definition = registry_->trigger(config->type);
+  if (!definition || !definition->matches(*config, event.payload())) return;
+  sendEnded(macro, definition->descriptor.name, RunStatus::held,
+            paused_ ? "All triggers are paused." : "It's snoozed.", event.date());
+}
+
+bool EngineCore::isSuspended(const Uuid& macroID, Timestamp at) {
+  auto found = suspendedUntil_.find(macroID);
+  if (found == suspendedUntil_.end()) return false;
+  if (found->second > at) return true;
+  suspendedUntil_.erase(found);
+  return false;
+}
+
+bool EngineCore::admitFire(const Macro& macro, const TriggerDescriptor& firing, Timestamp at) {
+  std::vector<Timestamp>& fires = recentFires_[macro.id];
+  std::erase_if(fires, [at](Timestamp fire) { return at - fire >= seconds(Engine::rateLimit.window); });
+  if (fires.size() < static_cast<std::size_t>(Engine::rateLimit.count)) {
+    fires.push_back(at);
+    return true;
+  }
+  fires.clear();
+  suspendedUntil_.insert_or_assign(
+      macro.id, at + std::chrono::duration_cast<Timestamp::duration>(seconds(Engine::rateLimit.suspension)));
+  sendEnded(macro, firing.name, RunStatus::rateLimited,
+            "Triggered too many times in a row. Its triggers are suspended for " +
+                text::formatNumber(Engine::rateLimit.suspension) + " seconds.",
+            at);
+  return false;
+}
+
+}  // namespace brindlet

@@ -1,0 +1,183 @@
+#include "stores/activity_log.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "stores/json_file.h"
+
+namespace brindlet {
+
+ActivityLog::Entry ActivityLog::Entry::from(const RunRecord& record) {
+  Entry entry{record.id,
+              record.macroID,
+              record.macroName,
+              record.trigger,
+              record.startedAt,
+              record.duration(),
+              std::string(rawValue(record.status)),
+              record.error,
+              {},
+              1};
+  entry.steps.reserve(record.steps.size());
+  for (const StepLog& log : record.steps) {
+    entry.steps.push_back({log.name, log.label.empty() ? std::nullopt : std::optional(log.label),
+                           log.type, std::string(rawValue(log.status)), log.message});
+  }
+  return entry;
+}
+
+bool ActivityLog::repeats(const RunRecord& record, std::string_view status,
+                          const std::optional<std::string>& error) {
+  return record.status == RunStatus::held && status == "held" && record.error == error;
+}
+
+bool ActivityLog::add(const RunRecord& record) {
+  if (record.status == RunStatus::running || record.isDryRun) return false;
+
+  auto sameRun = std::find_if(entries_.begin(), entries_.end(),
+                              [&](const Entry& entry) { return entry.id == record.id; });
+  if (sameRun != entries_.end()) {
+    *sameRun = Entry::from(record);
+    return true;
+  }
+
+  auto newestOfMacro = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+    return entry.macroID == record.macroID;
+  });
+  if (newestOfMacro != entries_.end() &&
+      repeats(record, newestOfMacro->status, newestOfMacro->error)) {
+    Entry folded = Entry::from(record);
+    folded.times = newestOfMacro->times + 1;
+    entries_.erase(newestOfMacro);
+    entries_.insert(entries_.begin(), std::move(folded));
+    return true;
+  }
+
+  entries_.insert(entries_.begin(), Entry::from(record));
+  if (entries_.size() > limit) entries_.resize(limit);
+  return true;
+}
+
+// ---- The file ----
+
+namespace {
+
+const std::string* text(const Value* value) { return value ? value->stringPayload() : nullptr; }
+
+// A present optional member: absent or null gives none; another kind fails.
+template <class Read>
+bool readOptional(const Value& object, std::string_view key, Read read) {
+  const Value* member = object.find(key);
+  if (!member || member->isNull()) return true;
+  return read(*member);
+}
+
+bool readOptionalText(const Value& object, std::string_view key, std::optional<std::string>& out) {
+  return readOptional(object, key, [&](const Value& member) {
+    if (!member.isString()) return false;
+    out = *member.stringPayload();
+    return true;
+  });
+}
+
+std::optional<ActivityLog::Step> decodeStep(const Value& object) {
+  const std::string* name = text(object.find("name"));
+  const std::string* type = text(object.find("type"));
+  const std::string* status = text(object.find("status"));
+  if (!name || !type || !status) return std::nullopt;
+  ActivityLog::Step step{*name, std::nullopt, *type, *status, std::nullopt};
+  if (!readOptionalText(object, "label", step.label) ||
+      !readOptionalText(object, "message", step.message)) {
+    return std::nullopt;
+  }
+  return step;
+}
+
+std::optional<ActivityLog::Entry> decodeEntry(const Value& object) {
+  const std::string* id = text(object.find("id"));
+  const std::string* macroID = text(object.find("macroID"));
+  const std::string* macroName = text(object.find("macroName"));
+  const std::string* trigger = text(object.find("trigger"));
+  const std::string* date = text(object.find("date"));
+  const std::string* status = text(object.find("status"));
+  const Value* steps = object.find("steps");
+  const Value* times = object.find("times");
+  if (!id || !macroID || !macroName || !trigger || !date || !status || !steps ||
+      !steps->isList() || !times || !times->isNumber()) {
+    return std::nullopt;
+  }
+  std::optional<Uuid> runID = Uuid::parse(*id);
+  std::optional<Uuid> macro = Uuid::parse(*macroID);
+  std::optional<Timestamp> started = parseIso8601(*date);
+  const double count = *times->numberPayload();
+  if (!runID || !macro || !started || std::trunc(count) != count ||
+      std::fabs(count) >= 9223372036854775808.0) {
+    return std::nullopt;
+  }
+  ActivityLog::Entry entry{*runID,  *macro,       *macroName, *trigger, *started,
+                           std::nullopt, *status, std::nullopt, {},       static_cast<std::int64_t>(count)};
+  const bool optionalsRead =
+      readOptional(object, "seconds",
+                   [&](const Value& member) {
+                     if (!member.isNumber()) return false;
+                     entry.seconds = *member.numberPayload();
+                     return true;
+                   }) &&
+      readOptionalText(object, "error", entry.error);
+  if (!optionalsRead) return std::nullopt;
+  for (const Value& stepObject : *steps->listPayload()) {
+    std::optional<ActivityLog::Step> step = decodeStep(stepObject);
+    if (!step) return std::nullopt;
+    entry.steps.push_back(std::move(*step));
+  }
+  return entry;
+}
+
+Value encodeStep(const ActivityLog::Step& step) {
+  Value::Dict object{{"name", step.name}, {"type", step.type}, {"status", step.status}};
+  if (step.label) object.emplace("label", *step.label);
+  if (step.message) object.emplace("message", *step.message);
+  return Value(std::move(object));
+}
+
+Value encodeEntry(const ActivityLog::Entry& entry) {
+  Value::List steps;
+  steps.reserve(entry.steps.size());
+  for (const ActivityLog::Step& step : entry.steps) steps.push_back(encodeStep(step));
+  Value::Dict object{{"id", entry.id.string()},
+                     {"macroID", entry.macroID.string()},
+                     {"macroName", entry.macroName},
+                     {"trigger", entry.trigger},
+                     {"date", iso8601String(entry.date)},
+                     {"status", entry.status},
+                     {"steps", Value(std::move(steps))},
+                     {"times", Value(entry.times)}};
+  if (entry.seconds) object.emplace("seconds", *entry.seconds);
+  if (entry.error) object.emplace("error", *entry.error);
+  return Value(std::move(object));
+}
+
+}  // namespace
+
+ActivityLog ActivityLog::load(const std::filesystem::path& file) {
+  std::optional<Value> json = JsonFile::read(file);
+  const Value* entries = json ? json->find("entries") : nullptr;
+  if (!entries || !entries->isList()) return {};
+  ActivityLog log;
+  for (const Value& object : *entries->listPayload()) {
+    std::optional<Entry> entry = decodeEntry(object);
+    if (!entry) return {};
+    log.entries_.push_back(std::move(*entry));
+  }
+  return log;
+}
+
+void ActivityLog::save(const std::filesystem::path& file) const {
+  Value::List entries;
+  entries.reserve(entries_.size());
+  for (const Entry& entry : entries_) entries.push_back(encodeEntry(entry));
+  JsonFile::write(file, Value::dict({{"entries", Value(std::move(entries))}}),
+                  {.pretty = false, .escapeSlashes = true});
+}
+
+}  // namespace brindlet

@@ -1,0 +1,78 @@
+#pragma once
+// The lasting record of what the macros did: the last 200 finished runs, newest first, with
+// their steps, kept in "activity.json". Runs held back again and again for the same reason fold
+// into one entry with a count. A plain value, used from one thread by its owner.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/time.h"
+#include "base/uuid.h"
+#include "run/run_record.h"
+
+namespace brindlet {
+
+struct Macro;
+
+class ActivityLog {
+ public:
+  struct Step {
+    std::string name;
+    std::optional<std::string> label;  // none when the step log's label is empty
+    std::string type;
+    std::string status;  // raw RunStatus text
+    std::optional<std::string> message;
+
+    friend bool operator==(const Step&, const Step&) = default;
+  };
+
+  struct Entry {
+    Uuid id;  // the run's id
+    Uuid macroID;
+    std::string macroName;
+    std::string trigger;
+    Timestamp date;                 // when the run started
+    std::optional<double> seconds;  // end minus start; none without an end
+    std::string status;             // raw RunStatus text, never "running"
+    std::optional<std::string> error;
+    std::vector<Step> steps;
+    std::int64_t times = 1;  // how many held runs in a row it stands for
+
+    // The entry of a record (times 1).
+    static Entry from(const RunRecord& record);
+
+    friend bool operator==(const Entry&, const Entry&) = default;
+  };
+
+  static constexpr std::size_t limit = 200;
+
+  ActivityLog() = default;
+
+  // The log in the file; an empty log when the file is missing or does not read whole.
+  static ActivityLog load(const std::filesystem::path& file);
+  // Replaces the file; a failure leaves the old file and is not reported.
+  void save(const std::filesystem::path& file) const;
+
+  // Takes in a run's final record: false when it was turned away (still running, or a dry run).
+  bool add(const RunRecord& record);
+  // Whether the record is one more of the same held run as an entry with that status and error.
+  static bool repeats(const RunRecord& record, std::string_view status,
+                      const std::optional<std::string>& error);
+
+  const std::vector<Entry>& entries() const { return entries_; }
+
+  // What an agent reads about one macro: whether it is switched on, and its newest entries (at
+  // most `limit`, at least one) with when, how started and how each ended, plain lines joined
+  // by line feeds. Times are worded relative to `now` in the person's language.
+  std::string report(const Macro& macro, int limit, Timestamp now) const;
+
+  friend bool operator==(const ActivityLog&, const ActivityLog&) = default;
+
+ private:
+  std::vector<Entry> entries_;  // newest first
+};
+
+}  // namespace brindlet

@@ -1,0 +1,47 @@
+#pragma once
+// Global variables: named values every macro can read and write, kept in "globals.json" across
+// runs and restarts. A serialised service: its state is touched only on its own strand, each
+// operation runs there as one uninterrupted step, and callers await the operations from any
+// executor. The store must outlive the operations started on it.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <asio/any_io_executor.hpp>
+#include <asio/awaitable.hpp>
+#include <asio/strand.hpp>
+
+#include "model/value.h"
+
+namespace brindlet {
+
+class GlobalStore {
+ public:
+  // Told the whole dictionary after every change, inside the store's operation: it must hand
+  // the values on and never wait for the store.
+  using Listener = std::function<void(const Value::Dict& values)>;
+
+  // Loads the file when one is given (a file that is not one JSON object reads as no globals);
+  // without one the store lives in memory only.
+  explicit GlobalStore(asio::any_io_executor executor,
+                       std::optional<std::filesystem::path> fileURL = std::nullopt);
+
+  asio::awaitable<void> setOnChange(Listener listener);
+  asio::awaitable<Value::Dict> all();
+  asio::awaitable<std::optional<Value>> get(std::string name);
+  // A value equal to the one the name holds changes nothing: no write, no listener.
+  asio::awaitable<void> set(std::string name, Value value);
+  asio::awaitable<void> remove(std::string name);
+  asio::awaitable<void> replaceAll(Value::Dict values);
+
+ private:
+  void changed();
+
+  asio::strand<asio::any_io_executor> strand_;
+  const std::optional<std::filesystem::path> fileURL_;
+  Value::Dict values_;
+  Listener onChange_;
+};
+
+}  // namespace brindlet

@@ -1,0 +1,41 @@
+#include "stores/json_file.h"
+
+#include <exception>
+
+namespace brindlet::JsonFile {
+
+namespace {
+
+AtomicFile::BeforeReplacing& beforeReplacing() {
+  static AtomicFile::BeforeReplacing hook;
+  return hook;
+}
+
+}  // namespace
+
+std::optional<Value> read(const std::filesystem::path& path) {
+  std::optional<std::string> text = AtomicFile::read(path);
+  if (!text) return std::nullopt;
+  try {
+    return json::parse(*text);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void replace(const std::filesystem::path& path, std::string_view text) {
+  AtomicFile::write(path, text, 0644, beforeReplacing());
+}
+
+bool write(const std::filesystem::path& path, const Value& value, const json::WriteOptions& options) {
+  try {
+    replace(path, json::write(value, options));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void setBeforeReplacing(AtomicFile::BeforeReplacing hook) { beforeReplacing() = std::move(hook); }
+
+}  // namespace brindlet::JsonFile

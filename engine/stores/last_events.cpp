@@ -1,0 +1,97 @@
+#include "stores/last_events.h"
+
+#include "stores/json_file.h"
+#include "stores/uuid_keys.h"
+#include "text/text.h"
+
+namespace brindlet {
+
+namespace {
+
+std::optional<LastEvents::Event> decodeEvent(const Value& entry) {
+  const Value* date = entry.find("date");
+  const Value* values = entry.find("values");
+  if (!date || !date->isString() || !values || !values->isDict()) return std::nullopt;
+  std::optional<Timestamp> when = parseIso8601(*date->stringPayload());
+  if (!when) return std::nullopt;
+  return LastEvents::Event{*values->dictPayload(), *when};
+}
+
+Value::Dict cutLongTexts(const Value::Dict& values) {
+  Value::Dict cut;
+  for (const auto& [key, value] : values) {
+    const std::string* text = value.stringPayload();
+    if (text) {
+      std::string_view kept = text::prefix(*text, LastEvents::longestText);
+      if (kept.size() < text->size()) {
+        cut.emplace(key, Value(kept));
+        continue;
+      }
+    }
+    cut.emplace(key, value);
+  }
+  return cut;
+}
+
+}  // namespace
+
+LastEvents::LastEvents(std::optional<std::filesystem::path> fileURL) : fileURL_(std::move(fileURL)) {
+  if (!fileURL_) return;
+  std::optional<Value> file = JsonFile::read(*fileURL_);
+  if (!file) return;
+  std::optional<std::map<Uuid, Event>> decoded = decodeUuidKeyed<Event>(*file, decodeEvent);
+  if (decoded) events_ = std::move(*decoded);
+}
+
+void LastEvents::record(const Value::Dict& values, const Uuid& macroID, Timestamp at) {
+  Event event{cutLongTexts(values), at};
+  {
+    std::lock_guard guard(lock_);
+    events_.insert_or_assign(macroID, std::move(event));
+  }
+  save();
+}
+
+std::optional<LastEvents::Event> LastEvents::event(const Uuid& macroID) const {
+  std::lock_guard guard(lock_);
+  auto found = events_.find(macroID);
+  if (found == events_.end()) return std::nullopt;
+  return found->second;
+}
+
+void LastEvents::keepOnly(const std::set<Uuid>& macroIDs) {
+  std::size_t removed = 0;
+  {
+    std::lock_guard guard(lock_);
+    removed = std::erase_if(events_, [&](const auto& entry) { return !macroIDs.contains(entry.first); });
+  }
+  if (removed > 0) save();
+}
+
+void LastEvents::save() const {
+  if (!fileURL_) return;
+  std::map<Uuid, Event> events;
+  std::uint64_t snapshot = 0;
+  {
+    std::lock_guard guard(lock_);
+    events = events_;
+    snapshot = ++snapshots_;
+  }
+  Value::Dict object;
+  for (const auto& [id, event] : events) {
+    object.emplace(id.string(),
+                   Value::dict({{"date", iso8601String(event.date)}, {"values", event.values}}));
+  }
+  // Nothing is reported: a failed write leaves the old file.
+  try {
+    const std::string text =
+        json::write(Value(std::move(object)), {.escapeSlashes = true, .nonFiniteAsNull = true});
+    std::lock_guard guard(writing_);
+    if (snapshot < written_) return;  // a later snapshot is on disk already
+    JsonFile::replace(*fileURL_, text);
+    written_ = snapshot;
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace brindlet

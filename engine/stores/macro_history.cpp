@@ -1,0 +1,98 @@
+#include "stores/macro_history.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <system_error>
+
+#include "base/atomic_file.h"
+#include "json/json.h"
+#include "model/brindlet_error.h"
+#include "stores/json_file.h"
+#include "text/text.h"
+
+namespace brindlet {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double unixSecondsAt2001 = 978307200;
+
+// The instant a version file's name gives: seconds since 1970 as a finite decimal number.
+std::optional<Timestamp> dateOfName(const std::string& stem) {
+  std::optional<double> seconds = text::parseNumber(stem);
+  if (!seconds || !std::isfinite(*seconds)) return std::nullopt;
+  return fromSecondsSince2001(*seconds - unixSecondsAt2001);
+}
+
+// Whole seconds since 1970, to the nearest second (a half to the even one), and ".json".
+std::string fileNameOf(Timestamp date) {
+  const double seconds = secondsSince2001(date) + unixSecondsAt2001;
+  return text::formatNumber(std::nearbyint(seconds)) + ".json";
+}
+
+}  // namespace
+
+struct MacroHistory::StoredVersion {
+  Version version;
+  fs::path file;
+};
+
+std::vector<MacroHistory::StoredVersion> MacroHistory::stored(const Uuid& macroID) const {
+  std::vector<StoredVersion> found;
+  std::error_code error;
+  for (fs::directory_iterator it(directory_ / macroID.string(), error), end; !error && it != end;
+       it.increment(error)) {
+    const fs::path& file = it->path();
+    if (file.extension() != ".json") continue;
+    std::optional<Timestamp> date = dateOfName(file.stem().string());
+    if (!date) continue;
+    std::optional<std::string> text = AtomicFile::read(file);
+    if (!text) continue;
+    try {
+      found.push_back({{*date, Macro::fromJson(*text)}, file});
+    } catch (const BrindletError&) {
+    }
+  }
+  if (error) return {};
+  std::stable_sort(found.begin(), found.end(), [](const StoredVersion& a, const StoredVersion& b) {
+    return a.version.date > b.version.date;
+  });
+  return found;
+}
+
+std::vector<MacroHistory::Version> MacroHistory::versions(const Uuid& macroID) const {
+  std::vector<Version> versions;
+  for (StoredVersion& version : stored(macroID)) versions.push_back(std::move(version.version));
+  return versions;
+}
+
+bool MacroHistory::keep(const Macro& macro, Timestamp now) const {
+  const std::vector<StoredVersion> earlier = stored(macro.id);
+  if (!earlier.empty()) {
+    const Version& newest = earlier.front().version;
+    if (newest.macro == macro) return false;
+    const double elapsed = std::chrono::duration<double>(now - newest.date).count();
+    if (spacing > elapsed) return false;
+  }
+
+  const fs::path file = directory_ / macro.id.string() / fileNameOf(now);
+  try {
+    JsonFile::replace(file, json::write(macro.toValue(), {.pretty = true, .escapeSlashes = true}));
+  } catch (const std::exception&) {
+    return false;
+  }
+
+  // The new version and the limit - 1 newest earlier ones stay.
+  const std::size_t kept = static_cast<std::size_t>(std::max(limit, 1) - 1);
+  for (std::size_t i = kept; i < earlier.size(); ++i) {
+    if (earlier[i].file == file) continue;
+    std::error_code ignored;
+    fs::remove(earlier[i].file, ignored);
+  }
+  return true;
+}
+
+}  // namespace brindlet

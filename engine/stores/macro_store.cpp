@@ -1,0 +1,133 @@
+#include "stores/macro_store.h"
+
+#include <algorithm>
+#include <optional>
+#include <system_error>
+
+#include "base/atomic_file.h"
+#include "model/brindlet_error.h"
+#include "stores/json_file.h"
+#include "text/text.h"
+
+namespace brindlet {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder's entries whose extension is exactly "json", by name so the order is the same
+// on every machine; nothing when the folder cannot be listed.
+std::vector<fs::path> jsonFiles(const fs::path& directory) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    if (it->path().extension() == ".json") files.push_back(it->path());
+  }
+  if (error) return {};
+  std::sort(files.begin(), files.end(),
+            [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+  return files;
+}
+
+// Removes the file when it is there; the removal's failure as a BrindletError.
+void removeIfPresent(const fs::path& file) {
+  std::error_code error;
+  fs::remove(file, error);
+  if (error) throw BrindletError::message(error.message());
+}
+
+std::string ownFileName(const Uuid& macroID) { return macroID.string() + ".json"; }
+
+bool isOwnFile(const fs::path& file, const Uuid& macroID) {
+  return file.filename() == ownFileName(macroID);
+}
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error);
+}
+
+}  // namespace
+
+bool MacroStore::exists() const {
+  std::error_code error;
+  return fs::exists(directory_, error);
+}
+
+fs::path MacroStore::fileOf(const Uuid& macroID) const {
+  return directory_ / ownFileName(macroID);
+}
+
+MacroStore::Loaded MacroStore::loadAll() {
+  struct Read {
+    fs::path file;
+    std::optional<Macro> macro;
+    std::string error;
+  };
+  std::vector<Read> reads;
+  for (const fs::path& file : jsonFiles(directory_)) {
+    Read read{file, std::nullopt, {}};
+    if (std::optional<std::string> text = AtomicFile::read(file)) {
+      try {
+        read.macro = Macro::fromJson(*text);
+      } catch (const BrindletError& error) {
+        read.error = error.description();
+      }
+    } else {
+      read.error = "The file couldn't be read.";
+    }
+    reads.push_back(std::move(read));
+  }
+
+  // Of several files holding one id, the one named by it, else the first.
+  std::map<Uuid, const Read*> kept;
+  for (const Read& read : reads) {
+    if (!read.macro) continue;
+    auto [place, isFirst] = kept.emplace(read.macro->id, &read);
+    if (!isFirst && isOwnFile(read.file, read.macro->id)) place->second = &read;
+  }
+
+  Loaded loaded;
+  sources_.clear();
+  for (const Read& read : reads) {
+    const std::string name = read.file.filename().string();
+    if (!read.macro) {
+      loaded.errors.push_back(name + ": " + read.error);
+      continue;
+    }
+    const Read* chosen = kept.at(read.macro->id);
+    if (chosen != &read) {
+      loaded.errors.push_back(name + ": It holds the same macro as \u201C" +
+                              chosen->file.filename().string() + "\u201D, which was used instead.");
+      continue;
+    }
+    if (!isOwnFile(read.file, read.macro->id)) sources_.emplace(read.macro->id, read.file);
+    loaded.macros.push_back(*read.macro);
+  }
+  std::stable_sort(loaded.macros.begin(), loaded.macros.end(), [](const Macro& a, const Macro& b) {
+    return text::localizedCaseInsensitiveCompare(a.name, b.name) < 0;
+  });
+  return loaded;
+}
+
+void MacroStore::save(const Macro& macro) {
+  const fs::path file = fileOf(macro.id);
+  JsonFile::replace(file, macro.toJson());
+  auto source = sources_.find(macro.id);
+  if (source == sources_.end()) return;
+  // The new file is in place; the old one goes now. Should that fail, it stays remembered and
+  // the next save or delete tries again.
+  std::error_code error;
+  if (!sameFile(source->second, file)) fs::remove(source->second, error);
+  if (!error) sources_.erase(source);
+}
+
+void MacroStore::remove(const Uuid& macroID) {
+  const fs::path file = fileOf(macroID);
+  auto source = sources_.find(macroID);
+  if (source != sources_.end() && !sameFile(source->second, file)) removeIfPresent(source->second);
+  removeIfPresent(file);
+  if (source != sources_.end()) sources_.erase(source);
+}
+
+}  // namespace brindlet

@@ -1,0 +1,162 @@
+#include "logic/scope.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/logic/logic_registry.h"
+#include "logic/step_list.h"
+#include "model/builtin_values.h"
+
+namespace brindlet {
+namespace {
+
+using Kind = VariableOption::Kind;
+using Tokens = std::vector<std::string>;
+
+Step step(std::string type, std::string name, Value::Dict params = {},
+          std::vector<Step> children = {}, std::vector<Step> elseChildren = {}) {
+  Step s;
+  s.type = std::move(type);
+  s.name = std::move(name);
+  s.params = std::move(params);
+  s.children = std::move(children);
+  s.elseChildren = std::move(elseChildren);
+  return s;
+}
+
+Tokens builtinTokens() {
+  Tokens out;
+  for (std::string_view root : BuiltinValues::roots) {
+    for (const OutputSpec& spec : *BuiltinValues::specs(root)) {
+      out.push_back(std::string(root) + "." + spec.key);
+    }
+  }
+  return out;
+}
+
+Tokens tokensBetween(const std::vector<VariableOption>& options, std::size_t skipFront,
+                     std::size_t skipBack) {
+  Tokens out;
+  for (std::size_t i = skipFront; i + skipBack < options.size(); ++i) {
+    out.push_back(options[i].token);
+  }
+  return out;
+}
+
+Uuid idOf(const Macro& macro, const std::string& name) {
+  for (const Step& s : StepList::flattened(macro.actions)) {
+    if (s.name == name) return s.id;
+  }
+  throw std::logic_error("no step " + name);
+}
+
+class ScopeTest : public ::testing::Test {
+ protected:
+  Registry registry = testing::logicRegistry();
+
+  // The tokens between the two fixed trigger values and the built-in values.
+  Tokens middle(const Macro& macro, std::optional<Uuid> before, Tokens globals = {}) {
+    const auto options = Scope::variables(macro, before, registry, globals);
+    return tokensBetween(options, 2, builtinTokens().size());
+  }
+};
+
+TEST_F(ScopeTest, AnEmptyMacroListsTriggerAndBuiltinValues) {
+  const auto options = Scope::variables(Macro{}, std::nullopt, registry, {});
+  Tokens expected = {"trigger.name", "trigger.firedAt"};
+  for (const std::string& token : builtinTokens()) expected.push_back(token);
+  EXPECT_EQ(tokensBetween(options, 0, 0), expected);
+  EXPECT_EQ(options[0].pillText(), "Name");
+  EXPECT_EQ(options[2], (VariableOption{.token = "now.date", .label = "Date (2026-11-28)",
+                                         .group = "Date and Time", .kind = Kind::builtin,
+                                         .source = "Now", .shortLabel = "Date", .title = {}}));
+  EXPECT_EQ(options[2].pillText(), "Now \u203A Date");
+  EXPECT_EQ(options[2].reference(), "{{now.date}}");
+}
+
+TEST_F(ScopeTest, ListsTriggersInputsAndGlobals) {
+  Macro macro;
+  macro.triggers = {TriggerConfig{.type = "event"}, TriggerConfig{.type = "alarm"},
+                    TriggerConfig{.type = "nothing"}};
+  macro.inputs = {MacroInput{.name = "city"}, MacroInput{.name = "2nd"}};
+  const auto options = Scope::variables(macro, std::nullopt, registry, {"zeta", "Alpha", "a-b", "beta"});
+  EXPECT_EQ(tokensBetween(options, 2, builtinTokens().size()),
+            (Tokens{"trigger.event", "trigger.title", "input.city", "global.Alpha", "global.beta",
+                    "global.zeta"}));
+  EXPECT_EQ(options[2].label, "Event (started)");  // the first trigger's label wins
+  EXPECT_EQ(options[2].pillText(), "Event");
+  EXPECT_EQ(options[4].pillText(), "Input \u203A city");
+  EXPECT_EQ(options[5].pillText(), "Global \u203A Alpha");
+}
+
+TEST_F(ScopeTest, ListsWhatComesBeforeTheStep) {
+  Macro macro;
+  macro.actions = {
+      step("setVariable", "set1", {{"name", "count"}}),
+      step("group", "group1", {},
+           {step("echo", "echo1"), step("echo", "inMain")},
+           {step("echo", "inElse")}),
+      step("setVariable", "set2", {{"name", "count"}}),
+      step("setVariable", "set3", {{"name", "bad name"}}),
+      step("setGlobal", "global1", {{"name", "shared"}}),
+      step("pick", "pick1"),
+      step("unknown", "odd"),
+      step("echo", "last"),
+  };
+  EXPECT_EQ(middle(macro, idOf(macro, "inMain")), (Tokens{"count", "echo1.text", "echo1.step",
+                                                         "echo1.macro"}));
+  EXPECT_EQ(middle(macro, idOf(macro, "inElse")),
+            (Tokens{"count", "echo1.text", "echo1.step", "echo1.macro", "inMain.text",
+                    "inMain.step", "inMain.macro"}));
+  Tokens everything = middle(macro, idOf(macro, "last"));
+  everything.insert(everything.end(), {"last.text", "last.step", "last.macro"});
+  EXPECT_EQ(middle(macro, Uuid::random()), everything);
+  EXPECT_EQ(middle(macro, idOf(macro, "last")),
+            (Tokens{"count", "echo1.text", "echo1.step", "echo1.macro", "inMain.text",
+                    "inMain.step", "inMain.macro", "inElse.text", "inElse.step", "inElse.macro",
+                    "set3.value", "pick1.colour", "pick1.mode", "pick1.size", "pick1.free"}));
+  EXPECT_EQ(middle(macro, std::nullopt), Tokens{});
+}
+
+TEST_F(ScopeTest, DescribesStepValues) {
+  Macro macro;
+  macro.actions = {step("echo", "first"), step("echo", "second"), step("pick", "pick1"),
+                   step("echo", "labelled"), step("echo", "after")};
+  macro.actions[3].label = "  My echo \n";
+  const auto options = Scope::variables(macro, idOf(macro, "after"), registry, {});
+  const auto option = [&](const std::string& token) {
+    for (const VariableOption& o : options) {
+      if (o.token == token) return o;
+    }
+    throw std::logic_error("no option " + token);
+  };
+  EXPECT_EQ(option("second.text"),
+            (VariableOption{.token = "second.text", .label = "Text (hello)",
+                            .group = "Echo \u2013 second", .kind = Kind::step, .source = "second",
+                            .shortLabel = "Text", .title = "Echo 2"}));
+  EXPECT_EQ(option("first.text").pillText(), "Echo 1 \u203A Text");
+  EXPECT_EQ(option("pick1.colour").pillText(), "Pick Colour \u203A Colour");
+  EXPECT_EQ(option("labelled.step").pillText(), "My echo \u203A Step name");
+
+  const auto describe = [&](std::string_view reference) {
+    return ReferenceDisplay::describe(reference, options);
+  };
+  EXPECT_EQ(describe("first.text"), (ReferenceDisplay{"Echo 1 \u203A Text", Kind::step}));
+  EXPECT_EQ(describe("first.text.count"),
+            (ReferenceDisplay{"Echo 1 \u203A Text \u203A count", Kind::step}));
+  EXPECT_EQ(describe("trigger.name.0"), (ReferenceDisplay{"Name \u203A 0", Kind::trigger}));
+  EXPECT_EQ(describe("global.gone.deep"),
+            (ReferenceDisplay{"Global \u203A gone \u203A deep", Kind::global}));
+  EXPECT_EQ(describe("global"), (ReferenceDisplay{"global", std::nullopt}));
+  EXPECT_EQ(describe("first.error"), (ReferenceDisplay{"Echo 1 \u203A Error", Kind::step}));
+  EXPECT_EQ(describe("nobody.error"), (ReferenceDisplay{"nobody.error", std::nullopt}));
+  EXPECT_EQ(describe("input.x"), (ReferenceDisplay{"input.x", std::nullopt}));
+}
+
+TEST(VariableOptionKind, HasTextForms) {
+  EXPECT_EQ(rawValue(Kind::builtin), "builtin");
+  EXPECT_EQ(variableOptionKindFromRaw("local"), Kind::local);
+  EXPECT_EQ(variableOptionKindFromRaw("Local"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace brindlet

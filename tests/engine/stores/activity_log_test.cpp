@@ -1,0 +1,140 @@
+#include "stores/activity_log.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/stores/store_test_support.h"
+#include "support/temp_dir.h"
+
+namespace brindlet {
+namespace {
+
+using testing::at;
+using testing::fixture;
+using testing::fixtureText;
+using testing::readText;
+using testing::stepLog;
+using testing::TempDir;
+
+const Uuid macroA = *Uuid::parse("AAAAAAAA-0000-4000-8000-000000000001");
+const Uuid macroB = *Uuid::parse("BBBBBBBB-0000-4000-8000-000000000002");
+
+RunRecord ended(const Uuid& macro, RunStatus status, std::optional<std::string> error = {}) {
+  RunRecord r;
+  r.id = Uuid::random();
+  r.macroID = macro;
+  r.macroName = "Macro";
+  r.trigger = "Manual";
+  r.startedAt = at("2026-02-03T04:05:06Z");
+  r.endedAt = r.startedAt + std::chrono::seconds(2);
+  r.status = status;
+  r.error = std::move(error);
+  return r;
+}
+
+TEST(ActivityLogTest, TurnsAwayRunningRecordsAndDryRuns) {
+  ActivityLog log;
+  RunRecord running = ended(macroA, RunStatus::running);
+  RunRecord dry = ended(macroA, RunStatus::success);
+  dry.isDryRun = true;
+  EXPECT_FALSE(log.add(running));
+  EXPECT_FALSE(log.add(dry));
+  EXPECT_TRUE(log.entries().empty());
+}
+
+TEST(ActivityLogTest, AFinalRecordReplacesItsRunsEntryWhereItStands) {
+  ActivityLog log;
+  log.add(ended(macroA, RunStatus::held, "Paused"));
+  RunRecord run = ended(macroA, RunStatus::held, "Paused");
+  log.add(run);  // folded: times 2
+  log.add(ended(macroB, RunStatus::success));
+  ASSERT_EQ(log.entries()[1].times, 2);
+
+  run.status = RunStatus::failed;
+  run.error = "Broken";
+  EXPECT_TRUE(log.add(run));
+  ASSERT_EQ(log.entries().size(), 2u);
+  EXPECT_EQ(log.entries()[1].id, run.id);
+  EXPECT_EQ(log.entries()[1].status, "failed");
+  EXPECT_EQ(log.entries()[1].times, 1);
+}
+
+TEST(ActivityLogTest, FoldsRepeatedHeldRunsIntoTheMacrosNewestEntry) {
+  ActivityLog log;
+  for (int i = 0; i < 3; ++i) log.add(ended(macroA, RunStatus::held, "Its condition “X” wasn't met."));
+  ASSERT_EQ(log.entries().size(), 1u);
+  EXPECT_EQ(log.entries()[0].times, 3);
+
+  // Another macro's entry in between does not stop the fold; the folded entry moves first.
+  log.add(ended(macroB, RunStatus::success));
+  const RunRecord fourth = ended(macroA, RunStatus::held, "Its condition “X” wasn't met.");
+  log.add(fourth);
+  ASSERT_EQ(log.entries().size(), 2u);
+  EXPECT_EQ(log.entries()[0].id, fourth.id);
+  EXPECT_EQ(log.entries()[0].times, 4);
+
+  // Another reason or another outcome starts a new entry; two absent reasons repeat.
+  log.add(ended(macroA, RunStatus::held, "Snoozed"));
+  log.add(ended(macroA, RunStatus::held));
+  log.add(ended(macroA, RunStatus::held));
+  log.add(ended(macroA, RunStatus::dropped));
+  log.add(ended(macroA, RunStatus::dropped));
+  std::vector<std::pair<std::string, std::int64_t>> seen;
+  for (const auto& entry : log.entries()) seen.emplace_back(entry.status, entry.times);
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::int64_t>>{
+                      {"dropped", 1}, {"dropped", 1}, {"held", 2}, {"held", 1},
+                      {"held", 4}, {"success", 1}}));
+}
+
+TEST(ActivityLogTest, KeepsTheNewest200Entries) {
+  ActivityLog log;
+  std::vector<Uuid> ids;
+  for (int i = 0; i < 201; ++i) {
+    RunRecord r = ended(i % 2 ? macroA : macroB, RunStatus::success);
+    ids.push_back(r.id);
+    log.add(r);
+  }
+  ASSERT_EQ(log.entries().size(), ActivityLog::limit);
+  EXPECT_EQ(log.entries().front().id, ids.back());
+  EXPECT_EQ(log.entries().back().id, ids[1]);
+
+  // A fold never pushes anything out.
+  log.add(ended(macroA, RunStatus::held));
+  log.add(ended(macroA, RunStatus::held));
+  EXPECT_EQ(log.entries().size(), ActivityLog::limit);
+  EXPECT_EQ(log.entries().back().id, ids[2]);
+}
+
+TEST(ActivityLogTest, FileIsCompactWithIsoDatesEscapedSlashesAndNoAbsentKeys) {
+  TempDir dir;
+  const auto file = dir / "Brindlet" / "activity.json";
+  RunRecord run = ended(macroA, RunStatus::failed, "“Fetch” failed: https://example.com/x");
+  run.id = *Uuid::parse("11111111-2222-4333-8444-555555555555");
+  run.startedAt += std::chrono::milliseconds(900);
+  run.endedAt = run.startedAt + std::chrono::milliseconds(1500);
+  run.steps.push_back(stepLog("fetch", "httpRequest", RunStatus::failed, "Get it", "Not found"));
+  run.steps.push_back(stepLog("say", "notify", RunStatus::success));
+  RunRecord unended = ended(macroB, RunStatus::held);
+  unended.id = *Uuid::parse("66666666-7777-4888-8999-AAAAAAAAAAAA");
+  unended.endedAt.reset();
+
+  ActivityLog log;
+  log.add(unended);
+  log.add(run);
+  log.save(file);
+  EXPECT_EQ(readText(file), fixtureText("activity.json"));
+
+  ActivityLog reloaded = ActivityLog::load(file);
+  EXPECT_EQ(reloaded.entries().size(), 2u);
+  EXPECT_EQ(reloaded.entries()[0].date, at("2026-02-03T04:05:06Z"));
+  EXPECT_EQ(reloaded.entries()[0].seconds, 1.5);
+  EXPECT_EQ(reloaded.entries()[0].steps, log.entries()[0].steps);
+  EXPECT_EQ(reloaded.entries()[1], log.entries()[1]);
+}
+
+TEST(ActivityLogTest, OneIncompleteEntryEmptiesTheWholeLog) {
+  EXPECT_EQ(ActivityLog::load(fixture("activity-missing-times.json")), ActivityLog());
+  EXPECT_EQ(ActivityLog::load(fixture("no-such-file.json")), ActivityLog());
+}
+
+}  // namespace
+}  // namespace brindlet

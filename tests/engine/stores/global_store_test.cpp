@@ -1,0 +1,126 @@
+#include "stores/global_store.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include <asio/detached.hpp>
+
+#include "engine/stores/store_test_support.h"
+#include "json/json.h"
+#include "support/run_coroutine.h"
+#include "support/temp_dir.h"
+
+namespace brindlet {
+namespace {
+
+using testing::runCoroutine;
+using testing::fixtureText;
+using testing::readText;
+using testing::TempDir;
+using testing::writeText;
+
+struct GlobalStoreTest : ::testing::Test {
+  asio::io_context context;
+  TempDir dir;
+  std::filesystem::path file = dir / "Brindlet" / "globals.json";
+  std::vector<Value::Dict> told;
+
+  void listen(GlobalStore& store) {
+    runCoroutine(context, store.setOnChange([this](const Value::Dict& values) { told.push_back(values); }));
+  }
+};
+
+TEST_F(GlobalStoreTest, WritesPrettySortedEscapedAndNonFiniteAsNull) {
+  GlobalStore store(context.get_executor(), file);
+  runCoroutine(context, store.set("site", Value("https://example.com/a")));
+  runCoroutine(context, store.set("count", Value(3)));
+  runCoroutine(context, store.set("broken", Value(std::numeric_limits<double>::quiet_NaN())));
+  runCoroutine(context, store.set("list", Value::list({Value(true), Value(nullptr)})));
+  EXPECT_EQ(readText(file), fixtureText("globals.json"));
+
+  // A later change is still saved: the NaN did not make every save fail.
+  runCoroutine(context, store.remove("broken"));
+  GlobalStore reloaded(context.get_executor(), file);
+  EXPECT_EQ(runCoroutine(context, reloaded.get("site")), Value("https://example.com/a"));
+  EXPECT_EQ(runCoroutine(context, reloaded.get("broken")), std::nullopt);
+  EXPECT_EQ(runCoroutine(context, reloaded.all()).size(), 3u);
+}
+
+TEST_F(GlobalStoreTest, UnchangedValuesWriteNothingAndTellNobody) {
+  GlobalStore store(context.get_executor(), file);
+  listen(store);
+  runCoroutine(context, store.set("n", Value(1)));
+  ASSERT_EQ(told.size(), 1u);
+  std::filesystem::remove(file);
+
+  runCoroutine(context, store.set("n", Value(1)));
+  runCoroutine(context, store.remove("missing"));
+  runCoroutine(context, store.replaceAll(Value::Dict{{"n", Value(1)}}));
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  // Another kind is a change, even when both read "1".
+  runCoroutine(context, store.set("n", Value("1")));
+  EXPECT_EQ(told.size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(file));
+
+  // NaN never equals itself, so setting it always counts.
+  runCoroutine(context, store.set("x", Value(std::numeric_limits<double>::quiet_NaN())));
+  runCoroutine(context, store.set("x", Value(std::numeric_limits<double>::quiet_NaN())));
+  EXPECT_EQ(told.size(), 4u);
+}
+
+TEST_F(GlobalStoreTest, ReplaceAllWithNothingWritesAnEmptyObject) {
+  GlobalStore store(context.get_executor(), file);
+  listen(store);
+  runCoroutine(context, store.set("a", Value(1)));
+  runCoroutine(context, store.replaceAll({}));
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_TRUE(told.back().empty());
+  EXPECT_EQ(runCoroutine(context, GlobalStore(context.get_executor(), file).all()), Value::Dict{});
+  EXPECT_EQ(json::parse(readText(file)), Value(Value::Dict{}));
+}
+
+TEST_F(GlobalStoreTest, WithoutAFileLivesInMemory) {
+  GlobalStore store(context.get_executor());
+  listen(store);
+  runCoroutine(context, store.set("a", Value(1)));
+  runCoroutine(context, store.remove("a"));
+  EXPECT_EQ(told.size(), 2u);
+  EXPECT_EQ(runCoroutine(context, store.get("a")), std::nullopt);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(GlobalStoreTest, UnreadableFilesLoadAsNoGlobalsAndAreOverwritten) {
+  for (const std::string text : {"[1, 2]", "{\"a\": 1", "not json"}) {
+    writeText(file, text);
+    GlobalStore store(context.get_executor(), file);
+    EXPECT_TRUE(runCoroutine(context, store.all()).empty()) << text;
+    runCoroutine(context, store.set("b", Value(2)));
+    EXPECT_EQ(json::parse(readText(file)), Value::dict({{"b", 2}})) << text;
+  }
+}
+
+asio::awaitable<void> setMany(GlobalStore& store, int first, int count) {
+  for (int i = first; i < first + count; ++i) co_await store.set("v" + std::to_string(i), Value(i));
+}
+
+TEST_F(GlobalStoreTest, ChangesFromManyThreadsQueueOnTheStore) {
+  GlobalStore store(context.get_executor(), file);
+  int calls = 0;  // touched only inside the store's operations
+  runCoroutine(context, store.setOnChange([&](const Value::Dict&) { ++calls; }));
+  for (int t = 0; t < 4; ++t) asio::co_spawn(context, setMany(store, t * 25, 25), asio::detached);
+  std::vector<std::thread> threads;
+  context.restart();
+  for (int t = 0; t < 4; ++t) threads.emplace_back([this] { context.run(); });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(calls, 100);
+  EXPECT_EQ(runCoroutine(context, store.all()).size(), 100u);
+  EXPECT_EQ(json::parse(readText(file)).dictPayload()->size(), 100u);
+}
+
+}  // namespace
+}  // namespace brindlet

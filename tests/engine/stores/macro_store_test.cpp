@@ -1,0 +1,157 @@
+#include "stores/macro_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/brindlet_error.h"
+
+#include "engine/stores/macro_fixture.h"
+#include "engine/stores/store_test_support.h"
+#include "support/temp_dir.h"
+
+namespace brindlet {
+namespace {
+
+using testing::fetchMacro;
+using testing::fixtureText;
+using testing::readText;
+using testing::TempDir;
+using testing::writeText;
+
+std::vector<std::string> fileNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> namesOf(const std::vector<Macro>& macros) {
+  std::vector<std::string> names;
+  for (const Macro& macro : macros) names.push_back(macro.name);
+  return names;
+}
+
+struct MacroStoreTest : ::testing::Test {
+  TempDir dir;
+  std::filesystem::path folder = dir / "Brindlet" / "Macros";
+  MacroStore store{folder};
+};
+
+TEST_F(MacroStoreTest, AMissingOrEmptyFolderHoldsNothing) {
+  EXPECT_FALSE(store.exists());
+  MacroStore::Loaded loaded = store.loadAll();
+  EXPECT_TRUE(loaded.macros.empty());
+  EXPECT_TRUE(loaded.errors.empty());
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(store.exists());
+  EXPECT_TRUE(store.loadAll().macros.empty());
+}
+
+TEST_F(MacroStoreTest, SavesPrettySortedWithPlainSlashes) {
+  store.save(fetchMacro());
+  store.save(fetchMacro());
+  EXPECT_EQ(fileNames(folder), std::vector<std::string>{"C0FFEE00-1111-4222-8333-444455556666.json"});
+  EXPECT_EQ(readText(folder / "C0FFEE00-1111-4222-8333-444455556666.json"), fixtureText("macro.json"));
+  EXPECT_EQ(store.loadAll().macros, std::vector<Macro>{fetchMacro()});
+}
+
+TEST_F(MacroStoreTest, ReadsOnlyJsonFilesReportsBrokenOnesAndSortsByName) {
+  writeText(folder / "1.json", R"({"name": "Alpha"})");
+  writeText(folder / "2.json", R"({"name": "alpha"})");
+  writeText(folder / "0.json", R"({"name": "beta"})");
+  writeText(folder / ".hidden.json", R"({"name": "Gamma"})");
+  writeText(folder / "notes.txt", R"({"name": "Text"})");
+  writeText(folder / "A.JSON", R"({"name": "Upper"})");
+  writeText(folder / "broken.json", R"({"name": )");
+  writeText(folder / "wrong.json", R"({"name": 5})");
+
+  MacroStore::Loaded loaded = store.loadAll();
+  EXPECT_EQ(namesOf(loaded.macros), (std::vector<std::string>{"Alpha", "alpha", "beta", "Gamma"}));
+  ASSERT_EQ(loaded.errors.size(), 2u);
+  EXPECT_TRUE(loaded.errors[0].starts_with("broken.json: ")) << loaded.errors[0];
+  EXPECT_TRUE(loaded.errors[1].starts_with("wrong.json: ")) << loaded.errors[1];
+  EXPECT_GT(loaded.errors[1].size(), std::string("wrong.json: ").size());
+}
+
+TEST_F(MacroStoreTest, RemovingAMacroWithoutAFileSucceeds) {
+  EXPECT_NO_THROW(store.remove(Uuid::random()));
+  store.save(fetchMacro());
+  store.remove(fetchMacro().id);
+  EXPECT_TRUE(fileNames(folder).empty());
+}
+
+// A file written by hand or by an agent, named otherwise than by its macro's id, must not be
+// doubled by a save nor come back after a delete.
+TEST_F(MacroStoreTest, AMacroFromAnotherFileNameMovesToItsOwnFileOnSave) {
+  writeText(folder / "handmade.json", R"({"name": "No id"})");
+  const std::string lowerCase = "c0ffee00-1111-4222-8333-444455556666.json";
+  writeText(folder / lowerCase, fetchMacro().toJson());
+
+  MacroStore::Loaded loaded = store.loadAll();
+  ASSERT_EQ(loaded.macros.size(), 2u);
+  for (Macro macro : loaded.macros) {
+    macro.isPinned = true;
+    store.save(macro);
+  }
+  std::vector<std::string> expected{"C0FFEE00-1111-4222-8333-444455556666.json",
+                                    loaded.macros[1].id.string() + ".json"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(fileNames(folder), expected);
+
+  MacroStore again(folder);
+  MacroStore::Loaded reloaded = again.loadAll();
+  EXPECT_TRUE(reloaded.errors.empty());
+  ASSERT_EQ(reloaded.macros.size(), 2u);
+  EXPECT_EQ(reloaded.macros[1].id, loaded.macros[1].id);
+  EXPECT_TRUE(reloaded.macros[1].isPinned);
+}
+
+TEST_F(MacroStoreTest, DeletingAMacroRemovesTheFileItCameFromToo) {
+  writeText(folder / "from-agent.json", fetchMacro().toJson());
+  const Macro macro = store.loadAll().macros.at(0);
+  store.remove(macro.id);
+  EXPECT_TRUE(fileNames(folder).empty());
+  EXPECT_TRUE(store.loadAll().macros.empty());
+}
+
+TEST_F(MacroStoreTest, OfTwoFilesHoldingOneMacroTheOwnFileWins) {
+  Macro own = fetchMacro();
+  Macro copy = fetchMacro();
+  copy.name = "Copy";
+  writeText(folder / "0-copy.json", copy.toJson());
+  writeText(folder / "C0FFEE00-1111-4222-8333-444455556666.json", own.toJson());
+  MacroStore::Loaded loaded = store.loadAll();
+  EXPECT_EQ(namesOf(loaded.macros), std::vector<std::string>{"Fetch"});
+  EXPECT_EQ(loaded.errors,
+            std::vector<std::string>{"0-copy.json: It holds the same macro as "
+                                     "\u201CC0FFEE00-1111-4222-8333-444455556666.json\u201D, "
+                                     "which was used instead."});
+
+  // Without its own file, the first file listed wins.
+  std::filesystem::remove(folder / "C0FFEE00-1111-4222-8333-444455556666.json");
+  writeText(folder / "1-other.json", own.toJson());
+  loaded = store.loadAll();
+  EXPECT_EQ(namesOf(loaded.macros), std::vector<std::string>{"Copy"});
+  ASSERT_EQ(loaded.errors.size(), 1u);
+  EXPECT_TRUE(loaded.errors[0].starts_with("1-other.json: ")) << loaded.errors[0];
+}
+
+TEST_F(MacroStoreTest, AFailedSaveThrowsAndLeavesOtherFiles) {
+  store.save(fetchMacro());
+  Macro blocked = fetchMacro();
+  blocked.id = Uuid::random();
+  std::filesystem::create_directories(folder / (blocked.id.string() + ".json") / "inside");
+  EXPECT_THROW(store.save(blocked), BrindletError);
+  EXPECT_EQ(readText(folder / "C0FFEE00-1111-4222-8333-444455556666.json"), fixtureText("macro.json"));
+
+  Macro notFinite = fetchMacro();
+  notFinite.actions[0].params["n"] = Value(std::nan(""));
+  EXPECT_THROW(store.save(notFinite), BrindletError);
+  EXPECT_EQ(readText(folder / "C0FFEE00-1111-4222-8333-444455556666.json"), fixtureText("macro.json"));
+}
+
+}  // namespace
+}  // namespace brindlet

@@ -1,0 +1,52 @@
+#pragma once
+// Helpers for the store tests: whole files, fixtures, fixed instants and step logs.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "base/time.h"
+#include "run/run_record.h"
+
+namespace brindlet::testing {
+
+inline std::string readText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+inline void writeText(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::filesystem::path fixture(const std::string& name) {
+  return std::filesystem::path(BRINDLET_FIXTURES) / "stores" / name;
+}
+
+// The fixture's text without the line break that ends the file.
+inline std::string fixtureText(const std::string& name) {
+  std::string text = readText(fixture(name));
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+inline Timestamp at(std::string_view iso8601) { return *parseIso8601(iso8601); }
+
+inline StepLog stepLog(std::string name, std::string type, RunStatus status, std::string label = {},
+                       std::optional<std::string> message = {}) {
+  StepLog log;
+  log.stepID = Uuid::random();
+  log.name = std::move(name);
+  log.type = std::move(type);
+  log.label = std::move(label);
+  log.status = status;
+  log.message = std::move(message);
+  return log;
+}
+
+}  // namespace brindlet::testing

@@ -1,0 +1,267 @@
+#include "stores/timer_center.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <exception>
+#include <map>
+#include <stdexcept>
+
+#include <asio/co_spawn.hpp>
+#include <asio/experimental/as_tuple.hpp>
+#include <asio/io_context.hpp>
+#include <asio/post.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+
+#include "engine/stores/store_test_support.h"
+#include "model/brindlet_error.h"
+#include "support/temp_dir.h"
+
+namespace brindlet {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::at;
+using testing::fixture;
+using testing::fixtureText;
+using testing::readText;
+using testing::TempDir;
+
+// Runs a coroutine on the context, and everything it set going until nothing is ready to run,
+// and gives its result (or rethrows its error). Polls rather than runs: sleepers wait until the
+// test moves the clock.
+template <class Awaitable>
+auto pollCoroutine(asio::io_context& context, Awaitable awaitable) {
+  using Result = typename Awaitable::value_type;
+  std::exception_ptr error;
+  std::optional<std::conditional_t<std::is_void_v<Result>, bool, Result>> result;
+  asio::co_spawn(context, std::move(awaitable), [&](std::exception_ptr e, auto... value) {
+    error = e;
+    if constexpr (std::is_void_v<Result>) {
+      result = true;
+    } else {
+      (result.emplace(std::move(value)), ...);
+    }
+  });
+  context.restart();
+  while (context.poll() > 0) {
+  }
+  if (error) std::rethrow_exception(error);
+  if (!result) throw std::logic_error("the coroutine is still waiting");
+  if constexpr (!std::is_void_v<Result>) return std::move(*result);
+}
+
+// A wall clock that moves only when told; sleepers wake when it passes their deadline.
+class ManualClock {
+ public:
+  explicit ManualClock(Timestamp start) : now_(start) {}
+
+  TimerCenter::Clock clock() {
+    return {[this] { return now_; },
+            [this](std::chrono::nanoseconds duration, CancellationToken token) {
+              return sleep(this, duration, std::move(token));
+            }};
+  }
+
+  Timestamp now() const { return now_; }
+  void advance(Timestamp::duration by) {
+    now_ += by;
+    std::erase_if(sleepers_, [&](const Sleeper& sleeper) {
+      if (sleeper.deadline > now_) return false;
+      sleeper.alarm->cancel();
+      return true;
+    });
+  }
+  const std::vector<std::chrono::nanoseconds>& naps() const { return naps_; }
+
+ private:
+  struct Sleeper {
+    Timestamp deadline;
+    std::shared_ptr<asio::steady_timer> alarm;
+  };
+
+  static asio::awaitable<void> sleep(ManualClock* self, std::chrono::nanoseconds duration,
+                                     CancellationToken token) {
+    token.checkCancelled();
+    self->naps_.push_back(duration);
+    auto executor = co_await asio::this_coro::executor;
+    auto alarm = std::make_shared<asio::steady_timer>(executor, asio::steady_timer::time_point::max());
+    self->sleepers_.push_back({self->now_ + duration, alarm});
+    auto wake = token.onCancel([executor, alarm] { asio::post(executor, [alarm] { alarm->cancel(); }); });
+    co_await alarm->async_wait(asio::experimental::as_tuple(asio::use_awaitable));
+    token.checkCancelled();
+  }
+
+  Timestamp now_;
+  std::vector<Sleeper> sleepers_;
+  std::vector<std::chrono::nanoseconds> naps_;
+};
+
+struct TimerCenterTest : ::testing::Test {
+  asio::io_context context;
+  TempDir dir;
+  std::filesystem::path file = dir / "Brindlet" / "timers.json";
+  ManualClock clock{at("2026-04-01T08:00:00Z")};
+  std::vector<TriggerEvent> fired;
+  std::vector<std::vector<RunningTimer>> told;
+
+  std::shared_ptr<TimerCenter> make(std::optional<std::filesystem::path> where) {
+    auto center = TimerCenter::make(context.get_executor(), std::move(where), clock.clock());
+    pollCoroutine(context, center->setOnChange([this](const auto& timers) { told.push_back(timers); }));
+    return center;
+  }
+  void connect(TimerCenter& center) {
+    pollCoroutine(context, center.setOnFinish([this](const TriggerEvent& event) { fired.push_back(event); }));
+  }
+  RunningTimer start(TimerCenter& center, std::string name, double seconds) {
+    return pollCoroutine(context, center.start(std::move(name), seconds, "Tea Macro", clock.now()));
+  }
+  void pass(Timestamp::duration by) {
+    clock.advance(by);
+    context.restart();
+    context.poll();
+  }
+};
+
+TEST_F(TimerCenterTest, NamesAreMatchedTrimmedAndWithoutLetterCase) {
+  auto center = make(std::nullopt);
+  connect(*center);
+  const RunningTimer first = start(*center, "  Tea\n", 90);
+  EXPECT_EQ(first.name, "Tea");
+  EXPECT_EQ(first.id(), "tea");
+  EXPECT_EQ(pollCoroutine(context, center->timer("TEA")), first);
+
+  pass(30s);
+  const RunningTimer second = start(*center, "tea", 90);
+  ASSERT_EQ(pollCoroutine(context, center->all()), std::vector<RunningTimer>{second});
+  pass(60s);
+  EXPECT_TRUE(fired.empty());  // the replaced timer never fires
+  pass(30s);
+  ASSERT_EQ(fired.size(), 1u);
+  EXPECT_EQ(fired[0].payload().at("timer"), Value("tea"));
+  EXPECT_TRUE(pollCoroutine(context, center->all()).empty());
+}
+
+TEST_F(TimerCenterTest, RefusesNamelessTimersAndLengthsOutsideAWeek) {
+  auto center = make(std::nullopt);
+  try {
+    start(*center, " \t\n", 10);
+    FAIL();
+  } catch (const BrindletError& error) {
+    EXPECT_EQ(error.description(), "A timer needs a name");
+  }
+  for (double seconds : {0.0, -5.0, std::nan(""), double(INFINITY), 604800.5}) {
+    try {
+      start(*center, "Tea", seconds);
+      FAIL() << seconds;
+    } catch (const BrindletError& error) {
+      EXPECT_EQ(error.description(), "A timer must run for more than no time and at most a week");
+    }
+  }
+  EXPECT_TRUE(told.empty());
+  EXPECT_EQ(start(*center, "Tea", 604800).length(), 604800);
+}
+
+TEST_F(TimerCenterTest, FinishEventCarriesNameLengthStarterAndLateness) {
+  auto center = make(std::nullopt);
+  connect(*center);
+  start(*center, "Tea", 90);
+  start(*center, "Bake", 7200);
+  pass(90s);
+  ASSERT_EQ(fired.size(), 1u);
+  EXPECT_EQ(fired[0].type(), "timer");
+  EXPECT_EQ(fired[0].date(), clock.now());
+  EXPECT_EQ(fired[0].payload(), (Value::Dict{{"timer", Value("Tea")},
+                                             {"duration", Value("90 seconds")},
+                                             {"seconds", Value(90)},
+                                             {"startedBy", Value("Tea Macro")},
+                                             {"lateBySeconds", Value(0)}}));
+  // Long timers sleep at most an hour at a time and look at the wall clock in between.
+  pass(1h);
+  pass(1h);
+  ASSERT_EQ(fired.size(), 2u);
+  EXPECT_EQ(fired[1].payload().at("duration"), Value("2 hours"));
+  EXPECT_EQ(fired[1].payload().at("seconds"), Value(7200));
+  for (auto nap : clock.naps()) EXPECT_LE(nap, std::chrono::nanoseconds(1h));
+}
+
+TEST_F(TimerCenterTest, NothingIsScheduledBeforeTheFinishCallbackExists) {
+  auto center = make(std::nullopt);
+  start(*center, "Tea", 60);
+  start(*center, "Egg", 148.6);
+  pass(150s);
+  EXPECT_TRUE(fired.empty());
+  connect(*center);
+  ASSERT_EQ(fired.size(), 2u);
+  std::map<std::string, Value> lateness;
+  for (const TriggerEvent& event : fired) {
+    lateness[event.payload().at("timer").stringValue()] = event.payload().at("lateBySeconds");
+  }
+  EXPECT_EQ(lateness.at("Tea"), Value(90));
+  EXPECT_EQ(lateness.at("Egg"), Value(0));  // 1.4 seconds is not late
+
+  // A second setOnFinish schedules nothing again.
+  start(*center, "Soup", 60);
+  connect(*center);
+  pass(60s);
+  EXPECT_EQ(fired.size(), 3u);
+}
+
+TEST_F(TimerCenterTest, StoppingRemovesWithoutFiring) {
+  auto center = make(file);
+  connect(*center);
+  start(*center, "Tea", 60);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(pollCoroutine(context, center->stop("nothing")), std::nullopt);
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_EQ(pollCoroutine(context, center->stop("TEA"))->name, "Tea");
+  EXPECT_EQ(told.size(), 2u);
+  EXPECT_TRUE(told.back().empty());
+  EXPECT_EQ(readText(file), "[]");
+  pass(120s);
+  EXPECT_TRUE(fired.empty());
+}
+
+TEST_F(TimerCenterTest, FileListsSoonestFirstAndRestoresAfterARestart) {
+  {
+    auto center = make(file);
+    start(*center, "apple", 300);
+    start(*center, "Banana", 300);
+    clock.advance(500ms);
+    start(*center, "cake", 60.5);
+    EXPECT_EQ(readText(file), fixtureText("timers.json"));
+    ASSERT_EQ(told.back().size(), 3u);
+    EXPECT_EQ(told.back()[1].name, "Banana");  // equal ends: capitals first
+  }
+  // The application was closed for two minutes: the overdue timer fires as soon as the center
+  // is connected, a minute late, and the others go on.
+  clock.advance(2min);
+  auto center = make(file);
+  EXPECT_EQ(pollCoroutine(context, center->all()).size(), 3u);
+  connect(*center);
+  ASSERT_EQ(fired.size(), 1u);
+  EXPECT_EQ(fired[0].payload().at("timer"), Value("cake"));
+  EXPECT_EQ(fired[0].payload().at("lateBySeconds"), Value(60));
+  pass(3min);
+  EXPECT_EQ(fired.size(), 3u);
+}
+
+TEST_F(TimerCenterTest, AFileWithOneIncompleteTimerRestoresNone) {
+  auto center = make(fixture("timers-missing-started-by.json"));
+  EXPECT_TRUE(pollCoroutine(context, center->all()).empty());
+}
+
+TEST_F(TimerCenterTest, WithoutAFileFiresAndTellsButNeverWrites) {
+  auto center = make(std::nullopt);
+  connect(*center);
+  start(*center, "Tea", 1);
+  pass(1s);
+  EXPECT_EQ(fired.size(), 1u);
+  EXPECT_EQ(told.size(), 2u);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+}  // namespace
+}  // namespace brindlet

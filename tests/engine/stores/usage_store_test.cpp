@@ -1,0 +1,84 @@
+#include "stores/usage_store.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/stores/store_test_support.h"
+#include "support/temp_dir.h"
+
+namespace brindlet {
+namespace {
+
+using testing::at;
+using testing::fixture;
+using testing::fixtureText;
+using testing::readText;
+using testing::TempDir;
+
+const Uuid first = *Uuid::parse("0A1B2C3D-0000-4000-8000-000000000001");
+const Uuid second = *Uuid::parse("0A1B2C3D-0000-4000-8000-000000000002");
+
+RunRecord record(RunStatus status, std::optional<double> seconds, bool dryRun = false) {
+  RunRecord r;
+  r.status = status;
+  r.startedAt = at("2026-05-01T12:00:00Z");
+  if (seconds) {
+    r.endedAt = r.startedAt + std::chrono::duration_cast<Timestamp::duration>(
+                                  std::chrono::duration<double>(*seconds));
+  }
+  r.isDryRun = dryRun;
+  return r;
+}
+
+TEST(MacroUsageTest, OnlyEndedRealRunsWithAnOutcomeCount) {
+  EXPECT_TRUE(countsTowardsUsage(record(RunStatus::success, 1)));
+  EXPECT_TRUE(countsTowardsUsage(record(RunStatus::failed, 1)));
+  EXPECT_TRUE(countsTowardsUsage(record(RunStatus::cancelled, 1)));
+  EXPECT_FALSE(countsTowardsUsage(record(RunStatus::success, 1, true)));
+  EXPECT_FALSE(countsTowardsUsage(record(RunStatus::success, std::nullopt)));
+  for (RunStatus status : {RunStatus::running, RunStatus::skipped, RunStatus::dropped,
+                           RunStatus::rateLimited, RunStatus::held}) {
+    EXPECT_FALSE(countsTowardsUsage(record(status, 1))) << rawValue(status);
+  }
+}
+
+TEST(MacroUsageTest, CountsRunsFailuresLastRunAndTime) {
+  MacroUsage usage;
+  EXPECT_EQ(usage.averageSeconds(), std::nullopt);
+  const RunRecord failed = record(RunStatus::failed, 2.5);
+  usage.count(failed);
+  EXPECT_EQ(usage, (MacroUsage{1, 1, failed.endedAt, 2.5}));
+  EXPECT_EQ(usage.averageSeconds(), 2.5);
+
+  const RunRecord unended = record(RunStatus::success, std::nullopt);
+  usage.count(unended);
+  EXPECT_EQ(usage, (MacroUsage{2, 1, unended.startedAt, 2.5}));
+  EXPECT_EQ(usage.averageSeconds(), 1.25);
+}
+
+TEST(UsageStoreTest, FileIsCompactWithDatesAsSecondsSince2001) {
+  TempDir dir;
+  UsageStore store(dir / "Brindlet" / "usage.json");
+  EXPECT_TRUE(store.load().empty());
+  const std::map<Uuid, MacroUsage> usage{
+      {second, MacroUsage{3, 1, at("2001-01-01T00:01:40Z") + std::chrono::milliseconds(500), 7.25}},
+      {first, MacroUsage{1, 0, std::nullopt, 0.5}}};
+  store.save(usage);
+  EXPECT_EQ(readText(store.fileURL()), fixtureText("usage.json"));
+  EXPECT_EQ(store.load(), usage);
+}
+
+TEST(UsageStoreTest, ReadsKeysInEitherCaseAndDropsKeysThatAreNoIds) {
+  const auto usage = UsageStore(fixture("usage-keys.json")).load();
+  ASSERT_EQ(usage.size(), 2u);
+  EXPECT_EQ(usage.at(first).runs, 1);
+  EXPECT_EQ(usage.at(second).runs, 2);
+}
+
+TEST(UsageStoreTest, OneIncompleteEntryEmptiesTheWholeFile) {
+  for (const char* name : {"usage-missing-runs.json", "usage-fractional-runs.json"}) {
+    EXPECT_TRUE(UsageStore(fixture(name)).load().empty()) << name;
+  }
+}
+
+}  // namespace
+}  // namespace brindlet
