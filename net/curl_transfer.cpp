@@ -1,5 +1,6 @@
 #include "curl_transfer.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -44,27 +45,20 @@ std::string_view trimmedSpacesAndTabs(std::string_view s) {
   return s;
 }
 
-bool sameHeaderName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
+// Header names compare without regard to (ASCII) case.
 bool hasHeader(const std::vector<HttpHeader>& headers, std::string_view name) {
-  for (const HttpHeader& header : headers) {
-    if (sameHeaderName(header.name, name)) return true;
-  }
-  return false;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  return std::ranges::any_of(headers, [&](const HttpHeader& header) {
+    return std::ranges::equal(header.name, name, {}, lower, lower);
+  });
 }
 
 // An HTTP token: what a method may be written with.
 bool isToken(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s) {
-    const bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    const bool alphanumeric =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     if (!alphanumeric && std::string_view("!#$%&'*+-.^_`|~").find(c) == std::string_view::npos) {
       return false;
     }
@@ -73,9 +67,9 @@ bool isToken(std::string_view s) {
 }
 
 // Whether the text could end a header line early and start another one.
-bool breaksLine(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
-
-BrindletError refused(const std::string& sentence) { return BrindletError::message(sentence); }
+bool breaksLine(std::string_view s) {
+  return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
 
 std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* context) {
   auto& received = *static_cast<Received*>(context);
@@ -118,7 +112,8 @@ HeaderList headerList(const HttpRequest& request, const std::string& method) {
   for (const HttpHeader& header : request.headers) {
     if (header.name.empty() || header.name.find(':') != std::string::npos ||
         breaksLine(header.name) || breaksLine(header.value)) {
-      throw refused("\u201C" + header.name + "\u201D isn't a header that can be sent");
+      throw BrindletError::message("\u201C" + header.name +
+                                   "\u201D isn't a header that can be sent");
     }
     // "Name;" is how libcurl is told to send a header with an empty value.
     lines.push_back(header.value.empty() ? header.name + ";" : header.name + ": " + header.value);
@@ -144,7 +139,8 @@ HeaderList headerList(const HttpRequest& request, const std::string& method) {
 
 void setMethodAndBody(CURL* easy, const HttpRequest& request, const std::string& method) {
   if (sendsBody(request, method)) {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(request.body.size()));
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
   }
   // GET and POST are left to libcurl, which then handles redirects as browsers do (a POST
@@ -177,7 +173,8 @@ void CurlTransfer::cancel() {
 
 HttpResponse CurlTransfer::run() {
   const std::string method = request_.method.empty() ? "GET" : request_.method;
-  if (!isToken(method)) throw refused("\u201C" + method + "\u201D isn't an HTTP method");
+  if (!isToken(method))
+    throw BrindletError::message("\u201C" + method + "\u201D isn't an HTTP method");
   const HeaderList headers = headerList(request_, method);
 
   const Easy easy(curl_easy_init());
@@ -209,7 +206,7 @@ HttpResponse CurlTransfer::run() {
   curl_multi_remove_handle(multi_, e);
 
   if (cancelled_) throw CancelledError();
-  if (received.tooLarge) throw refused("The answer is larger than 100 MB");
+  if (received.tooLarge) throw BrindletError::message("The answer is larger than 100 MB");
   if (result != CURLE_OK) {
     throw BrindletError::message(errorText[0] != '\0' ? errorText : curl_easy_strerror(result));
   }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "builtins/category.h"
 #include "json/json.h"
 #include "model/brindlet_error.h"
 #include "net/http_client.h"
@@ -19,7 +20,9 @@ namespace {
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isHexDigit(char c) {
+  return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // An absolute address as RFC 3986 writes it: a scheme, a colon, and only characters that may
 // stand in an address, with every "%" starting an escape of two hexadecimal digits.
@@ -33,7 +36,8 @@ bool isValidUrl(std::string_view text) {
   for (std::size_t i = colon + 1; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '%') {
-      if (i + 2 >= text.size() || !isHexDigit(text[i + 1]) || !isHexDigit(text[i + 2])) return false;
+      if (i + 2 >= text.size() || !isHexDigit(text[i + 1]) || !isHexDigit(text[i + 2]))
+        return false;
       i += 2;
     } else if (!isAsciiLetter(c) && !isAsciiDigit(c) && marks.find(c) == std::string_view::npos) {
       return false;
@@ -82,7 +86,7 @@ Value parsedJson(const std::string& bytes) {
   }
 }
 
-asio::awaitable<Value::Dict> run(Params params, ActionContext) {
+asio::awaitable<Value::Dict> run(Params params, ActionContext context) {
   const std::string url = params.requiredString("url");
   if (!isValidUrl(url)) throw BrindletError::message("\u201C" + url + "\u201D isn't a valid URL");
   HttpRequest request;
@@ -92,10 +96,12 @@ asio::awaitable<Value::Dict> run(Params params, ActionContext) {
   request.headers = headerLines(params.string("headers"));
   request.body = params.string("body");
 
-  const HttpResponse response = co_await HttpClient::shared().send(std::move(request), {});
+  const HttpResponse response =
+      co_await HttpClient::shared().send(std::move(request), context.cancellation);
 
   if (params.boolean("failOnError") && response.status >= 400) {
-    throw BrindletError::message("Server answered with HTTP " + text::formatNumber(response.status));
+    throw BrindletError::message("Server answered with HTTP " +
+                                 text::formatNumber(response.status));
   }
   co_return Value::Dict{{"status", response.status},
                         {"body", text::sanitizedUtf8(response.body)},
@@ -113,17 +119,29 @@ ActionDefinition webRequest() {
                               .name = "Web Request",
                               .summary = "Call a URL and read the response",
                               .icon = "network",
-                              .category = "Files & Web",
+                              .category = std::string(Category::filesAndWeb),
                               .namePrefix = "http"};
   descriptor.params = {
-      {.key = "url", .label = "URL", .kind = ParamKind::text(), .placeholder = "https://example.com/api",
+      {.key = "url",
+       .label = "URL",
+       .kind = ParamKind::text(),
+       .placeholder = "https://example.com/api",
        .required = true},
-      {.key = "method", .label = "Method", .kind = ParamKind::choice(std::move(methods)), .defaultValue = "GET"},
-      {.key = "headers", .label = "Headers", .kind = ParamKind::multiline(),
-       .placeholder = "Content-Type: application/json", .help = "One \u201CName: value\u201D per line"},
+      {.key = "method",
+       .label = "Method",
+       .kind = ParamKind::choice(std::move(methods)),
+       .defaultValue = "GET"},
+      {.key = "headers",
+       .label = "Headers",
+       .kind = ParamKind::multiline(),
+       .placeholder = "Content-Type: application/json",
+       .help = "One \u201CName: value\u201D per line"},
       {.key = "body", .label = "Body", .kind = ParamKind::multiline()},
       {.key = "timeout", .label = "Timeout (s)", .kind = ParamKind::number(), .defaultValue = 30},
-      {.key = "failOnError", .label = "Fail on HTTP errors", .kind = ParamKind::boolean(), .defaultValue = true},
+      {.key = "failOnError",
+       .label = "Fail on HTTP errors",
+       .kind = ParamKind::boolean(),
+       .defaultValue = true},
   };
   descriptor.outputs = {
       {.key = "status", .label = "Status code"},

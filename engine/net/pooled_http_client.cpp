@@ -11,7 +11,8 @@ asio::awaitable<HttpResponse> PooledHttpClient::send(HttpRequest request, Cancel
   token.checkCancelled();
   std::shared_ptr<HttpTransfer> transfer = transport_->prepare(std::move(request));
   const auto stopOnCancel = token.onCancel([transfer] { transfer->cancel(); });
-  co_return co_await runBlocking(pool_, [transfer] { return transfer->run(); });
+  auto exchange = [transfer] { return transfer->run(); };
+  co_return co_await runBlocking(pool_, std::move(exchange));
 }
 
 }  // namespace brindlet

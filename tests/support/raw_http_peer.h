@@ -27,8 +27,10 @@ class RawHttpPeer {
  public:
   // `onRequest` runs on the peer's thread once the request has arrived.
   explicit RawHttpPeer(std::string reply, std::function<void()> onRequest = {})
-      : reply_(std::move(reply)), onRequest_(std::move(onRequest)),
-        acceptor_(context_, {asio::ip::make_address("127.0.0.1"), 0}), arrived_(received_.get_future()) {
+      : reply_(std::move(reply)),
+        onRequest_(std::move(onRequest)),
+        acceptor_(context_, {asio::ip::make_address("127.0.0.1"), 0}),
+        arrived_(received_.get_future()) {
     asio::co_spawn(context_, serve(), asio::detached);
     thread_ = std::thread([this] { context_.run(); });
   }
@@ -52,8 +54,8 @@ class RawHttpPeer {
     asio::ip::tcp::socket socket = co_await acceptor_.async_accept(asio::use_awaitable);
     contacted_ = true;
     std::string data;
-    const std::size_t headEnd =
-        co_await asio::async_read_until(socket, asio::dynamic_buffer(data), "\r\n\r\n", asio::use_awaitable);
+    const std::size_t headEnd = co_await asio::async_read_until(socket, asio::dynamic_buffer(data),
+                                                                "\r\n\r\n", asio::use_awaitable);
     const std::size_t bodySize = contentLength(std::string_view(data).substr(0, headEnd));
     if (data.size() < headEnd + bodySize) {
       co_await asio::async_read(socket, asio::dynamic_buffer(data),
@@ -76,7 +78,8 @@ class RawHttpPeer {
     const std::size_t start = at + 17;
     const std::size_t end = lower.find("\r\n", start);
     return static_cast<std::size_t>(
-        text::parseInteger(text::trimmedSpacesAndTabs(lower.substr(start, end - start))).value_or(0));
+        text::parseInteger(text::trimmedSpacesAndTabs(lower.substr(start, end - start)))
+            .value_or(0));
   }
 
   std::string reply_;

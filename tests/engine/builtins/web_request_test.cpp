@@ -19,14 +19,17 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-constexpr const char* okReply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+constexpr const char* okReply =
+    "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
 
-Value::Dict run(Value::Dict raw) {
+Value::Dict run(Value::Dict raw, CancellationToken cancellation = {}) {
   const ActionDefinition definition = Builtins::webRequest();
   asio::io_context context;
   return testing::runCoroutine(
-      context, definition.run(Params(std::move(raw), definition.descriptor.params),
-                              ActionContext{.macroName = "Test", .stepName = "http"}));
+      context,
+      definition.run(
+          Params(std::move(raw), definition.descriptor.params),
+          ActionContext{.macroName = "Test", .stepName = "http", .cancellation = cancellation}));
 }
 
 std::string failureOf(Value::Dict raw) {
@@ -51,11 +54,13 @@ TEST(WebRequest, DescribesItsSettingsAndOutputs) {
   EXPECT_TRUE(d.apps.empty());
 
   ASSERT_EQ(d.params.size(), 6u);
-  const std::vector<std::string> keys = {"url", "method", "headers", "body", "timeout", "failOnError"};
-  const std::vector<std::string> labels = {"URL", "Method", "Headers", "Body", "Timeout (s)", "Fail on HTTP errors"};
-  const std::vector<ParamKind::Case> kinds = {ParamKind::Case::text,      ParamKind::Case::choice,
-                                              ParamKind::Case::multiline, ParamKind::Case::multiline,
-                                              ParamKind::Case::number,    ParamKind::Case::boolean};
+  const std::vector<std::string> keys = {"url",  "method",  "headers",
+                                         "body", "timeout", "failOnError"};
+  const std::vector<std::string> labels = {"URL",  "Method",      "Headers",
+                                           "Body", "Timeout (s)", "Fail on HTTP errors"};
+  const std::vector<ParamKind::Case> kinds = {
+      ParamKind::Case::text,      ParamKind::Case::choice, ParamKind::Case::multiline,
+      ParamKind::Case::multiline, ParamKind::Case::number, ParamKind::Case::boolean};
   const std::vector<Value> defaults = {"", "GET", "", "", 30, true};
   for (std::size_t i = 0; i < d.params.size(); ++i) {
     SCOPED_TRACE(keys[i]);
@@ -70,8 +75,8 @@ TEST(WebRequest, DescribesItsSettingsAndOutputs) {
   EXPECT_EQ(d.params[0].placeholder, "https://example.com/api");
   EXPECT_EQ(d.params[2].placeholder, "Content-Type: application/json");
   EXPECT_EQ(d.params[2].help, "One \u201CName: value\u201D per line");
-  const std::vector<Choice> methods = {{"GET", "GET"}, {"POST", "POST"}, {"PUT", "PUT"},
-                                       {"PATCH", "PATCH"}, {"DELETE", "DELETE"}};
+  const std::vector<Choice> methods = {
+      {"GET", "GET"}, {"POST", "POST"}, {"PUT", "PUT"}, {"PATCH", "PATCH"}, {"DELETE", "DELETE"}};
   EXPECT_EQ(d.params[1].kind.choices(), methods);
 
   const std::vector<OutputSpec> outputs = {
@@ -84,12 +89,23 @@ TEST(WebRequest, DescribesItsSettingsAndOutputs) {
 
 TEST(WebRequest, RefusesSettingsItCannotSendWithoutSendingAnything) {
   testing::RawHttpPeer peer(okReply);
-  EXPECT_EQ(failureOf({{"url", "  example-host/api  "}}), "\u201C" "example-host/api" "\u201D isn't a valid URL");
-  EXPECT_EQ(failureOf({{"url", "http://exa mple.com/"}}), "\u201C" "http://exa mple.com/" "\u201D isn't a valid URL");
-  EXPECT_EQ(failureOf({{"url", "http://example.com/%zz"}}), "\u201C" "http://example.com/%zz" "\u201D isn't a valid URL");
+  EXPECT_EQ(failureOf({{"url", "  example-host/api  "}}),
+            "\u201C"
+            "example-host/api"
+            "\u201D isn't a valid URL");
+  EXPECT_EQ(failureOf({{"url", "http://exa mple.com/"}}),
+            "\u201C"
+            "http://exa mple.com/"
+            "\u201D isn't a valid URL");
+  EXPECT_EQ(failureOf({{"url", "http://example.com/%zz"}}),
+            "\u201C"
+            "http://example.com/%zz"
+            "\u201D isn't a valid URL");
   EXPECT_EQ(failureOf({{"url", " \n "}}), "Missing value for \u201Curl\u201D");
-  EXPECT_EQ(failureOf({{"url", peer.url("/")}, {"timeout", "soon"}}), "Can't convert \u201Csoon\u201D to a number");
-  EXPECT_EQ(failureOf({{"url", peer.url("/")}, {"timeout", ""}}), "Missing value for \u201Ctimeout\u201D");
+  EXPECT_EQ(failureOf({{"url", peer.url("/")}, {"timeout", "soon"}}),
+            "Can't convert \u201Csoon\u201D to a number");
+  EXPECT_EQ(failureOf({{"url", peer.url("/")}, {"timeout", ""}}),
+            "Missing value for \u201Ctimeout\u201D");
   EXPECT_FALSE(peer.wasContacted());
 }
 
@@ -98,8 +114,10 @@ TEST(WebRequest, SendsMethodHeadersAndBodyAsWritten) {
   const Value::Dict outputs = run({
       {"url", " " + peer.url("/api") + "\n"},
       {"method", "get"},
-      {"headers", "Accept: text/plain\n\nX-Mode:  fast \r\nbroken line\n: nameless\u2028"
-                  "A: 1\x0B" "a: 2\fTime: 10:30\nX-Empty:"},
+      {"headers",
+       "Accept: text/plain\n\nX-Mode:  fast \r\nbroken line\n: nameless\u2028"
+       "A: 1\x0B"
+       "a: 2\fTime: 10:30\nX-Empty:"},
       {"body", "hello"},
   });
   EXPECT_EQ(outputs.at("status"), Value(200));
@@ -162,6 +180,12 @@ TEST(WebRequest, TransferFailuresPassThrough) {
   testing::RawHttpPeer silent("");
   EXPECT_THAT(failureOf({{"url", silent.url("/")}, {"timeout", 0.1}}), HasSubstr("timed out"));
   EXPECT_THAT(failureOf({{"url", "ftp://127.0.0.1/file"}}), HasSubstr("ftp"));
+}
+
+TEST(WebRequest, EndsWhenTheRunIsCancelled) {
+  CancellationSource cancelling;
+  testing::RawHttpPeer silent("", [cancelling] { cancelling.cancel(); });
+  EXPECT_THROW(run({{"url", silent.url("/")}}, cancelling.token()), CancelledError);
 }
 
 }  // namespace

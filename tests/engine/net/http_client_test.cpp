@@ -23,10 +23,12 @@ using ::testing::Not;
 using ::testing::StartsWith;
 using namespace std::chrono_literals;
 
-constexpr const char* okReply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+constexpr const char* okReply =
+    "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
 
-HttpRequest request(std::string url, std::string method = "GET", std::vector<HttpHeader> headers = {},
-                    std::string body = {}, std::chrono::milliseconds timeout = 0ms) {
+HttpRequest request(std::string url, std::string method = "GET",
+                    std::vector<HttpHeader> headers = {}, std::string body = {},
+                    std::chrono::milliseconds timeout = 0ms) {
   HttpRequest r;
   r.method = std::move(method);
   r.url = std::move(url);
@@ -94,7 +96,8 @@ TEST_F(HttpClientTest, PutsMethodHeadersAndBodyOnTheWireAsGiven) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method + " with body \"" + c.body + "\"");
     testing::RawHttpPeer peer(okReply);
-    const HttpResponse response = send(request(peer.url("/path"), c.method, {{"Accept", "text/plain"}, {"X-Empty", ""}}, c.body));
+    const HttpResponse response = send(
+        request(peer.url("/path"), c.method, {{"Accept", "text/plain"}, {"X-Empty", ""}}, c.body));
     EXPECT_EQ(response.body, "ok");
     const std::string request = peer.request();
     EXPECT_THAT(request, StartsWith(c.requestLine));
@@ -128,23 +131,23 @@ TEST_F(HttpClientTest, FollowsRedirectsAndGivesOnlyTheFinalAnswer) {
   EXPECT_EQ(response.status, 200);
   EXPECT_EQ(response.body, "[1,2]");
   EXPECT_THAT(response.headers, ::testing::Contains(HttpHeader{"X-New", "1"}));
-  EXPECT_THAT(response.headers, Not(::testing::Contains(::testing::Field(&HttpHeader::name, "X-Old"))));
+  EXPECT_THAT(response.headers,
+              Not(::testing::Contains(::testing::Field(&HttpHeader::name, "X-Old"))));
 }
 
 TEST_F(HttpClientTest, FetchesHttpAndHttpsOnlyAlsoOnRedirects) {
   testing::RawHttpPeer elsewhere(okReply);
   const std::string ftp = "ftp" + elsewhere.url("/file").substr(4);
   testing::LocalHttpServer server;
-  server.routes().Get("/to-ftp", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_redirect(ftp);
-  });
+  server.routes().Get(
+      "/to-ftp", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(ftp); });
   server.routes().Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
     res.set_redirect("file:///etc/hostname");
   });
   server.start();
 
-  for (const std::string& url : {ftp, std::string("file:///etc/hostname"), server.url("/to-ftp"),
-                                 server.url("/to-file")}) {
+  for (const std::string& url :
+       {ftp, std::string("file:///etc/hostname"), server.url("/to-ftp"), server.url("/to-file")}) {
     SCOPED_TRACE(url);
     EXPECT_THAT(failureOf(request(url)), ::testing::AnyOf(HasSubstr("ftp"), HasSubstr("file")));
   }
