@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/unique_fd.h"
 #include "builtins/file_paths.h"
 #include "builtins/file_system_error.h"
 #include "logic/quoted.h"
@@ -34,43 +35,10 @@ bool isFolder(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::string_view lastComponent(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-// Where the extension of a name begins (its last "."), or npos when it has none: a name that
-// only begins with a point (".profile") or ends with one has none.
-std::size_t extensionDot(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return std::string_view::npos;
-  return dot;
-}
-
 std::string joined(const std::string& folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
   return folder + (folder.ends_with('/') ? "" : "/") + std::string(name);
 }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, and gives the error of closing (0 when none).
-  int close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
 
 [[noreturn]] void failCopy(const std::string& source, int error) {
   throwFileSystemError("Couldn't copy " + brindlet::quoted(source), error);
@@ -100,8 +68,6 @@ void copyItem(const std::string& source, const std::string& target, bool* create
   const timespec times[2] = {status.st_atim, status.st_mtim};
 
   if (S_ISDIR(status.st_mode)) {
-    if (::mkdir(target.c_str(), 0700) != 0) failCopy(source, errno);
-    if (created) *created = true;
     std::vector<std::string> names;
     {
       DIR* folder = ::opendir(source.c_str());
@@ -112,6 +78,8 @@ void copyItem(const std::string& source, const std::string& target, bool* create
       }
       ::closedir(folder);
     }
+    if (::mkdir(target.c_str(), 0700) != 0) failCopy(source, errno);
+    if (created) *created = true;
     for (const std::string& name : names) copyItem(joined(source, name), joined(target, name), nullptr);
     ::chmod(target.c_str(), status.st_mode & 07777);
     ::utimensat(AT_FDCWD, target.c_str(), times, 0);
@@ -129,15 +97,15 @@ void copyItem(const std::string& source, const std::string& target, bool* create
   }
   if (!S_ISREG(status.st_mode)) failCopy(source, ENOTSUP);
 
-  Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (from.get() < 0) failCopy(source, errno);
-  Descriptor to(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  if (to.get() < 0) failCopy(source, errno);
+  UniqueFd from(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!from.isOpen()) failCopy(source, errno);
+  UniqueFd to(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (!to.isOpen()) failCopy(source, errno);
   if (created) *created = true;
   copyBytes(from.get(), to.get(), source);
   ::fchmod(to.get(), status.st_mode & 07777);
   ::futimens(to.get(), times);
-  if (const int error = to.close()) failCopy(source, error);
+  if (::close(to.release()) != 0) failCopy(source, errno);
 }
 
 void copyWithoutLeftovers(const std::string& source, const std::string& target) {
@@ -197,18 +165,18 @@ std::string destination(std::string_view source, std::string_view to) {
   const std::string target = normalizePath(to);
   const bool intoFolder =
       isFolder(target) || text::trimmedSpacesAndTabs(to).ends_with('/') ||
-      (!isTaken(target) && extensionDot(lastComponent(target)) == std::string_view::npos &&
-       extensionDot(lastComponent(source)) != std::string_view::npos);
-  const std::string candidate = intoFolder ? joined(target, lastComponent(source)) : target;
+      (!isTaken(target) && pathExtension(lastPathComponent(target)).empty() &&
+       !pathExtension(lastPathComponent(source)).empty());
+  const std::string candidate = intoFolder ? joined(target, lastPathComponent(source)) : target;
   if (!isTaken(candidate)) return candidate;
 
-  const std::string_view name = lastComponent(candidate);
+  const std::string_view name = lastPathComponent(candidate);
   const std::string folder = candidate.substr(0, candidate.size() - name.size());
-  const std::size_t dot = extensionDot(name);
-  const std::string_view stem = name.substr(0, dot);
-  const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+  const std::string_view extension = pathExtension(name);
+  const std::string_view stem = name.substr(0, extension.empty() ? name.size() : name.size() - extension.size() - 1);
+  const std::string dotted = extension.empty() ? "" : "." + std::string(extension);
   for (double number = 2;; ++number) {
-    std::string numbered = folder + std::string(stem) + " " + text::formatNumber(number) + std::string(extension);
+    std::string numbered = folder + std::string(stem) + " " + text::formatNumber(number) + dotted;
     if (!isTaken(numbered)) return numbered;
   }
 }
@@ -217,6 +185,7 @@ std::string perform(bool copy, std::string_view from, std::string_view to) {
   const std::string source = normalizePath(from);
   if (source.empty() || !isTaken(source)) throw BrindletError::message(source + " doesn't exist");
   const std::string target = destination(source, to);
+  if (target.starts_with(source + "/")) throw BrindletError::message(source + " can't be put inside itself");
 
   const std::filesystem::path parent = std::filesystem::path(target).parent_path();
   std::error_code error;

@@ -5,12 +5,14 @@
 
 namespace brindlet::Builtins {
 
-// The text with a leading "~" (alone or before "/") turned into the home folder, and a
-// leading "~name" into that user's home folder when there is such a user; else unchanged.
-std::string expandingTilde(std::string_view path);
-
 // Trimmed of white space and line breaks, "~" expanded, "." parts removed, ".." parts resolved
 // where they can be, doubled and trailing slashes removed. Empty text stays empty.
 std::string normalizePath(std::string_view path);
+
+// The text after the last "/" (all of it when there is none).
+std::string_view lastPathComponent(std::string_view path);
+// What follows the last "." of a name, without the point; empty when there is none, and for a
+// name that only begins or ends with a point (".profile", "notes.").
+std::string_view pathExtension(std::string_view name);
 
 }  // namespace brindlet::Builtins

@@ -21,6 +21,18 @@ bool isInert(unsigned char c) {
   }
 }
 
+// An optional minus, digits, and optionally a point and more digits: text that arithmetic reads
+// as a number and nothing else.
+bool isPlainNumber(std::string_view value) {
+  if (value.starts_with('-')) value.remove_prefix(1);
+  const std::size_t point = value.find('.');
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (point == std::string_view::npos) return digits(value);
+  return digits(value.substr(0, point)) && digits(value.substr(point + 1));
+}
+
 // The value as the inside of $'…'.
 std::string ansiBody(std::string_view value) {
   static constexpr char hex[] = "0123456789ABCDEF";
@@ -41,7 +53,7 @@ std::string ansiBody(std::string_view value) {
 
 // Follows the quoting of a script as zsh reads it, closely enough to tell where a reference
 // stands: quotes, backslashes, comments, $(…) and `…` (whose insides are unquoted again).
-// Here-documents and the word of a "${name:-word}" are read as the text around them.
+// Here-documents, (( … )) and the word of a "${name:-word}" are read as the text around them.
 class QuotingScanner {
  public:
   Position position() const {
@@ -52,6 +64,8 @@ class QuotingScanner {
         return Position::singleQuoted;
       case Kind::ansiQuotes:
         return Position::ansiQuoted;
+      case Kind::arithmetic:
+        return Position::arithmetic;
       default:
         return Position::bare;
     }
@@ -68,10 +82,10 @@ class QuotingScanner {
   }
 
  private:
-  enum class Kind { unquoted, commandSubstitution, backticks, doubleQuotes, singleQuotes, ansiQuotes };
+  enum class Kind { unquoted, commandSubstitution, arithmetic, backticks, doubleQuotes, singleQuotes, ansiQuotes };
   struct Frame {
     Kind kind;
-    int openBrackets = 0;  // inside a $( … ): brackets opened and not yet closed
+    int openBrackets = 0;  // inside $( … ) or $(( … )): brackets opened and not yet closed
   };
 
   static bool startsWord(char previous) {
@@ -135,11 +149,16 @@ class QuotingScanner {
         if (startsWord(previous_)) inComment_ = true;
         break;
       case '(':
-        if (previous_ == '$') frames_.push_back({Kind::commandSubstitution});
-        else if (top.kind == Kind::commandSubstitution) ++top.openBrackets;
+        if (previous_ == '$') {
+          frames_.push_back({Kind::commandSubstitution});
+        } else if (top.kind == Kind::commandSubstitution && top.openBrackets == 0 && previous_ == '(') {
+          top = {Kind::arithmetic, 1};  // "$((" opens arithmetic, closed by "))"
+        } else if (top.kind == Kind::commandSubstitution || top.kind == Kind::arithmetic) {
+          ++top.openBrackets;
+        }
         break;
       case ')':
-        if (top.kind != Kind::commandSubstitution) break;
+        if (top.kind != Kind::commandSubstitution && top.kind != Kind::arithmetic) break;
         if (top.openBrackets == 0) frames_.pop_back();
         else --top.openBrackets;
         break;
@@ -167,6 +186,8 @@ std::string literal(std::string_view value, Position position) {
       return "'$'" + body + "''";
     case Position::ansiQuoted:
       return body;
+    case Position::arithmetic:
+      return isPlainNumber(value) ? std::string(value) : "$'" + body + "'";
   }
   return "$'" + body + "'";
 }

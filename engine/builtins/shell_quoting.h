@@ -22,6 +22,7 @@ enum class Position {
   doubleQuoted,  // echo "… {{x}} …"
   singleQuoted,  // echo '… {{x}} …'
   ansiQuoted,    // echo $'… {{x}} …'
+  arithmetic,    // echo $(( {{x}} + 1 )): a plain decimal number as it is, anything else bare
 };
 
 // zsh text that stands for exactly `value` at that position.

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "base/atomic_file.h"
+#include "base/unique_fd.h"
 #include "builtins/file_system_error.h"
 #include "logic/quoted.h"
 #include "model/brindlet_error.h"
@@ -17,20 +18,6 @@
 namespace brindlet::TextFiles {
 
 namespace {
-
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 [[noreturn]] void failWrite(const std::string& path, int error) {
   throwFileSystemError("Couldn't write " + brindlet::quoted(path), error);
@@ -50,9 +37,9 @@ void appendTo(int fd, std::string_view bytes, const std::string& path) {
 std::string read(const std::string& path) {
   const auto fail = [&path] { return BrindletError::message("Couldn't read " + path); };
   // Opening without waiting, so that a pipe with no writer cannot hold the step.
-  OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat status {};
-  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) throw fail();
+  if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) throw fail();
   std::string bytes;
   std::array<char, 1 << 16> buffer;
   for (;;) {
@@ -69,8 +56,8 @@ void write(const std::string& path, std::string_view bytes, bool append) {
   struct stat status {};
   const bool exists = ::stat(path.c_str(), &status) == 0;
   if (append && exists) {
-    OpenFile file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-    if (file.get() < 0) failWrite(path, errno);
+    UniqueFd file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    if (!file.isOpen()) failWrite(path, errno);
     appendTo(file.get(), bytes, path);
     return;
   }
@@ -78,7 +65,11 @@ void write(const std::string& path, std::string_view bytes, bool append) {
   std::error_code error;
   if (!parent.empty()) std::filesystem::create_directories(parent, error);
   if (error) throwFileSystemError("Couldn't make the folder " + brindlet::quoted(parent.string()), error.value());
-  AtomicFile::write(path, bytes, exists && S_ISREG(status.st_mode) ? status.st_mode & 07777 : 0644);
+  try {
+    AtomicFile::write(path, bytes, exists && S_ISREG(status.st_mode) ? status.st_mode & 07777 : 0644);
+  } catch (const BrindletError& error) {
+    throw BrindletError::message("Couldn't write " + brindlet::quoted(path) + ": " + error.description());
+  }
 }
 
 }  // namespace brindlet::TextFiles

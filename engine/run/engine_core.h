@@ -3,6 +3,7 @@
 // public face) forwards to it; runs hold it alive until they end. Only the engine's own files
 // include this.
 #include <cassert>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ struct ReferenceScope {
   const Variables* outputs;    // nothing for conditions
   const std::string& macroName;
   bool readsNothing;           // "mac" gives placeholders
+  // The action's settings that resolve by a rule of their own; nothing for conditions.
+  const std::map<std::string, TextResolution>* resolutions = nullptr;
 };
 
 class EngineCore : public std::enable_shared_from_this<EngineCore> {

@@ -71,6 +71,18 @@ class ReferenceLookup {
   std::optional<Value> mac_;
 };
 
+// A setting resolved by its action's own rule when it has one (a script quotes the values it
+// is given), else as a plain template.
+Value resolvedSetting(const std::string& key, const Value& value, const ReferenceScope& scope,
+                      const Value::Lookup& lookup) {
+  if (scope.resolutions && value.isString()) {
+    if (auto own = scope.resolutions->find(key); own != scope.resolutions->end()) {
+      return own->second(*value.stringPayload(), lookup);
+    }
+  }
+  return value.resolvingTemplates(lookup);
+}
+
 }  // namespace
 
 asio::awaitable<Params> EngineCore::resolve(Value::Dict settings, const std::vector<ParamSpec>& specs,
@@ -85,7 +97,7 @@ asio::awaitable<Params> EngineCore::resolve(Value::Dict settings, const std::vec
   const Value::Lookup resolveReference = [&lookup](const Value::Path& path) { return lookup(path); };
   Value::Dict resolved;
   for (const auto& [key, value] : params.values) {
-    resolved.emplace_hint(resolved.end(), key, value.resolvingTemplates(resolveReference));
+    resolved.emplace_hint(resolved.end(), key, resolvedSetting(key, value, scope, resolveReference));
   }
   co_return Params(std::move(resolved));
 }

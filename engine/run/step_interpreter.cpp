@@ -162,7 +162,8 @@ asio::awaitable<Flow> EngineCore::executeStep(const Step& step, RunState& state,
                              .locals = &state.locals,
                              .outputs = &state.outputs,
                              .macroName = state.macroName,
-                             .readsNothing = state.options.readsNothing};
+                             .readsNothing = state.options.readsNothing,
+                             .resolutions = &action->resolutions};
   const Params params = co_await resolve(step.params, action->descriptor.params, scope);
 
   if (isOwnStepType(step.type)) co_return co_await executeOwnStep(step, params, state, indent);
@@ -174,7 +175,8 @@ asio::awaitable<Flow> EngineCore::runAction(const ActionDefinition& action, cons
                                             const Params& params, RunState& state) {
   if (!state.options.dryRun || dryRunCarriesOut(action.descriptor, state.options)) {
     // Named: g++ 12 destroys an aggregate that is a temporary inside a co_await expression twice.
-    const ActionContext context{.macroName = state.macroName, .stepName = step.name};
+    const ActionContext context{
+        .macroName = state.macroName, .stepName = step.name, .cancellation = state.cancellation};
     Value::Dict outputs = co_await action.run(params, context);
     state.outputs.insert_or_assign(step.name, Value(std::move(outputs)));
     co_return Flow::next;

@@ -28,7 +28,7 @@ class ShellQuotingTest : public ::testing::Test {
         ShellQuoting::resolve(script, [&value](const Value::Path&) { return Value(value); });
     const auto file = folder / "script.zsh";
     std::ofstream(file, std::ios::binary) << resolved;
-    const std::string command = "cd '" + folder.path().string() + "' && /bin/zsh -f script.zsh";
+    const std::string command = "cd '" + folder.path().string() + "' && /bin/zsh -f script.zsh 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     char buffer[4096];
@@ -87,6 +87,15 @@ TEST_F(ShellQuotingTest, EchoPrintsAPlainValueBareOrInDoubleQuotes) {
   EXPECT_EQ(run("echo {{trigger.name}}", ""), "\n");
 }
 
+TEST_F(ShellQuotingTest, ArithmeticTakesPlainNumbersOnly) {
+  EXPECT_EQ(run("print -rn -- $(( {{v}} * 2 )) \"$(( ({{v}} + 1) ))\"", "21"), "42 22");
+  EXPECT_EQ(run("print -rn -- $(( {{v}} + 0.5 ))", "-1.5"), "-1.");
+  // zsh would evaluate a subscript's command substitution: anything but a number stays text,
+  // which arithmetic refuses.
+  run("print -rn -- $(( {{v}} ))", "a[$(touch pwned8)]");
+  EXPECT_FALSE(anythingPwned());
+}
+
 TEST_F(ShellQuotingTest, MisreadPlacesStayInertText) {
   // Places the scanner reads as unquoted although zsh does not: the value must still not run.
   const char* scripts[] = {
@@ -94,6 +103,7 @@ TEST_F(ShellQuotingTest, MisreadPlacesStayInertText) {
       "cat <<'EOF'\n{{v}}\nEOF",
       "true # {{v}}",
       "print -rn -- \"${UNSET_NAME:-{{v}}}\"",
+      "(( {{v}} )); a=(1 2); print -rn -- ${a[{{v}}]}",
   };
   const std::string breakout = "x\nEOF\ntouch pwned5\n'\"`touch pwned6`\"'$(touch pwned7)";
   for (const char* script : scripts) {

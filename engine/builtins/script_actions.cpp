@@ -1,0 +1,143 @@
+// Run Shell Script, Run AppleScript and Run Shortcut.
+#include <optional>
+#include <string>
+
+#include "builtins/builtins.h"
+#include "builtins/category.h"
+#include "builtins/shell_quoting.h"
+#include "model/brindlet_error.h"
+#include "text/text.h"
+
+namespace brindlet::Builtins {
+
+namespace {
+
+ParamSpec timeoutSpec(double seconds) {
+  return {.key = "timeout", .label = "Timeout (s)", .kind = ParamKind::number(), .defaultValue = seconds};
+}
+
+asio::awaitable<Value::Dict> runShell(Params params, ActionContext context) {
+  const std::string script = params.requiredString("script");
+  const std::string input = params.string("input");
+  const double timeout = params.number("timeout");
+  std::optional<std::string> stdin;
+  if (!input.empty()) stdin = input;
+  std::vector<std::string> arguments{"-c", script};
+  const ProcessResult result = co_await ProcessRunner::run("/bin/zsh", std::move(arguments), std::move(stdin), timeout,
+                                                           params.string("directory"), context.cancellation);
+  co_return scriptOutputs(result, params.boolean("failOnError"));
+}
+
+// The programs these steps start come with macOS only.
+asio::awaitable<Value::Dict> runAppleScript(Params, ActionContext) {
+  throw BrindletError::message("AppleScript isn't available on this computer: it only runs on a Mac.");
+  co_return Value::Dict{};
+}
+
+asio::awaitable<Value::Dict> runShortcut(Params, ActionContext) {
+  throw BrindletError::message("Shortcuts isn't available on this computer: it only runs on a Mac.");
+  co_return Value::Dict{};
+}
+
+ActionDefinition shell() {
+  return {
+      .descriptor =
+          {
+              .type = "shell",
+              .name = "Run Shell Script",
+              .summary = "Run a zsh script and capture its output",
+              .icon = "terminal",
+              .category = std::string(Category::scripts),
+              .namePrefix = "shell",
+              .params =
+                  {
+                      {.key = "script", .label = "Script", .kind = ParamKind::code(), .placeholder = "echo hello",
+                       .required = true},
+                      {.key = "input", .label = "Input (stdin)", .kind = ParamKind::text(), .placeholder = "Optional"},
+                      {.key = "directory", .label = "Folder", .kind = ParamKind::file(),
+                       .placeholder = "Optional working folder"},
+                      timeoutSpec(60),
+                      {.key = "failOnError", .label = "Fail on non-zero exit", .kind = ParamKind::boolean(),
+                       .defaultValue = true},
+                  },
+              .outputs = {{.key = "stdout", .label = "Output"},
+                          {.key = "stderr", .label = "Error output"},
+                          {.key = "exitCode", .label = "Exit code"}},
+          },
+      .run = runShell,
+      .resolutions = {{"script",
+                       [](std::string_view script, const Value::Lookup& lookup) {
+                         return Value(ShellQuoting::resolve(script, lookup));
+                       }}},
+  };
+}
+
+ActionDefinition appleScript() {
+  return {
+      .descriptor =
+          {
+              .type = "appleScript",
+              .name = "Run AppleScript",
+              .summary = "Run AppleScript or JavaScript for Automation",
+              .icon = "applescript",
+              .category = std::string(Category::scripts),
+              .namePrefix = "script",
+              .params =
+                  {
+                      {.key = "script", .label = "Script", .kind = ParamKind::code(),
+                       .placeholder = "tell application \"Finder\" to activate", .required = true},
+                      {.key = "language", .label = "Language",
+                       .kind = ParamKind::choice({{.value = "AppleScript", .label = "AppleScript"},
+                                                  {.value = "JavaScript", .label = "JavaScript"}}),
+                       .defaultValue = "AppleScript"},
+                      timeoutSpec(60),
+                  },
+              .outputs = {{.key = "result", .label = "Result"}},
+          },
+      .run = runAppleScript,
+  };
+}
+
+ActionDefinition shortcut() {
+  return {
+      .descriptor =
+          {
+              .type = "shortcut",
+              .name = "Run Shortcut",
+              .summary = "Run a shortcut from the Shortcuts app",
+              .icon = "square.2.layers.3d",
+              .category = std::string(Category::scripts),
+              .namePrefix = "shortcut",
+              .params =
+                  {
+                      {.key = "name", .label = "Shortcut name", .kind = ParamKind::text(), .required = true},
+                      {.key = "input", .label = "Input", .kind = ParamKind::text(), .placeholder = "Optional"},
+                      timeoutSpec(120),
+                  },
+              .outputs = {{.key = "result", .label = "Output"}},
+              .apps = {"com.apple.shortcuts"},
+          },
+      .run = runShortcut,
+  };
+}
+
+}  // namespace
+
+Value::Dict scriptOutputs(const ProcessResult& result, bool failOnError) {
+  std::string errorText = trimmingTrailingNewlines(result.stderr);
+  if (failOnError && result.exitCode != 0) {
+    std::string message = "Exited with code " + text::formatNumber(result.exitCode);
+    if (!errorText.empty()) message += ": " + errorText;
+    throw BrindletError::message(std::move(message));
+  }
+  return Value::Dict{{"stdout", trimmingTrailingNewlines(result.stdout)},
+                     {"stderr", std::move(errorText)},
+                     {"exitCode", result.exitCode}};
+}
+
+const std::vector<ActionDefinition>& scripts() {
+  static const std::vector<ActionDefinition> list{shell(), appleScript(), shortcut()};
+  return list;
+}
+
+}  // namespace brindlet::Builtins

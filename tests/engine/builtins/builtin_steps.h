@@ -1,0 +1,39 @@
+#pragma once
+// Running built-in steps in tests: a definition picked from its list, its operation carried
+// out on a test's io_context, and the sentence a failure gives.
+#include <asio/io_context.hpp>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/definition.h"
+#include "model/brindlet_error.h"
+#include "support/run_coroutine.h"
+
+namespace brindlet::testing {
+
+inline const ActionDefinition& definitionOf(const std::vector<ActionDefinition>& list, std::string_view type) {
+  for (const ActionDefinition& definition : list) {
+    if (definition.descriptor.type == type) return definition;
+  }
+  throw std::logic_error("no such action: " + std::string(type));
+}
+
+// The step's outputs for the settings, with the defaults of its descriptor filled in.
+inline Value::Dict runStep(asio::io_context& context, const ActionDefinition& definition, Value::Dict settings) {
+  return runCoroutine(context, definition.run(Params(std::move(settings), definition.descriptor.params), {}));
+}
+
+// The sentence of the BrindletError that `action` throws, or "(no error)".
+inline std::string failureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const BrindletError& error) {
+    return error.description();
+  }
+  return "(no error)";
+}
+
+}  // namespace brindlet::testing

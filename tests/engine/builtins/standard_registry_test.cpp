@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/registry.h"
+
+namespace brindlet {
+namespace {
+
+std::vector<std::string> actionTypes(const Registry& registry) {
+  std::vector<std::string> types;
+  for (const ActionDefinition& definition : registry.actions()) types.push_back(definition.descriptor.type);
+  return types;
+}
+
+TEST(StandardRegistry, HoldsTheBuiltInActionsAndTheConditionInOrder) {
+  const std::vector<std::string> expected = {
+      "if", "repeat", "forEach", "wait", "startTimer", "stopTimer", "runMacro", "stop",
+      "setVariable", "setGlobal", "calculate", "changeText", "formatDate",
+      "shell", "appleScript", "shortcut",
+      "http", "moveFile", "fileInfo", "listFolder", "readFile", "writeFile"};
+  const Registry first = Registry::standard();
+  EXPECT_EQ(actionTypes(first), expected);
+  EXPECT_EQ(actionTypes(Registry::standard()), expected);
+  ASSERT_EQ(first.triggers().size(), 28u);
+  EXPECT_EQ(first.triggers().front().descriptor.type, "payment");
+  ASSERT_EQ(first.conditions().size(), 1u);
+  EXPECT_EQ(first.conditions().front().descriptor.type, "variable");
+}
+
+TEST(StandardRegistry, TheEngineCarriesOutOnlyItsOwnStepTypes) {
+  const Registry registry = Registry::standard();
+  for (const ActionDefinition& definition : registry.actions()) {
+    const std::string& type = definition.descriptor.type;
+    const bool engineOwn = type == "if" || type == "repeat" || type == "forEach" || type == "startTimer" ||
+                           type == "stopTimer" || type == "runMacro" || type == "stop" || type == "setVariable" ||
+                           type == "setGlobal";
+    EXPECT_EQ(static_cast<bool>(definition.run), !engineOwn) << type;
+  }
+}
+
+TEST(StandardRegistry, ALaterRegistrationReplacesAndMovesToTheEnd) {
+  Registry registry = Registry::standard();
+  const std::size_t count = registry.actions().size();
+  ActionDefinition shell = *registry.action("shell");
+  shell.descriptor.name = "Another Shell";
+  registry.add(shell);
+  EXPECT_EQ(registry.actions().size(), count);
+  EXPECT_EQ(registry.actions().back().descriptor.name, "Another Shell");
+}
+
+}  // namespace
+}  // namespace brindlet
