@@ -2,6 +2,7 @@
 // The engine's state and its operations, all carried out on the engine's strand. Engine (the
 // public face) forwards to it; runs hold it alive until they end. Only the engine's own files
 // include this.
+#include <cassert>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,13 +42,21 @@ class EngineCore : public std::enable_shared_from_this<EngineCore> {
              Engine::Clock clock);
 
   const asio::strand<asio::any_io_executor>& strand() const { return strand_; }
+  // Every operation below touches the engine's state and runs on its strand.
+  void assertOnStrand() const { assert(strand_.running_in_this_thread()); }
 
   // ---- Set-up (trigger_intake.cpp, run_lifecycle.cpp) ----
   const Registry& registry() const { return *registry_; }
   void setRegistry(Registry registry);
   void setMacros(std::vector<Macro> macros);
-  void setPaused(bool paused) { paused_ = paused; }
-  void setRunObserver(Engine::RunObserver observer) { observer_ = std::move(observer); }
+  void setPaused(bool paused) {
+    assertOnStrand();
+    paused_ = paused;
+  }
+  void setRunObserver(Engine::RunObserver observer) {
+    assertOnStrand();
+    observer_ = std::move(observer);
+  }
   asio::awaitable<void> connectTimers();
   bool isRunning(const Uuid& macroID) const;
   void stop(const Uuid& macroID);

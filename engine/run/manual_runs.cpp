@@ -25,6 +25,7 @@ std::string manualStartedBy(const RunOptions& options) {
 
 asio::awaitable<std::optional<RunRecord>> EngineCore::runManually(Uuid macroID, Value::Dict inputs,
                                                                   RunOptions options) {
+  assertOnStrand();
   auto found = macros_.find(macroID);
   if (found == macros_.end()) co_return std::nullopt;
   const MacroRef macro = found->second;
@@ -56,6 +57,7 @@ asio::awaitable<std::optional<RunRecord>> EngineCore::runManually(Uuid macroID, 
 
 asio::awaitable<std::optional<RunRecord>> EngineCore::runRequested(Uuid macroID, Value::Dict inputs,
                                                                    bool forAgent) {
+  assertOnStrand();
   if (paused_) co_return std::nullopt;
   auto found = macros_.find(macroID);
   if (found == macros_.end()) co_return std::nullopt;

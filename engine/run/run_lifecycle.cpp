@@ -1,11 +1,6 @@
 // A run from the moment the engine decides to start it to its final record: the last event and
 // the conditions of a triggered run, the concurrency policy, the run's own task with its start
 // and final records, the follow-up "macro" event, and stopping runs.
-
-// g++ 12 takes asio's coroutine frames, which asio allocates and frees through one recycling
-// allocator, for memory freed by a mismatched operator delete once it inlines their allocation.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <asio/post.hpp>
 
 #include "run/engine_core.h"
@@ -26,15 +21,18 @@ EngineCore::EngineCore(asio::any_io_executor executor, Registry registry, std::s
       clock_(std::move(clock)) {}
 
 void EngineCore::setRegistry(Registry registry) {
+  assertOnStrand();
   registry_ = std::make_shared<const Registry>(std::move(registry));
 }
 
 bool EngineCore::isRunning(const Uuid& macroID) const {
+  assertOnStrand();
   auto found = runningCount_.find(macroID);
   return found != runningCount_.end() && found->second > 0;
 }
 
 void EngineCore::stop(const Uuid& macroID) {
+  assertOnStrand();
   for (const auto& [runID, entry] : runTasks_) {
     if (entry.macroID == macroID) entry.task.cancel();
   }
@@ -130,6 +128,7 @@ asio::awaitable<std::optional<ConditionConfig>> EngineCore::unmetCondition(Macro
 
 asio::awaitable<RunRecord> EngineCore::dispatch(MacroRef macro, Value::Dict trigger, Value::Dict inputs,
                                                 RunOptions options, CancellationToken cancellation) {
+  assertOnStrand();
   switch (macro->concurrency) {
     case ConcurrencyPolicy::drop:
       if (isRunning(macro->id)) {
@@ -174,6 +173,7 @@ asio::awaitable<RunRecord> EngineCore::dispatch(MacroRef macro, Value::Dict trig
 
 asio::awaitable<RunRecord> EngineCore::execute(MacroRef macro, Value::Dict trigger, Value::Dict inputs,
                                                int callDepth, RunOptions options, CancellationToken waiter) {
+  assertOnStrand();
   ++runningCount_[macro->id];
   const Uuid runID = Uuid::random();
   const bool dryRun = options.dryRun;
@@ -186,6 +186,7 @@ asio::awaitable<RunRecord> EngineCore::execute(MacroRef macro, Value::Dict trigg
   runTasks_.insert_or_assign(runID, RunEntry{macro->id, task});
 
   const RunRecord record = co_await task.wait(std::move(waiter));
+  assertOnStrand();
 
   runTasks_.erase(runID);
   if (--runningCount_[macro->id] == 0) runningCount_.erase(macro->id);
@@ -206,6 +207,7 @@ void EngineCore::sendFollowUp(const Macro& macro, const RunRecord& record) {
 
 asio::awaitable<RunRecord> EngineCore::perform(Uuid runID, MacroRef macro, Value::Dict trigger, Value::Dict inputs,
                                                int callDepth, RunOptions options, CancellationToken cancellation) {
+  assertOnStrand();
   Value::Dict runInputs;
   for (const MacroInput& input : macro->inputs) {
     if (input.name.empty()) continue;

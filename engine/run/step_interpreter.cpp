@@ -151,6 +151,7 @@ asio::awaitable<Flow> EngineCore::executeSteps(const std::vector<Step>& steps, R
 }
 
 asio::awaitable<Flow> EngineCore::executeStep(const Step& step, RunState& state, int indent) {
+  assertOnStrand();
   // The catalogue as it is now; the run keeps it while the step goes on.
   const std::shared_ptr<const Registry> registry = registry_;
   const ActionDefinition* action = registry->action(step.type);

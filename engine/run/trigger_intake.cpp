@@ -4,6 +4,9 @@
 // is looked at.
 #include <chrono>
 
+#include <asio/post.hpp>
+#include <asio/use_awaitable.hpp>
+
 #include "run/engine_core.h"
 #include "text/text.h"
 
@@ -25,10 +28,15 @@ const TriggerDescriptor* firingTrigger(const Macro& macro, const TriggerEvent& e
   return nullptr;
 }
 
-bool isOwnFollowUp(const Macro& macro, const TriggerEvent& event) {
-  if (event.type() != followUpType) return false;
+// The macro a "macro" event comes from: the one whose id, as upper-case text, is its "macroID".
+std::optional<Uuid> followUpSender(const TriggerEvent& event) {
+  if (event.type() != followUpType) return std::nullopt;
   auto sender = event.payload().find("macroID");
-  return sender != event.payload().end() && sender->second.stringValue() == macro.id.string();
+  if (sender == event.payload().end()) return std::nullopt;
+  const std::string text = sender->second.stringValue();
+  std::optional<Uuid> id = Uuid::parse(text);
+  if (!id || id->string() != text) return std::nullopt;
+  return id;
 }
 
 bool declaresOutput(const TriggerDescriptor& descriptor, std::string_view key) {
@@ -48,6 +56,7 @@ Value::Dict triggerValues(const TriggerEvent& event, const TriggerDescriptor& fi
 }  // namespace
 
 void EngineCore::setMacros(std::vector<Macro> macros) {
+  assertOnStrand();
   std::unordered_map<Uuid, MacroRef> next;
   for (Macro& macro : macros) {
     const Uuid id = macro.id;
@@ -64,10 +73,12 @@ void EngineCore::setMacros(std::vector<Macro> macros) {
 }
 
 std::vector<Engine::RunTask> EngineCore::handle(const TriggerEvent& event) {
+  assertOnStrand();
   std::vector<Engine::RunTask> started;
   const Registry& registry = *registry_;
+  const std::optional<Uuid> sender = followUpSender(event);
   for (const auto& [id, macro] : macros_) {
-    if (!macro->isEnabled || isOwnFollowUp(*macro, event)) continue;
+    if (!macro->isEnabled || id == sender) continue;
     if (paused_ || macro->isSnoozed(event.date())) {
       holdIfMatching(*macro, event);
       continue;
@@ -75,9 +86,12 @@ std::vector<Engine::RunTask> EngineCore::handle(const TriggerEvent& event) {
     const TriggerDescriptor* firing = firingTrigger(*macro, event, registry);
     if (!firing || isSuspended(id, event.date()) || !admitFire(*macro, *firing, event.date())) continue;
 
-    started.push_back(spawn(strand_, [self = shared_from_this(), macro = macro,
-                                      values = triggerValues(event, *firing)](CancellationToken cancellation) {
-      return self->triggered(macro, values, std::move(cancellation));
+    started.push_back(spawn(strand_, [self = shared_from_this(), macro = macro, values = triggerValues(event, *firing)](
+                                         CancellationToken cancellation) -> asio::awaitable<std::optional<RunRecord>> {
+      // A coroutine started on the strand it is started from runs at once; the run waits until
+      // this event has been looked at by every macro (and so never runs inside handle()).
+      co_await asio::post(self->strand_, asio::use_awaitable);
+      co_return co_await self->triggered(macro, values, std::move(cancellation));
     }));
   }
   return started;

@@ -147,6 +147,21 @@ TEST_F(TriggerIntakeTest, AConditionThatFailsStillCountsTheFire) {
   EXPECT_EQ(ended().back().status, RunStatus::rateLimited);
 }
 
+TEST_F(TriggerIntakeTest, EveryMacroLooksAtTheEventBeforeAnyRunStarts) {
+  std::vector<std::string> seen;
+  Registry catalogue = registry();
+  catalogue.add(TriggerDefinition{.descriptor = {.type = "probe", .name = "Probe"},
+                                  .matches = [&](const TriggerConfig&, const Value::Dict&) {
+                                    seen.push_back("matched");
+                                    return true;
+                                  }});
+  run(engine->setRegistry(catalogue));
+  run(engine->setRunObserver([&](const RunRecord& record) { seen.emplace_back(rawValue(record.status)); }));
+  setMacros({makeMacro("A", {}, {makeTrigger("probe")}), makeMacro("B", {}, {makeTrigger("probe")})});
+  handle("probe");
+  EXPECT_EQ(seen, (std::vector<std::string>{"matched", "matched", "running", "success", "running", "success"}));
+}
+
 TEST_F(TriggerIntakeTest, AMacrosOwnFinishNeverStartsIt) {
   Macro watcher = makeMacro("Watcher", {makeStep("echo", "echo1", {{"text", "{{trigger.macro}}"}})},
                             {makeTrigger("macro")});

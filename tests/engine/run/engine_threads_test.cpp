@@ -1,0 +1,75 @@
+// The engine and the services it waits for on a pool of threads: runs interleave wherever they
+// wait, and every piece of state stays on its own strand (run under ThreadSanitizer in CI).
+#include <gtest/gtest.h>
+
+#include <future>
+#include <map>
+#include <mutex>
+
+#include <asio/co_spawn.hpp>
+#include <asio/thread_pool.hpp>
+#include <asio/use_future.hpp>
+
+#include "engine/run/engine_fixture.h"
+
+namespace brindlet::testing {
+namespace {
+
+template <class T>
+T await(asio::thread_pool& pool, asio::awaitable<T> operation) {
+  return asio::co_spawn(pool, std::move(operation), asio::use_future).get();
+}
+
+TEST(EngineThreadsTest, RunsGoSideBySideOnManyThreads) {
+  asio::thread_pool pool(4);
+  auto globals = std::make_shared<GlobalStore>(pool.get_executor());
+  auto lastEvents = std::make_shared<LastEvents>();
+  Registry catalogue;
+  for (const ActionDefinition& action : Builtins::flow()) catalogue.add(action);
+  for (const ActionDefinition& action : Builtins::variables()) catalogue.add(action);
+  catalogue.add(echoAction());
+  catalogue.add(pingTrigger());
+  std::mutex lock;
+  std::map<Uuid, RunRecord> latest;  // the latest record of each id, as an application keeps them
+  Engine engine(pool.get_executor(), catalogue, globals, TimerCenter::make(pool.get_executor()), lastEvents);
+  await(pool, engine.setRunObserver([&](const RunRecord& record) {
+    std::lock_guard guard(lock);
+    latest.insert_or_assign(record.id, record);
+  }));
+
+  std::vector<Macro> macros;
+  for (int i = 0; i < 8; ++i) {
+    Macro macro = makeMacro(
+        "Counter " + std::to_string(i),
+        {makeStep("repeat", "loop", {{"count", 25}},
+                  {makeStep("setGlobal", "store", {{"name", "last"}, {"value", "{{loop.index}}"}}),
+                   makeStep("echo", "read", {{"text", "{{global.last}} {{loop.index}}"}})})});
+    macro.concurrency = i % 2 == 0 ? ConcurrencyPolicy::parallel : ConcurrencyPolicy::queue;
+    macros.push_back(macro);
+  }
+  await(pool, engine.setMacros(macros));
+
+  std::vector<std::future<std::vector<Engine::RunTask>>> handled;
+  for (int i = 0; i < 6; ++i) {
+    handled.push_back(asio::co_spawn(pool, engine.handle(TriggerEvent("ping", {}, referenceTime())), asio::use_future));
+  }
+  std::size_t runs = 0;
+  for (auto& started : handled) {
+    for (const Engine::RunTask& task : started.get()) {
+      EXPECT_EQ(await(pool, task.wait())->status, RunStatus::success);
+      ++runs;
+    }
+  }
+  EXPECT_EQ(runs, 48u);
+  pool.join();
+
+  std::lock_guard guard(lock);
+  EXPECT_EQ(latest.size(), runs);
+  for (const auto& [id, record] : latest) {
+    EXPECT_EQ(record.status, RunStatus::success);
+    EXPECT_EQ(record.steps.size(), 51u);
+  }
+}
+
+}  // namespace
+}  // namespace brindlet::testing
