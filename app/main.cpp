@@ -1,18 +1,45 @@
 // The brindlet executable: decides from the first argument alone which program this process is.
+// Only the commands' own code is linked in: the web module and the application's windows are
+// loaded when something needs them, so a command starts in a few milliseconds.
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
+#include <exception>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/run_action.h"
+
+namespace {
+
+// Runs a command on this thread's event loop until it has ended, and gives its exit status.
+int runToEnd(asio::awaitable<int> command) {
+  asio::io_context loop;
+  int status = 0;
+  std::exception_ptr failure;
+  asio::co_spawn(loop, std::move(command), [&](std::exception_ptr error, int result) {
+    failure = error;
+    status = result;
+  });
+  loop.run();
+  if (failure) std::rethrow_exception(failure);
+  return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const std::string first = arguments.empty() ? std::string() : arguments.front();
+  const std::vector<std::string> rest =
+      arguments.empty() ? std::vector<std::string>()
+                        : std::vector<std::string>(arguments.begin() + 1, arguments.end());
 
-  if (first == "emit" || first == "validate" || first == "help" || first == "--help" ||
-      first == "-h") {
-    return brindlet::cli::run(arguments);
-  }
+  if (first == "run-action") return runToEnd(brindlet::cli::runAction(rest));
+  if (first == "help" || first == "--help" || first == "-h") return brindlet::cli::run(arguments);
+
   std::cerr << "The Brindlet application is not part of this build; run \"brindlet help\" for "
                "the commands it has.\n";
   return 1;

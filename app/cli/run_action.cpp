@@ -1,0 +1,75 @@
+#include "cli/run_action.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "base/app_info.h"
+#include "catalogue/registry.h"
+#include "model/value.h"
+
+namespace brindlet::cli {
+
+namespace {
+
+// One line straight to the stream, written at once.
+void writeLine(std::FILE* stream, std::string text) {
+  text += '\n';
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+int fail(std::string text, int status) {
+  writeLine(stderr, std::move(text));
+  return status;
+}
+
+std::string usage(const Registry& registry) {
+  std::string types;
+  for (const ActionDefinition& action : registry.actions()) {
+    if (!action.run) continue;
+    if (!types.empty()) types += ", ";
+    types += action.descriptor.type;
+  }
+  return "Usage: " + std::string(AppInfo::name) +
+         " run-action <type> [key=value ...]\nTypes: " + types;
+}
+
+}  // namespace
+
+asio::awaitable<int> runAction(std::vector<std::string> arguments) {
+  const Registry registry = Registry::standard();
+  if (arguments.empty()) co_return fail(usage(registry), 64);
+
+  const std::string& type = arguments.front();
+  const ActionDefinition* action = registry.action(type);
+  if (action == nullptr || !action->run) {
+    co_return fail("\u201C" + type + "\u201D isn't an action that can be run on its own", 64);
+  }
+
+  Value::Dict raw;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& pair = arguments[i];
+    const std::size_t equals = pair.find('=');
+    if (equals == std::string::npos)
+      co_return fail("Expected key=value, got \u201C" + pair + "\u201D", 64);
+    raw.insert_or_assign(pair.substr(0, equals),
+                         Value::inferred(std::string_view(pair).substr(equals + 1)));
+  }
+
+  // Named rather than made inside the co_await: g++ 12 destroys such temporaries twice.
+  Params params(std::move(raw), action->descriptor.params);
+  ActionContext context{.macroName = "Command line", .stepName = type};
+  std::string failure;
+  try {
+    const Value::Dict outputs = co_await action->run(std::move(params), std::move(context));
+    writeLine(stdout, Value(outputs).jsonString());
+    co_return 0;
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
+  co_return fail(std::move(failure), 1);
+}
+
+}  // namespace brindlet::cli

@@ -1,0 +1,140 @@
+// The executable as a person or a script meets it: arguments in, printed text and exit status out.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <asio/io_context.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/registry.h"
+#include "cli/cli.h"
+#include "logic/calculator.h"
+#include "model/brindlet_error.h"
+#include "process/process_runner.h"
+#include "support/local_http_server.h"
+#include "support/run_coroutine.h"
+
+namespace brindlet {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Runs the built executable with `arguments`, and with the extra environment variables
+// ("NAME=value") given.
+ProcessResult brindlet(std::vector<std::string> arguments,
+                       std::vector<std::string> environment = {}) {
+  std::vector<std::string> command = std::move(environment);
+  command.push_back(BRINDLET_BINARY_DIR "/app/brindlet");
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  asio::io_context context;
+  return testing::runCoroutine(context, ProcessRunner::run("/usr/bin/env", std::move(command),
+                                                           std::nullopt, 60, std::nullopt, {}));
+}
+
+ProcessResult printed(std::string out, std::string err, int status) {
+  return {std::move(out), std::move(err), status};
+}
+
+std::string calculatorFailure(std::string_view expression) {
+  try {
+    Calculator::evaluate(expression);
+  } catch (const BrindletError& error) {
+    return error.description();
+  }
+  return {};
+}
+
+TEST(Command, HelpWordsPrintTheHelpText) {
+  for (const char* word : {"help", "--help", "-h"}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(brindlet({word}), printed(cli::usage() + "\n", "", 0));
+  }
+}
+
+TEST(Command, AnyOtherStartIsTheApplicationWhichThisBuildLacks) {
+  const std::string line =
+      "The Brindlet application is not part of this build; run \"brindlet help\" for the commands "
+      "it has.\n";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, {"Run-action"}, {"-psn_0_42"}, {"run-action2", "calculate"}}) {
+    EXPECT_EQ(brindlet(arguments), printed("", line, 1));
+  }
+}
+
+TEST(RunAction, WithoutATypeListsTheTypesThatRunOnTheirOwn) {
+  const Registry registry = Registry::standard();
+  std::string types;
+  for (const ActionDefinition& action : registry.actions()) {
+    if (action.run) types += (types.empty() ? "" : ", ") + action.descriptor.type;
+  }
+  EXPECT_THAT(types, HasSubstr("calculate"));
+  EXPECT_THAT(types, HasSubstr("http"));
+  EXPECT_EQ(
+      brindlet({"run-action"}),
+      printed("", "Usage: Brindlet run-action <type> [key=value ...]\nTypes: " + types + "\n", 64));
+}
+
+TEST(RunAction, RefusesWhatItCannotRun) {
+  for (const char* type : {"if", "forEach", "noSuchAction", ""}) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(brindlet({"run-action", type, "expression=1"}),
+              printed("",
+                      "\u201C" + std::string(type) +
+                          "\u201D isn't an action that can be run on its own\n",
+                      64));
+  }
+  EXPECT_EQ(brindlet({"run-action", "calculate", "expression=1+1", "flag"}),
+            printed("",
+                    "Expected key=value, got \u201C"
+                    "flag"
+                    "\u201D\n",
+                    64));
+}
+
+TEST(RunAction, PrintsTheOutputsAsOneJsonLine) {
+  EXPECT_EQ(brindlet({"run-action", "calculate", "expression=1+1"}),
+            printed("{\"result\":2}\n", "", 0));
+  // A later pair replaces an earlier one; an empty key is passed on like any other.
+  EXPECT_EQ(brindlet({"run-action", "calculate", "expression=2*3", "=x", "expression=7%4"}),
+            printed("{\"result\":3}\n", "", 0));
+  // Settings not given take their defaults; values are typed as they read.
+  EXPECT_EQ(brindlet({"run-action", "changeText", "text=  a b  ", "operation=trim"}),
+            printed("{\"count\":3,\"found\":true,\"text\":\"a b\"}\n", "", 0));
+}
+
+TEST(RunAction, AnActionsFailureIsItsSentenceAndStatusOne) {
+  EXPECT_EQ(brindlet({"run-action", "calculate", "expression=1+"}),
+            printed("", calculatorFailure("1+") + "\n", 1));
+  EXPECT_EQ(brindlet({"run-action", "calculate"}), printed("",
+                                                           "Missing value for \u201C"
+                                                           "expression"
+                                                           "\u201D\n",
+                                                           1));
+}
+
+TEST(RunAction, LoadsTheWebModuleOnlyForAWebRequest) {
+  testing::LocalHttpServer server;
+  server.routes().Get("/list", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("[1,2]", "application/json");
+  });
+  server.start();
+
+  const ProcessResult web =
+      brindlet({"run-action", "http", "url=" + server.url("/list")}, {"LD_DEBUG=libs"});
+  EXPECT_EQ(web.stdout, "{\"body\":\"[1,2]\",\"json\":[1,2],\"status\":200}\n");
+  EXPECT_EQ(web.exitCode, 0);
+  EXPECT_THAT(web.stderr, HasSubstr("libbrindlet-net.so"));
+  EXPECT_THAT(web.stderr, HasSubstr("libcurl.so"));
+
+  const ProcessResult sum =
+      brindlet({"run-action", "calculate", "expression=1+1"}, {"LD_DEBUG=libs"});
+  EXPECT_EQ(sum.stdout, "{\"result\":2}\n");
+  EXPECT_THAT(sum.stderr, Not(HasSubstr("libbrindlet-net")));
+  EXPECT_THAT(sum.stderr, Not(HasSubstr("libcurl")));
+  EXPECT_THAT(sum.stderr, Not(HasSubstr("libQt")));
+}
+
+}  // namespace
+}  // namespace brindlet
