@@ -21,10 +21,10 @@ int boottimeTimer(std::chrono::nanoseconds duration) {
   const int fd = timerfd_create(CLOCK_BOOTTIME, TFD_NONBLOCK | TFD_CLOEXEC);
   if (fd < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
-  itimerspec spec{};
-  spec.it_value.tv_sec = static_cast<time_t>(seconds.count());
-  spec.it_value.tv_nsec = static_cast<long>((duration - seconds).count());
-  if (timerfd_settime(fd, 0, &spec, nullptr) != 0) {
+  itimerspec expiry{};
+  expiry.it_value.tv_sec = static_cast<time_t>(seconds.count());
+  expiry.it_value.tv_nsec = static_cast<long>((duration - seconds).count());
+  if (timerfd_settime(fd, 0, &expiry, nullptr) != 0) {
     const int error = errno;
     ::close(fd);
     throw std::system_error(error, std::generic_category(), "timerfd_settime");

@@ -25,10 +25,10 @@ bool ParamSpec::applies(const Value::Dict& values, const std::vector<ParamSpec>&
   if (auto found = values.find(onlyWhen->key); found != values.end()) {
     governing = found->second;
   } else {
-    auto spec = std::find_if(specs.begin(), specs.end(), [&](const ParamSpec& s) {
+    auto setting = std::find_if(specs.begin(), specs.end(), [&](const ParamSpec& s) {
       return text::canonicallyEqual(s.key, onlyWhen->key);
     });
-    if (spec != specs.end()) governing = spec->defaultValue;
+    if (setting != specs.end()) governing = setting->defaultValue;
   }
   const std::string current = governing.stringValue();
   return std::any_of(onlyWhen->values.begin(), onlyWhen->values.end(),
