@@ -4,6 +4,7 @@
 #include <asio/awaitable.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
+#include <exception>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -48,6 +49,8 @@ namespace detail {
 
 template <class T, class Body>
 asio::awaitable<void> runTaskBody(Completer<T> completer, Body body, CancellationToken token) {
+  // Handed over after the catch block, as runAndComplete does: the waiter may be elsewhere.
+  std::exception_ptr failure;
   try {
     if constexpr (std::is_void_v<T>) {
       co_await body(std::move(token));
@@ -55,9 +58,11 @@ asio::awaitable<void> runTaskBody(Completer<T> completer, Body body, Cancellatio
     } else {
       completer.complete(Outcome<T>::value(co_await body(std::move(token))));
     }
+    co_return;
   } catch (...) {
-    completer.complete(Outcome<T>::error(std::current_exception()));
+    failure = std::current_exception();
   }
+  completer.complete(Outcome<T>::error(std::move(failure)));
 }
 
 }  // namespace detail

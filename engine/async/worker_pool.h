@@ -35,8 +35,11 @@ class WorkerPool {
 
 namespace detail {
 
+// The error is handed over only once the catch block has let go of the exception, so the
+// thread that takes it never races this one's last touch of it.
 template <class R, class F>
 void runAndComplete(F& fn, Completer<R>& completer) {
+  std::exception_ptr failure;
   try {
     if constexpr (std::is_void_v<R>) {
       fn();
@@ -44,9 +47,11 @@ void runAndComplete(F& fn, Completer<R>& completer) {
     } else {
       completer.complete(Outcome<R>::value(fn()));
     }
+    return;
   } catch (...) {
-    completer.complete(Outcome<R>::error(std::current_exception()));
+    failure = std::current_exception();
   }
+  completer.complete(Outcome<R>::error(std::move(failure)));
 }
 
 }  // namespace detail
