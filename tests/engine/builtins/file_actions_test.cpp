@@ -82,6 +82,7 @@ TEST_F(FileActionsTest, ListAFolder) {
 
 TEST_F(FileActionsTest, ReadAndWrite) {
   const std::string home = std::getenv("HOME");
+  fs::remove_all(home + "/Notes");  // the home is shared by every test of the process
   EXPECT_EQ(run("writeFile", {{"path", "~/Notes/today.txt"}, {"contents", "first\n"}, {"append", true}}),
             (Value::Dict{{"path", home + "/Notes/today.txt"}}));
   run("writeFile", {{"path", "~/Notes/today.txt"}, {"contents", "second"}, {"append", "yes"}});
