@@ -108,7 +108,7 @@ std::vector<ActionDefinition> makeVariables() {
                                        .placeholder = "Empty for now, or {{trigger.start}}",
                                        .help = "Leave empty for now. Or a date such as 2026-11-28 14:05, an ISO 8601 "
                                                "date, or seconds since 1970"},
-                                      {.key = "format", .label = "Format", .kind = ParamKind::choice(DateFormatting::choices()),
+                                      {.key = "format", .label = "Format", .kind = ParamKind::lazyChoice([] { return DateFormatting::choices(); }),
                                        .defaultValue = "date"},
                                       {.key = "pattern",
                                        .label = "Pattern",

@@ -1,5 +1,8 @@
 #pragma once
 // How a setting is edited and what it holds.
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -38,7 +41,10 @@ class ParamKind {
     paymentAccount
   };
 
-  static ParamKind choice(std::vector<Choice> choices) { return ParamKind(Case::choice, std::move(choices)); }
+  static ParamKind choice(std::vector<Choice> choices);
+  // A list worked out the first time it is asked for, for lists that cost something to build
+  // (sample dates in the person's own format), so that a catalogue is cheap to make.
+  static ParamKind lazyChoice(std::function<std::vector<Choice>()> make);
   static ParamKind device(DeviceKind kind) { return ParamKind(Case::device, {}, kind); }
   static ParamKind text() { return ParamKind(Case::text); }
   static ParamKind multiline() { return ParamKind(Case::multiline); }
@@ -58,23 +64,39 @@ class ParamKind {
   Case kindCase() const { return case_; }
   // The payloads: the choices of a `choice` kind (empty for every other case) and the device
   // kind of a `device` kind (nothing for every other case).
-  const std::vector<Choice>& choices() const { return choices_; }
+  const std::vector<Choice>& choices() const;
   std::optional<DeviceKind> deviceKind() const {
     return case_ == Case::device ? std::optional(deviceKind_) : std::nullopt;
   }
 
   // Equal when the same case with equal payloads.
   friend bool operator==(const ParamKind& a, const ParamKind& b) {
-    return a.case_ == b.case_ && a.choices_ == b.choices_ &&
+    return a.case_ == b.case_ && a.choices() == b.choices() &&
            (a.case_ != Case::device || a.deviceKind_ == b.deviceKind_);
   }
 
  private:
-  explicit ParamKind(Case c, std::vector<Choice> choices = {}, DeviceKind device = DeviceKind::soundOutput)
+  // Shared by the copies of one kind; built once, from whichever thread asks first.
+  class ChoiceList {
+   public:
+    explicit ChoiceList(std::function<std::vector<Choice>()> make) : make_(std::move(make)) {}
+    explicit ChoiceList(std::vector<Choice> list) : list_(std::move(list)) {
+      std::call_once(built_, [] {});
+    }
+    const std::vector<Choice>& get() const;
+
+   private:
+    std::function<std::vector<Choice>()> make_;
+    mutable std::once_flag built_;
+    mutable std::vector<Choice> list_;
+  };
+
+  explicit ParamKind(Case c, std::shared_ptr<const ChoiceList> choices = nullptr,
+                     DeviceKind device = DeviceKind::soundOutput)
       : case_(c), choices_(std::move(choices)), deviceKind_(device) {}
 
   Case case_;
-  std::vector<Choice> choices_;
+  std::shared_ptr<const ChoiceList> choices_;
   DeviceKind deviceKind_;
 };
 
