@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/date_locale.h"
+
 namespace brindlet {
 namespace {
 
@@ -82,24 +84,6 @@ int digitsAt(std::string_view text, std::size_t from, std::size_t count) {
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
   return a / b - (a % b != 0 && (a < 0) != (b < 0));
-}
-
-// The person's locale for dates: LC_ALL, then LC_TIME, then LANG; the C locale reads as
-// en_US_POSIX.
-icu::Locale localeFor(std::string_view id) {
-  std::string name(id);
-  if (name.empty()) {
-    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-      const char* value = std::getenv(variable);
-      if (value != nullptr && *value != '\0') {
-        name = value;
-        break;
-      }
-    }
-  }
-  std::string_view language = std::string_view(name).substr(0, name.find_first_of(".@"));
-  if (language.empty() || language == "C" || language == "POSIX") return icu::Locale("en_US_POSIX");
-  return icu::Locale::createCanonical(name.c_str());
 }
 
 icu::DateFormat::EStyle icuStyle(DateStyle style) {
@@ -279,7 +263,7 @@ std::string TimeZone::format(Timestamp t, std::string_view pattern, std::string_
   UErrorCode status = U_ZERO_ERROR;
   icu::SimpleDateFormat formatter(icu::UnicodeString::fromUTF8(icu::StringPiece(
                                       pattern.data(), static_cast<int32_t>(pattern.size()))),
-                                  localeFor(locale), status);
+                                  dateLocale(locale), status);
   if (U_FAILURE(status)) return {};
   return draw(formatter, t, offset(t));
 }
@@ -288,7 +272,7 @@ std::string TimeZone::format(Timestamp t, DateStyle date, DateStyle time,
                              std::string_view locale) const {
   if (date == DateStyle::none && time == DateStyle::none) return {};
   std::unique_ptr<icu::DateFormat> formatter(
-      icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), localeFor(locale)));
+      icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), dateLocale(locale)));
   if (formatter == nullptr) return {};
   return draw(*formatter, t, offset(t));
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/date_locale.h"
 #include "logic/clock.h"
 #include "logic/quoted.h"
 #include "model/brindlet_error.h"
@@ -40,20 +41,6 @@ constexpr std::array<NamedFormat, 9> namedFormats = {{
     {"time", "HH:mm", false},
     {"time12", "hmma", true},
 }};
-
-// The locale dates are drawn in, as TimeZone::format chooses it: the given ICU id, else the
-// person's (LC_ALL, then LC_TIME, then LANG), the C locale reading as en_US_POSIX.
-icu::Locale dateLocale(std::string_view id) {
-  std::string name(id);
-  for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-    if (!name.empty()) break;
-    if (const char* value = std::getenv(variable)) name = value;
-  }
-  const std::string_view language = std::string_view(name).substr(0, name.find_first_of(".@"));
-  if (language.empty() || language == "C" || language == "POSIX")
-    return icu::Locale(fixedLocale.data());
-  return icu::Locale::createCanonical(name.c_str());
-}
 
 // The locale's own pattern holding the template's fields ("EEEdMMM" is "EEE, MMM d" in
 // American English and "EEE, d. MMM" in German).
