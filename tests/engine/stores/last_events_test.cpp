@@ -20,8 +20,8 @@ using testing::fixtureText;
 using testing::readText;
 using testing::TempDir;
 
-const Uuid first = *Uuid::parse("0A1B2C3D-0000-4000-8000-000000000001");
-const Uuid second = *Uuid::parse("0A1B2C3D-0000-4000-8000-000000000002");
+const Uuid& first = testing::fixtureMacro1;
+const Uuid& second = testing::fixtureMacro2;
 
 std::string repeated(std::string_view piece, int times) {
   std::string text;

@@ -35,6 +35,10 @@ inline std::string fixtureText(const std::string& name) {
   return text;
 }
 
+// The two macro ids the stores' fixture files are written with.
+inline const Uuid fixtureMacro1 = *Uuid::parse("0A1B2C3D-0000-4000-8000-000000000001");
+inline const Uuid fixtureMacro2 = *Uuid::parse("0A1B2C3D-0000-4000-8000-000000000002");
+
 inline Timestamp at(std::string_view iso8601) { return *parseIso8601(iso8601); }
 
 inline StepLog stepLog(std::string name, std::string type, RunStatus status, std::string label = {},
