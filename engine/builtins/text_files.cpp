@@ -56,8 +56,12 @@ void write(const std::string& path, std::string_view bytes, bool append) {
   struct stat status {};
   const bool exists = ::stat(path.c_str(), &status) == 0;
   if (append && exists) {
-    UniqueFd file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    // Opening without waiting, so that a pipe nobody reads fails instead of holding the step;
+    // the writes themselves wait as usual.
+    UniqueFd file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK));
     if (!file.isOpen()) failWrite(path, errno);
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) failWrite(path, errno);
     appendTo(file.get(), bytes, path);
     return;
   }

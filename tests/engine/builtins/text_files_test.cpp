@@ -1,7 +1,9 @@
 #include "builtins/text_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,6 +53,24 @@ TEST_F(TextFilesTest, AppendMakesAMissingFileAndAddsToAnExistingOne) {
   TextFiles::write(path, "two", true);
   TextFiles::write(path, "three", true);
   EXPECT_EQ(readBack(path), "one\ntwothree");
+}
+
+TEST_F(TextFilesTest, AppendingToAPipeFailsAtOnceWhenNobodyReadsIt) {
+  ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
+  try {
+    TextFiles::write(at("pipe"), "text", true);
+    ADD_FAILURE() << "the write did not fail";
+  } catch (const BrindletError& error) {
+    EXPECT_EQ(error.description(), "Couldn't write \u201C" + at("pipe") + "\u201D: No such device or address");
+  }
+
+  const int reader = ::open(at("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  TextFiles::write(at("pipe"), "text", true);
+  char got[8] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 4);
+  EXPECT_EQ(std::string(got), "text");
+  ::close(reader);
 }
 
 TEST_F(TextFilesTest, ReplacingKeepsThePermissions) {
