@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "model/brindlet_error.h"
@@ -74,8 +75,18 @@ std::string absolutePath(const std::string& path) {
   return error ? path : absolute.string();
 }
 
+// The system takes paths and arguments up to their first NUL: one holding a NUL would be cut
+// short and run as something else, so it is refused.
+void checkNoNul(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) throw StartFailure{EINVAL};
+}
+
 ChildProcess start(const std::string& executable, const std::vector<std::string>& arguments,
                    bool feedsInput, const std::optional<std::string>& workingDirectory) {
+  checkNoNul(executable);
+  for (const std::string& argument : arguments) checkNoNul(argument);
+  if (workingDirectory) checkNoNul(*workingDirectory);
+
   Pipe output = makePipe();
   Pipe error = makePipe();
   std::optional<Pipe> input;

@@ -100,6 +100,20 @@ TEST_F(ProcessRunnerTest, StartFailuresNameThePathAndTheReason) {
   EXPECT_EQ(startFailure(folder.path()), "Couldn't start " + folder.path().string() + ": Permission denied");
   // Never looked up on the search path.
   EXPECT_EQ(startFailure("sh"), "Couldn't start sh: No such file or directory");
+
+  // A NUL would cut the path, an argument or the folder short: nothing is started.
+  using namespace std::string_literals;
+  const std::string cutPath = "/bin/true\0.d/x"s;
+  EXPECT_EQ(startFailure(cutPath), "Couldn't start " + cutPath + ": Invalid argument");
+  const auto marker = folder / "ran";
+  for (const auto& [argument, directory] :
+       {std::pair{"touch '"s + marker.string() + "'\0"s, std::optional<std::string>()},
+        std::pair{"touch '"s + marker.string() + "'"s, std::optional("/\0tmp"s)}}) {
+    EXPECT_THROW(runCoroutine(context, ProcessRunner::run("/bin/sh", {"-c", argument}, std::nullopt, 0,
+                                                          directory, {})),
+                 BrindletError);
+  }
+  EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 TEST_F(ProcessRunnerTest, InputIsFedOrTheNullDevice) {
