@@ -3,10 +3,10 @@
 #include <chrono>
 #include <memory>
 
-#include <unicode/locid.h>
 #include <unicode/reldatefmt.h>
 #include <unicode/unistr.h>
 
+#include "base/date_locale.h"
 #include "model/macro.h"
 #include "stores/activity_log.h"
 #include "text/text.h"
@@ -61,7 +61,7 @@ std::string relativeTime(Timestamp date, Timestamp now) {
   Offset offset = past ? largestWholeUnit(date, now) : largestWholeUnit(now, date);
   if (past) offset.amount = -offset.amount;
   UErrorCode status = U_ZERO_ERROR;
-  icu::RelativeDateTimeFormatter formatter(icu::Locale::getDefault(), nullptr, UDAT_STYLE_LONG,
+  icu::RelativeDateTimeFormatter formatter(dateLocale(), nullptr, UDAT_STYLE_LONG,
                                            UDISPCTX_CAPITALIZATION_NONE, status);
   icu::UnicodeString text;
   formatter.formatNumeric(offset.amount, offset.unit, text, status);

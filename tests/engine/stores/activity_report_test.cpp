@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/stores/store_test_support.h"
 #include "model/macro.h"
 #include "stores/activity_log.h"
@@ -83,6 +85,16 @@ TEST(ActivityReportTest, OneLinePerEntryNewestFirstWithStepsOnlyUnderFailures) {
   EXPECT_EQ(log.report(tea, 0, now),
             "\u201CTea\u201D is switched on.\n"
             "- in 0 seconds, started by Wi-Fi: didn't run.");
+}
+
+TEST(ActivityReportTest, WordsTimesInThePersonsDateLocale) {
+  const Macro tea = macroNamed("Tea", true);
+  ActivityLog log;
+  log.add(ended(tea, RunStatus::success, now - 3min));
+  setenv("LC_TIME", "de_DE.UTF-8", 1);
+  const std::string report = log.report(tea, 1, now);
+  unsetenv("LC_TIME");
+  EXPECT_EQ(report, "\u201CTea\u201D is switched on.\n- vor 3 Minuten, started by Manual: ran to the end.");
 }
 
 }  // namespace
