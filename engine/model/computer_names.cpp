@@ -49,7 +49,7 @@ std::optional<std::string> prettyHostname(std::string_view machineInfo) {
   for (std::string_view line : text::splitLines(machineInfo)) {
     line = text::trimmedWhitespaceAndNewlines(line);
     constexpr std::string_view key = "PRETTY_HOSTNAME=";
-    if (line.starts_with(key)) found = unquoted(line.substr(key.size()));
+    if (line.starts_with(key)) found = text::sanitizedUtf8(unquoted(line.substr(key.size())));
   }
   if (found && found->empty()) return std::nullopt;
   return found;
@@ -61,7 +61,7 @@ std::string computerName() {
   }
   char host[HOST_NAME_MAX + 1] = {};
   if (gethostname(host, sizeof host - 1) != 0) return "";
-  return host;
+  return text::sanitizedUtf8(host);
 }
 
 std::string userFullName() {
@@ -73,7 +73,7 @@ std::string userFullName() {
     return "";
   std::string_view gecos = entry.pw_gecos ? entry.pw_gecos : "";
   std::string_view fullName = gecos.substr(0, gecos.find(','));
-  return std::string(fullName.empty() ? entry.pw_name : fullName);
+  return text::sanitizedUtf8(fullName.empty() ? entry.pw_name : fullName);
 }
 
 }  // namespace brindlet

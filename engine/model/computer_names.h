@@ -1,5 +1,6 @@
 #pragma once
-// What this computer and its user are called, as people see it.
+// What this computer and its user are called, as people see it. Bytes that are not UTF-8 (a
+// name written in an older encoding) come out as U+FFFD.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -98,6 +98,7 @@ TEST(ComputerNames, PrettyHostnameFromMachineInfo) {
   EXPECT_EQ(prettyHostname("PRETTY_HOSTNAME=\"\""), std::nullopt);
   EXPECT_EQ(prettyHostname("# PRETTY_HOSTNAME=commented\nHOSTNAME=x"), std::nullopt);
   EXPECT_EQ(prettyHostname(""), std::nullopt);
+  EXPECT_EQ(prettyHostname("PRETTY_HOSTNAME=Caf\xE9"), "Caf\uFFFD") << "a Latin-1 name";
   EXPECT_FALSE(computerName().empty());
 }
 
