@@ -89,6 +89,8 @@ asio::awaitable<Flow> EngineCore::executeSteps(const std::vector<Step>& steps, R
       asio::awaitable<bool> answer = gate->wait(step.id);
       gate.reset();  // a gate let go while the run waits answers false
       if (!co_await std::move(answer)) throw CancelledError();
+      // Stopped while it waited: the step it was let through to is not carried out.
+      state.cancellation.checkCancelled();
     }
 
     const std::size_t position = state.record.steps.push_back(startLog(step, indent));

@@ -216,6 +216,21 @@ TEST_F(StepInterpreterTest, StoppingOrLettingGoOfTheGateCancelsTheRun) {
   }
 }
 
+TEST_F(StepInterpreterTest, ARunStoppedWhilePausedCarriesOutNoFurtherStep) {
+  Macro macro = makeMacro("Steps", {makeStep("note", "note1"), makeStep("echo", "echo1", {{"text", "a"}})});
+  setMacros({macro});
+  std::shared_ptr<StepGate> gate = StepGate::make(io.get_executor());
+  Started<std::optional<RunRecord>> result =
+      start(engine->runManually(macro.id, {}, RunOptions(false, gate, {}, std::nullopt)));
+  run(engine->stop(macro.id));
+  gate->step();
+  drain();
+  ASSERT_TRUE(result.isReady());
+  EXPECT_EQ(result.get()->status, RunStatus::cancelled);
+  EXPECT_TRUE(result.get()->steps.empty());
+  EXPECT_TRUE(notes.empty());
+}
+
 TEST_F(StepInterpreterTest, ACancelledStepIsLoggedCancelled) {
   Macro macro = makeMacro("Steps", {continuing(makeStep("hold", "hold1")), makeStep("echo", "echo1", {{"text", "a"}})});
   setMacros({macro});
