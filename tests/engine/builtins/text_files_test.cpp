@@ -73,7 +73,15 @@ TEST_F(TextFilesTest, AppendingToAPipeFailsAtOnceWhenNobodyReadsIt) {
   ::close(reader);
 }
 
-TEST_F(TextFilesTest, ReplacingKeepsThePermissions) {
+TEST_F(TextFilesTest, ANewFileFollowsTheFileModeMaskAndReplacingKeepsThePermissions) {
+  for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+    const mode_t before = ::umask(mask);
+    TextFiles::write(at("new.txt"), "made", false);
+    ::umask(before);
+    EXPECT_EQ(fs::status(at("new.txt")).permissions(), fs::perms(0666 & ~mask)) << std::oct << mask;
+    fs::remove(at("new.txt"));
+  }
+
   const std::string path = at("script.sh");
   TextFiles::write(path, "old", false);
   fs::permissions(path, fs::perms(0750));
