@@ -85,8 +85,12 @@ void write(const std::string& path, std::string_view bytes, bool append) {
   std::error_code error;
   if (!parent.empty()) std::filesystem::create_directories(parent, error);
   if (error) throwFileSystemError("Couldn't make the folder " + brindlet::quoted(parent.string()), error.value());
+  // A link to an existing file is written through: the file gets the text and the link stays.
+  std::filesystem::path replaced = path;
+  if (exists && std::filesystem::is_symlink(path, error)) replaced = std::filesystem::canonical(path, error);
+  if (error) failWrite(path, error.value());
   try {
-    AtomicFile::write(path, bytes, exists && S_ISREG(status.st_mode) ? status.st_mode & 07777 : newFileMode());
+    AtomicFile::write(replaced, bytes, exists && S_ISREG(status.st_mode) ? status.st_mode & 07777 : newFileMode());
   } catch (const BrindletError& error) {
     throw BrindletError::message("Couldn't write " + brindlet::quoted(path) + ": " + error.description());
   }
