@@ -2,7 +2,6 @@
 // list they share with the web request.
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 #include "builtins/category.h"
 #include "builtins/file_ops.h"
 #include "builtins/file_paths.h"
+#include "builtins/file_times.h"
 #include "builtins/folder_listing.h"
 #include "builtins/helpers/dates.h"
 #include "builtins/text_files.h"
@@ -23,10 +23,7 @@ namespace brindlet::Builtins {
 
 namespace {
 
-Timestamp timestamp(const statx_timestamp& t) {
-  return Timestamp(std::chrono::duration_cast<Timestamp::duration>(std::chrono::seconds(t.tv_sec) +
-                                                                  std::chrono::nanoseconds(t.tv_nsec)));
-}
+Timestamp timestamp(const statx_timestamp& t) { return fileTime(t.tv_sec, t.tv_nsec); }
 
 // "2026-11-28 14:05" in the person's time zone.
 Value startText(Timestamp date) { return DateParsing::fields(date, TimeZone::current()).at("start"); }

@@ -159,6 +159,19 @@ void move(const std::string& source, const std::string& target) {
   failMove(source, target, error);
 }
 
+// Whether the target lies inside the folder at `source`, also when one of them is reached
+// through a link: a copy would then copy itself over and over.
+bool liesInside(const std::string& source, const std::string& target) {
+  if (target.starts_with(source + "/")) return true;
+  struct stat status {};
+  if (::lstat(source.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
+  std::error_code error;
+  const std::string folder = std::filesystem::canonical(source, error).string();
+  if (error) return false;
+  const std::string place = std::filesystem::weakly_canonical(target, error).string();
+  return !error && place.starts_with(folder.ends_with('/') ? folder : folder + "/");
+}
+
 }  // namespace
 
 std::string destination(std::string_view source, std::string_view to) {
@@ -185,7 +198,7 @@ std::string perform(bool copy, std::string_view from, std::string_view to) {
   const std::string source = normalizePath(from);
   if (source.empty() || !isTaken(source)) throw BrindletError::message(source + " doesn't exist");
   const std::string target = destination(source, to);
-  if (target.starts_with(source + "/")) throw BrindletError::message(source + " can't be put inside itself");
+  if (liesInside(source, target)) throw BrindletError::message(source + " can't be put inside itself");
 
   const std::filesystem::path parent = std::filesystem::path(target).parent_path();
   std::error_code error;

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 
 #include "builtins/file_paths.h"
+#include "builtins/file_times.h"
 #include "builtins/file_system_error.h"
 #include "logic/name_pattern.h"
 #include "logic/quoted.h"
@@ -26,8 +26,7 @@ struct Entry {
 Entry readEntry(const std::string& path) {
   struct stat status {};
   if (::lstat(path.c_str(), &status) != 0) return {};
-  const auto since1970 = std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);
-  return {S_ISDIR(status.st_mode), Timestamp(std::chrono::duration_cast<Timestamp::duration>(since1970))};
+  return {S_ISDIR(status.st_mode), Builtins::fileTime(status.st_mtim.tv_sec, status.st_mtim.tv_nsec)};
 }
 
 // The names in a folder that are not hidden, in the file system's order; nothing when it

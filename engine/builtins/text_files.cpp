@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
+#include <fstream>
 
 #include "base/atomic_file.h"
 #include "base/unique_fd.h"
@@ -30,6 +32,20 @@ void appendTo(int fd, std::string_view bytes, const std::string& path) {
     if (put < 0) failWrite(path, errno);
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
+}
+
+// What a new file may allow: reading and writing for everyone, less what the person's file
+// mode mask takes away, as with any program that makes a file.
+mode_t newFileMode() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (!line.starts_with("Umask:")) continue;
+    const std::string_view digits = text::trimmedSpacesAndTabs(std::string_view(line).substr(6));
+    unsigned mask = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), mask, 8);
+    if (error == std::errc() && end == digits.data() + digits.size()) return 0666 & ~mask;
+  }
+  return 0644;
 }
 
 }  // namespace
@@ -69,8 +85,12 @@ void write(const std::string& path, std::string_view bytes, bool append) {
   std::error_code error;
   if (!parent.empty()) std::filesystem::create_directories(parent, error);
   if (error) throwFileSystemError("Couldn't make the folder " + brindlet::quoted(parent.string()), error.value());
+  // A link to an existing file is written through: the file gets the text and the link stays.
+  std::filesystem::path replaced = path;
+  if (exists && std::filesystem::is_symlink(path, error)) replaced = std::filesystem::canonical(path, error);
+  if (error) failWrite(path, error.value());
   try {
-    AtomicFile::write(path, bytes, exists && S_ISREG(status.st_mode) ? status.st_mode & 07777 : 0644);
+    AtomicFile::write(replaced, bytes, exists && S_ISREG(status.st_mode) ? status.st_mode & 07777 : newFileMode());
   } catch (const BrindletError& error) {
     throw BrindletError::message("Couldn't write " + brindlet::quoted(path) + ": " + error.description());
   }

@@ -11,7 +11,8 @@ namespace brindlet::TextFiles {
 std::string read(const std::string& path);
 
 // With `append` and an existing file: adds the bytes at its end. Otherwise makes the missing
-// folders above path and replaces the file whole (atomically), keeping its permissions.
+// folders above path and replaces the file whole (atomically), keeping its permissions; a new
+// file gets what the person's file mode mask allows, and a link to a file stays a link.
 // Throws BrindletError with the file system's reason; a failed write leaves the old content.
 void write(const std::string& path, std::string_view bytes, bool append);
 

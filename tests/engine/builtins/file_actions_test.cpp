@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <asio/io_context.hpp>
 #include <cstdlib>
@@ -63,6 +65,20 @@ TEST_F(FileActionsTest, CheckAFileThatExistsAndOneThatDoesNot) {
                          {"folder", home + "/Pictures"}, {"size", 0}, {"extension", "png"},
                          {"created", ""}, {"modified", ""}}));
   EXPECT_EQ(run("fileInfo", {{"path", folder.path().string()}}).at("isFolder"), Value(true));
+}
+
+TEST_F(FileActionsTest, AFileDatedBeyondTheClocksRangeStaysInTheFarFuture) {
+  file("List/now.txt");
+  file("List/far.txt");
+  // 1 January 2300: later than the clock's range reaches (2262).
+  const timespec times[2] = {{.tv_sec = 10'413'792'000, .tv_nsec = 0}, {.tv_sec = 10'413'792'000, .tv_nsec = 0}};
+  struct stat status {};
+  if (::utimensat(AT_FDCWD, at("List/far.txt").c_str(), times, 0) != 0 ||
+      ::stat(at("List/far.txt").c_str(), &status) != 0 || status.st_mtim.tv_sec != times[1].tv_sec) {
+    GTEST_SKIP() << "this file system cannot date a file in 2300";
+  }
+  EXPECT_EQ(run("fileInfo", {{"path", at("List/far.txt")}}).at("modified"), Value("2261-07-15 11:33"));
+  EXPECT_EQ(run("listFolder", {{"folder", at("List")}, {"order", "newest"}}).at("names"), Value("far.txt\nnow.txt"));
 }
 
 TEST_F(FileActionsTest, ListAFolder) {

@@ -144,6 +144,15 @@ TEST_F(FileOpsTest, AFolderCannotGoInsideItself) {
               at("Box") + " can't be put inside itself");
   }
   EXPECT_EQ(fs::directory_iterator(at("Box/Inner"))->path().filename(), "item.txt");
+
+  // The same folder reached through a link is still inside itself.
+  fs::create_directory_symlink(at("Box"), at("Alias"));
+  for (const std::string& to : {at("Alias/Inner/"), at("Alias/New/")}) {
+    EXPECT_EQ(testing::failureOf([&] { Builtins::FileOps::perform(true, at("Box"), to); }),
+              at("Box") + " can't be put inside itself");
+  }
+  EXPECT_FALSE(fs::exists(at("Box/New")));
+  EXPECT_EQ(fs::directory_iterator(at("Box/Inner"))->path().filename(), "item.txt");
 }
 
 TEST_F(FileOpsTest, AMissingSourceIsNamedAndNothingIsMade) {

@@ -73,7 +73,23 @@ TEST_F(TextFilesTest, AppendingToAPipeFailsAtOnceWhenNobodyReadsIt) {
   ::close(reader);
 }
 
-TEST_F(TextFilesTest, ReplacingKeepsThePermissions) {
+TEST_F(TextFilesTest, ReplacingThroughALinkWritesTheFileItLeadsTo) {
+  TextFiles::write(at("real/settings.conf"), "old", false);
+  fs::create_symlink(at("real/settings.conf"), at("settings.conf"));
+  TextFiles::write(at("settings.conf"), "new", false);
+  EXPECT_TRUE(fs::is_symlink(at("settings.conf")));
+  EXPECT_EQ(readBack(at("real/settings.conf")), "new");
+}
+
+TEST_F(TextFilesTest, ANewFileFollowsTheFileModeMaskAndReplacingKeepsThePermissions) {
+  for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+    const mode_t before = ::umask(mask);
+    TextFiles::write(at("new.txt"), "made", false);
+    ::umask(before);
+    EXPECT_EQ(fs::status(at("new.txt")).permissions(), fs::perms(0666 & ~mask)) << std::oct << mask;
+    fs::remove(at("new.txt"));
+  }
+
   const std::string path = at("script.sh");
   TextFiles::write(path, "old", false);
   fs::permissions(path, fs::perms(0750));
