@@ -1,6 +1,6 @@
 #include "catalogue/choice.h"
 
-#include "catalogue/hash_combine.h"
+#include "base/hash_combine.h"
 
 namespace brindlet {
 

@@ -1,6 +1,6 @@
 #include "catalogue/output_spec.h"
 
-#include "catalogue/hash_combine.h"
+#include "base/hash_combine.h"
 #include "text/text.h"
 
 namespace brindlet {

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "catalogue/hash_combine.h"
+#include "base/hash_combine.h"
 #include "logic/step_list.h"
 #include "model/builtin_values.h"
 #include "model/template.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/hash_combine.h"
 #include "json/json.h"
 #include "model/brindlet_error.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 // How many elements of a list survive shortening for display.
 constexpr std::size_t truncatedListLength = 20;
-
-std::size_t combineHash(std::size_t seed, std::size_t h) {
-  return seed ^ (h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
 
 }  // namespace
 
@@ -62,20 +59,20 @@ std::size_t Value::hash() const {
   std::size_t h = static_cast<std::size_t>(kind());
   switch (kind()) {
     case Kind::boolean:
-      return combineHash(h, *boolPayload() ? 1 : 0);
+      return hashCombine(h, *boolPayload() ? 1 : 0);
     case Kind::number: {
       const double x = *numberPayload();
-      return combineHash(h, std::hash<double>{}(x == 0 ? 0.0 : x));
+      return hashCombine(h, std::hash<double>{}(x == 0 ? 0.0 : x));
     }
     case Kind::string:
-      return combineHash(h, text::canonicalHash(*stringPayload()));
+      return hashCombine(h, text::canonicalHash(*stringPayload()));
     case Kind::list:
-      for (const Value& item : *listPayload()) h = combineHash(h, item.hash());
+      for (const Value& item : *listPayload()) h = hashCombine(h, item.hash());
       return h;
     case Kind::dict:
       // Entries come in canonical key order, so equal dictionaries hash alike.
       for (const auto& [key, value] : *dictPayload()) {
-        h = combineHash(combineHash(h, text::canonicalHash(key)), value.hash());
+        h = hashCombine(hashCombine(h, text::canonicalHash(key)), value.hash());
       }
       return h;
     case Kind::null:
