@@ -53,22 +53,13 @@ class Collector {
   void consider(const std::string& path, const std::string& name, const Entry& entry) {
     if (kinds_ == Kinds::files && entry.isFolder) return;
     if (kinds_ == Kinds::folders && !entry.isFolder) return;
-    if (!fits(name)) return;
+    if (!NamePattern::fits(name, pattern_)) return;
     items_.push_back(Item{path, name, entry.modified});
   }
 
   std::vector<Item>& items() { return items_; }
 
  private:
-  bool fits(const std::string& name) const {
-    if (!pattern_) return true;
-    try {
-      return pattern_->findsMatch(name);
-    } catch (const BrindletError&) {
-      return false;  // not judged within the time limit
-    }
-  }
-
   Kinds kinds_;
   std::optional<Regex> pattern_;
   std::vector<Item> items_;

@@ -48,10 +48,13 @@ std::optional<Regex> regex(std::string_view pattern) {
 }
 
 bool fits(std::string_view name, std::string_view pattern, MatchTimeLimit limit) {
-  const auto expression = regex(pattern);
-  if (!expression) return true;
+  return fits(name, regex(pattern), limit);
+}
+
+bool fits(std::string_view name, const std::optional<Regex>& compiled, MatchTimeLimit limit) {
+  if (!compiled) return true;
   try {
-    return expression->findsMatch(name, limit);
+    return compiled->findsMatch(name, limit);
   } catch (const BrindletError&) {
     return false;
   }

@@ -17,5 +17,7 @@ std::optional<Regex> regex(std::string_view pattern);
 // Whether name fits the pattern. An empty or unusable pattern lets every name fit; a name that
 // cannot be judged within the time limit does not fit.
 bool fits(std::string_view name, std::string_view pattern, MatchTimeLimit limit = {});
+// The same with the pattern compiled once by regex(), for judging many names.
+bool fits(std::string_view name, const std::optional<Regex>& compiled, MatchTimeLimit limit = {});
 
 }  // namespace brindlet::NamePattern
