@@ -14,12 +14,15 @@ struct WriteOptions {
   bool sortedKeys = true;       // Value's dictionaries always iterate sorted; kept for clarity
   bool escapeSlashes = false;   // "/" written as "\/"
   bool nonFiniteAsNull = false; // stores whose later saves must never fail write NaN/inf as null
+  bool tooDeepAsNull = false;   // ... and arrays and objects nested deeper than maxDepth as null
 };
 
 // Whole doubles from -2^63 up to (not including) 2^63 are written as integers, every other
 // number in floating-point form. Text that is not valid UTF-8 is written with each invalid
 // sequence replaced by U+FFFD, so the output is always valid JSON.
-// Throws BrindletError::message when a number is not finite (unless nonFiniteAsNull).
+// Never writes what parse() would refuse: throws BrindletError::message when a number is not
+// finite (unless nonFiniteAsNull) or arrays and objects nest deeper than maxDepth (unless
+// tooDeepAsNull).
 std::string write(const Value& value, const WriteOptions& options = {});
 
 // Reads exactly one JSON value (a bare scalar too). Every number becomes a double; an object

@@ -28,11 +28,13 @@ class Writer {
         writeString(*value.stringPayload());
         break;
       case Value::Kind::list:
+        if (tooDeep(depth)) break;
         writeContainer('[', ']', *value.listPayload(), depth, [&](const Value& item) {
           write(item, depth + 1);
         });
         break;
       case Value::Kind::dict:
+        if (tooDeep(depth)) break;
         writeContainer('{', '}', *value.dictPayload(), depth, [&](const auto& entry) {
           writeString(entry.first);
           out_ += options_.pretty ? " : " : ":";
@@ -62,6 +64,14 @@ class Writer {
       newline(depth);
     }
     out_ += close;
+  }
+
+  // A container at this depth would be one more than a reader takes: written as null, or refused.
+  bool tooDeep(int depth) {
+    if (depth < maxDepth) return false;
+    if (!options_.tooDeepAsNull) throw BrindletError::message("The JSON data is nested too deeply.");
+    out_ += "null";
+    return true;
   }
 
   void newline(int depth) {

@@ -59,7 +59,7 @@ void GlobalStore::changed() {
   assert(strand_.running_in_this_thread());
   if (fileURL_) {
     JsonFile::write(*fileURL_, Value(values_),
-                    {.pretty = true, .escapeSlashes = true, .nonFiniteAsNull = true});
+                    {.pretty = true, .escapeSlashes = true, .nonFiniteAsNull = true, .tooDeepAsNull = true});
   }
   if (onChange_) onChange_(values_);
 }

@@ -85,7 +85,7 @@ void LastEvents::save() const {
   // Nothing is reported: a failed write leaves the old file.
   try {
     const std::string text =
-        json::write(Value(std::move(object)), {.escapeSlashes = true, .nonFiniteAsNull = true});
+        json::write(Value(std::move(object)), {.escapeSlashes = true, .nonFiniteAsNull = true, .tooDeepAsNull = true});
     std::lock_guard guard(writing_);
     if (snapshot < written_) return;  // a later snapshot is on disk already
     JsonFile::replace(*fileURL_, text);

@@ -127,6 +127,23 @@ TEST(JsonWrite, NonFiniteNumbersFailOrBecomeNull) {
   }
 }
 
+TEST(JsonWrite, NeverNestsDeeperThanAReaderTakes) {
+  Value deepest = Value::list({1});
+  for (int i = 1; i < json::maxDepth; ++i) deepest = Value::list({deepest});
+  EXPECT_EQ(json::parse(json::write(deepest)), deepest);
+
+  const Value tooDeep = Value::dict({{"k", deepest}});
+  try {
+    json::write(tooDeep);
+    ADD_FAILURE() << "written";
+  } catch (const BrindletError& e) {
+    EXPECT_EQ(e.description(), "The JSON data is nested too deeply.");
+  }
+  const std::string kept = json::write(tooDeep, {.tooDeepAsNull = true});
+  EXPECT_EQ(kept, "{\"k\":" + nested(json::maxDepth - 1, "[", "]").insert(json::maxDepth - 1, "null") + "}");
+  EXPECT_NO_THROW(json::parse(kept));
+}
+
 TEST(JsonWrite, EscapesStrings) {
   const Value v("q\"b\\s/n\nt\tr\rb\bf\f\x01\x1F\x7F\u00E9\U0001F600");
   EXPECT_EQ(json::write(v),

@@ -49,6 +49,18 @@ TEST_F(GlobalStoreTest, WritesPrettySortedEscapedAndNonFiniteAsNull) {
   EXPECT_EQ(runCoroutine(context, reloaded.all()).size(), 3u);
 }
 
+TEST_F(GlobalStoreTest, AValueAsDeepAsAReaderTakesKeepsTheFileReadable) {
+  Value deep = Value::list({1});
+  for (int i = 1; i < json::maxDepth; ++i) deep = Value::list({deep});
+  GlobalStore store(context.get_executor(), file);
+  runCoroutine(context, store.set("deep", deep));
+  runCoroutine(context, store.set("kept", Value("yes")));
+
+  GlobalStore reloaded(context.get_executor(), file);
+  EXPECT_EQ(runCoroutine(context, reloaded.get("kept")), Value("yes"));
+  EXPECT_TRUE(runCoroutine(context, reloaded.get("deep")).has_value());
+}
+
 TEST_F(GlobalStoreTest, UnchangedValuesWriteNothingAndTellNobody) {
   GlobalStore store(context.get_executor(), file);
   listen(store);
