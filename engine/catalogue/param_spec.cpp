@@ -19,16 +19,16 @@ bool ParamSpec::supportsVariables() const {
   }
 }
 
-bool ParamSpec::applies(const Value::Dict& values, const std::vector<ParamSpec>& specs) const {
+bool ParamSpec::applies(const Value::Dict& values, const std::vector<ParamSpec>& paramSpecs) const {
   if (!onlyWhen) return true;
   Value governing("");
   if (auto found = values.find(onlyWhen->key); found != values.end()) {
     governing = found->second;
   } else {
-    auto setting = std::find_if(specs.begin(), specs.end(), [&](const ParamSpec& s) {
+    auto setting = std::find_if(paramSpecs.begin(), paramSpecs.end(), [&](const ParamSpec& s) {
       return text::canonicallyEqual(s.key, onlyWhen->key);
     });
-    if (setting != specs.end()) governing = setting->defaultValue;
+    if (setting != paramSpecs.end()) governing = setting->defaultValue;
   }
   const std::string current = governing.stringValue();
   return std::any_of(onlyWhen->values.begin(), onlyWhen->values.end(),

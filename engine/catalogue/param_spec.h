@@ -18,7 +18,7 @@ struct ParamSpec {
     friend bool operator==(const OnlyWhen&, const OnlyWhen&) = default;
   };
 
-  std::string key{};  // the key in a step's params; also the spec's identity
+  std::string key{};  // the key in a step's params; also what identifies the setting
   std::string label{};
   ParamKind kind;
   Value defaultValue = Value("");  // for new steps and for a setting that is missing
@@ -31,8 +31,8 @@ struct ParamSpec {
   const std::string& id() const { return key; }
   // Whether the setting's field accepts {{references}}.
   bool supportsVariables() const;
-  // Whether the setting is shown and used, given an item's current settings and all its specs.
-  bool applies(const Value::Dict& values, const std::vector<ParamSpec>& specs) const;
+  // Whether the setting is shown and used, given an item's current settings and all its settings' descriptions.
+  bool applies(const Value::Dict& values, const std::vector<ParamSpec>& paramSpecs) const;
 
   friend bool operator==(const ParamSpec&, const ParamSpec&) = default;
 };

@@ -7,8 +7,8 @@
 
 namespace brindlet {
 
-Params::Params(Value::Dict raw, const std::vector<ParamSpec>& specs) : values(std::move(raw)) {
-  for (const ParamSpec& spec : specs) values.emplace(spec.key, spec.defaultValue);
+Params::Params(Value::Dict raw, const std::vector<ParamSpec>& paramSpecs) : values(std::move(raw)) {
+  for (const ParamSpec& param : paramSpecs) values.emplace(param.key, param.defaultValue);
 }
 
 Value Params::value(std::string_view key) const {

@@ -17,9 +17,9 @@ struct Params {
   Params() = default;
   // The given settings, unchanged.
   explicit Params(Value::Dict values) : values(std::move(values)) {}
-  // The raw settings with each spec's default added where its key has no entry (an entry that
-  // is present stays, even null or empty; of two specs with one key the first one's default).
-  Params(Value::Dict raw, const std::vector<ParamSpec>& specs);
+  // The raw settings with each setting's default added where its key has no entry (an entry that
+  // is present stays, even null or empty; of two settings with one key the first one's default).
+  Params(Value::Dict raw, const std::vector<ParamSpec>& paramSpecs);
 
   // The value under the key; null when there is none.
   Value value(std::string_view key) const;

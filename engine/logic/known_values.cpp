@@ -13,14 +13,14 @@ namespace brindlet::KnownValues {
 
 namespace {
 
-// The setting's text: the parameter, else the default of the first spec with the key.
+// The setting's text: the parameter, else the default of the first setting with the key.
 std::optional<std::string> settingText(std::string_view key, const Value::Dict& params,
-                                       const std::vector<ParamSpec>& specs) {
+                                       const std::vector<ParamSpec>& paramSpecs) {
   if (const auto found = params.find(std::string(key)); found != params.end()) {
     return found->second.stringValue();
   }
-  for (const ParamSpec& spec : specs) {
-    if (spec.key == key) return spec.defaultValue.stringValue();
+  for (const ParamSpec& param : paramSpecs) {
+    if (param.key == key) return param.defaultValue.stringValue();
   }
   return std::nullopt;
 }
@@ -101,24 +101,24 @@ std::optional<Source> stepSource(const std::string& owner, const std::string& ke
 }  // namespace
 
 std::optional<std::vector<Choice>> values(const OutputSpec& output, const Value::Dict& params,
-                                          const std::vector<ParamSpec>& specs) {
+                                          const std::vector<ParamSpec>& paramSpecs) {
   if (output.values) {
     if (const auto* fixed = output.values->choices()) return *fixed;
-    const auto text = settingText(*output.values->listKey(), params, specs);
+    const auto text = settingText(*output.values->listKey(), params, paramSpecs);
     if (!text || text->find("{{") != std::string::npos) return std::nullopt;
     std::vector<Choice> choices;
     for (std::string& item : list(*text)) choices.push_back({item, item, std::nullopt});
     if (choices.empty()) return std::nullopt;
     return choices;
   }
-  const auto spec = std::find_if(specs.begin(), specs.end(),
+  const auto param = std::find_if(paramSpecs.begin(), paramSpecs.end(),
                                  [&](const ParamSpec& s) { return s.key == output.key; });
-  if (spec == specs.end() || spec->kind.kindCase() != ParamKind::Case::choice) return std::nullopt;
+  if (param == paramSpecs.end() || param->kind.kindCase() != ParamKind::Case::choice) return std::nullopt;
   std::vector<Choice> choices;
-  for (const Choice& choice : spec->kind.choices()) {
+  for (const Choice& choice : param->kind.choices()) {
     if (choice.value != "any") choices.push_back(choice);
   }
-  if (const auto chosen = settingText(output.key, params, specs)) {
+  if (const auto chosen = settingText(output.key, params, paramSpecs)) {
     for (const Choice& choice : choices) {
       if (choice.value == *chosen) return std::vector<Choice>{choice};
     }
@@ -219,12 +219,12 @@ Macro followingRenames(const Macro& from, const Macro& to, const Registry& regis
     if (old == stored.end() || sameParams(old->second.params, step.params)) continue;
     const ActionDefinition* action = registry.action(step.type);
     if (!action) continue;
-    const auto& specs = action->descriptor.params;
+    const auto& paramSpecs = action->descriptor.params;
     for (const OutputSpec& output : action->descriptor.outputs) {
       if (!output.values || !output.values->isListIn()) continue;
       const std::string& key = *output.values->listKey();
-      const auto before = itemsInPlace(settingText(key, old->second.params, specs).value_or(""));
-      const auto after = itemsInPlace(settingText(key, step.params, specs).value_or(""));
+      const auto before = itemsInPlace(settingText(key, old->second.params, paramSpecs).value_or(""));
+      const auto after = itemsInPlace(settingText(key, step.params, paramSpecs).value_or(""));
       if (before.size() != after.size()) continue;
       for (std::size_t i = 0; i < before.size(); ++i) {
         if (before[i] != after[i] && !before[i].empty() && !after[i].empty()) {

@@ -30,7 +30,7 @@ inline constexpr std::array<std::string_view, 2> exact = {"equals", "notEquals"}
 
 // The known values of an output of a step or trigger with these settings; nothing when open.
 std::optional<std::vector<Choice>> values(const OutputSpec& output, const Value::Dict& params,
-                                          const std::vector<ParamSpec>& specs);
+                                          const std::vector<ParamSpec>& paramSpecs);
 // The comma-separated items of a text, trimmed of blanks and tabs, empty ones dropped.
 std::vector<std::string> list(std::string_view text);
 // The known values behind a text holding exactly one two-part reference, such as

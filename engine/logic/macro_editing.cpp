@@ -111,8 +111,8 @@ std::optional<Step> addStep(Macro& macro, std::string_view type, const Registry&
   if (!action) return std::nullopt;
   Step step;
   step.type = std::string(type);
-  for (const ParamSpec& spec : action->descriptor.params) {
-    step.params.insert_or_assign(spec.key, spec.defaultValue);
+  for (const ParamSpec& param : action->descriptor.params) {
+    step.params.insert_or_assign(param.key, param.defaultValue);
   }
   step.name = uniqueStepName(macro, action->descriptor.namePrefix);
   appendStep(macro, step, parent, branch);

@@ -21,7 +21,7 @@ std::string padded(int number, std::size_t width) {
 }  // namespace
 
 const std::vector<OutputSpec>& now() {
-  static const std::vector<OutputSpec> specs = {
+  static const std::vector<OutputSpec> outputs = {
       output("date", "Date (2026-11-28)"),
       output("time", "Time (14:05)"),
       output("year", "Year (2026)"),
@@ -34,20 +34,20 @@ const std::vector<OutputSpec>& now() {
       output("stamp", "Date and time for a file name (2026-11-28 14.05.33)"),
       output("iso", "Date and time, ISO 8601 (2026-11-28T14:05:33Z)"),
   };
-  return specs;
+  return outputs;
 }
 
 const std::vector<OutputSpec>& macro() {
-  static const std::vector<OutputSpec> specs = {output("name", "Name of this macro")};
-  return specs;
+  static const std::vector<OutputSpec> outputs = {output("name", "Name of this macro")};
+  return outputs;
 }
 
 const std::vector<OutputSpec>& mac() {
-  static const std::vector<OutputSpec> specs = {
+  static const std::vector<OutputSpec> outputs = {
       output("name", "Computer name", "Studio Mac"),
       output("user", "Your name", "Alex Morgan"),
   };
-  return specs;
+  return outputs;
 }
 
 const std::vector<OutputSpec>* specs(std::string_view root) {
@@ -80,7 +80,7 @@ Value::Dict macValues() { return Value::Dict{{"name", computerName()}, {"user", 
 const Value::Dict& macStandIns() {
   static const Value::Dict standIns = [] {
     Value::Dict d;
-    for (const OutputSpec& spec : mac()) d.emplace(spec.key, "\u2039" + spec.name() + "\u203A");
+    for (const OutputSpec& value : mac()) d.emplace(value.key, "\u2039" + value.name() + "\u203A");
     return d;
   }();
   return standIns;

@@ -24,13 +24,13 @@ std::string firstLine(std::string_view text) {
 
 std::string dryRunDescription(const ActionDescriptor& descriptor, const Params& params) {
   std::vector<std::string> parts;
-  for (const ParamSpec& spec : descriptor.params) {
+  for (const ParamSpec& param : descriptor.params) {
     if (parts.size() == mostSettings) break;
-    if (spec.kind.kindCase() == ParamKind::Case::boolean) continue;
-    const std::string value = params.string(spec.key);
+    if (param.kind.kindCase() == ParamKind::Case::boolean) continue;
+    const std::string value = params.string(param.key);
     const std::string line = firstLine(text::trimmedWhitespaceAndNewlines(value));
     if (line.empty()) continue;
-    parts.push_back(spec.label + ": " + line);
+    parts.push_back(param.label + ": " + line);
   }
   if (parts.empty()) return descriptor.name;
   std::string description = descriptor.name + " (";

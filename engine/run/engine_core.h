@@ -102,7 +102,7 @@ class EngineCore : public std::enable_shared_from_this<EngineCore> {
                                   const Params& params, RunState& state);
 
   // ---- Settings (settings_resolver.cpp) ----
-  asio::awaitable<Params> resolve(Value::Dict settings, const std::vector<ParamSpec>& specs,
+  asio::awaitable<Params> resolve(Value::Dict settings, const std::vector<ParamSpec>& paramSpecs,
                                   ReferenceScope scope);
 
   // ---- The engine's own step types (flow_steps.cpp) ----

@@ -85,9 +85,9 @@ Value resolvedSetting(const std::string& key, const Value& value, const Referenc
 
 }  // namespace
 
-asio::awaitable<Params> EngineCore::resolve(Value::Dict settings, const std::vector<ParamSpec>& specs,
+asio::awaitable<Params> EngineCore::resolve(Value::Dict settings, const std::vector<ParamSpec>& paramSpecs,
                                             ReferenceScope scope) {
-  Params params(std::move(settings), specs);
+  Params params(std::move(settings), paramSpecs);
   Value globals{Value::Dict{}};
   if (anyReferences(params.values, "global")) globals = Value(co_await globals_->all());
   Value now{Value::Dict{}};

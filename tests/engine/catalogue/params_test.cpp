@@ -21,12 +21,12 @@ std::string failure(const std::function<void()>& accessor) {
 }
 
 TEST(Params, DefaultsFillOnlyMissingKeys) {
-  const auto specs = testing::echoAction().descriptor.params;
-  Params filled(Value::Dict{{"text", Value()}}, specs);
+  const auto paramSpecs = testing::echoAction().descriptor.params;
+  Params filled(Value::Dict{{"text", Value()}}, paramSpecs);
   EXPECT_TRUE(filled.value("text").isNull()) << "a present null stays";
   EXPECT_EQ(filled.value("times"), Value(1));
 
-  Params empty(Value::Dict{{"times", ""}}, specs);
+  Params empty(Value::Dict{{"times", ""}}, paramSpecs);
   EXPECT_EQ(empty.value("times"), Value("")) << "a present empty text stays";
   EXPECT_EQ(empty.value("text"), Value(""));
 

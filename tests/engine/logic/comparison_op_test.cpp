@@ -159,38 +159,38 @@ TEST(ComparisonOp, DeclaresItsSettings) {
   ASSERT_EQ(choices.size(), 15u);
   EXPECT_EQ(choices[8], (Choice{"greaterOrEqual", "is at least", std::nullopt}));
 
-  const auto specs = comparisonParams("{{variable}} or text");
-  ASSERT_EQ(specs.size(), 4u);
-  EXPECT_EQ(specs[0].key, "left");
-  EXPECT_EQ(specs[0].label, "Value");
-  EXPECT_EQ(specs[0].placeholder, "{{variable}} or text");
-  EXPECT_EQ(specs[0].defaultValue, Value(""));
-  EXPECT_EQ(specs[1].key, "operator");
-  EXPECT_EQ(specs[1].kind, ParamKind::choice(choices));
-  EXPECT_EQ(specs[1].defaultValue, Value("equals"));
-  EXPECT_EQ(specs[2].key, "right");
-  EXPECT_EQ(specs[2].help,
+  const auto params = comparisonParams("{{variable}} or text");
+  ASSERT_EQ(params.size(), 4u);
+  EXPECT_EQ(params[0].key, "left");
+  EXPECT_EQ(params[0].label, "Value");
+  EXPECT_EQ(params[0].placeholder, "{{variable}} or text");
+  EXPECT_EQ(params[0].defaultValue, Value(""));
+  EXPECT_EQ(params[1].key, "operator");
+  EXPECT_EQ(params[1].kind, ParamKind::choice(choices));
+  EXPECT_EQ(params[1].defaultValue, Value("equals"));
+  EXPECT_EQ(params[2].key, "right");
+  EXPECT_EQ(params[2].help,
             "For \u201Cmatches pattern\u201D: * stands for any text and ? for any one character, "
             "capitals don't matter, and commas separate alternatives, as in \u201C*.dmg, "
             "*.pkg\u201D.");
-  EXPECT_EQ(specs[2].onlyWhen->values,
+  EXPECT_EQ(params[2].onlyWhen->values,
             (std::vector<std::string>{"equals", "notEquals", "contains", "notContains",
                                       "startsWith", "endsWith", "greaterThan", "lessThan",
                                       "greaterOrEqual", "lessOrEqual", "matchesPattern",
                                       "matches"}));
-  EXPECT_EQ(specs[3].key, "kind");
-  EXPECT_EQ(specs[3].defaultValue, Value("picture"));
-  EXPECT_EQ(specs[3].kind.choices()[2], (Choice{"installer", "Installer", std::nullopt}));
-  EXPECT_EQ(specs[3].help,
+  EXPECT_EQ(params[3].key, "kind");
+  EXPECT_EQ(params[3].defaultValue, Value("picture"));
+  EXPECT_EQ(params[3].kind.choices()[2], (Choice{"installer", "Installer", std::nullopt}));
+  EXPECT_EQ(params[3].help,
             "Judged by the ending of the name: picture (.png, .jpg, .jpeg, .heic \u2026); document "
             "(.pdf, .doc, .docx, .pages \u2026); installer (.dmg, .pkg, .mpkg \u2026); archive "
             "(.zip, .tar, .gz, .tgz \u2026); video (.mp4, .mov, .m4v, .mkv \u2026); audio (.mp3, "
             ".m4a, .wav, .aiff \u2026).");
-  EXPECT_EQ(specs[3].onlyWhen->key, "operator");
-  EXPECT_EQ(specs[3].onlyWhen->values, (std::vector<std::string>{"isKind"}));
-  for (const ParamSpec& spec : specs) {
-    EXPECT_FALSE(spec.required);
-    EXPECT_EQ(spec.phrase, "");
+  EXPECT_EQ(params[3].onlyWhen->key, "operator");
+  EXPECT_EQ(params[3].onlyWhen->values, (std::vector<std::string>{"isKind"}));
+  for (const ParamSpec& param : params) {
+    EXPECT_FALSE(param.required);
+    EXPECT_EQ(param.phrase, "");
   }
 }
 

@@ -32,11 +32,11 @@ inline ParamSpec choiceSetting(std::string key, std::vector<std::string> values,
 
 inline OutputSpec output(std::string key, std::string label,
                          std::optional<OutputValues> values = std::nullopt) {
-  OutputSpec spec;
-  spec.key = std::move(key);
-  spec.label = std::move(label);
-  spec.values = std::move(values);
-  return spec;
+  OutputSpec output;
+  output.key = std::move(key);
+  output.label = std::move(label);
+  output.values = std::move(values);
+  return output;
 }
 
 inline ActionDefinition flowlessAction(ActionDescriptor descriptor) {

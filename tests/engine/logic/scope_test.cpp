@@ -26,8 +26,8 @@ Step step(std::string type, std::string name, Value::Dict params = {},
 Tokens builtinTokens() {
   Tokens out;
   for (std::string_view root : BuiltinValues::roots) {
-    for (const OutputSpec& spec : *BuiltinValues::specs(root)) {
-      out.push_back(std::string(root) + "." + spec.key);
+    for (const OutputSpec& value : *BuiltinValues::specs(root)) {
+      out.push_back(std::string(root) + "." + value.key);
     }
   }
   return out;

@@ -19,7 +19,7 @@ TEST(BuiltinValues, RootsAndTheirDescriptions) {
   EXPECT_EQ(BuiltinValues::roots, (std::array<std::string_view, 3>{"now", "macro", "mac"}));
   ASSERT_EQ(BuiltinValues::now().size(), 11u);
   std::vector<std::string> keys;
-  for (const auto& spec : BuiltinValues::now()) keys.push_back(spec.key);
+  for (const auto& value : BuiltinValues::now()) keys.push_back(value.key);
   EXPECT_EQ(keys, (std::vector<std::string>{"date", "time", "year", "month", "day", "monthName", "weekday",
                                             "hour", "minute", "stamp", "iso"}));
   EXPECT_EQ(BuiltinValues::now()[9].example(), "2026-11-28 14.05.33");

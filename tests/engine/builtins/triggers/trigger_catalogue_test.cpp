@@ -379,20 +379,20 @@ TEST(BuiltinTriggers, EveryEntryAsTheTablesGiveIt) {
 
     ASSERT_EQ(d.params.size(), e.settings.size());
     for (std::size_t s = 0; s < e.settings.size(); ++s) {
-      const ParamSpec& spec = d.params[s];
+      const ParamSpec& param = d.params[s];
       const Setting& want = e.settings[s];
       SCOPED_TRACE("setting " + want.key);
-      EXPECT_EQ(spec.key, want.key);
-      EXPECT_EQ(spec.label, want.label);
-      EXPECT_EQ(described(spec.kind), want.kind);
-      EXPECT_EQ(spec.defaultValue, want.defaultValue);
-      EXPECT_EQ(spec.defaultValue.kind(), want.defaultValue.kind());
-      EXPECT_EQ(spec.placeholder, want.placeholder);
-      EXPECT_EQ(spec.help, want.help);
-      EXPECT_EQ(spec.required, want.required);
-      EXPECT_EQ(spec.phrase, want.phrase);
-      EXPECT_FALSE(spec.onlyWhen);
-      for (const Choice& choice : spec.kind.choices()) EXPECT_FALSE(choice.section) << choice.value;
+      EXPECT_EQ(param.key, want.key);
+      EXPECT_EQ(param.label, want.label);
+      EXPECT_EQ(described(param.kind), want.kind);
+      EXPECT_EQ(param.defaultValue, want.defaultValue);
+      EXPECT_EQ(param.defaultValue.kind(), want.defaultValue.kind());
+      EXPECT_EQ(param.placeholder, want.placeholder);
+      EXPECT_EQ(param.help, want.help);
+      EXPECT_EQ(param.required, want.required);
+      EXPECT_EQ(param.phrase, want.phrase);
+      EXPECT_FALSE(param.onlyWhen);
+      for (const Choice& choice : param.kind.choices()) EXPECT_FALSE(choice.section) << choice.value;
     }
 
     ASSERT_EQ(d.outputs.size(), e.outputs.size());

@@ -20,21 +20,21 @@ ParamSpec governed(std::string key, std::vector<std::string> values) {
 }
 
 TEST(ParamSpec, DefaultsOfTheOptionalFields) {
-  ParamSpec spec{.key = "count", .label = "Times", .kind = ParamKind::number()};
-  EXPECT_EQ(spec.id(), "count");
-  EXPECT_EQ(spec.defaultValue, Value(""));
-  EXPECT_EQ(spec.placeholder, "");
-  EXPECT_FALSE(spec.required);
-  EXPECT_FALSE(spec.onlyWhen);
+  ParamSpec param{.key = "count", .label = "Times", .kind = ParamKind::number()};
+  EXPECT_EQ(param.id(), "count");
+  EXPECT_EQ(param.defaultValue, Value(""));
+  EXPECT_EQ(param.placeholder, "");
+  EXPECT_FALSE(param.required);
+  EXPECT_FALSE(param.onlyWhen);
 }
 
 TEST(ParamSpec, AppliesByTheGoverningSettingsText) {
-  const auto specs = testing::groupAction().descriptor.params;
-  const ParamSpec& limit = specs[1];
-  EXPECT_TRUE(specs[0].applies({}, specs)) << "a spec without onlyWhen always applies";
-  EXPECT_FALSE(limit.applies({}, specs)) << "the governing default is all";
-  EXPECT_TRUE(limit.applies({{"mode", "any"}}, specs));
-  EXPECT_FALSE(limit.applies({{"mode", "ANY"}}, specs));
+  const auto params = testing::groupAction().descriptor.params;
+  const ParamSpec& limit = params[1];
+  EXPECT_TRUE(params[0].applies({}, params)) << "a setting without onlyWhen always applies";
+  EXPECT_FALSE(limit.applies({}, params)) << "the governing default is all";
+  EXPECT_TRUE(limit.applies({{"mode", "any"}}, params));
+  EXPECT_FALSE(limit.applies({{"mode", "ANY"}}, params));
 
   EXPECT_TRUE(governed("n", {"2"}).applies({{"n", 2}}, {})) << "the number's text is compared";
   EXPECT_TRUE(governed("absent", {"x", ""}).applies({}, {}));
@@ -55,8 +55,8 @@ TEST(ParamSpec, SupportsVariablesForTextLikeKinds) {
       {ParamKind::choice({}), false},     {ParamKind::device(DeviceKind::drive), false},
   };
   for (const auto& [kind, expected] : cases) {
-    ParamSpec spec{.key = "k", .label = "K", .kind = kind};
-    EXPECT_EQ(spec.supportsVariables(), expected) << static_cast<int>(kind.kindCase());
+    ParamSpec param{.key = "k", .label = "K", .kind = kind};
+    EXPECT_EQ(param.supportsVariables(), expected) << static_cast<int>(kind.kindCase());
   }
 }
 
@@ -103,9 +103,9 @@ TEST(OutputSpec, NameAndExampleFromTheLabel) {
       {"Trailing (x) ", std::nullopt, "Trailing (x) ", std::nullopt},
   };
   for (const Case& c : cases) {
-    OutputSpec spec{.key = "k", .label = c.label, .sample = c.sample};
-    EXPECT_EQ(spec.name(), c.name) << c.label;
-    EXPECT_EQ(spec.example(), c.example) << c.label;
+    OutputSpec output{.key = "k", .label = c.label, .sample = c.sample};
+    EXPECT_EQ(output.name(), c.name) << c.label;
+    EXPECT_EQ(output.example(), c.example) << c.label;
   }
 }
 
