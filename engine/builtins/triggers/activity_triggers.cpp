@@ -40,9 +40,7 @@ bool windowMatches(const TriggerConfig& trigger, const Value::Dict& payload) {
 }
 
 bool mediaMatches(const TriggerConfig& trigger, const Value::Dict& payload) {
-  if (!eventMatches(trigger, payload, "any")) return false;
-  const std::string device = textOf(trigger.params, "device", "any");
-  return text::canonicallyEqual(device, "any") || holdsText(payload, "device", device);
+  return eventMatches(trigger, payload, "any") && choiceMatches(trigger, payload, "device", "any");
 }
 
 bool audioOutputMatches(const TriggerConfig& trigger, const Value::Dict& payload) {
@@ -50,8 +48,7 @@ bool audioOutputMatches(const TriggerConfig& trigger, const Value::Dict& payload
 }
 
 bool screenshotMatches(const TriggerConfig& trigger, const Value::Dict& payload) {
-  const std::string kind = textOf(trigger.params, "kind", "any");
-  return text::canonicallyEqual(kind, "any") || holdsText(payload, "kind", kind);
+  return choiceMatches(trigger, payload, "kind", "any");
 }
 
 // The place watcher names the place it watches by the same key.

@@ -26,10 +26,14 @@ bool holdsText(const Value::Dict& values, std::string_view key, std::string_view
   return entry != values.end() && text::canonicallyEqual(entry->second.stringValue(), wanted);
 }
 
+bool choiceMatches(const TriggerConfig& trigger, const Value::Dict& payload, std::string_view key,
+                   std::string_view any) {
+  const std::string wanted = textOf(trigger.params, key, any);
+  return text::canonicallyEqual(wanted, any) || holdsText(payload, key, wanted);
+}
+
 bool eventMatches(const TriggerConfig& trigger, const Value::Dict& payload, std::string_view any) {
-  const std::string wanted = textOf(trigger.params, "event", any);
-  if (text::canonicallyEqual(wanted, any)) return true;
-  return holdsText(payload, "event", wanted);
+  return choiceMatches(trigger, payload, "event", any);
 }
 
 bool deviceMatches(std::string_view device, std::string_view wanted) {

@@ -19,8 +19,12 @@ std::optional<double> numberOf(const Value::Dict& values, std::string_view key);
 // Whether values hold key and its text equals wanted, case included.
 bool holdsText(const Value::Dict& values, std::string_view key, std::string_view wanted);
 
-// Whether the trigger's "event" setting lets the event's word through: the setting missing or
-// equal to `any` lets every event through; otherwise the payload's "event" must equal it.
+// Whether the trigger's choice under key lets the payload through: the setting missing or
+// equal to `any` lets everything through; otherwise the payload's text under the same key must
+// equal it.
+bool choiceMatches(const TriggerConfig& trigger, const Value::Dict& payload, std::string_view key,
+                   std::string_view any);
+// The choice under "event": whether the setting lets the event's word through.
 bool eventMatches(const TriggerConfig& trigger, const Value::Dict& payload, std::string_view any);
 
 // Whether a device's name answers to the wanted text: any device when the wanted text is empty
