@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "engine/base/scoped_environment.h"
-#include "model/brindlet_error.h"
+#include "engine/builtins/builtin_steps.h"
 
 namespace brindlet {
 namespace {
@@ -206,13 +206,8 @@ TEST_F(DatesTest, ChoicesShowTheSampleDateInEachFormat) {
 
 TEST_F(DatesTest, UnknownFormatsAndEmptyPatternsFail) {
   const TimeZone utc = zoneNamed("UTC");
-  const auto failure = [&](const char* format, const char* pattern) -> std::string {
-    try {
-      DateFormatting::string(Timestamp{}, format, pattern, utc, "en_US");
-    } catch (const BrindletError& error) {
-      return error.description();
-    }
-    return "no error";
+  const auto failure = [&](const char* format, const char* pattern) {
+    return testing::failureOf([&] { DateFormatting::string(Timestamp{}, format, pattern, utc, "en_US"); });
   };
   EXPECT_EQ(failure("custom", " \n "), "Give the pattern to write the date in, such as dd/MM/yy");
   EXPECT_EQ(failure("Date", ""),

@@ -2,18 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "model/brindlet_error.h"
+#include "engine/builtins/builtin_steps.h"
 
 namespace brindlet {
 namespace {
 
 std::string errorOf(PostChannel channel, const char* text, const char* link, const char* server) {
-  try {
-    composeURL(channel, text, link, server);
-  } catch (const BrindletError& error) {
-    return error.description();
-  }
-  return "no error";
+  return testing::failureOf([&] { composeURL(channel, text, link, server); });
 }
 
 TEST(PostChannel, ComposeAddressesCarryTheTextAndTheLinkTheChannelsWay) {
