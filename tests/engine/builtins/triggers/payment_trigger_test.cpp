@@ -1,10 +1,8 @@
 // The payment trigger's rule: kind, provider, account and minimum amount, in that order.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "builtins/triggers/triggers.h"
+#include "engine/builtins/triggers/trigger_rule_cases.h"
 
 namespace brindlet {
 namespace {
@@ -18,13 +16,7 @@ Value::Dict sale(Value amount, Value::Dict extra = {}) {
 }
 
 TEST(PaymentTrigger, Matches) {
-  struct Case {
-    Value::Dict settings;
-    Value::Dict payload;
-    bool fires;
-    std::string why{};
-  };
-  const std::vector<Case> cases = {
+  testing::expectRule(Builtins::paymentTrigger(), {
       {{{"event", "refund"}}, sale(29), false},
       {{{"event", "any"}}, sale(29), true},
       {{}, sale(29), true, "no settings: any payment event"},
@@ -60,13 +52,7 @@ TEST(PaymentTrigger, Matches) {
       {{{"minimum", 1}}, sale(true), true},
       {{{"minimum", 10}}, sale(-29, {{"event", "refund"}}), false, "no absolute value"},
       {{{"minimum", 10}}, sale("29.5"), true},
-  };
-  const TriggerDefinition& trigger = Builtins::paymentTrigger();
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    const TriggerConfig config{.type = "payment", .params = cases[i].settings};
-    EXPECT_EQ(trigger.matches(config, cases[i].payload), cases[i].fires)
-        << "case " << i << ": " << cases[i].why;
-  }
+  });
 }
 
 }  // namespace

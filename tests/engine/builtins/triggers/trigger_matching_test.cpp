@@ -10,18 +10,13 @@
 
 #include "builtins/helpers/places.h"
 #include "builtins/triggers/triggers.h"
+#include "engine/builtins/triggers/trigger_rule_cases.h"
 
 namespace brindlet {
 namespace {
 
-struct MatchCase {
-  Value::Dict settings;
-  Value::Dict payload;
-  bool fires;
-  std::string why{};
-};
-
-const Uuid triggerID = *Uuid::parse("6F1C2A3B-4D5E-4F60-8172-93A4B5C6D7E8");
+using testing::MatchCase;
+using testing::triggerID;
 
 void expectRule(std::string_view type, const std::vector<MatchCase>& cases) {
   const TriggerDefinition* definition = nullptr;
@@ -29,11 +24,7 @@ void expectRule(std::string_view type, const std::vector<MatchCase>& cases) {
     if (trigger.descriptor.type == type) definition = &trigger;
   }
   ASSERT_TRUE(definition) << type;
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    const MatchCase& c = cases[i];
-    const TriggerConfig config{.id = triggerID, .type = std::string(type), .params = c.settings};
-    EXPECT_EQ(definition->matches(config, c.payload), c.fires) << type << " case " << i << ": " << c.why;
-  }
+  testing::expectRule(*definition, cases);
 }
 
 Value list(std::initializer_list<Value> items) { return Value::list(items); }
