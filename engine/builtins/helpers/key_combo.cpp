@@ -34,7 +34,7 @@ std::map<std::string, std::uint16_t, std::less<>> makeKeyCodes() {
   constexpr std::array<std::uint16_t, 12> functionKeys = {122, 120, 99,  118, 96,  97,
                                                           98,  100, 101, 109, 103, 111};
   for (std::size_t i = 0; i < functionKeys.size(); ++i) {
-    codes.emplace("f" + std::to_string(i + 1), functionKeys[i]);
+    codes.emplace("f" + text::formatNumber(static_cast<double>(i + 1)), functionKeys[i]);
   }
   return codes;
 }
