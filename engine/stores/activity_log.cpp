@@ -1,9 +1,9 @@
 #include "stores/activity_log.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "stores/json_file.h"
+#include "stores/whole_number.h"
 
 namespace brindlet {
 
@@ -101,21 +101,16 @@ std::optional<ActivityLog::Entry> decodeEntry(const Value& object) {
   const std::string* date = text(object.find("date"));
   const std::string* status = text(object.find("status"));
   const Value* steps = object.find("steps");
-  const Value* times = object.find("times");
-  if (!id || !macroID || !macroName || !trigger || !date || !status || !steps ||
-      !steps->isList() || !times || !times->isNumber()) {
+  if (!id || !macroID || !macroName || !trigger || !date || !status || !steps || !steps->isList()) {
     return std::nullopt;
   }
   std::optional<Uuid> runID = Uuid::parse(*id);
   std::optional<Uuid> macro = Uuid::parse(*macroID);
   std::optional<Timestamp> started = parseIso8601(*date);
-  const double count = *times->numberPayload();
-  if (!runID || !macro || !started || std::trunc(count) != count ||
-      std::fabs(count) >= 9223372036854775808.0) {
-    return std::nullopt;
-  }
+  std::optional<std::int64_t> count = wholeNumber(object.find("times"));
+  if (!runID || !macro || !started || !count) return std::nullopt;
   ActivityLog::Entry entry{*runID,  *macro,       *macroName, *trigger, *started,
-                           std::nullopt, *status, std::nullopt, {},       static_cast<std::int64_t>(count)};
+                           std::nullopt, *status, std::nullopt, {},       *count};
   const bool optionalsRead =
       readOptional(object, "seconds",
                    [&](const Value& member) {

@@ -22,14 +22,11 @@ struct Offset {
   URelativeDateTimeUnit unit;
 };
 
-int daysFromCivil(int year, int month, int day) {
-  // Days since 1970-01-01 of a Gregorian date.
-  year -= month <= 2;
-  const int era = (year >= 0 ? year : year - 399) / 400;
-  const int yearOfEra = year - era * 400;
-  const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
+// Days since 1970-01-01 of the local time's Gregorian date.
+int dayNumber(const LocalTime& t) {
+  const std::chrono::year_month_day date{std::chrono::year(t.year), std::chrono::month(t.month),
+                                         std::chrono::day(t.day)};
+  return std::chrono::sys_days(date).time_since_epoch().count();
 }
 
 int secondOfDay(const LocalTime& t) { return t.hour * 3600 + t.minute * 60 + t.second; }
@@ -45,9 +42,7 @@ Offset largestWholeUnit(Timestamp earlier, Timestamp later) {
   int months = (to.year - from.year) * 12 + (to.month - from.month) - (dayNotReached ? 1 : 0);
   if (months >= 12) return {static_cast<double>(months / 12), UDAT_REL_UNIT_YEAR};
   if (months >= 1) return {static_cast<double>(months), UDAT_REL_UNIT_MONTH};
-  const int days = daysFromCivil(to.year, to.month, to.day) -
-                   daysFromCivil(from.year, from.month, from.day) -
-                   (secondOfDay(to) < secondOfDay(from) ? 1 : 0);
+  const int days = dayNumber(to) - dayNumber(from) - (secondOfDay(to) < secondOfDay(from) ? 1 : 0);
   if (days >= 7) return {static_cast<double>(days / 7), UDAT_REL_UNIT_WEEK};
   if (days >= 1) return {static_cast<double>(days), UDAT_REL_UNIT_DAY};
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(later - earlier).count();

@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "base/atomic_file.h"
-#include "json/json.h"
 #include "model/brindlet_error.h"
 #include "stores/json_file.h"
 #include "text/text.h"
@@ -79,11 +78,7 @@ bool MacroHistory::keep(const Macro& macro, Timestamp now) const {
   }
 
   const fs::path file = directory_ / macro.id.string() / fileNameOf(now);
-  try {
-    JsonFile::replace(file, json::write(macro.toValue(), {.pretty = true, .escapeSlashes = true}));
-  } catch (const std::exception&) {
-    return false;
-  }
+  if (!JsonFile::write(file, macro.toValue(), {.pretty = true, .escapeSlashes = true})) return false;
 
   // The new version and the limit - 1 newest earlier ones stay.
   const std::size_t kept = static_cast<std::size_t>(std::max(limit, 1) - 1);

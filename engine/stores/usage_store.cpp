@@ -1,9 +1,8 @@
 #include "stores/usage_store.h"
 
-#include <cmath>
-
 #include "stores/json_file.h"
 #include "stores/uuid_keys.h"
+#include "stores/whole_number.h"
 
 namespace brindlet {
 
@@ -26,14 +25,6 @@ bool countsTowardsUsage(const RunRecord& record) {
 }
 
 namespace {
-
-std::optional<std::int64_t> wholeNumber(const Value* value) {
-  const double* number = value ? value->numberPayload() : nullptr;
-  if (!number || std::trunc(*number) != *number) return std::nullopt;
-  // The largest double below 2^63 is the last one an int64 holds.
-  if (std::fabs(*number) >= 9223372036854775808.0) return std::nullopt;
-  return static_cast<std::int64_t>(*number);
-}
 
 std::optional<MacroUsage> decodeUsage(const Value& entry) {
   if (!entry.isDict()) return std::nullopt;

@@ -3,18 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <exception>
 #include <map>
-#include <stdexcept>
 
-#include <asio/co_spawn.hpp>
 #include <asio/experimental/as_tuple.hpp>
-#include <asio/io_context.hpp>
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 
+#include "engine/run/io_driver.h"
 #include "engine/stores/store_test_support.h"
 #include "model/brindlet_error.h"
 #include "support/temp_dir.h"
@@ -28,30 +25,6 @@ using testing::fixture;
 using testing::fixtureText;
 using testing::readText;
 using testing::TempDir;
-
-// Runs a coroutine on the context, and everything it set going until nothing is ready to run,
-// and gives its result (or rethrows its error). Polls rather than runs: sleepers wait until the
-// test moves the clock.
-template <class Awaitable>
-auto pollCoroutine(asio::io_context& context, Awaitable awaitable) {
-  using Result = typename Awaitable::value_type;
-  std::exception_ptr error;
-  std::optional<std::conditional_t<std::is_void_v<Result>, bool, Result>> result;
-  asio::co_spawn(context, std::move(awaitable), [&](std::exception_ptr e, auto... value) {
-    error = e;
-    if constexpr (std::is_void_v<Result>) {
-      result = true;
-    } else {
-      (result.emplace(std::move(value)), ...);
-    }
-  });
-  context.restart();
-  while (context.poll() > 0) {
-  }
-  if (error) std::rethrow_exception(error);
-  if (!result) throw std::logic_error("the coroutine is still waiting");
-  if constexpr (!std::is_void_v<Result>) return std::move(*result);
-}
 
 // A wall clock that moves only when told; sleepers wake when it passes their deadline.
 class ManualClock {
@@ -100,7 +73,7 @@ class ManualClock {
 };
 
 struct TimerCenterTest : ::testing::Test {
-  asio::io_context context;
+  testing::IoDriver driver;
   TempDir dir;
   std::filesystem::path file = dir / "Brindlet" / "timers.json";
   ManualClock clock{at("2026-04-01T08:00:00Z")};
@@ -108,20 +81,20 @@ struct TimerCenterTest : ::testing::Test {
   std::vector<std::vector<RunningTimer>> told;
 
   std::shared_ptr<TimerCenter> make(std::optional<std::filesystem::path> where) {
-    auto center = TimerCenter::make(context.get_executor(), std::move(where), clock.clock());
-    pollCoroutine(context, center->setOnChange([this](const auto& timers) { told.push_back(timers); }));
+    auto center = TimerCenter::make(driver.io.get_executor(), std::move(where), clock.clock());
+    driver.run(center->setOnChange([this](const auto& timers) { told.push_back(timers); }));
     return center;
   }
   void connect(TimerCenter& center) {
-    pollCoroutine(context, center.setOnFinish([this](const TriggerEvent& event) { fired.push_back(event); }));
+    driver.run(center.setOnFinish([this](const TriggerEvent& event) { fired.push_back(event); }));
   }
   RunningTimer start(TimerCenter& center, std::string name, double seconds) {
-    return pollCoroutine(context, center.start(std::move(name), seconds, "Tea Macro", clock.now()));
+    return driver.run(center.start(std::move(name), seconds, "Tea Macro", clock.now()));
   }
   void pass(Timestamp::duration by) {
     clock.advance(by);
-    context.restart();
-    context.poll();
+    driver.io.restart();
+    driver.io.poll();
   }
 };
 
@@ -131,17 +104,17 @@ TEST_F(TimerCenterTest, NamesAreMatchedTrimmedAndWithoutLetterCase) {
   const RunningTimer first = start(*center, "  Tea\n", 90);
   EXPECT_EQ(first.name, "Tea");
   EXPECT_EQ(first.id(), "tea");
-  EXPECT_EQ(pollCoroutine(context, center->timer("TEA")), first);
+  EXPECT_EQ(driver.run(center->timer("TEA")), first);
 
   pass(30s);
   const RunningTimer second = start(*center, "tea", 90);
-  ASSERT_EQ(pollCoroutine(context, center->all()), std::vector<RunningTimer>{second});
+  ASSERT_EQ(driver.run(center->all()), std::vector<RunningTimer>{second});
   pass(60s);
   EXPECT_TRUE(fired.empty());  // the replaced timer never fires
   pass(30s);
   ASSERT_EQ(fired.size(), 1u);
   EXPECT_EQ(fired[0].payload().at("timer"), Value("tea"));
-  EXPECT_TRUE(pollCoroutine(context, center->all()).empty());
+  EXPECT_TRUE(driver.run(center->all()).empty());
 }
 
 TEST_F(TimerCenterTest, RefusesNamelessTimersAndLengthsOutsideAWeek) {
@@ -214,9 +187,9 @@ TEST_F(TimerCenterTest, StoppingRemovesWithoutFiring) {
   connect(*center);
   start(*center, "Tea", 60);
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_EQ(pollCoroutine(context, center->stop("nothing")), std::nullopt);
+  EXPECT_EQ(driver.run(center->stop("nothing")), std::nullopt);
   EXPECT_EQ(told.size(), 1u);
-  EXPECT_EQ(pollCoroutine(context, center->stop("TEA"))->name, "Tea");
+  EXPECT_EQ(driver.run(center->stop("TEA"))->name, "Tea");
   EXPECT_EQ(told.size(), 2u);
   EXPECT_TRUE(told.back().empty());
   EXPECT_EQ(readText(file), "[]");
@@ -239,7 +212,7 @@ TEST_F(TimerCenterTest, FileListsSoonestFirstAndRestoresAfterARestart) {
   // is connected, a minute late, and the others go on.
   clock.advance(2min);
   auto center = make(file);
-  EXPECT_EQ(pollCoroutine(context, center->all()).size(), 3u);
+  EXPECT_EQ(driver.run(center->all()).size(), 3u);
   connect(*center);
   ASSERT_EQ(fired.size(), 1u);
   EXPECT_EQ(fired[0].payload().at("timer"), Value("cake"));
@@ -250,7 +223,7 @@ TEST_F(TimerCenterTest, FileListsSoonestFirstAndRestoresAfterARestart) {
 
 TEST_F(TimerCenterTest, AFileWithOneIncompleteTimerRestoresNone) {
   auto center = make(fixture("timers-missing-started-by.json"));
-  EXPECT_TRUE(pollCoroutine(context, center->all()).empty());
+  EXPECT_TRUE(driver.run(center->all()).empty());
 }
 
 TEST_F(TimerCenterTest, WithoutAFileFiresAndTellsButNeverWrites) {
