@@ -15,6 +15,11 @@ std::string normalizePath(std::string_view path) {
   return normal;
 }
 
+std::string joinedPath(std::string_view folder, std::string_view name) {
+  if (folder.empty()) return std::string(name);
+  return std::string(folder) + (folder.ends_with('/') ? "" : "/") + std::string(name);
+}
+
 std::string_view lastPathComponent(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);

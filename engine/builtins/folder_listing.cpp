@@ -42,10 +42,6 @@ std::optional<std::vector<std::string>> visibleNames(const std::string& folder) 
   return names;
 }
 
-std::string joined(const std::string& folder, const std::string& name) {
-  return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
 class Collector {
  public:
   Collector(Kinds kinds, std::string_view matching) : kinds_(kinds), pattern_(NamePattern::regex(matching)) {}
@@ -81,7 +77,7 @@ void collectDeep(const std::string& top, std::vector<std::string> topNames, Coll
       continue;
     }
     const std::string& name = level.names[level.next++];
-    std::string path = joined(level.folder, name);
+    std::string path = Builtins::joinedPath(level.folder, name);
     const Entry entry = readEntry(path);
     collector.consider(path, name, entry);
     if (!entry.isFolder) continue;
@@ -122,7 +118,7 @@ std::vector<Item> items(std::string_view folder, std::string_view matching, Kind
     collectDeep(path, std::move(*names), collector);
   } else {
     for (const std::string& name : *names) {
-      const std::string entryPath = joined(path, name);
+      const std::string entryPath = Builtins::joinedPath(path, name);
       collector.consider(entryPath, name, readEntry(entryPath));
     }
   }
