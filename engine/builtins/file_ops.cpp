@@ -195,10 +195,7 @@ std::string perform(bool copy, std::string_view from, std::string_view to) {
   const std::string target = destination(source, to);
   if (liesInside(source, target)) throw BrindletError::message(source + " can't be put inside itself");
 
-  const std::filesystem::path parent = std::filesystem::path(target).parent_path();
-  std::error_code error;
-  if (!parent.empty()) std::filesystem::create_directories(parent, error);
-  if (error) throwFileSystemError("Couldn't make the folder " + brindlet::quoted(parent.string()), error.value());
+  createParentFolders(target);
 
   if (copy) copyWithoutLeftovers(source, target);
   else move(source, target);
