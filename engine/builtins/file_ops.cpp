@@ -35,11 +35,6 @@ bool isFolder(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::string joined(const std::string& folder, std::string_view name) {
-  if (folder.empty()) return std::string(name);
-  return folder + (folder.ends_with('/') ? "" : "/") + std::string(name);
-}
-
 [[noreturn]] void failCopy(const std::string& source, int error) {
   throwFileSystemError("Couldn't copy " + brindlet::quoted(source), error);
 }
@@ -80,7 +75,7 @@ void copyItem(const std::string& source, const std::string& target, bool* create
     }
     if (::mkdir(target.c_str(), 0700) != 0) failCopy(source, errno);
     if (created) *created = true;
-    for (const std::string& name : names) copyItem(joined(source, name), joined(target, name), nullptr);
+    for (const std::string& name : names) copyItem(joinedPath(source, name), joinedPath(target, name), nullptr);
     ::chmod(target.c_str(), status.st_mode & 07777);
     ::utimensat(AT_FDCWD, target.c_str(), times, 0);
     return;
@@ -180,7 +175,7 @@ std::string destination(std::string_view source, std::string_view to) {
       isFolder(target) || text::trimmedSpacesAndTabs(to).ends_with('/') ||
       (!isTaken(target) && pathExtension(lastPathComponent(target)).empty() &&
        !pathExtension(lastPathComponent(source)).empty());
-  const std::string candidate = intoFolder ? joined(target, lastPathComponent(source)) : target;
+  const std::string candidate = intoFolder ? joinedPath(target, lastPathComponent(source)) : target;
   if (!isTaken(candidate)) return candidate;
 
   const std::string_view name = lastPathComponent(candidate);
@@ -200,10 +195,7 @@ std::string perform(bool copy, std::string_view from, std::string_view to) {
   const std::string target = destination(source, to);
   if (liesInside(source, target)) throw BrindletError::message(source + " can't be put inside itself");
 
-  const std::filesystem::path parent = std::filesystem::path(target).parent_path();
-  std::error_code error;
-  if (!parent.empty()) std::filesystem::create_directories(parent, error);
-  if (error) throwFileSystemError("Couldn't make the folder " + brindlet::quoted(parent.string()), error.value());
+  createParentFolders(target);
 
   if (copy) copyWithoutLeftovers(source, target);
   else move(source, target);

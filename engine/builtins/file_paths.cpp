@@ -1,7 +1,10 @@
 #include "builtins/file_paths.h"
 
 #include <filesystem>
+#include <system_error>
 
+#include "builtins/file_system_error.h"
+#include "logic/quoted.h"
 #include "process/child_process.h"
 #include "text/text.h"
 
@@ -13,6 +16,18 @@ std::string normalizePath(std::string_view path) {
   std::string normal = std::filesystem::path(expandingTilde(std::string(trimmed))).lexically_normal().string();
   while (normal.size() > 1 && normal.ends_with('/')) normal.pop_back();
   return normal;
+}
+
+std::string joinedPath(std::string_view folder, std::string_view name) {
+  if (folder.empty()) return std::string(name);
+  return std::string(folder) + (folder.ends_with('/') ? "" : "/") + std::string(name);
+}
+
+void createParentFolders(const std::string& path) {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  std::error_code error;
+  if (!parent.empty()) std::filesystem::create_directories(parent, error);
+  if (error) throwFileSystemError("Couldn't make the folder " + brindlet::quoted(parent.string()), error.value());
 }
 
 std::string_view lastPathComponent(std::string_view path) {

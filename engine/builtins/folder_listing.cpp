@@ -42,10 +42,6 @@ std::optional<std::vector<std::string>> visibleNames(const std::string& folder) 
   return names;
 }
 
-std::string joined(const std::string& folder, const std::string& name) {
-  return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
 class Collector {
  public:
   Collector(Kinds kinds, std::string_view matching) : kinds_(kinds), pattern_(NamePattern::regex(matching)) {}
@@ -65,8 +61,8 @@ class Collector {
   std::vector<Item> items_;
 };
 
-// Depth first: each entry, then what lies inside it.
-void collectDeep(const std::string& top, std::vector<std::string> topNames, Collector& collector) {
+// Each entry, and with `subfolders` depth first what lies inside it.
+void collect(const std::string& top, std::vector<std::string> topNames, bool subfolders, Collector& collector) {
   struct Level {
     std::string folder;
     std::vector<std::string> names;
@@ -81,10 +77,10 @@ void collectDeep(const std::string& top, std::vector<std::string> topNames, Coll
       continue;
     }
     const std::string& name = level.names[level.next++];
-    std::string path = joined(level.folder, name);
+    std::string path = Builtins::joinedPath(level.folder, name);
     const Entry entry = readEntry(path);
     collector.consider(path, name, entry);
-    if (!entry.isFolder) continue;
+    if (!subfolders || !entry.isFolder) continue;
     if (auto inner = visibleNames(path)) levels.push_back(Level{std::move(path), std::move(*inner)});
   }
 }
@@ -118,14 +114,7 @@ std::vector<Item> items(std::string_view folder, std::string_view matching, Kind
   if (!names) throwFileSystemError("Couldn't read the folder " + brindlet::quoted(path), errno);
 
   Collector collector(kinds, matching);
-  if (subfolders) {
-    collectDeep(path, std::move(*names), collector);
-  } else {
-    for (const std::string& name : *names) {
-      const std::string entryPath = joined(path, name);
-      collector.consider(entryPath, name, readEntry(entryPath));
-    }
-  }
+  collect(path, std::move(*names), subfolders, collector);
 
   std::vector<Item>& found = collector.items();
   switch (order) {

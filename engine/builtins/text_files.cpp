@@ -12,6 +12,7 @@
 
 #include "base/atomic_file.h"
 #include "base/unique_fd.h"
+#include "builtins/file_paths.h"
 #include "builtins/file_system_error.h"
 #include "logic/quoted.h"
 #include "model/brindlet_error.h"
@@ -81,12 +82,10 @@ void write(const std::string& path, std::string_view bytes, bool append) {
     appendTo(file.get(), bytes, path);
     return;
   }
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  std::error_code error;
-  if (!parent.empty()) std::filesystem::create_directories(parent, error);
-  if (error) throwFileSystemError("Couldn't make the folder " + brindlet::quoted(parent.string()), error.value());
+  Builtins::createParentFolders(path);
   // A link to an existing file is written through: the file gets the text and the link stays.
   std::filesystem::path replaced = path;
+  std::error_code error;
   if (exists && std::filesystem::is_symlink(path, error)) replaced = std::filesystem::canonical(path, error);
   if (error) failWrite(path, error.value());
   try {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin_steps.h"
 #include "model/brindlet_error.h"
 #include "support/local_http_server.h"
 #include "support/raw_http_peer.h"
@@ -33,13 +34,7 @@ Value::Dict run(Value::Dict raw, CancellationToken cancellation = {}) {
 }
 
 std::string failureOf(Value::Dict raw) {
-  try {
-    run(std::move(raw));
-  } catch (const BrindletError& error) {
-    return error.description();
-  }
-  ADD_FAILURE() << "the step did not fail";
-  return {};
+  return testing::failureOf([&] { run(std::move(raw)); });
 }
 
 TEST(WebRequest, DescribesItsSettingsAndOutputs) {
