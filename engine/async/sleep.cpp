@@ -13,23 +13,23 @@
 #include <cerrno>
 #include <system_error>
 
+#include "base/unique_fd.h"
+
 namespace brindlet {
 
 namespace {
 
 int boottimeTimer(std::chrono::nanoseconds duration) {
-  const int fd = timerfd_create(CLOCK_BOOTTIME, TFD_NONBLOCK | TFD_CLOEXEC);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
+  UniqueFd fd(timerfd_create(CLOCK_BOOTTIME, TFD_NONBLOCK | TFD_CLOEXEC));
+  if (!fd.isOpen()) throw std::system_error(errno, std::generic_category(), "timerfd_create");
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
   itimerspec expiry{};
   expiry.it_value.tv_sec = static_cast<time_t>(seconds.count());
   expiry.it_value.tv_nsec = static_cast<long>((duration - seconds).count());
-  if (timerfd_settime(fd, 0, &expiry, nullptr) != 0) {
-    const int error = errno;
-    ::close(fd);
-    throw std::system_error(error, std::generic_category(), "timerfd_settime");
+  if (timerfd_settime(fd.get(), 0, &expiry, nullptr) != 0) {
+    throw std::system_error(errno, std::generic_category(), "timerfd_settime");
   }
-  return fd;
+  return fd.release();
 }
 
 }  // namespace

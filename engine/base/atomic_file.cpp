@@ -31,10 +31,8 @@ void writeAll(int fd, std::string_view bytes) {
 // Flushes a folder's entries, so that a rename inside it survives a crash. File systems that
 // cannot flush a folder are left as they are: the file itself is already on disk.
 void syncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.isOpen()) ::fsync(fd.get());
 }
 
 }  // namespace

@@ -106,6 +106,9 @@ class EngineCore : public std::enable_shared_from_this<EngineCore> {
                                   ReferenceScope scope);
 
   // ---- The engine's own step types (flow_steps.cpp) ----
+  using OwnStep = asio::awaitable<Flow> (EngineCore::*)(const Step&, const Params&, RunState&, int);
+  // Each of the engine's own step types with the operation that carries it out.
+  static const std::unordered_map<std::string_view, OwnStep>& ownSteps();
   static bool isOwnStepType(std::string_view type);
   asio::awaitable<Flow> executeOwnStep(const Step& step, const Params& params, RunState& state,
                                        int indent);

@@ -22,8 +22,6 @@ namespace brindlet {
 
 namespace {
 
-using OwnStep = asio::awaitable<Flow> (EngineCore::*)(const Step&, const Params&, RunState&, int);
-
 constexpr int largestRepeat = 100000;
 
 void setOutputs(RunState& state, const Step& step, Value::Dict outputs) {
@@ -36,14 +34,7 @@ BrindletError invalidVariableName(const std::string& name) {
 
 }  // namespace
 
-bool EngineCore::isOwnStepType(std::string_view type) {
-  static constexpr std::array<std::string_view, 9> types = {
-      "if", "repeat", "forEach", "setVariable", "setGlobal", "startTimer", "stopTimer", "runMacro", "stop"};
-  return std::find(types.begin(), types.end(), type) != types.end();
-}
-
-asio::awaitable<Flow> EngineCore::executeOwnStep(const Step& step, const Params& params, RunState& state,
-                                                 int indent) {
+const std::unordered_map<std::string_view, EngineCore::OwnStep>& EngineCore::ownSteps() {
   static const std::unordered_map<std::string_view, OwnStep> operations = {
       {"if", &EngineCore::ifStep},
       {"repeat", &EngineCore::repeatStep},
@@ -55,7 +46,14 @@ asio::awaitable<Flow> EngineCore::executeOwnStep(const Step& step, const Params&
       {"runMacro", &EngineCore::runMacroStep},
       {"stop", &EngineCore::stopStep},
   };
-  co_return co_await (this->*operations.at(step.type))(step, params, state, indent);
+  return operations;
+}
+
+bool EngineCore::isOwnStepType(std::string_view type) { return ownSteps().contains(type); }
+
+asio::awaitable<Flow> EngineCore::executeOwnStep(const Step& step, const Params& params, RunState& state,
+                                                 int indent) {
+  co_return co_await (this->*ownSteps().at(step.type))(step, params, state, indent);
 }
 
 asio::awaitable<Flow> EngineCore::ifStep(const Step& step, const Params& params, RunState& state, int indent) {

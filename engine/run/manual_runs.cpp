@@ -34,13 +34,13 @@ asio::awaitable<std::optional<RunRecord>> EngineCore::runManually(Uuid macroID, 
   const std::string startedBy = manualStartedBy(options);
   Value::Dict values = {{"type", "manual"}, {"@startedBy", startedBy}, {"firedAt", iso8601String(clock_())}};
   // Readable stand-ins for what the macro's triggers would have brought.
-  const TriggerDescriptor* namingTrigger = nullptr;
+  bool triggerGivesName = false;
   for (const TriggerConfig& config : macro->triggers) {
     const TriggerDefinition* definition = registry.trigger(config.type);
     if (!definition) continue;
     for (const OutputSpec& output : definition->descriptor.outputs) {
       values.emplace(output.key, placeholder(output));
-      if (output.key == "name" && !namingTrigger) namingTrigger = &definition->descriptor;
+      if (output.key == "name") triggerGivesName = true;
     }
   }
   for (const auto& [key, value] : options.triggerValues) {
@@ -50,7 +50,7 @@ asio::awaitable<std::optional<RunRecord>> EngineCore::runManually(Uuid macroID, 
     values.insert_or_assign("@startedBy",
                             options.dryRun ? "Dry run, " + text::lowercased(*options.label) : *options.label);
   }
-  if (!namingTrigger || !values.contains("name")) values.insert_or_assign("name", values.at("@startedBy"));
+  if (!triggerGivesName) values.insert_or_assign("name", values.at("@startedBy"));
 
   co_return co_await dispatch(macro, std::move(values), std::move(inputs), std::move(options), {});
 }

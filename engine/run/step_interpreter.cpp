@@ -38,10 +38,8 @@ Value::Dict loggedOutputs(const RunState& state, const std::string& stepName) {
 std::string failureMessage(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
-  } catch (const StepFailure& failure) {
-    return failure.message;
-  } catch (const std::exception& other) {
-    return other.what();
+  } catch (const std::exception& failure) {
+    return failure.what();
   } catch (...) {
     return "Unknown error";
   }
