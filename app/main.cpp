@@ -11,6 +11,7 @@
 
 #include "cli/cli.h"
 #include "cli/run_action.h"
+#include "cli/watch.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
       arguments.empty() ? std::vector<std::string>()
                         : std::vector<std::string>(arguments.begin() + 1, arguments.end());
 
+  if (first == "watch") return brindlet::cli::watch(rest);
   if (first == "run-action") return runToEnd(brindlet::cli::runAction(rest));
   if (first == "help" || first == "--help" || first == "-h") return brindlet::cli::run(arguments);
 

@@ -1,0 +1,97 @@
+#include "cli/watch.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "linux/linux_monitor_ports.h"
+#include "model/value.h"
+#include "monitors/system_monitors.h"
+
+namespace brindlet::cli {
+
+namespace {
+
+constexpr double defaultSeconds = 20;
+// Longer than anyone watches; keeps the deadline within the clock's range.
+constexpr double longestSeconds = 100.0 * 365 * 24 * 3600;
+
+void writeLine(std::string text) {
+  text += '\n';
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+struct WatchWords {
+  SystemMonitors::Needs needs;
+  double seconds = defaultSeconds;
+};
+
+WatchWords readWords(const std::vector<std::string>& arguments) {
+  WatchWords words;
+  for (const std::string& word : arguments) {
+    const Value number = Value::inferred(word);
+    if (number.isNumber()) {
+      words.seconds = *number.numberPayload();
+    } else if (word.starts_with("typed=")) {
+      words.needs.typedAbbreviations.insert_or_assign(word.substr(6), false);
+    } else if (word == "window") {
+      words.needs.frontWindow = true;
+    } else if (word == "media") {
+      words.needs.cameraOrMicrophone = true;
+    } else if (word == "sound") {
+      words.needs.soundOutput = true;
+    } else if (word == "screenshots") {
+      words.needs.screenshots = true;
+    } else if (word.starts_with("path=")) {
+      words.needs.watchedPaths.insert(word.substr(5));
+    }
+  }
+  return words;
+}
+
+void printEvent(const TriggerEvent& event) {
+  if (event.type() == "time" || event.type() == "interval" || event.type() == "idle") return;
+  writeLine(event.type() + " " + Value(event.payload()).jsonString());
+}
+
+asio::awaitable<void> printMediaState(std::shared_ptr<MediaState> media) {
+  const bool camera = co_await media->cameraInUse();
+  const bool microphone = co_await media->microphoneInUse();
+  const std::string output = co_await media->outputDeviceName();
+  writeLine(std::string("camera in use: ") + (camera ? "true" : "false") +
+            ", microphone in use: " + (microphone ? "true" : "false") +
+            ", sound output: " + output);
+}
+
+}  // namespace
+
+int watch(const std::vector<std::string>& arguments) {
+  const WatchWords words = readWords(arguments);
+  asio::io_context loop;
+  MonitorPorts ports = linuxMonitorPorts();
+
+  asio::co_spawn(loop, printMediaState(ports.media), asio::detached);
+  loop.run();
+  loop.restart();
+
+  std::shared_ptr<SystemMonitors> monitors =
+      SystemMonitors::create(loop.get_executor(), std::move(ports), printEvent);
+  monitors->start();
+  monitors->configure(words.needs);
+
+  asio::steady_timer end(loop);
+  end.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(std::min(words.seconds, longestSeconds))));
+  end.async_wait([&loop](std::error_code) { loop.stop(); });
+  loop.run();
+  return 0;
+}
+
+}  // namespace brindlet::cli

@@ -1,0 +1,113 @@
+#pragma once
+// The one object that turns what happens on the computer into trigger events. After start()
+// it runs the always-on sources (apps, sleep and lock, the minute clock, Wi-Fi, power and
+// battery, drives, displays, idle time, network, appearance); everything else is watched only
+// while configure() says a switched-on macro needs it. Every event goes to the one emit
+// callback; the hub keeps no queue and calls nothing else.
+//
+// A serialised service: its state, its sources and watchers and the emit callback all run on
+// its own strand. start() and configure() may be called from any thread. The owner keeps the
+// hub for the life of its event loop and drops it only once the loop no longer runs.
+#include <asio/any_io_executor.hpp>
+#include <asio/strand.hpp>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "monitors/monitor_ports.h"
+#include "monitors/watched_place.h"
+#include "run/run_record.h"
+#include "state/power.h"
+
+namespace brindlet {
+
+class FileWatcher;
+class MediaWatcher;
+class WindowWatcher;
+
+class SystemMonitors : public std::enable_shared_from_this<SystemMonitors> {
+ public:
+  // What the switched-on macros need watched beyond the always-on sources.
+  struct Needs {
+    std::set<std::string> watchedPaths{};
+    std::set<std::string> notificationNames{};
+    bool calendarInvitations = false;
+    bool calendarEvents = false;
+    bool mail = false;
+    std::map<std::string, bool> typedAbbreviations{};  // abbreviation -> erased once typed
+    bool frontWindow = false;
+    bool cameraOrMicrophone = false;
+    bool soundOutput = false;
+    std::set<WatchedPlace> places{};
+    bool screenshots = false;
+
+    friend bool operator==(const Needs&, const Needs&) = default;
+  };
+
+  using Emit = std::function<void(TriggerEvent)>;
+
+  static std::shared_ptr<SystemMonitors> create(asio::any_io_executor executor, MonitorPorts ports,
+                                                Emit emit);
+  ~SystemMonitors();
+
+  // Starts the always-on sources, once; later calls do nothing.
+  void start();
+  // Brings the on-demand watchers in line with `needs`; before or after start(), as often as
+  // the owner likes.
+  void configure(Needs needs);
+
+  static constexpr auto wifiSettleTime = std::chrono::milliseconds(1500);
+  static constexpr auto idlePollPeriod = std::chrono::seconds(10);
+
+ private:
+  SystemMonitors(asio::any_io_executor executor, MonitorPorts ports, Emit emit);
+
+  void startOnStrand();
+  void configureOnStrand(const Needs& needs);
+  void emitAll(std::vector<TriggerEvent> events);
+  std::function<void()> whileAlive(std::function<void(SystemMonitors&)> work);
+
+  void startApps();
+  void startSleepAndLock();
+  void startMinuteClock();
+  void startWiFi();
+  void startPower();
+  void startVolumes();
+  void startDisplays();
+  void startIdle();
+  void startNetwork();
+  void startAppearance();
+
+  void tick();
+  void wifiMayHaveChanged();
+  void checkWiFi();
+  void checkPower();
+  void checkVolumes();
+  void countScreens();
+  void checkIdle();
+
+  asio::strand<asio::any_io_executor> strand_;
+  MonitorPorts ports_;
+  Emit emit_;
+  bool started_ = false;
+
+  int lastMinute_ = -1;
+  std::optional<std::string> lastSSID_;
+  std::optional<SystemState::Power> lastPower_;
+  std::vector<std::string> drives_;
+  int screenCount_ = 0;
+  double lastIdle_ = 0;
+  std::optional<std::string> lastConnection_;
+  struct Timers;
+  std::unique_ptr<Timers> timers_;
+
+  std::unique_ptr<WindowWatcher> windows_;
+  std::unique_ptr<MediaWatcher> media_;
+  std::unique_ptr<FileWatcher> fileWatcher_;
+};
+
+}  // namespace brindlet

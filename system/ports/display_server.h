@@ -1,0 +1,34 @@
+#pragma once
+// The display server: the active window, the monitors and the time since the last input.
+#include <asio/any_io_executor.hpp>
+#include <asio/awaitable.hpp>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace brindlet {
+
+struct ActiveWindow {
+  int pid = 0;          // the owning process; 0 when the window does not say
+  std::string title;    // empty when it has none
+  std::string appClass; // the class the window gives its app (WM_CLASS); may be empty
+
+  friend bool operator==(const ActiveWindow&, const ActiveWindow&) = default;
+};
+
+enum class DisplayChange { activeWindow, monitors };
+
+class DisplayServer {
+ public:
+  virtual ~DisplayServer() = default;
+  // The window that has the input focus; nothing without a display or a focused window.
+  virtual asio::awaitable<std::optional<ActiveWindow>> activeWindow() = 0;
+  // The number of monitors in use; nothing without a display.
+  virtual asio::awaitable<std::optional<int>> monitorCount() = 0;
+  // Seconds since the last keyboard or pointer input; nothing when the server can't say.
+  virtual asio::awaitable<std::optional<double>> idleSeconds() = 0;
+  // Calls handler on executor whenever another window becomes active or the monitors change.
+  virtual void watch(asio::any_io_executor executor, std::function<void(DisplayChange)> handler) = 0;
+};
+
+}  // namespace brindlet

@@ -1,0 +1,22 @@
+#pragma once
+// Whether the camera and the microphone are in use, and the sound output in use.
+#include <asio/awaitable.hpp>
+#include <string>
+#include <vector>
+
+namespace brindlet {
+
+class MediaState {
+ public:
+  virtual ~MediaState() = default;
+  // Whether a process of this user has a camera open. False when that can't be read.
+  virtual asio::awaitable<bool> cameraInUse() = 0;
+  // Whether the default sound input is recording. False when that can't be read.
+  virtual asio::awaitable<bool> microphoneInUse() = 0;
+  // The name of the default sound output; empty when it can't be read.
+  virtual asio::awaitable<std::string> outputDeviceName() = 0;
+  // The names of every sound output, in the sound server's order; empty when it can't be read.
+  virtual asio::awaitable<std::vector<std::string>> soundOutputs() = 0;
+};
+
+}  // namespace brindlet

@@ -1,0 +1,137 @@
+// The polling watchers: the front window, and the camera, microphone and sound output.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../fakes/fake_ports.h"
+#include "engine/run/io_driver.h"
+#include "monitors/media_watcher.h"
+#include "monitors/window_watcher.h"
+
+namespace brindlet {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Recorder {
+  std::vector<TriggerEvent> events;
+  std::function<void(TriggerEvent)> emit() {
+    return [this](TriggerEvent e) { events.push_back(std::move(e)); };
+  }
+  std::vector<Value::Dict> payloads() const {
+    std::vector<Value::Dict> all;
+    for (const TriggerEvent& e : events) all.push_back(e.payload());
+    return all;
+  }
+};
+
+const Timestamp at = Timestamp(1'700'000'000s);
+
+class WindowWatcherTest : public ::testing::Test {
+ protected:
+  void show(int pid, std::string title) {
+    front->window = WindowOfApp{pid, std::move(title), "Files", "org.gnome.Nautilus"};
+    driver.run(watcher.check());
+  }
+
+  testing::IoDriver driver;
+  std::shared_ptr<testing::FakeFrontWindow> front = std::make_shared<testing::FakeFrontWindow>();
+  std::shared_ptr<testing::FakeAccessibility> access =
+      std::make_shared<testing::FakeAccessibility>();
+  Recorder recorder;
+  WindowWatcher watcher{driver.io.get_executor(), front, access, [] { return at; },
+                        recorder.emit()};
+};
+
+TEST_F(WindowWatcherTest, TheFirstReadingIsTheBaselineThenEveryNewWindowOrTitleCounts) {
+  show(10, "Downloads");
+  EXPECT_TRUE(recorder.events.empty());
+  show(10, "Downloads");
+  show(10, "Documents");  // same app, another title
+  show(11, "Documents");  // another app, same title
+  EXPECT_EQ(recorder.payloads(),
+            (std::vector<Value::Dict>{
+                {{"title", "Documents"}, {"appName", "Files"}, {"bundleID", "org.gnome.Nautilus"}},
+                {{"title", "Documents"}, {"appName", "Files"}, {"bundleID", "org.gnome.Nautilus"}}}));
+  EXPECT_EQ(recorder.events[0].type(), "window");
+}
+
+TEST_F(WindowWatcherTest, NoWindowOrNoPermissionKeepsTheBaseline) {
+  show(10, "A");
+  front->window.reset();
+  driver.run(watcher.check());
+  access->granted = false;
+  show(10, "B");
+  access->granted = true;
+  show(10, "A");
+  EXPECT_TRUE(recorder.events.empty());
+}
+
+TEST_F(WindowWatcherTest, SwitchingOffForgetsTheBaseline) {
+  watcher.configure(true);
+  EXPECT_TRUE(watcher.isWatching());
+  show(10, "A");
+  watcher.configure(false);
+  EXPECT_FALSE(watcher.isWatching());
+  watcher.configure(true);
+  show(10, "B");
+  EXPECT_TRUE(recorder.events.empty());
+}
+
+class MediaWatcherTest : public ::testing::Test {
+ protected:
+  testing::IoDriver driver;
+  std::shared_ptr<testing::FakeMediaState> media = std::make_shared<testing::FakeMediaState>();
+  Recorder recorder;
+  MediaWatcher watcher{driver.io.get_executor(), media, [] { return at; }, recorder.emit()};
+};
+
+TEST_F(MediaWatcherTest, CameraBeforeMicrophoneAndABaselineWhenSwitchedOn) {
+  media->camera = true;  // already in use: no "started"
+  watcher.configure(true, false);
+  driver.drain();
+  media->microphone = true;
+  driver.run(watcher.check());
+  media->camera = false;
+  media->microphone = false;
+  driver.run(watcher.check());
+  EXPECT_EQ(recorder.payloads(),
+            (std::vector<Value::Dict>{{{"device", "microphone"}, {"event", "started"}},
+                                      {{"device", "camera"}, {"event", "stopped"}},
+                                      {{"device", "microphone"}, {"event", "stopped"}}}));
+}
+
+TEST_F(MediaWatcherTest, AnEmptyOutputNameNeitherReportsNorReplacesTheBaseline) {
+  media->output = "Headphones";
+  watcher.configure(false, true);
+  driver.drain();
+  media->output = "";
+  driver.run(watcher.check());
+  media->output = "Speakers";
+  driver.run(watcher.check());
+  ASSERT_EQ(recorder.events.size(), 1u);
+  EXPECT_EQ(recorder.events[0].type(), "audioOutput");
+  EXPECT_EQ(recorder.events[0].payload(),
+            (Value::Dict{{"device", "Speakers"}, {"previous", "Headphones"}}));
+}
+
+TEST_F(MediaWatcherTest, SwitchingAKindOffForgetsItsBaseline) {
+  media->camera = true;
+  watcher.configure(true, true);
+  driver.drain();
+  watcher.configure(false, true);
+  EXPECT_TRUE(watcher.isWatching());
+  media->camera = false;
+  watcher.configure(true, true);
+  driver.drain();
+  driver.run(watcher.check());
+  watcher.configure(false, false);
+  EXPECT_FALSE(watcher.isWatching());
+  EXPECT_TRUE(recorder.events.empty());
+}
+
+}  // namespace
+}  // namespace brindlet
