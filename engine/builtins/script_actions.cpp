@@ -4,6 +4,7 @@
 
 #include "builtins/builtins.h"
 #include "builtins/category.h"
+#include "builtins/mac_only.h"
 #include "builtins/shell_quoting.h"
 #include "model/brindlet_error.h"
 #include "text/text.h"
@@ -30,7 +31,7 @@ asio::awaitable<Value::Dict> runShell(Params params, ActionContext context) {
 
 // The programs these steps start come with macOS only.
 asio::awaitable<Value::Dict> runAppleScript(Params, ActionContext) {
-  throw BrindletError::message("AppleScript isn't available on this computer: it only runs on a Mac.");
+  throw BrindletError::message(std::string(appleScriptUnavailable));
   co_return Value::Dict{};
 }
 

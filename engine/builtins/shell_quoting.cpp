@@ -51,11 +51,49 @@ std::string ansiBody(std::string_view value) {
   return body;
 }
 
+// The value as printf's format inside '…': every byte that is not inert, "%" (a conversion)
+// and "-" (an option, first) written as a \ooo escape.
+std::string printfBody(std::string_view value) {
+  std::string body;
+  body.reserve(value.size());
+  for (const char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (isInert(c) && c != '%' && c != '-') {
+      body += ch;
+    } else {
+      body += '\\';
+      body += static_cast<char>('0' + (c >> 6));
+      body += static_cast<char>('0' + ((c >> 3) & 7));
+      body += static_cast<char>('0' + (c & 7));
+    }
+  }
+  return body;
+}
+
+std::string posixLiteral(std::string_view value, Position position) {
+  const std::string substitution = "$(printf '" + printfBody(value) + "')";
+  switch (position) {
+    case Position::doubleQuoted:
+    case Position::ansiQuoted:
+      return substitution;
+    case Position::singleQuoted:
+      return "'\"" + substitution + "\"'";
+    case Position::arithmetic:
+      if (isPlainNumber(value)) return std::string(value);
+      break;
+    case Position::bare:
+      break;
+  }
+  return "\"" + substitution + "\"";
+}
+
 // Follows the quoting of a script as zsh reads it, closely enough to tell where a reference
 // stands: quotes, backslashes, comments, $(…) and `…` (whose insides are unquoted again).
 // Here-documents, (( … )) and the word of a "${name:-word}" are read as the text around them.
 class QuotingScanner {
  public:
+  explicit QuotingScanner(Dialect dialect) : dialect_(dialect) {}
+
   Position position() const {
     switch (frames_.back().kind) {
       case Kind::doubleQuotes:
@@ -136,7 +174,8 @@ class QuotingScanner {
         escaped_ = true;
         break;
       case '\'':
-        frames_.push_back({previous_ == '$' ? Kind::ansiQuotes : Kind::singleQuotes});
+        frames_.push_back({previous_ == '$' && dialect_ == Dialect::zsh ? Kind::ansiQuotes
+                                                                       : Kind::singleQuotes});
         break;
       case '"':
         frames_.push_back({Kind::doubleQuotes});
@@ -167,6 +206,7 @@ class QuotingScanner {
     }
   }
 
+  Dialect dialect_;
   std::vector<Frame> frames_{Frame{Kind::unquoted}};
   bool escaped_ = false;
   bool inComment_ = false;
@@ -175,7 +215,8 @@ class QuotingScanner {
 
 }  // namespace
 
-std::string literal(std::string_view value, Position position) {
+std::string literal(std::string_view value, Position position, Dialect dialect) {
+  if (dialect == Dialect::posix) return posixLiteral(value, position);
   const std::string body = ansiBody(value);
   switch (position) {
     case Position::bare:
@@ -192,8 +233,8 @@ std::string literal(std::string_view value, Position position) {
   return "$'" + body + "'";
 }
 
-std::string resolve(std::string_view script, const Value::Lookup& lookup) {
-  QuotingScanner scanner;
+std::string resolve(std::string_view script, const Value::Lookup& lookup, Dialect dialect) {
+  QuotingScanner scanner(dialect);
   std::string resolved;
   const Template parsed(script);
   for (const Template::Segment& segment : parsed.segments()) {
@@ -202,7 +243,7 @@ std::string resolve(std::string_view script, const Value::Lookup& lookup) {
       scanner.read(*text);
       continue;
     }
-    resolved += literal(lookup(*segment.referencePath()).stringValue(), scanner.position());
+    resolved += literal(lookup(*segment.referencePath()).stringValue(), scanner.position(), dialect);
     scanner.readInsertion();
   }
   return resolved;

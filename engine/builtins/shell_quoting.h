@@ -1,5 +1,5 @@
 #pragma once
-// Values inside zsh scripts. A script setting such as `echo "{{trigger.name}}"` is code written
+// Values inside shell scripts. A script setting such as `echo "{{trigger.name}}"` is code written
 // by the person, while the values its references bring (a file name, a clipboard text, a
 // plugin's payload) come from outside: each value is inserted as a quoted literal, so that it
 // reaches the script as exactly its text and never as code.
@@ -16,6 +16,12 @@
 
 namespace brindlet::ShellQuoting {
 
+// The shell that reads the script: zsh (bash and ksh read its $'…' quoting alike), or a POSIX
+// shell such as dash, which has no $'…' and takes each value from printf's octal escapes in a
+// command substitution instead. A command substitution drops trailing line breaks, so in the
+// POSIX form a value loses those.
+enum class Dialect { zsh, posix };
+
 // Where a value is inserted into a script.
 enum class Position {
   bare,          // outside quotes: echo {{x}}
@@ -25,12 +31,13 @@ enum class Position {
   arithmetic,    // echo $(( {{x}} + 1 )): a plain decimal number as it is, anything else bare
 };
 
-// zsh text that stands for exactly `value` at that position.
-std::string literal(std::string_view value, Position position);
+// Shell text that stands for exactly `value` at that position.
+std::string literal(std::string_view value, Position position, Dialect dialect = Dialect::zsh);
 
 // The script with every {{reference}} replaced by the literal of its value's text, placed by
 // the quoting around it; "\{{" stands for a literal "{{" as in every template. Errors of
 // `lookup` (an unknown reference) pass through.
-std::string resolve(std::string_view script, const Value::Lookup& lookup);
+std::string resolve(std::string_view script, const Value::Lookup& lookup,
+                    Dialect dialect = Dialect::zsh);
 
 }  // namespace brindlet::ShellQuoting

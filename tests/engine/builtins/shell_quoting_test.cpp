@@ -120,6 +120,20 @@ TEST(ShellQuoting, LiteralFormsAreInertCharactersWithoutLineBreaks) {
   EXPECT_EQ(ShellQuoting::literal("\u00E9-1", ShellQuoting::Position::ansiQuoted), "\u00E9-1");
 }
 
+TEST(ShellQuoting, PosixFormsTakeTheValueFromPrintf) {
+  using ShellQuoting::Dialect;
+  using ShellQuoting::Position;
+  EXPECT_EQ(ShellQuoting::literal("-a b%\n", Position::bare, Dialect::posix),
+            "\"$(printf '\\055a\\040b\\045\\012')\"");
+  EXPECT_EQ(ShellQuoting::literal("a'b", Position::singleQuoted, Dialect::posix),
+            "'\"$(printf 'a\\047b')\"'");
+  EXPECT_EQ(ShellQuoting::literal("12", Position::arithmetic, Dialect::posix), "12");
+  // dash has no $'…': a reference after "$'" stands inside plain single quotes.
+  EXPECT_EQ(ShellQuoting::resolve("echo $'{{v}}'", [](const Value::Path&) { return Value("x"); },
+                                  Dialect::posix),
+            "echo $''\"$(printf 'x')\"''");
+}
+
 TEST(ShellQuoting, EscapedBracesAndUnknownReferences) {
   const Value::Lookup lookup = [](const Value::Path& path) -> Value {
     if (path.front() == "known") return Value(42);
