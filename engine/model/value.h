@@ -86,6 +86,9 @@ class Value {
   // Every text holding "{{" resolved through lookup (which may throw).
   using Path = std::vector<std::string>;
   using Lookup = std::function<Value(const Path& path)>;
+  // The paths of the references written in the texts inside (list elements and dictionary
+  // values, never keys, to any depth), in order, repeats kept.
+  std::vector<Path> templateReferences() const;
   Value resolvingTemplates(const Lookup& lookup) const;
   // Every text (inside lists and dictionary values, never keys) replaced by transform's result.
   Value mapStrings(const std::function<std::string(const std::string&)>& transform) const;

@@ -1,5 +1,6 @@
 // The operations of Value that look at the templates inside its texts.
 #include <algorithm>
+#include <iterator>
 
 #include "model/template.h"
 #include "model/value.h"
@@ -49,6 +50,24 @@ bool Value::references(std::string_view root) const {
                        [&](const auto& entry) { return entry.second.references(root); });
   }
   return false;
+}
+
+std::vector<Value::Path> Value::templateReferences() const {
+  if (const std::string* s = stringPayload()) {
+    return holdsBraces(*s) ? Template(*s).references() : std::vector<Path>{};
+  }
+  std::vector<Path> found;
+  const auto collect = [&found](const Value& item) {
+    std::vector<Path> inner = item.templateReferences();
+    found.insert(found.end(), std::make_move_iterator(inner.begin()),
+                 std::make_move_iterator(inner.end()));
+  };
+  if (const List* items = listPayload()) {
+    for (const Value& item : *items) collect(item);
+  } else if (const Dict* entries = dictPayload()) {
+    for (const auto& entry : *entries) collect(entry.second);
+  }
+  return found;
 }
 
 Value Value::resolvingTemplates(const Lookup& lookup) const {

@@ -183,6 +183,16 @@ TEST(ValueTemplates, ReferencesLooksInsideTextsButNotKeys) {
   EXPECT_FALSE(Value(1).references("x"));
 }
 
+TEST(ValueTemplates, TemplateReferencesListsEveryPathInOrderToAnyDepth) {
+  const Value v = Value::dict({{"a", "{{ step1.out }} and {{input.x}}"},
+                               {"b", Value::list({true, 2.5, Value(), "\\{{escaped}} {{bad-}}"})},
+                               {"c", Value::dict({{"{{key}}", Value::list({"{{step1.out}}"})}})}});
+  EXPECT_EQ(v.templateReferences(),
+            (std::vector<Path>{{"step1", "out"}, {"input", "x"}, {"step1", "out"}}));
+  EXPECT_TRUE(Value("no braces").templateReferences().empty());
+  EXPECT_TRUE(Value(3).templateReferences().empty());
+}
+
 TEST(ValueTemplates, ResolvingTemplatesReplacesTextsHoldingReferences) {
   RecordingLookup data(Value::dict({{"step1", Value::dict({{"items", Value::list({1, 2})}})}}));
   const Value settings = Value::dict({{"list", "{{step1.items}}"},

@@ -1,0 +1,303 @@
+#include "exchange/agent_safety.h"
+
+#include <algorithm>
+
+#include "base/app_info.h"
+#include "logic/quoted.h"
+#include "logic/regex.h"
+#include "logic/step_list.h"
+#include "model/brindlet_error.h"
+#include "text/text.h"
+
+namespace brindlet::AgentSafety {
+namespace {
+
+constexpr std::string_view readingTypes[] = {"readFile", "listFolder", "getClipboard",
+                                             "readWindow"};
+
+bool isOneOf(std::string_view type, const auto& types) {
+  return std::find(std::begin(types), std::end(types), type) != std::end(types);
+}
+
+// The step's setting as text; empty text when it has none.
+std::string setting(const Step& step, std::string_view key) {
+  auto found = step.params.find(key);
+  return found == step.params.end() ? std::string() : found->second.stringValue();
+}
+
+// An app setting as the terminal list holds it: lower case, without a desktop entry's suffix.
+std::string appIdentifier(std::string_view app) {
+  std::string id = text::lowercased(app);
+  constexpr std::string_view suffix = ".desktop";
+  if (std::string_view(id).ends_with(suffix)) id.erase(id.size() - suffix.size());
+  return id;
+}
+
+std::string lowercasedPath(const std::filesystem::path& path) {
+  return text::lowercased(path.string());
+}
+
+struct CompiledSign {
+  std::optional<Regex> expression;
+  std::string_view sign;
+};
+
+const std::vector<CompiledSign>& compiledSigns() {
+  static const std::vector<CompiledSign> compiled = [] {
+    std::vector<CompiledSign> all;
+    for (const ScriptSign& row : scriptSigns()) {
+      all.push_back({Regex::compile(row.expression, {.caseInsensitive = true}), row.sign});
+    }
+    return all;
+  }();
+  return compiled;
+}
+
+bool finds(const Regex& expression, std::string_view script) {
+  try {
+    return expression.findsMatch(script);
+  } catch (const BrindletError&) {
+    return false;  // a search that runs too long shows nothing
+  }
+}
+
+// The findings, each once.
+class Findings {
+ public:
+  void add(std::string stepName, std::string message, bool blocks) {
+    Concern concern{std::move(stepName), std::move(message), blocks};
+    if (std::find(list_.begin(), list_.end(), concern) == list_.end()) {
+      list_.push_back(std::move(concern));
+    }
+  }
+  std::vector<Concern> take() { return std::move(list_); }
+
+ private:
+  std::vector<Concern> list_;
+};
+
+std::string_view whatCodeDoes(std::string_view type) {
+  if (type == "shortcut") return "runs a Shortcut";
+  if (type == "shell") return "runs a shell script";
+  return "runs AppleScript";
+}
+
+void reviewCodeAndPlaces(const std::vector<Step>& steps, bool scriptsAllowed, Findings& findings) {
+  for (const Step& step : steps) {
+    if (isOneOf(step.type, codeTypes())) {
+      if (!scriptsAllowed) {
+        findings.add(step.name,
+                     "It " + std::string(whatCodeDoes(step.type)) +
+                         ". Agents may not propose steps that run code unless the person allows "
+                         "it in Settings.",
+                     true);
+      }
+      for (const std::string& sign : signs(setting(step, "script"))) {
+        findings.add(step.name, "The script " + sign + ".", false);
+      }
+    }
+    for (const auto& [key, value] : step.params) {
+      if (std::optional<std::string> place = offLimitsReason(value.stringValue())) {
+        findings.add(step.name, "It reaches " + *place + ".", true);
+      }
+    }
+  }
+}
+
+void reviewTypingAndLinks(const std::vector<Step>& steps, bool scriptsAllowed, Findings& findings) {
+  const auto opener = std::find_if(steps.begin(), steps.end(), [](const Step& step) {
+    return step.type == "openApp" && isOneOf(appIdentifier(setting(step, "app")), terminals());
+  });
+  for (const Step& step : steps) {
+    if (opener != steps.end() && (step.type == "typeText" || step.type == "pressKeys") &&
+        !scriptsAllowed) {
+      findings.add(step.name,
+                   "It types into a terminal that " + brindlet::quoted(opener->name) +
+                       " opens, which is running a command by another route. Agents may not do "
+                       "that unless the person allows steps that run code.",
+                   true);
+    }
+    if (step.type == "openURL" && step.params.contains(std::string_view("url"))) {
+      const std::string link =
+          text::lowercased(text::trimmedWhitespaceAndNewlines(setting(step, "url")));
+      const bool harmless = link.empty() || link.starts_with("{{") ||
+                            link.starts_with("http://") || link.starts_with("https://") ||
+                            link.starts_with("mailto:");
+      if (!harmless && !scriptsAllowed) {
+        findings.add(step.name,
+                     "It opens a link that isn't a web page or an email, which can start other "
+                     "things on the Mac. Agents may not do that unless the person allows steps "
+                     "that run code.",
+                     true);
+      }
+    }
+  }
+}
+
+void reviewSending(const std::vector<Step>& steps, Findings& findings) {
+  std::vector<std::string> readers;
+  for (const Step& step : steps) {
+    if (isOneOf(step.type, readingTypes)) readers.push_back(brindlet::quoted(step.name));
+  }
+  if (readers.empty()) return;
+  std::string names;
+  for (const std::string& reader : readers) names += (names.empty() ? "" : ", ") + reader;
+  for (const Step& step : steps) {
+    if (step.type != "http") continue;
+    auto url = step.params.find(std::string_view("url"));
+    const std::string address =
+        url == step.params.end() ? "a web address" : url->second.stringValue();
+    findings.add(step.name,
+                 "It contacts " + address + ", in a macro that also reads " + names +
+                     ". Check nothing private is being sent.",
+                 false);
+  }
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& codeTypes() {
+  static const std::vector<std::string_view> types = {"shell", "appleScript", "shortcut"};
+  return types;
+}
+
+const std::vector<std::string_view>& terminals() {
+  static const std::vector<std::string_view> apps = {
+      "com.apple.terminal", "com.googlecode.iterm2", "dev.warp.warp-stable",
+      "com.mitchellh.ghostty", "net.kovidgoyal.kitty", "org.alacritty", "com.github.wez.wezterm",
+      "co.zeit.hyper", "com.apple.scripteditor2",
+      // Desktop entries of the terminals of Linux desktops.
+      "org.gnome.terminal", "org.gnome.console", "org.gnome.ptyxis", "org.kde.konsole",
+      "org.kde.yakuake", "xfce4-terminal", "org.xfce.terminal", "mate-terminal", "lxterminal",
+      "qterminal", "com.gexperts.tilix", "terminator", "guake", "tilda", "kitty", "alacritty",
+      "org.wezfurlong.wezterm", "foot", "footclient", "org.codeberg.dnkl.foot", "xterm", "uxterm",
+      "debian-xterm", "debian-uxterm", "rxvt-unicode", "urxvt", "st", "dev.warp.warp"};
+  return apps;
+}
+
+std::vector<OffLimitsPlace> offLimits() {
+  const std::string ownFiles = "Brindlet's own files";
+  const std::string shellStart = "what your shell runs when it starts";
+  const std::string browserData = "your browser's saved data";
+  const std::string logIn = "what starts when you log in";
+  return {
+      {"/.ssh", "your SSH keys"},
+      {"/.gnupg", "your GPG keys"},
+      {"/.aws", "your cloud credentials"},
+      {"/.kube", "your cluster credentials"},
+      {"/.config/gh", "your GitHub sign-in"},
+      {"/.netrc", "saved passwords"},
+      {"/.docker/config", "your Docker sign-in"},
+      {"/.npmrc", "your npm sign-in"},
+      {"/library/keychains", "your Keychain"},
+      {"/.local/share/keyrings", "your Keychain"},
+      {"/library/cookies", "your browsers' cookies"},
+      {"/library/launchagents", logIn},
+      {"/.config/autostart", logIn},
+      {"/.config/systemd/user", logIn},
+      {"/library/launchdaemons", "what starts with the Mac"},
+      {"/library/application support/brindlet", ownFiles},
+      {lowercasedPath(AppInfo::supportDirectory()), ownFiles},
+      {lowercasedPath(AppInfo::userDefaultsFile().parent_path()), ownFiles},
+      {"/.local/share/brindlet", ownFiles},
+      {"/.config/brindlet", ownFiles},
+      {"/.claude", "your AI agent's own settings"},
+      {"/.codex", "your AI agent's own settings"},
+      {"/.zshrc", shellStart},
+      {"/.zshenv", shellStart},
+      {"/.zprofile", shellStart},
+      {"/.bashrc", shellStart},
+      {"/.bash_profile", shellStart},
+      {"/.profile", shellStart},
+      {"/.bash_login", shellStart},
+      {"/.zlogin", shellStart},
+      {"/.xprofile", shellStart},
+      {"/.xsessionrc", shellStart},
+      {"/etc/", "system settings"},
+      {"/library/application support/google/chrome", browserData},
+      {"/library/safari", browserData},
+      {"/library/application support/firefox", browserData},
+      {"/.mozilla", browserData},
+      {"/.config/google-chrome", browserData},
+      {"/.config/chromium", browserData},
+  };
+}
+
+const std::vector<ScriptSign>& scriptSigns() {
+  static const std::vector<ScriptSign> table = {
+      {R"((curl|wget)[^|\n;]*\|\s*(ba|z|k)?sh)", "downloads something and runs it"},
+      {R"(\bbase64\b[^\n]*(-d|--decode|-D))", "unpacks hidden text, which can conceal what it does"},
+      {R"(\beval\b)", "runs text as code"},
+      {R"(\bsudo\b)", "asks for administrator rights"},
+      {R"(\brm\s+-[a-zA-Z]*[rf])", "deletes files without asking"},
+      {R"(\b(curl|wget|nc|ncat|scp|rsync|ftp)\b)", "sends or fetches over the network"},
+      {R"(\bsecurity\s+(find|dump|export|add)-|\bsecret-tool\b)", "reads or changes your Keychain"},
+      {R"(\b(launchctl|crontab)\b|login item|\bsystemctl\b[^\n]*\benable\b)",
+       "sets something to keep running"},
+      {R"(\bosascript\b|\bdo shell script\b)", "runs a further script"},
+      {R"(\bkeystroke\b|\bkey code\b|\bxdotool\b)", "types as if it were you"},
+      {R"(\bchmod\b[^\n]*\+x|\binstaller\b|\bspctl\b|\bxattr\b[^\n]*quarantine)",
+       "prepares a program to be run, or switches off a safety check"},
+      {R"(\bdefaults\s+write\b|\bgsettings\s+set\b)", "changes an app's settings"},
+      {R"(\b(pbpaste|screencapture|xclip|wl-paste)\b)", "reads your clipboard or screen"},
+  };
+  return table;
+}
+
+std::optional<std::string> offLimitsReason(std::string_view text) {
+  std::string lowered = text::lowercased(text);
+  for (std::size_t at = lowered.find("\\ "); at != std::string::npos; at = lowered.find("\\ ", at)) {
+    lowered.erase(at, 1);
+  }
+  for (OffLimitsPlace& place : offLimits()) {
+    if (!place.fragment.empty() && lowered.find(place.fragment) != std::string::npos) {
+      return std::move(place.description);
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> signs(std::string_view script) {
+  std::vector<std::string> found;
+  for (const CompiledSign& row : compiledSigns()) {
+    if (!row.expression || !finds(*row.expression, script)) continue;
+    if (std::find(found.begin(), found.end(), row.sign) == found.end()) {
+      found.emplace_back(row.sign);
+    }
+  }
+  return found;
+}
+
+std::vector<Concern> concerns(const Macro& macro, const Registry& registry, bool scriptsAllowed) {
+  (void)registry;
+  const std::vector<Step> steps = StepList::flattened(macro.actions);
+  Findings findings;
+  reviewCodeAndPlaces(steps, scriptsAllowed, findings);
+  reviewTypingAndLinks(steps, scriptsAllowed, findings);
+  reviewSending(steps, findings);
+  return findings.take();
+}
+
+std::vector<Concern> refusals(const Macro& macro, const Registry& registry, bool scriptsAllowed) {
+  std::vector<Concern> all = concerns(macro, registry, scriptsAllowed);
+  std::erase_if(all, [](const Concern& concern) { return !concern.blocks; });
+  return all;
+}
+
+std::vector<std::string> inputsReachingCode(const Macro& macro) {
+  std::vector<std::string> names;
+  for (const Step& step : StepList::flattened(macro.actions)) {
+    if (!isOneOf(step.type, codeTypes())) continue;
+    auto source = step.params.find(std::string_view("script"));
+    if (source == step.params.end()) source = step.params.find(std::string_view("name"));
+    if (source == step.params.end()) continue;
+    const std::vector<Value::Path> references = source->second.templateReferences();
+    if (std::any_of(references.begin(), references.end(),
+                    [](const Value::Path& path) { return path.front() == "input"; })) {
+      names.push_back(step.name);
+    }
+  }
+  return names;
+}
+
+}  // namespace brindlet::AgentSafety

@@ -1,0 +1,61 @@
+#pragma once
+// The safety review of macros that agents write: what deserves a second look (code, risky
+// script signs, protected places, typing into a terminal, links that start other things, web
+// requests beside private reads), and what an agent may not propose at all. Pure computation.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/macro.h"
+
+namespace brindlet {
+
+class Registry;
+
+namespace AgentSafety {
+
+// The person's setting that lets agents propose steps that run code (absent reads as false).
+inline constexpr std::string_view scriptsKey = "AgentsMayProposeScripts";
+
+// The step types that run code.
+const std::vector<std::string_view>& codeTypes();
+// The apps (identifiers in lower case) whose windows run what is typed into them.
+const std::vector<std::string_view>& terminals();
+
+struct OffLimitsPlace {
+  std::string fragment;  // lower case
+  std::string description;
+};
+// The protected places, in the order they are tried: the first whose fragment occurs wins.
+std::vector<OffLimitsPlace> offLimits();
+
+struct ScriptSign {
+  std::string_view expression;  // ICU syntax, matched ignoring case
+  std::string_view sign;
+};
+const std::vector<ScriptSign>& scriptSigns();
+
+struct Concern {
+  std::string stepName;
+  std::string message;
+  bool blocks = false;  // an agent may not propose the macro in this form
+
+  std::string id() const { return stepName + message; }
+  friend bool operator==(const Concern&, const Concern&) = default;
+};
+
+// Every finding, each once, in the order of the checks. The registry takes no part in the rules.
+std::vector<Concern> concerns(const Macro& macro, const Registry& registry, bool scriptsAllowed);
+// Only the findings that refuse the macro.
+std::vector<Concern> refusals(const Macro& macro, const Registry& registry, bool scriptsAllowed);
+// The names of the code steps into whose script (or, lacking one, name setting) an input of the
+// macro is written, which whoever runs the macro could fill with anything.
+std::vector<std::string> inputsReachingCode(const Macro& macro);
+// The description of the first protected place the text reaches.
+std::optional<std::string> offLimitsReason(std::string_view text);
+// The signs the script shows, each once, in table order.
+std::vector<std::string> signs(std::string_view script);
+
+}  // namespace AgentSafety
+}  // namespace brindlet

@@ -1,0 +1,94 @@
+// The rows of what a macro does that the person should look at.
+#include <gtest/gtest.h>
+
+#include "catalogue/registry.h"
+#include "engine/exchange/exchange_fixtures.h"
+#include "exchange/macro_exchange.h"
+
+namespace brindlet {
+namespace {
+
+using Level = MacroExchange::Risk::Level;
+using MacroExchange::Risk;
+using testing::macroOf;
+using testing::makeStep;
+
+std::vector<Risk> risksOf(std::vector<Step> steps, const Registry& registry = Registry::standard()) {
+  return MacroExchange::risks(macroOf(std::move(steps)), registry);
+}
+
+TEST(MacroRisks, EachStepTypeGetsItsRow) {
+  struct Case {
+    Step step;
+    Risk row;
+  };
+  const std::vector<Case> cases = {
+      {makeStep("shell", "a", {{"script", "ls"}}), {"a", "Runs a shell script", "ls", Level::code}},
+      {makeStep("appleScript", "b", {{"language", "JavaScript"}, {"script", "x"}}),
+       {"b", "Runs JavaScript", "x", Level::code}},
+      {makeStep("appleScript", "b", {{"language", ""}}), {"b", "Runs AppleScript", "", Level::code}},
+      {makeStep("shortcut", "c", {{"name", "Resize"}}),
+       {"c", "Runs one of your Shortcuts", "Resize", Level::code}},
+      {makeStep("writeFile", "d", {{"path", 3}}), {"d", "Writes to a file", "3", Level::changes}},
+      {makeStep("writeFile", "d", {{"path", 2.5}}), {"d", "Writes to a file", "2.5", Level::changes}},
+      {makeStep("moveFile", "e", {{"operation", "copy"}, {"from", "~/a.txt"}, {"to", "~/Desktop"}}),
+       {"e", "Copies a file", "~/a.txt \u2192 ~/Desktop", Level::changes}},
+      {makeStep("moveFile", "e", {{"operation", "Copy"}}),
+       {"e", "Moves a file", " \u2192 ", Level::changes}},
+      {makeStep("convertImage", "f", {{"destination", "replace"}, {"file", "p.png"}}),
+       {"f", "Replaces a picture with a converted copy, putting the original in the Bin", "p.png",
+        Level::changes}},
+      {makeStep("convertImage", "f", {}), {"f", "Makes a converted copy of a picture", "", Level::changes}},
+      {makeStep("setClipboard", "g", {{"text", "x"}}),
+       {"g", "Replaces what's on the clipboard", "", Level::changes}},
+      {makeStep("http", "h", {{"method", "POST"}}), {"h", "Contacts a web address", "POST ", Level::reaches}},
+      {makeStep("notification", "i", {{"onClick", "link"}, {"openLink", "https://x.org"}}),
+       {"i", "Opens a link when its notification is clicked", "https://x.org", Level::reaches}},
+      {makeStep("readWindow", "j"), {"j", "Reads the text of a window", "", Level::reaches}},
+      {makeStep("plugin:acme.send", "k"),
+       {"k", "Needs a plugin this Mac doesn't have", "acme.send", Level::changes}},
+      {makeStep("teleport", "l"), {"l", "Uses something this version doesn't have", "teleport", Level::changes}},
+      {makeStep("openApp", "m"), {"m", "Uses something this version doesn't have", "openApp", Level::changes}},
+      {makeStep("notification", "n", {{"onClick", "macro"}}),
+       {"n", "Uses something this version doesn't have", "notification", Level::changes}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(risksOf({c.step}), std::vector<Risk>{c.row}) << c.step.type << " " << c.step.name;
+  }
+}
+
+TEST(MacroRisks, KnownStepsOutsideTheTableGetNoRow) {
+  EXPECT_TRUE(risksOf({makeStep("if", "a"), makeStep("wait", "b"), makeStep("setVariable", "c")}).empty());
+
+  Registry withPlugin;
+  ActionDefinition plugin;
+  plugin.descriptor.type = "plugin:acme.send";
+  plugin.descriptor.name = "Send to Acme";
+  withPlugin.add(plugin);
+  ActionDefinition notification;
+  notification.descriptor.type = "notification";
+  withPlugin.add(notification);
+  EXPECT_EQ(risksOf({makeStep("plugin:acme.send", "k"), makeStep("notification", "n")}, withPlugin),
+            (std::vector<Risk>{
+                {"k", "Asks another app's plugin to do something", "Send to Acme", Level::changes}}));
+}
+
+TEST(MacroRisks, RowsAreOrderedByLevelThenByStepDepthFirst) {
+  Step off = makeStep("shell", "Off", {{"script", "b"}});
+  off.isEnabled = false;
+  const std::vector<Risk> rows = risksOf({
+      makeStep("http", "Fetch", {{"method", "GET"}, {"url", "https://a"}}),
+      makeStep("writeFile", "W1", {{"path", "/a"}}),
+      makeStep("typeText", "Type", {{"text", "hi"}}),
+      makeStep("if", "If", {}, {makeStep("writeFile", "W2", {{"path", "/b"}})},
+           {makeStep("shell", "Inner", {{"script", "a"}}), off}),
+  });
+  std::vector<std::string> order;
+  for (const Risk& row : rows) order.push_back(row.stepName);
+  EXPECT_EQ(order, (std::vector<std::string>{"Inner", "Off", "W1", "Type", "W2", "Fetch"}));
+  EXPECT_TRUE(MacroExchange::risks(Macro{}, Registry::standard()).empty());
+  EXPECT_EQ((Risk{"a", "b", "", Level::code}).id(), (Risk{"a", "b", "x", Level::reaches}).id());
+}
+
+}  // namespace
+}  // namespace brindlet
