@@ -21,6 +21,18 @@ std::optional<fs::path> absoluteFromEnvironment(const char* variable) {
 
 fs::path home() {
   if (auto path = absoluteFromEnvironment("HOME")) return *path;
+  return accountHome();
+}
+
+// $variable when it is an absolute path, else the fallback under the home folder.
+fs::path baseDirectory(const char* variable, const char* underHome) {
+  if (auto path = absoluteFromEnvironment(variable)) return *path;
+  return home() / underHome;
+}
+
+}  // namespace
+
+fs::path accountHome() {
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
   passwd entry;
@@ -31,14 +43,6 @@ fs::path home() {
   }
   return fs::path("/");
 }
-
-// $variable when it is an absolute path, else the fallback under the home folder.
-fs::path baseDirectory(const char* variable, const char* underHome) {
-  if (auto path = absoluteFromEnvironment(variable)) return *path;
-  return home() / underHome;
-}
-
-}  // namespace
 
 fs::path supportDirectory() { return baseDirectory("XDG_DATA_HOME", ".local/share") / name; }
 fs::path macrosDirectory() { return supportDirectory() / "Macros"; }

@@ -12,6 +12,9 @@ inline constexpr std::string_view agentsMayReadActivityKey = "AgentsMayReadActiv
 inline constexpr std::string_view agentRunRequest = "brindlet.agent.run";
 inline constexpr std::string_view agentRunResponse = "brindlet.agent.ran";
 
+// The home folder the password database gives this user, whatever $HOME says ("/" when it
+// names none).
+std::filesystem::path accountHome();
 // $XDG_DATA_HOME/Brindlet, else ~/.local/share/Brindlet.
 std::filesystem::path supportDirectory();
 std::filesystem::path macrosDirectory();

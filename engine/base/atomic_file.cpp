@@ -75,8 +75,19 @@ void write(const fs::path& path, std::string_view bytes, mode_t mode,
 }
 
 std::optional<std::string> read(const fs::path& path) {
+  try {
+    return readIfPresent(path);
+  } catch (const BrindletError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> readIfPresent(const fs::path& path) {
   UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return std::nullopt;
+  if (file.get() < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    fail(errno);
+  }
   std::string content;
   char buffer[65536];
   while (true) {
@@ -84,7 +95,7 @@ std::optional<std::string> read(const fs::path& path) {
     if (n == 0) return content;
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::nullopt;
+      fail(errno);
     }
     content.append(buffer, static_cast<std::size_t>(n));
   }

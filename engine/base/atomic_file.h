@@ -28,5 +28,8 @@ void createPrivateDirectory(const std::filesystem::path& folder);
 
 // The whole content of a file, or nothing when it cannot be read.
 std::optional<std::string> read(const std::filesystem::path& path);
+// The whole content of a file, or nothing when it does not exist. Any other failure (no
+// permission, a folder in its place) throws BrindletError::message with the system's sentence.
+std::optional<std::string> readIfPresent(const std::filesystem::path& path);
 
 }  // namespace brindlet::AtomicFile

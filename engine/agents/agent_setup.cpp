@@ -1,0 +1,259 @@
+// The person's own configuration files are edited through nlohmann's document, not Value: it
+// keeps integers and decimals exactly as written, and writes the two-space layout that Claude
+// Code writes itself.
+#include "agents/agent_setup.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "json/json.h"
+#include "model/brindlet_error.h"
+#include "text/text.h"
+
+namespace brindlet::AgentSetup {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::string_view claudeMarker = " agent-hook claude";
+constexpr std::string_view codexMarker = "\"agent-hook\"";
+
+[[noreturn]] void failInvalidSettings() {
+  throw BrindletError::message(
+      "Claude Code's settings file isn't valid JSON, so it has been left alone");
+}
+
+struct TooDeep {};
+
+Json parseSettings(const std::optional<std::string>& bytes) {
+  if (!bytes || bytes->find_first_not_of(" \t\n\r") == std::string::npos) return Json::object();
+  const auto depthLimit = [](int depth, Json::parse_event_t, Json&) {
+    if (depth > json::maxDepth) throw TooDeep{};
+    return true;
+  };
+  Json settings;
+  try {
+    settings = Json::parse(*bytes, depthLimit);
+  } catch (const Json::exception&) {
+    failInvalidSettings();
+  } catch (const TooDeep&) {
+    failInvalidSettings();
+  }
+  if (!settings.is_object()) failInvalidSettings();
+  return settings;
+}
+
+std::string written(const Json& settings) {
+  return settings.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+// The "command" texts of an entry whose "hooks" member is a list of objects.
+std::vector<std::string> commandsOf(const Json& entry) {
+  std::vector<std::string> commands;
+  if (!entry.is_object()) return commands;
+  auto hooks = entry.find("hooks");
+  if (hooks == entry.end() || !hooks->is_array()) return commands;
+  for (const Json& hook : *hooks) {
+    if (!hook.is_object()) return {};
+  }
+  for (const Json& hook : *hooks) {
+    auto command = hook.find("command");
+    if (command != hook.end() && command->is_string()) commands.push_back(command->get<std::string>());
+  }
+  return commands;
+}
+
+bool isOurs(const Json& entry) {
+  const std::vector<std::string> commands = commandsOf(entry);
+  return std::any_of(commands.begin(), commands.end(), [](const std::string& command) {
+    return command.find(claudeMarker) != std::string::npos;
+  });
+}
+
+Json ourEntry(std::string_view executable) {
+  return Json{{"hooks", Json::array({Json{{"type", "command"},
+                                          {"command", claudeCommand(executable)}}})}};
+}
+
+// The event's list without our entries.
+Json withoutOurs(const Json& list) {
+  Json kept = Json::array();
+  for (const Json& entry : list) {
+    if (!isOurs(entry)) kept.push_back(entry);
+  }
+  return kept;
+}
+
+std::vector<std::string> lines(const std::optional<std::string>& config) {
+  std::vector<std::string> split;
+  const std::string_view text = config ? std::string_view(*config) : std::string_view();
+  std::size_t start = 0;
+  for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', start)) {
+    split.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  split.emplace_back(text.substr(start));
+  return split;
+}
+
+std::string joined(const std::vector<std::string>& split) {
+  std::string text;
+  for (std::size_t i = 0; i < split.size(); ++i) text += (i == 0 ? "" : "\n") + split[i];
+  return text;
+}
+
+// The top-level notify line: searched up to the first table header.
+std::optional<std::size_t> notifyLine(const std::vector<std::string>& split) {
+  for (std::size_t i = 0; i < split.size(); ++i) {
+    const std::string_view line = text::trimmedSpacesAndTabs(split[i]);
+    if (line.starts_with("[")) return std::nullopt;
+    constexpr std::string_view key = "notify";
+    if (line.starts_with(key) && text::trimmedSpacesAndTabs(line.substr(key.size())).starts_with("=")) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+// A TOML basic string. Control characters are escaped too, so that no path can end the line.
+std::string quoted(std::string_view value) {
+  std::string out = "\"";
+  for (char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '"') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escape[7];
+      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(byte));
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& claudeEvents() {
+  static const std::vector<std::string_view> events = {"Notification", "Stop"};
+  return events;
+}
+
+std::string claudeCommand(std::string_view executable) {
+  std::string command = "'";
+  for (char c : executable) {
+    if (c == '\'') {
+      command += "'\\''";
+    } else {
+      command += c;
+    }
+  }
+  return command + "'" + std::string(claudeMarker);
+}
+
+Status claudeStatus(const std::optional<std::string>& settings, std::string_view executable) {
+  Json parsed;
+  try {
+    parsed = parseSettings(settings);
+  } catch (const BrindletError&) {
+    return Status::notSetUp();
+  }
+  auto hooks = parsed.find("hooks");
+  if (hooks == parsed.end() || !hooks->is_object()) return Status::notSetUp();
+  const std::string current = claudeCommand(executable);
+  int ours = 0;
+  int upToDate = 0;
+  for (std::string_view event : claudeEvents()) {
+    auto list = hooks->find(std::string(event));
+    if (list == hooks->end() || !list->is_array()) continue;
+    for (const Json& entry : *list) {
+      if (!isOurs(entry)) continue;
+      ++ours;
+      const std::vector<std::string> commands = commandsOf(entry);
+      if (std::find(commands.begin(), commands.end(), current) != commands.end()) ++upToDate;
+    }
+  }
+  if (ours == 0) return Status::notSetUp();
+  return upToDate == 2 ? Status::setUp() : Status::outdated();
+}
+
+std::string claudeInstalling(const std::optional<std::string>& settings, std::string_view executable) {
+  Json parsed = parseSettings(settings);
+  auto existing = parsed.find("hooks");
+  Json hooks = existing != parsed.end() && existing->is_object() ? *existing : Json::object();
+  for (std::string_view event : claudeEvents()) {
+    auto list = hooks.find(std::string(event));
+    Json entries = list != hooks.end() && list->is_array() ? withoutOurs(*list) : Json::array();
+    entries.push_back(ourEntry(executable));
+    hooks[std::string(event)] = std::move(entries);
+  }
+  parsed["hooks"] = std::move(hooks);
+  return written(parsed);
+}
+
+std::string claudeRemoving(const std::optional<std::string>& settings) {
+  Json parsed = parseSettings(settings);
+  auto hooks = parsed.find("hooks");
+  if (hooks != parsed.end() && hooks->is_object()) {
+    for (std::string_view event : claudeEvents()) {
+      auto list = hooks->find(std::string(event));
+      if (list == hooks->end() || !list->is_array()) continue;
+      Json kept = withoutOurs(*list);
+      if (kept.empty()) {
+        hooks->erase(list);
+      } else {
+        *list = std::move(kept);
+      }
+    }
+    if (hooks->empty()) parsed.erase(hooks);
+  }
+  return written(parsed);
+}
+
+std::string codexLine(std::string_view executable) {
+  return "notify = [" + quoted(executable) + ", " + quoted("agent-hook") + ", " + quoted("codex") + "]";
+}
+
+Status codexStatus(const std::optional<std::string>& config, std::string_view executable) {
+  const std::vector<std::string> split = lines(config);
+  const std::optional<std::size_t> found = notifyLine(split);
+  if (!found) return Status::notSetUp();
+  const std::string_view line = text::trimmedSpacesAndTabs(split[*found]);
+  if (line == codexLine(executable)) return Status::setUp();
+  if (line.find(codexMarker) != std::string_view::npos) return Status::outdated();
+  return Status::conflict("Codex is already set to notify another program (" + std::string(line) +
+                          "). It can only notify one, so this has been left alone.");
+}
+
+std::string codexInstalling(const std::optional<std::string>& config, std::string_view executable) {
+  const Status status = codexStatus(config, executable);
+  std::vector<std::string> split = lines(config);
+  switch (status.statusCase()) {
+    case Status::Case::setUp:
+      return config.value_or("");
+    case Status::Case::conflict:
+      throw BrindletError::message(status.text());
+    case Status::Case::outdated:
+      split[*notifyLine(split)] = codexLine(executable);
+      break;
+    case Status::Case::notSetUp:
+      split.insert(split.begin(), codexLine(executable));
+      break;
+  }
+  return joined(split);
+}
+
+std::string codexRemoving(const std::optional<std::string>& config) {
+  std::vector<std::string> split = lines(config);
+  if (const std::optional<std::size_t> found = notifyLine(split);
+      found && split[*found].find(codexMarker) != std::string::npos) {
+    split.erase(split.begin() + static_cast<std::ptrdiff_t>(*found));
+  }
+  return joined(split);
+}
+
+}  // namespace brindlet::AgentSetup
