@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/agent_hook.h"
 #include "cli/cli.h"
 #include "cli/run_action.h"
 #include "cli/watch.h"
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
       arguments.empty() ? std::vector<std::string>()
                         : std::vector<std::string>(arguments.begin() + 1, arguments.end());
 
+  if (first == "agent-hook") {
+    brindlet::cli::agentHook(rest);
+    return 0;
+  }
   if (first == "watch") return brindlet::cli::watch(rest);
   if (first == "run-action") return runToEnd(brindlet::cli::runAction(rest));
   if (first == "help" || first == "--help" || first == "-h") return brindlet::cli::run(arguments);

@@ -1,0 +1,124 @@
+#include "cli/agent_hook.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
+#include <cerrno>
+#include <chrono>
+#include <optional>
+
+#include "agents/agent_hook.h"
+#include "bus/session_bus.h"
+#include "json/json.h"
+#include "model/brindlet_error.h"
+#include "plugins/plugin_protocol.h"
+
+namespace brindlet::cli {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto standardInputLimit = std::chrono::milliseconds(2000);
+// How long the message may take to leave for the bus before the process ends anyway.
+constexpr auto postingLimit = std::chrono::milliseconds(2000);
+
+// Standard input up to its end, or nothing when the limit passes first or it cannot be read.
+std::optional<std::string> readStandardInput(Clock::duration limit) {
+  const Clock::time_point deadline = Clock::now() + limit;
+  std::string bytes;
+  char buffer[65536];
+  while (true) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
+    const int ready = ::poll(&input, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return std::nullopt;
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n == 0) return bytes;
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return std::nullopt;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+std::optional<std::string> payloadBytes(const std::string& agent, const std::vector<std::string>& arguments) {
+  if (agent == "codex") {
+    if (arguments.size() < 2) return std::nullopt;
+    return arguments.back();
+  }
+  return readStandardInput(standardInputLimit);
+}
+
+std::optional<Value::Dict> payloadObject(const std::string& bytes) {
+  try {
+    const Value json = json::parse(bytes);
+    if (const Value::Dict* object = json.dictPayload()) return *object;
+  } catch (const BrindletError&) {
+  }
+  return std::nullopt;
+}
+
+std::string currentFolder() {
+  std::vector<char> buffer(4096);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE || buffer.size() > (1u << 20)) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+asio::awaitable<void> postAndFlush(std::shared_ptr<Bus> bus, std::string object) {
+  bus->post(std::string(PluginProtocol::event), std::move(object));
+  co_await bus->flush();
+}
+
+// Posts the event and waits until it has left this process (or the limit has passed).
+void post(const std::string& object) {
+  asio::io_context loop;
+  std::shared_ptr<Bus> bus;
+  try {
+    bus = openSessionBus(loop.get_executor());
+  } catch (const BrindletError&) {
+    return;  // no session bus: nobody could hear it
+  }
+  bool done = false;
+  asio::co_spawn(loop, postAndFlush(bus, object), [&done](std::exception_ptr) { done = true; });
+  const Clock::time_point deadline = Clock::now() + postingLimit;
+  while (!done && Clock::now() < deadline) {
+    loop.run_for(std::chrono::milliseconds(10));
+    loop.restart();
+  }
+}
+
+}  // namespace
+
+void agentHook(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return;
+  const std::string& agent = arguments.front();
+  const auto& accepted = AgentHook::agents();
+  if (std::find(accepted.begin(), accepted.end(), agent) == accepted.end()) return;
+
+  const std::optional<std::string> bytes = payloadBytes(agent, arguments);
+  if (!bytes) return;
+  const std::optional<Value::Dict> data = payloadObject(*bytes);
+  if (!data) return;
+
+  const AgentHook::Context context{.folder = currentFolder(), .app = "", .appBundleID = ""};
+  const std::optional<PluginEventMessage> message = AgentHook::message(agent, *data, context);
+  if (!message) return;
+  std::string object;
+  try {
+    object = message->json();
+  } catch (const BrindletError&) {
+    return;
+  }
+  post(object);
+}
+
+}  // namespace brindlet::cli
