@@ -9,6 +9,7 @@
 
 #include "cli/bus_monitor.h"
 #include "engine/stores/store_test_support.h"
+#include "json/json.h"
 #include "plugins/plugin_protocol.h"
 #include "support/temp_dir.h"
 
@@ -47,9 +48,19 @@ Ran run(const std::string& line, const fs::path& folder) {
   return ran;
 }
 
-std::optional<PluginEventMessage> lastEvent(const std::vector<BusMonitor::Posted>& posted) {
-  if (posted.empty() || posted.back().name != PluginProtocol::event) return std::nullopt;
-  return PluginEventMessage::decode(posted.back().object);
+// The plugin events posted whose folder is the given one.
+std::vector<PluginEventMessage> eventsIn(const BusMonitor& monitor, const std::string& folder,
+                                         std::size_t count) {
+  std::vector<PluginEventMessage> events;
+  for (const BusMonitor::Posted& posted : monitor.awaitPosted(count, [&](const BusMonitor::Posted& p) {
+         const auto event = PluginEventMessage::decode(p.object);
+         return p.name == PluginProtocol::event && event && event->payload &&
+                event->payload->contains(std::string_view("folder")) &&
+                event->payload->at("folder") == Value(folder);
+       })) {
+    events.push_back(*PluginEventMessage::decode(posted.object));
+  }
+  return events;
 }
 
 class AgentHookCommand : public ::testing::Test {
@@ -71,12 +82,11 @@ TEST_F(AgentHookCommand, ClaudeOnStandardInputAndCodexAsLastArgumentPostTheirEve
                          project / "shop");
   EXPECT_EQ(claude.status, 0);
   EXPECT_EQ(claude.output, "");
-  std::optional<PluginEventMessage> posted = lastEvent(monitor.awaitPosted(1));
-  ASSERT_TRUE(posted);
-  EXPECT_EQ(posted->plugin, "claude-code");
-  EXPECT_EQ(posted->event, "finished");
-  EXPECT_EQ(posted->payload->at("folder"), Value("/home/pat/shop")) << "the payload's cwd wins";
-  EXPECT_EQ(posted->payload->at("message"),
+  std::vector<PluginEventMessage> posted = eventsIn(monitor, "/home/pat/shop", 1);
+  ASSERT_EQ(posted.size(), 1u) << "the payload's cwd wins";
+  EXPECT_EQ(posted[0].plugin, "claude-code");
+  EXPECT_EQ(posted[0].event, "finished");
+  EXPECT_EQ(posted[0].payload->at("message"),
             Value("I renamed the checkout handler and the tests pass."));
 
   const std::string withoutCwd = R"({"type":"approval-requested","turn-id":"7","last-assistant-message":"Push?"})";
@@ -84,9 +94,9 @@ TEST_F(AgentHookCommand, ClaudeOnStandardInputAndCodexAsLastArgumentPostTheirEve
                         project / "shop");
   EXPECT_EQ(codex.status, 0);
   EXPECT_EQ(codex.output, "");
-  posted = lastEvent(monitor.awaitPosted(2));
-  ASSERT_TRUE(posted);
-  EXPECT_EQ(*posted, (PluginEventMessage{"codex", "needsYou",
+  posted = eventsIn(monitor, (project / "shop").string(), 1);
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0], (PluginEventMessage{"codex", "needsYou",
                                          Value::Dict{{"message", "Push?"},
                                                      {"kind", "approval-requested"},
                                                      {"folder", (project / "shop").string()},
@@ -98,16 +108,26 @@ TEST_F(AgentHookCommand, ClaudeOnStandardInputAndCodexAsLastArgumentPostTheirEve
 }
 
 TEST_F(AgentHookCommand, SilentCasesPrintNothingPostNothingAndExitZero) {
-  const std::string notification = shellQuoted(hookFixture("claude-notification-other.json"));
+  // Payloads without "cwd", so that anything posted would name this test's own folder.
+  const auto withoutCwd = [&](const std::string& fixture) {
+    Value::Dict payload = *json::parse(testing::readText(hookFixture(fixture))).dictPayload();
+    payload.erase(std::string("cwd"));
+    const fs::path file = project / fixture;
+    testing::writeText(file, Value(payload).jsonString());
+    return shellQuoted(file.string());
+  };
+  const std::string stop = withoutCwd("claude-stop.json");
   const std::vector<std::string> lines = {
       "\"$B\" agent-hook",
-      "\"$B\" agent-hook gemini < " + shellQuoted(hookFixture("claude-stop.json")),
-      "\"$B\" agent-hook CLAUDE < " + shellQuoted(hookFixture("claude-stop.json")),
-      "\"$B\" agent-hook codex < " + shellQuoted(hookFixture("codex-turn-complete.json")),
-      "\"$B\" agent-hook claude < " + notification,
+      "\"$B\" agent-hook gemini < " + stop,
+      "\"$B\" agent-hook CLAUDE < " + stop,
+      "\"$B\" agent-hook codex < " + withoutCwd("codex-turn-complete.json"),
+      "\"$B\" agent-hook claude < " + withoutCwd("claude-notification-other.json"),
+      "\"$B\" agent-hook claude < " + withoutCwd("claude-tool.json"),
       "echo '[{\"hook_event_name\":\"Stop\"}]' | \"$B\" agent-hook claude",
       "printf '' | \"$B\" agent-hook claude",
       "\"$B\" agent-hook codex 'not json'",
+      "sleep 3 | \"$B\" agent-hook claude",  // standard input left open: it gives up after 2 s
   };
   for (const std::string& line : lines) {
     const Ran ran = run(line, project.path());
@@ -115,16 +135,11 @@ TEST_F(AgentHookCommand, SilentCasesPrintNothingPostNothingAndExitZero) {
     EXPECT_EQ(ran.output, "") << line;
   }
 
-  // Standard input left open: the command gives up after two seconds.
-  const Ran open = run("sleep 3 | \"$B\" agent-hook claude", project.path());
-  EXPECT_EQ(open.status, 0);
-  EXPECT_EQ(open.output, "");
-
-  // A last event that does post, so that anything posted before it would show first.
-  run("\"$B\" agent-hook claude < " + shellQuoted(hookFixture("claude-stop.json")), project.path());
-  const std::vector<BusMonitor::Posted> posted = monitor.awaitPosted(1);
+  // A last event that does post, so that anything posted before it would show by then.
+  run("\"$B\" agent-hook claude < " + stop, project.path());
+  const std::vector<PluginEventMessage> posted = eventsIn(monitor, project.path().string(), 1);
   ASSERT_EQ(posted.size(), 1u);
-  EXPECT_EQ(lastEvent(posted)->event, "finished");
+  EXPECT_EQ(posted[0].event, "finished");
 }
 
 }  // namespace

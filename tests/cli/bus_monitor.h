@@ -70,10 +70,19 @@ class BusMonitor {
     return seen;
   }
 
-  // Waits (a few seconds at most) until `count` signals have been seen.
-  std::vector<Posted> awaitPosted(std::size_t count) const {
-    waitFor([&] { return posted().size() >= count; });
-    return posted();
+  // Waits (a few seconds at most) until `count` of the signals seen fit, and gives those. Other
+  // tests share the bus, so each looks only at what its own commands can have posted.
+  template <class Fits>
+  std::vector<Posted> awaitPosted(std::size_t count, Fits fits) const {
+    std::vector<Posted> fitting;
+    waitFor([&] {
+      fitting.clear();
+      for (Posted& seen : posted()) {
+        if (fits(seen)) fitting.push_back(std::move(seen));
+      }
+      return fitting.size() >= count;
+    });
+    return fitting;
   }
 
  private:
