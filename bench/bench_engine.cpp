@@ -12,12 +12,12 @@
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
 
-#include "catalogue/builtins_flow.h"
-#include "catalogue/builtins_variables.h"
+#include "builtins/flow_and_variable_steps.h"
 #include "run/engine.h"
 #include "stores/global_store.h"
 #include "stores/last_events.h"
 #include "stores/timer_center.h"
+#include "root/composition.h"
 
 namespace brindlet {
 namespace {
@@ -61,8 +61,7 @@ class Bench {
     for (const ActionDefinition& action : Builtins::variables()) catalogue.add(action);
     catalogue.add(noteAction());
     catalogue.add(tickTrigger());
-    engine = std::make_unique<Engine>(io.get_executor(), catalogue, std::make_shared<GlobalStore>(io.get_executor()),
-                                      TimerCenter::make(io.get_executor()), std::make_shared<LastEvents>());
+    engine = Composition::assembleEngine(io.get_executor(), catalogue, Composition::systemServices()).engine;
     // Keeps the latest record of the run, as the application does.
     run(engine->setRunObserver([this](const RunRecord& record) { latest = record; }));
   }
@@ -75,7 +74,7 @@ class Bench {
   }
 
   asio::io_context io;
-  std::unique_ptr<Engine> engine;
+  std::shared_ptr<Engine> engine;
   std::optional<RunRecord> latest;
 };
 

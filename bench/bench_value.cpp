@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "json/json.h"
+#include "model/json.h"
 #include "model/template.h"
 #include "model/value.h"
 

@@ -3,7 +3,7 @@
 // step at 1,000 and at 100,000 steps.
 #include <benchmark/benchmark.h>
 
-#include "run/run_record.h"
+#include "model/run_record.h"
 
 namespace {
 

@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "base/app_info.h"
+#include "builtins/standard_registry.h"
 #include "catalogue/registry.h"
 #include "model/value.h"
+#include "root/composition.h"
 
 namespace brindlet::cli {
 
@@ -39,7 +41,7 @@ std::string usage(const Registry& registry) {
 }  // namespace
 
 asio::awaitable<int> runAction(std::vector<std::string> arguments) {
-  const Registry registry = Registry::standard();
+  const Registry registry = Builtins::standardRegistry();
   if (arguments.empty()) co_return fail(usage(registry), 64);
 
   const std::string& type = arguments.front();
@@ -60,7 +62,7 @@ asio::awaitable<int> runAction(std::vector<std::string> arguments) {
 
   // Named rather than made inside the co_await: g++ 12 destroys such temporaries twice.
   Params params(std::move(raw), action->descriptor.params);
-  ActionContext context{.macroName = "Command line", .stepName = type};
+  ActionContext context{.macroName = "Command line", .stepName = type, .services = Composition::systemServices()};
   std::string failure;
   try {
     const Value::Dict outputs = co_await action->run(std::move(params), std::move(context));

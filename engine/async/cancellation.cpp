@@ -3,7 +3,7 @@
 #include <optional>
 #include <stop_token>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet {
 

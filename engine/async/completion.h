@@ -18,7 +18,7 @@
 #include <variant>
 #include <vector>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet::detail {
 

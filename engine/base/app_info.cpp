@@ -50,6 +50,8 @@ fs::path proposalsDirectory() { return supportDirectory() / "Proposals"; }
 fs::path pluginsDirectory() { return supportDirectory() / "Plugins"; }
 fs::path activityFile() { return supportDirectory() / "activity.json"; }
 fs::path globalsFile() { return supportDirectory() / "globals.json"; }
+fs::path timersFile() { return supportDirectory() / "timers.json"; }
+fs::path lastEventsFile() { return supportDirectory() / "last-events.json"; }
 fs::path userDefaultsFile() {
   return baseDirectory("XDG_CONFIG_HOME", ".config") / name / "defaults.json";
 }

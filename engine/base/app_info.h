@@ -22,6 +22,8 @@ std::filesystem::path proposalsDirectory();
 std::filesystem::path pluginsDirectory();
 std::filesystem::path activityFile();
 std::filesystem::path globalsFile();
+std::filesystem::path timersFile();
+std::filesystem::path lastEventsFile();
 // $XDG_CONFIG_HOME/Brindlet/defaults.json, else ~/.config/Brindlet/defaults.json.
 std::filesystem::path userDefaultsFile();
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "base/unique_fd.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet::AtomicFile {
 namespace fs = std::filesystem;

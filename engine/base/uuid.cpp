@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet {
 namespace {

@@ -1,10 +1,11 @@
 #pragma once
 // The application's own catalogue entries. Each list is built once, on first use, and then
 // shared unchanged; its operations keep no state and may run in many runs at once.
-// Registry::standard() registers them in this order: flow, variables, scripts, files and web,
+// Builtins::standardRegistry() registers them in this order: flow, variables, scripts, files and web,
 // then the variable condition.
 #include <vector>
 
+#include "builtins/standard_registry.h"
 #include "catalogue/definition.h"
 #include "process/process_runner.h"
 

@@ -17,7 +17,7 @@
 #include "builtins/file_paths.h"
 #include "builtins/file_system_error.h"
 #include "logic/quoted.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "text/text.h"
 
 namespace brindlet::Builtins::FileOps {

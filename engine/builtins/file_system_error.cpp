@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet {
 

@@ -11,7 +11,7 @@
 #include "builtins/file_system_error.h"
 #include "logic/name_pattern.h"
 #include "logic/quoted.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "text/text.h"
 
 namespace brindlet::FolderListing {

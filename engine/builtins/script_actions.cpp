@@ -6,7 +6,7 @@
 #include "builtins/category.h"
 #include "builtins/mac_only.h"
 #include "builtins/shell_quoting.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "text/text.h"
 
 namespace brindlet::Builtins {
@@ -24,8 +24,8 @@ asio::awaitable<Value::Dict> runShell(Params params, ActionContext context) {
   std::optional<std::string> stdin;
   if (!input.empty()) stdin = input;
   std::vector<std::string> arguments{"-c", script};
-  const ProcessResult result = co_await ProcessRunner::run("/bin/zsh", std::move(arguments), std::move(stdin), timeout,
-                                                           params.string("directory"), context.cancellation);
+  const ProcessResult result = co_await context.services->processes->run(
+      "/bin/zsh", std::move(arguments), std::move(stdin), timeout, params.string("directory"), context.cancellation);
   co_return scriptOutputs(result, params.boolean("failOnError"));
 }
 

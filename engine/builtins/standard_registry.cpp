@@ -1,43 +1,19 @@
-#include <map>
-#include <string_view>
+#include "builtins/standard_registry.h"
 
 #include "builtins/builtins.h"
-#include "builtins/step_runs.h"
+#include "builtins/flow_and_variable_steps.h"
 #include "builtins/triggers/triggers.h"
-#include "catalogue/builtins_flow.h"
-#include "catalogue/builtins_variables.h"
-#include "catalogue/registry.h"
 
-namespace brindlet {
+namespace brindlet::Builtins {
 
-namespace {
-
-// The flow and variable entries that are carried out by an operation of the built-in
-// catalogue rather than by the engine itself.
-ActionDefinition withRun(ActionDefinition definition) {
-  static const std::map<std::string_view, ActionRun> runs = {
-      {"wait", Builtins::runWait},
-      {"calculate", Builtins::runCalculate},
-      {"changeText", Builtins::runChangeText},
-      {"formatDate", Builtins::runFormatDate},
-  };
-  if (auto run = runs.find(definition.descriptor.type); run != runs.end()) definition.run = run->second;
-  return definition;
-}
-
-}  // namespace
-
-Registry Registry::standard() {
+Registry standardRegistry() {
   Registry registry;
-  for (const auto* list : {&Builtins::flow(), &Builtins::variables()}) {
-    for (const ActionDefinition& definition : *list) registry.add(withRun(definition));
-  }
-  for (const auto* list : {&Builtins::scripts(), &Builtins::filesAndWeb()}) {
+  for (const auto* list : {&flow(), &variables(), &scripts(), &filesAndWeb()}) {
     for (const ActionDefinition& definition : *list) registry.add(definition);
   }
-  for (const TriggerDefinition& definition : Builtins::triggers()) registry.add(definition);
-  registry.add(Builtins::variableCondition());
+  for (const TriggerDefinition& definition : triggers()) registry.add(definition);
+  registry.add(variableCondition());
   return registry;
 }
 
-}  // namespace brindlet
+}  // namespace brindlet::Builtins

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "builtins/category.h"
-#include "json/json.h"
-#include "model/brindlet_error.h"
-#include "net/http_client.h"
+#include "model/json.h"
+#include "base/brindlet_error.h"
+#include "http/http_client.h"
 #include "text/text.h"
 
 namespace brindlet::Builtins {
@@ -97,7 +97,7 @@ asio::awaitable<Value::Dict> run(Params params, ActionContext context) {
   request.body = params.string("body");
 
   const HttpResponse response =
-      co_await HttpClient::shared().send(std::move(request), context.cancellation);
+      co_await context.services->http->send(std::move(request), context.cancellation);
 
   if (params.boolean("failOnError") && response.status >= 400) {
     throw BrindletError::message("Server answered with HTTP " +

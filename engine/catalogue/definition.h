@@ -4,6 +4,7 @@
 #include <asio/awaitable.hpp>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "catalogue/params.h"
 #include "model/macro.h"
 #include "model/value.h"
+#include "services/services.h"
 
 namespace brindlet {
 
@@ -21,6 +23,8 @@ struct ActionContext {
   std::string stepName{};
   // The run's cancellation: waits and outside programs end at once when it is cancelled.
   CancellationToken cancellation{};
+  // The outside services the action may use.
+  std::shared_ptr<const Services> services{};
   // Two contexts are equal when they name the same step of the same macro.
   friend bool operator==(const ActionContext& a, const ActionContext& b) {
     return a.macroName == b.macroName && a.stepName == b.stepName;
@@ -42,6 +46,9 @@ using ConditionEvaluate = std::function<asio::awaitable<bool>(Params)>;
 struct ActionDefinition {
   ActionDescriptor descriptor{};
   ActionRun run{};  // empty for the step types the engine carries out itself
+  // Carried out by the engine itself, which alone reaches the run's steps, variables and
+  // return value and the engine's globals, timers and macros.
+  bool isEngineStep = false;
   // By setting key: the settings whose text resolves by its own rule when it is a text; the
   // others resolve as plain templates.
   std::map<std::string, TextResolution> resolutions{};

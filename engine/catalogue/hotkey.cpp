@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet {
 

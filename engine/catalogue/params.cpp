@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "text/text.h"
 
 namespace brindlet {

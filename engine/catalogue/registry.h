@@ -15,11 +15,6 @@ class Registry {
  public:
   Registry() = default;
 
-  // The application's own catalogue, new on every call: the built-in actions (flow, variables,
-  // scripts, files and web), the built-in triggers and the variable condition, in that order.
-  // Made by the built-in catalogue (builtins/).
-  static Registry standard();
-
   // Registering a type again replaces the earlier entry and moves it to the end of its list;
   // the other entries keep their order.
   void add(ActionDefinition definition);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "logic/quoted.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "text/text.h"
 
 namespace brindlet::Calculator {

@@ -8,7 +8,7 @@
 #include "logic/file_kind.h"
 #include "logic/name_pattern.h"
 #include "logic/quoted.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "text/text.h"
 
 namespace brindlet {

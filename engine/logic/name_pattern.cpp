@@ -1,6 +1,6 @@
 #include "logic/name_pattern.h"
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "text/text.h"
 
 namespace brindlet::NamePattern {

@@ -4,7 +4,7 @@
 #include <unicode/unistr.h>
 
 #include "logic/quoted.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet {
 

@@ -7,7 +7,7 @@
 
 #include "base/hash_combine.h"
 #include "logic/step_list.h"
-#include "model/builtin_values.h"
+#include "catalogue/builtin_values.h"
 #include "model/template.h"
 #include "text/text.h"
 

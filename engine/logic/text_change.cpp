@@ -8,7 +8,7 @@
 
 #include "logic/character_search.h"
 #include "logic/quoted.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "text/text.h"
 
 namespace brindlet::TextChange {

@@ -1,8 +1,8 @@
 // The macro document's JSON form: every record an object keyed by its field names. Reading is
 // lenient about missing keys and strict about types; writing writes every key.
 #include "base/time.h"
-#include "json/json.h"
-#include "model/brindlet_error.h"
+#include "model/json.h"
+#include "base/brindlet_error.h"
 #include "model/macro.h"
 
 namespace brindlet {

@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "base/atomic_file.h"
-#include "json/json.h"
-#include "model/brindlet_error.h"
+#include "model/json.h"
+#include "base/brindlet_error.h"
 #include "text/text.h"
 
 namespace brindlet::MacroOrder {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "base/hash_combine.h"
-#include "json/json.h"
-#include "model/brindlet_error.h"
+#include "model/json.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet {
 

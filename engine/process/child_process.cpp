@@ -14,7 +14,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet {
 

@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "async/task.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "process/child_process.h"
 #include "text/text.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Running an outside program: every action that starts one goes through ProcessRunner::run.
+// Running an outside program: every action that starts one goes through the ProcessRunner it is
+// handed (Services::processes).
 // It starts the program by its path, feeds it optional input, collects both of its output
 // streams without blocking any thread, enforces a time-out, stops it when the caller's token
 // is cancelled, and gives the two texts and the exit status. It does not judge the status.
@@ -36,9 +37,10 @@ struct ProcessLimits {
   std::size_t maxOutputBytes = std::size_t{64} << 20;
 };
 
+// Runs programs as child processes of this one. Tests derive from it to stand in for programs.
 class ProcessRunner {
  public:
-  ProcessRunner() = delete;
+  virtual ~ProcessRunner() = default;
 
   // Runs `executable` (a file path, never looked up on a search path) with `arguments` as
   // they are. `stdin`, when given (also empty), is written to its standard input, which is
@@ -49,10 +51,10 @@ class ProcessRunner {
   // Fails with BrindletError "Couldn't start …" or "Timed out after … seconds", or with
   // CancelledError when `token` is cancelled (also before the start: then nothing is started).
   // The awaiting coroutine may run on any executor.
-  static asio::awaitable<ProcessResult> run(std::string executable, std::vector<std::string> arguments,
-                                            std::optional<std::string> stdin, double timeout,
-                                            std::optional<std::string> workingDirectory,
-                                            CancellationToken token, ProcessLimits limits = {});
+  virtual asio::awaitable<ProcessResult> run(std::string executable, std::vector<std::string> arguments,
+                                             std::optional<std::string> stdin, double timeout,
+                                             std::optional<std::string> workingDirectory,
+                                             CancellationToken token, ProcessLimits limits = {});
 };
 
 // The text without the line breaks at its end (LF, VT, FF, CR, CR LF, U+0085, U+2028,

@@ -22,7 +22,8 @@
 #include "catalogue/params.h"
 #include "catalogue/registry.h"
 #include "model/macro.h"
-#include "run/run_record.h"
+#include "services/services.h"
+#include "model/run_record.h"
 
 namespace brindlet {
 
@@ -36,7 +37,6 @@ class Engine {
   // Receives every record the engine makes, on the engine's strand and in the order they are
   // made: it must hand the record on and never wait for the engine.
   using RunObserver = std::function<void(const RunRecord& record)>;
-  using Clock = std::function<Timestamp()>;
   // A run started by a trigger: gives the run's final record, or nothing when one of the
   // macro's conditions held it back.
   using RunTask = Task<std::optional<RunRecord>>;
@@ -52,11 +52,12 @@ class Engine {
   };
   static constexpr RateLimit rateLimit{10, 10.0, 60.0};
 
-  // `clock` gives the current time where a run needs it (start and end of runs, "firedAt" of
-  // runs not started by an event, timers); trigger intake goes by each event's own date.
+  // `services` go to every action; their clock gives the current time where a run needs it
+  // (start and end of runs, "firedAt" of runs not started by an event, timers), while trigger
+  // intake goes by each event's own date.
   Engine(asio::any_io_executor executor, Registry registry, std::shared_ptr<GlobalStore> globals,
          std::shared_ptr<TimerCenter> timers, std::shared_ptr<LastEvents> lastEvents,
-         Clock clock = [] { return std::chrono::system_clock::now(); });
+         std::shared_ptr<const Services> services);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;

@@ -15,6 +15,7 @@
 #include <asio/strand.hpp>
 
 #include "async/cancellation.h"
+#include "async/serial_service.h"
 #include "async/task.h"
 #include "run/engine.h"
 #include "run/run_state.h"
@@ -35,15 +36,13 @@ struct ReferenceScope {
   const std::map<std::string, TextResolution>* resolutions = nullptr;
 };
 
-class EngineCore : public std::enable_shared_from_this<EngineCore> {
+class EngineCore : public SerialService, public std::enable_shared_from_this<EngineCore> {
  public:
   EngineCore(asio::any_io_executor executor, Registry registry, std::shared_ptr<GlobalStore> globals,
              std::shared_ptr<TimerCenter> timers, std::shared_ptr<LastEvents> lastEvents,
-             Engine::Clock clock);
+             std::shared_ptr<const Services> services);
 
-  const asio::strand<asio::any_io_executor>& strand() const { return strand_; }
-  // Every operation below touches the engine's state and runs on its strand.
-  void assertOnStrand() const { assert(strand_.running_in_this_thread()); }
+  // Every operation below touches the engine's state and runs on its strand (assertOnStrand).
 
   // ---- Set-up (trigger_intake.cpp, run_lifecycle.cpp) ----
   const Registry& registry() const { return *registry_; }
@@ -105,13 +104,22 @@ class EngineCore : public std::enable_shared_from_this<EngineCore> {
   asio::awaitable<Params> resolve(Value::Dict settings, const std::vector<ParamSpec>& paramSpecs,
                                   ReferenceScope scope);
 
-  // ---- The engine's own step types (flow_steps.cpp) ----
-  using OwnStep = asio::awaitable<Flow> (EngineCore::*)(const Step&, const Params&, RunState&, int);
-  // Each of the engine's own step types with the operation that carries it out.
-  static const std::unordered_map<std::string_view, OwnStep>& ownSteps();
-  static bool isOwnStepType(std::string_view type);
-  asio::awaitable<Flow> executeOwnStep(const Step& step, const Params& params, RunState& state,
-                                       int indent);
+  // ---- The engine's own step types (flow_steps.cpp, state_steps.cpp) ----
+ public:
+  using OwnStepOperation = asio::awaitable<Flow> (EngineCore::*)(const Step&, const Params&, RunState&, int);
+  // One of the engine's own step types: its catalogue entry and the operation that carries it out.
+  struct OwnStep {
+    ActionDefinition definition;
+    OwnStepOperation operation;
+  };
+  // Every one of them, by type.
+  static const std::map<std::string, OwnStep, std::less<>>& ownSteps();
+
+ private:
+  static std::vector<OwnStep> flowSteps();
+  static std::vector<OwnStep> stateSteps();
+  asio::awaitable<Flow> executeOwnStep(const OwnStep& ownStep, const Step& step, const Params& params,
+                                       RunState& state, int indent);
   asio::awaitable<Flow> ifStep(const Step& step, const Params& params, RunState& state, int indent);
   asio::awaitable<Flow> repeatStep(const Step& step, const Params& params, RunState& state, int indent);
   asio::awaitable<Flow> forEachStep(const Step& step, const Params& params, RunState& state, int indent);
@@ -127,12 +135,11 @@ class EngineCore : public std::enable_shared_from_this<EngineCore> {
     Task<RunRecord> task;
   };
 
-  asio::strand<asio::any_io_executor> strand_;
   std::shared_ptr<const Registry> registry_;  // runs keep the one they looked into
   const std::shared_ptr<GlobalStore> globals_;
   const std::shared_ptr<TimerCenter> timers_;
   const std::shared_ptr<LastEvents> lastEvents_;
-  const Engine::Clock clock_;
+  const std::shared_ptr<const Services> services_;
 
   std::unordered_map<Uuid, MacroRef> macros_;
   bool paused_ = false;

@@ -32,7 +32,7 @@ asio::awaitable<std::optional<RunRecord>> EngineCore::runManually(Uuid macroID, 
   const Registry& registry = *registry_;
 
   const std::string startedBy = manualStartedBy(options);
-  Value::Dict values = {{"type", "manual"}, {"@startedBy", startedBy}, {"firedAt", iso8601String(clock_())}};
+  Value::Dict values = {{"type", "manual"}, {"@startedBy", startedBy}, {"firedAt", iso8601String(services_->clock())}};
   // Readable stand-ins for what the macro's triggers would have brought.
   bool triggerGivesName = false;
   for (const TriggerConfig& config : macro->triggers) {
@@ -65,7 +65,7 @@ asio::awaitable<std::optional<RunRecord>> EngineCore::runRequested(Uuid macroID,
   if (!macro->isEnabled || !(forAgent ? macro->allowsAgents : macro->allowsLinks)) co_return std::nullopt;
   Value::Dict values = {{"type", forAgent ? "agent" : "link"},
                         {"name", forAgent ? "AI agent" : "Link"},
-                        {"firedAt", iso8601String(clock_())}};
+                        {"firedAt", iso8601String(services_->clock())}};
   co_return co_await dispatch(macro, std::move(values), std::move(inputs), RunOptions(), {});
 }
 

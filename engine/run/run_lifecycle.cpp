@@ -12,13 +12,13 @@ namespace brindlet {
 
 EngineCore::EngineCore(asio::any_io_executor executor, Registry registry, std::shared_ptr<GlobalStore> globals,
                        std::shared_ptr<TimerCenter> timers, std::shared_ptr<LastEvents> lastEvents,
-                       Engine::Clock clock)
-    : strand_(asio::make_strand(executor)),
+                       std::shared_ptr<const Services> services)
+    : SerialService(executor),
       registry_(std::make_shared<const Registry>(std::move(registry))),
       globals_(std::move(globals)),
       timers_(std::move(timers)),
       lastEvents_(std::move(lastEvents)),
-      clock_(std::move(clock)) {}
+      services_(std::move(services)) {}
 
 void EngineCore::setRegistry(Registry registry) {
   assertOnStrand();
@@ -39,7 +39,7 @@ void EngineCore::stop(const Uuid& macroID) {
 }
 
 asio::awaitable<void> EngineCore::connectTimers() {
-  TimerCenter::FinishCallback onFinish = [weakCore = weak_from_this(), strand = strand_](const TriggerEvent& event) {
+  TimerCenter::FinishCallback onFinish = [weakCore = weak_from_this(), strand = strand()](const TriggerEvent& event) {
     asio::post(strand, [weakCore, event] {
       if (std::shared_ptr<EngineCore> core = weakCore.lock()) core->handle(event);
     });
@@ -78,7 +78,7 @@ RunRecord EngineCore::sendEnded(const Macro& macro, std::string trigger, RunStat
 
 asio::awaitable<std::optional<RunRecord>> EngineCore::triggered(MacroRef macro, Value::Dict trigger,
                                                                 CancellationToken cancellation) {
-  lastEvents_->record(trigger, macro->id, clock_());
+  lastEvents_->record(trigger, macro->id, services_->clock());
   std::optional<ConditionConfig> unmet;
   std::optional<std::string> conditionError;
   try {
@@ -90,14 +90,14 @@ asio::awaitable<std::optional<RunRecord>> EngineCore::triggered(MacroRef macro, 
   }
   if (conditionError) {
     co_return sendEnded(*macro, Engine::startedBy(trigger), RunStatus::failed,
-                        "Condition failed: " + *conditionError, clock_());
+                        "Condition failed: " + *conditionError, services_->clock());
   }
   if (unmet) {
     const ConditionDefinition* definition = registry_->condition(unmet->type);
     const std::string name = definition ? definition->descriptor.name : unmet->type;
     sendEnded(*macro, Engine::startedBy(trigger), RunStatus::held,
               "Its condition \u201C" + std::string(unmet->negate ? "Not: " : "") + name + "\u201D wasn't met.",
-              clock_());
+              services_->clock());
     co_return std::nullopt;
   }
   co_return co_await dispatch(std::move(macro), std::move(trigger), {}, RunOptions(), std::move(cancellation));
@@ -133,7 +133,7 @@ asio::awaitable<RunRecord> EngineCore::dispatch(MacroRef macro, Value::Dict trig
     case ConcurrencyPolicy::drop:
       if (isRunning(macro->id)) {
         co_return sendEnded(*macro, Engine::startedBy(trigger), RunStatus::dropped,
-                            "Already running, so this trigger was ignored.", clock_());
+                            "Already running, so this trigger was ignored.", services_->clock());
       }
       break;
     case ConcurrencyPolicy::queue: {
@@ -143,7 +143,7 @@ asio::awaitable<RunRecord> EngineCore::dispatch(MacroRef macro, Value::Dict trig
       if (auto tail = queueTails_.find(macro->id); tail != queueTails_.end()) previous = tail->second;
       auto self = shared_from_this();
       Task<RunRecord> queued = spawn(
-          strand_, [self, previous, macro, trigger = std::move(trigger), inputs = std::move(inputs),
+          strand(), [self, previous, macro, trigger = std::move(trigger), inputs = std::move(inputs),
                     options = std::move(options)](CancellationToken token) mutable -> asio::awaitable<RunRecord> {
             if (previous) {
               try {
@@ -155,7 +155,7 @@ asio::awaitable<RunRecord> EngineCore::dispatch(MacroRef macro, Value::Dict trig
             co_return co_await self->execute(macro, std::move(trigger), std::move(inputs), 0, std::move(options),
                                              std::move(token));
           });
-      queueTails_.insert_or_assign(macro->id, spawn(strand_, [queued](CancellationToken) -> asio::awaitable<void> {
+      queueTails_.insert_or_assign(macro->id, spawn(strand(), [queued](CancellationToken) -> asio::awaitable<void> {
                                      try {
                                        co_await queued.wait();
                                      } catch (const std::exception&) {
@@ -178,7 +178,7 @@ asio::awaitable<RunRecord> EngineCore::execute(MacroRef macro, Value::Dict trigg
   const Uuid runID = Uuid::random();
   const bool dryRun = options.dryRun;
   Task<RunRecord> task = spawn(
-      strand_, [self = shared_from_this(), runID, macro, trigger = std::move(trigger), inputs = std::move(inputs),
+      strand(), [self = shared_from_this(), runID, macro, trigger = std::move(trigger), inputs = std::move(inputs),
                 callDepth, options = std::move(options)](CancellationToken cancellation) mutable {
         return self->perform(runID, macro, std::move(trigger), std::move(inputs), callDepth, std::move(options),
                              std::move(cancellation));
@@ -202,7 +202,7 @@ void EngineCore::sendFollowUp(const Macro& macro, const RunRecord& record) {
                        {"macro", macro.name},
                        {"macroID", macro.id.string()},
                        {"error", record.error.value_or("")}},
-                      clock_()));
+                      services_->clock()));
 }
 
 asio::awaitable<RunRecord> EngineCore::perform(Uuid runID, MacroRef macro, Value::Dict trigger, Value::Dict inputs,
@@ -220,7 +220,7 @@ asio::awaitable<RunRecord> EngineCore::perform(Uuid runID, MacroRef macro, Value
   state.inputs = Value(std::move(runInputs));
   state.callDepth = callDepth;
   state.macroName = macro->name;
-  state.record = startRecord(runID, *macro, Engine::startedBy(*state.trigger.dictPayload()), clock_());
+  state.record = startRecord(runID, *macro, Engine::startedBy(*state.trigger.dictPayload()), services_->clock());
   state.record.isDryRun = options.dryRun;
   state.stepsThrough = options.gate != nullptr;
   state.gate = std::exchange(options.gate, nullptr);
@@ -241,7 +241,7 @@ asio::awaitable<RunRecord> EngineCore::perform(Uuid runID, MacroRef macro, Value
     state.record.error = error.what();
   }
   state.record.returnValue = state.returnValue;
-  state.record.endedAt = clock_();
+  state.record.endedAt = services_->clock();
   send(state.record);
   co_return state.record;
 }

@@ -8,8 +8,9 @@
 #include <unordered_map>
 
 #include "async/cancellation.h"
-#include "run/run_record.h"
+#include "model/run_record.h"
 #include "run/step_gate.h"
+#include "model/step.h"
 #include "model/value.h"
 
 namespace brindlet {
@@ -49,6 +50,11 @@ struct RunState {
   // Step-through: the gate, held weakly so that letting it go ends the run.
   bool stepsThrough = false;
   std::weak_ptr<StepGate> gate;
+
+  // Keeps a step's outputs under its name for the steps after it.
+  void setOutputs(const Step& step, Value::Dict stepOutputs) {
+    outputs.insert_or_assign(step.name, Value(std::move(stepOutputs)));
+  }
 };
 
 }  // namespace brindlet

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "model/builtin_values.h"
+#include "catalogue/builtin_values.h"
 #include "run/engine_core.h"
 #include "stores/global_store.h"
 
@@ -91,7 +91,7 @@ asio::awaitable<Params> EngineCore::resolve(Value::Dict settings, const std::vec
   Value globals{Value::Dict{}};
   if (anyReferences(params.values, "global")) globals = Value(co_await globals_->all());
   Value now{Value::Dict{}};
-  if (anyReferences(params.values, "now")) now = Value(BuiltinValues::nowValues(clock_(), TimeZone::current()));
+  if (anyReferences(params.values, "now")) now = Value(BuiltinValues::nowValues(services_->clock(), TimeZone::current()));
 
   ReferenceLookup lookup(scope, std::move(globals), std::move(now));
   const Value::Lookup resolveReference = [&lookup](const Value::Path& path) { return lookup(path); };

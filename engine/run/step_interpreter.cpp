@@ -166,7 +166,12 @@ asio::awaitable<Flow> EngineCore::executeStep(const Step& step, RunState& state,
                              .resolutions = &action->resolutions};
   const Params params = co_await resolve(step.params, action->descriptor.params, scope);
 
-  if (isOwnStepType(step.type)) co_return co_await executeOwnStep(step, params, state, indent);
+  if (action->isEngineStep) {
+    const auto& ownSteps = EngineCore::ownSteps();
+    const auto own = ownSteps.find(step.type);
+    if (own == ownSteps.end()) throw BrindletError::unknownType(step.type);
+    co_return co_await executeOwnStep(own->second, step, params, state, indent);
+  }
   if (!action->run) throw BrindletError::unknownType(step.type);
   co_return co_await runAction(*action, step, params, state);
 }
@@ -175,8 +180,10 @@ asio::awaitable<Flow> EngineCore::runAction(const ActionDefinition& action, cons
                                             const Params& params, RunState& state) {
   if (!state.options.dryRun || dryRunCarriesOut(action.descriptor, state.options)) {
     // Named: g++ 12 destroys an aggregate that is a temporary inside a co_await expression twice.
-    const ActionContext context{
-        .macroName = state.macroName, .stepName = step.name, .cancellation = state.cancellation};
+    const ActionContext context{.macroName = state.macroName,
+                                .stepName = step.name,
+                                .cancellation = state.cancellation,
+                                .services = services_};
     Value::Dict outputs = co_await action.run(params, context);
     state.outputs.insert_or_assign(step.name, Value(std::move(outputs)));
     co_return Flow::next;

@@ -86,11 +86,11 @@ std::vector<Engine::RunTask> EngineCore::handle(const TriggerEvent& event) {
     const TriggerDescriptor* firing = firingTrigger(*macro, event, registry);
     if (!firing || isSuspended(id, event.date()) || !admitFire(*macro, *firing, event.date())) continue;
 
-    started.push_back(spawn(strand_, [self = shared_from_this(), macro = macro, values = triggerValues(event, *firing)](
+    started.push_back(spawn(strand(), [self = shared_from_this(), macro = macro, values = triggerValues(event, *firing)](
                                          CancellationToken cancellation) -> asio::awaitable<std::optional<RunRecord>> {
       // A coroutine started on the strand it is started from runs at once; the run waits until
       // this event has been looked at by every macro (and so never runs inside handle()).
-      co_await asio::post(self->strand_, asio::use_awaitable);
+      co_await asio::post(self->strand(), asio::use_awaitable);
       co_return co_await self->triggered(macro, values, std::move(cancellation));
     }));
   }

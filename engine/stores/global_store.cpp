@@ -1,65 +1,69 @@
 #include "stores/global_store.h"
 
-#include <cassert>
-
+#include "model/json.h"
 #include "stores/json_file.h"
-#include "stores/on_strand.h"
 
 namespace brindlet {
 
-GlobalStore::GlobalStore(asio::any_io_executor executor, std::optional<std::filesystem::path> fileURL)
-    : strand_(asio::make_strand(std::move(executor))), fileURL_(std::move(fileURL)) {
-  if (!fileURL_) return;
-  std::optional<Value> file = JsonFile::read(*fileURL_);
-  if (file && file->isDict()) values_ = *file->dictPayload();
+GlobalStore::GlobalStore(asio::any_io_executor executor, std::optional<SavedFile> file)
+    : SerialService(std::move(executor)), file_(std::move(file)) {
+  if (!file_) return;
+  std::optional<Value> saved = JsonFile::read(file_->path);
+  if (saved && saved->isDict()) values_ = *saved->dictPayload();
 }
 
 asio::awaitable<void> GlobalStore::setOnChange(Listener listener) {
-  return onStrand(strand_, [this, listener = std::move(listener)]() mutable {
-    onChange_ = std::move(listener);
+  return onStrand(shared_from_this(), [listener = std::move(listener)](GlobalStore& store) mutable {
+    store.onChange_ = std::move(listener);
   });
 }
 
 asio::awaitable<Value::Dict> GlobalStore::all() {
-  return onStrand(strand_, [this] { return values_; });
+  return onStrand(shared_from_this(), [](GlobalStore& store) { return store.values_; });
 }
 
 asio::awaitable<std::optional<Value>> GlobalStore::get(std::string name) {
-  return onStrand(strand_, [this, name = std::move(name)]() -> std::optional<Value> {
-    auto found = values_.find(name);
-    if (found == values_.end()) return std::nullopt;
+  return onStrand(shared_from_this(), [name = std::move(name)](GlobalStore& store) -> std::optional<Value> {
+    auto found = store.values_.find(name);
+    if (found == store.values_.end()) return std::nullopt;
     return found->second;
   });
 }
 
 asio::awaitable<void> GlobalStore::set(std::string name, Value value) {
-  return onStrand(strand_, [this, name = std::move(name), value = std::move(value)] {
-    auto found = values_.find(name);
-    if (found != values_.end() && found->second == value) return;
-    values_.insert_or_assign(name, value);
-    changed();
+  return onStrand(shared_from_this(), [name = std::move(name), value = std::move(value)](GlobalStore& store) {
+    auto found = store.values_.find(name);
+    if (found != store.values_.end() && found->second == value) return;
+    store.values_.insert_or_assign(name, value);
+    store.changed();
   });
 }
 
 asio::awaitable<void> GlobalStore::remove(std::string name) {
-  return onStrand(strand_, [this, name = std::move(name)] {
-    if (values_.erase(name) > 0) changed();
+  return onStrand(shared_from_this(), [name = std::move(name)](GlobalStore& store) {
+    if (store.values_.erase(name) > 0) store.changed();
   });
 }
 
 asio::awaitable<void> GlobalStore::replaceAll(Value::Dict values) {
-  return onStrand(strand_, [this, values = std::move(values)] {
-    if (values == values_) return;
-    values_ = values;
-    changed();
+  return onStrand(shared_from_this(), [values = std::move(values)](GlobalStore& store) {
+    if (values == store.values_) return;
+    store.values_ = values;
+    store.changed();
   });
 }
 
 void GlobalStore::changed() {
-  assert(strand_.running_in_this_thread());
-  if (fileURL_) {
-    JsonFile::write(*fileURL_, Value(values_),
-                    {.pretty = true, .escapeSlashes = true, .nonFiniteAsNull = true, .tooDeepAsNull = true});
+  assertOnStrand();
+  if (file_) {
+    try {
+      file_->save(json::write(Value(values_), {.pretty = true,
+                                               .escapeSlashes = true,
+                                               .nonFiniteAsNull = true,
+                                               .tooDeepAsNull = true}));
+    } catch (const std::exception&) {
+      // Values that can't be written stay in memory; the file keeps its last good snapshot.
+    }
   }
   if (onChange_) onChange_(values_);
 }

@@ -1,22 +1,24 @@
 #pragma once
 // Global variables: named values every macro can read and write, kept in "globals.json" across
-// runs and restarts. A serialised service: its state is touched only on its own strand, each
-// operation runs there as one uninterrupted step, and callers await the operations from any
-// executor. The store must outlive the operations started on it.
+// runs and restarts. A serialised service (async/serial_service.h): each operation runs on the
+// store's strand as one uninterrupted step, callers await the operations from any executor, and
+// the file is written by its saver, off the strand. Owned through std::shared_ptr.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
-#include <asio/strand.hpp>
 
+#include "async/serial_service.h"
 #include "model/value.h"
+#include "stores/file_saver.h"
 
 namespace brindlet {
 
-class GlobalStore {
+class GlobalStore : public SerialService, public std::enable_shared_from_this<GlobalStore> {
  public:
   // Told the whole dictionary after every change, inside the store's operation: it must hand
   // the values on and never wait for the store.
@@ -24,8 +26,7 @@ class GlobalStore {
 
   // Loads the file when one is given (a file that is not one JSON object reads as no globals);
   // without one the store lives in memory only.
-  explicit GlobalStore(asio::any_io_executor executor,
-                       std::optional<std::filesystem::path> fileURL = std::nullopt);
+  explicit GlobalStore(asio::any_io_executor executor, std::optional<SavedFile> file = std::nullopt);
 
   asio::awaitable<void> setOnChange(Listener listener);
   asio::awaitable<Value::Dict> all();
@@ -38,8 +39,7 @@ class GlobalStore {
  private:
   void changed();
 
-  asio::strand<asio::any_io_executor> strand_;
-  const std::optional<std::filesystem::path> fileURL_;
+  const std::optional<SavedFile> file_;
   Value::Dict values_;
   Listener onChange_;
 };

@@ -4,15 +4,6 @@
 
 namespace brindlet::JsonFile {
 
-namespace {
-
-AtomicFile::BeforeReplacing& beforeReplacing() {
-  static AtomicFile::BeforeReplacing hook;
-  return hook;
-}
-
-}  // namespace
-
 std::optional<Value> read(const std::filesystem::path& path) {
   std::optional<std::string> text = AtomicFile::read(path);
   if (!text) return std::nullopt;
@@ -23,8 +14,9 @@ std::optional<Value> read(const std::filesystem::path& path) {
   }
 }
 
-void replace(const std::filesystem::path& path, std::string_view text) {
-  AtomicFile::write(path, text, 0644, beforeReplacing());
+void replace(const std::filesystem::path& path, std::string_view text,
+             const AtomicFile::BeforeReplacing& beforeReplacing) {
+  AtomicFile::write(path, text, 0644, beforeReplacing);
 }
 
 bool write(const std::filesystem::path& path, const Value& value, const json::WriteOptions& options) {
@@ -35,7 +27,5 @@ bool write(const std::filesystem::path& path, const Value& value, const json::Wr
     return false;
   }
 }
-
-void setBeforeReplacing(AtomicFile::BeforeReplacing hook) { beforeReplacing() = std::move(hook); }
 
 }  // namespace brindlet::JsonFile

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/atomic_file.h"
-#include "json/json.h"
+#include "model/json.h"
 #include "model/value.h"
 
 namespace brindlet::JsonFile {
@@ -15,16 +15,13 @@ namespace brindlet::JsonFile {
 std::optional<Value> read(const std::filesystem::path& path);
 
 // Creates the folders above the file when missing, then replaces the file with the text.
-// Throws BrindletError with the system's sentence; the old file then stays.
-void replace(const std::filesystem::path& path, std::string_view text);
+// Throws BrindletError with the system's sentence; the old file then stays. `beforeReplacing`
+// runs once the new text is safely in its temporary file (tests fail the write there).
+void replace(const std::filesystem::path& path, std::string_view text,
+             const AtomicFile::BeforeReplacing& beforeReplacing = {});
 
 // The same with the value's JSON, for the stores that report no failure of their files: false
 // when the value cannot be written or the file not replaced.
 bool write(const std::filesystem::path& path, const Value& value, const json::WriteOptions& options);
-
-// For tests: runs inside every later replace, after the new text is in its temporary file and
-// before that file takes the old one's place (an exception thrown there fails the write). An
-// empty hook ends it.
-void setBeforeReplacing(AtomicFile::BeforeReplacing hook);
 
 }  // namespace brindlet::JsonFile

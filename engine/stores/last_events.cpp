@@ -35,20 +35,18 @@ Value::Dict cutLongTexts(const Value::Dict& values) {
 
 }  // namespace
 
-LastEvents::LastEvents(std::optional<std::filesystem::path> fileURL) : fileURL_(std::move(fileURL)) {
-  if (!fileURL_) return;
-  std::optional<Value> file = JsonFile::read(*fileURL_);
-  if (!file) return;
-  std::optional<std::map<Uuid, Event>> decoded = decodeUuidKeyed<Event>(*file, decodeEvent);
+LastEvents::LastEvents(std::optional<SavedFile> file) : file_(std::move(file)) {
+  if (!file_) return;
+  std::optional<Value> saved = JsonFile::read(file_->path);
+  if (!saved) return;
+  std::optional<std::map<Uuid, Event>> decoded = decodeUuidKeyed<Event>(*saved, decodeEvent);
   if (decoded) events_ = std::move(*decoded);
 }
 
 void LastEvents::record(const Value::Dict& values, const Uuid& macroID, Timestamp at) {
   Event event{cutLongTexts(values), at};
-  {
-    std::lock_guard guard(lock_);
-    events_.insert_or_assign(macroID, std::move(event));
-  }
+  std::lock_guard guard(lock_);
+  events_.insert_or_assign(macroID, std::move(event));
   save();
 }
 
@@ -60,36 +58,22 @@ std::optional<LastEvents::Event> LastEvents::event(const Uuid& macroID) const {
 }
 
 void LastEvents::keepOnly(const std::set<Uuid>& macroIDs) {
-  std::size_t removed = 0;
-  {
-    std::lock_guard guard(lock_);
-    removed = std::erase_if(events_, [&](const auto& entry) { return !macroIDs.contains(entry.first); });
-  }
+  std::lock_guard guard(lock_);
+  const std::size_t removed = std::erase_if(events_, [&](const auto& entry) { return !macroIDs.contains(entry.first); });
   if (removed > 0) save();
 }
 
 void LastEvents::save() const {
-  if (!fileURL_) return;
-  std::map<Uuid, Event> events;
-  std::uint64_t snapshot = 0;
-  {
-    std::lock_guard guard(lock_);
-    events = events_;
-    snapshot = ++snapshots_;
-  }
+  if (!file_) return;
   Value::Dict object;
-  for (const auto& [id, event] : events) {
+  for (const auto& [id, event] : events_) {
     object.emplace(id.string(),
                    Value::dict({{"date", iso8601String(event.date)}, {"values", event.values}}));
   }
   // Nothing is reported: a failed write leaves the old file.
   try {
-    const std::string text =
-        json::write(Value(std::move(object)), {.escapeSlashes = true, .nonFiniteAsNull = true, .tooDeepAsNull = true});
-    std::lock_guard guard(writing_);
-    if (snapshot < written_) return;  // a later snapshot is on disk already
-    JsonFile::replace(*fileURL_, text);
-    written_ = snapshot;
+    file_->save(
+        json::write(Value(std::move(object)), {.escapeSlashes = true, .nonFiniteAsNull = true, .tooDeepAsNull = true}));
   } catch (const std::exception&) {
   }
 }

@@ -1,9 +1,8 @@
 #pragma once
 // Each macro's last real trigger values, kept as realistic test values for the editor and for
 // agents' rehearsals, in "last-events.json". Safe to use from any thread: a lock guards the
-// events only, and the file is written outside it; of two saves at the same time, the later
-// snapshot is the one the file keeps.
-#include <cstdint>
+// events, and each change hands a snapshot to the file's saver while it holds the lock, so the
+// later snapshot is the one the file keeps; nothing waits for the disk.
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -13,6 +12,7 @@
 #include "base/time.h"
 #include "base/uuid.h"
 #include "model/value.h"
+#include "stores/file_saver.h"
 
 namespace brindlet {
 
@@ -30,7 +30,7 @@ class LastEvents {
 
   // Loads the file when one is given; without one the store lives in memory only. A file that
   // cannot be read whole reads as no events.
-  explicit LastEvents(std::optional<std::filesystem::path> fileURL = std::nullopt);
+  explicit LastEvents(std::optional<SavedFile> file = std::nullopt);
 
   // Stores the values as the macro's last event, replacing any earlier one, and saves.
   void record(const Value::Dict& values, const Uuid& macroID, Timestamp at);
@@ -39,14 +39,12 @@ class LastEvents {
   void keepOnly(const std::set<Uuid>& macroIDs);
 
  private:
+  // Hands the events to the saver; called with the lock held.
   void save() const;
 
-  mutable std::mutex lock_;  // guards events_ and snapshots_
+  mutable std::mutex lock_;  // guards events_
   std::map<Uuid, Event> events_;
-  mutable std::uint64_t snapshots_ = 0;  // snapshots taken for saving
-  mutable std::mutex writing_;            // guards written_ and the file
-  mutable std::uint64_t written_ = 0;     // the snapshot the file holds
-  const std::optional<std::filesystem::path> fileURL_;
+  const std::optional<SavedFile> file_;
 };
 
 }  // namespace brindlet

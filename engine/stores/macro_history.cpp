@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "base/atomic_file.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "stores/json_file.h"
 #include "text/text.h"
 

@@ -5,9 +5,8 @@
 #include <cmath>
 
 #include "async/sleep.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "stores/json_file.h"
-#include "stores/on_strand.h"
 #include "stores/time_unit.h"
 #include "text/text.h"
 
@@ -65,19 +64,16 @@ TimerCenter::Clock TimerCenter::Clock::system() {
 }
 
 std::shared_ptr<TimerCenter> TimerCenter::make(asio::any_io_executor executor,
-                                               std::optional<std::filesystem::path> fileURL,
-                                               Clock clock) {
-  return std::make_shared<TimerCenter>(Passkey{}, std::move(executor), std::move(fileURL),
+                                               std::optional<SavedFile> file, Clock clock) {
+  return std::make_shared<TimerCenter>(Passkey{}, std::move(executor), std::move(file),
                                        std::move(clock));
 }
 
-TimerCenter::TimerCenter(Passkey, asio::any_io_executor executor,
-                         std::optional<std::filesystem::path> fileURL, Clock clock)
-    : strand_(asio::make_strand(std::move(executor))), fileURL_(std::move(fileURL)),
-      clock_(std::move(clock)) {
-  if (!fileURL_) return;
-  std::optional<Value> file = JsonFile::read(*fileURL_);
-  std::optional<std::vector<RunningTimer>> restored = file ? decodeTimers(*file) : std::nullopt;
+TimerCenter::TimerCenter(Passkey, asio::any_io_executor executor, std::optional<SavedFile> file, Clock clock)
+    : SerialService(std::move(executor)), file_(std::move(file)), clock_(std::move(clock)) {
+  if (!file_) return;
+  std::optional<Value> saved = JsonFile::read(file_->path);
+  std::optional<std::vector<RunningTimer>> restored = saved ? decodeTimers(*saved) : std::nullopt;
   if (!restored) return;
   for (RunningTimer& timer : *restored) {
     std::string key = RunningTimer::key(timer.name);
@@ -86,38 +82,38 @@ TimerCenter::TimerCenter(Passkey, asio::any_io_executor executor,
 }
 
 asio::awaitable<void> TimerCenter::setOnFinish(FinishCallback callback) {
-  return onStrand(strand_, [this, callback = std::move(callback)]() mutable {
-    onFinish_ = std::move(callback);
-    if (started_) return;
-    started_ = true;
+  return onStrand(shared_from_this(), [callback = std::move(callback)](TimerCenter& center) mutable {
+    center.onFinish_ = std::move(callback);
+    if (center.started_) return;
+    center.started_ = true;
     std::vector<std::string> keys;
-    for (const auto& entry : timers_) keys.push_back(entry.first);
-    for (const std::string& key : keys) schedule(key);
+    for (const auto& entry : center.timers_) keys.push_back(entry.first);
+    for (const std::string& key : keys) center.schedule(key);
   });
 }
 
 asio::awaitable<void> TimerCenter::setOnChange(ChangeCallback callback) {
-  return onStrand(strand_, [this, callback = std::move(callback)]() mutable {
-    onChange_ = std::move(callback);
+  return onStrand(shared_from_this(), [callback = std::move(callback)](TimerCenter& center) mutable {
+    center.onChange_ = std::move(callback);
   });
 }
 
 asio::awaitable<std::vector<RunningTimer>> TimerCenter::all() {
-  return onStrand(strand_, [this] { return sorted(); });
+  return onStrand(shared_from_this(), [](TimerCenter& center) { return center.sorted(); });
 }
 
 asio::awaitable<std::optional<RunningTimer>> TimerCenter::timer(std::string name) {
-  return onStrand(strand_, [this, name = std::move(name)]() -> std::optional<RunningTimer> {
-    auto found = timers_.find(RunningTimer::key(name));
-    if (found == timers_.end()) return std::nullopt;
+  return onStrand(shared_from_this(), [name = std::move(name)](TimerCenter& center) -> std::optional<RunningTimer> {
+    auto found = center.timers_.find(RunningTimer::key(name));
+    if (found == center.timers_.end()) return std::nullopt;
     return found->second;
   });
 }
 
 asio::awaitable<RunningTimer> TimerCenter::start(std::string name, double seconds,
                                                  std::string startedBy, Timestamp now) {
-  return onStrand(strand_, [this, name = std::move(name), seconds,
-                                        startedBy = std::move(startedBy), now] {
+  return onStrand(shared_from_this(), [name = std::move(name), seconds,
+                                        startedBy = std::move(startedBy), now](TimerCenter& center) {
     const std::string_view trimmed = text::trimmedWhitespaceAndNewlines(name);
     if (trimmed.empty()) throw BrindletError::message("A timer needs a name");
     if (!std::isfinite(seconds) || seconds <= 0 || seconds > longest) {
@@ -127,34 +123,34 @@ asio::awaitable<RunningTimer> TimerCenter::start(std::string name, double second
         std::chrono::duration<double>(seconds));
     RunningTimer timer{std::string(trimmed), now, now + length, startedBy};
     const std::string key = RunningTimer::key(trimmed);
-    timers_.insert_or_assign(key, timer);
-    changed();
-    if (started_) schedule(key);
+    center.timers_.insert_or_assign(key, timer);
+    center.changed();
+    if (center.started_) center.schedule(key);
     return timer;
   });
 }
 
 asio::awaitable<std::optional<RunningTimer>> TimerCenter::stop(std::string name) {
-  return onStrand(strand_, [this, name = std::move(name)]() -> std::optional<RunningTimer> {
-    auto found = timers_.find(RunningTimer::key(name));
-    if (found == timers_.end()) return std::nullopt;
+  return onStrand(shared_from_this(), [name = std::move(name)](TimerCenter& center) -> std::optional<RunningTimer> {
+    auto found = center.timers_.find(RunningTimer::key(name));
+    if (found == center.timers_.end()) return std::nullopt;
     RunningTimer stopped = std::move(found->second);
-    timers_.erase(found);
-    if (auto task = tasks_.find(stopped.id()); task != tasks_.end()) {
+    center.timers_.erase(found);
+    if (auto task = center.tasks_.find(stopped.id()); task != center.tasks_.end()) {
       task->second.cancel();
-      tasks_.erase(task);
+      center.tasks_.erase(task);
     }
-    changed();
+    center.changed();
     return stopped;
   });
 }
 
 void TimerCenter::schedule(const std::string& key) {
-  assert(strand_.running_in_this_thread());
+  assertOnStrand();
   if (auto task = tasks_.find(key); task != tasks_.end()) task->second.cancel();
   auto timer = timers_.find(key);
   if (timer == timers_.end()) return;
-  Task<void> waiting = spawn(strand_, [center = shared_from_this(), copy = timer->second](
+  Task<void> waiting = spawn(strand(), [center = shared_from_this(), copy = timer->second](
                                           CancellationToken token) {
     return waitFor(center, copy, std::move(token));
   });
@@ -177,7 +173,7 @@ asio::awaitable<void> TimerCenter::waitFor(std::shared_ptr<TimerCenter> center, 
 }
 
 void TimerCenter::finish(const RunningTimer& timer) {
-  assert(strand_.running_in_this_thread());
+  assertOnStrand();
   const std::string key = timer.id();
   auto current = timers_.find(key);
   if (current == timers_.end() || !(current->second == timer)) return;
@@ -198,12 +194,12 @@ void TimerCenter::finish(const RunningTimer& timer) {
 }
 
 void TimerCenter::changed() {
-  assert(strand_.running_in_this_thread());
+  assertOnStrand();
   std::vector<RunningTimer> timers = sorted();
-  if (fileURL_) {
+  if (file_) {
     Value::List items;
     for (const RunningTimer& timer : timers) items.push_back(encodeTimer(timer));
-    JsonFile::write(*fileURL_, Value(std::move(items)), {.pretty = true, .escapeSlashes = true});
+    file_->save(json::write(Value(std::move(items)), {.pretty = true, .escapeSlashes = true}));
   }
   if (onChange_) onChange_(timers);
 }

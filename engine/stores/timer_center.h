@@ -18,16 +18,17 @@
 
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
-#include <asio/strand.hpp>
 
 #include "async/cancellation.h"
+#include "async/serial_service.h"
 #include "async/task.h"
-#include "run/run_record.h"
+#include "model/run_record.h"
+#include "stores/file_saver.h"
 #include "stores/running_timer.h"
 
 namespace brindlet {
 
-class TimerCenter : public std::enable_shared_from_this<TimerCenter> {
+class TimerCenter : public SerialService, public std::enable_shared_from_this<TimerCenter> {
  public:
   // Both callbacks run inside the center's operation: they must hand their argument on and
   // never wait for the center.
@@ -50,7 +51,7 @@ class TimerCenter : public std::enable_shared_from_this<TimerCenter> {
   // Restores the saved timers when a file is given (a file that does not read whole restores
   // none); without one the center lives in memory only.
   static std::shared_ptr<TimerCenter> make(asio::any_io_executor executor,
-                                           std::optional<std::filesystem::path> fileURL = std::nullopt,
+                                           std::optional<SavedFile> file = std::nullopt,
                                            Clock clock = Clock::system());
 
   // Installs the finish callback; the first call starts the center, scheduling every timer.
@@ -70,8 +71,7 @@ class TimerCenter : public std::enable_shared_from_this<TimerCenter> {
   struct Passkey {};
 
  public:
-  TimerCenter(Passkey, asio::any_io_executor executor, std::optional<std::filesystem::path> fileURL,
-              Clock clock);
+  TimerCenter(Passkey, asio::any_io_executor executor, std::optional<SavedFile> file, Clock clock);
 
  private:
   static asio::awaitable<void> waitFor(std::shared_ptr<TimerCenter> center, RunningTimer timer,
@@ -81,8 +81,7 @@ class TimerCenter : public std::enable_shared_from_this<TimerCenter> {
   void changed();
   std::vector<RunningTimer> sorted() const;
 
-  asio::strand<asio::any_io_executor> strand_;
-  const std::optional<std::filesystem::path> fileURL_;
+  const std::optional<SavedFile> file_;
   const Clock clock_;
   std::map<std::string, RunningTimer> timers_;  // by key
   std::map<std::string, Task<void>> tasks_;     // by key

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "builtins/standard_registry.h"
 #include "catalogue/registry.h"
 #include "cli/cli.h"
 #include "logic/calculator.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "process/process_runner.h"
 #include "support/local_http_server.h"
 #include "support/run_coroutine.h"
@@ -29,7 +30,7 @@ ProcessResult brindlet(std::vector<std::string> arguments,
   command.push_back(BRINDLET_BINARY_DIR "/app/brindlet");
   command.insert(command.end(), arguments.begin(), arguments.end());
   asio::io_context context;
-  return testing::runCoroutine(context, ProcessRunner::run("/usr/bin/env", std::move(command),
+  return testing::runCoroutine(context, ProcessRunner().run("/usr/bin/env", std::move(command),
                                                            std::nullopt, 60, std::nullopt, {}));
 }
 
@@ -64,7 +65,7 @@ TEST(Command, AnyOtherStartIsTheApplicationWhichThisBuildLacks) {
 }
 
 TEST(RunAction, WithoutATypeListsTheTypesThatRunOnTheirOwn) {
-  const Registry registry = Registry::standard();
+  const Registry registry = Builtins::standardRegistry();
   std::string types;
   for (const ActionDefinition& action : registry.actions()) {
     if (action.run) types += (types.empty() ? "" : ", ") + action.descriptor.type;
@@ -125,13 +126,13 @@ TEST(RunAction, LoadsTheWebModuleOnlyForAWebRequest) {
       brindlet({"run-action", "http", "url=" + server.url("/list")}, {"LD_DEBUG=libs"});
   EXPECT_EQ(web.stdout, "{\"body\":\"[1,2]\",\"json\":[1,2],\"status\":200}\n");
   EXPECT_EQ(web.exitCode, 0);
-  EXPECT_THAT(web.stderr, HasSubstr("libbrindlet-net.so"));
+  EXPECT_THAT(web.stderr, HasSubstr("libbrindlet-curl-http.so"));
   EXPECT_THAT(web.stderr, HasSubstr("libcurl.so"));
 
   const ProcessResult sum =
       brindlet({"run-action", "calculate", "expression=1+1"}, {"LD_DEBUG=libs"});
   EXPECT_EQ(sum.stdout, "{\"result\":2}\n");
-  EXPECT_THAT(sum.stderr, Not(HasSubstr("libbrindlet-net")));
+  EXPECT_THAT(sum.stderr, Not(HasSubstr("libbrindlet-curl-http")));
   EXPECT_THAT(sum.stderr, Not(HasSubstr("libcurl")));
   EXPECT_THAT(sum.stderr, Not(HasSubstr("libQt")));
 }

@@ -11,7 +11,7 @@
 #include "base/date_locale.h"
 #include "logic/clock.h"
 #include "logic/quoted.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "text/text.h"
 
 namespace brindlet {

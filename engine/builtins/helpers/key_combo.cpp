@@ -7,7 +7,7 @@
 
 #include "builtins/helpers/text_pieces.h"
 #include "logic/quoted.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "text/text.h"
 
 namespace brindlet {

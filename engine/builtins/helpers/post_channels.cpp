@@ -9,7 +9,7 @@
 
 #include "builtins/helpers/percent_encoding.h"
 #include "builtins/helpers/text_pieces.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "text/text.h"
 
 namespace brindlet {

@@ -8,7 +8,7 @@
 #include "builtins/triggers/trigger_matching.h"
 #include "builtins/triggers/triggers.h"
 #include "logic/clock.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "text/text.h"
 
 namespace brindlet::Builtins {

@@ -1,7 +1,7 @@
 #include "builtins/triggers/trigger_matching.h"
 
 #include "logic/name_pattern.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "text/text.h"
 
 namespace brindlet::Builtins {

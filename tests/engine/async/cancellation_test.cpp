@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet {
 namespace {

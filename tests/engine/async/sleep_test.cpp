@@ -12,7 +12,7 @@
 #include <chrono>
 #include <thread>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "support/run_coroutine.h"
 
 namespace brindlet {

@@ -19,7 +19,7 @@
 
 #include "async/one_shot.h"
 #include "async/sleep.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "support/run_coroutine.h"
 
 namespace brindlet {

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "catalogue/definition.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "support/run_coroutine.h"
+#include "root/composition.h"
 
 namespace brindlet::testing {
 
@@ -23,7 +24,8 @@ inline const ActionDefinition& definitionOf(const std::vector<ActionDefinition>&
 
 // The step's outputs for the settings, with the defaults of its descriptor filled in.
 inline Value::Dict runStep(asio::io_context& context, const ActionDefinition& definition, Value::Dict settings) {
-  return runCoroutine(context, definition.run(Params(std::move(settings), definition.descriptor.params), {}));
+  return runCoroutine(context, definition.run(Params(std::move(settings), definition.descriptor.params),
+                                                   ActionContext{.services = Composition::systemServices()}));
 }
 
 // The sentence of the BrindletError that `action` throws, or "(no error)".

@@ -11,12 +11,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "builtins/standard_registry.h"
 #include "run/engine.h"
 #include "stores/global_store.h"
 #include "stores/last_events.h"
 #include "stores/timer_center.h"
 #include "support/run_coroutine.h"
 #include "support/temp_dir.h"
+#include "root/composition.h"
 
 namespace brindlet {
 namespace {
@@ -44,8 +46,9 @@ class BuiltinStepsInARunTest : public ::testing::Test {
   }
 
   asio::io_context io;
-  Engine engine{io.get_executor(), Registry::standard(), std::make_shared<GlobalStore>(io.get_executor()),
-                TimerCenter::make(io.get_executor()), std::make_shared<LastEvents>()};
+  const EngineAssembly assembly =
+      Composition::assembleEngine(io.get_executor(), Builtins::standardRegistry(), Composition::systemServices());
+  Engine& engine = *assembly.engine;
 };
 
 TEST_F(BuiltinStepsInARunTest, ATriggerValueInAShellScriptStaysText) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "support/temp_dir.h"
 
 namespace brindlet {

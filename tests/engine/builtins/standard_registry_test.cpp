@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "builtins/standard_registry.h"
 #include "catalogue/registry.h"
 
 namespace brindlet {
@@ -20,9 +21,9 @@ TEST(StandardRegistry, HoldsTheBuiltInActionsAndTheConditionInOrder) {
       "setVariable", "setGlobal", "calculate", "changeText", "formatDate",
       "shell", "appleScript", "shortcut",
       "http", "moveFile", "fileInfo", "listFolder", "readFile", "writeFile"};
-  const Registry first = Registry::standard();
+  const Registry first = Builtins::standardRegistry();
   EXPECT_EQ(actionTypes(first), expected);
-  EXPECT_EQ(actionTypes(Registry::standard()), expected);
+  EXPECT_EQ(actionTypes(Builtins::standardRegistry()), expected);
   ASSERT_EQ(first.triggers().size(), 28u);
   EXPECT_EQ(first.triggers().front().descriptor.type, "payment");
   ASSERT_EQ(first.conditions().size(), 1u);
@@ -30,7 +31,7 @@ TEST(StandardRegistry, HoldsTheBuiltInActionsAndTheConditionInOrder) {
 }
 
 TEST(StandardRegistry, TheEngineCarriesOutOnlyItsOwnStepTypes) {
-  const Registry registry = Registry::standard();
+  const Registry registry = Builtins::standardRegistry();
   for (const ActionDefinition& definition : registry.actions()) {
     const std::string& type = definition.descriptor.type;
     const bool engineOwn = type == "if" || type == "repeat" || type == "forEach" || type == "startTimer" ||
@@ -41,7 +42,7 @@ TEST(StandardRegistry, TheEngineCarriesOutOnlyItsOwnStepTypes) {
 }
 
 TEST(StandardRegistry, ALaterRegistrationReplacesAndMovesToTheEnd) {
-  Registry registry = Registry::standard();
+  Registry registry = Builtins::standardRegistry();
   const std::size_t count = registry.actions().size();
   ActionDefinition shell = *registry.action("shell");
   shell.descriptor.name = "Another Shell";

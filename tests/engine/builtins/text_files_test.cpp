@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "support/temp_dir.h"
 
 namespace brindlet {

@@ -3,7 +3,7 @@
 #include <asio/io_context.hpp>
 
 #include "builtins/builtins.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "support/run_coroutine.h"
 
 namespace brindlet {

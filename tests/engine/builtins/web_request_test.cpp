@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "builtin_steps.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "support/local_http_server.h"
 #include "support/raw_http_peer.h"
 #include "support/run_coroutine.h"
+#include "root/composition.h"
 
 namespace brindlet {
 namespace {
@@ -30,7 +31,10 @@ Value::Dict run(Value::Dict raw, CancellationToken cancellation = {}) {
       context,
       definition.run(
           Params(std::move(raw), definition.descriptor.params),
-          ActionContext{.macroName = "Test", .stepName = "http", .cancellation = cancellation}));
+          ActionContext{.macroName = "Test",
+                        .stepName = "http",
+                        .cancellation = cancellation,
+                        .services = Composition::systemServices()}));
 }
 
 std::string failureOf(Value::Dict raw) {

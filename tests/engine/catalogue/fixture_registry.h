@@ -4,7 +4,7 @@
 #include <asio/awaitable.hpp>
 
 #include "catalogue/registry.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet::testing {
 

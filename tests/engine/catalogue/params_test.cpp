@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/catalogue/fixture_registry.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet {
 namespace {

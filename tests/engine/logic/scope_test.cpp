@@ -4,7 +4,7 @@
 
 #include "engine/logic/logic_registry.h"
 #include "logic/step_list.h"
-#include "model/builtin_values.h"
+#include "catalogue/builtin_values.h"
 
 namespace brindlet {
 namespace {

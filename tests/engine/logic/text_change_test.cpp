@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet {
 namespace {

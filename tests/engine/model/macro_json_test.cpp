@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "json/json.h"
-#include "model/brindlet_error.h"
+#include "model/json.h"
+#include "base/brindlet_error.h"
 #include "model/macro.h"
 
 namespace brindlet {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "model/template.h"
 
 namespace brindlet {

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "model/value.h"
 
 namespace brindlet {

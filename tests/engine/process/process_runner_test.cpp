@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "async/task.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "support/run_coroutine.h"
 #include "support/temp_dir.h"
 
@@ -39,14 +39,14 @@ class ProcessRunnerTest : public ::testing::Test {
  protected:
   ProcessResult shell(const std::string& script, std::optional<std::string> input = std::nullopt,
                       double timeout = 0, CancellationToken token = {}, ProcessLimits limits = quickLimits()) {
-    return runCoroutine(context, ProcessRunner::run("/bin/sh", {"-c", script}, std::move(input), timeout,
+    return runCoroutine(context, ProcessRunner().run("/bin/sh", {"-c", script}, std::move(input), timeout,
                                                     std::nullopt, std::move(token), limits));
   }
 
   // The sentence of the BrindletError that running `executable` fails with.
   std::string startFailure(const std::string& executable) {
     try {
-      runCoroutine(context, ProcessRunner::run(executable, {}, std::nullopt, 0, std::nullopt, {}));
+      runCoroutine(context, ProcessRunner().run(executable, {}, std::nullopt, 0, std::nullopt, {}));
     } catch (const BrindletError& error) {
       return error.description();
     }
@@ -109,7 +109,7 @@ TEST_F(ProcessRunnerTest, StartFailuresNameThePathAndTheReason) {
   for (const auto& [argument, directory] :
        {std::pair{"touch '"s + marker.string() + "'\0"s, std::optional<std::string>()},
         std::pair{"touch '"s + marker.string() + "'"s, std::optional("/\0tmp"s)}}) {
-    EXPECT_THROW(runCoroutine(context, ProcessRunner::run("/bin/sh", {"-c", argument}, std::nullopt, 0,
+    EXPECT_THROW(runCoroutine(context, ProcessRunner().run("/bin/sh", {"-c", argument}, std::nullopt, 0,
                                                           directory, {})),
                  BrindletError);
   }
@@ -118,7 +118,7 @@ TEST_F(ProcessRunnerTest, StartFailuresNameThePathAndTheReason) {
 
 TEST_F(ProcessRunnerTest, InputIsFedOrTheNullDevice) {
   auto cat = [&](std::optional<std::string> input) {
-    return runCoroutine(context, ProcessRunner::run("/bin/cat", {}, std::move(input), 0, std::nullopt, {})).stdout;
+    return runCoroutine(context, ProcessRunner().run("/bin/cat", {}, std::move(input), 0, std::nullopt, {})).stdout;
   };
   EXPECT_EQ(cat(std::nullopt), "");
   EXPECT_EQ(cat(""), "");
@@ -194,7 +194,7 @@ TEST_F(ProcessRunnerTest, RunsSideBySideFromSeveralThreads) {
   std::vector<std::string> expected;
   for (int n = 0; n < 12; ++n) {
     runs.push_back(spawn(pool.get_executor(), [n](CancellationToken token) {
-      return ProcessRunner::run("/bin/sh", {"-c", "cat; echo $0", std::to_string(n)}, "in", 0, std::nullopt,
+      return ProcessRunner().run("/bin/sh", {"-c", "cat; echo $0", std::to_string(n)}, "in", 0, std::nullopt,
                                 std::move(token));
     }));
     expected.push_back("in" + std::to_string(n) + "\n");
@@ -219,7 +219,7 @@ TEST_F(ProcessRunnerTest, WorkingDirectoryMayStartWithATilde) {
   const std::string home = std::getenv("HOME");
   std::filesystem::create_directories(home + "/sub");
   auto pwd = [&](std::optional<std::string> directory) {
-    return runCoroutine(context, ProcessRunner::run("/bin/sh", {"-c", "pwd -P"}, std::nullopt, 0, directory, {})).stdout;
+    return runCoroutine(context, ProcessRunner().run("/bin/sh", {"-c", "pwd -P"}, std::nullopt, 0, directory, {})).stdout;
   };
   const auto real = [](const std::string& path) { return std::filesystem::canonical(path).string() + "\n"; };
   EXPECT_EQ(pwd("~"), real(home));

@@ -22,10 +22,11 @@
 
 #include "async/one_shot.h"
 #include "base/time.h"
-#include "catalogue/builtins_flow.h"
-#include "catalogue/builtins_variables.h"
+#include "builtins/flow_and_variable_steps.h"
 #include "engine/catalogue/fixture_registry.h"
 #include "engine/run/io_driver.h"
+#include "http/on_demand_http_client.h"
+#include "root/composition.h"
 #include "run/engine.h"
 #include "stores/global_store.h"
 #include "stores/last_events.h"
@@ -84,8 +85,23 @@ inline std::chrono::system_clock::duration seconds(double count) {
 class EngineTest : public ::testing::Test, protected IoDriver {
  protected:
   EngineTest() {
-    engine = std::make_unique<Engine>(io.get_executor(), registry(), globals, timers, lastEvents,
-                                      [this] { return now; });
+    EngineAssembly assembly = Composition::assembleEngine(
+        io.get_executor(), registry(),
+        std::make_shared<const Services>(Services{.processes = std::make_shared<ProcessRunner>(),
+                                                  .http = std::make_shared<OnDemandHttpClient>(),
+                                                  .clock = [this] { return now; }}),
+        {.files = std::nullopt,
+         .timerClock = TimerCenter::Clock{
+             [this] { return now; },
+             [this](std::chrono::nanoseconds nap, CancellationToken) -> asio::awaitable<void> {
+               now += std::chrono::duration_cast<std::chrono::system_clock::duration>(nap);
+               co_return;
+             }},
+         .writer = FileSaver::atomicWriter()});
+    globals = std::move(assembly.globals);
+    timers = std::move(assembly.timers);
+    lastEvents = std::move(assembly.lastEvents);
+    engine = std::move(assembly.engine);
     run(engine->setRunObserver([this](const RunRecord& record) { records.push_back(record); }));
   }
 
@@ -147,16 +163,11 @@ class EngineTest : public ::testing::Test, protected IoDriver {
   }
 
   Timestamp now = referenceTime();
-  std::shared_ptr<GlobalStore> globals = std::make_shared<GlobalStore>(io.get_executor());
-  std::shared_ptr<TimerCenter> timers = TimerCenter::make(
-      io.get_executor(), std::nullopt,
-      TimerCenter::Clock{[this] { return now; },
-                         [this](std::chrono::nanoseconds nap, CancellationToken) -> asio::awaitable<void> {
-                           now += std::chrono::duration_cast<std::chrono::system_clock::duration>(nap);
-                           co_return;
-                         }});
-  std::shared_ptr<LastEvents> lastEvents = std::make_shared<LastEvents>();
-  std::unique_ptr<Engine> engine;
+  // The engine and its in-memory stores, as the composition root assembles them.
+  std::shared_ptr<GlobalStore> globals;
+  std::shared_ptr<TimerCenter> timers;
+  std::shared_ptr<LastEvents> lastEvents;
+  std::shared_ptr<Engine> engine;
   std::vector<RunRecord> records;
   std::deque<OneShotCompleter<bool>> holds;
   std::vector<Value::Dict> notes;  // the settings of every "note" carried out

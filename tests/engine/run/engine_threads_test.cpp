@@ -11,6 +11,7 @@
 #include <asio/use_future.hpp>
 
 #include "engine/run/engine_fixture.h"
+#include "root/composition.h"
 
 namespace brindlet::testing {
 namespace {
@@ -22,8 +23,6 @@ T await(asio::thread_pool& pool, asio::awaitable<T> operation) {
 
 TEST(EngineThreadsTest, RunsGoSideBySideOnManyThreads) {
   asio::thread_pool pool(4);
-  auto globals = std::make_shared<GlobalStore>(pool.get_executor());
-  auto lastEvents = std::make_shared<LastEvents>();
   Registry catalogue;
   for (const ActionDefinition& action : Builtins::flow()) catalogue.add(action);
   for (const ActionDefinition& action : Builtins::variables()) catalogue.add(action);
@@ -31,7 +30,9 @@ TEST(EngineThreadsTest, RunsGoSideBySideOnManyThreads) {
   catalogue.add(pingTrigger());
   std::mutex lock;
   std::map<Uuid, RunRecord> latest;  // the latest record of each id, as an application keeps them
-  Engine engine(pool.get_executor(), catalogue, globals, TimerCenter::make(pool.get_executor()), lastEvents);
+  const EngineAssembly assembly =
+      Composition::assembleEngine(pool.get_executor(), catalogue, Composition::systemServices());
+  Engine& engine = *assembly.engine;
   await(pool, engine.setRunObserver([&](const RunRecord& record) {
     std::lock_guard guard(lock);
     latest.insert_or_assign(record.id, record);

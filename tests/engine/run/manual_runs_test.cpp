@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/run/engine_fixture.h"
-#include "json/json.h"
+#include "model/json.h"
 #include "run/step_gate.h"
 
 namespace brindlet::testing {

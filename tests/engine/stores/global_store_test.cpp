@@ -9,7 +9,7 @@
 #include <asio/detached.hpp>
 
 #include "engine/stores/store_test_support.h"
-#include "json/json.h"
+#include "model/json.h"
 #include "support/run_coroutine.h"
 #include "support/temp_dir.h"
 
@@ -18,7 +18,6 @@ namespace {
 
 using testing::runCoroutine;
 using testing::fixtureText;
-using testing::readText;
 using testing::TempDir;
 using testing::writeText;
 
@@ -27,6 +26,17 @@ struct GlobalStoreTest : ::testing::Test {
   TempDir dir;
   std::filesystem::path file = dir / "Brindlet" / "globals.json";
   std::vector<Value::Dict> told;
+  testing::TestFiles files;
+  std::vector<std::shared_ptr<GlobalStore>> stores;
+
+  // A store on the file as every earlier save left it, or in memory only.
+  GlobalStore& open(std::optional<std::filesystem::path> path) {
+    files.saver->flush();
+    std::optional<SavedFile> saved;
+    if (path) saved = files(*path);
+    stores.push_back(std::make_shared<GlobalStore>(context.get_executor(), saved));
+    return *stores.back();
+  }
 
   void listen(GlobalStore& store) {
     runCoroutine(context, store.setOnChange([this](const Value::Dict& values) { told.push_back(values); }));
@@ -34,16 +44,16 @@ struct GlobalStoreTest : ::testing::Test {
 };
 
 TEST_F(GlobalStoreTest, WritesPrettySortedEscapedAndNonFiniteAsNull) {
-  GlobalStore store(context.get_executor(), file);
+  GlobalStore& store = open(file);
   runCoroutine(context, store.set("site", Value("https://example.com/a")));
   runCoroutine(context, store.set("count", Value(3)));
   runCoroutine(context, store.set("broken", Value(std::numeric_limits<double>::quiet_NaN())));
   runCoroutine(context, store.set("list", Value::list({Value(true), Value(nullptr)})));
-  EXPECT_EQ(readText(file), fixtureText("globals.json"));
+  EXPECT_EQ(files.saved(file), fixtureText("globals.json"));
 
   // A later change is still saved: the NaN did not make every save fail.
   runCoroutine(context, store.remove("broken"));
-  GlobalStore reloaded(context.get_executor(), file);
+  GlobalStore& reloaded = open(file);
   EXPECT_EQ(runCoroutine(context, reloaded.get("site")), Value("https://example.com/a"));
   EXPECT_EQ(runCoroutine(context, reloaded.get("broken")), std::nullopt);
   EXPECT_EQ(runCoroutine(context, reloaded.all()).size(), 3u);
@@ -52,32 +62,33 @@ TEST_F(GlobalStoreTest, WritesPrettySortedEscapedAndNonFiniteAsNull) {
 TEST_F(GlobalStoreTest, AValueAsDeepAsAReaderTakesKeepsTheFileReadable) {
   Value deep = Value::list({1});
   for (int i = 1; i < json::maxDepth; ++i) deep = Value::list({deep});
-  GlobalStore store(context.get_executor(), file);
+  GlobalStore& store = open(file);
   runCoroutine(context, store.set("deep", deep));
   runCoroutine(context, store.set("kept", Value("yes")));
 
-  GlobalStore reloaded(context.get_executor(), file);
+  GlobalStore& reloaded = open(file);
   EXPECT_EQ(runCoroutine(context, reloaded.get("kept")), Value("yes"));
   EXPECT_TRUE(runCoroutine(context, reloaded.get("deep")).has_value());
 }
 
 TEST_F(GlobalStoreTest, UnchangedValuesWriteNothingAndTellNobody) {
-  GlobalStore store(context.get_executor(), file);
+  GlobalStore& store = open(file);
   listen(store);
   runCoroutine(context, store.set("n", Value(1)));
   ASSERT_EQ(told.size(), 1u);
+  files.saver->flush();
   std::filesystem::remove(file);
 
   runCoroutine(context, store.set("n", Value(1)));
   runCoroutine(context, store.remove("missing"));
   runCoroutine(context, store.replaceAll(Value::Dict{{"n", Value(1)}}));
   EXPECT_EQ(told.size(), 1u);
-  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_FALSE(files.exists(file));
 
   // Another kind is a change, even when both read "1".
   runCoroutine(context, store.set("n", Value("1")));
   EXPECT_EQ(told.size(), 2u);
-  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_TRUE(files.exists(file));
 
   // NaN never equals itself, so setting it always counts.
   runCoroutine(context, store.set("x", Value(std::numeric_limits<double>::quiet_NaN())));
@@ -86,18 +97,18 @@ TEST_F(GlobalStoreTest, UnchangedValuesWriteNothingAndTellNobody) {
 }
 
 TEST_F(GlobalStoreTest, ReplaceAllWithNothingWritesAnEmptyObject) {
-  GlobalStore store(context.get_executor(), file);
+  GlobalStore& store = open(file);
   listen(store);
   runCoroutine(context, store.set("a", Value(1)));
   runCoroutine(context, store.replaceAll({}));
   ASSERT_EQ(told.size(), 2u);
   EXPECT_TRUE(told.back().empty());
-  EXPECT_EQ(runCoroutine(context, GlobalStore(context.get_executor(), file).all()), Value::Dict{});
-  EXPECT_EQ(json::parse(readText(file)), Value(Value::Dict{}));
+  EXPECT_EQ(runCoroutine(context, open(file).all()), Value::Dict{});
+  EXPECT_EQ(json::parse(files.saved(file)), Value(Value::Dict{}));
 }
 
 TEST_F(GlobalStoreTest, WithoutAFileLivesInMemory) {
-  GlobalStore store(context.get_executor());
+  GlobalStore& store = open(std::nullopt);
   listen(store);
   runCoroutine(context, store.set("a", Value(1)));
   runCoroutine(context, store.remove("a"));
@@ -109,10 +120,10 @@ TEST_F(GlobalStoreTest, WithoutAFileLivesInMemory) {
 TEST_F(GlobalStoreTest, UnreadableFilesLoadAsNoGlobalsAndAreOverwritten) {
   for (const std::string text : {"[1, 2]", "{\"a\": 1", "not json"}) {
     writeText(file, text);
-    GlobalStore store(context.get_executor(), file);
+    GlobalStore& store = open(file);
     EXPECT_TRUE(runCoroutine(context, store.all()).empty()) << text;
     runCoroutine(context, store.set("b", Value(2)));
-    EXPECT_EQ(json::parse(readText(file)), Value::dict({{"b", 2}})) << text;
+    EXPECT_EQ(json::parse(files.saved(file)), Value::dict({{"b", 2}})) << text;
   }
 }
 
@@ -121,7 +132,7 @@ asio::awaitable<void> setMany(GlobalStore& store, int first, int count) {
 }
 
 TEST_F(GlobalStoreTest, ChangesFromManyThreadsQueueOnTheStore) {
-  GlobalStore store(context.get_executor(), file);
+  GlobalStore& store = open(file);
   int calls = 0;  // touched only inside the store's operations
   runCoroutine(context, store.setOnChange([&](const Value::Dict&) { ++calls; }));
   for (int t = 0; t < 4; ++t) asio::co_spawn(context, setMany(store, t * 25, 25), asio::detached);
@@ -131,7 +142,7 @@ TEST_F(GlobalStoreTest, ChangesFromManyThreadsQueueOnTheStore) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(calls, 100);
   EXPECT_EQ(runCoroutine(context, store.all()).size(), 100u);
-  EXPECT_EQ(json::parse(readText(file)).dictPayload()->size(), 100u);
+  EXPECT_EQ(json::parse(files.saved(file)).dictPayload()->size(), 100u);
 }
 
 }  // namespace

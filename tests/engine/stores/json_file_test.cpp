@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 #include "engine/stores/store_test_support.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
+#include "stores/file_saver.h"
 #include "stores/global_store.h"
 #include "support/run_coroutine.h"
 #include "support/temp_dir.h"
@@ -17,28 +20,40 @@ using testing::runCoroutine;
 using testing::readText;
 using testing::TempDir;
 
-// Every store file is replaced through JsonFile; this makes each replacement fail after the new
-// text is in its temporary file and before it takes the old file's place, as a crash would.
+// Store files are replaced through JsonFile; while `crashing` is set this makes each replacement
+// fail after the new text is in its temporary file and before it takes the old file's place, as
+// a crash would.
 struct InterruptedWrites {
-  InterruptedWrites() {
-    JsonFile::setBeforeReplacing([](const std::filesystem::path&) {
-      throw BrindletError::message("The computer stopped.");
-    });
+  std::atomic<bool> crashing = false;
+
+  void beforeReplacing(const std::filesystem::path&) const {
+    if (crashing) throw BrindletError::message("The computer stopped.");
   }
-  ~InterruptedWrites() { JsonFile::setBeforeReplacing({}); }
+  FileSaver::Writer writer() const {
+    return [this](const std::filesystem::path& path, std::string_view text) {
+      JsonFile::replace(path, text, [this](const std::filesystem::path& temporary) { beforeReplacing(temporary); });
+    };
+  }
 };
 
 TEST(JsonFileTest, AWriteInterruptedBeforeTheRenameLeavesTheOldFile) {
   TempDir dir;
   const auto file = dir / "Brindlet" / "globals.json";
   asio::io_context context;
-  GlobalStore store(context.get_executor(), file);
-  runCoroutine(context, store.set("kept", Value(1)));
+  InterruptedWrites crash;
+  const auto saver = std::make_shared<FileSaver>(crash.writer());
+  auto store = std::make_shared<GlobalStore>(context.get_executor(), SavedFile{file, saver});
+  runCoroutine(context, store->set("kept", Value(1)));
+  saver->flush();
   const std::string before = readText(file);
   {
-    InterruptedWrites crash;
-    runCoroutine(context, store.set("lost", Value(2)));
-    EXPECT_THROW(JsonFile::replace(dir / "other.json", "{}"), BrindletError);
+    crash.crashing = true;
+    runCoroutine(context, store->set("lost", Value(2)));
+    saver->flush();
+    EXPECT_THROW(JsonFile::replace(dir / "other.json", "{}",
+                                   [&](const std::filesystem::path& temporary) { crash.beforeReplacing(temporary); }),
+                 BrindletError);
+    crash.crashing = false;
   }
   EXPECT_EQ(readText(file), before);
   EXPECT_FALSE(std::filesystem::exists(dir / "other.json"));
@@ -48,7 +63,8 @@ TEST(JsonFileTest, AWriteInterruptedBeforeTheRenameLeavesTheOldFile) {
             1);
 
   // The values stayed in memory, and the next change that gets through writes them all.
-  runCoroutine(context, store.set("later", Value(3)));
+  runCoroutine(context, store->set("later", Value(3)));
+  saver->flush();
   EXPECT_EQ(json::parse(readText(file)),
             Value::dict({{"kept", 1}, {"lost", 2}, {"later", 3}}));
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/stores/store_test_support.h"
-#include "json/json.h"
+#include "model/json.h"
 #include "support/temp_dir.h"
 #include "text/text.h"
 
@@ -17,7 +17,6 @@ namespace {
 using testing::at;
 using testing::fixture;
 using testing::fixtureText;
-using testing::readText;
 using testing::TempDir;
 
 const Uuid& first = testing::fixtureMacro1;
@@ -32,22 +31,25 @@ std::string repeated(std::string_view piece, int times) {
 TEST(LastEventsTest, FileIsCompactSortedWithWholeSecondDatesAndNullForNonFinite) {
   TempDir dir;
   const auto file = dir / "Brindlet" / "last-events.json";
-  LastEvents events(file);
+  testing::TestFiles files;
+  LastEvents events(files(file));
   events.record({{"url", Value("https://example.com/x")}, {"n", Value(2.5)}}, second,
                 at("2026-03-01T10:00:00Z") + std::chrono::milliseconds(700));
   events.record({{"type", Value("timer")},
                  {"late", Value(std::numeric_limits<double>::infinity())}},
                 first, at("2026-03-01T09:00:00Z"));
-  EXPECT_EQ(readText(file), fixtureText("last-events.json"));
+  EXPECT_EQ(files.saved(file), fixtureText("last-events.json"));
 
-  LastEvents reloaded(file);
+  files.saver->flush();
+  LastEvents reloaded(files(file));
   ASSERT_TRUE(reloaded.event(second));
   EXPECT_EQ(reloaded.event(second)->date, at("2026-03-01T10:00:00Z"));
   EXPECT_EQ(reloaded.event(first)->values.at("late"), Value(nullptr));
 
   // The non-finite number did not stop later saves.
   events.keepOnly({second});
-  EXPECT_FALSE(LastEvents(file).event(first));
+  files.saver->flush();
+  EXPECT_FALSE(LastEvents(files(file)).event(first));
 }
 
 TEST(LastEventsTest, CutsOnlyLongTextsDirectlyAmongTheValues) {
@@ -68,18 +70,20 @@ TEST(LastEventsTest, CutsOnlyLongTextsDirectlyAmongTheValues) {
 TEST(LastEventsTest, KeepsTheLatestEventPerMacroAndForgetsOthersOnlyWhenAsked) {
   TempDir dir;
   const auto file = dir / "last-events.json";
-  LastEvents events(file);
+  testing::TestFiles files;
+  LastEvents events(files(file));
   EXPECT_FALSE(events.event(first));
   events.record({{"a", Value(1)}}, first, at("2026-01-01T00:00:00Z"));
   events.record({{"a", Value(2)}}, first, at("2026-01-02T00:00:00Z"));
   EXPECT_EQ(events.event(first),
             (LastEvents::Event{{{"a", Value(2)}}, at("2026-01-02T00:00:00Z")}));
 
+  files.saver->flush();
   std::filesystem::remove(file);
   events.keepOnly({first, second});
-  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_FALSE(files.exists(file));
   events.keepOnly({});
-  EXPECT_EQ(readText(file), "{}");
+  EXPECT_EQ(files.saved(file), "{}");
   EXPECT_FALSE(events.event(first));
 }
 
@@ -92,7 +96,7 @@ TEST(LastEventsTest, WithoutAFileNeverTouchesTheDisk) {
 }
 
 TEST(LastEventsTest, ReadsKeysInEitherCaseAndDropsKeysThatAreNoIds) {
-  LastEvents events(fixture("last-events-keys.json"));
+  LastEvents events(SavedFile{fixture("last-events-keys.json"), nullptr});
   ASSERT_TRUE(events.event(first));
   EXPECT_EQ(events.event(first)->values.at("from"), Value("upper"));
   EXPECT_EQ(events.event(second)->values.at("from"), Value("lower"));
@@ -100,7 +104,7 @@ TEST(LastEventsTest, ReadsKeysInEitherCaseAndDropsKeysThatAreNoIds) {
 
 TEST(LastEventsTest, OneIncompleteEntryEmptiesTheWholeFile) {
   for (const char* name : {"last-events-missing-date.json", "last-events-fraction-date.json"}) {
-    LastEvents events(fixture(name));
+    LastEvents events(SavedFile{fixture(name), nullptr});
     EXPECT_FALSE(events.event(first)) << name;
     EXPECT_FALSE(events.event(second)) << name;
   }
@@ -109,7 +113,8 @@ TEST(LastEventsTest, OneIncompleteEntryEmptiesTheWholeFile) {
 TEST(LastEventsTest, RecordsFromManyThreadsAndKeepsTheLatestSnapshotOnDisk) {
   TempDir dir;
   const auto file = dir / "last-events.json";
-  LastEvents events(file);
+  testing::TestFiles files;
+  LastEvents events(files(file));
   std::vector<Uuid> ids(40);
   for (Uuid& id : ids) id = Uuid::random();
   std::vector<std::thread> threads;
@@ -122,7 +127,8 @@ TEST(LastEventsTest, RecordsFromManyThreadsAndKeepsTheLatestSnapshotOnDisk) {
     });
   }
   for (std::thread& thread : threads) thread.join();
-  LastEvents reloaded(file);
+  files.saver->flush();
+  LastEvents reloaded(files(file));
   for (int i = 0; i < 40; ++i) {
     ASSERT_TRUE(reloaded.event(ids[i])) << i;
     EXPECT_EQ(reloaded.event(ids[i])->values.at("n"), Value(i));

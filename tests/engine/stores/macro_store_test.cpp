@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 
 #include "engine/stores/macro_fixture.h"
 #include "engine/stores/store_test_support.h"

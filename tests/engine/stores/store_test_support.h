@@ -3,12 +3,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "base/time.h"
-#include "run/run_record.h"
+#include "stores/file_saver.h"
+#include "model/run_record.h"
 
 namespace brindlet::testing {
 
@@ -34,6 +36,22 @@ inline std::string fixtureText(const std::string& name) {
   if (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
 }
+
+// The files of a store under test, written by a saver of the test's own: saved() waits for
+// every save asked for so far before it reads.
+struct TestFiles {
+  std::shared_ptr<FileSaver> saver = std::make_shared<FileSaver>();
+
+  SavedFile operator()(const std::filesystem::path& path) const { return {path, saver}; }
+  std::string saved(const std::filesystem::path& path) const {
+    saver->flush();
+    return readText(path);
+  }
+  bool exists(const std::filesystem::path& path) const {
+    saver->flush();
+    return std::filesystem::exists(path);
+  }
+};
 
 // The two macro ids the stores' fixture files are written with.
 inline const Uuid fixtureMacro1 = *Uuid::parse("0A1B2C3D-0000-4000-8000-000000000001");

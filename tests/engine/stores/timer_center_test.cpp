@@ -13,7 +13,7 @@
 
 #include "engine/run/io_driver.h"
 #include "engine/stores/store_test_support.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "support/temp_dir.h"
 
 namespace brindlet {
@@ -23,7 +23,6 @@ using namespace std::chrono_literals;
 using testing::at;
 using testing::fixture;
 using testing::fixtureText;
-using testing::readText;
 using testing::TempDir;
 
 // A wall clock that moves only when told; sleepers wake when it passes their deadline.
@@ -80,8 +79,13 @@ struct TimerCenterTest : ::testing::Test {
   std::vector<TriggerEvent> fired;
   std::vector<std::vector<RunningTimer>> told;
 
+  testing::TestFiles files;
+
   std::shared_ptr<TimerCenter> make(std::optional<std::filesystem::path> where) {
-    auto center = TimerCenter::make(driver.io.get_executor(), std::move(where), clock.clock());
+    files.saver->flush();
+    std::optional<SavedFile> saved;
+    if (where) saved = files(*where);
+    auto center = TimerCenter::make(driver.io.get_executor(), std::move(saved), clock.clock());
     driver.run(center->setOnChange([this](const auto& timers) { told.push_back(timers); }));
     return center;
   }
@@ -192,7 +196,7 @@ TEST_F(TimerCenterTest, StoppingRemovesWithoutFiring) {
   EXPECT_EQ(driver.run(center->stop("TEA"))->name, "Tea");
   EXPECT_EQ(told.size(), 2u);
   EXPECT_TRUE(told.back().empty());
-  EXPECT_EQ(readText(file), "[]");
+  EXPECT_EQ(files.saved(file), "[]");
   pass(120s);
   EXPECT_TRUE(fired.empty());
 }
@@ -204,7 +208,7 @@ TEST_F(TimerCenterTest, FileListsSoonestFirstAndRestoresAfterARestart) {
     start(*center, "Banana", 300);
     clock.advance(500ms);
     start(*center, "cake", 60.5);
-    EXPECT_EQ(readText(file), fixtureText("timers.json"));
+    EXPECT_EQ(files.saved(file), fixtureText("timers.json"));
     ASSERT_EQ(told.back().size(), 3u);
     EXPECT_EQ(told.back()[1].name, "Banana");  // equal ends: capitals first
   }

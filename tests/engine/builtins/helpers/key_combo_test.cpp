@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet {
 namespace {

@@ -1,0 +1,62 @@
+#pragma once
+// The composition root: the one place that decides which implementation serves each outside
+// service, and that builds the engine with its registry, stores and services. The command-line
+// commands, the application and the tests all build through it; tests hand in fakes in place
+// of any service.
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include <asio/any_io_executor.hpp>
+
+#include "catalogue/registry.h"
+#include "run/engine.h"
+#include "services/services.h"
+#include "stores/file_saver.h"
+#include "stores/global_store.h"
+#include "stores/last_events.h"
+#include "stores/timer_center.h"
+
+namespace brindlet {
+
+// The engine and the stores it owns, as assembled.
+struct EngineAssembly {
+  std::shared_ptr<const Services> services;
+  std::shared_ptr<FileSaver> saver;
+  std::shared_ptr<GlobalStore> globals;
+  std::shared_ptr<TimerCenter> timers;
+  std::shared_ptr<LastEvents> lastEvents;
+  std::shared_ptr<Engine> engine;
+};
+
+namespace Composition {
+
+// The program's own services: programs run as child processes, HTTP through the curl module
+// (loaded on the first request), the system clock.
+std::shared_ptr<const Services> systemServices();
+
+// Where the engine's stores keep their files: none keeps the stores in memory only.
+struct StoreFiles {
+  std::filesystem::path globals;
+  std::filesystem::path timers;
+  std::filesystem::path lastEvents;
+
+  // The support folder's files (AppInfo).
+  static StoreFiles standard();
+};
+
+struct EngineOptions {
+  std::optional<StoreFiles> files;
+  // How the named timers tell time and wait; the system's by default.
+  TimerCenter::Clock timerClock = TimerCenter::Clock::system();
+  // Writes the stores' files; atomic replacement by default.
+  FileSaver::Writer writer = FileSaver::atomicWriter();
+};
+
+// An engine on `executor` with the registry, the services and stores as the options say.
+EngineAssembly assembleEngine(asio::any_io_executor executor, Registry registry,
+                              std::shared_ptr<const Services> services, EngineOptions options = {});
+
+}  // namespace Composition
+
+}  // namespace brindlet

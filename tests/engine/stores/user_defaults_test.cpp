@@ -1,0 +1,88 @@
+#include "stores/user_defaults.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "base/app_info.h"
+#include "base/atomic_file.h"
+#include "base/brindlet_error.h"
+#include "support/temp_dir.h"
+
+namespace brindlet {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(UserDefaults, StoresTypedValuesInASortedPrettyFile) {
+  testing::TempDir dir;
+  UserDefaults defaults(dir / "config/Brindlet/defaults.json");
+  EXPECT_FALSE(defaults.value("volume").has_value());
+  EXPECT_EQ(defaults.numberValue("volume", 0.5), 0.5);
+
+  defaults.set("volume", 0.75);
+  defaults.set("name", "Ada");
+  defaults.set("AgentsMayReadActivity", true);
+  defaults.set("recent", Value::list({"a", 2}));
+
+  EXPECT_EQ(defaults.numberValue("volume"), 0.75);
+  EXPECT_EQ(defaults.stringValue("name"), "Ada");
+  EXPECT_TRUE(defaults.boolValue("AgentsMayReadActivity"));
+  EXPECT_EQ(defaults.value("recent"), Value::list({"a", 2}));
+  // A value of another type gives the fallback.
+  EXPECT_EQ(defaults.stringValue("volume", "none"), "none");
+  EXPECT_TRUE(defaults.boolValue("name", true));
+
+  EXPECT_EQ(AtomicFile::read(defaults.file()),
+            "{\n  \"AgentsMayReadActivity\" : true,\n  \"name\" : \"Ada\",\n"
+            "  \"recent\" : [\n    \"a\",\n    2\n  ],\n  \"volume\" : 0.75\n}");
+
+  defaults.remove("recent");
+  defaults.remove("never set");
+  EXPECT_FALSE(defaults.value("recent").has_value());
+  EXPECT_EQ(defaults.stringValue("name"), "Ada");
+}
+
+TEST(UserDefaults, InstancesSeeEachOthersWrites) {
+  testing::TempDir dir;
+  UserDefaults app(dir / "defaults.json");
+  UserDefaults commandLine(dir / "defaults.json");
+  app.set("AgentsMayReadActivity", true);
+  EXPECT_TRUE(commandLine.boolValue("AgentsMayReadActivity"));
+  commandLine.set("theme", "dark");
+  EXPECT_EQ(app.stringValue("theme"), "dark");
+  EXPECT_TRUE(app.boolValue("AgentsMayReadActivity"));
+  app.remove("AgentsMayReadActivity");
+  EXPECT_FALSE(commandLine.boolValue("AgentsMayReadActivity"));
+}
+
+TEST(UserDefaults, AnUnreadableFileReadsAsEmptyAndIsReplacedOnTheNextSet) {
+  testing::TempDir dir;
+  for (const char* content : {"not json", "[1, 2]", "{\"a\": 1", ""}) {
+    AtomicFile::write(dir / "defaults.json", content);
+    UserDefaults defaults(dir / "defaults.json");
+    EXPECT_FALSE(defaults.value("a").has_value()) << content;
+    defaults.set("a", 1);
+    EXPECT_EQ(defaults.numberValue("a"), 1) << content;
+  }
+}
+
+TEST(UserDefaults, AFailedSetLeavesTheFileAsItWas) {
+  testing::TempDir dir;
+  UserDefaults defaults(dir / "defaults.json");
+  defaults.set("kept", "yes");
+  EXPECT_THROW(defaults.set("broken", NAN), BrindletError);
+  EXPECT_EQ(defaults.stringValue("kept"), "yes");
+  EXPECT_FALSE(defaults.value("broken").has_value());
+}
+
+TEST(UserDefaults, TheActivitySettingIsOffUntilSetAndLivesInTheConfigFolder) {
+  UserDefaults defaults;
+  EXPECT_EQ(defaults.file(), AppInfo::userDefaultsFile());
+  EXPECT_FALSE(defaults.boolValue(AppInfo::agentsMayReadActivityKey));
+  EXPECT_FALSE(fs::exists(defaults.file()));
+}
+
+}  // namespace
+}  // namespace brindlet
