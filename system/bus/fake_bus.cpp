@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet {
 

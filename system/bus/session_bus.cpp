@@ -13,7 +13,7 @@
 
 #include "bus/bus_delivery.h"
 #include "bus/sd_bus_connection.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/time.h"
-#include "run/run_record.h"
+#include "model/run_record.h"
 
 namespace brindlet::Drives {
 

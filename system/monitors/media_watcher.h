@@ -11,7 +11,7 @@
 #include "base/time.h"
 #include "monitors/ticker.h"
 #include "ports/media_state.h"
-#include "run/run_record.h"
+#include "model/run_record.h"
 
 namespace brindlet {
 

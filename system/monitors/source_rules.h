@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/time.h"
-#include "run/run_record.h"
+#include "model/run_record.h"
 #include "state/power.h"
 
 namespace brindlet::SourceRules {

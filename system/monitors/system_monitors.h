@@ -20,7 +20,7 @@
 
 #include "monitors/monitor_ports.h"
 #include "monitors/watched_place.h"
-#include "run/run_record.h"
+#include "model/run_record.h"
 #include "state/power.h"
 
 namespace brindlet {

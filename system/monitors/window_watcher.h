@@ -11,7 +11,7 @@
 #include "monitors/ticker.h"
 #include "ports/accessibility_permission.h"
 #include "ports/front_window.h"
-#include "run/run_record.h"
+#include "model/run_record.h"
 
 namespace brindlet {
 

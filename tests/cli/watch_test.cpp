@@ -19,7 +19,7 @@ ProcessResult brindletWatch(std::vector<std::string> words) {
   std::vector<std::string> command = {BRINDLET_BINARY_DIR "/app/brindlet", "watch"};
   command.insert(command.end(), words.begin(), words.end());
   asio::io_context context;
-  return testing::runCoroutine(context, ProcessRunner::run("/usr/bin/env", std::move(command),
+  return testing::runCoroutine(context, ProcessRunner().run("/usr/bin/env", std::move(command),
                                                            std::nullopt, 60, std::nullopt, {}));
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bus/fake_bus.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "support/run_coroutine.h"
 
 namespace brindlet {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bus/session_bus.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "system/support/bus_test_support.h"
 
 namespace brindlet {
