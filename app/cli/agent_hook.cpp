@@ -12,8 +12,8 @@
 
 #include "agents/agent_hook.h"
 #include "bus/session_bus.h"
-#include "json/json.h"
-#include "model/brindlet_error.h"
+#include "model/json.h"
+#include "base/brindlet_error.h"
 #include "plugins/plugin_protocol.h"
 
 namespace brindlet::cli {

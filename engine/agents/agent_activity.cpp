@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
-#include "json/json.h"
-#include "model/brindlet_error.h"
+#include "model/json.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet {
 namespace {

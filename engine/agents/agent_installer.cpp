@@ -9,7 +9,7 @@
 
 #include "base/app_info.h"
 #include "base/unique_fd.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "text/text.h"
 
 namespace brindlet {

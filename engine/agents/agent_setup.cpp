@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "json/json.h"
-#include "model/brindlet_error.h"
+#include "model/json.h"
+#include "base/brindlet_error.h"
 #include "text/text.h"
 
 namespace brindlet::AgentSetup {

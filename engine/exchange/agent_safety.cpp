@@ -6,7 +6,7 @@
 #include "logic/quoted.h"
 #include "logic/regex.h"
 #include "logic/step_list.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "text/text.h"
 
 namespace brindlet::AgentSafety {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "base/app_info.h"
-#include "json/json.h"
-#include "model/brindlet_error.h"
+#include "model/json.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet::MacroExchange {
 namespace {

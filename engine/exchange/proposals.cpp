@@ -10,9 +10,9 @@
 
 #include "base/atomic_file.h"
 #include "exchange/macro_exchange.h"
-#include "json/json.h"
+#include "model/json.h"
 #include "logic/quoted.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "text/text.h"
 
 namespace brindlet {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "json/json.h"
+#include "model/json.h"
 #include "plugins/plugin_manifest.h"
 #include "text/text.h"
 

@@ -39,11 +39,12 @@ asio::awaitable<Value::Dict> runAction(std::shared_ptr<const PluginManifest> man
   }
   if (action->command) {
     if (manifest->bundlePath) params.insert_or_assign("bundle", Value(*manifest->bundlePath));
-    co_return co_await PluginCommand::run(*action->command, std::move(params), action->timeout,
-                                          context.cancellation);
+    co_return co_await PluginCommand::run(context.services->processes, *action->command, std::move(params),
+                                          action->timeout, context.cancellation);
   }
   if (action->open) {
-    co_return co_await PluginCommand::open(*action->open, std::move(params), context.cancellation);
+    co_return co_await PluginCommand::open(context.services->processes, *action->open, std::move(params),
+                                           context.cancellation);
   }
   if (action->applescript) {
     std::vector<std::string> arguments;

@@ -7,8 +7,8 @@
 #include "builtins/helpers/percent_encoding.h"
 #include "builtins/mac_only.h"
 #include "builtins/shell_quoting.h"
-#include "json/json.h"
-#include "model/brindlet_error.h"
+#include "model/json.h"
+#include "base/brindlet_error.h"
 #include "model/template.h"
 #include "process/child_process.h"
 #include "process/process_runner.h"
@@ -120,15 +120,14 @@ std::vector<std::string> arguments(const std::vector<std::string>& words, const 
   return filledWords;
 }
 
-asio::awaitable<Value::Dict> run(std::vector<std::string> words, Value::Dict params,
-                                 double timeout, CancellationToken cancellation) {
+asio::awaitable<Value::Dict> run(std::shared_ptr<ProcessRunner> processes, std::vector<std::string> words,
+                                 Value::Dict params, double timeout, CancellationToken cancellation) {
   std::vector<std::string> filledWords = arguments(words, params);
   if (filledWords.empty()) throw BrindletError::message("The plugin's command is empty");
   std::string program = expandingTilde(filledWords.front());
   filledWords.erase(filledWords.begin());
-  const ProcessResult result = co_await ProcessRunner::run(
-      std::move(program), std::move(filledWords), std::nullopt, timeout, std::nullopt,
-      std::move(cancellation));
+  const ProcessResult result = co_await processes->run(std::move(program), std::move(filledWords), std::nullopt,
+                                                       timeout, std::nullopt, std::move(cancellation));
   if (result.exitCode != 0) {
     std::string error = trimmingTrailingNewlines(result.stderr);
     if (error.empty()) {
@@ -148,13 +147,12 @@ std::string url(std::string_view linkTemplate, const Value::Dict& params) {
   return link;
 }
 
-asio::awaitable<Value::Dict> open(std::string linkTemplate, Value::Dict params,
-                                  CancellationToken cancellation, std::string openerPath) {
+asio::awaitable<Value::Dict> open(std::shared_ptr<ProcessRunner> processes, std::string linkTemplate,
+                                  Value::Dict params, CancellationToken cancellation, std::string openerPath) {
   std::string link = url(linkTemplate, params);
   std::vector<std::string> arguments{link};
-  const ProcessResult result = co_await ProcessRunner::run(
-      std::move(openerPath), std::move(arguments), std::nullopt, 15, std::nullopt,
-      std::move(cancellation));
+  const ProcessResult result = co_await processes->run(std::move(openerPath), std::move(arguments), std::nullopt,
+                                                       15, std::nullopt, std::move(cancellation));
   if (result.exitCode != 0) throw BrindletError::message("Nothing could open " + link);
   co_return Value::Dict{{"url", Value(std::move(link))}};
 }

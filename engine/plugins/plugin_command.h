@@ -5,12 +5,14 @@
 // word is code (the word after -c of sh, dash, bash, zsh or ksh), values go into it as quoted
 // literals, so they never become code.
 #include <asio/awaitable.hpp>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "async/cancellation.h"
 #include "model/value.h"
+#include "process/process_runner.h"
 
 namespace brindlet::PluginCommand {
 
@@ -23,16 +25,16 @@ std::vector<std::string> arguments(const std::vector<std::string>& words, const 
 
 // Runs the command; its outputs are read from its standard output. Fails with the standard
 // error's text (or "The plugin's command exited with code N") when it exits non-zero.
-asio::awaitable<Value::Dict> run(std::vector<std::string> words, Value::Dict params,
-                                 double timeout, CancellationToken cancellation);
+asio::awaitable<Value::Dict> run(std::shared_ptr<ProcessRunner> processes, std::vector<std::string> words,
+                                 Value::Dict params, double timeout, CancellationToken cancellation);
 
 // The link with its references filled in, percent-encoded. Throws when it isn't a URL with a
 // scheme.
 std::string url(std::string_view linkTemplate, const Value::Dict& params);
 
 // Opens the link with `openerPath` (15 seconds at most); the output is "url".
-asio::awaitable<Value::Dict> open(std::string linkTemplate, Value::Dict params,
-                                  CancellationToken cancellation,
+asio::awaitable<Value::Dict> open(std::shared_ptr<ProcessRunner> processes, std::string linkTemplate,
+                                  Value::Dict params, CancellationToken cancellation,
                                   std::string openerPath = std::string(opener));
 
 // AppleScript can't run here: fails with the AppleScript step's sentence.

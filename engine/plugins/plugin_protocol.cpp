@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "json/json.h"
+#include "model/json.h"
 #include "model/template.h"
 #include "plugins/plugin_manifest.h"
 #include "text/text.h"

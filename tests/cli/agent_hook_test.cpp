@@ -9,7 +9,7 @@
 
 #include "cli/bus_monitor.h"
 #include "engine/stores/store_test_support.h"
-#include "json/json.h"
+#include "model/json.h"
 #include "plugins/plugin_protocol.h"
 #include "support/temp_dir.h"
 

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "agents/agent_activity.h"
-#include "json/json.h"
+#include "model/json.h"
 
 namespace brindlet {
 namespace {

@@ -6,7 +6,7 @@
 #include "agents/agent_activity.h"
 #include "agents/agent_hook.h"
 #include "engine/stores/store_test_support.h"
-#include "json/json.h"
+#include "model/json.h"
 #include "plugins/plugin_manifest.h"
 
 namespace brindlet {

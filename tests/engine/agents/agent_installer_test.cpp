@@ -8,7 +8,7 @@
 #include "agents/agent_installer.h"
 #include "base/atomic_file.h"
 #include "engine/stores/store_test_support.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "support/temp_dir.h"
 
 namespace brindlet {

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "agents/agent_setup.h"
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 
 namespace brindlet {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/exchange/exchange_fixtures.h"
 #include "engine/stores/store_test_support.h"
 #include "exchange/macro_exchange.h"
-#include "json/json.h"
+#include "model/json.h"
 
 namespace brindlet {
 namespace {

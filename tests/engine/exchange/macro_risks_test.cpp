@@ -4,6 +4,7 @@
 #include "catalogue/registry.h"
 #include "engine/exchange/exchange_fixtures.h"
 #include "exchange/macro_exchange.h"
+#include "builtins/standard_registry.h"
 
 namespace brindlet {
 namespace {
@@ -13,7 +14,7 @@ using MacroExchange::Risk;
 using testing::macroOf;
 using testing::makeStep;
 
-std::vector<Risk> risksOf(std::vector<Step> steps, const Registry& registry = Registry::standard()) {
+std::vector<Risk> risksOf(std::vector<Step> steps, const Registry& registry = Builtins::standardRegistry()) {
   return MacroExchange::risks(macroOf(std::move(steps)), registry);
 }
 
@@ -86,7 +87,7 @@ TEST(MacroRisks, RowsAreOrderedByLevelThenByStepDepthFirst) {
   std::vector<std::string> order;
   for (const Risk& row : rows) order.push_back(row.stepName);
   EXPECT_EQ(order, (std::vector<std::string>{"Inner", "Off", "W1", "Type", "W2", "Fetch"}));
-  EXPECT_TRUE(MacroExchange::risks(Macro{}, Registry::standard()).empty());
+  EXPECT_TRUE(MacroExchange::risks(Macro{}, Builtins::standardRegistry()).empty());
   EXPECT_EQ((Risk{"a", "b", "", Level::code}).id(), (Risk{"a", "b", "x", Level::reaches}).id());
 }
 

@@ -10,7 +10,7 @@
 #include "engine/exchange/exchange_fixtures.h"
 #include "exchange/macro_exchange.h"
 #include "exchange/proposals.h"
-#include "json/json.h"
+#include "model/json.h"
 #include "support/temp_dir.h"
 
 namespace brindlet {

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "support/run_coroutine.h"
+#include "root/composition.h"
 
 namespace brindlet {
 namespace {
@@ -99,7 +100,8 @@ TEST(PluginCatalogue, RequestActionsGoToTheTransportWithTheirDeclaredSettingsOnl
   asio::io_context io;
   const ActionDefinition* start = registry.action("plugin:My-Tools.start");
   const Value::Dict outputs = testing::runCoroutine(
-      io, start->run(Params(Value::Dict{{"where", Value("/tmp")}, {"extra", Value(1)}}), {}));
+      io, start->run(Params(Value::Dict{{"where", Value("/tmp")}, {"extra", Value(1)}}),
+                     ActionContext{.services = Composition::systemServices()}));
   EXPECT_EQ(outputs, (Value::Dict{{"done", Value(true)}}));
   ASSERT_EQ(carried->size(), 1u);
   EXPECT_EQ(carried->front().action, "start");
@@ -112,11 +114,11 @@ TEST(PluginCatalogue, ACommandSeesTheBundleOnlyWhenTheManifestCameWithOne) {
   bundled.bundlePath = "/opt/My Tools";
   Registry registry;
   addPlugin(registry, bundled, recording(std::make_shared<std::vector<Carried>>()));
-  EXPECT_EQ(testing::runCoroutine(io, registry.action("plugin:My-Tools.echo")->run(Params(), {})),
+  EXPECT_EQ(testing::runCoroutine(io, registry.action("plugin:My-Tools.echo")->run(Params(), ActionContext{.services = Composition::systemServices()})),
             (Value::Dict{{"stdout", Value("/opt/My Tools")}}));
 
   addPlugin(registry, backup, recording(std::make_shared<std::vector<Carried>>()));
-  EXPECT_THROW(testing::runCoroutine(io, registry.action("plugin:My-Tools.echo")->run(Params(), {})),
+  EXPECT_THROW(testing::runCoroutine(io, registry.action("plugin:My-Tools.echo")->run(Params(), ActionContext{.services = Composition::systemServices()})),
                BrindletError);
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/brindlet_error.h"
+#include "base/brindlet_error.h"
 #include "support/run_coroutine.h"
 #include "support/temp_dir.h"
 
@@ -21,7 +21,7 @@ using testing::TempDir;
 
 Value::Dict runCommand(std::vector<std::string> words, Value::Dict params = {}) {
   asio::io_context io;
-  return testing::runCoroutine(io, PluginCommand::run(std::move(words), std::move(params), 10, {}));
+  return testing::runCoroutine(io, PluginCommand::run(std::make_shared<ProcessRunner>(), std::move(words), std::move(params), 10, {}));
 }
 
 std::string failureOf(std::vector<std::string> words, Value::Dict params = {}) {
@@ -116,7 +116,7 @@ class PluginOpenTest : public ::testing::Test {
 
   Value::Dict open(const std::string& link, Value::Dict params, const std::string& openerPath) {
     asio::io_context io;
-    return testing::runCoroutine(io, PluginCommand::open(link, std::move(params), {}, openerPath));
+    return testing::runCoroutine(io, PluginCommand::open(std::make_shared<ProcessRunner>(), link, std::move(params), {}, openerPath));
   }
 
   std::string opened() {
