@@ -21,7 +21,7 @@ namespace {
 using std::chrono::seconds;
 using SysSeconds = date::sys_seconds;
 
-constexpr seconds unixTimeOf2001{978307200};
+constexpr seconds from1970To2001{unixTimeOf2001};
 // The clock counts nanoseconds in 64 bits (about ±9.22e9 s around 1970); instants are kept a
 // little inside that so that a zone's offset can never push them over.
 constexpr std::int64_t maxSecondsFrom1970 = 9'200'000'000;
@@ -143,19 +143,19 @@ std::optional<Timestamp> parseIso8601(std::string_view text) {
 }
 
 double secondsSince2001(Timestamp t) {
-  return std::chrono::duration<double>(t.time_since_epoch() - unixTimeOf2001).count();
+  return std::chrono::duration<double>(t.time_since_epoch() - from1970To2001).count();
 }
 
 std::optional<Timestamp> fromSecondsSince2001(double value) {
   if (!std::isfinite(value)) return std::nullopt;
   // Whole seconds and the fraction are taken apart, so that the fraction keeps its precision
   // and no step leaves the clock's range.
-  double from2001 = static_cast<double>(unixTimeOf2001.count());
+  double from2001 = static_cast<double>(unixTimeOf2001);
   double limit = static_cast<double>(maxSecondsFrom1970);
   double clamped = std::clamp(value, -limit - from2001, limit - from2001);
   double whole = std::floor(clamped);
   Timestamp wholeSeconds =
-      clampedTimestamp(static_cast<std::int64_t>(whole) + unixTimeOf2001.count());
+      clampedTimestamp(static_cast<std::int64_t>(whole) + unixTimeOf2001);
   return wholeSeconds +
          std::chrono::round<Timestamp::duration>(std::chrono::duration<double>(clamped - whole));
 }

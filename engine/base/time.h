@@ -7,6 +7,7 @@
 // names of months and weekdays and the locale's layouts, always with a fixed offset read from
 // that data.
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,10 @@ std::string iso8601String(Timestamp t);
 // to 2261) are held at its ends, so a far-future "never" stays in the far future.
 std::optional<Timestamp> parseIso8601(std::string_view text);
 
-// Seconds since 2001-01-01T00:00:00Z (Unix time − 978307200), fractions kept.
+// Seconds from 1970-01-01T00:00:00Z (Unix time 0) to 2001-01-01T00:00:00Z.
+inline constexpr std::int64_t unixTimeOf2001 = 978307200;
+
+// Seconds since 2001-01-01T00:00:00Z (Unix time − unixTimeOf2001), fractions kept.
 double secondsSince2001(Timestamp t);
 // Nothing when the number is not finite; held at the clock's ends beyond its range.
 std::optional<Timestamp> fromSecondsSince2001(double seconds);

@@ -5,9 +5,8 @@
 namespace brindlet::Builtins {
 
 Timestamp fileTime(std::int64_t seconds, std::int64_t nanoseconds) {
-  constexpr double unixTimeOf2001 = 978307200;
   // Whole seconds are exact as a double; the clock's ends leave room for the fraction.
-  return *fromSecondsSince2001(static_cast<double>(seconds) - unixTimeOf2001) +
+  return *fromSecondsSince2001(static_cast<double>(seconds) - static_cast<double>(unixTimeOf2001)) +
          std::chrono::duration_cast<Timestamp::duration>(std::chrono::nanoseconds(nanoseconds));
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/computer_names.h"
 #include "text/text.h"
+#include "model/reference_roots.h"
 
 namespace brindlet::BuiltinValues {
 
@@ -51,9 +52,9 @@ const std::vector<OutputSpec>& mac() {
 }
 
 const std::vector<OutputSpec>* specs(std::string_view root) {
-  if (root == "now") return &now();
-  if (root == "macro") return &macro();
-  if (root == "mac") return &mac();
+  if (root == ReferenceRoots::now) return &now();
+  if (root == ReferenceRoots::macro) return &macro();
+  if (root == ReferenceRoots::computer) return &mac();
   return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "logic/step_list.h"
 #include "model/template.h"
 #include "text/text.h"
+#include "model/reference_roots.h"
 
 namespace brindlet::KnownValues {
 
@@ -78,7 +79,7 @@ std::optional<Source> triggerSource(const std::string& key, const Macro& macro,
     const TriggerDefinition* only = registry.trigger(macro.triggers.front().type);
     owner = only ? only->descriptor.name : "the trigger";
   }
-  return Source{referenceText("trigger", key), owner, firstOutput->name(), std::move(gathered),
+  return Source{referenceText(ReferenceRoots::trigger, key), owner, firstOutput->name(), std::move(gathered),
                 std::nullopt};
 }
 
@@ -139,7 +140,7 @@ std::optional<Source> source(std::string_view text, const Macro& macro, const Re
     return std::nullopt;
   }
   const Template::Path& path = *pieces.front().second;
-  if (path[0] == "trigger") return triggerSource(path[1], macro, registry);
+  if (path[0] == ReferenceRoots::trigger) return triggerSource(path[1], macro, registry);
   return stepSource(path[0], path[1], macro, registry);
 }
 
@@ -157,7 +158,7 @@ std::vector<Source> sources(const Step* from, const Macro& macro, const Registry
       addKeys(action->descriptor.outputs);
     }
   } else {
-    owner = "trigger";
+    owner = ReferenceRoots::trigger;
     for (const TriggerConfig& trigger : macro.triggers) {
       if (const TriggerDefinition* definition = registry.trigger(trigger.type)) {
         addKeys(definition->descriptor.outputs);

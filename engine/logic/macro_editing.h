@@ -11,12 +11,13 @@
 #include "base/uuid.h"
 #include "catalogue/registry.h"
 #include "model/macro.h"
+#include "model/reference_roots.h"
 
 namespace brindlet {
 
 // Names a step may not take as they are, because they are roots of references (capitals
 // matter).
-inline constexpr std::array<std::string_view, 3> reservedNames = {"trigger", "input", "global"};
+inline constexpr auto reservedNames = ReferenceRoots::reservedStepNames;
 
 // A usable step name: letters, digits and "_", not beginning with a digit, not reserved.
 std::string sanitizeName(std::string_view text);

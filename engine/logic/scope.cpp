@@ -10,6 +10,7 @@
 #include "catalogue/builtin_values.h"
 #include "model/template.h"
 #include "text/text.h"
+#include "model/reference_roots.h"
 
 namespace brindlet {
 
@@ -26,9 +27,9 @@ struct BuiltinRoot {
 };
 
 constexpr BuiltinRoot builtinRoots[] = {
-    {"now", "Date and Time", "Now"},
-    {"macro", "This Macro", "Macro"},
-    {"mac", "This Mac", "Mac"},
+    {ReferenceRoots::now, "Date and Time", "Now"},
+    {ReferenceRoots::macro, "This Macro", "Macro"},
+    {ReferenceRoots::computer, "This Mac", "Mac"},
 };
 
 std::string joined(const std::vector<std::string>& parts, std::size_t from, std::size_t to,
@@ -168,7 +169,7 @@ ReferenceDisplay ReferenceDisplay::describe(std::string_view reference,
               owner->kind};
     }
   }
-  if (parts.size() >= 2 && parts[0] == "global") {
+  if (parts.size() >= 2 && parts[0] == ReferenceRoots::global) {
     return {"Global" + std::string(separator) + joined(parts, 1, parts.size(), separator),
             VariableOption::Kind::global};
   }

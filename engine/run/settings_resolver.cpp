@@ -8,6 +8,7 @@
 #include "catalogue/builtin_values.h"
 #include "run/engine_core.h"
 #include "stores/global_store.h"
+#include "model/reference_roots.h"
 
 namespace brindlet {
 
@@ -45,15 +46,15 @@ class ReferenceLookup {
  private:
   const Value& rootValue(const Value::Path& path) {
     const std::string& name = path.front();
-    if (name == "trigger") return scope_.trigger;
-    if (name == "input") return scope_.inputs;
-    if (name == "global") return globals_;
-    if (name == "now") return now_;
-    if (name == "macro") {
+    if (name == ReferenceRoots::trigger) return scope_.trigger;
+    if (name == ReferenceRoots::input) return scope_.inputs;
+    if (name == ReferenceRoots::global) return globals_;
+    if (name == ReferenceRoots::now) return now_;
+    if (name == ReferenceRoots::macro) {
       if (!macro_) macro_ = Value::dict({{"name", scope_.macroName}});
       return *macro_;
     }
-    if (name == "mac") {
+    if (name == ReferenceRoots::computer) {
       if (!mac_) mac_ = Value(scope_.readsNothing ? BuiltinValues::macStandIns() : BuiltinValues::macValues());
       return *mac_;
     }
@@ -89,9 +90,9 @@ asio::awaitable<Params> EngineCore::resolve(Value::Dict settings, const std::vec
                                             ReferenceScope scope) {
   Params params(std::move(settings), paramSpecs);
   Value globals{Value::Dict{}};
-  if (anyReferences(params.values, "global")) globals = Value(co_await globals_->all());
+  if (anyReferences(params.values, ReferenceRoots::global)) globals = Value(co_await globals_->all());
   Value now{Value::Dict{}};
-  if (anyReferences(params.values, "now")) now = Value(BuiltinValues::nowValues(services_->clock(), TimeZone::current()));
+  if (anyReferences(params.values, ReferenceRoots::now)) now = Value(BuiltinValues::nowValues(services_->clock(), TimeZone::current()));
 
   ReferenceLookup lookup(scope, std::move(globals), std::move(now));
   const Value::Lookup resolveReference = [&lookup](const Value::Path& path) { return lookup(path); };

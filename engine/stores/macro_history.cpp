@@ -17,18 +17,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double unixSecondsAt2001 = 978307200;
-
 // The instant a version file's name gives: seconds since 1970 as a finite decimal number.
 std::optional<Timestamp> dateOfName(const std::string& stem) {
   std::optional<double> seconds = text::parseNumber(stem);
   if (!seconds || !std::isfinite(*seconds)) return std::nullopt;
-  return fromSecondsSince2001(*seconds - unixSecondsAt2001);
+  return fromSecondsSince2001(*seconds - static_cast<double>(unixTimeOf2001));
 }
 
 // Whole seconds since 1970, to the nearest second (a half to the even one), and ".json".
 std::string fileNameOf(Timestamp date) {
-  const double seconds = secondsSince2001(date) + unixSecondsAt2001;
+  const double seconds = secondsSince2001(date) + static_cast<double>(unixTimeOf2001);
   return text::formatNumber(std::nearbyint(seconds)) + ".json";
 }
 

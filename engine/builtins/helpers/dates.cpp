@@ -264,8 +264,7 @@ std::optional<Timestamp> DateFormatting::date(std::string_view text, Timestamp n
   const std::string_view trimmed = text::trimmedWhitespaceAndNewlines(text);
   if (trimmed.empty()) return now;
   if (const auto number = text::parseNumber(trimmed); number && *number > 100000000) {
-    constexpr double unixTimeOf2001 = 978307200;
-    return fromSecondsSince2001(*number - unixTimeOf2001);
+    return fromSecondsSince2001(*number - static_cast<double>(unixTimeOf2001));
   }
   return DateParsing::parse(trimmed, now, zone);
 }

@@ -5,6 +5,7 @@
 
 #include "builtins/standard_registry.h"
 #include "catalogue/registry.h"
+#include "run/engine_steps.h"
 
 namespace brindlet {
 namespace {
@@ -38,6 +39,19 @@ TEST(StandardRegistry, TheEngineCarriesOutOnlyItsOwnStepTypes) {
                            type == "stopTimer" || type == "runMacro" || type == "stop" || type == "setVariable" ||
                            type == "setGlobal";
     EXPECT_EQ(static_cast<bool>(definition.run), !engineOwn) << type;
+  }
+}
+
+TEST(StandardRegistry, EveryStepTypeItListsCanBeCarriedOut) {
+  const Registry registry = Builtins::standardRegistry();
+  for (const ActionDefinition& definition : registry.actions()) {
+    const std::string& type = definition.descriptor.type;
+    if (definition.isEngineStep) {
+      EXPECT_TRUE(EngineSteps::carriesOut(type)) << type;
+      EXPECT_FALSE(definition.run) << type;
+    } else {
+      EXPECT_TRUE(definition.run) << type;
+    }
   }
 }
 

@@ -1,0 +1,128 @@
+#include "stores/file_saver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <asio/io_context.hpp>
+
+#include "base/time.h"
+#include "engine/catalogue/fixture_registry.h"
+#include "engine/stores/store_test_support.h"
+#include "model/json.h"
+#include "root/composition.h"
+#include "support/run_coroutine.h"
+#include "support/temp_dir.h"
+
+namespace brindlet {
+namespace {
+
+using testing::runCoroutine;
+using testing::TempDir;
+
+// A writer that records what it is asked to write and, while `gate` is closed, holds every
+// write until the test opens it.
+struct SlowWriter {
+  explicit SlowWriter(std::shared_future<void> gate) : gate(std::move(gate)) {}
+
+  std::mutex lock;
+  std::vector<std::pair<std::string, std::string>> writes;  // file name, text
+  std::promise<void> started;
+  bool hasStarted = false;
+  std::shared_future<void> gate;
+
+  FileSaver::Writer writer() {
+    return [this](const std::filesystem::path& path, std::string_view text) {
+      {
+        std::lock_guard guard(lock);
+        if (!hasStarted) started.set_value();
+        hasStarted = true;
+      }
+      gate.wait();
+      {
+        std::lock_guard guard(lock);
+        writes.emplace_back(path.filename().string(), std::string(text));
+      }
+      FileSaver::atomicWriter()(path, text);
+    };
+  }
+};
+
+TEST(FileSaverTest, WritesInOrderAndALaterSnapshotReplacesOneStillWaiting) {
+  TempDir dir;
+  std::promise<void> open;
+  SlowWriter slow(open.get_future().share());
+  FileSaver saver(slow.writer());
+  saver.save(dir / "a.json", "1");
+  slow.started.get_future().wait();  // "a" 1 is being written and held
+  saver.save(dir / "b.json", "1");
+  saver.save(dir / "a.json", "2");
+  saver.save(dir / "b.json", "2");  // replaces b 1, which never reached the disk
+  open.set_value();
+  saver.flush();
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"a.json", "1"}, {"b.json", "2"}, {"a.json", "2"}};
+  EXPECT_EQ(slow.writes, expected);
+  EXPECT_EQ(testing::readText(dir / "a.json"), "2");
+  EXPECT_EQ(testing::readText(dir / "b.json"), "2");
+}
+
+TEST(FileSaverTest, AFailedWriteLeavesTheFileAndLaterSavesGoOn) {
+  TempDir dir;
+  bool failing = true;
+  FileSaver saver([&](const std::filesystem::path& path, std::string_view text) {
+    if (failing) throw std::runtime_error("disk full");
+    FileSaver::atomicWriter()(path, text);
+  });
+  saver.save(dir / "a.json", "lost");
+  saver.flush();
+  EXPECT_FALSE(std::filesystem::exists(dir / "a.json"));
+  failing = false;
+  saver.save(dir / "a.json", "kept");
+  saver.flush();
+  EXPECT_EQ(testing::readText(dir / "a.json"), "kept");
+}
+
+TEST(FileSaverTest, TheEngineHandlesTriggersWhileASaveIsStillGoingOn) {
+  TempDir dir;
+  std::promise<void> open;
+  SlowWriter slow(open.get_future().share());
+  asio::io_context io;
+  Registry catalogue;
+  catalogue.add(testing::pingTrigger());
+  const EngineAssembly assembly = Composition::assembleEngine(
+      io.get_executor(), catalogue, Composition::systemServices(),
+      {.files = Composition::StoreFiles{.globals = dir / "globals.json",
+                                        .timers = dir / "timers.json",
+                                        .lastEvents = dir / "last-events.json"},
+       .timerClock = TimerCenter::Clock::system(),
+       .writer = slow.writer()});
+  Macro macro;
+  macro.name = "Pinged";
+  TriggerConfig trigger;
+  trigger.type = "ping";
+  macro.triggers = {trigger};
+  runCoroutine(io, assembly.engine->setMacros({macro}));
+
+  // The first event's last values go to the saver, whose writer holds on to them.
+  runCoroutine(io, assembly.engine->handle(TriggerEvent("ping", {{"name", "first"}}, std::chrono::system_clock::now())));
+  slow.started.get_future().wait();
+  // The engine is not waiting for the disk: the next event is taken in and recorded at once.
+  runCoroutine(io, assembly.engine->handle(TriggerEvent("ping", {{"name", "second"}}, std::chrono::system_clock::now())));
+  ASSERT_TRUE(assembly.lastEvents->event(macro.id));
+  EXPECT_EQ(assembly.lastEvents->event(macro.id)->values.at("name"), Value("second"));
+  EXPECT_TRUE(slow.writes.empty());
+
+  open.set_value();
+  assembly.saver->flush();
+  const Value saved = json::parse(testing::readText(dir / "last-events.json"));
+  ASSERT_TRUE(saved.find(macro.id.string()));
+  EXPECT_EQ(*saved.find(macro.id.string())->find("values")->find("name"), Value("second"));
+}
+
+}  // namespace
+}  // namespace brindlet
