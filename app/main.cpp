@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
   }
   if (first == "watch") return brindlet::cli::watch(rest);
   if (first == "run-action") return runToEnd(brindlet::cli::runAction(rest));
-  if (first == "help" || first == "--help" || first == "-h") return brindlet::cli::run(arguments);
+  if (first == "emit" || first == "validate" || first == "help" || first == "--help" || first == "-h") {
+    return brindlet::cli::run(arguments);
+  }
 
   std::cerr << "The Brindlet application is not part of this build; run \"brindlet help\" for "
                "the commands it has.\n";

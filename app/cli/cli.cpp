@@ -1,8 +1,10 @@
 #include "cli/cli.h"
 
-#include <iostream>
+#include <optional>
 
 #include "base/app_info.h"
+#include "cli/output.h"
+#include "cli/plugin_commands.h"
 
 namespace brindlet::cli {
 
@@ -21,8 +23,12 @@ const std::string& usage() {
 }
 
 int run(const std::vector<std::string>& arguments) {
-  (void)arguments;
-  std::cout << usage() << '\n';
+  const std::string first = arguments.empty() ? std::string() : arguments.front();
+  if (first == "validate") {
+    return validate(arguments.size() > 1 ? std::optional(arguments[1]) : std::nullopt);
+  }
+  if (first == "emit") return emit(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+  writeLine(stdout, usage());
   return 0;
 }
 

@@ -8,24 +8,13 @@
 #include "base/app_info.h"
 #include "builtins/standard_registry.h"
 #include "catalogue/registry.h"
+#include "cli/output.h"
 #include "model/value.h"
 #include "root/composition.h"
 
 namespace brindlet::cli {
 
 namespace {
-
-// One line straight to the stream, written at once.
-void writeLine(std::FILE* stream, std::string text) {
-  text += '\n';
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
-}
-
-int fail(std::string text, int status) {
-  writeLine(stderr, std::move(text));
-  return status;
-}
 
 std::string usage(const Registry& registry) {
   std::string types;

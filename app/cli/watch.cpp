@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/output.h"
 #include "linux/linux_monitor_ports.h"
 #include "model/value.h"
 #include "monitors/system_monitors.h"
@@ -21,12 +22,6 @@ namespace {
 constexpr double defaultSeconds = 20;
 // Longer than anyone watches; keeps the deadline within the clock's range.
 constexpr double longestSeconds = 100.0 * 365 * 24 * 3600;
-
-void writeLine(std::string text) {
-  text += '\n';
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
 
 struct WatchWords {
   SystemMonitors::Needs needs;
@@ -58,14 +53,14 @@ WatchWords readWords(const std::vector<std::string>& arguments) {
 
 void printEvent(const TriggerEvent& event) {
   if (event.type() == "time" || event.type() == "interval" || event.type() == "idle") return;
-  writeLine(event.type() + " " + Value(event.payload()).jsonString());
+  writeLine(stdout, event.type() + " " + Value(event.payload()).jsonString());
 }
 
 asio::awaitable<void> printMediaState(std::shared_ptr<MediaState> media) {
   const bool camera = co_await media->cameraInUse();
   const bool microphone = co_await media->microphoneInUse();
   const std::string output = co_await media->outputDeviceName();
-  writeLine(std::string("camera in use: ") + (camera ? "true" : "false") +
+  writeLine(stdout, std::string("camera in use: ") + (camera ? "true" : "false") +
             ", microphone in use: " + (microphone ? "true" : "false") +
             ", sound output: " + output);
 }

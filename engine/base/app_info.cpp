@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace brindlet::AppInfo {
@@ -42,6 +43,19 @@ fs::path accountHome() {
     return fs::path(found->pw_dir);
   }
   return fs::path("/");
+}
+
+std::vector<fs::path> dataDirectories() {
+  std::vector<fs::path> folders{baseDirectory("XDG_DATA_HOME", ".local/share")};
+  const char* shared = std::getenv("XDG_DATA_DIRS");
+  std::string_view rest = shared != nullptr && shared[0] != '\0' ? shared : "/usr/local/share:/usr/share";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view entry = rest.substr(0, colon);
+    if (entry.starts_with('/')) folders.emplace_back(entry);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+  }
+  return folders;
 }
 
 fs::path supportDirectory() { return baseDirectory("XDG_DATA_HOME", ".local/share") / name; }

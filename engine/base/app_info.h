@@ -3,6 +3,7 @@
 // no state and creates nothing: locations are computed afresh on every call.
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace brindlet::AppInfo {
 
@@ -24,6 +25,9 @@ std::filesystem::path activityFile();
 std::filesystem::path globalsFile();
 std::filesystem::path timersFile();
 std::filesystem::path lastEventsFile();
+// The folders of shared data, most important first: $XDG_DATA_HOME (else ~/.local/share), then
+// each absolute entry of $XDG_DATA_DIRS (else /usr/local/share and /usr/share).
+std::vector<std::filesystem::path> dataDirectories();
 // $XDG_CONFIG_HOME/Brindlet/defaults.json, else ~/.config/Brindlet/defaults.json.
 std::filesystem::path userDefaultsFile();
 

@@ -10,6 +10,7 @@
 #include "builtins/standard_registry.h"
 #include "catalogue/registry.h"
 #include "cli/cli.h"
+#include "cli/run_brindlet.h"
 #include "logic/calculator.h"
 #include "base/brindlet_error.h"
 #include "process/process_runner.h"
@@ -22,21 +23,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// Runs the built executable with `arguments`, and with the extra environment variables
-// ("NAME=value") given.
-ProcessResult brindlet(std::vector<std::string> arguments,
-                       std::vector<std::string> environment = {}) {
-  std::vector<std::string> command = std::move(environment);
-  command.push_back(BRINDLET_BINARY_DIR "/app/brindlet");
-  command.insert(command.end(), arguments.begin(), arguments.end());
-  asio::io_context context;
-  return testing::runCoroutine(context, ProcessRunner().run("/usr/bin/env", std::move(command),
-                                                           std::nullopt, 60, std::nullopt, {}));
-}
-
-ProcessResult printed(std::string out, std::string err, int status) {
-  return {std::move(out), std::move(err), status};
-}
+using testing::brindlet;
+using testing::printed;
 
 std::string calculatorFailure(std::string_view expression) {
   try {

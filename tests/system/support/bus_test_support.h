@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <systemd/sd-bus.h>
 
+#include <signal.h>
+
 #include <asio/awaitable.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -60,6 +63,38 @@ inline bool hasSessionBus() { return std::getenv("DBUS_SESSION_BUS_ADDRESS") != 
     if (!::brindlet::testing::hasSessionBus())                                      \
       GTEST_SKIP() << "needs a session bus: run the tests under dbus-run-session";  \
   } while (false)
+
+// A session bus of the test's own while it lives: tests that start hosts and apps on the bus
+// must not hear those of other test processes that share the outer bus.
+class PrivateSessionBus {
+ public:
+  PrivateSessionBus() {
+    if (const char* outer = std::getenv("DBUS_SESSION_BUS_ADDRESS")) outer_ = outer;
+    FILE* daemon = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
+    char line[1024];
+    std::string address;
+    if (daemon != nullptr && std::fgets(line, sizeof line, daemon) != nullptr) address = line;
+    if (daemon != nullptr && std::fgets(line, sizeof line, daemon) != nullptr) pid_ = std::atoi(line);
+    if (daemon != nullptr) pclose(daemon);
+    while (!address.empty() && (address.back() == '\n' || address.back() == '\r')) address.pop_back();
+    if (address.empty() || pid_ <= 0) ADD_FAILURE() << "couldn't start a dbus-daemon";
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+  }
+  ~PrivateSessionBus() {
+    if (pid_ > 0) kill(pid_, SIGTERM);
+    if (outer_) {
+      setenv("DBUS_SESSION_BUS_ADDRESS", outer_->c_str(), 1);
+    } else {
+      unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+  }
+  PrivateSessionBus(const PrivateSessionBus&) = delete;
+  PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+
+ private:
+  std::optional<std::string> outer_;
+  pid_t pid_ = 0;
+};
 
 // A plain blocking connection that owns a well-known name while it lives.
 class NameOwner {

@@ -1,0 +1,303 @@
+// The host's conversation with plugin apps, on the in-process bus and on a session bus of the
+// test's own.
+// The plugin app is written here: a connection of its own that owns its bus name, answers
+// requests and posts announcements and events.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bus/fake_bus.h"
+#include "bus/session_bus.h"
+#include "model/json.h"
+#include "base/brindlet_error.h"
+#include "plugins/plugin_host.h"
+#include "support/temp_dir.h"
+#include "system/support/bus_test_support.h"
+
+namespace brindlet {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using testing::awaitOn;
+using testing::runUntil;
+
+constexpr const char* appName = "org.brindlet.Test.App";
+
+const std::string installed = R"({"id":"tester","name":"Test App","bundleID":"org.brindlet.Test.App",
+  "events":[{"key":"done"}],
+  "actions":[{"key":"ask","params":[{"key":"q"}]},{"key":"fail"},{"key":"both"},{"key":"none"},
+             {"key":"slow","timeout":2.5}]})";
+
+// How a request ended, for the tests to compare.
+struct Ended {
+  std::optional<Value::Dict> outputs;
+  std::string failure;
+  friend bool operator==(const Ended&, const Ended&) = default;
+};
+
+class PluginHostTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (realBus()) {
+      privateBus.emplace();
+      bus = openSessionBus(io.get_executor());
+      appBus = openSessionBus(io.get_executor());
+    } else {
+      fake = std::make_shared<FakeBus>();
+      bus = appBus = fake;
+    }
+    places.directory = root / "Plugins";
+    places.appManifestFolders = {root / "plugin-apps"};
+    write(places.directory / "tester.json", installed);
+    app.push_back(appBus->observe(PluginProtocol::request("tester"), io.get_executor(),
+                                  [this](std::string object) { answer(object); }));
+    app.push_back(appBus->observe(std::string(PluginProtocol::hello), io.get_executor(),
+                                  [this](std::string) { ++hellos; }));
+    settle();
+    host = PluginHost::create(io.get_executor(), bus, places,
+                              {.onChange = [this](const auto&, const auto&) { ++changes; },
+                               .onEvent = [this](TriggerEvent event) { events.push_back(event); }});
+    awaitOn(io, host->start());
+    settle();
+  }
+
+  bool realBus() const { return GetParam(); }
+
+  static void write(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+
+  // Waits until both connections' earlier subscriptions are in place at the bus.
+  void settle() {
+    awaitOn(io, bus->nameHasOwner("org.freedesktop.DBus"));
+    awaitOn(io, appBus->nameHasOwner("org.freedesktop.DBus"));
+    runUntil(io, [] { return true; });
+  }
+
+  void own(const std::string& name) {
+    if (fake) {
+      fake->setOwner(name, true);
+    } else {
+      owners.push_back(std::make_unique<testing::NameOwner>(name));
+    }
+  }
+
+  // The app: answers each request by its action, unless told to hold the answers back.
+  void answer(const std::string& object) {
+    const auto request = PluginRequest::decode(object);
+    ASSERT_TRUE(request);
+    requests.push_back(*request);
+    if (holdAnswers) return;
+    PluginResponse response{request->id};
+    if (request->action == "ask") response.outputs = Value::Dict{{"echo", request->params.at("q")}};
+    if (request->action == "fail") response.error = "Disk full";
+    if (request->action == "both") {
+      response.error = "";
+      response.outputs = Value::Dict{{"x", Value(1)}};
+    }
+    if (request->action == "slow") return;
+    reply(response);
+  }
+
+  void reply(const PluginResponse& response) {
+    appBus->post(std::string(PluginProtocol::response), response.json());
+  }
+
+  // Starts a request; its end is noted in `ended` under `name`.
+  void start(const std::string& name, const std::string& action, Value::Dict params = {},
+             CancellationToken cancellation = {}, std::optional<PluginManifest> manifest = std::nullopt) {
+    const PluginManifest m = manifest.value_or(PluginManifest::load(installed));
+    const auto found = std::find_if(m.actions.begin(), m.actions.end(),
+                                    [&](const auto& a) { return a.key == action; });
+    asio::co_spawn(io, host->transport()(m, *found, std::move(params), cancellation),
+                   [this, name](std::exception_ptr error, Value::Dict outputs) {
+                     Ended end;
+                     if (!error) {
+                       end.outputs = std::move(outputs);
+                     } else {
+                       try {
+                         std::rethrow_exception(error);
+                       } catch (const std::exception& e) {
+                         end.failure = e.what();
+                       }
+                     }
+                     ended.emplace(name, std::move(end));
+                   });
+  }
+
+  Ended await(const std::string& name) {
+    EXPECT_TRUE(runUntil(io, [&] { return ended.contains(name); })) << name;
+    return ended[name];
+  }
+
+  std::vector<PluginHost::Installed> plugins() { return awaitOn(io, host->plugins()); }
+
+  testing::TempDir root;
+  std::optional<testing::PrivateSessionBus> privateBus;
+  asio::io_context io;
+  std::shared_ptr<FakeBus> fake;
+  std::shared_ptr<Bus> bus;
+  std::shared_ptr<Bus> appBus;
+  PluginHost::Places places;
+  std::shared_ptr<PluginHost> host;
+  std::vector<BusSubscription> app;
+  std::vector<std::unique_ptr<testing::NameOwner>> owners;
+  std::vector<PluginRequest> requests;
+  bool holdAnswers = false;
+  int hellos = 0;
+  int changes = 0;
+  std::vector<TriggerEvent> events;
+  std::map<std::string, Ended> ended;
+};
+
+TEST_P(PluginHostTest, StartsOnceAndGreetsTheRunningApps) {
+  awaitOn(io, host->start());
+  settle();
+  EXPECT_EQ(hellos, 1);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_P(PluginHostTest, KeepsAnAnnouncementAsSentAndInstallsItWithoutItsCommands) {
+  const std::string sent = R"({"id":"notes","name":"Notes","future":{"x":1},"events":[{"key":"saved"}],)"
+                           R"("actions":[{"key":"run","command":["/bin/true"]},{"key":"go","open":"notes://go"},)"
+                           R"({"key":"ask"}]})";
+  appBus->post(std::string(PluginProtocol::announce), sent);
+  ASSERT_TRUE(runUntil(io, [&] { return changes == 2; }));
+  std::ifstream stored(places.directory / "Announced/notes.json", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), sent);
+  const auto notes = plugins()[0];
+  EXPECT_EQ(notes.source, PluginHost::Installed::Source::announced);
+  std::vector<std::string> actions;
+  for (const auto& action : notes.manifest.actions) actions.push_back(action.key);
+  EXPECT_THAT(actions, ElementsAre("go", "ask"));
+
+  // The same again changes nothing; an announcement for an id installed from a file is
+  // ignored. The event after them shows they were handled.
+  appBus->post(std::string(PluginProtocol::announce), sent);
+  appBus->post(std::string(PluginProtocol::announce), R"({"id":"tester","name":"Other","events":[{"key":"x"}]})");
+  appBus->post(std::string(PluginProtocol::event), R"({"plugin":"notes","event":"saved"})");
+  ASSERT_TRUE(runUntil(io, [&] { return events.size() == 1; }));
+  EXPECT_EQ(changes, 2);
+  EXPECT_FALSE(fs::exists(places.directory / "Announced/tester.json"));
+}
+
+TEST_P(PluginHostTest, BadAnnouncementsBecomeProblemsOnceEachAndTheLast20AreKept) {
+  appBus->post(std::string(PluginProtocol::announce), R"({"id":"9","name":"Foo","events":[{"key":"e"}]})");
+  appBus->post(std::string(PluginProtocol::announce), R"({"id":"9","name":"Foo","events":[{"key":"e"}]})");
+  appBus->post(std::string(PluginProtocol::announce), "not json");
+  ASSERT_TRUE(runUntil(io, [&] { return changes == 3; }));
+  EXPECT_THAT(awaitOn(io, host->problems()),
+              ElementsAre("Foo announced an invalid manifest: id \u201C9\u201D must start with a letter and "
+                          "use only letters, numbers, - and _",
+                          "A plugin announced an invalid manifest: Not valid JSON"));
+  for (int i = 0; i < 21; ++i) {
+    appBus->post(std::string(PluginProtocol::announce), R"({"name":"N)" + std::to_string(i) + R"("})");
+  }
+  ASSERT_TRUE(runUntil(io, [&] { return changes == 24; }));
+  const auto problems = awaitOn(io, host->problems());
+  ASSERT_EQ(problems.size(), 20u);
+  EXPECT_EQ(problems.front(), "N1 announced an invalid manifest: \u201Cid\u201D is missing");
+}
+
+TEST_P(PluginHostTest, AcceptsOnlyTheEventsAnInstalledPluginDeclares) {
+  for (const char* message : {R"({"plugin":"nobody","event":"done"})", R"({"plugin":"tester","event":"other"})",
+                              R"({"plugin":"tester"})", R"({"plugin":"tester","event":"done"})",
+                              R"({"plugin":"tester","event":"done","payload":{"n":2}})"}) {
+    appBus->post(std::string(PluginProtocol::event), message);
+  }
+  ASSERT_TRUE(runUntil(io, [&] { return events.size() == 2; }));
+  EXPECT_EQ(events[0].type(), "plugin:tester.done");
+  EXPECT_EQ(events[0].payload(), Value::Dict{});
+  EXPECT_EQ(events[1].payload(), (Value::Dict{{"n", Value(2)}}));
+  EXPECT_FALSE(awaitOn(io, host->receive({"tester", "other"})));
+  EXPECT_TRUE(awaitOn(io, host->receive({"tester", "done"})));
+}
+
+TEST_P(PluginHostTest, ARequestToAnAppThatIsNotRunningFailsAtOncePostingNothing) {
+  start("ask", "ask");
+  EXPECT_EQ(await("ask").failure, "Test App isn't running");
+  PluginManifest appless = PluginManifest::load(installed);
+  appless.bundleID.reset();
+  start("appless", "none", {}, {}, appless);
+  ASSERT_TRUE(runUntil(io, [&] { return requests.size() == 1; })) << "a manifest without an app is posted";
+  EXPECT_EQ(requests[0].action, "none");
+}
+
+TEST_P(PluginHostTest, RequestsGetTheirOwnAnswers) {
+  own(appName);
+  start("ask", "ask", {{"q", Value("hi")}});
+  start("fail", "fail");
+  start("both", "both");
+  start("none", "none");
+  EXPECT_EQ(await("ask"), (Ended{Value::Dict{{"echo", Value("hi")}}, ""}));
+  EXPECT_EQ(await("fail"), (Ended{std::nullopt, "Disk full"}));
+  EXPECT_EQ(await("both"), (Ended{std::nullopt, ""}));
+  EXPECT_EQ(await("none"), (Ended{Value::Dict{}, ""}));
+
+  // Two requests at once, answered in the other order.
+  holdAnswers = true;
+  start("first", "ask", {{"q", Value(1)}});
+  start("second", "ask", {{"q", Value(2)}});
+  ASSERT_TRUE(runUntil(io, [&] { return requests.size() == 6; }));
+  reply({requests[5].id, Value::Dict{{"echo", Value(2)}}});
+  reply({requests[4].id, Value::Dict{{"echo", Value(1)}}});
+  EXPECT_EQ(await("first").outputs, (Value::Dict{{"echo", Value(1)}}));
+  EXPECT_EQ(await("second").outputs, (Value::Dict{{"echo", Value(2)}}));
+  EXPECT_EQ(requests[4].params, (Value::Dict{{"q", Value(1)}}));
+}
+
+TEST_P(PluginHostTest, UnansweredAndCancelledRequestsEndOnceAndLateAnswersAreIgnored) {
+  own(appName);
+  start("slow", "slow");
+  EXPECT_EQ(await("slow").failure, "Test App didn't answer within 2.5 seconds");
+  reply({requests.at(0).id, Value::Dict{}});
+
+  holdAnswers = true;
+  CancellationSource cancel;
+  start("cancelled", "ask", {}, cancel.token());
+  ASSERT_TRUE(runUntil(io, [&] { return requests.size() == 2; }));
+  cancel.cancel();
+  EXPECT_EQ(await("cancelled").failure, CancelledError().what());
+  reply({requests.at(1).id, Value::Dict{}});
+  settle();
+  EXPECT_EQ(ended.size(), 2u);
+}
+
+TEST_P(PluginHostTest, AnAppThatStartsLaterIsReadAgain) {
+  write(root / "plugin-apps/org.brindlet.Test.Later.json",
+        R"({"id":"later","name":"Later","events":[{"key":"e"}]})");
+  awaitOn(io, host->reload());
+  settle();
+  const int before = changes;
+  own("org.brindlet.Test.Later");
+  EXPECT_TRUE(runUntil(io, [&] { return changes == before + 1; }));
+}
+
+TEST_P(PluginHostTest, TheTransportOfAHostThatIsGoneSaysSo) {
+  PluginTransport transport = host->transport();
+  host.reset();
+  const PluginManifest manifest = PluginManifest::load(installed);
+  try {
+    awaitOn(io, transport(manifest, manifest.actions[0], {}, {}));
+    ADD_FAILURE();
+  } catch (const BrindletError& error) {
+    EXPECT_EQ(error.description(), "Plugins aren't available");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bus, PluginHostTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "SessionBus" : "FakeBus"; });
+
+}  // namespace
+}  // namespace brindlet
