@@ -8,7 +8,7 @@ std::shared_ptr<StepGate> StepGate::make(asio::any_io_executor executor) {
   return std::make_shared<StepGate>(Passkey{}, std::move(executor));
 }
 
-StepGate::StepGate(Passkey, asio::any_io_executor executor) : strand_(asio::make_strand(executor)) {}
+StepGate::StepGate(Passkey, asio::any_io_executor executor) : SerialService(std::move(executor)) {}
 
 void StepGate::setOnPause(PauseCallback callback) {
   enqueue([callback = std::move(callback)](StepGate& gate) mutable { gate.onPause_ = std::move(callback); });
@@ -33,9 +33,10 @@ void StepGate::finish() {
 // and letting the gate go drops it, which answers false.
 asio::awaitable<bool> StepGate::wait(Uuid before) {
   OneShot<bool> answer = makeOneShot<bool>(false);
-  asio::post(strand_, [weakGate = weak_from_this(), before, completer = std::move(answer.completer)]() mutable {
+  asio::post(strand(), [weakGate = weak_from_this(), before, completer = std::move(answer.completer)]() mutable {
     std::shared_ptr<StepGate> gate = weakGate.lock();
     if (!gate) return;
+    gate->assertOnStrand();
     if (gate->runToEnd_) {
       completer.complete(true);
       return;
@@ -48,10 +49,11 @@ asio::awaitable<bool> StepGate::wait(Uuid before) {
 
 template <class Change>
 void StepGate::enqueue(Change change) {
-  asio::post(strand_, [gate = shared_from_this(), change = std::move(change)]() mutable { change(*gate); });
+  asio::post(strand(), [gate = shared_from_this(), change = std::move(change)]() mutable { change(*gate); });
 }
 
 void StepGate::release(bool carryOn) {
+  assertOnStrand();
   if (!waiting_) return;
   OneShotCompleter<bool> completer = std::move(*waiting_);
   waiting_.reset();

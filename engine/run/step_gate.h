@@ -13,14 +13,14 @@
 
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
-#include <asio/strand.hpp>
 
 #include "async/one_shot.h"
+#include "async/serial_service.h"
 #include "base/uuid.h"
 
 namespace brindlet {
 
-class StepGate : public std::enable_shared_from_this<StepGate> {
+class StepGate : public SerialService, public std::enable_shared_from_this<StepGate> {
  public:
   // Told the id of the step the run is about to pause before, on the gate's strand: it must
   // hand the id on and never wait for the gate.
@@ -51,7 +51,6 @@ class StepGate : public std::enable_shared_from_this<StepGate> {
   void enqueue(Change change);
   void release(bool carryOn);
 
-  asio::strand<asio::any_io_executor> strand_;
   std::optional<OneShotCompleter<bool>> waiting_;
   bool runToEnd_ = false;
   PauseCallback onPause_;

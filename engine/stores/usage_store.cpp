@@ -53,7 +53,7 @@ Value encodeUsage(const MacroUsage& usage) {
 }  // namespace
 
 std::map<Uuid, MacroUsage> UsageStore::load() const {
-  std::optional<Value> file = JsonFile::read(fileURL_);
+  std::optional<Value> file = JsonFile::read(file_);
   if (!file) return {};
   return decodeUuidKeyed<MacroUsage>(*file, decodeUsage).value_or(std::map<Uuid, MacroUsage>{});
 }
@@ -61,7 +61,7 @@ std::map<Uuid, MacroUsage> UsageStore::load() const {
 void UsageStore::save(const std::map<Uuid, MacroUsage>& usage) const {
   Value::Dict object;
   for (const auto& [id, totals] : usage) object.emplace(id.string(), encodeUsage(totals));
-  JsonFile::write(fileURL_, Value(std::move(object)), {.pretty = false, .escapeSlashes = true});
+  JsonFile::write(file_, Value(std::move(object)), {.pretty = false, .escapeSlashes = true});
 }
 
 }  // namespace brindlet

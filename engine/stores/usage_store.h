@@ -31,16 +31,16 @@ bool countsTowardsUsage(const RunRecord& record);
 
 class UsageStore {
  public:
-  explicit UsageStore(std::filesystem::path fileURL) : fileURL_(std::move(fileURL)) {}
+  explicit UsageStore(std::filesystem::path file) : file_(std::move(file)) {}
 
-  const std::filesystem::path& fileURL() const { return fileURL_; }
+  const std::filesystem::path& file() const { return file_; }
   // Every macro's totals; nothing at all when the file cannot be read whole.
   std::map<Uuid, MacroUsage> load() const;
   // Replaces the file; a failure leaves the old file and is not reported.
   void save(const std::map<Uuid, MacroUsage>& usage) const;
 
  private:
-  std::filesystem::path fileURL_;
+  std::filesystem::path file_;
 };
 
 }  // namespace brindlet

@@ -63,7 +63,7 @@ TEST(UsageStoreTest, FileIsCompactWithDatesAsSecondsSince2001) {
       {second, MacroUsage{3, 1, at("2001-01-01T00:01:40Z") + std::chrono::milliseconds(500), 7.25}},
       {first, MacroUsage{1, 0, std::nullopt, 0.5}}};
   store.save(usage);
-  EXPECT_EQ(readText(store.fileURL()), fixtureText("usage.json"));
+  EXPECT_EQ(readText(store.file()), fixtureText("usage.json"));
   EXPECT_EQ(store.load(), usage);
 }
 
