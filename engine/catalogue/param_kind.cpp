@@ -1,23 +1,25 @@
 #include "catalogue/param_kind.h"
 
+#include "base/enum_table.h"
+
 namespace brindlet {
 
 namespace {
 
 struct DeviceKindNames {
-  DeviceKind kind;
+  DeviceKind value;
   std::string_view raw;
   std::string_view noun;
 };
 
-constexpr DeviceKindNames deviceKindNames[] = {
+constexpr EnumTable deviceKindNames{std::to_array<DeviceKindNames>({
     {DeviceKind::soundOutput, "soundOutput", "device"},
     {DeviceKind::wifiNetwork, "wifiNetwork", "network"},
     {DeviceKind::drive, "drive", "drive"},
     {DeviceKind::calendar, "calendar", "calendar"},
-};
+})};
 
-const DeviceKindNames& namesOf(DeviceKind kind) { return deviceKindNames[static_cast<std::size_t>(kind)]; }
+const DeviceKindNames& namesOf(DeviceKind kind) { return deviceKindNames[kind]; }
 
 }  // namespace
 
@@ -43,11 +45,6 @@ const std::vector<Choice>& ParamKind::ChoiceList::get() const {
   return list_;
 }
 
-std::optional<DeviceKind> deviceKindFromRaw(std::string_view raw) {
-  for (const auto& names : deviceKindNames) {
-    if (names.raw == raw) return names.kind;
-  }
-  return std::nullopt;
-}
+std::optional<DeviceKind> deviceKindFromRaw(std::string_view raw) { return deviceKindNames.fromRaw(raw); }
 
 }  // namespace brindlet

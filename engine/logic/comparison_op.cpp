@@ -9,6 +9,7 @@
 #include "logic/name_pattern.h"
 #include "logic/quoted.h"
 #include "base/brindlet_error.h"
+#include "base/enum_table.h"
 #include "text/text.h"
 
 namespace brindlet {
@@ -16,27 +17,29 @@ namespace brindlet {
 namespace {
 
 struct OpRow {
+  ComparisonOp value;
   std::string_view raw;
   std::string_view label;
 };
 
-constexpr OpRow opRows[] = {
-    {"equals", "is"},
-    {"notEquals", "is not"},
-    {"contains", "contains"},
-    {"notContains", "does not contain"},
-    {"startsWith", "starts with"},
-    {"endsWith", "ends with"},
-    {"greaterThan", "is greater than"},
-    {"lessThan", "is less than"},
-    {"greaterOrEqual", "is at least"},
-    {"lessOrEqual", "is at most"},
-    {"isEmpty", "is empty"},
-    {"isNotEmpty", "is not empty"},
-    {"isKind", "is a kind of file"},
-    {"matchesPattern", "matches pattern"},
-    {"matches", "matches regular expression"},
-};
+constexpr EnumTable opRows{std::to_array<OpRow>({
+    {ComparisonOp::equals, "equals", "is"},
+    {ComparisonOp::notEquals, "notEquals", "is not"},
+    {ComparisonOp::contains, "contains", "contains"},
+    {ComparisonOp::notContains, "notContains", "does not contain"},
+    {ComparisonOp::startsWith, "startsWith", "starts with"},
+    {ComparisonOp::endsWith, "endsWith", "ends with"},
+    {ComparisonOp::greaterThan, "greaterThan", "is greater than"},
+    {ComparisonOp::lessThan, "lessThan", "is less than"},
+    {ComparisonOp::greaterOrEqual, "greaterOrEqual", "is at least"},
+    {ComparisonOp::lessOrEqual, "lessOrEqual", "is at most"},
+    {ComparisonOp::isEmpty, "isEmpty", "is empty"},
+    {ComparisonOp::isNotEmpty, "isNotEmpty", "is not empty"},
+    {ComparisonOp::isKind, "isKind", "is a kind of file"},
+    {ComparisonOp::matchesPattern, "matchesPattern", "matches pattern"},
+    {ComparisonOp::matches, "matches", "matches regular expression"},
+})};
+static_assert(opRows.size() == allComparisonOps.size());
 
 // A side of a numeric pair: a number, or text that reads wholly as one once trimmed.
 std::optional<double> numericSide(const Value& v) {
@@ -121,16 +124,11 @@ bool matchesExpression(const Value& left, const Value& right, MatchTimeLimit lim
 
 }  // namespace
 
-std::string_view rawValue(ComparisonOp op) { return opRows[static_cast<int>(op)].raw; }
+std::string_view rawValue(ComparisonOp op) { return opRows.rawValue(op); }
 
-std::optional<ComparisonOp> comparisonOpFromRaw(std::string_view text) {
-  for (ComparisonOp op : allComparisonOps) {
-    if (rawValue(op) == text) return op;
-  }
-  return std::nullopt;
-}
+std::optional<ComparisonOp> comparisonOpFromRaw(std::string_view text) { return opRows.fromRaw(text); }
 
-std::string_view label(ComparisonOp op) { return opRows[static_cast<int>(op)].label; }
+std::string_view label(ComparisonOp op) { return opRows[op].label; }
 
 bool evaluateComparison(const Params& params, MatchTimeLimit limit) {
   const std::string operatorText = params.string("operator");

@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "base/enum_table.h"
+
 namespace brindlet {
 
 namespace {
 
 struct KindRow {
+  FileKind value;
   std::string_view raw;
   std::string_view label;
   std::span<const std::string_view> endings;
@@ -22,25 +25,23 @@ constexpr std::string_view archiveEndings[] = {"zip", "tar", "gz", "tgz", "bz2",
 constexpr std::string_view videoEndings[] = {"mp4", "mov", "m4v", "mkv", "avi", "webm"};
 constexpr std::string_view audioEndings[] = {"mp3", "m4a", "wav", "aiff", "aif", "flac", "aac", "ogg"};
 
-const KindRow& row(FileKind kind) {
-  static const KindRow rows[] = {
-      {"picture", "Picture", pictureEndings},       {"document", "Document", documentEndings},
-      {"installer", "Installer", installerEndings}, {"archive", "Archive", archiveEndings},
-      {"video", "Video", videoEndings},             {"audio", "Audio", audioEndings},
-  };
-  return rows[static_cast<int>(kind)];
-}
+constexpr EnumTable rows{std::to_array<KindRow>({
+    {FileKind::picture, "picture", "Picture", pictureEndings},
+    {FileKind::document, "document", "Document", documentEndings},
+    {FileKind::installer, "installer", "Installer", installerEndings},
+    {FileKind::archive, "archive", "Archive", archiveEndings},
+    {FileKind::video, "video", "Video", videoEndings},
+    {FileKind::audio, "audio", "Audio", audioEndings},
+})};
+static_assert(rows.size() == allFileKinds.size());
+
+const KindRow& row(FileKind kind) { return rows[kind]; }
 
 }  // namespace
 
 std::string_view rawValue(FileKind kind) { return row(kind).raw; }
 
-std::optional<FileKind> fileKindFromRaw(std::string_view text) {
-  for (FileKind kind : allFileKinds) {
-    if (rawValue(kind) == text) return kind;
-  }
-  return std::nullopt;
-}
+std::optional<FileKind> fileKindFromRaw(std::string_view text) { return rows.fromRaw(text); }
 
 std::string_view label(FileKind kind) { return row(kind).label; }
 

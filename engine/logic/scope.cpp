@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "base/enum_table.h"
 #include "base/hash_combine.h"
 #include "logic/step_list.h"
 #include "catalogue/builtin_values.h"
@@ -18,7 +19,15 @@ namespace {
 
 constexpr std::string_view separator = " \u203A ";
 
-constexpr std::string_view kindNames[] = {"trigger", "input", "local", "step", "global", "builtin"};
+using Kind = VariableOption::Kind;
+constexpr EnumTable kindNames{std::to_array<RawText<Kind>>({
+    {Kind::trigger, "trigger"},
+    {Kind::input, "input"},
+    {Kind::local, "local"},
+    {Kind::step, "step"},
+    {Kind::global, "global"},
+    {Kind::builtin, "builtin"},
+})};
 
 struct BuiltinRoot {
   std::string_view root;
@@ -132,16 +141,9 @@ std::size_t VariableOption::hash() const {
   return seed;
 }
 
-std::string_view rawValue(VariableOption::Kind kind) {
-  return kindNames[static_cast<int>(kind)];
-}
+std::string_view rawValue(VariableOption::Kind kind) { return kindNames.rawValue(kind); }
 
-std::optional<VariableOption::Kind> variableOptionKindFromRaw(std::string_view text) {
-  for (std::size_t i = 0; i < std::size(kindNames); ++i) {
-    if (kindNames[i] == text) return static_cast<VariableOption::Kind>(i);
-  }
-  return std::nullopt;
-}
+std::optional<VariableOption::Kind> variableOptionKindFromRaw(std::string_view text) { return kindNames.fromRaw(text); }
 
 ReferenceDisplay ReferenceDisplay::describe(std::string_view reference,
                                             const std::vector<VariableOption>& options) {

@@ -4,25 +4,28 @@
 #include <chrono>
 #include <vector>
 
+#include "base/enum_table.h"
+
 namespace brindlet {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> runStatusTexts = {
-    "running", "success", "failed", "cancelled", "skipped", "dropped", "rateLimited", "held"};
+constexpr EnumTable runStatusTexts{std::to_array<RawText<RunStatus>>({
+    {RunStatus::running, "running"},
+    {RunStatus::success, "success"},
+    {RunStatus::failed, "failed"},
+    {RunStatus::cancelled, "cancelled"},
+    {RunStatus::skipped, "skipped"},
+    {RunStatus::dropped, "dropped"},
+    {RunStatus::rateLimited, "rateLimited"},
+    {RunStatus::held, "held"},
+})};
 
 }  // namespace
 
-std::string_view rawValue(RunStatus status) {
-  return runStatusTexts[static_cast<std::size_t>(status)];
-}
+std::string_view rawValue(RunStatus status) { return runStatusTexts.rawValue(status); }
 
-std::optional<RunStatus> runStatusFromRaw(std::string_view raw) {
-  for (std::size_t i = 0; i < runStatusTexts.size(); ++i) {
-    if (runStatusTexts[i] == raw) return static_cast<RunStatus>(i);
-  }
-  return std::nullopt;
-}
+std::optional<RunStatus> runStatusFromRaw(std::string_view raw) { return runStatusTexts.fromRaw(raw); }
 
 std::optional<double> RunRecord::duration() const {
   if (!endedAt) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/enum_table.h"
 #include "model/value.h"
 
 namespace brindlet {
@@ -9,27 +10,26 @@ namespace brindlet {
 namespace {
 
 struct UnitFacts {
+  TimeUnit value;
   std::string_view raw;
   double seconds;
   std::string_view label;
 };
 
-constexpr std::array<UnitFacts, 3> unitFacts = {UnitFacts{"seconds", 1, "Seconds"},
-                                                UnitFacts{"minutes", 60, "Minutes"},
-                                                UnitFacts{"hours", 3600, "Hours"}};
+constexpr EnumTable unitFacts{std::to_array<UnitFacts>({
+    {TimeUnit::seconds, "seconds", 1, "Seconds"},
+    {TimeUnit::minutes, "minutes", 60, "Minutes"},
+    {TimeUnit::hours, "hours", 3600, "Hours"},
+})};
+static_assert(unitFacts.size() == allTimeUnits.size());
 
-const UnitFacts& facts(TimeUnit unit) { return unitFacts[static_cast<std::size_t>(unit)]; }
+const UnitFacts& facts(TimeUnit unit) { return unitFacts[unit]; }
 
 }  // namespace
 
 std::string_view rawValue(TimeUnit unit) { return facts(unit).raw; }
 
-std::optional<TimeUnit> timeUnitFromRaw(std::string_view raw) {
-  for (TimeUnit unit : allTimeUnits) {
-    if (facts(unit).raw == raw) return unit;
-  }
-  return std::nullopt;
-}
+std::optional<TimeUnit> timeUnitFromRaw(std::string_view raw) { return unitFacts.fromRaw(raw); }
 
 double inSeconds(TimeUnit unit) { return facts(unit).seconds; }
 

@@ -10,6 +10,7 @@
 #include "builtins/helpers/percent_encoding.h"
 #include "builtins/helpers/text_pieces.h"
 #include "base/brindlet_error.h"
+#include "base/enum_table.h"
 #include "text/text.h"
 
 namespace brindlet {
@@ -17,25 +18,24 @@ namespace brindlet {
 namespace {
 
 struct ChannelFacts {
-  PostChannel channel;
+  PostChannel value;
   std::string_view raw;
   std::string_view name;
   std::string_view host;  // empty for Mastodon: the person's own server
 };
 
-constexpr std::array<ChannelFacts, 4> facts = {{
+constexpr EnumTable facts{std::to_array<ChannelFacts>({
     {PostChannel::x, "x", "X", "x.com"},
     {PostChannel::bluesky, "bluesky", "Bluesky", "bsky.app"},
     {PostChannel::threads, "threads", "Threads", "www.threads.com"},
     {PostChannel::mastodon, "mastodon", "Mastodon", ""},
-}};
+})};
+static_assert(facts.size() == allPostChannels.size());
 
 constexpr std::string_view mastodonProjectSite = "joinmastodon.org";
 constexpr std::string_view exampleMastodonServer = "mastodon.social";
 
-const ChannelFacts& factsOf(PostChannel channel) {
-  return facts[static_cast<std::size_t>(channel)];
-}
+const ChannelFacts& factsOf(PostChannel channel) { return facts[channel]; }
 
 using QueryItem = std::pair<std::string_view, std::string_view>;
 
@@ -105,12 +105,7 @@ std::string_view rawValue(PostChannel channel) { return factsOf(channel).raw; }
 
 std::string_view name(PostChannel channel) { return factsOf(channel).name; }
 
-std::optional<PostChannel> parsePostChannel(std::string_view raw) {
-  for (const ChannelFacts& entry : facts) {
-    if (entry.raw == raw) return entry.channel;
-  }
-  return std::nullopt;
-}
+std::optional<PostChannel> postChannelFromRaw(std::string_view raw) { return facts.fromRaw(raw); }
 
 const std::vector<Choice>& postChannelChoices() {
   static const std::vector<Choice> choices = [] {

@@ -20,7 +20,7 @@ inline constexpr std::array<PostChannel, 4> allPostChannels = {
 std::string_view rawValue(PostChannel channel);
 std::string_view name(PostChannel channel);
 // Exactly one of the stored texts; anything else gives nothing.
-std::optional<PostChannel> parsePostChannel(std::string_view raw);
+std::optional<PostChannel> postChannelFromRaw(std::string_view raw);
 
 // The channels for the channel picker: value the stored text, label the name.
 const std::vector<Choice>& postChannelChoices();

@@ -3,26 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/enum_table.h"
+
 namespace brindlet {
 
 namespace {
 
 struct LayoutNames {
-  WindowLayout layout;
+  WindowLayout value;
   std::string_view raw;
   std::string_view label;
 };
 
-constexpr std::array<LayoutNames, 6> names = {{
+constexpr EnumTable names{std::to_array<LayoutNames>({
     {WindowLayout::leftHalf, "leftHalf", "Left half"},
     {WindowLayout::rightHalf, "rightHalf", "Right half"},
     {WindowLayout::topHalf, "topHalf", "Top half"},
     {WindowLayout::bottomHalf, "bottomHalf", "Bottom half"},
     {WindowLayout::fill, "fill", "Fill the screen"},
     {WindowLayout::center, "center", "Centre (same size)"},
-}};
+})};
+static_assert(names.size() == allWindowLayouts.size());
 
-const LayoutNames& namesOf(WindowLayout layout) { return names[static_cast<std::size_t>(layout)]; }
+const LayoutNames& namesOf(WindowLayout layout) { return names[layout]; }
 
 }  // namespace
 
@@ -30,12 +33,7 @@ std::string_view rawValue(WindowLayout layout) { return namesOf(layout).raw; }
 
 std::string_view label(WindowLayout layout) { return namesOf(layout).label; }
 
-std::optional<WindowLayout> parseWindowLayout(std::string_view raw) {
-  for (const LayoutNames& entry : names) {
-    if (entry.raw == raw) return entry.layout;
-  }
-  return std::nullopt;
-}
+std::optional<WindowLayout> windowLayoutFromRaw(std::string_view raw) { return names.fromRaw(raw); }
 
 Rect frame(WindowLayout layout, const Rect& area, const Rect& current) {
   // std::round takes halves away from zero.

@@ -32,7 +32,7 @@ inline constexpr std::array<WindowLayout, 6> allWindowLayouts = {
 std::string_view rawValue(WindowLayout layout);
 std::string_view label(WindowLayout layout);
 // Exactly one of the stored texts, letter case included; anything else gives nothing.
-std::optional<WindowLayout> parseWindowLayout(std::string_view raw);
+std::optional<WindowLayout> windowLayoutFromRaw(std::string_view raw);
 
 // The window's new frame inside `area`. Halves take half the area (rounded to whole points,
 // so on an odd width both halves get the larger half); the centre keeps the window's size,

@@ -83,7 +83,7 @@ TEST(PostChannel, StoredTextsAndNames) {
   std::vector<std::pair<std::string_view, std::string_view>> seen;
   for (PostChannel channel : allPostChannels) {
     seen.emplace_back(rawValue(channel), name(channel));
-    EXPECT_EQ(parsePostChannel(rawValue(channel)), channel);
+    EXPECT_EQ(postChannelFromRaw(rawValue(channel)), channel);
   }
   const std::vector<std::pair<std::string_view, std::string_view>> expected = {
       {"x", "X"}, {"bluesky", "Bluesky"}, {"threads", "Threads"}, {"mastodon", "Mastodon"}};
@@ -91,8 +91,8 @@ TEST(PostChannel, StoredTextsAndNames) {
   const std::vector<Choice> choices = {
       {"x", "X"}, {"bluesky", "Bluesky"}, {"threads", "Threads"}, {"mastodon", "Mastodon"}};
   EXPECT_EQ(postChannelChoices(), choices);
-  EXPECT_EQ(parsePostChannel("X"), std::nullopt);
-  EXPECT_EQ(parsePostChannel(""), std::nullopt);
+  EXPECT_EQ(postChannelFromRaw("X"), std::nullopt);
+  EXPECT_EQ(postChannelFromRaw(""), std::nullopt);
 }
 
 }  // namespace

@@ -44,15 +44,15 @@ TEST(WindowLayout, StoredTextsAndLabels) {
   std::vector<std::pair<std::string_view, std::string_view>> seen;
   for (WindowLayout layout : allWindowLayouts) {
     seen.emplace_back(rawValue(layout), label(layout));
-    EXPECT_EQ(parseWindowLayout(rawValue(layout)), layout);
+    EXPECT_EQ(windowLayoutFromRaw(rawValue(layout)), layout);
   }
   const std::vector<std::pair<std::string_view, std::string_view>> expected = {
       {"leftHalf", "Left half"},     {"rightHalf", "Right half"}, {"topHalf", "Top half"},
       {"bottomHalf", "Bottom half"}, {"fill", "Fill the screen"}, {"center", "Centre (same size)"}};
   EXPECT_EQ(seen, expected);
-  EXPECT_EQ(parseWindowLayout("LeftHalf"), std::nullopt);
-  EXPECT_EQ(parseWindowLayout("centre"), std::nullopt);
-  EXPECT_EQ(parseWindowLayout(""), std::nullopt);
+  EXPECT_EQ(windowLayoutFromRaw("LeftHalf"), std::nullopt);
+  EXPECT_EQ(windowLayoutFromRaw("centre"), std::nullopt);
+  EXPECT_EQ(windowLayoutFromRaw(""), std::nullopt);
 }
 
 }  // namespace
