@@ -127,12 +127,15 @@ class SessionBus final : public Bus {
   asio::awaitable<void> flush() override {
     auto connection = connection_;
     auto failure = failure_;
-    co_await onConnection<bool>(connection->strand(), [connection, failure](Finish<bool> finish) {
+    // Named before the co_await: g++ 12 destroys a closure written inside one twice.
+    auto start = [connection, failure](Finish<bool> finish) {
       connection->whenFlushed([finish, failure](std::string error) {
         if (error.empty()) error = *failure;
         finish(error.empty() ? nullptr : busError(std::move(error)), true);
       });
-    });
+    };
+    asio::awaitable<bool> flushed = onConnection<bool>(connection->strand(), std::move(start));
+    co_await std::move(flushed);
   }
 
  private:
