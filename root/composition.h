@@ -29,7 +29,9 @@ struct EngineAssembly {
   std::shared_ptr<Engine> engine;
 };
 
-namespace Composition {
+}  // namespace brindlet
+
+namespace brindlet::Composition {
 
 // The program's own services: programs run as child processes, HTTP through the curl module
 // (loaded on the first request), the system clock.
@@ -57,6 +59,4 @@ struct EngineOptions {
 EngineAssembly assembleEngine(asio::any_io_executor executor, Registry registry,
                               std::shared_ptr<const Services> services, EngineOptions options = {});
 
-}  // namespace Composition
-
-}  // namespace brindlet
+}  // namespace brindlet::Composition

@@ -13,7 +13,9 @@ namespace brindlet {
 
 class Registry;
 
-namespace AgentSafety {
+}  // namespace brindlet
+
+namespace brindlet::AgentSafety {
 
 // The person's setting that lets agents propose steps that run code (absent reads as false).
 inline constexpr std::string_view scriptsKey = "AgentsMayProposeScripts";
@@ -57,5 +59,4 @@ std::optional<std::string> offLimitsReason(std::string_view text);
 // The signs the script shows, each once, in table order.
 std::vector<std::string> signs(std::string_view script);
 
-}  // namespace AgentSafety
-}  // namespace brindlet
+}  // namespace brindlet::AgentSafety

@@ -15,7 +15,9 @@ namespace brindlet {
 
 class Registry;
 
-namespace MacroExchange {
+}  // namespace brindlet
+
+namespace brindlet::MacroExchange {
 
 inline constexpr std::string_view fileExtension = "brindlet";
 inline constexpr int formatVersion = 1;
@@ -79,5 +81,4 @@ struct Risk {
 // each in step order. The registry only tells which step types exist here.
 std::vector<Risk> risks(const Macro& macro, const Registry& registry);
 
-}  // namespace MacroExchange
-}  // namespace brindlet
+}  // namespace brindlet::MacroExchange

@@ -50,7 +50,9 @@ struct ReferenceDisplay {
   friend bool operator==(const ReferenceDisplay&, const ReferenceDisplay&) = default;
 };
 
-namespace Scope {
+}  // namespace brindlet
+
+namespace brindlet::Scope {
 
 // Trigger values, inputs, local variables and outputs of the steps before the step `before`
 // (none of either without it), global variables and built-in values; each token once.
@@ -58,9 +60,7 @@ std::vector<VariableOption> variables(const Macro& macro, const std::optional<Uu
                                       const Registry& registry,
                                       const std::vector<std::string>& globalNames);
 
-}  // namespace Scope
-
-}  // namespace brindlet
+}  // namespace brindlet::Scope
 
 template <>
 struct std::hash<brindlet::VariableOption> {

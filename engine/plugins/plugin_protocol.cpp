@@ -118,7 +118,9 @@ std::optional<PluginResponse> PluginResponse::decode(std::string_view text) {
   return response;
 }
 
-namespace PluginProtocol {
+}  // namespace brindlet
+
+namespace brindlet::PluginProtocol {
 
 std::string request(std::string_view pluginID) {
   return "brindlet.plugin.request." + std::string(pluginID);
@@ -159,6 +161,4 @@ std::string runLink(const Macro& macro) {
   return std::string(urlScheme) + "://run/" + macro.id.string();
 }
 
-}  // namespace PluginProtocol
-
-}  // namespace brindlet
+}  // namespace brindlet::PluginProtocol

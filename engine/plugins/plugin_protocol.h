@@ -48,7 +48,9 @@ struct PluginResponse {
   friend bool operator==(const PluginResponse&, const PluginResponse&) = default;
 };
 
-namespace PluginProtocol {
+}  // namespace brindlet
+
+namespace brindlet::PluginProtocol {
 
 inline constexpr int version = 1;
 inline constexpr std::string_view hello = "brindlet.plugin.hello";
@@ -78,6 +80,4 @@ std::optional<RunRequest> runRequest(std::string_view link);
 // "brindlet://run/" + the macro's id in upper case.
 std::string runLink(const Macro& macro);
 
-}  // namespace PluginProtocol
-
-}  // namespace brindlet
+}  // namespace brindlet::PluginProtocol

@@ -26,7 +26,9 @@ asio::awaitable<Flow> EngineCore::executeOwnStep(const OwnStep& ownStep, const S
   co_return co_await (this->*ownStep.operation)(step, params, state, indent);
 }
 
-namespace EngineSteps {
+}  // namespace brindlet
+
+namespace brindlet::EngineSteps {
 
 const ActionDefinition& definition(std::string_view type) {
   const auto& steps = EngineCore::ownSteps();
@@ -37,6 +39,4 @@ const ActionDefinition& definition(std::string_view type) {
 
 bool carriesOut(std::string_view type) { return EngineCore::ownSteps().contains(type); }
 
-}  // namespace EngineSteps
-
-}  // namespace brindlet
+}  // namespace brindlet::EngineSteps

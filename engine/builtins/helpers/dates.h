@@ -14,9 +14,7 @@
 #include "catalogue/choice.h"
 #include "model/value.h"
 
-namespace brindlet {
-
-namespace DateFormatting {
+namespace brindlet::DateFormatting {
 
 // The named formats, in the order the format picker shows them. "custom" (a pattern of the
 // person's own) is accepted too but is not one of them.
@@ -39,9 +37,9 @@ std::vector<Choice> choices(std::string_view locale = {});
 // 100000000, else whatever DateParsing::parse reads; nothing when it can't be read.
 std::optional<Timestamp> date(std::string_view text, Timestamp now, const TimeZone& zone);
 
-}  // namespace DateFormatting
+}  // namespace brindlet::DateFormatting
 
-namespace DateParsing {
+namespace brindlet::DateParsing {
 
 // "today" or "tomorrow" in any letter case, alone (midnight) or with a time of day
 // ("tomorrow 9:30", "today at 17:00"); "yyyy-MM-dd" with an optional time ("HH:mm",
@@ -53,6 +51,4 @@ std::optional<Timestamp> parse(std::string_view text, Timestamp now, const TimeZ
 // wall-clock time in the zone.
 Value::Dict fields(Timestamp date, const TimeZone& zone);
 
-}  // namespace DateParsing
-
-}  // namespace brindlet
+}  // namespace brindlet::DateParsing

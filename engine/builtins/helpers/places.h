@@ -6,9 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace brindlet {
-
-namespace Geo {
+namespace brindlet::Geo {
 
 // Degrees, north and east positive.
 struct Coordinate {
@@ -29,7 +27,9 @@ double distance(const Coordinate& a, const Coordinate& b);
 // the place can't be read.
 std::optional<std::string> placeKey(std::string_view place, double radius);
 
-}  // namespace Geo
+}  // namespace brindlet::Geo
+
+namespace brindlet {
 
 // Whether the Mac is inside one place, with some slack on the way out: once inside, it has
 // left only beyond 1.3 times the radius, so readings near the edge report nothing.
