@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/time.h"
-#include "catalogue/output_spec.h"
+#include "catalogue/output_description.h"
 #include "model/value.h"
 
 namespace brindlet::BuiltinValues {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/output_spec.h"
-#include "catalogue/param_spec.h"
+#include "catalogue/output_description.h"
+#include "catalogue/param_description.h"
 
 namespace brindlet {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/param_spec.h"
+#include "catalogue/param_description.h"
 #include "model/value.h"
 
 namespace brindlet {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "catalogue/choice.h"
-#include "catalogue/param_spec.h"
+#include "catalogue/param_description.h"
 #include "catalogue/params.h"
 #include "logic/regex.h"
 #include "model/value.h"

@@ -5,8 +5,8 @@
 
 #include "catalogue/device_choices.h"
 #include "catalogue/hotkey.h"
-#include "catalogue/output_spec.h"
-#include "catalogue/param_spec.h"
+#include "catalogue/output_description.h"
+#include "catalogue/param_description.h"
 #include "engine/catalogue/fixture_registry.h"
 
 namespace brindlet {

@@ -1,4 +1,4 @@
-#include "catalogue/output_spec.h"
+#include "catalogue/output_description.h"
 
 #include "base/hash_combine.h"
 #include "text/text.h"

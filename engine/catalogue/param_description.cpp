@@ -1,4 +1,4 @@
-#include "catalogue/param_spec.h"
+#include "catalogue/param_description.h"
 
 #include <algorithm>
 
