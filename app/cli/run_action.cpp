@@ -16,7 +16,8 @@ namespace brindlet::cli {
 
 namespace {
 
-std::string usage(const Registry& registry) {
+std::string usage() {
+  const Registry registry = Builtins::standardRegistry();
   std::string types;
   for (const ActionDefinition& action : registry.actions()) {
     if (!action.run) continue;
@@ -30,11 +31,11 @@ std::string usage(const Registry& registry) {
 }  // namespace
 
 asio::awaitable<int> runAction(std::vector<std::string> arguments) {
-  const Registry registry = Builtins::standardRegistry();
-  if (arguments.empty()) co_return fail(usage(registry), 64);
+  if (arguments.empty()) co_return fail(usage(), 64);
 
+  // Only the requested entry is looked up: a one-shot command builds no more of the catalogue.
   const std::string& type = arguments.front();
-  const ActionDefinition* action = registry.action(type);
+  const ActionDefinition* action = Builtins::standardAction(type);
   if (action == nullptr || !action->run) {
     co_return fail("\u201C" + type + "\u201D isn't an action that can be run on its own", 64);
   }

@@ -1,6 +1,6 @@
 #include "catalogue/registry.h"
 
-#include <algorithm>
+#include <cstddef>
 
 #include "text/text.h"
 
@@ -17,13 +17,18 @@ std::string indexKey(std::string_view type) {
 
 template <class Definition>
 void Registry::Entries<Definition>::add(Definition definition) {
-  const std::string key = indexKey(definition.descriptor.type);
-  std::erase_if(entries_, [&](const Definition& d) { return indexKey(d.descriptor.type) == key; });
-  entries_.push_back(std::move(definition));
-  positions_.clear();
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    positions_.emplace(indexKey(entries_[i].descriptor.type), i);
+  std::string key = indexKey(definition.descriptor.type);
+  if (auto earlier = positions_.find(key); earlier != positions_.end()) {
+    // Replacing moves the entry to the end: the entries after it move up one place.
+    const std::size_t removed = earlier->second;
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(removed));
+    positions_.erase(earlier);
+    for (auto& [type, position] : positions_) {
+      if (position > removed) --position;
+    }
   }
+  positions_.emplace(std::move(key), entries_.size());
+  entries_.push_back(std::move(definition));
 }
 
 template <class Definition>

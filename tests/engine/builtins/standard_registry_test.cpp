@@ -55,6 +55,18 @@ TEST(StandardRegistry, EveryStepTypeItListsCanBeCarriedOut) {
   }
 }
 
+TEST(StandardRegistry, ASingleActionIsFoundAsTheRegistryFindsIt) {
+  const Registry registry = Builtins::standardRegistry();
+  for (const ActionDefinition& definition : registry.actions()) {
+    const ActionDefinition* found = Builtins::standardAction(definition.descriptor.type);
+    ASSERT_NE(found, nullptr) << definition.descriptor.type;
+    EXPECT_EQ(found->descriptor.name, definition.descriptor.name);
+  }
+  for (const char* type : {"Calculate", "startup", "variable", "", "calculate "}) {
+    EXPECT_EQ(Builtins::standardAction(type), nullptr) << "only action types, exactly: " << type;
+  }
+}
+
 TEST(StandardRegistry, ALaterRegistrationReplacesAndMovesToTheEnd) {
   Registry registry = Builtins::standardRegistry();
   const std::size_t count = registry.actions().size();
