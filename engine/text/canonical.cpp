@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "text/text.h"
 
@@ -28,6 +29,28 @@ bool isNfc(std::string_view s) {
   return U_SUCCESS(status) && normalized;
 }
 
+bool isAsciiByte(std::size_t i, std::string_view s) { return static_cast<unsigned char>(s[i]) < 0x80; }
+
+// An ASCII character, or the end of the text, at i: nothing before i composes or reorders with
+// anything from i on, so the NFC form of the text is the NFC forms of the two parts joined.
+bool isBoundary(std::size_t i, std::string_view s) { return i == s.size() || isAsciiByte(i, s); }
+
+// The order of the NFC forms when the first byte where a and b differ settles it without
+// normalising: a and b share everything before it, there each holds an ASCII character or has
+// ended, and an ASCII character there is followed by another boundary. Nothing when
+// normalising could change the order.
+std::optional<int> quickOrder(std::string_view a, std::string_view b) {
+  const std::size_t shorter = std::min(a.size(), b.size());
+  const auto differs = std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(shorter), b.begin());
+  const auto i = static_cast<std::size_t>(differs.first - a.begin());
+  if (i == a.size() && i == b.size()) return 0;
+  if (!isBoundary(i, a) || !isBoundary(i, b)) return std::nullopt;
+  if (i == a.size()) return -1;  // what b goes on with does not join a's last character
+  if (i == b.size()) return 1;
+  if (!isBoundary(i + 1, a) || !isBoundary(i + 1, b)) return std::nullopt;
+  return a[i] < b[i] ? -1 : 1;
+}
+
 }  // namespace
 
 bool isAscii(std::string_view s) {
@@ -47,7 +70,7 @@ std::string nfc(std::string_view s) {
 }
 
 bool canonicallyEqual(std::string_view a, std::string_view b) {
-  if (a == b) return true;
+  if (std::optional<int> order = quickOrder(a, b)) return *order == 0;
   if (isNfc(a) && isNfc(b)) return false;
   return nfc(a) == nfc(b);
 }
@@ -57,6 +80,7 @@ int canonicalCompare(std::string_view a, std::string_view b) {
     const int c = x.compare(y);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
   };
+  if (std::optional<int> quick = quickOrder(a, b)) return *quick;
   if (isNfc(a) && isNfc(b)) return order(a, b);
   return order(nfc(a), nfc(b));
 }

@@ -45,6 +45,22 @@ TEST(Canonical, CompareIsAConsistentOrder) {
   EXPECT_EQ(canonicalCompare(kDecomposed, kPrecomposed), 0);
 }
 
+TEST(Canonical, OrderAndEqualityFollowTheNfcFormsWhereverTheTextsDiffer) {
+  // Plain bytes and the NFC forms disagree wherever a combining mark follows the first
+  // difference or the shared beginning.
+  const std::string texts[] = {"", "a", "ab", "abc", "abd", "e", "f", "e\u0301", "e\u0301x", "ex",
+                               "a\u0301", "\u00E1", "ab\u0301", "abz", "\u00E9", "\u00E9\u0323", "e\u0323\u0301",
+                               "\u212B", "\u00C5", "A\u030A"};
+  for (const std::string& a : texts) {
+    for (const std::string& b : texts) {
+      const int expected = nfc(a).compare(nfc(b));
+      const int sign = expected < 0 ? -1 : (expected > 0 ? 1 : 0);
+      EXPECT_EQ(canonicalCompare(a, b), sign) << a << " / " << b;
+      EXPECT_EQ(canonicallyEqual(a, b), sign == 0) << a << " / " << b;
+    }
+  }
+}
+
 TEST(Canonical, EquivalentKeysMeetInMaps) {
   std::map<std::string, int, CanonicalLess> ordered;
   ordered[kPrecomposed] = 1;
