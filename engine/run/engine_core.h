@@ -89,7 +89,7 @@ class EngineCore : public SerialService, public std::enable_shared_from_this<Eng
   void send(const RunRecord& record) const;
 
   // ---- Trigger intake helpers (trigger_intake.cpp) ----
-  void holdIfMatching(const Macro& macro, const TriggerEvent& event);
+  void holdIfMatching(const Macro& macro, const TriggerEvent& event, const TriggerDefinition& definition);
   bool isSuspended(const Uuid& macroID, Timestamp at);
   // Counts the fire; false when the rate limit refuses it (after recording that).
   bool admitFire(const Macro& macro, const TriggerDescriptor& firing, Timestamp at);
@@ -142,6 +142,8 @@ class EngineCore : public SerialService, public std::enable_shared_from_this<Eng
   const std::shared_ptr<const Services> services_;
 
   std::unordered_map<Uuid, MacroRef> macros_;
+  // The macros with a trigger of each type, each once, in the order macros_ lists them.
+  std::unordered_map<std::string, std::vector<MacroRef>> macrosByTriggerType_;
   bool paused_ = false;
   std::unordered_map<Uuid, int> runningCount_;
   std::unordered_map<Uuid, Task<void>> queueTails_;

@@ -2,6 +2,7 @@
 // refuse it, and the trigger values a run receives. Everything here runs to its end on the
 // engine's strand without waiting, so the bookkeeping of one event is complete before the next
 // is looked at.
+#include <algorithm>
 #include <chrono>
 
 #include <asio/post.hpp>
@@ -19,11 +20,10 @@ constexpr std::string_view followUpType = "macro";
 std::chrono::duration<double> seconds(double count) { return std::chrono::duration<double>(count); }
 
 // The first of the macro's triggers of the event's type that its definition says fires.
-const TriggerDescriptor* firingTrigger(const Macro& macro, const TriggerEvent& event, const Registry& registry) {
+const TriggerDescriptor* firingTrigger(const Macro& macro, const TriggerEvent& event,
+                                       const TriggerDefinition& definition) {
   for (const TriggerConfig& config : macro.triggers) {
-    if (config.type != event.type()) continue;
-    const TriggerDefinition* definition = registry.trigger(config.type);
-    if (definition && definition->matches(config, event.payload())) return &definition->descriptor;
+    if (config.type == event.type() && definition.matches(config, event.payload())) return &definition.descriptor;
   }
   return nullptr;
 }
@@ -70,20 +70,35 @@ void EngineCore::setMacros(std::vector<Macro> macros) {
     }
   }
   macros_ = std::move(next);
+
+  macrosByTriggerType_.clear();
+  for (const auto& [id, macro] : macros_) {
+    for (std::size_t i = 0; i < macro->triggers.size(); ++i) {
+      const std::string& type = macro->triggers[i].type;
+      const auto earlier = macro->triggers.begin() + static_cast<std::ptrdiff_t>(i);
+      const bool listed = std::any_of(macro->triggers.begin(), earlier,
+                                      [&](const TriggerConfig& trigger) { return trigger.type == type; });
+      if (!listed) macrosByTriggerType_[type].push_back(macro);
+    }
+  }
 }
 
 std::vector<Engine::RunTask> EngineCore::handle(const TriggerEvent& event) {
   assertOnStrand();
   std::vector<Engine::RunTask> started;
-  const Registry& registry = *registry_;
+  // Only macros with a trigger of the event's type can take it, and those all ask one definition.
+  const auto candidates = macrosByTriggerType_.find(event.type());
+  const TriggerDefinition* definition = registry_->trigger(event.type());
+  if (candidates == macrosByTriggerType_.end() || definition == nullptr) return started;
   const std::optional<Uuid> sender = followUpSender(event);
-  for (const auto& [id, macro] : macros_) {
+  for (const MacroRef& macro : candidates->second) {
+    const Uuid& id = macro->id;
     if (!macro->isEnabled || id == sender) continue;
     if (paused_ || macro->isSnoozed(event.date())) {
-      holdIfMatching(*macro, event);
+      holdIfMatching(*macro, event, *definition);
       continue;
     }
-    const TriggerDescriptor* firing = firingTrigger(*macro, event, registry);
+    const TriggerDescriptor* firing = firingTrigger(*macro, event, *definition);
     if (!firing || isSuspended(id, event.date()) || !admitFire(*macro, *firing, event.date())) continue;
 
     started.push_back(spawn(strand(), [self = shared_from_this(), macro = macro, values = triggerValues(event, *firing)](
@@ -99,14 +114,12 @@ std::vector<Engine::RunTask> EngineCore::handle(const TriggerEvent& event) {
 
 // Paused or snoozed: only the first trigger of the event's type is tested, and a match is
 // recorded as held. The rate limit plays no part.
-void EngineCore::holdIfMatching(const Macro& macro, const TriggerEvent& event) {
+void EngineCore::holdIfMatching(const Macro& macro, const TriggerEvent& event, const TriggerDefinition& definition) {
   if (event.type() == followUpType) return;
   auto config = std::find_if(macro.triggers.begin(), macro.triggers.end(),
                              [&](const TriggerConfig& trigger) { return trigger.type == event.type(); });
-  if (config == macro.triggers.end()) return;
-  const TriggerDefinition* definition = registry_->trigger(config->type);
-  if (!definition || !definition->matches(*config, event.payload())) return;
-  sendEnded(macro, definition->descriptor.name, RunStatus::held,
+  if (config == macro.triggers.end() || !definition.matches(*config, event.payload())) return;
+  sendEnded(macro, definition.descriptor.name, RunStatus::held,
             paused_ ? "All triggers are paused." : "It's snoozed.", event.date());
 }
 
