@@ -1,9 +1,12 @@
 #include "base/uuid.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -57,11 +60,43 @@ void fillRandom(std::uint8_t* buffer, std::size_t size) {
   close(fd);
 }
 
+// Bumped in the child of every fork, so that a child never hands out the identifiers its
+// parent's buffered random bytes would also give.
+std::atomic<unsigned> forkGeneration{0};
+
+// Random bytes drawn from the kernel a few hundred at a time, one buffer per thread.
+class RandomBuffer {
+ public:
+  void take(std::uint8_t* out, std::size_t size) {
+    [[maybe_unused]] static const int watchingForks =
+        pthread_atfork(nullptr, nullptr, [] { forkGeneration.fetch_add(1, std::memory_order_relaxed); });
+    const unsigned generation = forkGeneration.load(std::memory_order_relaxed);
+    if (generation != generation_) {
+      generation_ = generation;
+      used_ = bytes_.size();
+    }
+    if (bytes_.size() - used_ < size) {
+      fillRandom(bytes_.data(), bytes_.size());
+      used_ = 0;
+    }
+    std::memcpy(out, bytes_.data() + used_, size);
+    // Bytes handed out are not kept.
+    std::memset(bytes_.data() + used_, 0, size);
+    used_ += size;
+  }
+
+ private:
+  std::array<std::uint8_t, 512> bytes_{};
+  std::size_t used_ = bytes_.size();
+  unsigned generation_ = 0;
+};
+
 }  // namespace
 
 Uuid Uuid::random() {
+  thread_local RandomBuffer buffer;
   Bytes bytes;
-  fillRandom(bytes.data(), bytes.size());
+  buffer.take(bytes.data(), bytes.size());
   bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
   bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
   return Uuid(bytes);

@@ -1,6 +1,8 @@
 #include "base/uuid.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <optional>
 #include <set>
@@ -62,6 +64,27 @@ TEST(Uuid, OrdersLikeItsText) {
   auto text = texts.begin();
   for (const Uuid& id : ids) EXPECT_EQ(id.string(), *text++);
   EXPECT_EQ(Uuid().string(), "00000000-0000-0000-0000-000000000000");
+}
+
+TEST(Uuid, AForkedChildDrawsOtherIdentifiersThanItsParent) {
+  Uuid::random();  // the parent has random bytes waiting
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const Uuid::Bytes bytes = Uuid::random().bytes();
+    const bool written = write(pipeEnds[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    _exit(written ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  const Uuid parents = Uuid::random();
+  Uuid::Bytes childs{};
+  EXPECT_EQ(read(pipeEnds[0], childs.data(), childs.size()), static_cast<ssize_t>(childs.size()));
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_NE(Uuid(childs), parents);
 }
 
 }  // namespace
