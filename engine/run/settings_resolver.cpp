@@ -4,19 +4,43 @@
 // the globals and one instant.
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "catalogue/builtin_values.h"
+#include "model/reference_roots.h"
+#include "model/template.h"
 #include "run/engine_core.h"
 #include "stores/global_store.h"
-#include "model/reference_roots.h"
+#include "text/text.h"
 
 namespace brindlet {
 
 namespace {
 
-bool anyReferences(const Value::Dict& values, std::string_view root) {
-  return std::any_of(values.begin(), values.end(),
-                     [root](const auto& entry) { return entry.second.references(root); });
+// A setting as it is resolved: a text setting's template is parsed once, both to learn which
+// roots it reads and to resolve it.
+struct Setting {
+  const std::string& key;
+  const Value& value;
+  std::optional<Template> parsed;  // a text that holds a reference
+};
+
+bool holdsReference(const Value& value) {
+  const std::string* text = value.stringPayload();
+  return text && text->find("{{") != std::string::npos;
+}
+
+std::vector<Value::Path> referencesOf(const Setting& setting) {
+  return setting.parsed ? setting.parsed->references() : setting.value.templateReferences();
+}
+
+// Whether any setting refers to the root, as the first part of one of its references.
+bool anyReferences(const std::vector<Setting>& settings, std::string_view root) {
+  return std::any_of(settings.begin(), settings.end(), [root](const Setting& setting) {
+    const std::vector<Value::Path> paths = referencesOf(setting);
+    return std::any_of(paths.begin(), paths.end(),
+                       [root](const Value::Path& path) { return text::canonicallyEqual(path.front(), root); });
+  });
 }
 
 std::string joined(const Value::Path& path) {
@@ -74,14 +98,14 @@ class ReferenceLookup {
 
 // A setting resolved by its action's own rule when it has one (a script quotes the values it
 // is given), else as a plain template.
-Value resolvedSetting(const std::string& key, const Value& value, const ReferenceScope& scope,
-                      const Value::Lookup& lookup) {
-  if (scope.resolutions && value.isString()) {
-    if (auto own = scope.resolutions->find(key); own != scope.resolutions->end()) {
-      return own->second(*value.stringPayload(), lookup);
+Value resolvedSetting(const Setting& setting, const ReferenceScope& scope, const Value::Lookup& lookup) {
+  if (scope.resolutions && setting.value.isString()) {
+    if (auto own = scope.resolutions->find(setting.key); own != scope.resolutions->end()) {
+      return own->second(*setting.value.stringPayload(), lookup);
     }
   }
-  return value.resolvingTemplates(lookup);
+  if (setting.parsed) return setting.parsed->resolve(lookup);
+  return setting.value.resolvingTemplates(lookup);
 }
 
 }  // namespace
@@ -89,16 +113,24 @@ Value resolvedSetting(const std::string& key, const Value& value, const Referenc
 asio::awaitable<Params> EngineCore::resolve(Value::Dict settings, const std::vector<ParamSpec>& paramSpecs,
                                             ReferenceScope scope) {
   Params params(std::move(settings), paramSpecs);
+  std::vector<Setting> parsedSettings;
+  parsedSettings.reserve(params.values.size());
+  for (const auto& [key, value] : params.values) {
+    Setting& setting = parsedSettings.emplace_back(Setting{key, value, std::nullopt});
+    if (holdsReference(value)) setting.parsed.emplace(*value.stringPayload());
+  }
   Value globals{Value::Dict{}};
-  if (anyReferences(params.values, ReferenceRoots::global)) globals = Value(co_await globals_->all());
+  if (anyReferences(parsedSettings, ReferenceRoots::global)) globals = Value(co_await globals_->all());
   Value now{Value::Dict{}};
-  if (anyReferences(params.values, ReferenceRoots::now)) now = Value(BuiltinValues::nowValues(services_->clock(), TimeZone::current()));
+  if (anyReferences(parsedSettings, ReferenceRoots::now)) {
+    now = Value(BuiltinValues::nowValues(services_->clock(), TimeZone::current()));
+  }
 
   ReferenceLookup lookup(scope, std::move(globals), std::move(now));
   const Value::Lookup resolveReference = [&lookup](const Value::Path& path) { return lookup(path); };
   Value::Dict resolved;
-  for (const auto& [key, value] : params.values) {
-    resolved.emplace_hint(resolved.end(), key, resolvedSetting(key, value, scope, resolveReference));
+  for (const Setting& setting : parsedSettings) {
+    resolved.emplace_hint(resolved.end(), setting.key, resolvedSetting(setting, scope, resolveReference));
   }
   co_return Params(std::move(resolved));
 }
