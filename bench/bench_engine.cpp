@@ -1,5 +1,8 @@
 // Speed of the run engine: trigger intake over a thousand macros, a run of a thousand cheap
 // steps, and a dry run whose every step hands the observer a copy of the growing record.
+// Where the engine has a budget, a counter gives the measured CPU figure as a ratio of it:
+// "ofBudget" (time per event over the budget; at most 1 meets it) and "ofTarget" (steps per
+// second over the target; at least 1 meets it).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -78,12 +81,12 @@ class Bench {
   std::optional<RunRecord> latest;
 };
 
-// Fires on a "tick" whose count is `only`.
-Macro tickMacro(int only) {
+// Fires on a "tick" (or another type's event) whose count is `only`.
+Macro tickMacro(int only, std::string type = "tick") {
   Macro macro;
   macro.name = "Macro " + std::to_string(only);
   TriggerConfig trigger;
-  trigger.type = "tick";
+  trigger.type = std::move(type);
   trigger.params = {{"only", only}};
   macro.triggers = {trigger};
   macro.actions = {makeStep("note", "note1", {{"text", "{{trigger.count}}"}})};
@@ -104,6 +107,39 @@ void BM_TriggerIntake(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggerIntake)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
+// One event that no macro takes, looked at by `state.range(0)` macros: all with a trigger of the
+// event's type (range(1) = 1), or of 26 types of which one is the event's (range(1) = 0).
+// "perMacro" shows whether the cost grows linearly with the macros.
+void BM_IntakeNoneFiring(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  const bool sameType = state.range(1) == 1;
+  Bench bench;
+  std::vector<Macro> macros;
+  for (int i = 0; i < count; ++i) {
+    macros.push_back(tickMacro(i, sameType || i % 26 == 0 ? "tick" : "other" + std::to_string(i % 26)));
+  }
+  bench.run(bench.engine->setMacros(macros));
+  Timestamp date = std::chrono::system_clock::now();
+  for (auto _ : state) {
+    date += std::chrono::seconds(2);
+    bench.run(bench.engine->handle(TriggerEvent("tick", {{"count", -1}}, date)));
+  }
+  const double budget = sameType ? 50e-6 : 20e-6;  // seconds per event with 1,000 macros
+  using benchmark::Counter;
+  const auto perEvent = [&](double amount) {
+    return Counter(static_cast<double>(state.iterations()) * amount, Counter::kIsRate | Counter::kInvert);
+  };
+  if (count == 1000) state.counters["ofBudget"] = perEvent(budget);
+  state.counters["perMacro"] = perEvent(count);
+}
+BENCHMARK(BM_IntakeNoneFiring)
+    ->ArgNames({"macros", "sameType"})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({100, 1})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMicrosecond);
+
 // A run of 1,000 cheap steps: every other one sets a variable, the rest read it.
 void BM_ThousandStepRun(benchmark::State& state) {
   Bench bench;
@@ -116,6 +152,9 @@ void BM_ThousandStepRun(benchmark::State& state) {
   bench.run(bench.engine->setMacros({macro}));
   for (auto _ : state) bench.run(bench.engine->runManually(macro.id, {}, {}));
   state.SetItemsProcessed(state.iterations() * 1000);
+  constexpr double targetStepsPerSecond = 500000;
+  state.counters["ofTarget"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1000 / targetStepsPerSecond, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ThousandStepRun)->Unit(benchmark::kMillisecond);
 
