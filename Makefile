@@ -5,7 +5,7 @@ ifdef CI
 CMAKE_FLAGS += -DBRINDLET_WERROR=ON
 endif
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test test-deps bench clean
 
 deps:
 	scripts/install-deps
@@ -19,7 +19,11 @@ build: configure
 run: build
 	$(BUILD)/app/brindlet help
 
-test: build
+# The MCP client test's own packages, at the versions its lock file pins.
+test-deps: deps
+	npm ci --prefix tests/mcp --no-audit --no-fund
+
+test: build test-deps
 	dbus-run-session -- ctest --test-dir $(BUILD) --output-on-failure -j$$(nproc)
 
 bench: build

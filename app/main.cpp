@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/agent_hook.h"
+#include "cli/authoring/authoring_cli.h"
 #include "cli/cli.h"
 #include "cli/run_action.h"
 #include "cli/watch.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   }
   if (first == "watch") return brindlet::cli::watch(rest);
   if (first == "run-action") return runToEnd(brindlet::cli::runAction(rest));
+  if (brindlet::AuthoringCLI::isCommand(first)) return runToEnd(brindlet::AuthoringCLI::run(arguments));
   if (first == "emit" || first == "validate" || first == "help" || first == "--help" || first == "-h") {
     return brindlet::cli::run(arguments);
   }

@@ -20,18 +20,18 @@ std::optional<fs::path> absoluteFromEnvironment(const char* variable) {
   return fs::path(value);
 }
 
-fs::path home() {
-  if (auto path = absoluteFromEnvironment("HOME")) return *path;
-  return accountHome();
-}
-
 // $variable when it is an absolute path, else the fallback under the home folder.
 fs::path baseDirectory(const char* variable, const char* underHome) {
   if (auto path = absoluteFromEnvironment(variable)) return *path;
-  return home() / underHome;
+  return homeDirectory() / underHome;
 }
 
 }  // namespace
+
+fs::path homeDirectory() {
+  if (auto path = absoluteFromEnvironment("HOME")) return *path;
+  return accountHome();
+}
 
 fs::path accountHome() {
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);

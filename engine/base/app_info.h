@@ -16,6 +16,8 @@ inline constexpr std::string_view agentRunResponse = "brindlet.agent.ran";
 // The home folder the password database gives this user, whatever $HOME says ("/" when it
 // names none).
 std::filesystem::path accountHome();
+// $HOME when it is an absolute path, else accountHome().
+std::filesystem::path homeDirectory();
 // $XDG_DATA_HOME/Brindlet, else ~/.local/share/Brindlet.
 std::filesystem::path supportDirectory();
 std::filesystem::path macrosDirectory();

@@ -1,0 +1,188 @@
+#include "cli/authoring/authoring_cli.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <utility>
+
+#include "base/app_info.h"
+#include "builtins/standard_registry.h"
+#include "exchange/proposals.h"
+#include "cli/authoring/agent_run.h"
+#include "cli/authoring/draft_commands.h"
+#include "cli/authoring/mcp_tools.h"
+#include "cli/authoring/raw_output.h"
+#include "cli/authoring/reading_commands.h"
+#include "stores/macro_store.h"
+#include "text/text.h"
+
+namespace brindlet::AuthoringCLI {
+
+namespace {
+
+std::string usage(std::string_view tail) { return "Usage: " + std::string(AppInfo::name) + std::string(tail); }
+
+int complain(std::string_view message) {
+  writeError(message);
+  return 64;
+}
+
+int finish(const Outcome& outcome) {
+  if (!outcome.text.empty()) writeOut(outcome.text);
+  if (!outcome.error.empty()) writeError(outcome.error);
+  return outcome.code;
+}
+
+// "key=value" arguments as text values; nothing after the first one without "=", which is
+// reported in the complaint's words.
+std::optional<Value::Dict> pairs(const std::vector<std::string>& arguments, std::size_t from,
+                                 std::string_view noun) {
+  Value::Dict values;
+  for (std::size_t i = from; i < arguments.size(); ++i) {
+    const std::string& pair = arguments[i];
+    const std::size_t equals = pair.find('=');
+    if (equals == std::string::npos) {
+      complain("Expected " + std::string(noun) + "=value, got \u201C" + pair + "\u201D");
+      return std::nullopt;
+    }
+    values.insert_or_assign(pair.substr(0, equals), Value(pair.substr(equals + 1)));
+  }
+  return values;
+}
+
+int describeCommand(const std::vector<std::string>& arguments, const Registry& registry) {
+  const Described described =
+      describe(std::vector<std::string>(arguments.begin() + 1, arguments.end()), registry);
+  if (!described.text.empty()) writeOut(described.text + "\n");
+  for (const std::string& type : described.unknown) {
+    writeError("There's no trigger, condition or action of type \u201C" + type + "\u201D. Run \u201C" +
+               std::string(AppInfo::name) + " describe\u201D for the list.");
+  }
+  return described.unknown.empty() ? 0 : 1;
+}
+
+int checkCommand(const std::vector<std::string>& arguments, const Registry& registry,
+                 const std::vector<Macro>& macros) {
+  if (arguments.size() != 2) {
+    return complain(usage(" check <macro.json>   (or - to read it from standard input)"));
+  }
+  const std::optional<std::string> draft = read(arguments[1]);
+  if (!draft) {
+    writeError("Couldn't read " + arguments[1]);
+    return 66;
+  }
+  const Authoring::Report report = check(*draft, registry, macros);
+  writeOut(report.text());
+  return report.problems.empty() ? 0 : 1;
+}
+
+asio::awaitable<int> dryRunCommand(const std::vector<std::string>& arguments, Registry registry,
+                                   std::vector<Macro> macros) {
+  const std::optional<std::string> draft = arguments.size() > 1 ? read(arguments[1]) : std::nullopt;
+  if (!draft) co_return complain(usage(" dry-run <macro.json> [key=value ...]"));
+  std::optional<Value::Dict> values = pairs(arguments, 2, "key");
+  if (!values) co_return 64;
+  co_return finish(co_await dryRun(*draft, std::move(*values), std::nullopt, std::move(registry), std::move(macros)));
+}
+
+int proposeCommand(std::vector<std::string> arguments, const Registry& registry,
+                   const std::vector<Macro>& macros) {
+  std::optional<std::string> replacing;
+  auto flag = std::find(arguments.begin() + 1, arguments.end(), "--replaces");
+  if (flag != arguments.end() && flag + 1 != arguments.end()) {
+    replacing = *(flag + 1);
+    arguments.erase(flag, flag + 2);
+  }
+  const std::string tail = " propose <macro.json> [--replaces <name or id>]";
+  if (arguments.size() != 2) return complain(usage(tail));
+  const std::optional<std::string> draft = read(arguments[1]);
+  if (!draft) return complain(usage(tail));
+  return finish(propose(*draft, replacing, registry, macros, openInApp));
+}
+
+asio::awaitable<int> runCommand(const std::vector<std::string>& arguments,
+                                const std::vector<Macro>& macros) {
+  const Macro* macro = arguments.size() > 1 ? find(arguments[1], macros) : nullptr;
+  if (macro == nullptr) co_return complain(usage(" run <macro name or id> [input=value ...]"));
+  const std::optional<Value::Dict> inputs = pairs(arguments, 2, "input");
+  if (!inputs) co_return 64;
+  co_return finish(co_await runMacro(*macro, *inputs, 90));
+}
+
+}  // namespace
+
+bool isCommand(std::string_view word) {
+  return std::find(commands.begin(), commands.end(), word) != commands.end();
+}
+
+Registry registry() { return Builtins::standardRegistry(); }
+
+std::vector<Macro> loadMacros() { return MacroStore(AppInfo::macrosDirectory()).loadAll().macros; }
+
+std::optional<std::string> read(const std::string& path) {
+  if (path == "-") {
+    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  }
+  std::filesystem::path file = path;
+  if (path == "~" || path.starts_with("~/")) file = AppInfo::homeDirectory() / path.substr(std::min<std::size_t>(2, path.size()));
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(contents).str();
+}
+
+const Macro* find(std::string_view text, const std::vector<Macro>& macros) {
+  for (const Macro& macro : macros) {
+    if (text::caseInsensitiveEqual(macro.id.string(), text)) return &macro;
+  }
+  for (const Macro& macro : macros) {
+    if (text::caseInsensitiveEqual(macro.name, text)) return &macro;
+  }
+  return nullptr;
+}
+
+std::string noSuchMacro(std::string_view text) {
+  return "There's no macro called \u201C" + std::string(text) + "\u201D. Run \u201C" +
+         std::string(AppInfo::name) + " macros\u201D for the list.";
+}
+
+asio::awaitable<int> run(std::vector<std::string> arguments) {
+  const Registry catalogue = registry();
+  const std::vector<Macro> macros = loadMacros();
+  if (arguments.empty()) co_return 64;
+
+  const std::string& command = arguments.front();
+  if (command == "describe") co_return describeCommand(arguments, catalogue);
+  if (command == "check") co_return checkCommand(arguments, catalogue, macros);
+  if (command == "dry-run") co_return co_await dryRunCommand(arguments, catalogue, macros);
+  if (command == "propose") co_return proposeCommand(arguments, catalogue, macros);
+  if (command == "status") {
+    if (arguments.size() != 2) co_return complain(usage(" status <proposal>"));
+    writeOut(Proposals(AppInfo::proposalsDirectory()).status(arguments[1]) + "\n");
+    co_return 0;
+  }
+  if (command == "macros") {
+    co_return finish(listMacros(arguments.size() > 1 ? std::optional(arguments[1]) : std::nullopt, macros));
+  }
+  if (command == "activity") {
+    if (arguments.size() < 2) co_return complain(usage(" activity <macro name or id>"));
+    co_return finish(activity(arguments[1], 10, macros));
+  }
+  if (command == "apps") {
+    std::string query;
+    for (std::size_t i = 1; i < arguments.size(); ++i) query += (i > 1 ? " " : "") + arguments[i];
+    co_return finish(apps(query));
+  }
+  if (command == "run") co_return co_await runCommand(arguments, macros);
+  if (command == "mcp") co_return co_await serve(catalogue);
+  co_return 64;
+}
+
+}  // namespace brindlet::AuthoringCLI

@@ -1,0 +1,49 @@
+#pragma once
+// The commands through which an AI agent (or a person at a terminal) learns what a macro can be
+// built from, reads the person's macros, checks, rehearses and proposes drafts, and starts the
+// MCP server. None of them changes one of the person's macros. Each invocation is one
+// short-lived process that reads the support folder afresh.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <asio/awaitable.hpp>
+
+#include "catalogue/registry.h"
+#include "model/macro.h"
+
+namespace brindlet::AuthoringCLI {
+
+// The command words, in order; the entry point hands them to run().
+inline constexpr std::array<std::string_view, 10> commands = {
+    "describe", "check", "dry-run", "macros", "propose", "status", "activity", "apps", "run", "mcp"};
+
+bool isCommand(std::string_view word);
+
+// What a command function gives back.
+struct Outcome {
+  std::string text;   // to standard output, unchanged
+  std::string error;  // to standard error, followed by a line break
+  int code = 0;       // the exit status
+
+  friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+// Takes the arguments with the command word first; gives the exit status.
+asio::awaitable<int> run(std::vector<std::string> arguments);
+
+// The full catalogue for this computer.
+Registry registry();
+// The person's macros, by name; files that cannot be read are left out without a word.
+std::vector<Macro> loadMacros();
+// The draft's bytes from a file ("~" at the start is the home folder), or standard input for
+// "-"; nothing when the file cannot be read.
+std::optional<std::string> read(const std::string& path);
+// The macro whose id (in either case), else whose name (ignoring case), is the text.
+const Macro* find(std::string_view text, const std::vector<Macro>& macros);
+// "There's no macro called “<text>”. Run “Brindlet macros” for the list."
+std::string noSuchMacro(std::string_view text);
+
+}  // namespace brindlet::AuthoringCLI

@@ -1,0 +1,132 @@
+#include "cli/authoring/draft_commands.h"
+
+#include <memory>
+#include <set>
+#include <utility>
+
+#include <asio/this_coro.hpp>
+
+#include "apps/desktop_entries.h"
+#include "authoring/rehearsal.h"
+#include "base/app_info.h"
+#include "stores/user_defaults.h"
+#include "cli/authoring/reading_commands.h"
+#include "exchange/agent_safety.h"
+#include "exchange/proposals.h"
+#include "root/composition.h"
+#include "stores/file_saver.h"
+#include "stores/last_events.h"
+
+namespace brindlet::AuthoringCLI {
+
+Authoring::Report check(const std::string& draft, const Registry& registry,
+                        const std::vector<Macro>& macros) {
+  std::set<std::string> ids;
+  for (const Macro& macro : macros) ids.insert(macro.id.string());
+  const bool scripts = UserDefaults().boolValue(AgentSafety::scriptsKey);
+  // Ids come from the agent: only a well-formed one is looked up.
+  const std::vector<std::filesystem::path> folders = DesktopEntries::applicationFolders();
+  const Authoring::AppInstalled installed = [&folders](std::string_view id) {
+    return DesktopEntries::isInstalled(id, folders);
+  };
+  return Authoring::check(draft, registry, ids, installed, scripts);
+}
+
+asio::awaitable<Outcome> dryRun(std::string draft, Value::Dict values, std::optional<std::string> lastEventOf,
+                                Registry registry, std::vector<Macro> macros) {
+  Authoring::Report report = check(draft, registry, macros);
+  if (!report.problems.empty() || !report.macro) co_return Outcome{report.text(), "", 1};
+  const Macro macro = std::move(*report.macro);
+
+  RunOptions options;
+  options.dryRun = true;
+  options.bothBranches = true;
+  options.readsNothing = true;
+  if (!values.empty()) options.label = "Test values";
+  if (lastEventOf) {
+    if (!UserDefaults().boolValue(AppInfo::agentsMayReadActivityKey)) co_return Outcome{"", activityRefusal(), 1};
+    const Macro* replayed = find(*lastEventOf, macros);
+    if (replayed == nullptr) {
+      co_return Outcome{"", "There's no macro called \u201C" + *lastEventOf + "\u201D.", 1};
+    }
+    // Only read: nothing is recorded, so the saver never writes.
+    const LastEvents recorded(SavedFile{AppInfo::supportDirectory() / "last-events.json",
+                                        std::make_shared<FileSaver>()});
+    const std::optional<LastEvents::Event> event = recorded.event(replayed->id);
+    if (!event) {
+      co_return Outcome{"", "Nothing has triggered \u201C" + replayed->name + "\u201D yet, so there's no real event to use.", 1};
+    }
+    Value::Dict merged = event->values;
+    for (auto& [key, value] : values) merged.insert_or_assign(key, std::move(value));
+    values = std::move(merged);
+    options.label = "Replay";
+  }
+  options.triggerValues = std::move(values);
+
+  // An engine of its own, whose stores have no files: the rehearsal reads and writes none of
+  // the person's globals, timers or last events. The draft comes last, so that it is the macro
+  // run even if it carries the id of one of the person's.
+  const EngineAssembly assembly = Composition::assembleEngine(
+      co_await asio::this_coro::executor, std::move(registry), Composition::systemServices());
+  macros.push_back(macro);
+  co_await assembly.engine->setMacros(std::move(macros));
+  const std::optional<RunRecord> record =
+      co_await assembly.engine->runManually(macro.id, {}, std::move(options));
+  if (!record) co_return Outcome{"", "It couldn't be run.", 70};
+  co_return Outcome{Authoring::rehearsal(*record, macro), "", record->status == RunStatus::success ? 0 : 1};
+}
+
+Outcome propose(const std::string& draft, const std::optional<std::string>& replacing, const Registry& registry,
+                const std::vector<Macro>& macros, const Opener& open) {
+  const Authoring::Report report = check(draft, registry, macros);
+  if (!report.problems.empty() || !report.macro) return {report.text(), "Not offered: fix these first.", 1};
+  const Macro* replaced = nullptr;
+  if (replacing) {
+    replaced = find(*replacing, macros);
+    if (replaced == nullptr) {
+      return {"", "There's no macro called \u201C" + *replacing + "\u201D to replace. Run \u201C" +
+                      std::string(AppInfo::name) + " macros\u201D for the list.",
+              1};
+    }
+  }
+  Proposals proposals(AppInfo::proposalsDirectory());
+  std::string name;
+  try {
+    name = proposals.add(*report.macro, replaced ? std::optional(replaced->id) : std::nullopt, "an AI agent");
+  } catch (const std::exception& error) {
+    return {"", std::string("Couldn't offer it: ") + error.what(), 70};
+  }
+  const std::filesystem::path file = proposals.file(name);
+  if (!open(file)) {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return {"", std::string(AppInfo::name) + " couldn't be opened to show it.", 70};
+  }
+  const std::string kind = replaced ? "as a change to \u201C" + replaced->name + "\u201D"
+                                    : std::string("as a new macro, which would arrive switched off");
+  std::string text = "Offered to the person in " + std::string(AppInfo::name) + " " + kind + ", as proposal " + name +
+                     ". They'll read what it does and decide; nothing has been added or changed yet. Ask for "
+                     "the status of proposal " +
+                     name + " to learn their answer.\n";
+  if (!report.notes.empty()) {
+    text += "\nWorth knowing:\n";
+    for (const std::string& note : report.notes) text += "- " + note + "\n";
+  }
+  return {text, "", 0};
+}
+
+bool openInApp(const std::filesystem::path&) { return false; }
+
+std::optional<std::string> macroData(const Value::Dict& arguments) {
+  auto macro = arguments.find("macro");
+  if (macro == arguments.end()) return std::nullopt;
+  if (macro->second.isDict()) {
+    std::string json = macro->second.jsonString();
+    if (json.empty()) return std::nullopt;
+    return json;
+  }
+  if (const std::string* text = macro->second.stringPayload()) return *text;
+  return std::nullopt;
+}
+
+}  // namespace brindlet::AuthoringCLI

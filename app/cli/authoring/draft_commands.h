@@ -1,0 +1,37 @@
+#pragma once
+// Checking, rehearsing and proposing a draft macro.
+#include <functional>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <asio/awaitable.hpp>
+
+#include "authoring/draft_check.h"
+#include "cli/authoring/authoring_cli.h"
+
+namespace brindlet::AuthoringCLI {
+
+// Shows a proposal's file to the person; false when that couldn't be done.
+using Opener = std::function<bool(const std::filesystem::path& file)>;
+
+// The draft checked against the catalogue, the person's macros, the installed apps and whether
+// they let agents propose scripts.
+Authoring::Report check(const std::string& draft, const Registry& registry,
+                        const std::vector<Macro>& macros);
+// Rehearses the draft on an engine of its own that reads and writes none of the person's
+// stores; lastEventOf names a macro whose last real trigger values are replayed.
+asio::awaitable<Outcome> dryRun(std::string draft, Value::Dict values,
+                                std::optional<std::string> lastEventOf, Registry registry,
+                                std::vector<Macro> macros);
+// Files the draft as a proposal and shows it to the person with `open`.
+Outcome propose(const std::string& draft, const std::optional<std::string>& replacing,
+                const Registry& registry, const std::vector<Macro>& macros, const Opener& open);
+// Shows a proposal in the application; this build has none, so it answers no.
+bool openInApp(const std::filesystem::path& file);
+// The "macro" argument of a tool call as the draft's bytes: an object as its JSON, a text as
+// it is; nothing for anything else.
+std::optional<std::string> macroData(const Value::Dict& arguments);
+
+}  // namespace brindlet::AuthoringCLI

@@ -1,0 +1,47 @@
+#include <unistd.h>
+
+#include <csignal>
+#include <utility>
+
+#include <asio/this_coro.hpp>
+
+#include "base/app_info.h"
+#include "cli/authoring/line_reader.h"
+#include "cli/authoring/mcp_tools.h"
+#include "cli/authoring/raw_output.h"
+
+namespace brindlet::AuthoringCLI {
+
+namespace {
+
+// The version this build was made as; "0" when none was given.
+constexpr const char* version = BRINDLET_VERSION;
+
+asio::awaitable<std::vector<MCPTool>> currentTools(std::shared_ptr<const Registry> registry) {
+  std::vector<MCPTool> tools = authoringTools(registry);
+  for (MCPTool& tool : runTools(loadMacros())) tools.push_back(std::move(tool));
+  co_return tools;
+}
+
+}  // namespace
+
+asio::awaitable<int> serve(Registry catalogue) {
+  // A client that goes away closes its end: the next write fails instead of ending the process,
+  // and the input's end follows.
+  std::signal(SIGPIPE, SIG_IGN);
+  auto registry = std::make_shared<const Registry>(std::move(catalogue));
+  auto server = std::make_shared<MCPServer>(
+      co_await asio::this_coro::executor, "brindlet", std::string(AppInfo::name),
+      version[0] != '\0' ? version : "0", instructions(),
+      MCPServer::Tools([registry] { return currentTools(registry); }));
+  // Reading waits on this thread: the server answers one line at a time and has nothing else
+  // to do until the next line arrives.
+  LineReader lines(STDIN_FILENO);
+  while (std::optional<std::string> line = lines.next()) {
+    const std::optional<std::string> reply = co_await server->respond(std::move(*line));
+    if (reply) writeOut(*reply + "\n");
+  }
+  co_return lines.failed() ? 74 : 0;
+}
+
+}  // namespace brindlet::AuthoringCLI

@@ -1,0 +1,209 @@
+#include "authoring/mcp_server.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "model/json.h"
+#include "text/text.h"
+
+namespace brindlet {
+
+struct MCPServer::State {
+  std::string name;
+  std::string title;
+  std::string version;
+  std::string instructions;
+  Tools tools;
+};
+
+namespace {
+
+constexpr std::string_view versionKey = "io.modelcontextprotocol/protocolVersion";
+constexpr std::string_view fallbackVersion = MCPServer::legacy.front();
+
+// The JSON-RPC error codes the server answers with.
+enum ErrorCode : int {
+  parseError = -32700,
+  invalidRequest = -32600,
+  unsupportedVersion = -32022,
+  methodNotFound = -32601,
+  unknownTool = -32602,
+};
+
+// Compact, keys sorted, "/" unescaped. What the writer cannot write becomes "{}"; since the
+// reader refuses what the writer would, that only guards against a tool's own values.
+std::string encode(const Value& answer) {
+  try {
+    return json::write(answer, {.pretty = false, .escapeSlashes = false});
+  } catch (const std::exception&) {
+    return "{}";
+  }
+}
+
+std::string errorAnswer(int code, std::string message, const Value& id,
+                        std::optional<Value> data = std::nullopt) {
+  Value::Dict error{{"code", Value(code)}, {"message", Value(std::move(message))}};
+  if (data) error.emplace("data", std::move(*data));
+  return encode(Value::dict({{"jsonrpc", "2.0"}, {"id", id}, {"error", Value(std::move(error))}}));
+}
+
+std::string success(Value::Dict result, const Value& id, bool modern) {
+  if (modern) result.insert_or_assign("resultType", Value("complete"));
+  return encode(Value::dict({{"jsonrpc", "2.0"}, {"id", id}, {"result", Value(std::move(result))}}));
+}
+
+bool isLegacy(std::string_view version) {
+  return std::find(MCPServer::legacy.begin(), MCPServer::legacy.end(), version) !=
+         MCPServer::legacy.end();
+}
+
+Value serverInfo(const MCPServer::State& state) {
+  return Value::dict({{"name", state.name}, {"title", state.title}, {"version", state.version}});
+}
+
+Value capabilities() { return Value::dict({{"tools", Value(Value::Dict{})}}); }
+
+Value::Dict dictAt(const Value::Dict& dict, std::string_view key) {
+  auto entry = dict.find(key);
+  if (entry == dict.end() || !entry->second.isDict()) return {};
+  return *entry->second.dictPayload();
+}
+
+Value listed(const MCPTool& tool) {
+  return Value::dict({{"name", tool.name},
+                      {"title", tool.title},
+                      {"description", tool.description},
+                      {"inputSchema", tool.inputSchema},
+                      {"annotations", Value::dict({{"readOnlyHint", tool.readOnly},
+                                                   {"destructiveHint", false},
+                                                   {"openWorldHint", false}})}});
+}
+
+asio::awaitable<std::string> callTool(std::shared_ptr<const MCPServer::State> state,
+                                      Value::Dict params, Value id, bool modern) {
+  auto name = params.find("name");
+  if (name == params.end() || !name->second.isString()) {
+    const std::string shown = name == params.end() ? std::string() : name->second.stringValue();
+    co_return errorAnswer(unknownTool, "Unknown tool: " + shown, id);
+  }
+  const std::string& wanted = *name->second.stringPayload();
+  const std::vector<MCPTool> tools = co_await state->tools();
+  auto tool = std::find_if(tools.begin(), tools.end(),
+                           [&](const MCPTool& candidate) { return candidate.name == wanted; });
+  if (tool == tools.end()) co_return errorAnswer(unknownTool, "Unknown tool: " + wanted, id);
+
+  const MCPTool::Result result = co_await tool->run(dictAt(params, "arguments"));
+  Value::Dict answer{
+      {"content", Value::list({Value::dict({{"type", "text"}, {"text", result.text}})})},
+      {"isError", Value(result.isError)}};
+  co_return success(std::move(answer), id, modern);
+}
+
+asio::awaitable<std::string> answer(std::shared_ptr<const MCPServer::State> state,
+                                    std::string method, Value::Dict params, Value id,
+                                    bool modern) {
+  if (method == "initialize") {
+    auto asked = params.find("protocolVersion");
+    const bool known = asked != params.end() && asked->second.isString() &&
+                       isLegacy(*asked->second.stringPayload());
+    co_return success({{"protocolVersion", known ? asked->second : Value(fallbackVersion)},
+                       {"capabilities", capabilities()},
+                       {"serverInfo", serverInfo(*state)},
+                       {"instructions", Value(state->instructions)}},
+                      id, modern);
+  }
+  if (method == "server/discover") {
+    co_return success(
+        {{"supportedVersions", Value::list({Value(MCPServer::modern)})},
+         {"capabilities", capabilities()},
+         {"_meta", Value::dict({{"io.modelcontextprotocol/serverInfo", serverInfo(*state)}})},
+         {"instructions", Value(state->instructions)}},
+        id, modern);
+  }
+  if (method == "ping") co_return success({}, id, modern);
+  if (method == "tools/list") {
+    const std::vector<MCPTool> tools = co_await state->tools();
+    Value::List entries;
+    entries.reserve(tools.size());
+    for (const MCPTool& tool : tools) entries.push_back(listed(tool));
+    co_return success({{"tools", Value(std::move(entries))}}, id, modern);
+  }
+  if (method == "tools/call") co_return co_await callTool(state, std::move(params), id, modern);
+  co_return errorAnswer(methodNotFound, "Method not found: " + method, id);
+}
+
+asio::awaitable<std::optional<std::string>> respondTo(
+    std::shared_ptr<const MCPServer::State> state, std::string line) {
+  const std::string_view trimmed = text::trimmedWhitespaceAndNewlines(line);
+  if (trimmed.empty()) co_return std::nullopt;
+
+  Value message;
+  try {
+    message = json::parse(trimmed);
+  } catch (const std::exception&) {
+    co_return errorAnswer(parseError, "That isn't valid JSON", nullptr);
+  }
+  const Value::Dict* request = message.dictPayload();
+  if (request == nullptr || request->empty()) {
+    co_return errorAnswer(invalidRequest, "Expected one JSON-RPC request", nullptr);
+  }
+  auto method = request->find("method");
+  auto id = request->find("id");
+  if (method == request->end()) {
+    // With an id it is a reply from the client, which needs no answer.
+    if (id != request->end()) co_return std::nullopt;
+    co_return errorAnswer(invalidRequest, "Expected one JSON-RPC request", nullptr);
+  }
+  if (!method->second.isString()) {
+    co_return errorAnswer(invalidRequest, "Expected one JSON-RPC request", nullptr);
+  }
+  // A notification is neither answered nor acted on.
+  if (id == request->end() || id->second.isNull()) co_return std::nullopt;
+
+  const std::string& name = *method->second.stringPayload();
+  Value::Dict params = dictAt(*request, "params");
+  const Value::Dict meta = dictAt(params, "_meta");
+  bool modern = name == "server/discover";
+  auto version = meta.find(versionKey);
+  if (version != meta.end() && version->second.isString()) {
+    const std::string& asked = *version->second.stringPayload();
+    if (asked == MCPServer::modern) {
+      modern = true;
+    } else if (isLegacy(asked) && name != "server/discover") {
+      modern = false;
+    } else {
+      co_return errorAnswer(
+          unsupportedVersion, "Unsupported protocol version", id->second,
+          Value::dict({{"supported", Value::list({Value(MCPServer::modern)})},
+                       {"requested", version->second}}));
+    }
+  }
+  co_return co_await answer(std::move(state), name, std::move(params), id->second, modern);
+}
+
+}  // namespace
+
+MCPServer::MCPServer(asio::any_io_executor executor, std::string name, std::string title,
+                     std::string version, std::string instructions, Tools tools)
+    : SerialService(std::move(executor)),
+      state_(std::make_shared<const State>(State{std::move(name), std::move(title),
+                                                 std::move(version), std::move(instructions),
+                                                 std::move(tools)})) {}
+
+MCPServer::MCPServer(asio::any_io_executor executor, std::string name, std::string title,
+                     std::string version, std::string instructions, std::vector<MCPTool> tools)
+    : MCPServer(std::move(executor), std::move(name), std::move(title), std::move(version),
+                std::move(instructions),
+                [tools = std::move(tools)]() -> asio::awaitable<std::vector<MCPTool>> {
+                  co_return tools;
+                }) {}
+
+asio::awaitable<std::optional<std::string>> MCPServer::respond(std::string line) {
+  return onStrand(shared_from_this(), [line = std::move(line)](MCPServer& server) mutable {
+    server.assertOnStrand();
+    return respondTo(server.state_, std::move(line));
+  });
+}
+
+}  // namespace brindlet

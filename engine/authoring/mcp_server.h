@@ -1,0 +1,71 @@
+#pragma once
+// The MCP server's protocol side: JSON-RPC 2.0, one message a line. It turns the text of one
+// incoming line into the text of one answer, or into no answer at all, and does no input or
+// output of its own; the tools it offers are handed in.
+//
+// A serialised service (async/serial_service.h): every request is answered on the server's own
+// strand, one at a time, and keeps the server alive until it is answered. Its fields are fixed
+// at creation. Made with std::make_shared.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <array>
+#include <vector>
+
+#include <asio/any_io_executor.hpp>
+#include <asio/awaitable.hpp>
+
+#include "async/serial_service.h"
+
+#include "model/value.h"
+
+namespace brindlet {
+
+// One tool an agent can call.
+struct MCPTool {
+  struct Result {
+    std::string text;  // shown to the agent as one text block
+    bool isError = false;
+    friend bool operator==(const Result&, const Result&) = default;
+  };
+  // Takes the call's arguments; never throws: a tool reports its own failures in the result.
+  // Called from the server's strand; must be safe to call from any executor.
+  using Run = std::function<asio::awaitable<Result>(Value::Dict arguments)>;
+
+  std::string name;
+  std::string title;
+  std::string description;
+  Value inputSchema;  // a JSON-schema object, passed to agents unchanged
+  bool readOnly = false;
+  Run run;
+};
+
+class MCPServer : public SerialService, public std::enable_shared_from_this<MCPServer> {
+ public:
+  // Gives the current tool list; asked afresh for every "tools/list" and "tools/call".
+  using Tools = std::function<asio::awaitable<std::vector<MCPTool>>()>;
+
+  // The newest protocol version spoken, and the older ones still accepted, newest first.
+  static constexpr std::string_view modern = "2026-07-28";
+  static constexpr std::array<std::string_view, 4> legacy = {"2025-11-25", "2025-06-18",
+                                                             "2025-03-26", "2024-11-05"};
+
+  MCPServer(asio::any_io_executor executor, std::string name, std::string title,
+            std::string version, std::string instructions, Tools tools);
+  // A fixed tool list.
+  MCPServer(asio::any_io_executor executor, std::string name, std::string title,
+            std::string version, std::string instructions, std::vector<MCPTool> tools);
+
+  // The answer to one line, without a line break, or nothing when the line gets none (a blank
+  // line, a notification, a client's reply). Never throws: every problem is an error answer.
+  asio::awaitable<std::optional<std::string>> respond(std::string line);
+
+  struct State;
+
+ private:
+  std::shared_ptr<const State> state_;
+};
+
+}  // namespace brindlet

@@ -1,0 +1,116 @@
+#include "apps/desktop_entries.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "base/app_info.h"
+#include "text/text.h"
+
+namespace brindlet::DesktopEntries {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view extension = ".desktop";
+
+// A value of a desktop entry with its escapes undone (\s, \n, \t, \r, \\).
+std::string unescaped(std::string_view value) {
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' || i + 1 == value.size()) {
+      out += value[i];
+      continue;
+    }
+    switch (value[++i]) {
+      case 's': out += ' '; break;
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      case 'r': out += '\r'; break;
+      default: out += value[i];
+    }
+  }
+  return out;
+}
+
+// The Name= and Hidden= of the entry's [Desktop Entry] group; nothing without a name.
+std::optional<App> entry(const fs::path& file) {
+  std::ifstream in(file);
+  if (!in) return std::nullopt;
+  std::optional<std::string> name;
+  bool hidden = false;
+  bool inEntryGroup = false;
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::string_view trimmed = text::trimmedSpacesAndTabs(line);
+    if (trimmed.starts_with('[')) {
+      if (inEntryGroup) break;
+      inEntryGroup = trimmed == "[Desktop Entry]";
+      continue;
+    }
+    const std::size_t equals = trimmed.find('=');
+    if (!inEntryGroup || equals == std::string_view::npos) continue;
+    const std::string_view key = text::trimmedSpacesAndTabs(trimmed.substr(0, equals));
+    const std::string_view value = text::trimmedSpacesAndTabs(trimmed.substr(equals + 1));
+    if (key == "Hidden") hidden = value == "true";
+    if (key == "Name" && !name) name = unescaped(value);
+  }
+  if (!name) return std::nullopt;
+  const std::string fileName = file.filename().string();
+  return App{*name, fileName.substr(0, fileName.size() - extension.size()), hidden};
+}
+
+}  // namespace
+
+std::vector<fs::path> applicationFolders() {
+  std::vector<fs::path> folders;
+  const char* home = std::getenv("XDG_DATA_HOME");
+  folders.push_back((home != nullptr && home[0] == '/' ? fs::path(home)
+                                                        : AppInfo::homeDirectory() / ".local/share") /
+                    "applications");
+  const char* dirs = std::getenv("XDG_DATA_DIRS");
+  const std::string_view list = dirs != nullptr && dirs[0] != '\0' ? dirs : "/usr/local/share:/usr/share";
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t end = std::min(list.find(':', start), list.size());
+    const std::string_view dir = list.substr(start, end - start);
+    if (dir.starts_with('/')) folders.push_back(fs::path(dir) / "applications");
+    start = end + 1;
+  }
+  return folders;
+}
+
+bool isValidID(std::string_view id) {
+  return !id.empty() && !id.starts_with('.') && id.find('/') == std::string_view::npos &&
+         id.find("..") == std::string_view::npos && id.find('\0') == std::string_view::npos;
+}
+
+std::vector<App> appsIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > extension.size() && name.ends_with(extension)) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<App> apps;
+  for (const fs::path& file : files) {
+    if (auto app = entry(file)) apps.push_back(std::move(*app));
+  }
+  return apps;
+}
+
+bool isInstalled(std::string_view id, const std::vector<fs::path>& folders) {
+  if (!isValidID(id)) return false;
+  const std::string fileName = std::string(id) + std::string(extension);
+  return std::any_of(folders.begin(), folders.end(), [&](const fs::path& folder) {
+    std::error_code error;
+    return fs::is_regular_file(folder / fileName, error);
+  });
+}
+
+}  // namespace brindlet::DesktopEntries

@@ -1,0 +1,29 @@
+#pragma once
+// Installed applications as the Linux desktop knows them: desktop entries ("<id>.desktop") in
+// the "applications" folders of the XDG data directories. Apps are identified by that id.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brindlet::DesktopEntries {
+
+struct App {
+  std::string name;  // the entry's Name=
+  std::string id;    // the file name without ".desktop"
+  bool hidden = false;  // Hidden=true: deleted, also for the same id in later folders
+  friend bool operator==(const App&, const App&) = default;
+};
+
+// The "applications" folders of $XDG_DATA_HOME, then of each of $XDG_DATA_DIRS, in order.
+std::vector<std::filesystem::path> applicationFolders();
+// Whether text from outside can name an entry: not empty, no "/", no leading ".", no "..".
+// Anything else is never looked up, so it cannot reach another folder.
+bool isValidID(std::string_view id);
+// The entries directly in the folder (no subfolders), by file name; files without a Name= in
+// their [Desktop Entry] group are left out. A folder that cannot be listed has none.
+std::vector<App> appsIn(const std::filesystem::path& folder);
+// Whether one of the folders holds an entry with that id.
+bool isInstalled(std::string_view id, const std::vector<std::filesystem::path>& folders);
+
+}  // namespace brindlet::DesktopEntries

@@ -1,0 +1,170 @@
+// `brindlet mcp`: JSON-RPC lines on standard input, answer lines on standard output.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/sandbox.h"
+#include "model/json.h"
+#include "text/text.h"
+
+namespace brindlet {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::printed;
+
+// The answers, one parsed value per line.
+std::vector<Value> answers(const ProcessResult& result) {
+  std::vector<Value> lines;
+  for (std::string_view line : text::splitLines(result.stdout)) {
+    if (!line.empty()) lines.push_back(json::parse(line));
+  }
+  return lines;
+}
+
+std::vector<std::string> toolNames(const Value& answer) {
+  std::vector<std::string> names;
+  for (const Value& tool : *answer.find("result")->find("tools")->listPayload()) {
+    names.push_back(tool.find("name")->stringValue());
+  }
+  return names;
+}
+
+const std::vector<std::string> authoringToolNames = {
+    "describe", "check_macro", "dry_run_macro", "list_macros", "get_macro",
+    "macro_activity", "find_app", "proposal_status", "propose_macro"};
+
+TEST(McpCommand, EmptyInputEndsAtOnce) {
+  testing::Sandbox sandbox;
+  EXPECT_EQ(sandbox.run({"mcp"}, ""), printed("", "", 0));
+}
+
+TEST(McpCommand, EveryLineEndingCountsAndBlankLinesGetNoAnswer) {
+  testing::Sandbox sandbox;
+  const ProcessResult result = sandbox.run(
+      {"mcp", "ignored"},
+      "{\"method\":\"ping\",\"id\":1}\r\n\n   \r{\"method\":\"ping\",\"id\":2}\r{\"method\":\"ping\",\"id\":3}\n"
+      "{\"method\":\"ping\"}\n{\"method\":\"ping\",\"id\":4}");
+  EXPECT_EQ(result, printed("{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":{}}\n"
+                            "{\"id\":2,\"jsonrpc\":\"2.0\",\"result\":{}}\n"
+                            "{\"id\":3,\"jsonrpc\":\"2.0\",\"result\":{}}\n"
+                            "{\"id\":4,\"jsonrpc\":\"2.0\",\"result\":{}}\n",
+                            "", 0));
+}
+
+TEST(McpCommand, IdentifiesItself) {
+  testing::Sandbox sandbox;
+  const auto lines = answers(sandbox.run({"mcp"}, R"({"method":"initialize","id":1,"params":{}})"));
+  ASSERT_EQ(lines.size(), 1u);
+  const Value& result = *lines[0].find("result");
+  const Value& info = *result.find("serverInfo");
+  EXPECT_EQ(*info.find("name"), Value("brindlet"));
+  EXPECT_EQ(*info.find("title"), Value("Brindlet"));
+  ASSERT_TRUE(info.find("version")->isString());
+  EXPECT_FALSE(info.find("version")->stringValue().empty());
+  EXPECT_THAT(result.find("instructions")->stringValue(),
+              ::testing::StartsWith("Brindlet runs automations (\"macros\") on this Mac:"));
+}
+
+TEST(McpCommand, RunToolsForMacrosAgentsMayRun) {
+  testing::Sandbox sandbox;
+  auto add = [&](std::string name, bool allowed, bool enabled, std::string id) {
+    Macro macro;
+    macro.name = std::move(name);
+    macro.allowsAgents = allowed;
+    macro.isEnabled = enabled;
+    macro.id = *Uuid::parse(id);
+    sandbox.save(macro);
+    return macro;
+  };
+  add("Not allowed", false, true, "00000000-0000-4000-8000-000000000001");
+  add("Switched off", true, false, "00000000-0000-4000-8000-000000000002");
+  add("Zebra", true, true, "00000000-0000-4000-8000-000000000003");
+  add("apple", true, true, "00000000-0000-4000-8000-000000000004");
+  add("Backup", true, true, "A1B20000-0000-4000-8000-000000000005");
+  add("Backup", true, true, "C3D40000-0000-4000-8000-000000000006");
+  Macro inputs = add("Café au lait", true, true, "00000000-0000-4000-8000-000000000007");
+  inputs.inputs = {{.name = "size", .defaultValue = 5}, {.name = "with milk"}, {.name = "size"}, {.name = "note"}};
+  sandbox.save(inputs);
+
+  const auto lines = answers(sandbox.run({"mcp"}, R"({"method":"tools/list","id":1})"));
+  ASSERT_EQ(lines.size(), 1u);
+  std::vector<std::string> expected = authoringToolNames;
+  for (const char* name : {"run_apple", "run_backup", "run_backup_c3d4", "run_caf_au_lait", "run_zebra"}) {
+    expected.push_back(name);
+  }
+  EXPECT_EQ(toolNames(lines[0]), expected);
+  const Value& cafe = (*lines[0].find("result")->find("tools")->listPayload())[12];
+  EXPECT_EQ(*cafe.find("inputSchema"),
+            json::parse(R"({"additionalProperties":false,"type":"object","properties":{)"
+                        R"("note":{"type":"string","description":"Text."},)"
+                        R"("size":{"type":"string","description":"Defaults to \u201C5\u201D."}}})"));
+  EXPECT_EQ(cafe.find("title")->stringValue(), "Run \u201CCaf\u00E9 au lait\u201D");
+  EXPECT_EQ(*cafe.find("annotations")->find("readOnlyHint"), Value(false));
+}
+
+TEST(McpCommand, ToolCallsReachTheCommands) {
+  testing::Sandbox sandbox;
+  Macro open;
+  open.name = "Open";
+  open.allowsAgents = true;
+  sandbox.save(open);
+  const auto lines = answers(sandbox.run(
+      {"mcp"},
+      R"({"method":"tools/call","id":1,"params":{"name":"describe","arguments":{"types":["wait","nope"]}}})"
+      "\n"
+      R"({"method":"tools/call","id":2,"params":{"name":"describe","arguments":{"types":["nope"]}}})"
+      "\n"
+      R"({"method":"tools/call","id":3,"params":{"name":"macro_activity","arguments":{"name":"Open"}}})"
+      "\n"
+      R"({"method":"tools/call","id":4,"params":{"name":"run_open","arguments":{"x":"1"}}})"
+      "\n"
+      R"({"method":"tools/call","id":5,"params":{"name":"find_app","arguments":{}}})"
+      "\n"
+      R"({"method":"tools/call","id":6,"params":{"name":"list_macros"}})"));
+  ASSERT_EQ(lines.size(), 6u);
+  auto content = [&](std::size_t i) {
+    const Value& result = *lines[i].find("result");
+    return std::make_pair((*result.find("content")->listPayload())[0].find("text")->stringValue(),
+                          *result.find("isError")->boolPayload());
+  };
+  EXPECT_THAT(content(0).first, HasSubstr("## Action `wait`"));
+  EXPECT_THAT(content(0).first, ::testing::EndsWith("\nThere's no trigger, condition or action of type \u201Cnope\u201D."));
+  EXPECT_FALSE(content(0).second);
+  EXPECT_EQ(content(1), std::make_pair(std::string("There's no trigger, condition or action of type \u201Cnope\u201D."), true));
+  EXPECT_THAT(content(2).first, HasSubstr("hasn't allowed agents to read"));
+  EXPECT_TRUE(content(2).second);
+  EXPECT_EQ(content(3), std::make_pair(std::string("Brindlet isn't running, so nothing can be run."), true));
+  EXPECT_EQ(content(4), std::make_pair(std::string("No app with \u201C\u201D in its name was found on this Mac."), true));
+  EXPECT_EQ(content(5), std::make_pair(open.id.string() + "  on   Open\n", false));
+}
+
+TEST(McpCommand, ANewMacroShowsInTheNextList) {
+  testing::Sandbox sandbox;
+  // The shell adds a macro file between the two requests.
+  Macro late;
+  late.name = "Late";
+  late.allowsAgents = true;
+  sandbox.write(sandbox.dataHome() / "late.json", late.toJson());
+  const std::string script =
+      "printf '%s\\n' '{\"method\":\"tools/list\",\"id\":1}'; sleep 0.3; "
+      "mkdir -p \"$XDG_DATA_HOME/Brindlet/Macros\"; mv \"$XDG_DATA_HOME/late.json\" \"$XDG_DATA_HOME/Brindlet/Macros/\"; "
+      "printf '%s\\n' '{\"method\":\"tools/list\",\"id\":2}'";
+  std::vector<std::string> command = {"-i"};
+  for (std::string& variable : sandbox.environment()) command.push_back(std::move(variable));
+  command.insert(command.end(), {"/bin/sh", "-c", "(" + script + ") | " BRINDLET_BINARY_DIR "/app/brindlet mcp"});
+  asio::io_context context;
+  const ProcessResult result = testing::runCoroutine(
+      context, ProcessRunner().run("/usr/bin/env", std::move(command), std::nullopt, 60, std::nullopt, {}));
+  const auto lines = answers(result);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(toolNames(lines[0]).size(), 9u);
+  EXPECT_EQ(toolNames(lines[1]).back(), "run_late");
+}
+
+}  // namespace
+}  // namespace brindlet

@@ -1,0 +1,152 @@
+// The authoring commands that only read: texts and exit statuses of the built executable.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "builtins/standard_registry.h"
+#include "authoring/catalogue_text.h"
+#include "cli/sandbox.h"
+
+namespace brindlet {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+using testing::printed;
+
+Macro macroNamed(std::string name, bool enabled = true) {
+  Macro macro;
+  macro.name = std::move(name);
+  macro.isEnabled = enabled;
+  return macro;
+}
+
+TEST(AuthoringCommands, UsageErrors) {
+  testing::Sandbox sandbox;
+  const Macro known = macroNamed("Known");
+  sandbox.save(known);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"activity"}, "Usage: Brindlet activity <macro name or id>\n"},
+           {{"run"}, "Usage: Brindlet run <macro name or id> [input=value ...]\n"},
+           {{"run", "Unknown"}, "Usage: Brindlet run <macro name or id> [input=value ...]\n"},
+           {{"run", "known", "a=1", "b"}, "Expected input=value, got \u201Cb\u201D\n"},
+       }) {
+    SCOPED_TRACE(c.arguments.front());
+    EXPECT_EQ(sandbox.run(c.arguments), printed("", c.error, 64));
+  }
+}
+
+TEST(AuthoringCommands, DescribePrintsTheIndexOrTheDetailsAndNamesUnknownTypes) {
+  testing::Sandbox sandbox;
+  EXPECT_EQ(sandbox.run({"describe"}), printed(Authoring::index(Builtins::standardRegistry()) + "\n", "", 0));
+  EXPECT_EQ(sandbox.run({"describe", "wait", "nope"}),
+            printed(*Authoring::details("wait", Builtins::standardRegistry(), {}) + "\n",
+                    "There's no trigger, condition or action of type \u201Cnope\u201D. Run \u201CBrindlet "
+                    "describe\u201D for the list.\n",
+                    1));
+}
+
+TEST(AuthoringCommands, DescribeNamesThePersonsMacrosAndAccounts) {
+  testing::Sandbox sandbox;
+  const Macro macro = macroNamed("Morning");
+  sandbox.save(macro);
+  sandbox.write(sandbox.support() / "payments.json",
+                R"({"accounts":[{"label":"Shop","id":1},{"label":"Club"}],"cursors":{}})");
+  const ProcessResult runMacro = sandbox.run({"describe", "runMacro"});
+  EXPECT_THAT(runMacro.stdout,
+              HasSubstr(" The person's macros: \"" + macro.id.string() + "\" (Morning).\n"));
+  EXPECT_THAT(sandbox.run({"describe", "payment"}).stdout, HasSubstr(" Connected now: \"Shop\", \"Club\".\n"));
+
+  // One account without a label: no accounts at all.
+  sandbox.write(sandbox.support() / "payments.json", R"({"accounts":[{"label":"Shop"},{"id":2}]})");
+  EXPECT_THAT(sandbox.run({"describe", "payment"}).stdout, Not(HasSubstr("Connected now")));
+}
+
+TEST(AuthoringCommands, MacrosListsEveryMacro) {
+  testing::Sandbox sandbox;
+  EXPECT_EQ(sandbox.run({"macros"}), printed("There are no macros yet.\n", "", 0));
+  Macro on = macroNamed("Alpha");
+  Macro off = macroNamed("beta", false);
+  off.allowsAgents = true;
+  sandbox.save(on);
+  sandbox.save(off);
+  sandbox.write(sandbox.macros() / "broken.json", "{");
+  EXPECT_EQ(sandbox.run({"macros"}),
+            printed(on.id.string() + "  on   Alpha\n" + off.id.string() + "  off  beta\n", "", 0));
+  for (const char* name : {"Gamma", ""}) {
+    EXPECT_EQ(sandbox.run({"macros", name}),
+              printed("",
+                      std::string("There's no macro called \u201C") + name +
+                          "\u201D. Run \u201CBrindlet macros\u201D for the list.\n",
+                      1));
+  }
+}
+
+TEST(AuthoringCommands, ActivityNeedsThePersonsLeave) {
+  testing::Sandbox sandbox;
+  sandbox.save(macroNamed("Backup"));
+  const std::string refusal =
+      "The person hasn't allowed agents to read what their macros did. They can turn it on in "
+      "Brindlet: Settings \u203A Plugins \u203A \u201CAgents can read what my macros did\u201D.\n";
+  EXPECT_EQ(sandbox.run({"activity", "Nothing"}), printed("", refusal, 1));
+  EXPECT_EQ(sandbox.run({"activity", "Backup"}), printed("", refusal, 1));
+
+  sandbox.setDefault("AgentsMayReadActivity", "true");
+  EXPECT_EQ(sandbox.run({"activity", "Nothing", "extra"}),
+            printed("", "There's no macro called \u201CNothing\u201D. Run \u201CBrindlet macros\u201D for the list.\n", 1));
+  const ProcessResult report = sandbox.run({"activity", "backup"});
+  EXPECT_EQ(report.exitCode, 0);
+  EXPECT_THAT(report.stdout, HasSubstr("Backup"));
+}
+
+TEST(AuthoringCommands, AppsFromDesktopEntries) {
+  testing::Sandbox sandbox;
+  EXPECT_EQ(sandbox.run({"apps"}), printed("", "No app with \u201C\u201D in its name was found on this Mac.\n", 1));
+
+  const auto entry = [&](const std::filesystem::path& folder, const std::string& id, const std::string& body) {
+    sandbox.write(folder / "applications" / (id + ".desktop"), "[Desktop Entry]\nType=Application\n" + body);
+  };
+  entry(sandbox.dataHome(), "org.example.Files", "Name=Files\n");
+  entry(sandbox.dataDirs(), "org.example.Files", "Name=File Manager\n");
+  entry(sandbox.dataHome(), "gone", "Name=Old Browser\nHidden=true\n");
+  entry(sandbox.dataDirs(), "gone", "Name=Old Browser\n");
+  entry(sandbox.dataDirs(), "firefox", "Name=Firefox Web Browser\n");
+  entry(sandbox.dataDirs(), "zed", "Name=zed\n");
+  EXPECT_EQ(sandbox.run({"apps"}),
+            printed("Files: org.example.Files\nFirefox Web Browser: firefox\nzed: zed\n", "", 0));
+  EXPECT_EQ(sandbox.run({"apps", "WEB", "browser"}), printed("Firefox Web Browser: firefox\n", "", 0));
+  EXPECT_EQ(sandbox.run({"apps", "Manager"}),
+            printed("", "No app with \u201CManager\u201D in its name was found on this Mac.\n", 1));
+
+  for (int i = 0; i < 24; ++i) entry(sandbox.dataHome(), "app" + std::to_string(i), "Name=App " + std::to_string(100 + i) + "\n");
+  const ProcessResult many = sandbox.run({"apps"});
+  EXPECT_EQ(many.exitCode, 0);
+  EXPECT_THAT(many.stdout, StartsWith("App 100: app0\n"));
+  EXPECT_THAT(many.stdout, HasSubstr("App 123: app23\nFiles: org.example.Files\n(and 2 more: narrow the name)\n"));
+}
+
+TEST(AuthoringCommands, RunAsksOnlyForMacrosAgentsMayRun) {
+  testing::Sandbox sandbox;
+  Macro closed = macroNamed("Closed");
+  Macro open = macroNamed("Open", false);
+  open.allowsAgents = true;
+  sandbox.save(closed);
+  sandbox.save(open);
+  EXPECT_EQ(sandbox.run({"run", "Closed"}),
+            printed("",
+                    "\u201CClosed\u201D isn't one agents can run. The person can allow it in the macro's "
+                    "settings: \u201CAgents can run this macro\u201D.\n",
+                    1));
+  EXPECT_EQ(sandbox.run({"run", open.id.string(), "x=1"}),
+            printed("", "Brindlet isn't running, so nothing can be run.\n", 1));
+}
+
+}  // namespace
+}  // namespace brindlet
