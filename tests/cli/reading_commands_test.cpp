@@ -2,12 +2,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "builtins/standard_registry.h"
 #include "authoring/catalogue_text.h"
 #include "cli/sandbox.h"
+#include "plugins/plugin_catalogue.h"
+#include "plugins/plugin_manifest.h"
 
 namespace brindlet {
 namespace {
@@ -43,9 +47,29 @@ TEST(AuthoringCommands, UsageErrors) {
   }
 }
 
+// The built-in catalogue with the plugins that come with the program and the given ones.
+Registry catalogueWith(const std::vector<std::string>& manifests) {
+  Registry registry = Builtins::standardRegistry();
+  for (const std::string& manifest : manifests) {
+    addPlugin(registry, PluginManifest::load(manifest), nullptr);
+  }
+  return registry;
+}
+
+std::string builtInPlugin(const std::string& id) {
+  std::ifstream in(BRINDLET_BINARY_DIR "/share/brindlet/plugins/" + id + ".json");
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST(AuthoringCommands, DescribePrintsTheIndexOrTheDetailsAndNamesUnknownTypes) {
   testing::Sandbox sandbox;
-  EXPECT_EQ(sandbox.run({"describe"}), printed(Authoring::index(Builtins::standardRegistry()) + "\n", "", 0));
+  const std::string backup =
+      R"({"id":"backup","name":"Backup","events":[{"key":"finished","name":"Backup finished"}]})";
+  sandbox.write(sandbox.support() / "Plugins/backup.json", backup);
+  const Registry catalogue = catalogueWith({backup, builtInPlugin("claude-code"), builtInPlugin("codex")});
+  EXPECT_EQ(sandbox.run({"describe"}), printed(Authoring::index(catalogue) + "\n", "", 0));
+  EXPECT_EQ(sandbox.run({"describe", "plugin:backup.finished"}),
+            printed(*Authoring::details("plugin:backup.finished", catalogue, {}) + "\n", "", 0));
   EXPECT_EQ(sandbox.run({"describe", "wait", "nope"}),
             printed(*Authoring::details("wait", Builtins::standardRegistry(), {}) + "\n",
                     "There's no trigger, condition or action of type \u201Cnope\u201D. Run \u201CBrindlet "

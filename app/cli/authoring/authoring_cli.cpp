@@ -1,6 +1,7 @@
 #include "cli/authoring/authoring_cli.h"
 
 #include <algorithm>
+#include <asio/this_coro.hpp>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -11,6 +12,10 @@
 #include "base/app_info.h"
 #include "builtins/standard_registry.h"
 #include "exchange/proposals.h"
+#include "plugins/plugin_catalogue.h"
+#include "plugins/plugin_host.h"
+#include "process/child_process.h"
+#include "stores/user_defaults.h"
 #include "cli/authoring/agent_run.h"
 #include "cli/authoring/draft_commands.h"
 #include "cli/authoring/mcp_tools.h"
@@ -118,7 +123,26 @@ bool isCommand(std::string_view word) {
   return std::find(commands.begin(), commands.end(), word) != commands.end();
 }
 
-Registry registry() { return Builtins::standardRegistry(); }
+asio::awaitable<Registry> registry() {
+  Registry catalogue = Builtins::standardRegistry();
+  std::vector<std::filesystem::path> appFolders;
+  if (const std::optional<Value> folders = UserDefaults().value("PluginAppFolders")) {
+    if (const Value::List* list = folders->listPayload()) {
+      for (const Value& folder : *list) {
+        if (const std::string* path = folder.stringPayload()) appFolders.emplace_back(expandingTilde(*path));
+      }
+    }
+  }
+  // A host that only reads manifests: it is never started, so nothing on the bus is observed.
+  const std::shared_ptr<PluginHost> host =
+      PluginHost::create(co_await asio::this_coro::executor, nullptr,
+                         PluginHost::Places::standard(std::move(appFolders)), {});
+  co_await host->reload();
+  for (const PluginHost::Installed& plugin : co_await host->plugins()) {
+    addPlugin(catalogue, plugin.manifest, host->transport());
+  }
+  co_return catalogue;
+}
 
 std::vector<Macro> loadMacros() { return MacroStore(AppInfo::macrosDirectory()).loadAll().macros; }
 
@@ -126,8 +150,7 @@ std::optional<std::string> read(const std::string& path) {
   if (path == "-") {
     return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   }
-  std::filesystem::path file = path;
-  if (path == "~" || path.starts_with("~/")) file = AppInfo::homeDirectory() / path.substr(std::min<std::size_t>(2, path.size()));
+  const std::filesystem::path file = expandingTilde(path);
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
@@ -154,7 +177,7 @@ std::string noSuchMacro(std::string_view text) {
 }
 
 asio::awaitable<int> run(std::vector<std::string> arguments) {
-  const Registry catalogue = registry();
+  const Registry catalogue = co_await registry();
   const std::vector<Macro> macros = loadMacros();
   if (arguments.empty()) co_return 64;
 

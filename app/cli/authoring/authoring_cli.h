@@ -34,8 +34,8 @@ struct Outcome {
 // Takes the arguments with the command word first; gives the exit status.
 asio::awaitable<int> run(std::vector<std::string> arguments);
 
-// The full catalogue for this computer.
-Registry registry();
+// The full catalogue for this computer: the built-in one and every installed plugin's items.
+asio::awaitable<Registry> registry();
 // The person's macros, by name; files that cannot be read are left out without a word.
 std::vector<Macro> loadMacros();
 // The draft's bytes from a file ("~" at the start is the home folder), or standard input for
