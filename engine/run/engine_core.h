@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -89,7 +90,8 @@ class EngineCore : public SerialService, public std::enable_shared_from_this<Eng
   void send(const RunRecord& record) const;
 
   // ---- Trigger intake helpers (trigger_intake.cpp) ----
-  void holdIfMatching(const Macro& macro, const TriggerEvent& event, const TriggerDefinition& definition);
+  void holdIfMatching(const Macro& macro, const TriggerConfig& first, const TriggerEvent& event,
+                      const TriggerDefinition& definition);
   bool isSuspended(const Uuid& macroID, Timestamp at);
   // Counts the fire; false when the rate limit refuses it (after recording that).
   bool admitFire(const Macro& macro, const TriggerDescriptor& firing, Timestamp at);
@@ -142,8 +144,16 @@ class EngineCore : public SerialService, public std::enable_shared_from_this<Eng
   const std::shared_ptr<const Services> services_;
 
   std::unordered_map<Uuid, MacroRef> macros_;
-  // The macros with a trigger of each type, each once, in the order macros_ lists them.
-  std::unordered_map<std::string, std::vector<MacroRef>> macrosByTriggerType_;
+  // An enabled macro as trigger intake looks at it for events of one type: its triggers from the
+  // first of that type to the last, and its snooze, so that passing over it reads little else.
+  struct IntakeCandidate {
+    MacroRef macro;
+    std::span<const TriggerConfig> triggers;
+    std::optional<Timestamp> snoozedUntil;
+  };
+  // For each trigger type, the enabled macros with a trigger of it, each once, in the order
+  // macros_ lists them.
+  std::unordered_map<std::string, std::vector<IntakeCandidate>> intakeByTriggerType_;
   bool paused_ = false;
   std::unordered_map<Uuid, int> runningCount_;
   std::unordered_map<Uuid, Task<void>> queueTails_;

@@ -4,6 +4,7 @@
 // is looked at.
 #include <algorithm>
 #include <chrono>
+#include <span>
 
 #include <asio/post.hpp>
 #include <asio/use_awaitable.hpp>
@@ -19,13 +20,13 @@ constexpr std::string_view followUpType = "macro";
 
 std::chrono::duration<double> seconds(double count) { return std::chrono::duration<double>(count); }
 
-// The first of the macro's triggers of the event's type that its definition says fires.
-const TriggerDescriptor* firingTrigger(const Macro& macro, const TriggerEvent& event,
-                                       const TriggerDefinition& definition) {
-  for (const TriggerConfig& config : macro.triggers) {
-    if (config.type == event.type() && definition.matches(config, event.payload())) return &definition.descriptor;
-  }
-  return nullptr;
+// Whether one of the triggers (from the macro's first of the event's type to its last) is of the
+// event's type and fires by its definition.
+bool anyFires(std::span<const TriggerConfig> triggers, const TriggerEvent& event,
+              const TriggerDefinition& definition) {
+  return std::any_of(triggers.begin(), triggers.end(), [&](const TriggerConfig& config) {
+    return config.type == event.type() && definition.matches(config, event.payload());
+  });
 }
 
 // The macro a "macro" event comes from: the one whose id, as upper-case text, is its "macroID".
@@ -71,14 +72,16 @@ void EngineCore::setMacros(std::vector<Macro> macros) {
   }
   macros_ = std::move(next);
 
-  macrosByTriggerType_.clear();
+  intakeByTriggerType_.clear();
   for (const auto& [id, macro] : macros_) {
-    for (std::size_t i = 0; i < macro->triggers.size(); ++i) {
-      const std::string& type = macro->triggers[i].type;
-      const auto earlier = macro->triggers.begin() + static_cast<std::ptrdiff_t>(i);
-      const bool listed = std::any_of(macro->triggers.begin(), earlier,
-                                      [&](const TriggerConfig& trigger) { return trigger.type == type; });
-      if (!listed) macrosByTriggerType_[type].push_back(macro);
+    if (!macro->isEnabled) continue;  // a disabled macro takes no event
+    const std::vector<TriggerConfig>& triggers = macro->triggers;
+    for (auto first = triggers.begin(); first != triggers.end(); ++first) {
+      const auto ofType = [&](const TriggerConfig& trigger) { return trigger.type == first->type; };
+      if (std::any_of(triggers.begin(), first, ofType)) continue;  // listed at its first of the type
+      const auto end = std::find_if(triggers.rbegin(), triggers.rend(), ofType).base();
+      intakeByTriggerType_[first->type].push_back(
+          {.macro = macro, .triggers = {first, end}, .snoozedUntil = macro->snoozedUntil});
     }
   }
 }
@@ -87,21 +90,24 @@ std::vector<Engine::RunTask> EngineCore::handle(const TriggerEvent& event) {
   assertOnStrand();
   std::vector<Engine::RunTask> started;
   // Only macros with a trigger of the event's type can take it, and those all ask one definition.
-  const auto candidates = macrosByTriggerType_.find(event.type());
+  const auto candidates = intakeByTriggerType_.find(event.type());
   const TriggerDefinition* definition = registry_->trigger(event.type());
-  if (candidates == macrosByTriggerType_.end() || definition == nullptr) return started;
+  if (candidates == intakeByTriggerType_.end() || definition == nullptr) return started;
   const std::optional<Uuid> sender = followUpSender(event);
-  for (const MacroRef& macro : candidates->second) {
-    const Uuid& id = macro->id;
-    if (!macro->isEnabled || id == sender) continue;
-    if (paused_ || macro->isSnoozed(event.date())) {
-      holdIfMatching(*macro, event, *definition);
+  const TriggerDescriptor& firing = definition->descriptor;
+  for (const IntakeCandidate& candidate : candidates->second) {
+    const MacroRef& macro = candidate.macro;
+    if (sender && macro->id == *sender) continue;
+    if (paused_ || (candidate.snoozedUntil && *candidate.snoozedUntil > event.date())) {
+      holdIfMatching(*macro, candidate.triggers.front(), event, *definition);
       continue;
     }
-    const TriggerDescriptor* firing = firingTrigger(*macro, event, *definition);
-    if (!firing || isSuspended(id, event.date()) || !admitFire(*macro, *firing, event.date())) continue;
+    if (!anyFires(candidate.triggers, event, *definition) || isSuspended(macro->id, event.date()) ||
+        !admitFire(*macro, firing, event.date())) {
+      continue;
+    }
 
-    started.push_back(spawn(strand(), [self = shared_from_this(), macro = macro, values = triggerValues(event, *firing)](
+    started.push_back(spawn(strand(), [self = shared_from_this(), macro = macro, values = triggerValues(event, firing)](
                                          CancellationToken cancellation) -> asio::awaitable<std::optional<RunRecord>> {
       // A coroutine started on the strand it is started from runs at once; the run waits until
       // this event has been looked at by every macro (and so never runs inside handle()).
@@ -114,11 +120,9 @@ std::vector<Engine::RunTask> EngineCore::handle(const TriggerEvent& event) {
 
 // Paused or snoozed: only the first trigger of the event's type is tested, and a match is
 // recorded as held. The rate limit plays no part.
-void EngineCore::holdIfMatching(const Macro& macro, const TriggerEvent& event, const TriggerDefinition& definition) {
-  if (event.type() == followUpType) return;
-  auto config = std::find_if(macro.triggers.begin(), macro.triggers.end(),
-                             [&](const TriggerConfig& trigger) { return trigger.type == event.type(); });
-  if (config == macro.triggers.end() || !definition.matches(*config, event.payload())) return;
+void EngineCore::holdIfMatching(const Macro& macro, const TriggerConfig& first, const TriggerEvent& event,
+                                const TriggerDefinition& definition) {
+  if (event.type() == followUpType || !definition.matches(first, event.payload())) return;
   sendEnded(macro, definition.descriptor.name, RunStatus::held,
             paused_ ? "All triggers are paused." : "It's snoozed.", event.date());
 }

@@ -13,7 +13,9 @@ class TriggerIntakeTest : public EngineTest {
 };
 
 TEST_F(TriggerIntakeTest, AMatchingTriggerStartsARunWithTheTriggerValues) {
-  Macro macro = makeMacro("Greeter", {}, {makeTrigger("tick", {{"only", "5"}}), makeTrigger("tick")});
+  // The tick that fires comes after one that does not and one of another type.
+  Macro macro =
+      makeMacro("Greeter", {}, {makeTrigger("tick", {{"only", "5"}}), makeTrigger("ping"), makeTrigger("tick")});
   setMacros({macro});
   std::vector<Engine::RunTask> runs = handle("tick", {{"count", 7}, {"name", "payload name"}});
   ASSERT_EQ(runs.size(), 1u);
