@@ -20,6 +20,7 @@
 #include "async/task.h"
 #include "run/engine.h"
 #include "run/run_state.h"
+#include "run/template_cache.h"
 
 namespace brindlet {
 
@@ -154,6 +155,8 @@ class EngineCore : public SerialService, public std::enable_shared_from_this<Eng
   // For each trigger type, the enabled macros with a trigger of it, each once, in the order
   // macros_ lists them.
   std::unordered_map<std::string, std::vector<IntakeCandidate>> intakeByTriggerType_;
+  // The templates of the macros' settings, parsed when the macros are handed over.
+  TemplateCache settingTemplates_;
   bool paused_ = false;
   std::unordered_map<Uuid, int> runningCount_;
   std::unordered_map<Uuid, Task<void>> queueTails_;

@@ -3,6 +3,7 @@
 // once per call and only when some setting refers to them, so one step sees one snapshot of
 // the globals and one instant.
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,30 +18,27 @@ namespace brindlet {
 
 namespace {
 
-// A setting as it is resolved: a text setting's template is parsed once, both to learn which
-// roots it reads and to resolve it.
+// A setting as it is resolved: a text setting's template is parsed once (or kept with the
+// macros), both to learn which roots it reads and to resolve it.
 struct Setting {
   const std::string& key;
   const Value& value;
-  std::optional<Template> parsed;  // a text that holds a reference
+  std::shared_ptr<const Template> parsed;  // a text that holds a reference
 };
 
-bool holdsReference(const Value& value) {
-  const std::string* text = value.stringPayload();
-  return text && text->find("{{") != std::string::npos;
-}
-
-std::vector<Value::Path> referencesOf(const Setting& setting) {
-  return setting.parsed ? setting.parsed->references() : setting.value.templateReferences();
-}
-
-// Whether any setting refers to the root, as the first part of one of its references.
-bool anyReferences(const std::vector<Setting>& settings, std::string_view root) {
-  return std::any_of(settings.begin(), settings.end(), [root](const Setting& setting) {
-    const std::vector<Value::Path> paths = referencesOf(setting);
-    return std::any_of(paths.begin(), paths.end(),
-                       [root](const Value::Path& path) { return text::canonicallyEqual(path.front(), root); });
+// Whether the setting refers to the root, as the first part of one of its references.
+bool refersTo(const Setting& setting, std::string_view root) {
+  if (!setting.parsed) return setting.value.references(root);
+  const std::vector<Template::Segment>& segments = setting.parsed->segments();
+  return std::any_of(segments.begin(), segments.end(), [root](const Template::Segment& segment) {
+    const Template::Path* path = segment.referencePath();
+    return path && text::canonicallyEqual(path->front(), root);
   });
+}
+
+bool anyReferences(const std::vector<Setting>& settings, std::string_view root) {
+  return std::any_of(settings.begin(), settings.end(),
+                     [root](const Setting& setting) { return refersTo(setting, root); });
 }
 
 std::string joined(const Value::Path& path) {
@@ -116,8 +114,7 @@ asio::awaitable<Params> EngineCore::resolve(Value::Dict settings, const std::vec
   std::vector<Setting> parsedSettings;
   parsedSettings.reserve(params.values.size());
   for (const auto& [key, value] : params.values) {
-    Setting& setting = parsedSettings.emplace_back(Setting{key, value, std::nullopt});
-    if (holdsReference(value)) setting.parsed.emplace(*value.stringPayload());
+    parsedSettings.push_back(Setting{key, value, settingTemplates_.templateOf(value)});
   }
   Value globals{Value::Dict{}};
   if (anyReferences(parsedSettings, ReferenceRoots::global)) globals = Value(co_await globals_->all());

@@ -71,6 +71,7 @@ void EngineCore::setMacros(std::vector<Macro> macros) {
     }
   }
   macros_ = std::move(next);
+  settingTemplates_.keepFor(macros_);
 
   intakeByTriggerType_.clear();
   for (const auto& [id, macro] : macros_) {
