@@ -112,6 +112,12 @@ Value Template::resolve(const Value::Lookup& lookup) const {
 }
 
 bool Template::isIdentifier(std::string_view text) {
+  // Of the ASCII characters only "_", the letters and the digits belong to an identifier.
+  if (text::isAscii(text)) {
+    const auto isStart = [](char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto isWord = [&](char c) { return isStart(c) || (c >= '0' && c <= '9'); };
+    return !text.empty() && isStart(text.front()) && std::all_of(text.begin(), text.end(), isWord);
+  }
   auto path = parsePath(text);
   return path && path->size() == 1;
 }

@@ -109,6 +109,14 @@ TEST(Template, IdentifiersAndPaths) {
   };
   for (const auto& c : identifiers) EXPECT_EQ(Template::isIdentifier(c.text), c.identifier) << c.text;
 
+  // ASCII text is judged as the path rules judge it, for every ASCII character first or later.
+  for (char c = 1; c > 0; ++c) {
+    for (const std::string& text : {std::string(1, c), std::string("a") + c, std::string(1, c) + "a"}) {
+      const std::optional<Path> path = Template::parsePath(text);
+      EXPECT_EQ(Template::isIdentifier(text), path && path->size() == 1) << static_cast<int>(c);
+    }
+  }
+
   EXPECT_EQ(Template::parsePath("a.0.b_c"), (Path{"a", "0", "b_c"}));
   EXPECT_EQ(Template::parsePath(" a"), std::nullopt);
   EXPECT_EQ(Template::parsePath("a..b"), std::nullopt);
