@@ -104,7 +104,8 @@ class EngineCore : public SerialService, public std::enable_shared_from_this<Eng
                                   const Params& params, RunState& state);
 
   // ---- Settings (settings_resolver.cpp) ----
-  asio::awaitable<Params> resolve(Value::Dict settings, const std::vector<ParamSpec>& paramSpecs,
+  // `settings` and `paramSpecs` must outlive the resolution (a step's, kept by its run).
+  asio::awaitable<Params> resolve(const Value::Dict& settings, const std::vector<ParamSpec>& paramSpecs,
                                   ReferenceScope scope);
 
   // ---- The engine's own step types (flow_steps.cpp, state_steps.cpp) ----

@@ -108,12 +108,20 @@ Value resolvedSetting(const Setting& setting, const ReferenceScope& scope, const
 
 }  // namespace
 
-asio::awaitable<Params> EngineCore::resolve(Value::Dict settings, const std::vector<ParamSpec>& paramSpecs,
+asio::awaitable<Params> EngineCore::resolve(const Value::Dict& settings, const std::vector<ParamSpec>& paramSpecs,
                                             ReferenceScope scope) {
-  Params params(std::move(settings), paramSpecs);
+  // The defaults of the settings that are missing, as Params adds them.
+  Value::Dict defaults;
+  for (const ParamSpec& param : paramSpecs) {
+    if (!settings.contains(param.key)) defaults.try_emplace(param.key, param.defaultValue);
+  }
+  // Both in key order, as one dictionary of them would be, without copying the settings.
   std::vector<Setting> parsedSettings;
-  parsedSettings.reserve(params.values.size());
-  for (const auto& [key, value] : params.values) {
+  parsedSettings.reserve(settings.size() + defaults.size());
+  for (auto given = settings.begin(), added = defaults.cbegin(); given != settings.end() || added != defaults.cend();) {
+    const bool takeGiven =
+        added == defaults.cend() || (given != settings.end() && text::canonicalCompare(given->first, added->first) < 0);
+    const auto& [key, value] = *(takeGiven ? given++ : added++);
     parsedSettings.push_back(Setting{key, value, settingTemplates_.templateOf(value)});
   }
   Value globals{Value::Dict{}};
