@@ -96,9 +96,7 @@ void post(const std::string& object) {
   }
 }
 
-}  // namespace
-
-void agentHook(const std::vector<std::string>& arguments) {
+void hookEvent(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return;
   const std::string& agent = arguments.front();
   const auto& accepted = AgentHook::agents();
@@ -119,6 +117,16 @@ void agentHook(const std::vector<std::string>& arguments) {
     return;
   }
   post(object);
+}
+
+}  // namespace
+
+// Whatever happens, the agent hears nothing back.
+void agentHook(const std::vector<std::string>& arguments) {
+  try {
+    hookEvent(arguments);
+  } catch (...) {
+  }
 }
 
 }  // namespace brindlet::cli

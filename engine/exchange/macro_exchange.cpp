@@ -1,6 +1,7 @@
 #include "exchange/macro_exchange.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "base/app_info.h"
 #include "model/json.h"
@@ -14,7 +15,7 @@ constexpr std::string_view tooNew =
     "This macro was made by a newer version of Brindlet. Update, then try again.";
 
 struct Envelope {
-  int format = formatVersion;
+  std::int64_t format = formatVersion;
   Macro macro;
   std::optional<std::string> replaces;
   std::optional<std::string> proposedBy;
@@ -47,10 +48,11 @@ std::optional<Envelope> readEnvelope(const Value& json) {
       macro == nullptr) {
     return std::nullopt;
   }
+  // A whole number that a 64-bit integer holds, as the format is read.
   const double number = *format->numberPayload();
-  if (number != std::trunc(number) || std::fabs(number) > 1e9) return std::nullopt;
+  if (number != std::trunc(number) || std::fabs(number) >= 0x1p63) return std::nullopt;
   Envelope envelope;
-  envelope.format = static_cast<int>(number);
+  envelope.format = static_cast<std::int64_t>(number);
   if (!readOptionalText(*object, "replaces", envelope.replaces) ||
       !readOptionalText(*object, "proposedBy", envelope.proposedBy)) {
     return std::nullopt;

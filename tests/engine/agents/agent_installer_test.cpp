@@ -57,6 +57,12 @@ TEST_F(AgentInstallerTest, InstallIntoMissingFilesCreatesThemWithoutABackup) {
   EXPECT_EQ(installer.status(Agent::codex), Status::setUp());
   EXPECT_FALSE(fs::exists(installer.backupFile(Agent::codex)));
   EXPECT_FALSE(fs::exists(installer.backupFile(Agent::claude)));
+
+  // A blank file gets the same bytes as a missing one.
+  const std::optional<std::string> fromMissing = contents(Agent::claude);
+  put(Agent::claude, " \n\t\n");
+  installer.install(Agent::claude);
+  EXPECT_EQ(contents(Agent::claude), fromMissing);
 }
 
 TEST_F(AgentInstallerTest, FullFilesGetTheExpectedBytesAndKeepEverythingElse) {

@@ -74,6 +74,8 @@ TEST(MacroExchange, ImportAcceptsEnvelopesAndBareMacrosAndRefusesTheRest) {
       {R"({"format":0,"app":"Brindlet","macro":{}})", ""},
       {R"({"format":-3,"app":"Brindlet","macro":{}})", ""},
       {R"({"format":2,"app":"Brindlet","macro":)" + withStep + "}", newer},
+      {R"({"format":1e12,"app":"Brindlet","macro":)" + withStep + "}", newer},
+      {R"({"format":1.5,"app":"Brindlet","macro":)" + withStep + "}", notMacro},
       {R"({"triggers":[{"type":"hotkey"}]})", ""},
       {R"({"name":"Nothing in it"})", notMacro},
       {R"({"format":"1","app":"Brindlet","macro":)" + withStep + "}", notMacro},
