@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "agents/agent_hook.h"
+#include "apps/host_app.h"
 #include "bus/session_bus.h"
 #include "model/json.h"
 #include "base/brindlet_error.h"
@@ -107,7 +108,8 @@ void hookEvent(const std::vector<std::string>& arguments) {
   const std::optional<Value::Dict> data = payloadObject(*bytes);
   if (!data) return;
 
-  const AgentHook::Context context{.folder = currentFolder(), .app = "", .appBundleID = ""};
+  const HostApp::App host = HostApp::nearest(::getppid());
+  const AgentHook::Context context{.folder = currentFolder(), .app = host.name, .appBundleID = host.desktopID};
   const std::optional<PluginEventMessage> message = AgentHook::message(agent, *data, context);
   if (!message) return;
   std::string object;

@@ -37,8 +37,9 @@ std::string unescaped(std::string_view value) {
   return out;
 }
 
-// The Name= and Hidden= of the entry's [Desktop Entry] group; nothing without a name.
-std::optional<App> entry(const fs::path& file) {
+}  // namespace
+
+std::optional<App> read(const fs::path& file) {
   std::ifstream in(file);
   if (!in) return std::nullopt;
   std::optional<std::string> name;
@@ -60,11 +61,10 @@ std::optional<App> entry(const fs::path& file) {
     if (key == "Name" && !name) name = unescaped(value);
   }
   if (!name) return std::nullopt;
-  const std::string fileName = file.filename().string();
-  return App{*name, fileName.substr(0, fileName.size() - extension.size()), hidden};
+  std::string id = file.filename().string();
+  if (id.ends_with(extension)) id.erase(id.size() - extension.size());
+  return App{*name, std::move(id), hidden};
 }
-
-}  // namespace
 
 std::vector<fs::path> applicationFolders() {
   std::vector<fs::path> folders;
@@ -99,7 +99,7 @@ std::vector<App> appsIn(const fs::path& folder) {
   std::sort(files.begin(), files.end());
   std::vector<App> apps;
   for (const fs::path& file : files) {
-    if (auto app = entry(file)) apps.push_back(std::move(*app));
+    if (auto app = read(file)) apps.push_back(std::move(*app));
   }
   return apps;
 }

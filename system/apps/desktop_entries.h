@@ -2,6 +2,7 @@
 // Installed applications as the Linux desktop knows them: desktop entries ("<id>.desktop") in
 // the "applications" folders of the XDG data directories. Apps are identified by that id.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ std::vector<std::filesystem::path> applicationFolders();
 // Whether text from outside can name an entry: not empty, no "/", no leading ".", no "..".
 // Anything else is never looked up, so it cannot reach another folder.
 bool isValidID(std::string_view id);
+// The Name= and Hidden= of one entry file's [Desktop Entry] group, with the file name as its id;
+// nothing when the file cannot be read or names no app.
+std::optional<App> read(const std::filesystem::path& file);
 // The entries directly in the folder (no subfolders), by file name; files without a Name= in
 // their [Desktop Entry] group are left out. A folder that cannot be listed has none.
 std::vector<App> appsIn(const std::filesystem::path& folder);

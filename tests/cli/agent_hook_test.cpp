@@ -142,5 +142,22 @@ TEST_F(AgentHookCommand, SilentCasesPrintNothingPostNothingAndExitZero) {
   EXPECT_EQ(posted[0].event, "finished");
 }
 
+TEST_F(AgentHookCommand, AParentLaunchedFromADesktopFileNamesTheApp) {
+  const fs::path entry = project / "apps/org.example.Editor.desktop";
+  testing::writeText(entry, "[Desktop Entry]\nType=Application\nName=Example Editor\nExec=editor\n"
+                            "[Desktop Action New]\nName=New Window\n");
+  const std::string payload = R"({"type":"agent-turn-complete","thread-id":"t"})";
+  // The shell is the command's parent; "; true" keeps it from handing its process over.
+  const Ran ran = run("GIO_LAUNCHED_DESKTOP_FILE=" + shellQuoted(entry.string()) + " sh -c " +
+                          shellQuoted("\"$0\" agent-hook codex " + shellQuoted(payload) + "; true") +
+                          " \"$B\"",
+                      project / "shop");
+  EXPECT_EQ(ran.status, 0);
+  const std::vector<PluginEventMessage> posted = eventsIn(monitor, (project / "shop").string(), 1);
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].payload->at("app"), Value("Example Editor"));
+  EXPECT_EQ(posted[0].payload->at("appBundleID"), Value("org.example.Editor"));
+}
+
 }  // namespace
 }  // namespace brindlet

@@ -1,0 +1,34 @@
+#pragma once
+// The app a coding agent runs in, found from the agent-hook command by walking up its
+// ancestors: the nearest one that a desktop entry names, either through the desktop file that
+// launched it (GIO_LAUNCHED_DESKTOP_FILE, BAMF_DESKTOP_FILE_HINT in its environment) or through
+// the systemd app unit that holds it (app-[<launcher>-]<desktop id>… in its cgroup).
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brindlet::HostApp {
+
+struct App {
+  std::string name;       // the entry's Name=
+  std::string desktopID;  // the entry's id, without ".desktop"
+  friend bool operator==(const App&, const App&) = default;
+};
+
+// Looks at most at 32 processes, `start` first, and never past the first process; both texts are
+// empty when none is an app.
+App nearest(pid_t start);
+
+// The desktop id that a systemd app unit in the text of /proc/<pid>/cgroup names, the innermost
+// first; nothing when no unit there is an app's.
+std::optional<std::string> desktopIDInCgroups(std::string_view cgroups);
+// The id of a desktop file: its path below one of the applications folders with "/" made "-",
+// or else its file name, without ".desktop".
+std::string desktopIDOf(const std::filesystem::path& file,
+                        const std::vector<std::filesystem::path>& applicationFolders);
+
+}  // namespace brindlet::HostApp
