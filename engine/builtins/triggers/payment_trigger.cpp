@@ -3,24 +3,12 @@
 
 #include "builtins/triggers/trigger_matching.h"
 #include "builtins/triggers/triggers.h"
+#include "payments/payment_kind.h"
 #include "text/text.h"
 
 namespace brindlet::Builtins {
 
 namespace {
-
-// "any", then every kind of payment event with its label.
-std::vector<Choice> paymentEventChoices() {
-  return {{"any", "Anything"},
-          {"payment", "Payment received"},
-          {"paymentFailed", "Payment failed"},
-          {"refund", "Refund"},
-          {"dispute", "Dispute opened"},
-          {"subscriptionStarted", "Subscription started"},
-          {"subscriptionRenewed", "Subscription renewed"},
-          {"subscriptionCanceled", "Subscription cancelled"},
-          {"payout", "Payout"}};
-}
 
 // A "provider" setting that is set and not "any" asks for that provider's events only.
 bool providerFits(const TriggerConfig& trigger, const Value::Dict& payload) {
@@ -65,7 +53,7 @@ TriggerDefinition makePaymentTrigger() {
                   {
                       {.key = "event",
                        .label = "When there's",
-                       .kind = ParamKind::choice(paymentEventChoices()),
+                       .kind = ParamKind::choice(paymentKindChoices()),
                        .defaultValue = "payment"},
                       {.key = "account",
                        .label = "From",

@@ -1,0 +1,48 @@
+#include "payments/adapter_support.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace brindlet::Adapters {
+
+asio::awaitable<Answer> get(PaymentFetch fetch, std::string url, PaymentHeaders headers,
+                            std::string needs, Answer::Denied denied) {
+  PaymentRequest request{std::move(url), std::move(headers)};
+  const PaymentResponse response = co_await fetch(std::move(request));
+  co_return Answer::read(response, needs, denied);
+}
+
+asio::awaitable<Person> customer(Customers& customers, std::string id, PaymentFetch fetch,
+                                 std::string url, PaymentHeaders headers, Answer::Denied denied,
+                                 Person (*person)(const Answer&)) {
+  if (id.empty()) co_return Person{};
+  if (auto known = customers.find(id); known != customers.end()) co_return known->second;
+  Person found;
+  const std::string needsNothing;
+  try {
+    found = person(co_await get(std::move(fetch), std::move(url), std::move(headers), needsNothing,
+                                std::move(denied)));
+  } catch (const std::exception&) {
+    found = {};
+  }
+  customers.emplace(std::move(id), found);
+  co_return found;
+}
+
+PaymentHeaders bearer(std::string_view key) {
+  return {{"Authorization", "Bearer " + std::string(key)}};
+}
+
+std::string https(std::string_view host) { return "https://" + std::string(host); }
+
+std::string spaced(std::string_view text) {
+  std::string out(text);
+  std::replace(out.begin(), out.end(), '_', ' ');
+  return out;
+}
+
+std::string cutoffText(Timestamp since, std::chrono::seconds back) {
+  return iso8601String(since - back);
+}
+
+}  // namespace brindlet::Adapters

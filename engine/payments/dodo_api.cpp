@@ -1,0 +1,165 @@
+#include "payments/dodo_api.h"
+
+#include <utility>
+
+#include "payments/adapter_support.h"
+#include "payments/payment_hosts.h"
+#include "payments/payment_query.h"
+
+namespace brindlet {
+
+namespace {
+
+struct Poll {
+  std::string base;
+  PaymentHeaders headers;
+  PaymentFetch fetch;
+  Timestamp now;
+  std::vector<PaymentEvent> dated;
+  std::vector<PaymentEvent> noticed;
+};
+
+struct ListRequest {
+  std::string name;
+  QueryItems query;
+  std::string needs;  // what the key must be allowed to read the list
+};
+
+asio::awaitable<std::vector<Answer>> list(const Poll& poll, const ListRequest& request) {
+  const Answer answer =
+      co_await Adapters::get(poll.fetch, paymentQuery(poll.base + "/" + request.name, request.query),
+                             poll.headers, request.needs);
+  co_return answer["items"].items();
+}
+
+std::optional<Timestamp> createdAt(const Answer& item) {
+  return Answer::date(item["created_at"].text());
+}
+
+void payments(Poll& poll, const std::vector<Answer>& items) {
+  for (const Answer& item : items) {
+    const auto date = createdAt(item);
+    if (!date) continue;
+    const std::string currency = item["currency"].text();
+    const std::string status = item["status"].text();
+    PaymentEventFields event{.id = "payment:" + item["payment_id"].text(),
+                             .amount = item["total_amount"].money(currency),
+                             .currency = currency,
+                             .email = item["customer"]["email"].text(),
+                             .customer = item["customer"]["name"].text(),
+                             .date = *date};
+    if (status == "succeeded") {
+      event.kind = PaymentKind::payment;
+      poll.dated.emplace_back(event);
+      if (item["charge_type"].text() == "renewal") {
+        event.id += ":renewed";
+        event.kind = PaymentKind::subscriptionRenewed;
+        poll.dated.emplace_back(std::move(event));
+      }
+    } else if (status == "failed") {
+      event.id += ":failed";
+      event.kind = PaymentKind::paymentFailed;
+      poll.dated.emplace_back(std::move(event));
+    }
+  }
+}
+
+void refunds(Poll& poll, const std::vector<Answer>& items) {
+  for (const Answer& item : items) {
+    if (item["status"].text() != "succeeded") continue;
+    const auto date = createdAt(item);
+    if (!date) continue;
+    const std::string currency = item["currency"].text();
+    poll.dated.emplace_back(PaymentEventFields{.id = "refund:" + item["refund_id"].text(),
+                                               .kind = PaymentKind::refund,
+                                               .amount = item["amount"].money(currency),
+                                               .currency = currency,
+                                               .date = *date,
+                                               .note = item["reason"].text()});
+  }
+}
+
+void disputes(Poll& poll, const std::vector<Answer>& items) {
+  for (const Answer& item : items) {
+    const auto date = createdAt(item);
+    if (!date) continue;
+    const std::string currency = item["currency"].text();
+    poll.dated.emplace_back(
+        PaymentEventFields{.id = "dispute:" + item["dispute_id"].text(),
+                           .kind = PaymentKind::dispute,
+                           .amount = item["amount"].money(currency),
+                           .currency = currency,
+                           .date = *date,
+                           .note = Adapters::spaced(item["dispute_stage"].text())});
+  }
+}
+
+PaymentEvent subscription(const Answer& item, PaymentKind kind, Timestamp date) {
+  const std::string currency = item["currency"].text();
+  const bool started = kind == PaymentKind::subscriptionStarted;
+  return PaymentEvent({.id = "subscription:" + item["subscription_id"].text() +
+                             (started ? ":started" : ":cancelled"),
+                       .kind = kind,
+                       .amount = item["recurring_pre_tax_amount"].money(currency),
+                       .currency = currency,
+                       .email = item["customer"]["email"].text(),
+                       .customer = item["customer"]["name"].text(),
+                       .product = item["product_name"].text(),
+                       .date = date});
+}
+
+void newSubscriptions(Poll& poll, const std::vector<Answer>& items) {
+  for (const Answer& item : items) {
+    if (item["status"].text() != "active") continue;
+    const auto date = createdAt(item);
+    if (!date) continue;
+    poll.dated.push_back(subscription(item, PaymentKind::subscriptionStarted, *date));
+  }
+}
+
+void cancellations(Poll& poll, const std::vector<Answer>& items) {
+  for (const Answer& item : items) {
+    const Timestamp date = Answer::date(item["cancelled_at"].text()).value_or(poll.now);
+    poll.noticed.push_back(subscription(item, PaymentKind::subscriptionCanceled, date));
+  }
+}
+
+asio::awaitable<PaymentPoll> pollDodo(std::string key, bool testMode, PaymentCursor cursor,
+                                      Timestamp now, PaymentFetch fetch) {
+  const std::string_view host = testMode ? PaymentHosts::dodoTest : PaymentHosts::dodoLive;
+  Poll poll{Adapters::https(host), Adapters::bearer(key), std::move(fetch), now, {}, {}};
+  const QueryItems since{{"page_size", "100"},
+                         {"created_at_gte", Adapters::cutoffText(cursor.since, PaymentCursor::lookback)}};
+
+  const ListRequest paid{"payments", since, "Set Payments to Read on the key."};
+  payments(poll, co_await list(poll, paid));
+  const ListRequest refunded{"refunds", since, "Set Refunds to Read on the key."};
+  refunds(poll, co_await list(poll, refunded));
+  const ListRequest disputed{"disputes", since, "Set Disputes to Read on the key."};
+  disputes(poll, co_await list(poll, disputed));
+  const ListRequest started{"subscriptions", since, "Set Subscriptions to Read on the key."};
+  newSubscriptions(poll, co_await list(poll, started));
+  const ListRequest canceled{"subscriptions", {{"page_size", "100"}, {"status", "cancelled"}},
+                             "Set Subscriptions to Read on the key."};
+  cancellations(poll, co_await list(poll, canceled));
+  co_return cursor.advanced(poll.dated, poll.noticed, now);
+}
+
+}  // namespace
+
+const KeyAdvice& DodoAPI::keyAdvice() const {
+  static const KeyAdvice advice{
+      "Developer \u203A API Keys \u203A Create New Key",
+      "https://app.dodopayments.com/developer/api-keys",
+      {"Payments: Read", "Refunds: Read", "Disputes: Read", "Subscriptions: Read"},
+      "Leave everything else on None. For a key made in test mode, switch on \u201CTest key\u201D "
+      "below yourself."};
+  return advice;
+}
+
+asio::awaitable<PaymentPoll> DodoAPI::poll(std::string key, bool testMode, PaymentCursor cursor,
+                                           Timestamp now, PaymentFetch fetch) const {
+  return pollDodo(std::move(key), testMode, std::move(cursor), now, std::move(fetch));
+}
+
+}  // namespace brindlet

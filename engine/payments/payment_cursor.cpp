@@ -1,0 +1,67 @@
+#include "payments/payment_cursor.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace brindlet {
+
+PaymentPoll PaymentCursor::advanced(const std::vector<PaymentEvent>& events,
+                                    const std::vector<PaymentEvent>& noticed, Timestamp now) const {
+  const std::unordered_set<std::string> handled(seen.begin(), seen.end());
+
+  std::vector<PaymentEvent> candidates = events;
+  std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+    return a.date != b.date ? a.date < b.date : a.id < b.id;
+  });
+  candidates.insert(candidates.end(), noticed.begin(), noticed.end());
+
+  std::vector<PaymentEvent> fresh;
+  std::unordered_set<std::string> taken;
+  for (const PaymentEvent& event : candidates) {
+    if (!handled.contains(event.id) && taken.insert(event.id).second) fresh.push_back(event);
+  }
+
+  Timestamp newSince = since;
+  for (const PaymentEvent& event : events) newSince = std::max(newSince, event.date);
+  newSince = std::min(newSince, now);
+
+  std::vector<std::string> refreshed;
+  for (const PaymentEvent& event : noticed) {
+    if (handled.contains(event.id)) refreshed.push_back(event.id);
+  }
+  std::vector<std::string> newSeen;
+  for (const std::string& id : seen) {
+    if (std::find(refreshed.begin(), refreshed.end(), id) == refreshed.end()) newSeen.push_back(id);
+  }
+  newSeen.insert(newSeen.end(), refreshed.begin(), refreshed.end());
+  for (const PaymentEvent& event : fresh) newSeen.push_back(event.id);
+  if (newSeen.size() > seenLimit) newSeen.erase(newSeen.begin(), newSeen.end() - seenLimit);
+
+  PaymentCursor next{newSince, std::move(newSeen), true};
+  if (!primed) fresh.clear();
+  return PaymentPoll{std::move(fresh), std::move(next)};
+}
+
+Value PaymentCursor::toValue() const {
+  Value::List ids(seen.begin(), seen.end());
+  return Value::dict({{"since", iso8601String(since)}, {"seen", std::move(ids)}, {"primed", primed}});
+}
+
+std::optional<PaymentCursor> PaymentCursor::fromValue(const Value& value) {
+  const Value* since = value.find("since");
+  const Value* seen = value.find("seen");
+  const Value* primed = value.find("primed");
+  if (!since || !since->isString() || !seen || !seen->isList() || !primed || !primed->isBool()) {
+    return std::nullopt;
+  }
+  const auto date = parseIso8601(*since->stringPayload());
+  if (!date) return std::nullopt;
+  PaymentCursor cursor{*date, {}, *primed->boolPayload()};
+  for (const Value& id : *seen->listPayload()) {
+    if (!id.isString()) return std::nullopt;
+    cursor.seen.push_back(*id.stringPayload());
+  }
+  return cursor;
+}
+
+}  // namespace brindlet

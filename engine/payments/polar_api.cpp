@@ -1,0 +1,194 @@
+#include "payments/polar_api.h"
+
+#include <utility>
+
+#include "payments/adapter_support.h"
+#include "payments/payment_hosts.h"
+#include "payments/payment_query.h"
+
+namespace brindlet {
+
+namespace {
+
+using Adapters::Person;
+
+constexpr std::string_view tokenPrefix = "polar_oat_";
+
+struct Poll {
+  std::string base;
+  PaymentHeaders headers;
+  PaymentFetch fetch;
+  Timestamp cutoff;
+  std::vector<PaymentEvent> events;
+};
+
+struct ListRequest {
+  std::string name;
+  QueryItems query;
+  std::string scope;  // what the token needs to read the list
+};
+
+// The items of one list's first page.
+asio::awaitable<std::vector<Answer>> list(const Poll& poll, const ListRequest& request) {
+  const std::string url = paymentQuery(poll.base + "/" + request.name + "/", request.query);
+  const std::string needs = "Add the scope " + request.scope + " to the token.";
+  const Answer answer = co_await Adapters::get(poll.fetch, url, poll.headers, needs);
+  co_return answer["items"].items();
+}
+
+Person person(const Answer& item) {
+  return {item["customer"]["email"].text(), item["customer"]["name"].text()};
+}
+
+std::optional<Timestamp> dateOf(const Answer& field) { return Answer::date(field.text()); }
+
+// An item of a list without a date bound of its own counts from the cutoff on.
+std::optional<Timestamp> since(const Poll& poll, const Answer& item) {
+  const auto date = dateOf(item["created_at"]);
+  if (!date || *date < poll.cutoff) return std::nullopt;
+  return date;
+}
+
+void orders(Poll& poll, const std::vector<Answer>& items) {
+  for (const Answer& item : items) {
+    if (!item["paid"].flag() && item["status"].text() != "paid") continue;
+    const auto date = dateOf(item["created_at"]);
+    if (!date) continue;
+    const std::string currency = item["currency"].text();
+    const Person buyer = person(item);
+    std::string product = item["product"]["name"].text();
+    if (product.empty()) product = item["description"].text();
+    PaymentEventFields event{.id = "order:" + item["id"].text(),
+                             .kind = PaymentKind::payment,
+                             .amount = item["total_amount"].money(currency),
+                             .currency = currency,
+                             .email = buyer.email,
+                             .customer = buyer.name,
+                             .product = product,
+                             .date = *date};
+    poll.events.emplace_back(event);
+    if (item["billing_reason"].text() == "subscription_cycle") {
+      event.id += ":renewed";
+      event.kind = PaymentKind::subscriptionRenewed;
+      poll.events.emplace_back(std::move(event));
+    }
+  }
+}
+
+void failedPayments(Poll& poll, const std::vector<Answer>& items) {
+  for (const Answer& item : items) {
+    const auto date = since(poll, item);
+    if (!date) continue;
+    const std::string currency = item["currency"].text();
+    std::string note = item["decline_message"].text();
+    if (note.empty()) note = item["decline_reason"].text();
+    poll.events.emplace_back(PaymentEventFields{.id = "payment:" + item["id"].text(),
+                                                .kind = PaymentKind::paymentFailed,
+                                                .amount = item["amount"].money(currency),
+                                                .currency = currency,
+                                                .date = *date,
+                                                .note = note});
+  }
+}
+
+void refunds(Poll& poll, const std::vector<Answer>& items) {
+  for (const Answer& item : items) {
+    if (item["status"].text() != "succeeded") continue;
+    const auto date = since(poll, item);
+    if (!date) continue;
+    const std::string currency = item["currency"].text();
+    poll.events.emplace_back(PaymentEventFields{.id = "refund:" + item["id"].text(),
+                                                .kind = PaymentKind::refund,
+                                                .amount = item["amount"].money(currency),
+                                                .currency = currency,
+                                                .date = *date,
+                                                .note = Adapters::spaced(item["reason"].text())});
+  }
+}
+
+void disputes(Poll& poll, const std::vector<Answer>& items) {
+  for (const Answer& item : items) {
+    const auto date = since(poll, item);
+    if (!date) continue;
+    const std::string currency = item["currency"].text();
+    const Person buyer = person(item);
+    poll.events.emplace_back(PaymentEventFields{.id = "dispute:" + item["id"].text(),
+                                                .kind = PaymentKind::dispute,
+                                                .amount = item["amount"].money(currency),
+                                                .currency = currency,
+                                                .email = buyer.email,
+                                                .customer = buyer.name,
+                                                .date = *date,
+                                                .note = Adapters::spaced(item["status"].text())});
+  }
+}
+
+void subscriptions(Poll& poll, const std::vector<Answer>& items, PaymentKind kind,
+                   std::string_view dateField) {
+  const bool started = kind == PaymentKind::subscriptionStarted;
+  for (const Answer& item : items) {
+    const auto date = dateOf(item[dateField]);
+    if (!date) continue;
+    const std::string currency = item["currency"].text();
+    const Person buyer = person(item);
+    poll.events.emplace_back(PaymentEventFields{
+        .id = "subscription:" + item["id"].text() + (started ? ":started" : ":cancelled"),
+        .kind = kind,
+        .amount = item["amount"].money(currency),
+        .currency = currency,
+        .email = buyer.email,
+        .customer = buyer.name,
+        .product = item["product"]["name"].text(),
+        .date = *date});
+  }
+}
+
+asio::awaitable<PaymentPoll> pollPolar(std::string key, bool testMode, PaymentCursor cursor,
+                                       Timestamp now, PaymentFetch fetch) {
+  const std::string_view host = testMode ? PaymentHosts::polarSandbox : PaymentHosts::polarLive;
+  Poll poll{Adapters::https(host) + "/v1", Adapters::bearer(key), std::move(fetch),
+            cursor.since - PaymentCursor::lookback, {}};
+  const std::string cutoff = Adapters::cutoffText(cursor.since, PaymentCursor::lookback);
+  const std::string newest = "-created_at";
+
+  const ListRequest paid{"orders", {{"sorting", newest}, {"limit", "100"}, {"created_after", cutoff}},
+                        "orders:read"};
+  orders(poll, co_await list(poll, paid));
+  const ListRequest failed{
+      "payments", {{"sorting", newest}, {"limit", "20"}, {"status", "failed"}}, "payments:read"};
+  failedPayments(poll, co_await list(poll, failed));
+  const ListRequest refunded{"refunds", {{"sorting", newest}, {"limit", "20"}}, "refunds:read"};
+  refunds(poll, co_await list(poll, refunded));
+  const ListRequest disputed{"disputes", {{"sorting", newest}, {"limit", "20"}}, "disputes:read"};
+  disputes(poll, co_await list(poll, disputed));
+  const ListRequest started{"subscriptions", {{"limit", "100"}, {"started_after", cutoff}},
+                            "subscriptions:read"};
+  subscriptions(poll, co_await list(poll, started), PaymentKind::subscriptionStarted, "started_at");
+  const ListRequest canceled{"subscriptions", {{"limit", "100"}, {"canceled_at_after", cutoff}},
+                             "subscriptions:read"};
+  subscriptions(poll, co_await list(poll, canceled), PaymentKind::subscriptionCanceled, "canceled_at");
+  co_return cursor.advanced(poll.events, {}, now);
+}
+
+}  // namespace
+
+const KeyAdvice& PolarAPI::keyAdvice() const {
+  static const KeyAdvice advice{
+      "Settings \u203A Developers \u203A Access Tokens \u203A New token",
+      "https://polar.sh/dashboard",
+      {"orders:read", "subscriptions:read", "payments:read", "refunds:read", "disputes:read"},
+      "Tick only those five scopes. Polar's sandbox has its own tokens: switch on \u201CSandbox "
+      "key\u201D below for one of those."};
+  return advice;
+}
+
+std::optional<bool> PolarAPI::recognises(std::string_view key) const {
+  return key.starts_with(tokenPrefix);
+}
+
+asio::awaitable<PaymentPoll> PolarAPI::poll(std::string key, bool testMode, PaymentCursor cursor,
+                                            Timestamp now, PaymentFetch fetch) const {
+  return pollPolar(std::move(key), testMode, std::move(cursor), now, std::move(fetch));
+}
+
+}  // namespace brindlet

@@ -1,0 +1,103 @@
+// The polling cursor: each event reported once, `since` moving up to the latest event read but
+// never past the poll, and an account's first poll reporting nothing.
+#include "payments/payment_cursor.h"
+
+#include <gtest/gtest.h>
+
+namespace brindlet {
+namespace {
+
+using namespace std::chrono_literals;
+
+const Timestamp t0 = *parseIso8601("2026-03-01T12:00:00Z");
+
+PaymentEvent event(std::string id, Timestamp date) {
+  return PaymentEvent({.id = std::move(id), .date = date});
+}
+
+std::vector<std::string> ids(const std::vector<PaymentEvent>& events) {
+  std::vector<std::string> out;
+  for (const auto& e : events) out.push_back(e.id);
+  return out;
+}
+
+PaymentCursor primed(std::vector<std::string> seen = {}) { return {t0, std::move(seen), true}; }
+
+TEST(PaymentCursor, FirstPollRecordsWithoutReportingAndTheNextReportsOnlyNewEvents) {
+  const auto first = PaymentCursor::fresh(t0).advanced(
+      {event("a", t0 + 1s), event("b", t0 + 2s), event("c", t0 + 3s)}, {}, t0 + 10s);
+  EXPECT_TRUE(first.events.empty());
+  EXPECT_EQ(first.cursor, (PaymentCursor{t0 + 3s, {"a", "b", "c"}, true}));
+
+  const auto second = first.cursor.advanced(
+      {event("a", t0 + 1s), event("b", t0 + 2s), event("c", t0 + 3s), event("d", t0 + 4s)}, {},
+      t0 + 20s);
+  EXPECT_EQ(ids(second.events), std::vector<std::string>{"d"});
+  EXPECT_EQ(second.cursor.since, t0 + 4s);
+}
+
+TEST(PaymentCursor, SortsByDateThenIdAndTakesTheFirstOfARepeatedId) {
+  const auto poll = primed().advanced(
+      {event("b", t0 + 5s), event("a", t0 + 5s), event("x", t0 + 9s), event("x", t0 + 1s)}, {},
+      t0 + 60s);
+  EXPECT_EQ(ids(poll.events), (std::vector<std::string>{"x", "a", "b"}));
+  EXPECT_EQ(poll.events[0].date, t0 + 1s);
+  EXPECT_EQ(poll.cursor.seen, (std::vector<std::string>{"x", "a", "b"}));
+}
+
+TEST(PaymentCursor, SinceNeverMovesBackNorPastThePoll) {
+  const struct {
+    std::vector<PaymentEvent> events;
+    Timestamp now;
+    Timestamp since;
+    const char* why;
+  } cases[] = {
+      {{}, t0 + 60s, t0, "an empty poll keeps it"},
+      {{event("old", t0 - 60s)}, t0 + 60s, t0, "older events are reported but don't move it"},
+      {{event("future", t0 + 3600s)}, t0 + 60s, t0 + 60s, "held at the poll"},
+      {{}, t0 - 60s, t0 - 60s, "the clock set back"},
+  };
+  for (const auto& c : cases) {
+    const auto poll = primed().advanced(c.events, {}, c.now);
+    EXPECT_EQ(poll.cursor.since, c.since) << c.why;
+    EXPECT_EQ(poll.events.size(), c.events.size()) << c.why;
+    EXPECT_TRUE(poll.cursor.primed);
+  }
+}
+
+TEST(PaymentCursor, NoticedEventsAreReportedLastAndRefreshedWhenKnown) {
+  const auto poll = primed({"n1", "s1", "s2"}).advanced(
+      {event("d1", t0 + 1s)}, {event("n1", t0 + 900s), event("n2", t0 + 900s)}, t0 + 1000s);
+  EXPECT_EQ(ids(poll.events), (std::vector<std::string>{"d1", "n2"}));
+  EXPECT_EQ(poll.cursor.seen, (std::vector<std::string>{"s1", "s2", "n1", "d1", "n2"}));
+  EXPECT_EQ(poll.cursor.since, t0 + 1s);
+}
+
+TEST(PaymentCursor, KeepsTheNewest600Ids) {
+  std::vector<std::string> seen;
+  for (int i = 0; i < 600; ++i) seen.push_back("old" + std::to_string(i));
+  std::vector<PaymentEvent> fresh;
+  for (int i = 0; i < 5; ++i) fresh.push_back(event("new" + std::to_string(i), t0 + 1s));
+  const auto poll = primed(seen).advanced(fresh, {}, t0 + 60s);
+  ASSERT_EQ(poll.cursor.seen.size(), 600u);
+  EXPECT_EQ(poll.cursor.seen.front(), "old5");
+  EXPECT_EQ(poll.cursor.seen.back(), "new4");
+
+  // An id dropped by the bound is reported again when read again.
+  EXPECT_EQ(ids(poll.cursor.advanced({event("old0", t0)}, {}, t0 + 60s).events),
+            std::vector<std::string>{"old0"});
+}
+
+TEST(PaymentCursor, ReadsBackWhatItWritesAndRefusesIncompleteObjects) {
+  const PaymentCursor cursor{t0, {"a", "b"}, true};
+  EXPECT_EQ(PaymentCursor::fromValue(cursor.toValue()), cursor);
+  EXPECT_EQ(cursor.toValue().find("since")->stringValue(), "2026-03-01T12:00:00Z");
+  EXPECT_EQ(PaymentCursor::fromValue(Value::dict({{"since", "2026-03-01T12:00:00Z"}, {"seen", Value::list({})}})),
+            std::nullopt);
+  EXPECT_EQ(PaymentCursor::fromValue(Value::dict(
+                {{"since", "yesterday"}, {"seen", Value::list({})}, {"primed", true}})),
+            std::nullopt);
+}
+
+}  // namespace
+}  // namespace brindlet
