@@ -28,7 +28,7 @@ struct ListCleanup {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 using Easy = std::unique_ptr<CURL, EasyCleanup>;
-using HeaderList = std::unique_ptr<curl_slist, ListCleanup>;
+using CurlList = std::unique_ptr<curl_slist, ListCleanup>;
 
 // What the server sends back while the transfer runs.
 struct Received {
@@ -107,7 +107,20 @@ bool sendsBody(const HttpRequest& request, const std::string& method) {
   return !request.body.empty() || method == "POST";
 }
 
-HeaderList headerList(const HttpRequest& request, const std::string& method) {
+CurlList curlList(const std::vector<std::string>& lines) {
+  curl_slist* list = nullptr;
+  for (const std::string& line : lines) {
+    curl_slist* longer = curl_slist_append(list, line.c_str());
+    if (longer == nullptr) {
+      curl_slist_free_all(list);
+      throw std::bad_alloc();
+    }
+    list = longer;
+  }
+  return CurlList(list);
+}
+
+CurlList headerList(const HttpRequest& request, const std::string& method) {
   std::vector<std::string> lines;
   for (const HttpHeader& header : request.headers) {
     if (header.name.empty() || header.name.find(':') != std::string::npos ||
@@ -124,17 +137,7 @@ HeaderList headerList(const HttpRequest& request, const std::string& method) {
     lines.emplace_back("Content-Type:");
   }
   if (!hasHeader(request.headers, "Expect")) lines.emplace_back("Expect:");
-
-  curl_slist* list = nullptr;
-  for (const std::string& line : lines) {
-    curl_slist* longer = curl_slist_append(list, line.c_str());
-    if (longer == nullptr) {
-      curl_slist_free_all(list);
-      throw std::bad_alloc();
-    }
-    list = longer;
-  }
-  return HeaderList(list);
+  return curlList(lines);
 }
 
 void setMethodAndBody(CURL* easy, const HttpRequest& request, const std::string& method) {
@@ -157,6 +160,27 @@ long timeoutMilliseconds(const HttpRequest& request) {
   return ms <= 0 ? 0L : static_cast<long>(ms);
 }
 
+// Connecting may take that long, and after that less than a byte a second for that long ends
+// the transfer.
+void setIdleTimeout(CURL* easy, const HttpRequest& request) {
+  const auto ms = request.idleTimeout.count();
+  if (ms <= 0) return;
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ms));
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(ms / 1000)));
+}
+
+// "host:443:127.0.0.1:port" for each host of a test's local route.
+CurlList localRoutes(const HttpRequest& request) {
+  std::vector<std::string> lines;
+  if (request.localRoute) {
+    for (const std::string& host : request.localRoute->hosts) {
+      lines.push_back(host + ":443:127.0.0.1:" + std::to_string(request.localRoute->port));
+    }
+  }
+  return curlList(lines);
+}
+
 }  // namespace
 
 CurlTransfer::CurlTransfer(HttpRequest request)
@@ -175,7 +199,7 @@ HttpResponse CurlTransfer::run() {
   const std::string method = request_.method.empty() ? "GET" : request_.method;
   if (!isToken(method))
     throw BrindletError::message("\u201C" + method + "\u201D isn't an HTTP method");
-  const HeaderList headers = headerList(request_, method);
+  const CurlList headers = headerList(request_, method);
 
   const Easy easy(curl_easy_init());
   if (!easy) throw std::bad_alloc();
@@ -183,14 +207,24 @@ HttpResponse CurlTransfer::run() {
   char errorText[CURL_ERROR_SIZE] = "";
   const std::string userAgent(AppInfo::name);
 
+  const char* protocols = request_.httpsOnly ? "https" : "http,https";
+  const CurlList routes = localRoutes(request_);
+
   CURL* e = easy.get();
   curl_easy_setopt(e, CURLOPT_URL, request_.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request_.followRedirects ? 1L : 0L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, maxRedirects);
+  curl_easy_setopt(e, CURLOPT_PATH_AS_IS, request_.pathAsIs ? 1L : 0L);
+  curl_easy_setopt(e, CURLOPT_VERBOSE, 0L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMilliseconds(request_));
+  setIdleTimeout(e, request_);
+  if (request_.localRoute) {
+    curl_easy_setopt(e, CURLOPT_CONNECT_TO, routes.get());
+    curl_easy_setopt(e, CURLOPT_CAINFO, request_.localRoute->caFile.c_str());
+  }
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // every encoding libcurl can decode
   curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent.c_str());
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());

@@ -1,6 +1,7 @@
 #pragma once
 // One HTTP exchange as plain values: what is sent and what came back.
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,29 @@ struct HttpRequest {
   std::string body;
   // For the whole exchange, redirects included; zero for no limit.
   std::chrono::milliseconds timeout{0};
+
+  // Options for exchanges that must go exactly where they are sent. Cookies are never kept,
+  // and nothing of an exchange is ever written out (headers may carry keys).
+  //
+  // Redirects are followed (up to 10); when false a redirect's own answer is given as it came.
+  bool followRedirects = true;
+  // Only https addresses are fetched.
+  bool httpsOnly = false;
+  // The path goes out exactly as written: "/../" and "/./" are not resolved.
+  bool pathAsIs = false;
+  // The exchange ends when connecting takes longer, or when nothing arrives for this long;
+  // zero for no limit.
+  std::chrono::milliseconds idleTimeout{0};
+
+  // For tests only, and only ever set in code: connections to `hosts` on port 443 go to
+  // 127.0.0.1 at `port`, and certificates are checked against the CA in `caFile` instead of
+  // the system's. The address and the names checked stay as sent.
+  struct LocalRoute {
+    std::vector<std::string> hosts;
+    int port = 0;
+    std::string caFile;
+  };
+  std::optional<LocalRoute> localRoute{};
 };
 
 struct HttpResponse {
