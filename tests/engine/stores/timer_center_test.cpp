@@ -5,15 +5,10 @@
 #include <cmath>
 #include <map>
 
-#include <asio/experimental/as_tuple.hpp>
-#include <asio/post.hpp>
-#include <asio/steady_timer.hpp>
-#include <asio/this_coro.hpp>
-#include <asio/use_awaitable.hpp>
-
 #include "engine/run/io_driver.h"
 #include "engine/stores/store_test_support.h"
 #include "base/brindlet_error.h"
+#include "support/manual_clock.h"
 #include "support/temp_dir.h"
 
 namespace brindlet {
@@ -23,53 +18,8 @@ using namespace std::chrono_literals;
 using testing::at;
 using testing::fixture;
 using testing::fixtureText;
+using testing::ManualClock;
 using testing::TempDir;
-
-// A wall clock that moves only when told; sleepers wake when it passes their deadline.
-class ManualClock {
- public:
-  explicit ManualClock(Timestamp start) : now_(start) {}
-
-  TimerCenter::Clock clock() {
-    return {[this] { return now_; },
-            [this](std::chrono::nanoseconds duration, CancellationToken token) {
-              return sleep(this, duration, std::move(token));
-            }};
-  }
-
-  Timestamp now() const { return now_; }
-  void advance(Timestamp::duration by) {
-    now_ += by;
-    std::erase_if(sleepers_, [&](const Sleeper& sleeper) {
-      if (sleeper.deadline > now_) return false;
-      sleeper.alarm->cancel();
-      return true;
-    });
-  }
-  const std::vector<std::chrono::nanoseconds>& naps() const { return naps_; }
-
- private:
-  struct Sleeper {
-    Timestamp deadline;
-    std::shared_ptr<asio::steady_timer> alarm;
-  };
-
-  static asio::awaitable<void> sleep(ManualClock* self, std::chrono::nanoseconds duration,
-                                     CancellationToken token) {
-    token.checkCancelled();
-    self->naps_.push_back(duration);
-    auto executor = co_await asio::this_coro::executor;
-    auto alarm = std::make_shared<asio::steady_timer>(executor, asio::steady_timer::time_point::max());
-    self->sleepers_.push_back({self->now_ + duration, alarm});
-    auto wake = token.onCancel([executor, alarm] { asio::post(executor, [alarm] { alarm->cancel(); }); });
-    co_await alarm->async_wait(asio::experimental::as_tuple(asio::use_awaitable));
-    token.checkCancelled();
-  }
-
-  Timestamp now_;
-  std::vector<Sleeper> sleepers_;
-  std::vector<std::chrono::nanoseconds> naps_;
-};
 
 struct TimerCenterTest : ::testing::Test {
   testing::IoDriver driver;
@@ -85,7 +35,8 @@ struct TimerCenterTest : ::testing::Test {
     files.saver->flush();
     std::optional<SavedFile> saved;
     if (where) saved = files(*where);
-    auto center = TimerCenter::make(driver.io.get_executor(), std::move(saved), clock.clock());
+    auto center =
+        TimerCenter::make(driver.io.get_executor(), std::move(saved), clock.as<TimerCenter::Clock>());
     driver.run(center->setOnChange([this](const auto& timers) { told.push_back(timers); }));
     return center;
   }

@@ -1,0 +1,30 @@
+#pragma once
+// The person's keyring through the Secret Service (libsecret): one item per key, filed under a
+// service name and the account's name. Reads never unlock a keyring or ask the person: a
+// locked keyring reads as no key. Without a running keyring nothing is kept anywhere else.
+#include <memory>
+#include <string>
+
+#include "async/worker_pool.h"
+#include "secrets/secret_store.h"
+
+namespace brindlet {
+
+class KeychainSecrets final : public SecretStore {
+ public:
+  // Items carry the attributes "service" (this name, such as "org.brindlet.Brindlet.payments")
+  // and "account". Touches nothing until used.
+  explicit KeychainSecrets(std::string service);
+
+  asio::awaitable<std::optional<std::string>> secret(std::string account) override;
+  asio::awaitable<void> set(std::string secret, std::string account) override;
+  asio::awaitable<void> remove(std::string account) override;
+
+ private:
+  const std::string service_;
+  // The keyring answers over the session bus: its calls wait on a thread of their own, one at a
+  // time.
+  std::unique_ptr<WorkerPool> pool_;
+};
+
+}  // namespace brindlet
