@@ -60,7 +60,10 @@ struct FakeStripe {
       data += (data.empty() ? "" : ",") + std::string(R"({"id": ")") + id +
               R"(", "type": "payout.paid", "created": 1772366400, "data": {"object": {"amount": 2900, "currency": "gbp"}}})";
     }
-    co_return PaymentResponse::json(self->status, R"({"data": [)" + data + "]}");
+    PaymentResponse response = PaymentResponse::json(self->status, R"({"data": [)" + data + "]}");
+    // Asked to slow down, the monitor waits its own time whatever the provider suggests.
+    if (self->status == 429) response.headers["Retry-After"] = "1";
+    co_return response;
   }
   PaymentFetch fetch() {
     return [this](PaymentRequest request) { return serve(this, std::move(request)); };
