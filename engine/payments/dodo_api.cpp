@@ -26,9 +26,8 @@ struct ListRequest {
 };
 
 asio::awaitable<std::vector<Answer>> list(const Poll& poll, const ListRequest& request) {
-  const Answer answer =
-      co_await Adapters::get(poll.fetch, paymentQuery(poll.base + "/" + request.name, request.query),
-                             poll.headers, request.needs);
+  const std::string url = paymentQuery(poll.base + "/" + request.name, request.query);
+  const Answer answer = co_await Adapters::get(poll.fetch, url, poll.headers, request.needs);
   co_return answer["items"].items();
 }
 
