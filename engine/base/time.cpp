@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "base/date_locale.h"
+#include "text/locale.h"
 
 namespace brindlet {
 namespace {
@@ -263,7 +263,7 @@ std::string TimeZone::format(Timestamp t, std::string_view pattern, std::string_
   UErrorCode status = U_ZERO_ERROR;
   icu::SimpleDateFormat formatter(icu::UnicodeString::fromUTF8(icu::StringPiece(
                                       pattern.data(), static_cast<int32_t>(pattern.size()))),
-                                  dateLocale(locale), status);
+                                  text::dateLocale(locale), status);
   if (U_FAILURE(status)) return {};
   return draw(formatter, t, offset(t));
 }
@@ -272,7 +272,7 @@ std::string TimeZone::format(Timestamp t, DateStyle date, DateStyle time,
                              std::string_view locale) const {
   if (date == DateStyle::none && time == DateStyle::none) return {};
   std::unique_ptr<icu::DateFormat> formatter(
-      icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), dateLocale(locale)));
+      icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), text::dateLocale(locale)));
   if (formatter == nullptr) return {};
   return draw(*formatter, t, offset(t));
 }

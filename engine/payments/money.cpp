@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 
-#include "base/date_locale.h"
+#include "text/locale.h"
 #include "text/text.h"
 
 namespace brindlet::Money {
@@ -22,16 +21,6 @@ constexpr std::array<std::string_view, 5> threeDecimals = {"BHD", "JOD", "KWD", 
 
 bool holds(const auto& codes, std::string_view code) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
-// The person's locale for money; an empty variable counts as unset, and none set at all as the
-// C locale.
-std::string personsLocaleName() {
-  for (const char* variable : {"LC_ALL", "LC_MONETARY", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return "C";
 }
 
 // A double as plain text that always shows it is one: 29.0, 12.5.
@@ -58,7 +47,8 @@ std::string text(double amount, std::string_view currency, std::string_view loca
   using icu::number::NumberFormatter;
   using icu::number::Precision;
   const std::string code = text::uppercased(currency);
-  const icu::Locale where = dateLocale(locale.empty() ? personsLocaleName() : locale);
+  const icu::Locale where =
+      locale.empty() ? text::personLocale(text::LocaleCategory::money) : text::dateLocale(locale);
 
   UErrorCode status = U_ZERO_ERROR;
   icu::number::LocalizedNumberFormatter formatter = NumberFormatter::withLocale(where);

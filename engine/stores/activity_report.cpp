@@ -6,9 +6,9 @@
 #include <unicode/reldatefmt.h>
 #include <unicode/unistr.h>
 
-#include "base/date_locale.h"
 #include "model/macro.h"
 #include "stores/activity_log.h"
+#include "text/locale.h"
 #include "text/text.h"
 
 namespace brindlet {
@@ -56,7 +56,7 @@ std::string relativeTime(Timestamp date, Timestamp now) {
   Offset offset = past ? largestWholeUnit(date, now) : largestWholeUnit(now, date);
   if (past) offset.amount = -offset.amount;
   UErrorCode status = U_ZERO_ERROR;
-  icu::RelativeDateTimeFormatter formatter(dateLocale(), nullptr, UDAT_STYLE_LONG,
+  icu::RelativeDateTimeFormatter formatter(text::dateLocale(), nullptr, UDAT_STYLE_LONG,
                                            UDISPCTX_CAPITALIZATION_NONE, status);
   icu::UnicodeString text;
   formatter.formatNumeric(offset.amount, offset.unit, text, status);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/locale.h"
 #include "text/text.h"
 
 namespace brindlet::text {
@@ -40,8 +41,8 @@ std::string icuMapped(std::string_view s, Map map) {
 constexpr const char* kRootLocale = "";
 
 // Turkish and Azeri pair dotted and dotless i differently from every other language.
-bool defaultLocaleHasTurkicCasing() {
-  const char* language = icu::Locale::getDefault().getLanguage();
+bool personHasTurkicCasing() {
+  const char* language = personLocale(LocaleCategory::characters).getLanguage();
   return std::strcmp(language, "tr") == 0 || std::strcmp(language, "az") == 0;
 }
 
@@ -102,7 +103,7 @@ bool caseInsensitiveEqual(std::string_view a, std::string_view b) {
 // languages as equal, which is more than "ignoring case" promises.
 bool localizedCaseInsensitiveContains(std::string_view haystack, std::string_view needle) {
   if (needle.empty()) return false;
-  const uint32_t options = defaultLocaleHasTurkicCasing() ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT;
+  const uint32_t options = personHasTurkicCasing() ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT;
   const std::string text = nfc(folded(haystack, options));
   const std::string wanted = nfc(folded(needle, options));
   CharacterBoundaries boundaries(text);

@@ -1,18 +1,19 @@
-// Ordering texts as a person of the default locale expects (ICU's default locale follows LANG).
+// Ordering texts as a person of the collation locale expects.
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 
 #include <cstdlib>
 #include <memory>
 
+#include "text/locale.h"
 #include "text/text.h"
 
 namespace brindlet::text {
 
 namespace {
 
-// The collators for the current default locale, one set per thread (a collator in use must not
-// be shared); they are made again when the default locale changes.
+// The collators for the person's collation locale, one set per thread (a collator in use must
+// not be shared); they are made again when the locale changes.
 struct Collators {
   std::string localeName;
   std::unique_ptr<icu::Collator> exact;
@@ -22,7 +23,7 @@ struct Collators {
 
 Collators& collators() {
   thread_local Collators cached;
-  const icu::Locale& locale = icu::Locale::getDefault();
+  const icu::Locale& locale = personLocale(LocaleCategory::collation);
   if (cached.exact && cached.localeName == locale.getName()) return cached;
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::Collator> exact(icu::Collator::createInstance(locale, status));

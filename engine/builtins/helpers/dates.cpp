@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "base/date_locale.h"
 #include "logic/clock.h"
 #include "logic/quoted.h"
 #include "base/brindlet_error.h"
+#include "text/locale.h"
 #include "text/text.h"
 
 namespace brindlet {
@@ -241,7 +241,7 @@ std::string DateFormatting::string(Timestamp date, std::string_view format,
   for (const NamedFormat& named : namedFormats) {
     if (named.id != format) continue;
     if (!named.isTemplate) return zone.format(date, named.pattern, fixedLocale);
-    const icu::Locale chosen = dateLocale(locale);
+    const icu::Locale chosen = text::dateLocale(locale);
     return zone.format(date, localizedPattern(named.pattern, chosen), chosen.getName());
   }
   throw BrindletError::message(quoted(format) + " isn't one of the formats");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/brindlet_error.h"
+#include "support/locale_environment.h"
 #include "support/temp_dir.h"
 
 namespace brindlet {
@@ -100,9 +101,17 @@ TEST_F(FolderListingTest, OrdersByNameAsAPersonReadsItOrByDate) {
   file("file10.txt", 3);
   file("File2.txt", 1);
   file("file1.txt", 2);
-  EXPECT_EQ(names("", Kinds::files, false, Order::name), (Names{"file1.txt", "File2.txt", "file10.txt"}));
+  testing::inEveryKindOfLocale([&] {
+    EXPECT_EQ(names("", Kinds::files, false, Order::name), (Names{"file1.txt", "File2.txt", "file10.txt"}));
+  });
   EXPECT_EQ(names("", Kinds::files, false, Order::newest), (Names{"File2.txt", "file1.txt", "file10.txt"}));
   EXPECT_EQ(names("", Kinds::files, false, Order::oldest), (Names{"file10.txt", "file1.txt", "File2.txt"}));
+}
+
+TEST_F(FolderListingTest, CapitalsSortAmongSmallLettersInEveryLocale) {
+  for (const char* name : {"Zeta", "b", "a", "Birne"}) file(name);
+  testing::inEveryKindOfLocale(
+      [&] { EXPECT_EQ(names("", Kinds::files, false, Order::name), (Names{"a", "b", "Birne", "Zeta"})); });
 }
 
 TEST_F(FolderListingTest, ListsEveryLevelBelowWithoutHiddenOnesOrFollowedLinks) {

@@ -8,6 +8,7 @@
 
 #include "engine/stores/macro_fixture.h"
 #include "engine/stores/store_test_support.h"
+#include "support/locale_environment.h"
 #include "support/temp_dir.h"
 
 namespace brindlet {
@@ -74,6 +75,20 @@ TEST_F(MacroStoreTest, ReadsOnlyJsonFilesReportsBrokenOnesAndSortsByName) {
   EXPECT_TRUE(loaded.errors[0].starts_with("broken.json: ")) << loaded.errors[0];
   EXPECT_TRUE(loaded.errors[1].starts_with("wrong.json: ")) << loaded.errors[1];
   EXPECT_GT(loaded.errors[1].size(), std::string("wrong.json: ").size());
+}
+
+TEST_F(MacroStoreTest, SortsByNameIgnoringCaseInEveryLocale) {
+  writeText(folder / "1.json", R"({"name": "Birne"})");
+  writeText(folder / "2.json", R"({"name": "beta"})");
+  writeText(folder / "3.json", R"({"name": "Alpha"})");
+  writeText(folder / "4.json", R"({"name": "alpha"})");
+  testing::inEveryKindOfLocale([&] {
+    const std::vector<std::string> names = namesOf(store.loadAll().macros);
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_TRUE((names[0] == "Alpha" && names[1] == "alpha") || (names[0] == "alpha" && names[1] == "Alpha"));
+    EXPECT_EQ(names[2], "beta");
+    EXPECT_EQ(names[3], "Birne");
+  });
 }
 
 TEST_F(MacroStoreTest, RemovingAMacroWithoutAFileSucceeds) {

@@ -1,26 +1,17 @@
 #include <gtest/gtest.h>
-#include <unicode/locid.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "support/locale_environment.h"
 #include "text/text.h"
 
 namespace brindlet::text {
 namespace {
 
-// Sets ICU's default locale (the person's locale) for one test.
-class DefaultLocale {
- public:
-  explicit DefaultLocale(const char* name) : saved_(icu::Locale::getDefault()) { setDefault(icu::Locale(name)); }
-  ~DefaultLocale() { setDefault(saved_); }
-
- private:
-  static void setDefault(const icu::Locale& locale) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale::setDefault(locale, status);
-  }
-  icu::Locale saved_;
-};
+using testing::everyKindOfLocale;
+using testing::ScopedLocale;
 
 TEST(Case, MappingIsFullAndLocaleIndependent) {
   const struct {
@@ -34,7 +25,7 @@ TEST(Case, MappingIsFullAndLocaleIndependent) {
       {"\uFB01", "\uFB01", "FI"},
       {"\xFF" "a", "\xFF" "a", "\xFF" "A"},
   };
-  DefaultLocale turkish("tr_TR");  // the person's locale must not matter
+  ScopedLocale turkish({"tr_TR.UTF-8"});  // the person's locale must not matter
   for (const auto& c : cases) {
     EXPECT_EQ(lowercased(c.text), c.lower) << c.text;
     EXPECT_EQ(uppercased(c.text), c.upper) << c.text;
@@ -83,11 +74,29 @@ TEST(Case, LocalizedContainsIgnoresCaseOnWholeCharacters) {
 }
 
 TEST(Case, LocalizedContainsPairsDottedAndDotlessIByLanguage) {
-  EXPECT_TRUE(localizedCaseInsensitiveContains("ISTANBUL", "istanbul"));
-  DefaultLocale turkish("tr_TR");
-  EXPECT_FALSE(localizedCaseInsensitiveContains("ISTANBUL", "istanbul"));
-  EXPECT_TRUE(localizedCaseInsensitiveContains("\u0130STANBUL", "istanbul"));
-  EXPECT_TRUE(localizedCaseInsensitiveContains("ISPARTA", "\u0131sparta"));
+  const struct {
+    testing::LocaleVariables variables;
+    bool turkish;
+  } cases[] = {
+      {{"tr_TR.UTF-8"}, true},
+      {{"tr_TR.UTF-8", ""}, true},  // an empty LC_ALL counts as unset
+      {{"en_US.UTF-8", nullptr, "LC_CTYPE", "az_AZ.UTF-8"}, true},
+      {{"en_US.UTF-8", "", "LC_CTYPE", "tr_TR.UTF-8"}, true},
+      {{"tr_TR.UTF-8", "de_DE.UTF-8"}, false},
+      {{"tr_TR.UTF-8", nullptr, "LC_CTYPE", "C.UTF-8"}, false},
+      {{"en_US.UTF-8"}, false},
+      {{"C.UTF-8"}, false},
+      {{}, false},
+  };
+  for (const auto& c : cases) {
+    ScopedLocale locale(c.variables);
+    const std::string label = std::string(c.variables.lang ? c.variables.lang : "no LANG") + " LC_ALL=" +
+                              (c.variables.lcAll ? c.variables.lcAll : "(unset)");
+    EXPECT_EQ(localizedCaseInsensitiveContains("ISTANBUL", "istanbul"), !c.turkish) << label;
+    EXPECT_EQ(localizedCaseInsensitiveContains("\u0130stanbul", "istanbul"), c.turkish) << label;
+    EXPECT_EQ(localizedCaseInsensitiveContains("ISPARTA", "\u0131sparta"), c.turkish) << label;
+    EXPECT_TRUE(localizedCaseInsensitiveContains("Hello World", "WORLD")) << label;
+  }
 }
 
 TEST(Collation, FollowsThePersonsLocale) {
@@ -99,10 +108,34 @@ TEST(Collation, FollowsThePersonsLocale) {
   EXPECT_NE(localizedCaseInsensitiveCompare("hello", "h\u00E9llo"), 0);
   EXPECT_LT(localizedCaseInsensitiveCompare("alpha", "BETA"), 0);
   {
-    DefaultLocale swedish("sv_SE");
+    ScopedLocale swedish({"sv_SE.UTF-8"});
     EXPECT_GT(localizedCompare("\u00E4", "z"), 0);  // ä sorts after z in Swedish
   }
+  {
+    ScopedLocale swedishOrder({"en_US.UTF-8", nullptr, "LC_COLLATE", "sv_SE.UTF-8"});
+    EXPECT_GT(localizedCompare("\u00E4", "z"), 0);
+  }
   EXPECT_LT(localizedCompare("\u00E4", "z"), 0);
+}
+
+// Capitals never sort before every small letter, also where nobody chose a locale.
+TEST(Collation, IgnoringCaseInterleavesCapitalsInEveryLocale) {
+  const auto sorted = [](std::vector<std::string> names, int (*compare)(std::string_view, std::string_view)) {
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const std::string& a, const std::string& b) { return compare(a, b) < 0; });
+    return names;
+  };
+  using Names = std::vector<std::string>;
+  for (const auto& environment : everyKindOfLocale) {
+    ScopedLocale locale(environment.variables);
+    EXPECT_EQ(sorted({"beta", "Alpha", "Birne", "alpha"}, localizedCaseInsensitiveCompare),
+              (Names{"Alpha", "alpha", "beta", "Birne"}))
+        << environment.label;
+    EXPECT_EQ(sorted({"Zeta", "b", "a"}, localizedStandardCompare), (Names{"a", "b", "Zeta"})) << environment.label;
+    EXPECT_EQ(sorted({"file10", "File2", "file1"}, localizedStandardCompare), (Names{"file1", "File2", "file10"}))
+        << environment.label;
+    EXPECT_EQ(sorted({"b", "B", "a", "A"}, localizedCompare), (Names{"a", "A", "b", "B"})) << environment.label;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/base/scoped_environment.h"
 #include "engine/builtins/builtin_steps.h"
+#include "support/locale_environment.h"
 
 namespace brindlet {
 namespace {
@@ -189,6 +190,55 @@ TEST_F(DatesTest, TemplatesAndCustomPatternsFollowTheLocale) {
   ScopedEnvironment german("LC_TIME", "de_DE.UTF-8");
   EXPECT_EQ(DateFormatting::string(sample, "monthYear", "", utc, ""), "November 2026");
   EXPECT_EQ(DateFormatting::string(sample, "short", "", utc, ""), "Sa., 28. Nov.");
+}
+
+// Whatever the environment holds, dates are drawn: a malformed locale name counts as the POSIX
+// locale, in every variable that can name it.
+TEST_F(DatesTest, AMalformedLocaleNameDrawsAsPosix) {
+  const TimeZone utc = zoneNamed("UTC");
+  const Timestamp sample = utcAt("2026-11-28T14:05:00Z");
+  const auto drawn = [&] {
+    std::vector<std::string> texts;
+    for (const char* format : {"short", "long", "monthYear", "time12"}) {
+      texts.push_back(DateFormatting::string(sample, format, "", utc));
+    }
+    for (const char* pattern : {"B", "zzzz", "EEEE d MMMM"}) {
+      texts.push_back(DateFormatting::string(sample, "custom", pattern, utc));
+    }
+    return texts;
+  };
+  std::vector<std::string> posix;
+  {
+    testing::ScopedLocale c({"C"});
+    posix = drawn();
+  }
+  EXPECT_EQ(posix[1], "Saturday, November 28, 2026");
+  for (const char* name : {"en_US@calendar=", "en@=", "de_DE.UTF-8@", "@", ".UTF-8", "de@collation=phonebook"}) {
+    for (const testing::LocaleVariables& variables :
+         {testing::LocaleVariables{name}, testing::LocaleVariables{"de_DE.UTF-8", name},
+          testing::LocaleVariables{"de_DE.UTF-8", nullptr, "LC_TIME", name}}) {
+      testing::ScopedLocale locale(variables);
+      EXPECT_EQ(drawn(), posix) << name;
+    }
+  }
+}
+
+TEST_F(DatesTest, AScriptModifierKeepsItsScript) {
+  const TimeZone utc = zoneNamed("UTC");
+  const Timestamp sample = utcAt("2026-11-28T14:05:00Z");
+  const struct {
+    const char* name;
+    const char* month;
+  } cases[] = {
+      {"sr_RS.UTF-8@latin", "novembar"},
+      {"sr_RS.UTF-8", "\u043D\u043E\u0432\u0435\u043C\u0431\u0430\u0440"},
+      {"uz_UZ.UTF-8@cyrillic", "\u043D\u043E\u044F\u0431\u0440"},
+      {"uz_UZ.UTF-8", "Noyabr"},
+  };
+  for (const auto& c : cases) {
+    testing::ScopedLocale locale({c.name});
+    EXPECT_EQ(DateFormatting::string(sample, "custom", "LLLL", utc), c.month) << c.name;
+  }
 }
 
 TEST_F(DatesTest, ChoicesShowTheSampleDateInEachFormat) {
