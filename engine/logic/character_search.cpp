@@ -6,37 +6,41 @@
 
 namespace brindlet {
 
-CharacterSearch::CharacterSearch(std::string_view text) : text_(text::nfc(text)) {
+CharacterSearch::CharacterSearch(std::string_view text) : text_(text) {
+  const std::string& nfc = text_.nfc();
   boundaries_.push_back(0);
-  for (std::string_view character : text::characters(text_)) {
-    boundaries_.push_back(static_cast<std::size_t>(character.data() - text_.data()) +
-                          character.size());
+  for (std::string_view character : text::characters(nfc)) {
+    boundaries_.push_back(static_cast<std::size_t>(character.data() - nfc.data()) + character.size());
   }
 }
 
-bool CharacterSearch::isBoundary(std::size_t offset) const {
-  return std::binary_search(boundaries_.begin(), boundaries_.end(), offset);
+bool CharacterSearch::isBoundary(std::size_t nfcOffset) const {
+  return std::binary_search(boundaries_.begin(), boundaries_.end(), nfcOffset) &&
+         text_.originalOffset(nfcOffset).has_value();
 }
 
-std::optional<CharacterSearch::Range> CharacterSearch::find(std::string_view needle,
-                                                            std::size_t from) const {
+std::optional<CharacterSearch::Range> CharacterSearch::find(std::string_view needle, std::size_t from) const {
   const std::string wanted = text::nfc(needle);
-  if (wanted.empty()) return std::nullopt;
-  for (std::size_t at = text_.find(wanted, from); at != std::string::npos;
-       at = text_.find(wanted, at + 1)) {
-    if (isBoundary(at) && isBoundary(at + wanted.size())) return Range{at, at + wanted.size()};
+  const auto start = text_.nfcOffset(from);
+  if (wanted.empty() || !start) return std::nullopt;
+  const std::string& nfc = text_.nfc();
+  for (std::size_t at = nfc.find(wanted, *start); at != std::string::npos; at = nfc.find(wanted, at + 1)) {
+    if (isBoundary(at) && isBoundary(at + wanted.size())) {
+      return Range{*text_.originalOffset(at), *text_.originalOffset(at + wanted.size())};
+    }
   }
   return std::nullopt;
 }
 
 bool CharacterSearch::startsWith(std::string_view needle) const {
   const std::string wanted = text::nfc(needle);
-  return std::string_view(text_).starts_with(wanted) && isBoundary(wanted.size());
+  return std::string_view(text_.nfc()).starts_with(wanted) && isBoundary(wanted.size());
 }
 
 bool CharacterSearch::endsWith(std::string_view needle) const {
   const std::string wanted = text::nfc(needle);
-  return std::string_view(text_).ends_with(wanted) && isBoundary(text_.size() - wanted.size());
+  const std::string& nfc = text_.nfc();
+  return std::string_view(nfc).ends_with(wanted) && isBoundary(nfc.size() - wanted.size());
 }
 
 }  // namespace brindlet

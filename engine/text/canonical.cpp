@@ -1,18 +1,16 @@
 // Canonical equivalence: texts are equal when their NFC forms are equal. ASCII text and text
 // already in NFC (nearly all text) is compared and hashed as it stands, without normalising.
 #include <unicode/bytestream.h>
-#include <unicode/normalizer2.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 
+#include "text/nfc_normalizer.h"
 #include "text/text.h"
 
 namespace brindlet::text {
-
-namespace {
 
 const icu::Normalizer2& nfcNormalizer() {
   UErrorCode status = U_ZERO_ERROR;
@@ -20,6 +18,8 @@ const icu::Normalizer2& nfcNormalizer() {
   if (U_FAILURE(status) || normalizer == nullptr) std::abort();  // ICU's data is missing
   return *normalizer;
 }
+
+namespace {
 
 bool isNfc(std::string_view s) {
   if (isAscii(s)) return true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/brindlet_error.h"
+#include "support/locale_environment.h"
 
 namespace brindlet {
 namespace {
@@ -36,7 +37,7 @@ TEST(TextChange, ChangesText) {
       {"replace", "banana", "A", "b", false, {"banana", false, 6}},
       {"replace", "aaaa", "aa", "b", false, {"bb", true, 2}},
       {"replace", "a.b.c", ".", "", false, {"abc", true, 3}},
-      {"replace", "cafe\u0301 cafe", "e", "E", false, {"caf\u00E9 cafE", true, 9}},
+      {"replace", "cafe\u0301 cafe", "e", "E", false, {"cafe\u0301 cafE", true, 9}},
       {"replace", "banana", "a(n)", "[$1]", true, {"b[n][n]a", true, 8}},
       {"replace", "banana", "x+", "y", true, {"banana", false, 6}},
       {"replace", "2024-05-01", "(\\d+)-(\\d+)-(\\d+)", "$3.$2.$1", true,
@@ -74,6 +75,40 @@ TEST(TextChange, ChangesText) {
     EXPECT_EQ(TextChange::apply(c.operation, c.text, c.find, c.other, c.regex), c.result)
         << c.operation << " of " << c.text << " with " << c.find;
   }
+}
+
+// What is found is found under canonical equivalence, but what was not replaced or taken keeps
+// its bytes: a decomposed accent in a file name, a Kelvin sign, a compatibility ideograph.
+TEST(TextChange, KeepsTheTextAsWritten) {
+  const struct {
+    const char* operation;
+    const char* text;
+    const char* find;
+    const char* other;
+    Result result;
+  } cases[] = {
+      {"replace", "cafe\u0301.txt", "q", "y", {"cafe\u0301.txt", false, 8}},
+      {"replace", "cafe\u0301.txt", ".", "_", {"cafe\u0301_txt", true, 8}},
+      {"replace", "\u212A \uF900 \u2126", " ", "-", {"\u212A-\uF900-\u2126", true, 5}},
+      {"replace", "a\u0301\u0323 x", "x", "y", {"a\u0301\u0323 y", true, 3}},  // marks stay in their order
+      {"replace", "cafe\u0301.txt", "\u00E9", "e", {"cafe.txt", true, 8}},  // found the other way written
+      {"replace", "caf\u00E9.txt", "e\u0301", "E", {"cafE.txt", true, 8}},
+      {"replace", "\u212A", "K", "k", {"k", true, 1}},
+      {"replace", "cafe\u0301", "e", "E", {"cafe\u0301", false, 4}},  // never half a character
+      {"before", "cafe\u0301.txt", ".", "", {"cafe\u0301", true, 4}},
+      {"after", "x.cafe\u0301", ".", "", {"cafe\u0301", true, 4}},
+      {"after", "cafe\u0301.\u212A", "\u00E9", "", {".\u212A", true, 2}},
+      {"between", "[\uF900]", "[", "]", {"\uF900", true, 1}},
+      {"between", "\u00E9\u212A\u00E9", "e\u0301", "e\u0301", {"\u212A", true, 1}},
+      {"split", "cafe\u0301,\uF900", ",", "", {"cafe\u0301\n\uF900", true, 2}},
+      {"split", "cafe\u0301 \u212A", "", "", {"cafe\u0301\n\u212A", true, 2}},
+  };
+  testing::inEveryKindOfLocale([&] {
+    for (const auto& c : cases) {
+      EXPECT_EQ(TextChange::apply(c.operation, c.text, c.find, c.other, false), c.result)
+          << c.operation << " of " << c.text << " with " << c.find;
+    }
+  });
 }
 
 std::string failureOf(const std::string& operation, const std::string& find,
