@@ -143,7 +143,12 @@ std::optional<Timestamp> parseIso8601(std::string_view text) {
 }
 
 double secondsSince2001(Timestamp t) {
-  return std::chrono::duration<double>(t.time_since_epoch() - from1970To2001).count();
+  // Whole seconds and the fraction, both of one sign, are made doubles apart and added once: the
+  // clock's count as one double would lose its last digits, and the date read back would differ.
+  const auto sinceReference = t.time_since_epoch() - from1970To2001;
+  const auto whole = std::chrono::duration_cast<seconds>(sinceReference);
+  const std::chrono::duration<double> fraction = sinceReference - whole;
+  return static_cast<double>(whole.count()) + fraction.count();
 }
 
 std::optional<Timestamp> fromSecondsSince2001(double value) {

@@ -277,6 +277,30 @@ TEST(MacroJson, EqualityFollowsFieldsAndListOrder) {
   EXPECT_NE(step, decomposed);
 }
 
+// A date reads back equal to the one written. A number with no more than nanoseconds is written
+// back as it was read; finer fractions are kept to the nanosecond.
+TEST(MacroJson, DatesReadBackAsWritten) {
+  const struct {
+    const char* seconds;
+    bool writtenAsRead;
+  } cases[] = {
+      {"798489600.123456789", true}, {"798489600.9999999999", true}, {"0.1", true},
+      {"1e-9", true},                {"-0.000000001", true},         {"-978307200.5", true},
+      {"4102444800.000001", true},   {"1234.567890123", true},       {"0.1234567891", false},
+      {"-1234.5678901234", false},
+  };
+  for (const auto& c : cases) {
+    const Macro first = Macro::fromJson(std::string(R"({"snoozedUntil":)") + c.seconds + "}");
+    const std::string text = first.toJson();
+    if (c.writtenAsRead) {
+      EXPECT_EQ(*json::parse(text).find("snoozedUntil"), json::parse(c.seconds)) << c.seconds;
+    }
+    const Macro again = Macro::fromJson(text);
+    EXPECT_EQ(again, first) << c.seconds;
+    EXPECT_EQ(again.toJson(), text) << c.seconds;
+  }
+}
+
 TEST(Step, TitleIsTheTrimmedLabelOrTheKindName) {
   Step step{.type = "shell"};
   step.label = "  Is it a picture?\n ";
