@@ -213,7 +213,8 @@ Macro followingRenames(const Macro& from, const Macro& to, const Registry& regis
   for (Step& step : StepList::flattened(from.actions)) stored.try_emplace(step.id, std::move(step));
 
   // Under each output's reference: each old item and its new text.
-  std::map<std::string, std::map<std::string, std::string>> renames;
+  // Texts match under canonical equivalence, as the If step compares them.
+  std::map<std::string, std::map<std::string, std::string, text::CanonicalLess>, text::CanonicalLess> renames;
   const std::vector<Step> edited = StepList::flattened(to.actions);
   for (const Step& step : edited) {
     const auto old = stored.find(step.id);
@@ -228,7 +229,7 @@ Macro followingRenames(const Macro& from, const Macro& to, const Registry& regis
       const auto after = itemsInPlace(settingText(key, step.params, paramSpecs).value_or(""));
       if (before.size() != after.size()) continue;
       for (std::size_t i = 0; i < before.size(); ++i) {
-        if (before[i] != after[i] && !before[i].empty() && !after[i].empty()) {
+        if (!text::canonicallyEqual(before[i], after[i]) && !before[i].empty() && !after[i].empty()) {
           renames[referenceText(step.name, output.key)][before[i]] = after[i];
         }
       }

@@ -1,7 +1,7 @@
 #include "logic/macro_editing.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <set>
 #include <vector>
 
 #include "logic/step_list.h"
@@ -25,9 +25,9 @@ bool holds(const std::vector<Uuid>& ids, Uuid id) {
 // Whether target is the step itself or anywhere inside it.
 bool isWithin(const Step& step, Uuid target) { return holds(treeIds(step), target); }
 
-std::unordered_set<std::string> stepNames(const Macro& macro,
-                                          std::optional<Uuid> excluding) {
-  std::unordered_set<std::string> names;
+// The names of the steps; canonically equivalent spellings are one name.
+std::set<std::string, text::CanonicalLess> stepNames(const Macro& macro, std::optional<Uuid> excluding) {
+  std::set<std::string, text::CanonicalLess> names;
   for (const Step& step : StepList::flattened(macro.actions)) {
     if (excluding && step.id == *excluding) continue;
     names.insert(step.name);
@@ -73,7 +73,7 @@ std::string renamingReferences(const std::string& text, const std::string& from,
   if (text.find("{{") == std::string::npos) return text;
   return Template::mapReferences(text, [&](const Template::Path& path) {
     Template::Path renamed = path;
-    if (!renamed.empty() && renamed.front() == from) renamed.front() = to;
+    if (!renamed.empty() && text::canonicallyEqual(renamed.front(), from)) renamed.front() = to;
     return renamed;
   });
 }
@@ -172,7 +172,7 @@ std::string renameStep(Macro& macro, Uuid id, std::string_view wanted) {
   const auto others = stepNames(macro, id);
   std::string name = stem;
   for (int n = 2; others.contains(name); ++n) name = numbered(stem, n);
-  if (name == oldName) return name;
+  if (text::canonicallyEqual(name, oldName)) return oldName;
   macro.actions = StepList::mapParams(macro.actions, [&](const Value& value) {
     return value.mapStrings(
         [&](const std::string& text) { return renamingReferences(text, oldName, name); });

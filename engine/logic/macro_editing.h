@@ -46,7 +46,9 @@ void shiftStep(Macro& macro, Uuid id, int offset);
 // after it. References inside the copies are not rewritten.
 std::optional<Step> duplicateStep(Macro& macro, Uuid id, const Registry& registry);
 // Gives the step the sanitised, de-duplicated name and rewrites every step's references to
-// its old name. Returns the name the step got, or the wanted text when no step has the id.
+// its old name. Names are the same under canonical equivalence: a name the step already has,
+// spelled another way, changes nothing. Returns the name the step has then, or the wanted text
+// when no step has the id.
 std::string renameStep(Macro& macro, Uuid id, std::string_view wanted);
 
 }  // namespace brindlet

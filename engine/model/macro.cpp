@@ -1,13 +1,37 @@
 #include "model/macro.h"
 
+#include "text/text.h"
+
 namespace brindlet {
 
+namespace {
+
+bool sameText(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+  return a && b ? text::canonicallyEqual(*a, *b) : a.has_value() == b.has_value();
+}
+
+}  // namespace
+
 bool operator==(const TriggerConfig& a, const TriggerConfig& b) {
-  return a.id == b.id && a.type == b.type && sameParams(a.params, b.params);
+  return a.id == b.id && text::canonicallyEqual(a.type, b.type) && sameParams(a.params, b.params);
 }
 
 bool operator==(const ConditionConfig& a, const ConditionConfig& b) {
-  return a.id == b.id && a.type == b.type && sameParams(a.params, b.params) && a.negate == b.negate;
+  return a.id == b.id && text::canonicallyEqual(a.type, b.type) && sameParams(a.params, b.params) &&
+         a.negate == b.negate;
+}
+
+bool operator==(const MacroInput& a, const MacroInput& b) {
+  return a.id == b.id && text::canonicallyEqual(a.name, b.name) && a.defaultValue == b.defaultValue;
+}
+
+bool operator==(const Macro& a, const Macro& b) {
+  return a.id == b.id && text::canonicallyEqual(a.name, b.name) && text::canonicallyEqual(a.icon, b.icon) &&
+         text::canonicallyEqual(a.color, b.color) && a.isEnabled == b.isEnabled &&
+         a.showInMenuBar == b.showInMenuBar && a.concurrency == b.concurrency && a.inputs == b.inputs &&
+         a.triggers == b.triggers && a.conditions == b.conditions && a.actions == b.actions &&
+         text::canonicallyEqual(a.folder, b.folder) && a.isPinned == b.isPinned && a.snoozedUntil == b.snoozedUntil &&
+         a.allowsLinks == b.allowsLinks && a.allowsAgents == b.allowsAgents && sameText(a.origin, b.origin);
 }
 
 }  // namespace brindlet

@@ -44,7 +44,7 @@ struct MacroInput {
 
   static MacroInput fromValue(const Value& json);
   Value toValue() const;
-  friend bool operator==(const MacroInput&, const MacroInput&) = default;
+  friend bool operator==(const MacroInput& a, const MacroInput& b);
 };
 
 struct Macro {
@@ -81,7 +81,8 @@ struct Macro {
   // value inside holds a number that is not finite.
   std::string toJson() const;
 
-  friend bool operator==(const Macro&, const Macro&) = default;
+  // Texts compare as canonically equivalent (capitals matter), everything else exactly.
+  friend bool operator==(const Macro& a, const Macro& b);
 };
 
 }  // namespace brindlet

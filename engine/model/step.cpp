@@ -18,9 +18,9 @@ bool sameParams(const Value::Dict& a, const Value::Dict& b) {
 }
 
 bool operator==(const Step& a, const Step& b) {
-  return a.id == b.id && a.type == b.type && a.name == b.name && sameParams(a.params, b.params) &&
-         a.isEnabled == b.isEnabled && a.continueOnError == b.continueOnError && a.children == b.children &&
-         a.elseChildren == b.elseChildren && a.label == b.label;
+  return a.id == b.id && text::canonicallyEqual(a.type, b.type) && text::canonicallyEqual(a.name, b.name) &&
+         sameParams(a.params, b.params) && a.isEnabled == b.isEnabled && a.continueOnError == b.continueOnError &&
+         a.children == b.children && a.elseChildren == b.elseChildren && text::canonicallyEqual(a.label, b.label);
 }
 
 }  // namespace brindlet

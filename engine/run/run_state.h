@@ -2,16 +2,17 @@
 // The state of one run, shared by the operations that carry out its steps, and what a step
 // tells the list that ran it. Belongs to the engine's own files.
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 #include "async/cancellation.h"
 #include "model/run_record.h"
 #include "run/step_gate.h"
 #include "model/step.h"
 #include "model/value.h"
+#include "text/text.h"
 
 namespace brindlet {
 
@@ -32,8 +33,8 @@ struct StepFailure : std::exception {
   std::string message;
 };
 
-// Names as references reach them: exact text, capitals matter.
-using Variables = std::unordered_map<std::string, Value>;
+// Names as references reach them: capitals matter, canonically equivalent spellings are one name.
+using Variables = std::map<std::string, Value, text::CanonicalLess>;
 
 struct RunState {
   Variables locals;        // set by Set Variable steps

@@ -8,7 +8,7 @@
 namespace brindlet {
 
 std::string RunningTimer::key(std::string_view name) {
-  return text::lowercased(text::trimmedWhitespaceAndNewlines(name));
+  return text::nfc(text::lowercased(text::trimmedWhitespaceAndNewlines(name)));
 }
 
 double RunningTimer::length() const {

@@ -1,5 +1,6 @@
 #pragma once
-// One named countdown. Timers are identified by their key: the name trimmed and lower-cased.
+// One named countdown. Timers are identified by their key: the name trimmed and lower-cased, in
+// NFC so that canonically equivalent names are one timer.
 #include <string>
 #include <string_view>
 

@@ -202,5 +202,17 @@ TEST_F(KnownValuesTest, IfStepsFollowRenamedItems) {
   EXPECT_EQ(KnownValues::followingRenames(stored, stored, registry), stored);
 }
 
+TEST_F(KnownValuesTest, RenamedItemsMatchHoweverTheirAccentsAreWritten) {
+  Macro stored;
+  stored.actions = {step("pick", "pick1", {{"colours", "Red, Cr\u00E8me"}}), ifStep("{{pick1.colour}}", "Cre\u0300me")};
+  const auto rightAfter = [&](std::string colours) {
+    Macro macro = stored;
+    macro.actions[0].params["colours"] = Value(std::move(colours));
+    return *KnownValues::followingRenames(stored, macro, registry).actions[1].params.at("right").stringPayload();
+  };
+  EXPECT_EQ(rightAfter("Red, Ivory"), "Ivory");
+  EXPECT_EQ(rightAfter("Red, Cre\u0300me"), "Cre\u0300me");
+}
+
 }  // namespace
 }  // namespace brindlet

@@ -227,5 +227,27 @@ TEST(MacroEditing, RenamesStepsAndTheirReferences) {
   EXPECT_EQ(macro, before);
 }
 
+// A name is the same name however its accents are encoded; the stored text stays as written.
+TEST(MacroEditing, NamesMatchUnderCanonicalEquivalence) {
+  const std::string composed = "\u00E9t\u00E9", decomposed = "e\u0301te\u0301";
+  Macro macro;
+  macro.actions = {step(decomposed), step("user"), step("caf\u00E9")};
+  macro.actions[1].params = {{"text", "{{" + composed + ".out}} and {{" + decomposed + "}}"}};
+  const Uuid summer = macro.actions[0].id;
+
+  EXPECT_EQ(renameStep(macro, summer, composed), decomposed);
+  EXPECT_EQ(macro.actions[0].name, decomposed) << "renaming to the same name changes nothing";
+  EXPECT_EQ(*macro.actions[1].params.at("text").stringPayload(),
+            "{{" + composed + ".out}} and {{" + decomposed + "}}");
+
+  EXPECT_EQ(renameStep(macro, summer, "summer"), "summer");
+  EXPECT_EQ(*macro.actions[1].params.at("text").stringPayload(), "{{summer.out}} and {{summer}}");
+
+  EXPECT_EQ(renameStep(macro, macro.actions[1].id, "cafe\u0301"), "cafe\u03012") << "the name is taken";
+  EXPECT_EQ(uniqueStepName(macro, "cafe\u0301"), "cafe\u03011");
+  macro.actions.push_back(step("caf\u00E91"));
+  EXPECT_EQ(uniqueStepName(macro, "cafe\u0301"), "cafe\u03013");
+}
+
 }  // namespace
 }  // namespace brindlet

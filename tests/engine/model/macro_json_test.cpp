@@ -277,6 +277,30 @@ TEST(MacroJson, EqualityFollowsFieldsAndListOrder) {
   EXPECT_NE(step, decomposed);
 }
 
+// Texts are equal when canonically equivalent, in every field; capitals still matter.
+TEST(MacroJson, TextsCompareUnderCanonicalEquivalence) {
+  Macro composed;
+  composed.name = "Caf\u00E9";
+  composed.icon = composed.color = composed.folder = "\u00E9";
+  composed.origin = "\u00E9";
+  composed.inputs = {MacroInput{.name = "\u00E9", .defaultValue = Value("\u00E9")}};
+  composed.triggers = {TriggerConfig{.type = "\u00E9"}};
+  composed.conditions = {ConditionConfig{.type = "\u00E9"}};
+  composed.actions = {Step{.type = "\u00E9", .name = "\u00E9", .label = "\u00E9"}};
+  const Macro written = composed;
+
+  Macro decomposed = Macro::fromJson(
+      [&] {
+        std::string text = composed.toJson();
+        for (std::size_t at; (at = text.find("\u00E9")) != std::string::npos;) text.replace(at, 2, "e\u0301");
+        return text;
+      }());
+  EXPECT_EQ(decomposed.name, "Cafe\u0301") << "stored text stays as written";
+  EXPECT_EQ(decomposed, written);
+  decomposed.name = "CAF\u00C9";
+  EXPECT_NE(decomposed, written);
+}
+
 // A date reads back equal to the one written. A number with no more than nanoseconds is written
 // back as it was read; finer fractions are kept to the nanosecond.
 TEST(MacroJson, DatesReadBackAsWritten) {

@@ -59,6 +59,12 @@ TEST_F(SettingsResolverTest, AStepHidesAVariableOfItsName) {
   EXPECT_EQ(echoed("{{count}}", steps), R"({"value":1})");
 }
 
+TEST_F(SettingsResolverTest, NamesMatchHoweverTheirAccentsAreWritten) {
+  const std::string composed = "\u00E9t\u00E9", decomposed = "e\u0301te\u0301";
+  EXPECT_EQ(echoed("{{" + composed + ".value}}", {set("x", "warm", decomposed)}), "warm");
+  EXPECT_EQ(echoed("{{" + decomposed + "}}", {set(composed, "hot")}), "hot");
+}
+
 TEST_F(SettingsResolverTest, GlobalsAreReadOnceForAStep) {
   run(globals->set("mode", "work"));
   EXPECT_EQ(echoed("{{global.mode}}/{{global.mode}}"), "work/work");

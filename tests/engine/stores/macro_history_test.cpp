@@ -55,6 +55,14 @@ TEST_F(MacroHistoryTest, KeepsAtMostOneVersionPerSpacingAndNeverTwoEqualInARow) 
   EXPECT_EQ(versions[1], (MacroHistory::Version{t0, fetchMacro()}));
 }
 
+TEST_F(MacroHistoryTest, ANameSpelledAnotherWayIsNoNewVersion) {
+  Macro macro = fetchMacro();
+  macro.name = "Caf\u00E9";
+  EXPECT_TRUE(history.keep(macro, t0));
+  macro.name = "Cafe\u0301";
+  EXPECT_FALSE(history.keep(macro, t0 + 1h));
+}
+
 TEST_F(MacroHistoryTest, NamesFilesByTheNearestWholeSecond) {
   EXPECT_TRUE(history.keep(edited(1), t0 + 600ms));
   EXPECT_TRUE(history.keep(edited(2), t0 + 20min + 400ms));

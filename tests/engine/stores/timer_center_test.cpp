@@ -70,6 +70,9 @@ TEST_F(TimerCenterTest, NamesAreMatchedTrimmedAndWithoutLetterCase) {
   ASSERT_EQ(fired.size(), 1u);
   EXPECT_EQ(fired[0].payload().at("timer"), Value("tea"));
   EXPECT_TRUE(driver.run(center->all()).empty());
+
+  const RunningTimer accented = start(*center, "Caf\u00E9", 90);
+  EXPECT_EQ(driver.run(center->timer("CAFE\u0301")), accented) << "canonically equivalent names are one timer";
 }
 
 TEST_F(TimerCenterTest, RefusesNamelessTimersAndLengthsOutsideAWeek) {
