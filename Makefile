@@ -17,7 +17,7 @@ build: configure
 	cmake --build $(BUILD)
 
 run: build
-	$(BUILD)/app/brindlet help
+	$(BUILD)/app/brindlet
 
 # The MCP client test's own packages, at the versions its lock file pins.
 test-deps: deps

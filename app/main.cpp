@@ -4,7 +4,6 @@
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
 #include <exception>
-#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "cli/cli.h"
 #include "cli/run_action.h"
 #include "cli/watch.h"
+#include "start/application_start.h"
 
 namespace {
 
@@ -51,7 +51,5 @@ int main(int argc, char** argv) {
     return brindlet::cli::run(arguments);
   }
 
-  std::cerr << "The Brindlet application is not part of this build; run \"brindlet help\" for "
-               "the commands it has.\n";
-  return 1;
+  return brindlet::ApplicationStart::run(arguments);
 }

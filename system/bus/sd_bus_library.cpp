@@ -38,6 +38,13 @@ struct SdBus {
   decltype(&sd_bus_message_readv) messageReadv;
   decltype(&sd_bus_message_get_error) messageGetError;
   decltype(&sd_bus_message_unref) messageUnref;
+  decltype(&sd_bus_call) call;
+  decltype(&sd_bus_add_object) addObject;
+  decltype(&sd_bus_message_is_method_call) messageIsMethodCall;
+  decltype(&sd_bus_message_append_strv) messageAppendStrv;
+  decltype(&sd_bus_message_read_strv) messageReadStrv;
+  decltype(&sd_bus_reply_method_returnv) replyMethodReturnv;
+  decltype(&sd_bus_error_free) errorFree;
 };
 
 template <class Function>
@@ -66,7 +73,13 @@ std::optional<SdBus> load() {
       find(library, "sd_bus_message_appendv", f.messageAppendv) &&
       find(library, "sd_bus_message_readv", f.messageReadv) &&
       find(library, "sd_bus_message_get_error", f.messageGetError) &&
-      find(library, "sd_bus_message_unref", f.messageUnref);
+      find(library, "sd_bus_message_unref", f.messageUnref) && find(library, "sd_bus_call", f.call) &&
+      find(library, "sd_bus_add_object", f.addObject) &&
+      find(library, "sd_bus_message_is_method_call", f.messageIsMethodCall) &&
+      find(library, "sd_bus_message_append_strv", f.messageAppendStrv) &&
+      find(library, "sd_bus_message_read_strv", f.messageReadStrv) &&
+      find(library, "sd_bus_reply_method_returnv", f.replyMethodReturnv) &&
+      find(library, "sd_bus_error_free", f.errorFree);
   if (!complete) {
     dlclose(library);
     return std::nullopt;
@@ -156,5 +169,28 @@ int sd_bus_message_read(sd_bus_message* m, const char* types, ...) {
 }
 const sd_bus_error* sd_bus_message_get_error(sd_bus_message* m) { return forward<&SdBus::messageGetError>(m); }
 sd_bus_message* sd_bus_message_unref(sd_bus_message* m) { return forward<&SdBus::messageUnref>(m); }
+
+int sd_bus_call(sd_bus* bus, sd_bus_message* m, uint64_t usec, sd_bus_error* ret_error, sd_bus_message** reply) {
+  return forward<&SdBus::call>(bus, m, usec, ret_error, reply);
+}
+int sd_bus_add_object(sd_bus* bus, sd_bus_slot** slot, const char* path, sd_bus_message_handler_t callback,
+                      void* userdata) {
+  return forward<&SdBus::addObject>(bus, slot, path, callback, userdata);
+}
+int sd_bus_message_is_method_call(sd_bus_message* m, const char* interface, const char* member) {
+  return forward<&SdBus::messageIsMethodCall>(m, interface, member);
+}
+int sd_bus_message_append_strv(sd_bus_message* m, char** l) { return forward<&SdBus::messageAppendStrv>(m, l); }
+int sd_bus_message_read_strv(sd_bus_message* m, char*** l) { return forward<&SdBus::messageReadStrv>(m, l); }
+int sd_bus_reply_method_return(sd_bus_message* call, const char* types, ...) {
+  va_list arguments;
+  va_start(arguments, types);
+  const int result = forward<&SdBus::replyMethodReturnv>(call, types, arguments);
+  va_end(arguments);
+  return result;
+}
+void sd_bus_error_free(sd_bus_error* e) {
+  if (const SdBus* sdBus = library()) sdBus->errorFree(e);
+}
 
 }  // extern "C"

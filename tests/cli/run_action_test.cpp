@@ -42,13 +42,11 @@ TEST(Command, HelpWordsPrintTheHelpText) {
   }
 }
 
-TEST(Command, AnyOtherStartIsTheApplicationWhichThisBuildLacks) {
-  const std::string line =
-      "The Brindlet application is not part of this build; run \"brindlet help\" for the commands "
-      "it has.\n";
+TEST(Command, AnyOtherStartIsTheApplicationWhichNeedsADisplay) {
+  const std::string line = "Brindlet can't start without a display.\n";
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, {"Run-action"}, {"-psn_0_42"}, {"run-action2", "calculate"}}) {
-    EXPECT_EQ(brindlet(arguments), printed("", line, 1));
+    EXPECT_EQ(brindlet(arguments, {"DISPLAY=", "WAYLAND_DISPLAY="}), printed("", line, 1));
   }
 }
 

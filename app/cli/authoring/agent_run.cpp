@@ -1,20 +1,116 @@
 #include "cli/authoring/agent_run.h"
 
+#include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+#include <chrono>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "agents/agent_run.h"
+#include "async/one_shot.h"
 #include "base/app_info.h"
+#include "base/brindlet_error.h"
+#include "bus/session_bus.h"
 
 namespace brindlet::AuthoringCLI {
 
-asio::awaitable<Outcome> runMacro(Macro macro, Value::Dict, double) {
+namespace {
+
+std::string inQuotes(const std::string& name) { return "\u201C" + name + "\u201D"; }
+
+Outcome notRunning() {
+  return Outcome{"", std::string(AppInfo::name) + " isn't running, so nothing can be run.", 1};
+}
+
+Outcome outcomeOf(const std::optional<AgentRun::Answer>& answer, const std::string& name,
+                  double timeout) {
+  if (!answer) {
+    return Outcome{inQuotes(name) + " was asked to run and hasn't finished after " +
+                       std::to_string(static_cast<long long>(timeout)) +
+                       " seconds. It may still be running.\n",
+                   "", 0};
+  }
+  if (!answer->status) {
+    return Outcome{"", inQuotes(name) + " wasn't run: it's switched off, or all triggers are paused.", 1};
+  }
+  if (*answer->status == "success") {
+    std::string text = inQuotes(name) + " ran to the end.";
+    if (answer->returned) text += " It returned: " + *answer->returned;
+    return Outcome{text + "\n", "", 0};
+  }
+  if (*answer->status == "dropped") {
+    return Outcome{"", inQuotes(name) + " is already running, so this was ignored.", 1};
+  }
+  return Outcome{"", inQuotes(name) + " didn't finish: " + answer->error.value_or(*answer->status) + ".", 1};
+}
+
+}  // namespace
+
+asio::awaitable<Outcome> runMacro(Macro macro, Value::Dict inputs, double timeout) {
+  std::shared_ptr<Bus> bus;
+  if (macro.allowsAgents) {
+    try {
+      bus = openSessionBus(co_await asio::this_coro::executor);
+    } catch (const BrindletError&) {
+      co_return notRunning();
+    }
+  }
+  co_return co_await runMacro(std::move(bus), std::move(macro), std::move(inputs), timeout);
+}
+
+asio::awaitable<Outcome> runMacro(std::shared_ptr<Bus> bus, Macro macro, Value::Dict inputs,
+                                  double timeout) {
   if (!macro.allowsAgents) {
     co_return Outcome{"",
-                      "\u201C" + macro.name +
-                          "\u201D isn't one agents can run. The person can allow it in the macro's "
+                      inQuotes(macro.name) +
+                          " isn't one agents can run. The person can allow it in the macro's "
                           "settings: \u201CAgents can run this macro\u201D.",
                       1};
   }
-  co_return Outcome{"", std::string(AppInfo::name) + " isn't running, so nothing can be run.", 1};
+  bool running = false;
+  try {
+    running = co_await bus->nameHasOwner(std::string(AppInfo::bundleID));
+  } catch (const BrindletError&) {
+  }
+  if (!running) co_return notRunning();
+
+  const AgentRun::Request request{Uuid::random().string(), macro.id, std::move(inputs)};
+  std::string message;
+  try {
+    message = request.encode();
+  } catch (const BrindletError&) {
+    co_return Outcome{"", "Couldn't ask.", 70};
+  }
+
+  // Whichever of the answer and the timer comes first settles the wait; the other is ignored.
+  auto executor = co_await asio::this_coro::executor;
+  auto wait = makeOneShot<std::optional<AgentRun::Answer>>(std::nullopt);
+  auto settle = std::make_shared<OneShotCompleter<std::optional<AgentRun::Answer>>>(
+      std::move(wait.completer));
+  // Observed before the request goes out, so an answer that comes back at once is not missed.
+  BusSubscription answers = bus->observe(
+      std::string(AppInfo::agentRunResponse), executor,
+      [settle, id = request.request](std::string object) {
+        auto answer = AgentRun::Answer::decode(object);
+        if (answer && answer->request == id) settle->complete(std::move(answer));
+      });
+  bus->post(std::string(AppInfo::agentRunRequest), message);
+  try {
+    co_await bus->flush();
+  } catch (const BrindletError&) {
+    co_return Outcome{"", "Couldn't ask.", 70};
+  }
+  asio::steady_timer timer(executor, std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                         std::chrono::duration<double>(timeout)));
+  timer.async_wait([settle](std::error_code error) {
+    if (!error) settle->complete(std::nullopt);
+  });
+  std::optional<AgentRun::Answer> answer = co_await std::move(wait.value);
+  answers.reset();
+  timer.cancel();
+  co_return outcomeOf(answer, macro.name, timeout);
 }
 
 }  // namespace brindlet::AuthoringCLI

@@ -1,0 +1,185 @@
+#pragma once
+// The application object: the one long-lived object of the running application. It takes the
+// services the composition root builds, loads or seeds the macros, routes the services' events
+// to the engine, records runs, saves edits and hands them on, answers agents' run requests,
+// and publishes the state that the windows show: every published property has its own change
+// signal.
+//
+// It lives on the main thread (the Qt event loop). The services run on the asio context; their
+// callbacks reach the object only through the main-thread executor, holding it by QPointer, so
+// they do nothing once it is gone. Nothing here waits for the engine: each call into it is a
+// coroutine started on the main thread.
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <asio/any_io_executor.hpp>
+#include <asio/awaitable.hpp>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "agents/agent_activity.h"
+#include "core/external_events.h"
+#include "monitors/system_monitors.h"
+#include "root/application_services.h"
+#include "stores/activity_log.h"
+#include "stores/macro_history.h"
+#include "stores/macro_store.h"
+#include "stores/running_timer.h"
+#include "stores/usage_store.h"
+
+namespace brindlet {
+
+// What the main window's sidebar has selected.
+struct SidebarItem {
+  enum class Kind { macro, activity, variables };
+  Kind kind = Kind::activity;
+  Uuid macro{};  // for Kind::macro
+  friend bool operator==(const SidebarItem&, const SidebarItem&) = default;
+};
+
+class AppModel final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Builds the services through `assemble`, loads or seeds the macros, synchronises once and
+  // starts the start-up task on `mainThread` (an executor of this object's thread).
+  AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemble, QObject* parent = nullptr);
+  ~AppModel() override;
+
+  // Published state.
+  const std::vector<Macro>& macros() const { return macros_; }
+  // Every assignment is a change: saved 250 ms after the last one of a burst.
+  void setMacros(std::vector<Macro> macros);
+  const std::optional<SidebarItem>& selection() const { return selection_; }
+  void setSelection(std::optional<SidebarItem> selection);
+  const std::vector<RunRecord>& runs() const { return runs_; }
+  const Value::Dict& globals() const { return globals_; }
+  bool isPaused() const { return isPaused_; }
+  // Every assignment reaches the engine, also one that changes nothing.
+  void setPaused(bool paused);
+  const std::vector<std::string>& loadErrors() const { return loadErrors_; }
+  bool showOnboarding() const { return showOnboarding_; }
+  const std::set<Uuid>& hotkeyConflicts() const { return hotkeyConflicts_; }
+  const Registry& registry() const { return registry_; }
+  const std::vector<PluginHost::Installed>& plugins() const { return plugins_; }
+  const std::vector<std::string>& pluginProblems() const { return pluginProblems_; }
+  const std::vector<RunningTimer>& timers() const { return timers_; }
+  const std::optional<std::string>& timerCountdown() const { return timerCountdown_; }
+  const std::vector<PaymentAccount>& paymentAccounts() const { return paymentAccounts_; }
+  const PaymentsMonitor::Statuses& paymentStatus() const { return paymentStatus_; }
+  const AgentActivity& agents() const { return agents_; }
+  const std::map<Uuid, MacroUsage>& usage() const { return usage_; }
+  int quickRunHotkeyVersion() const { return quickRunHotkeyVersion_; }
+  // Raised when the Quick Run shortcut changes: the shortcuts are registered again.
+  void setQuickRunHotkeyVersion(int version);
+
+  // What the on-demand watchers must watch for these macros (the switched-on ones).
+  static SystemMonitors::Needs needs(const std::vector<Macro>& macros);
+  // The distinct folder names, ignoring case in the person's locale.
+  std::vector<std::string> folders() const;
+  // The trigger values last used to test the macro; empty when none are stored.
+  std::map<std::string, std::string> testValues(const Uuid& macroID) const;
+
+  // A run's record, at its start, while it waits and at its end.
+  void record(const RunRecord& record);
+  // An event from a plugin: coding agents' sessions and when each agent was last heard.
+  void noteAgent(const TriggerEvent& event);
+  // The person picked a waiting session: it is dismissed and its app brought forward.
+  void attend(const AgentActivity::Session& session);
+  void dismissWaitingAgents();
+  // Palette and updater come later: the Quick Run shortcut does nothing yet.
+  void toggleQuickRun() {}
+
+  // Links and files the application was asked to open.
+  void open(const std::vector<std::string>& uris);
+  // Before the application quits: a pending synchronisation and activity save happen now.
+  void prepareToQuit();
+
+ Q_SIGNALS:
+  void macrosChanged();
+  void selectionChanged();
+  void runsChanged();
+  void globalsChanged();
+  void isPausedChanged();
+  void loadErrorsChanged();
+  void showOnboardingChanged();
+  void hotkeyConflictsChanged();
+  void registryChanged();
+  void pluginsChanged();
+  void pluginProblemsChanged();
+  void timersChanged();
+  void timerCountdownChanged();
+  void paymentAccountsChanged();
+  void paymentStatusChanged();
+  void agentsChanged();
+  void usageChanged();
+  void quickRunHotkeyVersionChanged();
+  // The application should bring its window forward.
+  void activationRequested();
+
+ private:
+  void load();
+  void sync(const std::vector<Macro>& macros);
+  void saveActivitySoon();
+  void saveActivity();
+  void installedPlugins(std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems);
+  void showTimers(std::vector<RunningTimer> timers);
+  void refreshCountdown();
+  void addLoadError(std::string text);
+  void listenForAgentRuns();
+  void route(TriggerEvent event);
+  void handle(TriggerEvent event);
+  void showPayments(std::vector<PaymentAccount> accounts, PaymentsMonitor::Statuses status);
+
+  ApplicationCallbacks callbacks();
+  static asio::awaitable<void> startUp(QPointer<AppModel> self, asio::any_io_executor main,
+                                       ApplicationServices services);
+  static asio::awaitable<void> receive(std::shared_ptr<PluginHost> plugins, PluginEventMessage message);
+  static asio::awaitable<void> runFromLink(std::shared_ptr<Engine> engine, PluginProtocol::RunRequest request);
+  static asio::awaitable<void> expireAgents(QPointer<AppModel> self);
+  static asio::awaitable<void> answerAgentRun(std::shared_ptr<Engine> engine, std::shared_ptr<Bus> bus,
+                                              std::string object);
+  void spawn(asio::awaitable<void> work);
+
+  asio::any_io_executor main_;
+  ApplicationServices services_;
+  std::optional<MacroStore> store_;
+  std::optional<MacroHistory> history_;
+  std::optional<UsageStore> usageStore_;
+  ExternalEvents external_;
+  std::vector<BusSubscription> subscriptions_;
+
+  std::vector<Macro> macros_;
+  std::optional<SidebarItem> selection_;
+  std::vector<RunRecord> runs_;
+  Value::Dict globals_;
+  bool isPaused_ = false;
+  std::vector<std::string> loadErrors_;
+  bool showOnboarding_ = true;
+  std::set<Uuid> hotkeyConflicts_;
+  Registry registry_;
+  std::vector<PluginHost::Installed> plugins_;
+  std::vector<std::string> pluginProblems_;
+  std::vector<RunningTimer> timers_;
+  std::optional<std::string> timerCountdown_;
+  std::vector<PaymentAccount> paymentAccounts_;
+  PaymentsMonitor::Statuses paymentStatus_;
+  AgentActivity agents_;
+  std::map<Uuid, MacroUsage> usage_;
+  int quickRunHotkeyVersion_ = 0;
+
+  std::map<Uuid, Macro> saved_;
+  std::vector<Uuid> savedOrder_;
+  SystemMonitors::Needs lastNeeds_;
+  std::set<Uuid> counted_;
+  ActivityLog activity_;
+  QTimer syncSoon_;
+  QTimer activitySaveSoon_;
+  QTimer countdownTick_;
+};
+
+}  // namespace brindlet

@@ -1,0 +1,73 @@
+// Run records: the published list of recent runs, the run counts per macro and the activity
+// log with its file; and the running named timers with the countdown of the soonest.
+#include <algorithm>
+#include <chrono>
+
+#include "core/app_model.h"
+#include "stores/timer_text.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr std::size_t runsKept = 300;
+
+}  // namespace
+
+void AppModel::record(const RunRecord& record) {
+  if (countsTowardsUsage(record) && counted_.insert(record.id).second) {
+    usage_[record.macroID].count(record);
+    usageStore_->save(usage_);
+    Q_EMIT usageChanged();
+  }
+  if (activity_.add(record)) saveActivitySoon();
+
+  const auto same = std::find_if(runs_.begin(), runs_.end(), [&](const RunRecord& run) { return run.id == record.id; });
+  if (same != runs_.end()) {
+    *same = record;
+  } else {
+    // One more of the same held run replaces the macro's newest record.
+    const auto newest = std::find_if(runs_.begin(), runs_.end(),
+                                     [&](const RunRecord& run) { return run.macroID == record.macroID; });
+    if (newest != runs_.end() && ActivityLog::repeats(record, rawValue(newest->status), newest->error)) {
+      runs_.erase(newest);
+    }
+    runs_.insert(runs_.begin(), record);
+    if (runs_.size() > runsKept) runs_.resize(runsKept);
+  }
+  Q_EMIT runsChanged();
+}
+
+void AppModel::saveActivitySoon() {
+  if (!activitySaveSoon_.isActive()) activitySaveSoon_.start();
+}
+
+void AppModel::saveActivity() {
+  activitySaveSoon_.stop();
+  activity_.save(services_.files.activity);
+}
+
+void AppModel::showTimers(std::vector<RunningTimer> timers) {
+  timers_ = std::move(timers);
+  Q_EMIT timersChanged();
+  refreshCountdown();
+  if (timers_.empty()) {
+    countdownTick_.stop();
+  } else if (!countdownTick_.isActive()) {
+    countdownTick_.start();
+  }
+}
+
+void AppModel::refreshCountdown() {
+  std::optional<std::string> text;
+  if (!timers_.empty()) {
+    const double left = std::chrono::duration<double>(timers_.front().endsAt - services_.now()).count();
+    text = TimerText::shortText(std::max(left, 0.0));
+  }
+  if (text != timerCountdown_) {
+    timerCountdown_ = std::move(text);
+    Q_EMIT timerCountdownChanged();
+  }
+}
+
+}  // namespace brindlet

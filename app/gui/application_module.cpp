@@ -1,0 +1,114 @@
+// The application module: loaded by the executable once this process owns the application's
+// bus name. The Qt event loop runs on the main thread; the program's services run on one
+// background thread; the application object lives on the main thread between them.
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "application_entry.h"
+#include "base/app_info.h"
+#include "base/unique_fd.h"
+#include "bus/application_name.h"
+#include "bus/session_bus.h"
+#include "core/app_model.h"
+#include "core/main_thread_executor.h"
+
+namespace brindlet {
+
+namespace {
+
+// Window-modal dialogs end (as cancelled) before the application quits.
+void closeDialogs() {
+  while (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else {
+      modal->close();
+    }
+    if (QApplication::activeModalWidget() == modal) break;
+  }
+}
+
+int runApplication(sd_bus* claimed, std::vector<std::string> uris) {
+  // SIGTERM and SIGINT are read from a signalfd on the main thread, as a quit; blocked before
+  // any thread starts so that every thread inherits the mask.
+  sigset_t quitSignals;
+  sigemptyset(&quitSignals);
+  sigaddset(&quitSignals, SIGTERM);
+  sigaddset(&quitSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
+  UniqueFd quitRequestsFd(signalfd(-1, &quitSignals, SFD_CLOEXEC | SFD_NONBLOCK));
+
+  asio::io_context io;
+  auto work = asio::make_work_guard(io);
+  std::thread services([&io] { io.run(); });
+
+  int argc = 1;
+  char name[] = "brindlet";
+  char* argv[] = {name, nullptr};
+  int status = 0;
+  {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(std::string(AppInfo::name).c_str()));
+    QApplication::setDesktopFileName(QString::fromUtf8(std::string(AppInfo::bundleID).c_str()));
+    // Closing a window never quits: the application lives in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const asio::any_io_executor mainThread = MainThreadExecutor(&application, io);
+    auto connection = SdBusConnection::adopt(claimed, io.get_executor());
+    auto bus = openSessionBus(io.get_executor());
+    auto model = std::make_unique<AppModel>(mainThread, [&io, bus](ApplicationCallbacks callbacks) {
+      return Composition::assembleApplication(io.get_executor(), bus, std::move(callbacks));
+    });
+    AppModel* app = model.get();
+    auto service = ApplicationService::serve(
+        connection, mainThread,
+        {.open = [app](std::vector<std::string> links) { app->open(links); },
+         .activate = [app] { Q_EMIT app->activationRequested(); }});
+    app->open(uris);
+
+    QSocketNotifier quitRequests(quitRequestsFd.get(), QSocketNotifier::Read);
+    QObject::connect(&quitRequests, &QSocketNotifier::activated, &application, [&quitRequestsFd] {
+      signalfd_siginfo info{};
+      while (::read(quitRequestsFd.get(), &info, sizeof info) == sizeof info) {
+      }
+      QApplication::quit();
+    });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, app, [app] {
+      closeDialogs();
+      app->prepareToQuit();
+    });
+    status = QApplication::exec();
+
+    service.reset();
+    // The services stop before the objects that use them go.
+    work.reset();
+    io.stop();
+    services.join();
+    model.reset();
+  }
+  return status;
+}
+
+}  // namespace
+
+}  // namespace brindlet
+
+extern "C" __attribute__((visibility("default"))) int brindletRunApplication(void* claimedBus,
+                                                                           const char* const* uris,
+                                                                           int count) {
+  std::vector<std::string> links(uris, uris + count);
+  return brindlet::runApplication(static_cast<sd_bus*>(claimedBus), std::move(links));
+}

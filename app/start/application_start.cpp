@@ -1,0 +1,145 @@
+#include "start/application_start.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "application_entry.h"
+#include "base/app_info.h"
+#include "base/brindlet_error.h"
+#include "bus/application_name.h"
+#include "cli/output.h"
+#include "text/url.h"
+
+namespace brindlet::ApplicationStart {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto claimFor = std::chrono::milliseconds(3000);
+constexpr auto claimEvery = std::chrono::milliseconds(200);
+
+void sayAndFail(const std::string& sentence) { cli::writeLine(stderr, sentence); }
+
+bool hasDisplay() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+// A file link for an absolute path: every byte but the unreserved ones and "/" percent-encoded.
+std::string fileLink(const std::string& path) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string link = "file://";
+  for (const unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      link += static_cast<char>(c);
+    } else {
+      link += '%';
+      link += hex[c >> 4];
+      link += hex[c & 15];
+    }
+  }
+  return link;
+}
+
+std::string where(std::optional<int> owner) {
+  if (!owner) return "elsewhere";
+  std::error_code error;
+  const fs::path executable = fs::read_symlink("/proc/" + std::to_string(*owner) + "/exe", error);
+  return error || executable.empty() ? "elsewhere" : executable.string();
+}
+
+int handOver(ApplicationName& name, const std::vector<std::string>& arguments) {
+  const std::string bundleID(AppInfo::bundleID);
+  // The first copy gets the links first, then is asked to come forward.
+  try {
+    name.open(bundleID, links(arguments));
+  } catch (const BrindletError&) {
+  }
+  const std::string message = alreadyRunning(where(name.ownerProcess(bundleID)));
+  std::fwrite(message.data(), 1, message.size(), stderr);
+  try {
+    name.activate(bundleID);
+  } catch (const BrindletError&) {
+  }
+  return 0;
+}
+
+int runModule(ApplicationName name, const std::vector<std::string>& arguments) {
+  std::error_code error;
+  const fs::path module = fs::read_symlink("/proc/self/exe", error).parent_path() / applicationModuleFile;
+  void* library = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  auto* entry = library == nullptr ? nullptr
+                                   : reinterpret_cast<RunApplication*>(dlsym(library, runApplicationSymbol));
+  if (entry == nullptr) {
+    const char* why = dlerror();
+    sayAndFail(std::string(AppInfo::name) + " can't start: its application module couldn't be loaded (" +
+               (why != nullptr ? why : module.string()) + ").");
+    return 1;
+  }
+  const std::vector<std::string> uris = links(arguments);
+  std::vector<const char*> texts;
+  for (const auto& uri : uris) texts.push_back(uri.c_str());
+  return entry(name.release(), texts.data(), static_cast<int>(texts.size()));
+}
+
+}  // namespace
+
+std::vector<std::string> links(const std::vector<std::string>& arguments) {
+  std::vector<std::string> result;
+  for (const auto& argument : arguments) {
+    if (auto link = Url::parse(argument); link && link->hasScheme()) {
+      result.push_back(argument);
+      continue;
+    }
+    std::error_code error;
+    if (argument.empty() || argument.front() == '-' || !fs::exists(argument, error)) continue;
+    result.push_back(fileLink(fs::absolute(argument, error).lexically_normal().string()));
+  }
+  return result;
+}
+
+std::string alreadyRunning(const std::string& where) {
+  return std::string(AppInfo::name) + " is already running from " + where + ", so this copy quits.\n";
+}
+
+int run(const std::vector<std::string>& arguments) {
+  if (!hasDisplay()) {
+    sayAndFail(std::string(AppInfo::name) + " can't start without a display.");
+    return 1;
+  }
+  std::optional<ApplicationName> name;
+  try {
+    name.emplace(ApplicationName::connect());
+  } catch (const BrindletError&) {
+    sayAndFail(std::string(AppInfo::name) + " can't start without a session bus.");
+    return 1;
+  }
+  const std::string bundleID(AppInfo::bundleID);
+  const auto deadline = std::chrono::steady_clock::now() + claimFor;
+  for (;;) {
+    bool claimed = false;
+    try {
+      claimed = name->claim(bundleID);
+    } catch (const BrindletError& error) {
+      sayAndFail(std::string(AppInfo::name) + " can't start: " + error.description() + ".");
+      return 1;
+    }
+    if (claimed) return runModule(std::move(*name), arguments);
+    if (std::chrono::steady_clock::now() >= deadline) return handOver(*name, arguments);
+    std::this_thread::sleep_for(claimEvery);
+  }
+}
+
+}  // namespace brindlet::ApplicationStart

@@ -1,0 +1,88 @@
+#include "agents/agent_run.h"
+
+#include <utility>
+
+#include "base/brindlet_error.h"
+#include "model/json.h"
+
+namespace brindlet::AgentRun {
+
+namespace {
+
+std::optional<Value::Dict> object(std::string_view text) {
+  try {
+    Value value = json::parse(text);
+    if (const Value::Dict* dict = value.dictPayload()) return *dict;
+  } catch (const BrindletError&) {
+  }
+  return std::nullopt;
+}
+
+const std::string* text(const Value::Dict& dict, const std::string& key) {
+  const auto found = dict.find(key);
+  return found == dict.end() ? nullptr : found->second.stringPayload();
+}
+
+// Missing and null read as absent; a text is read; anything else spoils the whole message.
+bool readOptional(const Value::Dict& dict, const std::string& key, std::optional<std::string>& out) {
+  const auto found = dict.find(key);
+  if (found == dict.end() || found->second.isNull()) return true;
+  const std::string* value = found->second.stringPayload();
+  if (value == nullptr) return false;
+  out = *value;
+  return true;
+}
+
+}  // namespace
+
+std::optional<Request> Request::decode(std::string_view text_) {
+  const auto dict = object(text_);
+  if (!dict) return std::nullopt;
+  const std::string* request = text(*dict, "request");
+  const std::string* macro = text(*dict, "macro");
+  const auto inputs = dict->find("inputs");
+  if (request == nullptr || macro == nullptr || inputs == dict->end() || !inputs->second.isDict()) {
+    return std::nullopt;
+  }
+  auto id = Uuid::parse(*macro);
+  if (!id) return std::nullopt;
+  return Request{*request, *id, *inputs->second.dictPayload()};
+}
+
+std::string Request::encode() const {
+  return json::write(Value(Value::Dict{{"request", Value(request)},
+                                       {"macro", Value(macro.string())},
+                                       {"inputs", Value(inputs)}}));
+}
+
+Answer Answer::of(std::string request, const std::optional<RunRecord>& record) {
+  Answer answer{std::move(request), std::nullopt, std::nullopt, std::nullopt};
+  if (!record) return answer;
+  answer.status = std::string(rawValue(record->status));
+  answer.error = record->error;
+  if (!record->returnValue.isEmpty()) answer.returned = record->returnValue.stringValue();
+  return answer;
+}
+
+std::optional<Answer> Answer::decode(std::string_view text_) {
+  const auto dict = object(text_);
+  if (!dict) return std::nullopt;
+  const std::string* request = text(*dict, "request");
+  if (request == nullptr) return std::nullopt;
+  Answer answer{*request, std::nullopt, std::nullopt, std::nullopt};
+  if (!readOptional(*dict, "status", answer.status) || !readOptional(*dict, "error", answer.error) ||
+      !readOptional(*dict, "returned", answer.returned)) {
+    return std::nullopt;
+  }
+  return answer;
+}
+
+std::string Answer::encode() const {
+  Value::Dict dict{{"request", Value(request)}};
+  if (status) dict["status"] = Value(*status);
+  if (error) dict["error"] = Value(*error);
+  if (returned) dict["returned"] = Value(*returned);
+  return json::write(Value(std::move(dict)));
+}
+
+}  // namespace brindlet::AgentRun

@@ -1,0 +1,81 @@
+#include "root/application_services.h"
+
+#include "async/sleep.h"
+#include "base/app_info.h"
+#include "builtins/standard_registry.h"
+#include "linux/linux_monitor_ports.h"
+#include "payments/payment_network.h"
+#include "secrets/keychain_secrets.h"
+#include "text/text.h"
+
+namespace brindlet {
+
+ApplicationFiles ApplicationFiles::in(const std::filesystem::path& support) {
+  return {.support = support,
+          .macros = support / "Macros",
+          .history = support / "History",
+          .proposals = support / "Proposals",
+          .usage = support / "usage.json",
+          .activity = support / "activity.json",
+          .order = support / "order.json",
+          .payments = support / "payments.json",
+          .engine = {.globals = support / "globals.json",
+                     .timers = support / "timers.json",
+                     .lastEvents = support / "last-events.json"}};
+}
+
+ApplicationFiles ApplicationFiles::standard() { return in(AppInfo::supportDirectory()); }
+
+}  // namespace brindlet
+
+namespace brindlet::Composition {
+
+namespace {
+
+// The "PluginAppFolders" setting: a list of paths, a leading "~" standing for the home folder.
+std::vector<std::filesystem::path> pluginAppFolders(const UserDefaults& defaults) {
+  std::vector<std::filesystem::path> folders;
+  const auto stored = defaults.value("PluginAppFolders");
+  if (!stored || !stored->isList()) return folders;
+  for (const Value& item : *stored->listPayload()) {
+    const std::string* path = item.stringPayload();
+    if (path == nullptr) continue;
+    if (path->starts_with("~")) {
+      folders.push_back(AppInfo::homeDirectory().string() + path->substr(1));
+    } else {
+      folders.emplace_back(*path);
+    }
+  }
+  return folders;
+}
+
+}  // namespace
+
+ApplicationServices assembleApplication(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
+                                        ApplicationCallbacks callbacks) {
+  ApplicationServices services;
+  services.files = ApplicationFiles::standard();
+  services.defaults = std::make_shared<UserDefaults>();
+  services.bus = bus;
+  services.registry = [] { return Builtins::standardRegistry(); };
+  services.now = [] { return std::chrono::system_clock::now(); };
+  services.sleepCountingSuspend = [](std::chrono::nanoseconds duration, CancellationToken token) {
+    return sleepFor(duration, std::move(token));
+  };
+  services.bringForward = [](const std::string&) { return false; };
+
+  auto systemServices = Composition::systemServices();
+  services.engine = assembleEngine(executor, services.registry(), systemServices,
+                                   EngineOptions{.files = services.files.engine});
+  services.plugins = PluginHost::create(
+      executor, bus, PluginHost::Places::standard(pluginAppFolders(*services.defaults)),
+      PluginHost::Callbacks{.onChange = callbacks.pluginsChanged, .onEvent = callbacks.pluginEvent});
+  services.monitors = SystemMonitors::create(executor, linuxMonitorPorts(), callbacks.monitorEvent);
+  services.payments = PaymentsMonitor::make(
+      executor, services.files.payments,
+      std::make_shared<KeychainSecrets>(std::string(AppInfo::bundleID) + ".payments"),
+      PaymentNetwork::fetch(systemServices->http), callbacks.paymentEvent);
+  return services;
+}
+
+}  // namespace brindlet::Composition

@@ -1,0 +1,78 @@
+#pragma once
+// The running application's services, as the composition root builds them: the engine with
+// its stores, the macro files, the plugin host, the system monitors and the payments monitor,
+// each calling back into the application through the callbacks it hands in. The application
+// object takes the set and does its own steps with it; tests hand in a set of fakes.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <asio/any_io_executor.hpp>
+
+#include "bus/bus.h"
+#include "monitors/system_monitors.h"
+#include "payments/payments_monitor.h"
+#include "plugins/plugin_host.h"
+#include "root/composition.h"
+#include "stores/user_defaults.h"
+
+namespace brindlet {
+
+// The files and folders of the support folder that the application names.
+struct ApplicationFiles {
+  std::filesystem::path support;
+  std::filesystem::path macros;
+  std::filesystem::path history;
+  std::filesystem::path proposals;
+  std::filesystem::path usage;
+  std::filesystem::path activity;
+  std::filesystem::path order;
+  std::filesystem::path payments;
+  Composition::StoreFiles engine;
+
+  static ApplicationFiles in(const std::filesystem::path& support);
+  // In AppInfo's support folder.
+  static ApplicationFiles standard();
+};
+
+// Where the services' events and changes go. Each may be called on any thread.
+struct ApplicationCallbacks {
+  std::function<void(TriggerEvent)> monitorEvent;
+  std::function<void(TriggerEvent)> pluginEvent;
+  std::function<void(std::vector<PluginHost::Installed>, std::vector<std::string>)> pluginsChanged;
+  std::function<void(TriggerEvent)> paymentEvent;
+};
+
+struct ApplicationServices {
+  ApplicationFiles files;
+  std::shared_ptr<UserDefaults> defaults;
+  EngineAssembly engine;
+  std::shared_ptr<PluginHost> plugins;
+  std::shared_ptr<SystemMonitors> monitors;  // none where nothing is watched
+  std::shared_ptr<PaymentsMonitor> payments;  // none where nothing is polled
+  std::shared_ptr<Bus> bus;
+  // The catalogue for the editor and for the engine; a new one on each call.
+  std::function<Registry()> registry;
+  std::function<Timestamp()> now;
+  // Waits the time, counting the time the computer sleeps; throws CancelledError when the
+  // token is cancelled.
+  std::function<asio::awaitable<void>(std::chrono::nanoseconds, CancellationToken)> sleepCountingSuspend;
+  // Brings the installed app with that desktop-file id to the front; false when it can't.
+  std::function<bool(const std::string& desktopID)> bringForward;
+};
+
+// Builds the services when the application asks, in its own order, with its callbacks.
+using ApplicationAssembler = std::function<ApplicationServices(ApplicationCallbacks)>;
+
+}  // namespace brindlet
+
+namespace brindlet::Composition {
+
+// The program's real services on `executor`, talking over `bus`; the plugin host also looks in
+// the extra application folders.
+ApplicationServices assembleApplication(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
+                                        ApplicationCallbacks callbacks);
+
+}  // namespace brindlet::Composition

@@ -1,0 +1,114 @@
+#pragma once
+// The application object on a Qt event loop without a display, over the real engine and stores
+// in a folder of the test's own, a fake session bus, a clock the test sets, and waits that the
+// test shortens.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+#include <asio/experimental/as_tuple.hpp>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "builtins/standard_registry.h"
+#include "bus/fake_bus.h"
+#include "core/app_model.h"
+#include "core/main_thread_executor.h"
+#include "support/temp_dir.h"
+
+namespace brindlet::testing {
+
+class AppFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "brindlet-app-tests";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+  }
+
+  AppFixture() : work_(asio::make_work_guard(io_)), thread_([this] { io_.run(); }) {}
+
+  ~AppFixture() override {
+    model.reset();
+    settle();
+    work_.reset();
+    io_.stop();
+    thread_.join();
+  }
+
+  ApplicationFiles files() const { return ApplicationFiles::in(support.path()); }
+  // Work posted here runs on the test's thread, in its event loop.
+  asio::any_io_executor mainThread() { return MainThreadExecutor(QCoreApplication::instance(), io_); }
+
+  // Builds the application object as the program does, over the test's services.
+  AppModel& start() {
+    model = std::make_unique<AppModel>(mainThread(), [this](ApplicationCallbacks callbacks) {
+      ApplicationServices services;
+      services.files = files();
+      services.defaults = std::make_shared<UserDefaults>(support / "defaults.json");
+      services.registry = [] { return Builtins::standardRegistry(); };
+      services.engine = Composition::assembleEngine(io_.get_executor(), services.registry(),
+                                                    Composition::systemServices(),
+                                                    {.files = services.files.engine});
+      services.plugins = PluginHost::create(io_.get_executor(), bus,
+                                            PluginHost::Places{.directory = support / "Plugins"},
+                                            {.onChange = callbacks.pluginsChanged, .onEvent = callbacks.pluginEvent});
+      services.bus = bus;
+      services.now = [this] { return now; };
+      services.sleepCountingSuspend = [this](std::chrono::nanoseconds duration, CancellationToken) {
+        sleeps.push_back(duration);
+        return shortSleep(duration / 100000);
+      };
+      services.bringForward = [this](const std::string& id) {
+        broughtForward.push_back(id);
+        return true;
+      };
+      return services;
+    });
+    return *model;
+  }
+
+  // Runs the event loop until `done` holds; false when it doesn't within the limit.
+  static bool until(const std::function<bool()>& done,
+                    std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  // Runs the event loop for a while.
+  static void settle(std::chrono::milliseconds time = std::chrono::milliseconds(50)) {
+    until([] { return false; }, time);
+  }
+
+  static asio::awaitable<void> shortSleep(std::chrono::nanoseconds duration) {
+    asio::steady_timer timer(co_await asio::this_coro::executor, duration);
+    co_await timer.async_wait(asio::experimental::as_tuple(asio::use_awaitable));
+  }
+
+  TempDir support;
+  std::shared_ptr<FakeBus> bus = std::make_shared<FakeBus>();
+  Timestamp now = std::chrono::system_clock::now();
+  std::vector<std::chrono::nanoseconds> sleeps;
+  std::vector<std::string> broughtForward;
+  std::unique_ptr<AppModel> model;
+
+ private:
+  asio::io_context io_;
+  asio::executor_work_guard<asio::io_context::executor_type> work_;
+  std::thread thread_;
+};
+
+}  // namespace brindlet::testing

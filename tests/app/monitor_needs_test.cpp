@@ -1,0 +1,85 @@
+// What the switched-on macros ask the on-demand watchers to watch.
+#include <gtest/gtest.h>
+
+#include "core/app_model.h"
+
+namespace brindlet {
+namespace {
+
+Macro with(std::vector<TriggerConfig> triggers, bool enabled = true) {
+  Macro macro;
+  macro.isEnabled = enabled;
+  macro.triggers = std::move(triggers);
+  return macro;
+}
+
+TriggerConfig trigger(std::string type, Value::Dict params = {}) {
+  TriggerConfig made;
+  made.type = std::move(type);
+  made.params = std::move(params);
+  return made;
+}
+
+TEST(MonitorNeeds, NothingWithoutSwitchedOnMacros) {
+  EXPECT_EQ(AppModel::needs({}), SystemMonitors::Needs{});
+  EXPECT_EQ(AppModel::needs({with({trigger("file", {{"path", Value("/tmp")}}), trigger("mail")}, false)}),
+            SystemMonitors::Needs{});
+}
+
+TEST(MonitorNeeds, EachTriggerTypeAsksForItsWatcher) {
+  Macro snoozed = with({trigger("file", {{"path", Value("~/Downloads")}}),
+                        trigger("notification", {{"name", Value("com.example.done")}}),
+                        trigger("calendarInvite"), trigger("calendarEvent"), trigger("mail"), trigger("window"),
+                        trigger("media"), trigger("audioOutput"), trigger("screenshot"), trigger("Mail")});
+  snoozed.snoozedUntil = std::chrono::system_clock::now() + std::chrono::hours(1);
+  const SystemMonitors::Needs needs = AppModel::needs({snoozed});
+  EXPECT_EQ(needs.watchedPaths, std::set<std::string>{"~/Downloads"});
+  EXPECT_EQ(needs.notificationNames, std::set<std::string>{"com.example.done"});
+  EXPECT_TRUE(needs.calendarInvitations && needs.calendarEvents && needs.mail && needs.frontWindow &&
+              needs.cameraOrMicrophone && needs.soundOutput && needs.screenshots);
+}
+
+TEST(MonitorNeeds, TypedAbbreviationsEraseUnlessToldNotToAndTheLaterOneWins) {
+  const SystemMonitors::Needs needs = AppModel::needs({
+      with({trigger("typedText", {{"text", Value(";addr")}}), trigger("typedText", {{"text", Value("")}}),
+            trigger("typedText", {{"text", Value(";sig")}, {"replace", Value(false)}}),
+            trigger("typedText", {{"text", Value(";odd")}, {"replace", Value(Value::List{})}})}),
+      with({trigger("typedText", {{"text", Value(";addr")}, {"replace", Value(false)}})}),
+  });
+  EXPECT_EQ(needs.typedAbbreviations,
+            (std::map<std::string, bool>{{";addr", false}, {";sig", false}, {";odd", true}}));
+}
+
+TEST(MonitorNeeds, PlacesReadTheirPointAndRadius) {
+  struct Case {
+    const char* what;
+    Value::Dict params;
+    std::optional<WatchedPlace> place;
+  };
+  const Case cases[] = {
+      {"no radius: 200 m", {{"place", Value("52.52, 13.405")}}, WatchedPlace{"52.52000,13.40500,200", 52.52, 13.405, 200}},
+      {"a small radius is raised to 50 m",
+       {{"place", Value("52.52,13.405")}, {"radius", Value(20)}},
+       WatchedPlace{"52.52000,13.40500,50", 52.52, 13.405, 50}},
+      {"a radius that is no finite number: 200 m",
+       {{"place", Value("52.52,13.405")}, {"radius", Value(std::numeric_limits<double>::infinity())}},
+       WatchedPlace{"52.52000,13.40500,200", 52.52, 13.405, 200}},
+      {"a place out of range", {{"place", Value("95, 13")}}, std::nullopt},
+      {"no place", {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto places = AppModel::needs({with({trigger("location", c.params)})}).places;
+    if (c.place) {
+      EXPECT_EQ(places, std::set<WatchedPlace>{*c.place});
+    } else {
+      EXPECT_TRUE(places.empty());
+    }
+  }
+  // One place watched by two macros is watched once.
+  const Value::Dict same{{"place", Value("1,2")}};
+  EXPECT_EQ(AppModel::needs({with({trigger("location", same)}), with({trigger("location", same)})}).places.size(), 1u);
+}
+
+}  // namespace
+}  // namespace brindlet

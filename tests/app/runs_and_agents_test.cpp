@@ -1,0 +1,255 @@
+// Run records, coding agents' waiting sessions, agents' run requests on the bus, and the links
+// the application is asked to open.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "agents/agent_run.h"
+#include "app_fixture.h"
+#include "base/app_info.h"
+#include "plugins/plugin_protocol.h"
+#include "stores/activity_log.h"
+
+namespace brindlet {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AppFixture;
+
+Step stepOf(std::string type, Value::Dict params) {
+  Step step;
+  step.type = std::move(type);
+  step.name = step.type + "1";
+  step.params = std::move(params);
+  return step;
+}
+
+Macro macroOf(std::string name, std::vector<Step> steps) {
+  Macro macro;
+  macro.name = std::move(name);
+  macro.allowsAgents = true;
+  macro.allowsLinks = true;
+  macro.actions = std::move(steps);
+  return macro;
+}
+
+RunRecord recordOf(const Uuid& macro, RunStatus status, std::optional<std::string> error = {}) {
+  RunRecord record;
+  record.id = Uuid::random();
+  record.macroID = macro;
+  record.macroName = "M";
+  record.trigger = "Manual";
+  record.startedAt = std::chrono::system_clock::now();
+  if (status != RunStatus::running) record.endedAt = record.startedAt + std::chrono::seconds(2);
+  record.status = status;
+  record.error = std::move(error);
+  return record;
+}
+
+class Running : public AppFixture {
+ protected:
+  // Starts over these macros, with one that starts with the application, and waits for its run:
+  // by then the start-up is done.
+  AppModel& startWith(std::vector<Macro> macros) {
+    MacroStore store(files().macros);
+    Macro started = macroOf("Started", {stepOf("stop", {})});
+    TriggerConfig startup;
+    startup.type = "startup";
+    started.triggers = {startup};
+    macros.push_back(started);
+    for (const Macro& macro : macros) store.save(macro);
+    AppModel& app = start();
+    EXPECT_TRUE(until([&] { return ranTo(started.id, RunStatus::success); }));
+    return app;
+  }
+
+  bool ranTo(const Uuid& macro, RunStatus status) const {
+    for (const RunRecord& run : model->runs()) {
+      if (run.macroID == macro && run.status == status) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(Running, ARunIsListedOnceCountedOnceAndLoggedASecondLater) {
+  AppModel& app = startWith({});
+  const std::size_t listed = app.runs().size();
+  const Uuid macro = Uuid::random();
+  RunRecord run = recordOf(macro, RunStatus::running);
+  app.record(run);
+  run.status = RunStatus::failed;
+  run.endedAt = run.startedAt + std::chrono::seconds(3);
+  app.record(run);
+  app.record(run);
+  ASSERT_EQ(app.runs().size(), listed + 1);
+  EXPECT_EQ(app.runs().front().status, RunStatus::failed);
+  EXPECT_EQ(app.usage().at(macro).runs, 1);
+  EXPECT_EQ(app.usage().at(macro).failures, 1);
+  ASSERT_TRUE(until([&] {
+    const auto entries = ActivityLog::load(files().activity).entries();
+    return std::any_of(entries.begin(), entries.end(), [&](const auto& entry) { return entry.id == run.id; });
+  }));
+}
+
+TEST_F(Running, HeldRunsOfOneMacroFoldAndTheListKeepsThreeHundred) {
+  AppModel& app = startWith({});
+  const Uuid macro = Uuid::random();
+  app.record(recordOf(macro, RunStatus::success));
+  for (int i = 0; i < 3; ++i) app.record(recordOf(macro, RunStatus::held, "All triggers are paused."));
+  app.record(recordOf(macro, RunStatus::held, "Snoozed."));
+  std::vector<RunStatus> statuses;
+  for (const RunRecord& run : app.runs()) {
+    if (run.macroID == macro) statuses.push_back(run.status);
+  }
+  EXPECT_EQ(statuses, (std::vector<RunStatus>{RunStatus::held, RunStatus::held, RunStatus::success}));
+
+  for (int i = 0; i < 301; ++i) app.record(recordOf(Uuid::random(), RunStatus::running));
+  EXPECT_EQ(app.runs().size(), 300u);
+}
+
+TEST_F(Running, QuittingWritesTheActivityLogAtOnce) {
+  AppModel& app = startWith({});
+  const RunRecord run = recordOf(Uuid::random(), RunStatus::success);
+  app.record(run);
+  app.prepareToQuit();
+  const auto entries = ActivityLog::load(files().activity).entries();
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries.front().id, run.id);
+}
+
+TEST_F(Running, WaitingAgentSessionsComeGoAndExpire) {
+  AppModel& app = startWith({});
+  const Value::Dict payload{{"session", Value("s1")}, {"project", Value("site")}, {"appBundleID", Value("org.gnome.Terminal")}};
+  app.noteAgent(TriggerEvent("plugin:claude-code.needsYou", payload, now));
+  ASSERT_EQ(app.agents().waiting.size(), 1u);
+  const auto heard = UserDefaults(support / "defaults.json").value(AgentActivity::lastHeardKey);
+  ASSERT_TRUE(heard && heard->isDict());
+  EXPECT_TRUE(heard->dictPayload()->contains("claude-code"));
+
+  app.noteAgent(TriggerEvent("plugin:claude-code.finished", payload, now));
+  EXPECT_TRUE(app.agents().waiting.empty());
+  app.noteAgent(TriggerEvent("plugin:backup.needsYou", payload, now));
+  // One expiry for each event an agent sent, none for the other.
+  ASSERT_TRUE(until([&] { return sleeps.size() >= 2; }));
+  settle();
+  EXPECT_EQ(sleeps.size(), 2u);
+
+  // Left waiting: gone once the 1801 s wait has passed, with no further event.
+  now += std::chrono::seconds(10);
+  app.noteAgent(TriggerEvent("plugin:claude-code.needsYou", payload, now));
+  now += std::chrono::seconds(1801);
+  ASSERT_TRUE(until([&] { return sleeps.size() == 3; }));
+  EXPECT_EQ(sleeps.back(), std::chrono::seconds(1801));
+  ASSERT_TRUE(until([&] { return app.agents().waiting.empty(); }));
+}
+
+TEST_F(Running, AttendingASessionBringsForwardOnlyADesktopFileID) {
+  AppModel& app = startWith({});
+  for (const char* app_id : {"org.gnome.Terminal", "../evil", ".hidden", "a/b", ""}) {
+    app.noteAgent(TriggerEvent("plugin:codex.needsYou", {{"session", Value(app_id)}, {"appBundleID", Value(app_id)}}, now));
+    ASSERT_FALSE(app.agents().waiting.empty());
+    app.attend(app.agents().waiting.back());
+  }
+  EXPECT_TRUE(app.agents().waiting.empty());
+  EXPECT_EQ(broughtForward, std::vector<std::string>{"org.gnome.Terminal"});
+}
+
+class AgentRuns : public Running {
+ protected:
+  void SetUp() override {
+    answers = bus->observe(std::string(AppInfo::agentRunResponse), mainThread(),
+                           [this](std::string object) { answered.push_back(*AgentRun::Answer::decode(object)); });
+  }
+  void ask(const std::string& id, const Macro& macro) {
+    bus->post(std::string(AppInfo::agentRunRequest), AgentRun::Request{id, macro.id, {}}.encode());
+  }
+  const AgentRun::Answer* answerTo(const std::string& id) const {
+    for (const auto& answer : answered) {
+      if (answer.request == id) return &answer;
+    }
+    return nullptr;
+  }
+
+  BusSubscription answers;
+  std::vector<AgentRun::Answer> answered;
+};
+
+TEST_F(AgentRuns, EachRequestIsAnsweredWithHowItsRunWent) {
+  Macro returns = macroOf("Returns", {stepOf("stop", {{"value", Value("ok")}})});
+  Macro silent = macroOf("Silent", {stepOf("stop", {})});
+  Macro failing = macroOf("Failing", {stepOf("calculate", {{"expression", Value("1/")}})});
+  Macro off = macroOf("Off", {stepOf("stop", {})});
+  off.isEnabled = false;
+  Macro closed = macroOf("Closed", {stepOf("stop", {})});
+  closed.allowsAgents = false;
+  startWith({returns, silent, failing, off, closed});
+
+  ask("r", returns);
+  ask("s", silent);
+  ask("f", failing);
+  ask("o", off);
+  ask("c", closed);
+  // Without "inputs" the request can't be read: no answer.
+  bus->post(std::string(AppInfo::agentRunRequest),
+            "{\"request\":\"n\",\"macro\":\"" + returns.id.string() + "\"}");
+  bus->post(std::string(AppInfo::agentRunRequest), "not json");
+  ASSERT_TRUE(until([&] { return answered.size() >= 5; }));
+  settle(std::chrono::milliseconds(200));
+  EXPECT_EQ(answered.size(), 5u);
+  EXPECT_EQ(*answerTo("r"), (AgentRun::Answer{"r", "success", std::nullopt, "ok"}));
+  EXPECT_EQ(*answerTo("s"), (AgentRun::Answer{"s", "success", std::nullopt, std::nullopt}));
+  ASSERT_NE(answerTo("f"), nullptr);
+  EXPECT_EQ(answerTo("f")->status, "failed");
+  EXPECT_TRUE(answerTo("f")->error.has_value());
+  EXPECT_EQ(*answerTo("o"), (AgentRun::Answer{"o", std::nullopt, std::nullopt, std::nullopt}));
+  EXPECT_EQ(*answerTo("c"), (AgentRun::Answer{"c", std::nullopt, std::nullopt, std::nullopt}));
+}
+
+TEST_F(AgentRuns, ASecondRequestWhileADropMacroRunsIsDropped) {
+  Macro slow = macroOf("Slow", {stepOf("wait", {{"seconds", Value(0.5)}})});
+  startWith({slow});
+  ask("first", slow);
+  settle(std::chrono::milliseconds(100));
+  ask("second", slow);
+  ASSERT_TRUE(until([&] { return answered.size() == 2; }));
+  EXPECT_EQ(answered[0].request, "second");
+  EXPECT_EQ(answered[0].status, "dropped");
+  EXPECT_EQ(answered[1], (AgentRun::Answer{"first", "success", std::nullopt, std::nullopt}));
+}
+
+TEST_F(Running, LinksOpenedBeforeTheStartRunOnceItIsDone) {
+  Macro linked = macroOf("Linked", {stepOf("stop", {})});
+  Macro closed = macroOf("Closed", {stepOf("stop", {})});
+  closed.allowsLinks = false;
+  MacroStore store(files().macros);
+  store.save(linked);
+  store.save(closed);
+  AppModel& app = start();
+  app.open({PluginProtocol::runLink(linked), PluginProtocol::runLink(closed), "https://example.com",
+            "file:///tmp/x.BRINDLET"});
+  ASSERT_TRUE(until([&] { return ranTo(linked.id, RunStatus::success); }));
+  settle(std::chrono::milliseconds(200));
+  EXPECT_FALSE(ranTo(closed.id, RunStatus::success));
+}
+
+TEST_F(Running, FoldersAreListedOnceIgnoringCaseAndTestValuesMustAllBeTexts) {
+  AppModel& app = startWith({});
+  std::vector<Macro> macros;
+  for (const char* folder : {"beta", "Alpha", "", "gamma", "beta"}) {
+    Macro macro;
+    macro.folder = folder;
+    macros.push_back(macro);
+  }
+  app.setMacros(macros);
+  EXPECT_EQ(app.folders(), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
+
+  UserDefaults defaults(support / "defaults.json");
+  defaults.set("TestValues." + macros[0].id.string(), Value(Value::Dict{{"path", Value("/tmp")}}));
+  defaults.set("TestValues." + macros[1].id.string(), Value(Value::Dict{{"path", Value("/tmp")}, {"n", Value(3)}}));
+  EXPECT_EQ(app.testValues(macros[0].id), (std::map<std::string, std::string>{{"path", "/tmp"}}));
+  EXPECT_TRUE(app.testValues(macros[1].id).empty());
+  EXPECT_TRUE(app.testValues(macros[2].id).empty());
+}
+
+}  // namespace
+}  // namespace brindlet

@@ -1,0 +1,179 @@
+// Loading or seeding the macros at start, and saving each change of the list where it belongs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app_fixture.h"
+#include "model/macro_order.h"
+#include "stores/json_file.h"
+
+namespace brindlet {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AppFixture;
+
+Macro named(std::string name) {
+  Macro macro;
+  macro.name = std::move(name);
+  return macro;
+}
+
+std::vector<std::string> names(const std::vector<Macro>& macros) {
+  std::vector<std::string> result;
+  for (const Macro& macro : macros) result.push_back(macro.name);
+  return result;
+}
+
+fs::path fileOf(const fs::path& folder, const Macro& macro) { return folder / (macro.id.string() + ".json"); }
+
+std::size_t versionsOf(const fs::path& history, const Macro& macro) {
+  std::error_code error;
+  const fs::path folder = history / macro.id.string();
+  if (!fs::exists(folder, error)) return 0;
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+fs::file_time_type written(const fs::path& file) { return fs::last_write_time(file); }
+
+// The name of the macro in the file; empty when there is none.
+std::string nameOnDisk(const fs::path& file) {
+  try {
+    auto value = JsonFile::read(file);
+    return value ? Macro::fromValue(*value).name : "";
+  } catch (const BrindletError&) {
+    return "";
+  }
+}
+
+using StartUp = AppFixture;
+
+TEST_F(StartUp, TheFirstStartSeedsThreeMacrosAndWritesThemWithTheirOrder) {
+  AppModel& app = start();
+  EXPECT_EQ(names(app.macros()),
+            (std::vector<std::string>{"Tell Me When a Macro Fails", "Say Hello", "Disk Space Check"}));
+  ASSERT_TRUE(app.selection().has_value());
+  EXPECT_EQ(app.selection()->macro, app.macros().front().id);
+  EXPECT_TRUE(app.loadErrors().empty());
+  for (const Macro& macro : app.macros()) EXPECT_TRUE(fs::exists(fileOf(files().macros, macro))) << macro.name;
+  std::vector<Uuid> order;
+  for (const Macro& macro : app.macros()) order.push_back(macro.id);
+  EXPECT_EQ(MacroOrder::load(files().order), order);
+}
+
+TEST_F(StartUp, AnEmptyMacrosFolderSeedsNothing) {
+  fs::create_directories(files().macros);
+  AppModel& app = start();
+  EXPECT_TRUE(app.macros().empty());
+  EXPECT_FALSE(app.selection().has_value());
+  EXPECT_TRUE(fs::is_empty(files().macros));
+}
+
+TEST_F(StartUp, GoodFilesLoadInTheSavedOrderAndAnUnreadableOneIsReported) {
+  MacroStore store(files().macros);
+  const Macro first = named("Zebra");
+  const Macro second = named("Apple");
+  store.save(first);
+  store.save(second);
+  std::ofstream(files().macros / "broken.json") << "{ not json";
+  MacroOrder::save({first.id, second.id}, files().order);
+
+  AppModel& app = start();
+  EXPECT_EQ(names(app.macros()), (std::vector<std::string>{"Zebra", "Apple"}));
+  ASSERT_EQ(app.loadErrors().size(), 1u);
+  EXPECT_NE(app.loadErrors()[0].find("broken.json"), std::string::npos);
+}
+
+using Sync = AppFixture;
+
+TEST_F(Sync, WritesOnlyWhatChanged) {
+  MacroStore store(files().macros);
+  Macro a = named("A");
+  Macro b = named("B");
+  store.save(a);
+  store.save(b);
+  MacroOrder::save({a.id, b.id}, files().order);
+  AppModel& app = start();
+  const auto orderWritten = written(files().order);
+
+  // Renaming one macro rewrites only its file and keeps its earlier state.
+  std::vector<Macro> renamed = app.macros();
+  renamed[0].name = "A2";
+  app.setMacros(renamed);
+  ASSERT_TRUE(until([&] { return nameOnDisk(fileOf(files().macros, a)) == "A2"; }));
+  EXPECT_EQ(versionsOf(files().history, a), 1u);
+  EXPECT_EQ(versionsOf(files().history, b), 0u);
+  EXPECT_EQ(written(files().order), orderWritten);
+
+  // A second rename soon after keeps no further version; a reorder writes the order alone.
+  renamed[0].name = "A3";
+  app.setMacros({renamed[1], renamed[0]});
+  ASSERT_TRUE(until([&] { return MacroOrder::load(files().order) == std::vector<Uuid>{b.id, a.id}; }));
+  EXPECT_EQ(versionsOf(files().history, a), 1u);
+
+  // Deleting one keeps its last state as a version and removes its file.
+  app.setMacros({app.macros()[1]});
+  ASSERT_TRUE(until([&] { return !fs::exists(fileOf(files().macros, b)); }));
+  EXPECT_EQ(versionsOf(files().history, b), 1u);
+}
+
+TEST_F(Sync, FailedSavesAndDeletesAreReportedAndTriedAgain) {
+  MacroStore store(files().macros);
+  Macro kept = named("Kept");
+  Macro doomed = named("Doomed");
+  store.save(kept);
+  store.save(doomed);
+  AppModel& app = start();
+  ASSERT_EQ(app.macros().size(), 2u);
+
+  // A folder where a macro's file belongs: its save fails; a folder with something in it where
+  // the deleted macro's file was: its delete fails.
+  for (const Macro& macro : {kept, doomed}) {
+    fs::remove(fileOf(files().macros, macro));
+    fs::create_directories(fileOf(files().macros, macro) / "x");
+  }
+  Macro changed = app.macros()[0].id == kept.id ? app.macros()[0] : app.macros()[1];
+  changed.name = "Kept2";
+  app.setMacros({changed});
+  ASSERT_TRUE(until([&] { return app.loadErrors().size() == 2; }));
+  EXPECT_EQ(app.loadErrors()[0].rfind("Couldn't save \u201CKept2\u201D: ", 0), 0u) << app.loadErrors()[0];
+  EXPECT_EQ(app.loadErrors()[1].rfind("Couldn't delete \u201CDoomed\u201D: ", 0), 0u) << app.loadErrors()[1];
+
+  // Once the way is clear, the next pass saves and deletes them without a further change.
+  fs::remove_all(fileOf(files().macros, kept));
+  fs::remove_all(fileOf(files().macros, doomed));
+  fs::create_directories(fileOf(files().macros, doomed));
+  app.setMacros(app.macros());
+  ASSERT_TRUE(until([&] { return fs::is_regular_file(fileOf(files().macros, kept)); }));
+  ASSERT_TRUE(until([&] { return !fs::exists(fileOf(files().macros, doomed)); }));
+}
+
+TEST_F(Sync, ABurstOfEditsIsSavedOnceWithTheLastList) {
+  AppModel& app = start();
+  const std::vector<Macro> seeded = app.macros();
+  for (int i = 0; i < 5; ++i) {
+    std::vector<Macro> edited = seeded;
+    edited[0].name = "Edit " + std::to_string(i);
+    app.setMacros(edited);
+  }
+  settle(std::chrono::milliseconds(100));
+  EXPECT_EQ(nameOnDisk(fileOf(files().macros, seeded[0])), seeded[0].name);
+  ASSERT_TRUE(until([&] {
+    return nameOnDisk(fileOf(files().macros, seeded[0])) == "Edit 4";
+  }));
+  // One pass: the state before the burst is the only version kept.
+  EXPECT_EQ(versionsOf(files().history, seeded[0]), 1u);
+}
+
+TEST_F(Sync, QuittingSavesAPendingEditAtOnce) {
+  AppModel& app = start();
+  std::vector<Macro> edited = app.macros();
+  edited[1].name = "Last edit";
+  app.setMacros(edited);
+  app.prepareToQuit();
+  EXPECT_EQ(nameOnDisk(fileOf(files().macros, edited[1])), "Last edit");
+}
+
+}  // namespace
+}  // namespace brindlet

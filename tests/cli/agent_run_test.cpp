@@ -1,0 +1,126 @@
+// Asking the running application to run a macro for an agent, with a stand-in application on a
+// fake bus that answers as the test says.
+#include <gtest/gtest.h>
+
+#include <asio/io_context.hpp>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "agents/agent_run.h"
+#include "base/app_info.h"
+#include "bus/fake_bus.h"
+#include "cli/authoring/agent_run.h"
+#include "support/run_coroutine.h"
+
+namespace brindlet {
+namespace {
+
+using AuthoringCLI::Outcome;
+
+Macro agentMacro() {
+  Macro macro;
+  macro.name = "Backup";
+  macro.allowsAgents = true;
+  return macro;
+}
+
+// The application's side: answers each request with what `answer` makes of it.
+struct StandIn {
+  std::shared_ptr<FakeBus> bus = std::make_shared<FakeBus>();
+  BusSubscription requests;
+  std::vector<AgentRun::Request> seen;
+
+  StandIn(asio::io_context& io, std::function<std::vector<std::string>(const AgentRun::Request&)> answer) {
+    bus->setOwner(std::string(AppInfo::bundleID), true);
+    requests = bus->observe(std::string(AppInfo::agentRunRequest), io.get_executor(),
+                            [this, answer](std::string object) {
+                              auto request = AgentRun::Request::decode(object);
+                              if (!request) return;
+                              seen.push_back(*request);
+                              for (auto& reply : answer(*request)) {
+                                bus->post(std::string(AppInfo::agentRunResponse), reply);
+                              }
+                            });
+  }
+};
+
+std::string answer(const std::string& id, std::optional<std::string> status,
+                   std::optional<std::string> error = {}, std::optional<std::string> returned = {}) {
+  return AgentRun::Answer{id, std::move(status), std::move(error), std::move(returned)}.encode();
+}
+
+TEST(AgentRunCommand, TurnsEachAnswerIntoItsOutcome) {
+  struct Case {
+    const char* what;
+    std::function<std::vector<std::string>(const std::string& id)> replies;
+    Outcome expected;
+  };
+  const Case cases[] = {
+      {"returned text", [](auto& id) { return std::vector{answer(id, "success", {}, "ok")}; },
+       {"\u201CBackup\u201D ran to the end. It returned: ok\n", "", 0}},
+      {"returned nothing", [](auto& id) { return std::vector{answer(id, "success")}; },
+       {"\u201CBackup\u201D ran to the end.\n", "", 0}},
+      {"refused", [](auto& id) { return std::vector{answer(id, std::nullopt)}; },
+       {"", "\u201CBackup\u201D wasn't run: it's switched off, or all triggers are paused.", 1}},
+      {"dropped",
+       [](auto& id) { return std::vector{answer(id, "dropped", "Already running, so this trigger was ignored.")}; },
+       {"", "\u201CBackup\u201D is already running, so this was ignored.", 1}},
+      {"failed with its message",
+       [](auto& id) { return std::vector{answer(id, "failed", "Disk full.")}; },
+       {"", "\u201CBackup\u201D didn't finish: Disk full..", 1}},
+      {"cancelled without one", [](auto& id) { return std::vector{answer(id, "cancelled")}; },
+       {"", "\u201CBackup\u201D didn't finish: cancelled.", 1}},
+      {"another request's answer first, then its own",
+       [](auto& id) {
+         return std::vector{answer("someone else", "failed", "no"), std::string("not json"),
+                            answer(id, "success", {}, "late")};
+       },
+       {"\u201CBackup\u201D ran to the end. It returned: late\n", "", 0}},
+      {"its own answer twice: the first counts",
+       [](auto& id) { return std::vector{answer(id, "success"), answer(id, "failed", "again")}; },
+       {"\u201CBackup\u201D ran to the end.\n", "", 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    asio::io_context io;
+    StandIn app(io, [&](const AgentRun::Request& request) { return c.replies(request.request); });
+    const Macro macro = agentMacro();
+    Outcome outcome = testing::runCoroutine(
+        io, AuthoringCLI::runMacro(app.bus, macro, Value::Dict{{"size", Value(3)}}, 5));
+    EXPECT_EQ(outcome, c.expected);
+    ASSERT_EQ(app.seen.size(), 1u);
+    EXPECT_EQ(app.seen[0].macro, macro.id);
+    EXPECT_EQ(app.seen[0].inputs, (Value::Dict{{"size", Value(3)}}));
+  }
+}
+
+TEST(AgentRunCommand, NoAnswerWithinTheTimeoutMayStillBeRunning) {
+  asio::io_context io;
+  StandIn app(io, [](const AgentRun::Request&) { return std::vector<std::string>{}; });
+  Outcome outcome = testing::runCoroutine(io, AuthoringCLI::runMacro(app.bus, agentMacro(), {}, 0.05));
+  EXPECT_EQ(outcome.text,
+            "\u201CBackup\u201D was asked to run and hasn't finished after 0 seconds. It may "
+            "still be running.\n");
+  EXPECT_EQ(outcome.code, 0);
+}
+
+TEST(AgentRunCommand, AsksNothingOfAnAbsentApplicationOrForAMacroAgentsMayNotRun) {
+  asio::io_context io;
+  auto bus = std::make_shared<FakeBus>();
+  Outcome absent = testing::runCoroutine(io, AuthoringCLI::runMacro(bus, agentMacro(), {}, 5));
+  EXPECT_EQ(absent, (Outcome{"", "Brindlet isn't running, so nothing can be run.", 1}));
+
+  bus->setOwner(std::string(AppInfo::bundleID), true);
+  Macro closed = agentMacro();
+  closed.allowsAgents = false;
+  Outcome refused = testing::runCoroutine(io, AuthoringCLI::runMacro(bus, closed, {}, 5));
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.error,
+            "\u201CBackup\u201D isn't one agents can run. The person can allow it in the macro's "
+            "settings: \u201CAgents can run this macro\u201D.");
+  EXPECT_TRUE(bus->posted().empty());
+}
+
+}  // namespace
+}  // namespace brindlet
