@@ -5,6 +5,8 @@
 // object takes the set and does its own steps with it; tests hand in a set of fakes.
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include <asio/any_io_executor.hpp>
 
 #include "bus/bus.h"
+#include "catalogue/hotkey.h"
 #include "monitors/system_monitors.h"
 #include "payments/payments_monitor.h"
 #include "plugins/plugin_host.h"
@@ -43,6 +46,8 @@ struct ApplicationCallbacks {
   std::function<void(TriggerEvent)> pluginEvent;
   std::function<void(std::vector<PluginHost::Installed>, std::vector<std::string>)> pluginsChanged;
   std::function<void(TriggerEvent)> paymentEvent;
+  // A registered global shortcut was pressed: the id it was registered under, and the shortcut.
+  std::function<void(Uuid, Hotkey)> hotkeyPressed;
 };
 
 struct ApplicationServices {
@@ -53,6 +58,9 @@ struct ApplicationServices {
   std::shared_ptr<SystemMonitors> monitors;  // none where nothing is watched
   std::shared_ptr<PaymentsMonitor> payments;  // none where nothing is polled
   std::shared_ptr<Bus> bus;
+  // Replaces the registered global shortcuts and gives the ids the system refused; none where
+  // shortcuts can't be registered.
+  std::function<std::set<Uuid>(const std::map<Uuid, Hotkey>&)> registerHotkeys;
   // The catalogue for the editor and for the engine; a new one on each call.
   std::function<Registry()> registry;
   std::function<Timestamp()> now;

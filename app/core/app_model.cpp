@@ -2,12 +2,14 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/post.hpp>
 #include <exception>
 #include <utility>
 
+#include "core/quick_run.h"
 #include "core/samples.h"
 #include "model/macro_order.h"
 #include "plugins/plugin_catalogue.h"
@@ -91,6 +93,9 @@ ApplicationCallbacks AppModel::callbacks() {
       .paymentEvent = onMain<TriggerEvent>(main_, self, [](AppModel& model, TriggerEvent event) {
         model.handle(std::move(event));
       }),
+      .hotkeyPressed = onMain<Uuid, Hotkey>(main_, self, [](AppModel& model, Uuid id, Hotkey hotkey) {
+        model.hotkeyPressed(id, hotkey);
+      }),
   };
 }
 
@@ -162,6 +167,34 @@ void AppModel::handle(TriggerEvent event) {
   spawn([](std::shared_ptr<Engine> engine, TriggerEvent event) -> asio::awaitable<void> {
     co_await engine->handle(std::move(event));
   }(services_.engine.engine, std::move(event)));
+}
+
+void AppModel::hotkeyPressed(const Uuid& id, const Hotkey& hotkey) {
+  if (id == QuickRun::id()) return toggleQuickRun();
+  handle(TriggerEvent("hotkey", {{"triggerID", Value(id.string())}, {"key", Value(hotkey.display)}}, services_.now()));
+}
+
+void AppModel::stopTimer(const std::string& name) {
+  spawn([](std::shared_ptr<TimerCenter> timers, std::string name) -> asio::awaitable<void> {
+    co_await timers->stop(std::move(name));
+  }(services_.engine.timers, name));
+}
+
+void AppModel::setGlobal(const std::string& name, Value value) {
+  spawn([](std::shared_ptr<GlobalStore> globals, std::string name, Value value) -> asio::awaitable<void> {
+    co_await globals->set(std::move(name), std::move(value));
+  }(services_.engine.globals, name, std::move(value)));
+}
+
+void AppModel::removeGlobal(const std::string& name) {
+  spawn([](std::shared_ptr<GlobalStore> globals, std::string name) -> asio::awaitable<void> {
+    co_await globals->remove(std::move(name));
+  }(services_.engine.globals, name));
+}
+
+int AppModel::paymentProblemCount() const {
+  return static_cast<int>(std::count_if(paymentStatus_.begin(), paymentStatus_.end(),
+                                        [](const auto& entry) { return entry.second.needsAttention; }));
 }
 
 void AppModel::installedPlugins(std::vector<PluginHost::Installed> plugins,

@@ -93,6 +93,18 @@ class AppModel final : public QObject {
   void dismissWaitingAgents();
   // Palette and updater come later: the Quick Run shortcut does nothing yet.
   void toggleQuickRun() {}
+  // A registered shortcut was pressed: the Quick Run one toggles the palette, any other is a
+  // "hotkey" event for the trigger it was registered for.
+  void hotkeyPressed(const Uuid& id, const Hotkey& hotkey);
+
+  // Service state the views show and change.
+  void stopTimer(const std::string& name);
+  void setGlobal(const std::string& name, Value value);
+  void removeGlobal(const std::string& name);
+  // The macros (switched on or not) with a trigger or a step, at any depth, of the plugin.
+  std::vector<Macro> macrosUsing(std::string_view pluginID) const;
+  std::vector<Macro> macrosUsingPayments() const;
+  int paymentProblemCount() const;
 
   // Links and files the application was asked to open.
   void open(const std::vector<std::string>& uris);
@@ -124,6 +136,7 @@ class AppModel final : public QObject {
  private:
   void load();
   void sync(const std::vector<Macro>& macros);
+  void registerHotkeys(const std::vector<Macro>& macros);
   void saveActivitySoon();
   void saveActivity();
   void installedPlugins(std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems);
@@ -175,6 +188,7 @@ class AppModel final : public QObject {
   std::map<Uuid, Macro> saved_;
   std::vector<Uuid> savedOrder_;
   SystemMonitors::Needs lastNeeds_;
+  std::optional<std::map<Uuid, Hotkey>> registeredHotkeys_;
   std::set<Uuid> counted_;
   ActivityLog activity_;
   QTimer syncSoon_;

@@ -6,6 +6,8 @@
 
 #include "builtins/helpers/places.h"
 #include "core/app_model.h"
+#include "core/quick_run.h"
+#include "logic/step_list.h"
 #include "model/macro_order.h"
 #include "text/text.h"
 
@@ -70,6 +72,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   }
   services_.engine.lastEvents->keepOnly(ids);
 
+  registerHotkeys(macros);
   SystemMonitors::Needs needs = AppModel::needs(macros);
   if (services_.monitors) services_.monitors->configure(needs);
   if (services_.payments) {
@@ -82,6 +85,29 @@ void AppModel::sync(const std::vector<Macro>& macros) {
     }(services_.payments, polled));
   }
   lastNeeds_ = std::move(needs);
+}
+
+// The switched-on macros' shortcuts under their triggers' ids, and the Quick Run one. The
+// conflicts of the last registration stay listed while the shortcuts stay the same.
+void AppModel::registerHotkeys(const std::vector<Macro>& macros) {
+  std::map<Uuid, Hotkey> hotkeys;
+  for (const Macro& macro : macros) {
+    if (!macro.isEnabled) continue;
+    for (const TriggerConfig& trigger : macro.triggers) {
+      if (trigger.type != "hotkey") continue;
+      const auto stored = trigger.params.find("hotkey");
+      if (stored == trigger.params.end()) continue;
+      if (auto hotkey = Hotkey::fromValue(stored->second)) hotkeys.emplace(trigger.id, *hotkey);
+    }
+  }
+  if (auto quickRun = QuickRun::hotkey(*services_.defaults)) hotkeys.emplace(QuickRun::id(), *quickRun);
+  if (!services_.registerHotkeys || hotkeys == registeredHotkeys_) return;
+  std::set<Uuid> refused = services_.registerHotkeys(hotkeys);
+  registeredHotkeys_ = std::move(hotkeys);
+  if (refused != hotkeyConflicts_) {
+    hotkeyConflicts_ = std::move(refused);
+    Q_EMIT hotkeyConflictsChanged();
+  }
 }
 
 SystemMonitors::Needs AppModel::needs(const std::vector<Macro>& macros) {
@@ -143,6 +169,30 @@ SystemMonitors::Needs AppModel::needs(const std::vector<Macro>& macros) {
     }
   }
   return needs;
+}
+
+std::vector<Macro> AppModel::macrosUsing(std::string_view pluginID) const {
+  const std::string prefix = "plugin:" + std::string(pluginID) + ".";
+  std::vector<Macro> using_;
+  for (const Macro& macro : macros_) {
+    const bool trigger = std::any_of(macro.triggers.begin(), macro.triggers.end(),
+                                     [&](const TriggerConfig& t) { return t.type.starts_with(prefix); });
+    const auto steps = StepList::flattened(macro.actions);
+    const bool step = std::any_of(steps.begin(), steps.end(), [&](const Step& s) { return s.type.starts_with(prefix); });
+    if (trigger || step) using_.push_back(macro);
+  }
+  return using_;
+}
+
+std::vector<Macro> AppModel::macrosUsingPayments() const {
+  std::vector<Macro> using_;
+  for (const Macro& macro : macros_) {
+    if (std::any_of(macro.triggers.begin(), macro.triggers.end(),
+                    [](const TriggerConfig& trigger) { return trigger.type == "payment"; })) {
+      using_.push_back(macro);
+    }
+  }
+  return using_;
 }
 
 std::vector<std::string> AppModel::folders() const {

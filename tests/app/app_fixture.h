@@ -68,6 +68,14 @@ class AppFixture : public ::testing::Test {
         sleeps.push_back(duration);
         return shortSleep(duration / 100000);
       };
+      services.registerHotkeys = [this](const std::map<Uuid, Hotkey>& hotkeys) {
+        registrations.push_back(hotkeys);
+        std::set<Uuid> refused;
+        for (const auto& [id, hotkey] : hotkeys) {
+          if (hotkey.display == refusedShortcut) refused.insert(id);
+        }
+        return refused;
+      };
       services.bringForward = [this](const std::string& id) {
         broughtForward.push_back(id);
         return true;
@@ -103,6 +111,8 @@ class AppFixture : public ::testing::Test {
   Timestamp now = std::chrono::system_clock::now();
   std::vector<std::chrono::nanoseconds> sleeps;
   std::vector<std::string> broughtForward;
+  std::vector<std::map<Uuid, Hotkey>> registrations;
+  std::string refusedShortcut = "taken";  // shortcuts shown so are refused by the system
   std::unique_ptr<AppModel> model;
 
  private:

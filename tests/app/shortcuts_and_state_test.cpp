@@ -1,0 +1,160 @@
+// Global shortcuts of the switched-on macros and of Quick Run, and the service state that the
+// views read and change.
+#include <gtest/gtest.h>
+
+#include "app_fixture.h"
+#include "core/quick_run.h"
+#include "plugins/plugin_protocol.h"
+
+namespace brindlet {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AppFixture;
+
+TriggerConfig hotkeyTrigger(std::optional<Value> stored) {
+  TriggerConfig trigger;
+  trigger.type = "hotkey";
+  if (stored) trigger.params["hotkey"] = *stored;
+  return trigger;
+}
+
+Value shortcut(std::uint32_t keyCode, const std::string& display) {
+  return Hotkey{keyCode, 0x100000, display}.value();
+}
+
+TEST(QuickRunShortcut, ReadsTheStoredFormOrTheDefault) {
+  struct Case {
+    const char* what;
+    std::optional<Value> stored;
+    std::optional<Hotkey> expected;
+  };
+  const Hotkey fallback{49, 0xC0000, "\u2303\u2325Space"};
+  const Case cases[] = {
+      {"nothing stored", std::nullopt, fallback},
+      {"not a dictionary", Value("x"), fallback},
+      {"removed", Value(Value::Dict{{"off", Value(true)}}), std::nullopt},
+      {"stored", shortcut(12, "\u2318Q"), Hotkey{12, 0x100000, "\u2318Q"}},
+      {"without a display", Value(Value::Dict{{"keyCode", Value(12)}, {"modifiers", Value(0)}}), Hotkey{12, 0, ""}},
+      {"a key code that is no whole number", Value(Value::Dict{{"keyCode", Value(1.5)}, {"modifiers", Value(0)}}),
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::brindlet::testing::TempDir folder;
+    UserDefaults defaults(folder / "defaults.json");
+    if (c.stored) defaults.set(QuickRun::hotkeyKey, *c.stored);
+    EXPECT_EQ(QuickRun::hotkey(defaults), c.expected);
+  }
+}
+
+using Shortcuts = AppFixture;
+
+TEST_F(Shortcuts, OnlySwitchedOnMacrosRegisterTheirValidShortcutsBesideQuickRun) {
+  Macro on;
+  on.triggers = {hotkeyTrigger(shortcut(1, "\u2318A")), hotkeyTrigger(std::nullopt),
+                 hotkeyTrigger(Value("not a shortcut")), hotkeyTrigger(shortcut(2, "taken"))};
+  Macro off;
+  off.isEnabled = false;
+  off.triggers = {hotkeyTrigger(shortcut(3, "\u2318C"))};
+  MacroStore store(files().macros);
+  store.save(on);
+  store.save(off);
+  AppModel& app = start();
+  ASSERT_EQ(registrations.size(), 1u);
+  EXPECT_EQ(registrations[0], (std::map<Uuid, Hotkey>{{on.triggers[0].id, Hotkey{1, 0x100000, "\u2318A"}},
+                                                       {on.triggers[3].id, Hotkey{2, 0x100000, "taken"}},
+                                                       {QuickRun::id(), Hotkey{49, 0xC0000, "\u2303\u2325Space"}}}));
+  EXPECT_EQ(app.hotkeyConflicts(), std::set<Uuid>{on.triggers[3].id});
+
+  // An unchanged set registers nothing again and keeps its conflicts; switching the other
+  // macro on adds its shortcut.
+  std::vector<Macro> macros = app.macros();
+  app.setMacros(macros);
+  for (Macro& macro : macros) macro.isEnabled = true;
+  app.setMacros(macros);
+  ASSERT_TRUE(until([&] { return registrations.size() == 2; }));
+  EXPECT_TRUE(registrations[1].contains(off.triggers[0].id));
+  EXPECT_EQ(app.hotkeyConflicts(), std::set<Uuid>{on.triggers[3].id});
+}
+
+TEST_F(Shortcuts, APressRunsTheMacroOfThatTriggerOnlyAndQuickRunIsNoEvent) {
+  Macro first;
+  first.triggers = {hotkeyTrigger(shortcut(1, "\u2318A"))};
+  Macro second;
+  second.triggers = {hotkeyTrigger(shortcut(2, "\u2318B"))};
+  for (Macro* macro : {&first, &second}) {
+    Step stop;
+    stop.type = "stop";
+    stop.name = "stop1";
+    macro->actions = {stop};
+  }
+  MacroStore store(files().macros);
+  store.save(first);
+  store.save(second);
+  AppModel& app = start();
+  settle(std::chrono::milliseconds(300));
+  app.hotkeyPressed(QuickRun::id(), Hotkey{49, 0xC0000, "\u2303\u2325Space"});
+  app.hotkeyPressed(second.triggers[0].id, Hotkey{2, 0x100000, "\u2318B"});
+  ASSERT_TRUE(until([&] { return !app.runs().empty() && app.runs().front().endedAt.has_value(); }));
+  settle(std::chrono::milliseconds(200));
+  ASSERT_EQ(app.runs().size(), 1u);
+  EXPECT_EQ(app.runs().front().macroID, second.id);
+}
+
+using ServiceState = AppFixture;
+
+TEST_F(ServiceState, MacrosUsingAPluginLookIntoNestedStepsAndNotAtLongerIds) {
+  Step nested;
+  nested.type = "plugin:backup.start";
+  Step branch;
+  branch.type = "if";
+  branch.children = {nested};
+  Macro deep;
+  deep.actions = {branch};
+  Macro other;
+  TriggerConfig longer;
+  longer.type = "plugin:backups.finished";
+  other.triggers = {longer};
+  Macro paid;
+  TriggerConfig payment;
+  payment.type = "payment";
+  paid.triggers = {payment};
+  paid.isEnabled = false;
+  fs::create_directories(files().macros);
+  AppModel& app = start();
+  app.setMacros({deep, other, paid});
+  ASSERT_EQ(app.macrosUsing("backup").size(), 1u);
+  EXPECT_EQ(app.macrosUsing("backup")[0].id, deep.id);
+  ASSERT_EQ(app.macrosUsingPayments().size(), 1u);
+  EXPECT_EQ(app.macrosUsingPayments()[0].id, paid.id);
+}
+
+TEST_F(ServiceState, GlobalsSetAndRemovedComeBackThroughTheStore) {
+  AppModel& app = start();
+  app.setGlobal("count", Value(3));
+  ASSERT_TRUE(until([&] { return app.globals().contains("count"); }));
+  app.removeGlobal("count");
+  ASSERT_TRUE(until([&] { return !app.globals().contains("count"); }));
+}
+
+TEST_F(ServiceState, ARunningTimerShowsItsCountdownUntilItIsStopped) {
+  Step timer;
+  timer.type = "startTimer";
+  timer.name = "timer1";
+  timer.params = {{"name", Value("Tea")}, {"amount", Value(5)}, {"unit", Value("minutes")}};
+  Macro brew;
+  brew.allowsLinks = true;
+  brew.actions = {timer};
+  MacroStore(files().macros).save(brew);
+  AppModel& app = start();
+  app.open({PluginProtocol::runLink(brew)});
+  ASSERT_TRUE(until([&] { return app.timers().size() == 1; }));
+  EXPECT_TRUE(app.timerCountdown().has_value());
+  app.stopTimer("Tea");
+  ASSERT_TRUE(until([&] { return app.timers().empty(); }));
+  EXPECT_FALSE(app.timerCountdown().has_value());
+}
+
+}  // namespace
+}  // namespace brindlet
