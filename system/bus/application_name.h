@@ -52,7 +52,8 @@ class ApplicationName {
 // Serves org.freedesktop.Application on the running copy's connection. Open hands over the
 // links, Activate asks the application to come forward, ActivateAction is accepted and does
 // nothing; each is answered at once and its handler runs on `executor`. The service lasts as
-// long as the returned handle.
+// long as the returned handle. Serve on an adopted connection before anything else wakes it:
+// calls that came in while the application was starting are then answered, not refused.
 class ApplicationService {
  public:
   struct Handlers {

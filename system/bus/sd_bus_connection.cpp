@@ -86,16 +86,15 @@ std::shared_ptr<SdBusConnection> SdBusConnection::open(Kind kind, asio::any_io_e
                                  (kind == Kind::session ? "session" : "system") + " bus (" +
                                  reason(opened) + ")");
   }
-  return adopt(bus, std::move(executor));
-}
-
-std::shared_ptr<SdBusConnection> SdBusConnection::adopt(sd_bus* bus, asio::any_io_executor executor) {
-  std::shared_ptr<SdBusConnection> connection(
-      new SdBusConnection(asio::make_strand(std::move(executor)), bus));
+  auto connection = adopt(bus, std::move(executor));
   asio::post(connection->strand_, [weak = connection->weak_from_this()] {
     if (auto self = weak.lock()) self->wake();
   });
   return connection;
+}
+
+std::shared_ptr<SdBusConnection> SdBusConnection::adopt(sd_bus* bus, asio::any_io_executor executor) {
+  return std::shared_ptr<SdBusConnection>(new SdBusConnection(asio::make_strand(std::move(executor)), bus));
 }
 
 SdBusConnection::SdBusConnection(Strand strand, sd_bus* bus)

@@ -34,7 +34,8 @@ class SdBusConnection : public std::enable_shared_from_this<SdBusConnection> {
 
   // Connects to the bus. Throws BrindletError with one sentence when it can't be reached.
   static std::shared_ptr<SdBusConnection> open(Kind kind, asio::any_io_executor executor);
-  // Drives a connection that was opened (and may own names) already; takes it over.
+  // Takes over a connection that was opened (and may own names) already. Nothing it receives
+  // is processed before the first wake(): its first user sets up what answers calls first.
   static std::shared_ptr<SdBusConnection> adopt(sd_bus* bus, asio::any_io_executor executor);
 
   ~SdBusConnection();
