@@ -127,8 +127,7 @@ void AppModel::setMacros(std::vector<Macro> macros) {
 }
 
 void AppModel::setSelection(std::optional<SidebarItem> selection) {
-  selection_ = std::move(selection);
-  Q_EMIT selectionChanged();
+  publish(selection_, std::move(selection), &AppModel::selectionChanged);
 }
 
 void AppModel::setPaused(bool paused) {

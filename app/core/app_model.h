@@ -73,6 +73,26 @@ class AppModel final : public QObject {
   const PaymentsMonitor::Statuses& paymentStatus() const { return paymentStatus_; }
   const AgentActivity& agents() const { return agents_; }
   const std::map<Uuid, MacroUsage>& usage() const { return usage_; }
+  // What the windows show: open cards, the inspector, shown Otherwise branches, sheets, drags.
+  const std::set<Uuid>& expanded() const { return expanded_; }
+  void setExpanded(std::set<Uuid> ids) { publish(expanded_, std::move(ids), &AppModel::expandedChanged); }
+  bool showInspector() const { return showInspector_; }
+  void setShowInspector(bool shown) { publish(showInspector_, shown, &AppModel::showInspectorChanged); }
+  const std::set<Uuid>& openOtherwise() const { return openOtherwise_; }
+  void setOpenOtherwise(std::set<Uuid> ids) {
+    publish(openOtherwise_, std::move(ids), &AppModel::openOtherwiseChanged);
+  }
+  bool showNewMacro() const { return showNewMacro_; }
+  void setShowNewMacro(bool shown) { publish(showNewMacro_, shown, &AppModel::showNewMacroChanged); }
+  bool showFeedback() const { return showFeedback_; }
+  void setShowFeedback(bool shown) { publish(showFeedback_, shown, &AppModel::showFeedbackChanged); }
+  bool showUpdate() const { return showUpdate_; }
+  void setShowUpdate(bool shown) { publish(showUpdate_, shown, &AppModel::showUpdateChanged); }
+  void setShowOnboarding(bool shown) { publish(showOnboarding_, shown, &AppModel::showOnboardingChanged); }
+  const std::optional<Uuid>& draggingMacro() const { return draggingMacro_; }
+  void setDraggingMacro(std::optional<Uuid> id) { publish(draggingMacro_, id, &AppModel::draggingMacroChanged); }
+  const std::optional<Uuid>& draggingStep() const { return draggingStep_; }
+  void setDraggingStep(std::optional<Uuid> id) { publish(draggingStep_, id, &AppModel::draggingStepChanged); }
   int quickRunHotkeyVersion() const { return quickRunHotkeyVersion_; }
   // Raised when the Quick Run shortcut changes: the shortcuts are registered again.
   void setQuickRunHotkeyVersion(int version);
@@ -130,10 +150,24 @@ class AppModel final : public QObject {
   void agentsChanged();
   void usageChanged();
   void quickRunHotkeyVersionChanged();
+  void expandedChanged();
+  void showInspectorChanged();
+  void openOtherwiseChanged();
+  void showNewMacroChanged();
+  void showFeedbackChanged();
+  void showUpdateChanged();
+  void draggingMacroChanged();
+  void draggingStepChanged();
   // The application should bring its window forward.
   void activationRequested();
 
  private:
+  // Every assignment is published.
+  template <class T>
+  void publish(T& field, T value, void (AppModel::*changed)()) {
+    field = std::move(value);
+    Q_EMIT(this->*changed)();
+  }
   void load();
   void sync(const std::vector<Macro>& macros);
   void registerHotkeys(const std::vector<Macro>& macros);
@@ -184,6 +218,14 @@ class AppModel final : public QObject {
   AgentActivity agents_;
   std::map<Uuid, MacroUsage> usage_;
   int quickRunHotkeyVersion_ = 0;
+  std::set<Uuid> expanded_;
+  bool showInspector_ = false;
+  std::set<Uuid> openOtherwise_;
+  bool showNewMacro_ = false;
+  bool showFeedback_ = false;
+  bool showUpdate_ = false;
+  std::optional<Uuid> draggingMacro_;
+  std::optional<Uuid> draggingStep_;
 
   std::map<Uuid, Macro> saved_;
   std::vector<Uuid> savedOrder_;

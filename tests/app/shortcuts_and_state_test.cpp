@@ -130,6 +130,23 @@ TEST_F(ServiceState, MacrosUsingAPluginLookIntoNestedStepsAndNotAtLongerIds) {
   EXPECT_EQ(app.macrosUsingPayments()[0].id, paid.id);
 }
 
+TEST_F(ServiceState, EveryAssignmentOfAViewPropertyIsAnnouncedEvenWithoutAChange) {
+  AppModel& app = start();
+  int announced = 0;
+  for (auto signal : {&AppModel::isPausedChanged, &AppModel::showInspectorChanged, &AppModel::expandedChanged,
+                      &AppModel::draggingStepChanged, &AppModel::selectionChanged}) {
+    QObject::connect(&app, signal, [&announced] { ++announced; });
+  }
+  app.setPaused(false);
+  app.setPaused(false);
+  app.setShowInspector(app.showInspector());
+  app.setExpanded({Uuid::random()});
+  app.setDraggingStep(std::nullopt);
+  app.setSelection(app.selection());
+  EXPECT_EQ(announced, 6);
+  EXPECT_EQ(app.expanded().size(), 1u);
+}
+
 TEST_F(ServiceState, GlobalsSetAndRemovedComeBackThroughTheStore) {
   AppModel& app = start();
   app.setGlobal("count", Value(3));
