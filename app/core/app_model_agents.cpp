@@ -62,12 +62,14 @@ void AppModel::dismissWaitingAgents() {
 void AppModel::listenForAgentRuns() {
   if (!services_.bus) return;
   auto engine = services_.engine.engine;
-  auto bus = services_.bus;
+  // The bus keeps the handler: the handler must not keep the bus.
+  std::weak_ptr<Bus> weakBus = services_.bus;
   QPointer<AppModel> self(this);
-  subscriptions_.push_back(bus->observe(std::string(AppInfo::agentRunRequest), main_,
-                                        [self, engine, bus](std::string object) {
-                                          if (self) self->spawn(answerAgentRun(engine, bus, std::move(object)));
-                                        }));
+  subscriptions_.push_back(services_.bus->observe(
+      std::string(AppInfo::agentRunRequest), main_, [self, engine, weakBus](std::string object) {
+        auto bus = weakBus.lock();
+        if (self && bus) self->spawn(answerAgentRun(engine, std::move(bus), std::move(object)));
+      }));
 }
 
 asio::awaitable<void> AppModel::answerAgentRun(std::shared_ptr<Engine> engine, std::shared_ptr<Bus> bus,
