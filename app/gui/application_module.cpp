@@ -12,6 +12,8 @@
 
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
+#include <asio/post.hpp>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -92,7 +94,12 @@ int runApplication(sd_bus* claimed, std::vector<std::string> uris) {
     });
     status = QApplication::exec();
 
+    // The interface is taken off the bus on the connection's strand: that has happened once
+    // work posted there after it has run.
     service.reset();
+    std::promise<void> served;
+    asio::post(connection->strand(), [&served] { served.set_value(); });
+    served.get_future().wait();
     // The services stop before the objects that use them go.
     work.reset();
     io.stop();
