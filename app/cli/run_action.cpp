@@ -2,22 +2,24 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "base/app_info.h"
-#include "builtins/standard_registry.h"
+#include "actions/system_items.h"
 #include "catalogue/registry.h"
 #include "cli/output.h"
 #include "model/value.h"
 #include "root/composition.h"
+#include "root/system_services.h"
 
 namespace brindlet::cli {
 
 namespace {
 
 std::string usage() {
-  const Registry registry = Builtins::standardRegistry();
+  const Registry registry = SystemItems::withSystem(Composition::linuxSystemServices());
   std::string types;
   for (const ActionDefinition& action : registry.actions()) {
     if (!action.run) continue;
@@ -35,8 +37,8 @@ asio::awaitable<int> runAction(std::vector<std::string> arguments) {
 
   // Only the requested entry is looked up: a one-shot command builds no more of the catalogue.
   const std::string& type = arguments.front();
-  const ActionDefinition* action = Builtins::standardAction(type);
-  if (action == nullptr || !action->run) {
+  const std::optional<ActionDefinition> action = SystemItems::action(type, Composition::linuxSystemServices());
+  if (!action || !action->run) {
     co_return fail("\u201C" + type + "\u201D isn't an action that can be run on its own", 64);
   }
 

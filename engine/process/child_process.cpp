@@ -82,13 +82,17 @@ void checkNoNul(std::string_view text) {
 }
 
 ChildProcess start(const std::string& executable, const std::vector<std::string>& arguments,
-                   bool feedsInput, const std::optional<std::string>& workingDirectory) {
+                   bool feedsInput, bool readsOutput, const std::optional<std::string>& workingDirectory) {
   checkNoNul(executable);
   for (const std::string& argument : arguments) checkNoNul(argument);
   if (workingDirectory) checkNoNul(*workingDirectory);
 
-  Pipe output = makePipe();
-  Pipe error = makePipe();
+  std::optional<Pipe> output;
+  std::optional<Pipe> error;
+  if (readsOutput) {
+    output = makePipe();
+    error = makePipe();
+  }
   std::optional<Pipe> input;
   if (feedsInput) input = makePipe();
 
@@ -98,8 +102,13 @@ ChildProcess start(const std::string& executable, const std::vector<std::string>
   } else {
     check(posix_spawn_file_actions_addopen(&files.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0));
   }
-  check(posix_spawn_file_actions_adddup2(&files.actions, output.write.get(), STDOUT_FILENO));
-  check(posix_spawn_file_actions_adddup2(&files.actions, error.write.get(), STDERR_FILENO));
+  if (readsOutput) {
+    check(posix_spawn_file_actions_adddup2(&files.actions, output->write.get(), STDOUT_FILENO));
+    check(posix_spawn_file_actions_adddup2(&files.actions, error->write.get(), STDERR_FILENO));
+  } else {
+    check(posix_spawn_file_actions_addopen(&files.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0));
+    check(posix_spawn_file_actions_addopen(&files.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0));
+  }
   if (workingDirectory && !workingDirectory->empty()) {
     check(posix_spawn_file_actions_addchdir_np(&files.actions, expandingTilde(*workingDirectory).c_str()));
   }
@@ -133,7 +142,17 @@ ChildProcess start(const std::string& executable, const std::vector<std::string>
     throw StartFailure{reason};
   }
   return ChildProcess{pid, UniqueFd(pidfd), input ? std::move(input->write) : UniqueFd(),
-                      std::move(output.read), std::move(error.read)};
+                      output ? std::move(output->read) : UniqueFd(), error ? std::move(error->read) : UniqueFd()};
+}
+
+ChildProcess startOrSayWhy(const std::string& executable, const std::vector<std::string>& arguments,
+                           bool feedsInput, bool readsOutput, const std::optional<std::string>& workingDirectory) {
+  try {
+    return start(executable, arguments, feedsInput, readsOutput, workingDirectory);
+  } catch (const StartFailure& failure) {
+    throw BrindletError::message("Couldn't start " + executable + ": " +
+                                 std::generic_category().message(failure.error));
+  }
 }
 
 }  // namespace
@@ -150,12 +169,11 @@ std::string expandingTilde(const std::string& path) {
 
 ChildProcess startChildProcess(const std::string& executable, const std::vector<std::string>& arguments,
                                bool feedsInput, const std::optional<std::string>& workingDirectory) {
-  try {
-    return start(executable, arguments, feedsInput, workingDirectory);
-  } catch (const StartFailure& failure) {
-    throw BrindletError::message("Couldn't start " + executable + ": " +
-                                 std::generic_category().message(failure.error));
-  }
+  return startOrSayWhy(executable, arguments, feedsInput, true, workingDirectory);
+}
+
+ChildProcess startUnattendedProcess(const std::string& executable, const std::vector<std::string>& arguments) {
+  return startOrSayWhy(executable, arguments, false, false, std::nullopt);
 }
 
 }  // namespace brindlet

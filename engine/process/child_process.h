@@ -26,6 +26,10 @@ struct ChildProcess {
 ChildProcess startChildProcess(const std::string& executable, const std::vector<std::string>& arguments,
                                bool feedsInput, const std::optional<std::string>& workingDirectory);
 
+// Starts the program with its input and both outputs on the null device; `output` and `error`
+// stay closed. Throws as startChildProcess does.
+ChildProcess startUnattendedProcess(const std::string& executable, const std::vector<std::string>& arguments);
+
 // A working directory as given, with a leading "~" or "~name" turned into that home folder.
 std::string expandingTilde(const std::string& path);
 

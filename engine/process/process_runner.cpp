@@ -231,6 +231,25 @@ asio::awaitable<ProcessResult> ProcessRunner::run(std::string executable, std::v
                                     asio::use_awaitable);
 }
 
+void ProcessRunner::launch(std::string executable, std::vector<std::string> arguments, std::string slot) {
+  ignoreBrokenPipes();
+  const std::lock_guard lock(launchedMutex_);
+  // An unreaped program keeps its pid and group id, so signalling its group is safe.
+  std::erase_if(launched_, [](const Launched& program) {
+    int result;
+    while ((result = waitpid(program.pid, nullptr, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    return result != 0;
+  });
+  if (!slot.empty()) {
+    for (const Launched& program : launched_) {
+      if (program.slot == slot) kill(-program.pid, SIGTERM);
+    }
+  }
+  ChildProcess child = startUnattendedProcess(executable, arguments);
+  launched_.push_back(Launched{child.pid, std::move(slot)});
+}
+
 std::string trimmingTrailingNewlines(std::string_view text) {
   for (;;) {
     if (!text.empty() && text.back() >= '\n' && text.back() <= '\r') {

@@ -4,10 +4,13 @@
 // It starts the program by its path, feeds it optional input, collects both of its output
 // streams without blocking any thread, enforces a time-out, stops it when the caller's token
 // is cancelled, and gives the two texts and the exit status. It does not judge the status.
+#include <sys/types.h>
+
 #include <asio/awaitable.hpp>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +58,22 @@ class ProcessRunner {
                                              std::optional<std::string> stdin, double timeout,
                                              std::optional<std::string> workingDirectory,
                                              CancellationToken token, ProcessLimits limits = {});
+
+  // Starts `executable` with `arguments`, its input and outputs on the null device, in a
+  // process group of its own, and returns once it runs: nothing waits for it or reads it. A
+  // program launched earlier under the same non-empty `slot` that still runs is asked to stop
+  // first (SIGTERM to its group), so that launching it again restarts it. Programs that have
+  // ended are reaped at the next launch. Throws BrindletError "Couldn't start …".
+  virtual void launch(std::string executable, std::vector<std::string> arguments, std::string slot = {});
+
+ private:
+  struct Launched {
+    pid_t pid;
+    std::string slot;
+  };
+  // The launched programs not yet reaped; a plain mutex, as launches come from any thread.
+  std::mutex launchedMutex_;
+  std::vector<Launched> launched_;
 };
 
 // The text without the line breaks at its end (LF, VT, FF, CR, CR LF, U+0085, U+2028,

@@ -113,4 +113,30 @@ bool isInstalled(std::string_view id, const std::vector<fs::path>& folders) {
   });
 }
 
+std::optional<Found> find(std::string_view idOrName, const std::vector<fs::path>& folders) {
+  if (isValidID(idOrName)) {
+    const std::string fileName = std::string(idOrName) + std::string(extension);
+    for (const fs::path& folder : folders) {
+      const fs::path file = folder / fileName;
+      std::error_code error;
+      if (!fs::is_regular_file(file, error)) continue;
+      std::optional<App> app = read(file);
+      if (!app || app->hidden) break;
+      return Found{std::move(*app), file};
+    }
+  }
+  std::vector<std::string> seen;
+  for (const fs::path& folder : folders) {
+    for (App& app : appsIn(folder)) {
+      if (std::find(seen.begin(), seen.end(), app.id) != seen.end()) continue;
+      seen.push_back(app.id);
+      if (!app.hidden && text::caseInsensitiveEqual(app.name, idOrName)) {
+        fs::path file = folder / (app.id + std::string(extension));
+        return Found{std::move(app), std::move(file)};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace brindlet::DesktopEntries

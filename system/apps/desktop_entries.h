@@ -27,6 +27,15 @@ std::optional<App> read(const std::filesystem::path& file);
 // The entries directly in the folder (no subfolders), by file name; files without a Name= in
 // their [Desktop Entry] group are left out. A folder that cannot be listed has none.
 std::vector<App> appsIn(const std::filesystem::path& folder);
+// An app as the person names it, by its id or else by its Name= (ignoring case), with the
+// entry file that describes it: the first folder's entry of an id wins, and a hidden one hides
+// the id. Nothing when no entry matches.
+struct Found {
+  App app;
+  std::filesystem::path file;
+};
+std::optional<Found> find(std::string_view idOrName, const std::vector<std::filesystem::path>& folders);
+
 // Whether one of the folders holds an entry with that id.
 bool isInstalled(std::string_view id, const std::vector<std::filesystem::path>& folders);
 

@@ -74,7 +74,9 @@ std::optional<App> appOfID(const std::string& id, const std::vector<fs::path>& f
   return std::nullopt;
 }
 
-std::optional<App> appOf(pid_t pid, const std::vector<fs::path>& folders) {
+}  // namespace
+
+std::optional<App> of(pid_t pid, const std::vector<fs::path>& folders) {
   if (const std::optional<std::string> environment = readProcFile(pid, "environ")) {
     for (std::string_view name : {"GIO_LAUNCHED_DESKTOP_FILE", "BAMF_DESKTOP_FILE_HINT"}) {
       const std::string file = environmentValue(*environment, name);
@@ -87,6 +89,8 @@ std::optional<App> appOf(pid_t pid, const std::vector<fs::path>& folders) {
   }
   return std::nullopt;
 }
+
+namespace {
 
 // "\x2d" and the like, as systemd writes characters a unit name may not hold.
 std::string unescapedUnitName(std::string_view name) {
@@ -169,7 +173,7 @@ App nearest(pid_t start) {
   const std::vector<fs::path> folders = DesktopEntries::applicationFolders();
   pid_t pid = start;
   for (int examined = 0; examined < maxProcesses && pid > 1; ++examined) {
-    if (std::optional<App> app = appOf(pid, folders)) return *app;
+    if (std::optional<App> app = of(pid, folders)) return *app;
     const std::optional<pid_t> parent = parentOf(pid);
     if (!parent) break;
     pid = *parent;

@@ -23,6 +23,10 @@ struct App {
 // empty when none is an app.
 App nearest(pid_t start);
 
+// The app of one process: the desktop file that launched it, else the app unit that holds it;
+// nothing when neither names an installed app.
+std::optional<App> of(pid_t pid, const std::vector<std::filesystem::path>& applicationFolders);
+
 // The desktop id that a systemd app unit in the text of /proc/<pid>/cgroup names, the innermost
 // first; nothing when no unit there is an app's.
 std::optional<std::string> desktopIDInCgroups(std::string_view cgroups);

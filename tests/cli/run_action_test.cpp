@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "builtins/standard_registry.h"
+#include "actions/system_items.h"
 #include "catalogue/registry.h"
 #include "cli/cli.h"
 #include "cli/run_brindlet.h"
@@ -51,13 +51,14 @@ TEST(Command, AnyOtherStartIsTheApplicationWhichNeedsADisplay) {
 }
 
 TEST(RunAction, WithoutATypeListsTheTypesThatRunOnTheirOwn) {
-  const Registry registry = Builtins::standardRegistry();
+  const Registry registry = SystemItems::withSystem(std::make_shared<const SystemServices>());
   std::string types;
   for (const ActionDefinition& action : registry.actions()) {
     if (action.run) types += (types.empty() ? "" : ", ") + action.descriptor.type;
   }
   EXPECT_THAT(types, HasSubstr("calculate"));
   EXPECT_THAT(types, HasSubstr("http"));
+  EXPECT_THAT(types, HasSubstr("keepAwake, showCalendar, createEvent"));
   EXPECT_EQ(
       brindlet({"run-action"}),
       printed("", "Usage: Brindlet run-action <type> [key=value ...]\nTypes: " + types + "\n", 64));
@@ -121,6 +122,36 @@ TEST(RunAction, LoadsTheWebModuleOnlyForAWebRequest) {
   EXPECT_THAT(sum.stderr, Not(HasSubstr("libbrindlet-curl-http")));
   EXPECT_THAT(sum.stderr, Not(HasSubstr("libcurl")));
   EXPECT_THAT(sum.stderr, Not(HasSubstr("libQt")));
+  EXPECT_THAT(sum.stderr, Not(HasSubstr("libxcb")));
+  EXPECT_THAT(sum.stderr, Not(HasSubstr("libbrindlet-images")));
+}
+
+TEST(RunAction, SystemActionsCheckTheirSettingsFirst) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"keepAwake", "minutes=0"}, "Minutes must be between 1 and 1440"},
+      {{"keepAwake", "minutes=1441"}, "Minutes must be between 1 and 1440"},
+      {{"music", "command=stop"}, "Unknown music command \u201Cstop\u201D"},
+      {{"openURL", "url=example"}, "\u201C" "example" "\u201D isn't a valid URL"},
+      {{"openFile", "path=/nonesuch/file"}, "/nonesuch/file doesn't exist"},
+      {{"convertImage", "file=/nonesuch/photo.heic"}, "There's no file at /nonesuch/photo.heic"},
+      {{"playSound", "sound=file", "file="}, "Choose the sound file to play"},
+      {{"playSound", "sound=Nonesuch"}, "Couldn't play the sound \u201CNonesuch\u201D"},
+      {{"notification", "onClick=macro", "runMacro=later"}, "Choose the macro to run when it's clicked"},
+      {{"showCalendar", "date=someday"},
+       "\u201C" "someday" "\u201D isn't a date I understand. Try today, tomorrow or 2026-03-14."},
+      {{"createEvent", "title=Call", "start=2026-03-14 09:30", "minutes=0"},
+       "The length must be between 1 minute and a week"},
+      {{"createEvent", "title=Call", "start=2026-03-14 09:30"},
+       "Calendar isn't available on this computer: it only runs on a Mac."},
+      {{"alert"}, "Dialogs can only be shown while the Brindlet app is running."},
+  };
+  for (const auto& [arguments, sentence] : cases) {
+    std::vector<std::string> command{"run-action"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    SCOPED_TRACE(arguments.front());
+    EXPECT_EQ(brindlet(command), printed("", sentence + "\n", 1));
+  }
+  EXPECT_EQ(brindlet({"run-action", "quitApp", "app=org.example.Nonesuch"}), printed("{\"wasRunning\":false}\n", "", 0));
 }
 
 }  // namespace

@@ -254,6 +254,34 @@ TEST_F(ProcessRunnerTest, ProgramGetsNoneOfOurDescriptorsAndDefaultSigpipe) {
   EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u);
 }
 
+// Waits up to two seconds for the file to hold `text`.
+bool eventuallyHolds(const std::filesystem::path& file, const std::string& text) {
+  for (int i = 0; i < 200; ++i) {
+    std::ifstream in(file);
+    std::stringstream read;
+    read << in.rdbuf();
+    if (read.str() == text) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+TEST_F(ProcessRunnerTest, LaunchedProgramsRunOnTheirOwnAndRestartInTheirSlot) {
+  testing::TempDir folder;
+  const auto log = folder / "log";
+  // Each run notes its start, and its end when asked to stop; the null device is its input.
+  const std::string script = "read -r line; echo start >> '" + log.string() + "'; trap 'echo stopped >> '" +
+                             log.string() + "'; exit 0' TERM; sleep 5 & wait";
+  ProcessRunner runner;
+  runner.launch("/bin/sh", {"-c", script}, "slot");
+  ASSERT_TRUE(eventuallyHolds(log, "start\n"));
+  runner.launch("/bin/sh", {"-c", script}, "slot");
+  EXPECT_TRUE(eventuallyHolds(log, "start\nstopped\nstart\n"));
+  runner.launch("/bin/sh", {"-c", script}, "other");
+  EXPECT_TRUE(eventuallyHolds(log, "start\nstopped\nstart\nstart\n"));
+  EXPECT_THROW(runner.launch("/nonesuch/program", {}), BrindletError);
+}
+
 TEST(TrimmingTrailingNewlines, RemovesOnlyLineBreaksAtTheEnd) {
   const std::pair<std::string, std::string> cases[] = {
       {"a\n\r\n\n", "a"},       {"a \n", "a "},     {"\n\r\n", ""},

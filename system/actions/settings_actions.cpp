@@ -1,0 +1,229 @@
+// Get System Status, Set Volume, Control Music, Set Appearance, Sleep and Keep Awake: the
+// power and network readings, the sound server's default output (pactl), media players on the
+// session bus, the desktop's colour scheme (gsettings), and the power controls.
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "actions/system_groups.h"
+#include "base/brindlet_error.h"
+#include "builtins/category.h"
+#include "text/text.h"
+
+namespace brindlet::SystemItems {
+
+namespace {
+
+constexpr double commandTimeout = 15;
+
+asio::awaitable<Value::Dict> systemInfo(SharedServices services, Params, ActionContext) {
+  SystemState::Power power;
+  if (services->power) power = co_await services->power->power();
+  std::optional<std::string> wifi;
+  if (services->network) wifi = co_await services->network->currentSSID();
+  co_return Value::Dict{{"wifi", wifi.value_or(std::string())},
+                        {"onPower", power.onAC},
+                        {"batteryLevel", power.batteryLevel ? Value(*power.batteryLevel) : Value()}};
+}
+
+// Runs one of the desktop's command-line tools; gives its result whatever its status.
+asio::awaitable<ProcessResult> runTool(const ActionContext& context, std::string path,
+                                       std::vector<std::string> arguments) {
+  co_return co_await context.services->processes->run(std::move(path), std::move(arguments), std::nullopt,
+                                                      commandTimeout, std::nullopt, context.cancellation);
+}
+
+std::string reasonOf(const ProcessResult& result, std::string_view otherwise) {
+  const std::string_view reason = text::trimmedWhitespaceAndNewlines(result.stderr);
+  return std::string(reason.empty() ? otherwise : reason);
+}
+
+asio::awaitable<Value::Dict> setVolume(SharedServices services, Params params, ActionContext context) {
+  const std::string mode = params.string("mode");
+  std::vector<std::string> arguments;
+  if (mode == "unmute") {
+    arguments = {"set-sink-mute", "@DEFAULT_SINK@", "0"};
+  } else if (mode == "level") {
+    const std::int64_t level = std::clamp<std::int64_t>(params.integer("level"), 0, 100);
+    arguments = {"set-sink-volume", "@DEFAULT_SINK@", std::to_string(level) + "%"};
+  } else {
+    arguments = {"set-sink-mute", "@DEFAULT_SINK@", "1"};
+  }
+  const ProcessResult result = co_await runTool(context, services->programs.soundServer, std::move(arguments));
+  if (result.exitCode != 0) throw BrindletError::message(reasonOf(result, "The sound server refused to do that"));
+  co_return Value::Dict{};
+}
+
+// The music commands and the player methods that carry them out.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> musicCommands = {{
+    {"pause", "Pause"},
+    {"play", "Play"},
+    {"playpause", "PlayPause"},
+    {"next track", "Next"},
+    {"previous track", "Previous"},
+}};
+constexpr std::string_view spotifyBusName = "org.mpris.MediaPlayer2.spotify";
+
+asio::awaitable<Value::Dict> music(SharedServices services, Params params, ActionContext) {
+  const std::string command = params.string("command");
+  const auto found = std::find_if(musicCommands.begin(), musicCommands.end(),
+                                  [&](const auto& entry) { return entry.first == command; });
+  if (found == musicCommands.end()) {
+    throw BrindletError::message("Unknown music command \u201C" + command + "\u201D");
+  }
+  const std::string method(found->second);
+  std::vector<MusicPlayer> players;
+  if (services->music) players = co_await services->music->running();
+  std::sort(players.begin(), players.end(),
+            [](const MusicPlayer& a, const MusicPlayer& b) { return a.busName < b.busName; });
+
+  // "Music" is every player that isn't Spotify; Spotify comes after them.
+  std::vector<std::string> controlled;
+  bool musicControlled = false;
+  for (const MusicPlayer& player : players) {
+    if (player.identity == "Spotify" || player.busName == spotifyBusName) continue;
+    co_await services->music->command(player.busName, method);
+    musicControlled = true;
+  }
+  if (musicControlled) controlled.push_back("Music");
+  const bool spotifyRuns = std::any_of(players.begin(), players.end(),
+                                       [](const MusicPlayer& p) { return p.busName == spotifyBusName; });
+  if (spotifyRuns) {
+    std::string spotify(spotifyBusName);
+    co_await services->music->command(std::move(spotify), method);
+    controlled.push_back("Spotify");
+  }
+  std::string apps;
+  for (const std::string& app : controlled) apps += (apps.empty() ? "" : ", ") + app;
+  co_return Value::Dict{{"apps", std::move(apps)}};
+}
+
+constexpr std::string_view interfaceSchema = "org.gnome.desktop.interface";
+
+// The colour-scheme tool's failure: a desktop without the setting gets one sentence.
+[[noreturn]] void failAppearance(const ProcessResult& result) {
+  if (result.stderr.find("No such") != std::string::npos) {
+    throw BrindletError::message("This desktop has no setting for light and dark: its GNOME interface "
+                                 "settings aren't installed.");
+  }
+  throw BrindletError::message(reasonOf(result, "The desktop refused to change its appearance"));
+}
+
+asio::awaitable<Value::Dict> appearance(SharedServices services, Params params, ActionContext context) {
+  const std::string mode = params.string("mode");
+  const std::string& tool = services->programs.settings;
+  std::string scheme;
+  if (mode == "dark") {
+    scheme = "prefer-dark";
+  } else if (mode == "light") {
+    scheme = "default";
+  } else {
+    std::vector<std::string> get{"get", std::string(interfaceSchema), "color-scheme"};
+    const ProcessResult current = co_await runTool(context, tool, std::move(get));
+    if (current.exitCode != 0) failAppearance(current);
+    scheme = text::trimmedWhitespaceAndNewlines(current.stdout) == "'prefer-dark'" ? "default" : "prefer-dark";
+  }
+  std::vector<std::string> set{"set", std::string(interfaceSchema), "color-scheme", scheme};
+  const ProcessResult result = co_await runTool(context, tool, std::move(set));
+  if (result.exitCode != 0) failAppearance(result);
+  co_return Value::Dict{};
+}
+
+PowerControl& powerControlOf(const SystemServices& services) {
+  if (!services.powerControl) {
+    throw BrindletError::message("This computer's power can't be controlled from here: there's no system bus.");
+  }
+  return *services.powerControl;
+}
+
+asio::awaitable<Value::Dict> sleep(SharedServices services, Params params, ActionContext) {
+  PowerControl& power = powerControlOf(*services);
+  if (params.string("what") == "mac") {
+    co_await power.suspend();
+  } else {
+    co_await power.displayOff();
+  }
+  co_return Value::Dict{};
+}
+
+asio::awaitable<Value::Dict> keepAwake(SharedServices services, Params params, ActionContext) {
+  if (params.string("mode") == "stop") {
+    if (services->powerControl) co_await services->powerControl->stopKeepingAwake();
+    co_return Value::Dict{};
+  }
+  const double minutes = params.number("minutes");
+  if (!(minutes > 0 && minutes <= 1440)) throw BrindletError::message("Minutes must be between 1 and 1440");
+  const auto period = std::chrono::seconds(static_cast<std::int64_t>(std::trunc(minutes * 60)));
+  co_await powerControlOf(*services).keepAwake(period);
+  co_return Value::Dict{};
+}
+
+}  // namespace
+
+std::vector<ActionDefinition> settingsActions(SharedServices services) {
+  const std::string system(Category::system);
+  return {
+      {.descriptor = {.type = "systemInfo", .name = "Get System Status", .summary = "Read Wi-Fi, power and battery state",
+                      .icon = "gauge.with.dots.needle.33percent", .category = system, .namePrefix = "status",
+                      .outputs = {{.key = "wifi", .label = "Wi-Fi network"},
+                                  {.key = "onPower", .label = "Plugged in"},
+                                  {.key = "batteryLevel", .label = "Battery %"}},
+                      .readOnly = true},
+       .run = bound(services, systemInfo)},
+      {.descriptor = {.type = "setVolume", .name = "Set Volume", .summary = "Change the volume, or mute and unmute",
+                      .icon = "speaker.wave.2", .category = system, .namePrefix = "volume",
+                      .params = {choiceSetting("mode", "Do",
+                                               {{.value = "mute", .label = "Mute"},
+                                                {.value = "unmute", .label = "Unmute"},
+                                                {.value = "level", .label = "Set the level"}},
+                                               "mute"),
+                                 {.key = "level", .label = "Level (0\u2013100)", .kind = ParamKind::number(),
+                                  .defaultValue = 50, .phrase = "{}%",
+                                  .onlyWhen = ParamSpec::OnlyWhen{.key = "mode", .values = {"level"}}}}},
+       .run = bound(services, setVolume)},
+      {.descriptor = {.type = "music", .name = "Control Music", .summary = "Play, pause or skip in Music or Spotify",
+                      .icon = "playpause", .category = std::string(Category::apps), .namePrefix = "music",
+                      .params = {choiceSetting("command", "Do",
+                                               {{.value = "pause", .label = "Pause"},
+                                                {.value = "play", .label = "Play"},
+                                                {.value = "playpause", .label = "Play or pause"},
+                                                {.value = "next track", .label = "Next track"},
+                                                {.value = "previous track", .label = "Previous track"}},
+                                               "pause", "Affects Music and Spotify if they're open. It never opens them.")},
+                      .outputs = {{.key = "apps", .label = "Which apps it controlled"}}},
+       .run = bound(services, music)},
+      {.descriptor = {.type = "appearance", .name = "Set Appearance", .summary = "Switch macOS between Light and Dark",
+                      .icon = "circle.lefthalf.filled", .category = system, .namePrefix = "appearance",
+                      .params = {choiceSetting("mode", "Switch to",
+                                               {{.value = "dark", .label = "Dark"},
+                                                {.value = "light", .label = "Light"},
+                                                {.value = "toggle", .label = "The other one"}},
+                                               "toggle")}},
+       .run = bound(services, appearance)},
+      {.descriptor = {.type = "sleep", .name = "Sleep", .summary = "Put the display or the whole Mac to sleep",
+                      .icon = "moon", .category = system, .namePrefix = "sleep",
+                      .params = {choiceSetting("what", "Put to sleep",
+                                               {{.value = "display", .label = "The display"},
+                                                {.value = "mac", .label = "The Mac"}},
+                                               "display",
+                                               "Sleeping the display also locks the Mac if it's set to require a "
+                                               "password straight away")}},
+       .run = bound(services, sleep)},
+      {.descriptor = {.type = "keepAwake", .name = "Keep Awake", .summary = "Stop the Mac sleeping for a while",
+                      .icon = "cup.and.saucer", .category = system, .namePrefix = "awake",
+                      .params = {choiceSetting("mode", "Do",
+                                               {{.value = "start", .label = "Keep awake for"},
+                                                {.value = "stop", .label = "Stop keeping awake"}},
+                                               "start"),
+                                 {.key = "minutes", .label = "Minutes", .kind = ParamKind::number(),
+                                  .defaultValue = 60, .phrase = "{} min",
+                                  .onlyWhen = ParamSpec::OnlyWhen{.key = "mode", .values = {"start"}}}}},
+       .run = bound(services, keepAwake)},
+  };
+}
+
+}  // namespace brindlet::SystemItems

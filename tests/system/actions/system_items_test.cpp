@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "actions/system_items.h"
+#include "builtins/standard_registry.h"
+
+namespace brindlet {
+namespace {
+
+std::shared_ptr<const SystemServices> noServices() { return std::make_shared<const SystemServices>(); }
+
+std::vector<std::string> keysOf(const std::vector<ParamSpec>& params) {
+  std::vector<std::string> keys;
+  for (const ParamSpec& param : params) keys.push_back(param.key);
+  return keys;
+}
+
+std::vector<std::string> keysOf(const std::vector<OutputSpec>& outputs) {
+  std::vector<std::string> keys;
+  for (const OutputSpec& output : outputs) keys.push_back(output.key);
+  return keys;
+}
+
+struct ActionRow {
+  std::string type, name, icon, category, namePrefix;
+  bool readOnly;
+  std::vector<std::string> params, outputs;
+};
+
+TEST(SystemItems, TheActionsInCatalogueOrderWithTheirDescriptors) {
+  const std::vector<ActionRow> expected = {
+      {"openApp", "Open App", "macwindow.badge.plus", "Apps", "open", false, {"app", "activate"}, {}},
+      {"quitApp", "Quit App", "xmark.app", "Apps", "quit", false, {"app", "force"}, {"wasRunning"}},
+      {"frontmostApp", "Get Frontmost App", "macwindow", "Apps", "front", true, {}, {"name", "bundleID"}},
+      {"openURL", "Open URL", "link", "Files & Web", "url", false, {"url"}, {}},
+      {"composePost", "Compose a Post", "square.and.pencil", "Files & Web", "post", false,
+       {"channel", "text", "link", "server"}, {"url", "length"}},
+      {"openFile", "Open File or Folder", "doc", "Files & Web", "openFile", false, {"path"}, {}},
+      {"convertImage", "Convert Image", "photo.badge.arrow.down", "Files & Web", "image", false,
+       {"file", "format", "longestSide", "quality", "destination", "folder"}, {"path", "width", "height", "size"}},
+      {"notification", "Show Notification", "bell.badge", "Interaction", "notify", false,
+       {"title", "body", "sound", "onClick", "openPath", "openLink", "runMacro"}, {}},
+      {"alert", "Show Alert", "exclamationmark.bubble", "Interaction", "alert", false,
+       {"title", "message", "buttons"}, {"button"}},
+      {"askForText", "Ask for Text", "text.cursor", "Interaction", "ask", false, {"title", "message", "default"},
+       {"text", "cancelled"}},
+      {"setClipboard", "Copy to Clipboard", "doc.on.clipboard", "System", "copy", false, {"text"}, {}},
+      {"getClipboard", "Get Clipboard", "clipboard", "System", "clipboard", true, {}, {"text"}},
+      {"systemInfo", "Get System Status", "gauge.with.dots.needle.33percent", "System", "status", true, {},
+       {"wifi", "onPower", "batteryLevel"}},
+      {"speak", "Speak Text", "speaker.wave.2.bubble", "Interaction", "speak", false, {"text", "wait"}, {}},
+      {"playSound", "Play Sound", "bell.and.waves.left.and.right", "Interaction", "sound", false, {"sound", "file"}, {}},
+      {"setVolume", "Set Volume", "speaker.wave.2", "System", "volume", false, {"mode", "level"}, {}},
+      {"music", "Control Music", "playpause", "Apps", "music", false, {"command"}, {"apps"}},
+      {"appearance", "Set Appearance", "circle.lefthalf.filled", "System", "appearance", false, {"mode"}, {}},
+      {"sleep", "Sleep", "moon", "System", "sleep", false, {"what"}, {}},
+      {"keepAwake", "Keep Awake", "cup.and.saucer", "System", "awake", false, {"mode", "minutes"}, {}},
+  };
+  const std::vector<ActionDefinition> actions = SystemItems::actions(noServices());
+  ASSERT_EQ(actions.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const ActionDescriptor& d = actions[i].descriptor;
+    const ActionRow& row = expected[i];
+    EXPECT_EQ(d.type, row.type);
+    EXPECT_EQ(d.name, row.name) << row.type;
+    EXPECT_EQ(d.icon, row.icon) << row.type;
+    EXPECT_EQ(d.category, row.category) << row.type;
+    EXPECT_EQ(d.namePrefix, row.namePrefix) << row.type;
+    EXPECT_EQ(d.readOnly, row.readOnly) << row.type;
+    EXPECT_EQ(keysOf(d.params), row.params) << row.type;
+    EXPECT_EQ(keysOf(d.outputs), row.outputs) << row.type;
+    EXPECT_FALSE(d.hasChildren || d.hasElse) << row.type;
+    EXPECT_TRUE(d.apps.empty()) << row.type;
+    EXPECT_TRUE(actions[i].run) << row.type;
+  }
+}
+
+TEST(SystemItems, DefaultsOnlyWhenRulesAndKnownValues) {
+  const std::vector<ActionDefinition> actions = SystemItems::actions(noServices());
+  const auto param = [&](std::string_view type, std::string_view key) {
+    for (const ActionDefinition& a : actions) {
+      if (a.descriptor.type != type) continue;
+      for (const ParamSpec& p : a.descriptor.params) {
+        if (p.key == key) return p;
+      }
+    }
+    throw std::logic_error("no such setting");
+  };
+  EXPECT_EQ(param("notification", "title").defaultValue, Value("Brindlet"));
+  EXPECT_EQ(param("notification", "onClick").help,
+            "Works when Brindlet's notifications are allowed in System Settings \u203A Notifications");
+  EXPECT_EQ(param("alert", "buttons").defaultValue, Value("OK, Cancel"));
+  EXPECT_EQ(param("playSound", "sound").kind.choices().size(), 28u);
+  EXPECT_EQ(param("playSound", "sound").kind.choices().back(),
+            (Choice{.value = "file", .label = "Your Own Sound File", .section = "Yours"}));
+  EXPECT_EQ(param("convertImage", "quality").onlyWhen,
+            (ParamSpec::OnlyWhen{.key = "format", .values = {"jpeg", "heic", "keep"}}));
+  EXPECT_EQ(param("keepAwake", "minutes").defaultValue, Value(60));
+  EXPECT_EQ(param("keepAwake", "minutes").phrase, "{} min");
+  EXPECT_EQ(param("composePost", "server").onlyWhen, (ParamSpec::OnlyWhen{.key = "channel", .values = {"mastodon"}}));
+  const ActionDefinition& alert = actions[8];
+  ASSERT_TRUE(alert.descriptor.outputs[0].values);
+  EXPECT_EQ(*alert.descriptor.outputs[0].values, OutputValues::listIn("buttons"));
+}
+
+TEST(SystemItems, TheConditionsInCatalogueOrder) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+      {"frontmostApp", {"app"}}, {"appRunning", {"app"}},
+      {"wifi", {"ssid"}},        {"soundOutput", {"name"}},
+      {"power", {"source"}},     {"battery", {"comparison", "level"}},
+      {"idle", {"comparison", "minutes"}}, {"timeRange", {"start", "end", "weekdays"}}};
+  const std::vector<ConditionDefinition> conditions = SystemItems::conditions(noServices());
+  ASSERT_EQ(conditions.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(conditions[i].descriptor.type, expected[i].first);
+    EXPECT_EQ(keysOf(conditions[i].descriptor.params), expected[i].second) << expected[i].first;
+    EXPECT_TRUE(conditions[i].evaluate) << expected[i].first;
+  }
+}
+
+TEST(SystemItems, WithSystemAddsEverythingAfterTheBuiltInsEachTime) {
+  const Registry first = SystemItems::withSystem(noServices());
+  const Registry second = SystemItems::withSystem(noServices());
+  const Registry standard = Builtins::standardRegistry();
+  ASSERT_EQ(first.actions().size(), standard.actions().size() + 22);
+  EXPECT_EQ(first.actions().size(), second.actions().size());
+  EXPECT_EQ(first.actions()[standard.actions().size()].descriptor.type, "openApp");
+  EXPECT_EQ(first.actions()[standard.actions().size() + 20].descriptor.type, "showCalendar");
+  EXPECT_EQ(first.actions().back().descriptor.type, "createEvent");
+  EXPECT_EQ(first.triggers().size(), standard.triggers().size());
+  ASSERT_EQ(first.conditions().size(), 9u);
+  EXPECT_EQ(first.conditions().front().descriptor.type, "variable");
+  // One type id, two distinct entries.
+  ASSERT_NE(first.action("frontmostApp"), nullptr);
+  ASSERT_NE(first.condition("frontmostApp"), nullptr);
+  EXPECT_EQ(first.condition("frontmostApp")->descriptor.name, "Frontmost App");
+}
+
+TEST(SystemItems, ASingleActionIsTheOneTheCatalogueHolds) {
+  const Registry registry = SystemItems::withSystem(noServices());
+  for (const ActionDefinition& definition : registry.actions()) {
+    const auto found = SystemItems::action(definition.descriptor.type, noServices());
+    ASSERT_TRUE(found) << definition.descriptor.type;
+    EXPECT_EQ(found->descriptor.name, definition.descriptor.name);
+  }
+  EXPECT_FALSE(SystemItems::action("nonesuch", noServices()));
+}
+
+}  // namespace
+}  // namespace brindlet

@@ -1,0 +1,64 @@
+#pragma once
+// Scriptable stand-ins for the services the system actions use beyond the monitors' ones.
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "actions/system_services.h"
+#include "base/brindlet_error.h"
+
+namespace brindlet::testing {
+
+struct FakeRunningApps : RunningApps {
+  std::vector<int> processesOf(std::string_view id) override {
+    const auto found = running.find(std::string(id));
+    return found == running.end() ? std::vector<int>() : found->second;
+  }
+  std::map<std::string, std::vector<int>> running;
+};
+
+struct FakeMusicPlayers : MusicPlayers {
+  asio::awaitable<std::vector<MusicPlayer>> running() override { co_return players; }
+  asio::awaitable<void> command(std::string busName, std::string method) override {
+    commands.push_back(busName + " " + method);
+    co_return;
+  }
+  std::vector<MusicPlayer> players;
+  std::vector<std::string> commands;
+};
+
+struct FakePowerControl : PowerControl {
+  asio::awaitable<void> suspend() override {
+    calls.push_back("suspend");
+    co_return;
+  }
+  asio::awaitable<void> displayOff() override {
+    calls.push_back("displayOff");
+    co_return;
+  }
+  asio::awaitable<void> keepAwake(std::chrono::seconds period) override {
+    calls.push_back("keepAwake " + std::to_string(period.count()));
+    co_return;
+  }
+  asio::awaitable<void> stopKeepingAwake() override {
+    calls.push_back("stop");
+    co_return;
+  }
+  std::vector<std::string> calls;
+};
+
+struct FakeNotifier : Notifier {
+  asio::awaitable<void> post(std::string title, std::string body, bool sound, NotificationClick click) override {
+    posted.push_back({title, body, sound, click});
+    co_return;
+  }
+  struct Posted {
+    std::string title, body;
+    bool sound;
+    NotificationClick click;
+  };
+  std::vector<Posted> posted;
+};
+
+}  // namespace brindlet::testing
