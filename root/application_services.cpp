@@ -1,5 +1,8 @@
 #include "root/application_services.h"
 
+#include "actions/system_items.h"
+#include "root/system_services.h"
+
 #include "async/sleep.h"
 #include "base/app_info.h"
 #include "builtins/standard_registry.h"
@@ -57,7 +60,7 @@ ApplicationServices assembleApplication(asio::any_io_executor executor, std::sha
   services.files = ApplicationFiles::standard();
   services.defaults = std::make_shared<UserDefaults>();
   services.bus = bus;
-  services.registry = [] { return Builtins::standardRegistry(); };
+  services.registry = [actions = Composition::linuxSystemServices()] { return SystemItems::withSystem(actions); };
   services.now = [] { return std::chrono::system_clock::now(); };
   services.sleepCountingSuspend = [](std::chrono::nanoseconds duration, CancellationToken token) {
     return sleepFor(duration, std::move(token));

@@ -2,6 +2,7 @@
 // Play Sound. Speech and sounds start programs that nothing waits for (unless asked to wait);
 // the text to speak goes after "--" or on standard input, never where it could read as an
 // option.
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "base/brindlet_error.h"
 #include "builtins/category.h"
 #include "logic/known_values.h"
+#include "text/text.h"
 
 namespace brindlet::SystemItems {
 
@@ -86,14 +88,28 @@ asio::awaitable<Value::Dict> setClipboard(SharedServices services, Params params
   co_return Value::Dict{};
 }
 
+// Asks the clipboard's owner for one form of what it holds; empty when it can't give it.
+asio::awaitable<std::string> clipboardAs(const SystemServices& services, const ActionContext& context,
+                                         std::string target) {
+  std::vector<std::string> arguments{"-selection", "clipboard", "-out", "-target", std::move(target)};
+  const ProcessResult result = co_await context.services->processes->run(
+      services.programs.clipboard, std::move(arguments), std::nullopt, clipboardTimeout, std::nullopt,
+      context.cancellation);
+  co_return result.exitCode == 0 ? result.stdout : std::string();
+}
+
 asio::awaitable<Value::Dict> getClipboard(SharedServices services, Params, ActionContext context) {
   requireDisplay(*services);
-  std::vector<std::string> arguments{"-selection", "clipboard", "-out", "-target", "UTF8_STRING"};
-  const ProcessResult result = co_await context.services->processes->run(
-      services->programs.clipboard, std::move(arguments), std::nullopt, clipboardTimeout, std::nullopt,
-      context.cancellation);
-  // An empty clipboard, or one holding no text (only a picture), has no text to give.
-  co_return Value::Dict{{"text", result.exitCode == 0 ? result.stdout : std::string()}};
+  // Only a clipboard that offers text has text to give: one holding only a picture has none.
+  const std::string targets = co_await clipboardAs(*services, context, "TARGETS");
+  const std::vector<std::string_view> offered = text::splitLines(targets);
+  std::string pasted;
+  for (std::string_view form : {"UTF8_STRING", "text/plain;charset=utf-8", "STRING"}) {
+    if (std::find(offered.begin(), offered.end(), form) == offered.end()) continue;
+    pasted = co_await clipboardAs(*services, context, std::string(form));
+    break;
+  }
+  co_return Value::Dict{{"text", std::move(pasted)}};
 }
 
 asio::awaitable<Value::Dict> speak(SharedServices services, Params params, ActionContext context) {

@@ -10,7 +10,8 @@
 #include <utility>
 
 #include "base/app_info.h"
-#include "builtins/standard_registry.h"
+#include "actions/system_items.h"
+#include "root/system_services.h"
 #include "exchange/proposals.h"
 #include "plugins/plugin_catalogue.h"
 #include "plugins/plugin_host.h"
@@ -124,7 +125,7 @@ bool isCommand(std::string_view word) {
 }
 
 asio::awaitable<Registry> registry() {
-  Registry catalogue = Builtins::standardRegistry();
+  Registry catalogue = SystemItems::withSystem(Composition::linuxSystemServices());
   std::vector<std::filesystem::path> appFolders;
   if (const std::optional<Value> folders = UserDefaults().value("PluginAppFolders")) {
     if (const Value::List* list = folders->listPayload()) {
