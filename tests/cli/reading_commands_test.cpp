@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/system_items.h"
 #include "builtins/standard_registry.h"
 #include "authoring/catalogue_text.h"
 #include "cli/sandbox.h"
@@ -47,9 +48,9 @@ TEST(AuthoringCommands, UsageErrors) {
   }
 }
 
-// The built-in catalogue with the plugins that come with the program and the given ones.
+// The full catalogue with the plugins that come with the program and the given ones.
 Registry catalogueWith(const std::vector<std::string>& manifests) {
-  Registry registry = Builtins::standardRegistry();
+  Registry registry = SystemItems::withSystem(std::make_shared<const SystemServices>());
   for (const std::string& manifest : manifests) {
     addPlugin(registry, PluginManifest::load(manifest), nullptr);
   }
