@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <asio/io_context.hpp>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -104,6 +108,36 @@ TEST_F(SystemActionsTest, QuittingAnAppThatIsNotRunning) {
   EXPECT_EQ(run("quitApp", {{"app", "org.example.Nonesuch"}}), (Value::Dict{{"wasRunning", false}}));
   EXPECT_EQ(failure("quitApp", {{"app", "  "}}), "Missing value for \u201Capp\u201D");
   EXPECT_EQ(failure("openApp", {{"app", "Nonesuch App"}}), "Couldn't find the app \u201CNonesuch App\u201D");
+}
+
+TEST_F(SystemActionsTest, AppsAreDesktopEntriesLaunchedOrAskedToQuit) {
+  const std::string dataHome = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  setenv("XDG_DATA_HOME", (folder / "share").c_str(), 1);
+  setenv("XDG_DATA_DIRS", (folder / "none").c_str(), 1);
+  write(folder / "share/applications/org.example.Editor.desktop", "[Desktop Entry]\nName=Text Editor\nExec=true\n");
+  const std::string entry = (folder / "share/applications/org.example.Editor.desktop").string();
+  run("openApp", {{"app", "text editor"}});
+  ASSERT_EQ(processes->runs.size(), 1u);
+  EXPECT_EQ(processes->runs[0].executable, "/usr/bin/gio");
+  EXPECT_EQ(processes->runs[0].arguments, (std::vector<std::string>{"launch", entry}));
+  processes->results["/usr/bin/gio"] = ProcessResult{"", "gio: no such app\n", 2};
+  EXPECT_EQ(failure("openApp", {{"app", "org.example.Editor"}}), "gio: no such app");
+
+  // Running, not to be brought forward: left alone.
+  pid_t child = fork();
+  if (child == 0) {
+    pause();
+    _exit(0);
+  }
+  apps->running["org.example.Editor"] = {child};
+  run("openApp", {{"app", "org.example.Editor"}, {"activate", false}});
+  EXPECT_EQ(processes->runs.size(), 2u);
+  EXPECT_EQ(run("quitApp", {{"app", "org.example.Editor"}}), (Value::Dict{{"wasRunning", true}}));
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  unsetenv("XDG_DATA_DIRS");
+  setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
 }
 
 TEST_F(SystemActionsTest, SpeechTextNeverReadsAsAnOption) {

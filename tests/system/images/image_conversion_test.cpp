@@ -36,7 +36,11 @@ std::string bytesOf(const fs::path& path) {
 
 class ImageConversionTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1); }
+  void SetUp() override {
+    dataHome = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+  }
+  void TearDown() override { setenv("XDG_DATA_HOME", dataHome.c_str(), 1); }
 
   ConvertedImage convert(const fs::path& file, std::string format, std::int64_t side = 0,
                          std::string destination = "beside", std::string target = {}) {
@@ -53,6 +57,7 @@ class ImageConversionTest : public ::testing::Test {
   }
 
   testing::TempDir folder;
+  std::string dataHome;
   std::unique_ptr<ImageCodec> codec{brindlet_image_codec()};
   CodecImageConverter converter{[this]() -> ImageCodec& { return *codec; },
                                 [](const fs::path& item) { Trash::move(item); }};
