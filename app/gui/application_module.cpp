@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include <asio/executor_work_guard.hpp>
+#include <cstdio>
+#include <cstdlib>
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
 #include <future>
@@ -43,6 +45,16 @@ void closeDialogs() {
   }
 }
 
+// While Qt connects to the display: its failure to connect ends the program with one sentence
+// and status 1 (Qt would abort); its other messages meanwhile are left out.
+void failWithoutDisplay(QtMsgType type, const QMessageLogContext&, const QString&) {
+  if (type != QtFatalMsg) return;
+  const std::string sentence = std::string(AppInfo::name) + " can't start: it couldn't connect to the display.\n";
+  std::fwrite(sentence.data(), 1, sentence.size(), stderr);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
 int runApplication(sd_bus* claimed, std::vector<std::string> uris) {
   // SIGTERM and SIGINT are read from a signalfd on the main thread, as a quit; blocked before
   // any thread starts so that every thread inherits the mask.
@@ -62,7 +74,9 @@ int runApplication(sd_bus* claimed, std::vector<std::string> uris) {
   char* argv[] = {name, nullptr};
   int status = 0;
   {
+    const QtMessageHandler qtMessages = qInstallMessageHandler(failWithoutDisplay);
     QApplication application(argc, argv);
+    qInstallMessageHandler(qtMessages);
     QApplication::setApplicationName(QString::fromUtf8(std::string(AppInfo::name).c_str()));
     QApplication::setDesktopFileName(QString::fromUtf8(std::string(AppInfo::bundleID).c_str()));
     // Closing a window never quits: the application lives in the tray.
