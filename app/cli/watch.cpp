@@ -4,6 +4,7 @@
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
 #include <asio/steady_timer.hpp>
+#include <asio/use_awaitable.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -65,26 +66,31 @@ asio::awaitable<void> printMediaState(std::shared_ptr<MediaState> media) {
             ", sound output: " + output);
 }
 
-}  // namespace
-
-int watch(const std::vector<std::string>& arguments) {
-  const WatchWords words = readWords(arguments);
-  asio::io_context loop;
-  MonitorPorts ports = linuxMonitorPorts();
-
-  asio::co_spawn(loop, printMediaState(ports.media), asio::detached);
-  loop.run();
-  loop.restart();
-
-  std::shared_ptr<SystemMonitors> monitors =
-      SystemMonitors::create(loop.get_executor(), std::move(ports), printEvent);
+// Prints the media line, then starts the monitors (kept in `monitors` for the life of the
+// loop) and ends the loop when the time is up.
+asio::awaitable<void> runWatch(asio::io_context& loop, MonitorPorts ports, WatchWords words,
+                               std::shared_ptr<SystemMonitors>& monitors) {
+  co_await printMediaState(ports.media);
+  monitors = SystemMonitors::create(loop.get_executor(), std::move(ports), printEvent);
   monitors->start();
   monitors->configure(words.needs);
 
   asio::steady_timer end(loop);
   end.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(std::min(words.seconds, longestSeconds))));
-  end.async_wait([&loop](std::error_code) { loop.stop(); });
+  co_await end.async_wait(asio::use_awaitable);
+  loop.stop();
+}
+
+}  // namespace
+
+int watch(const std::vector<std::string>& arguments) {
+  asio::io_context loop;
+  std::shared_ptr<SystemMonitors> monitors;
+  asio::co_spawn(loop,
+                 runWatch(loop, linuxMonitorPorts(loop.get_executor()), readWords(arguments),
+                          monitors),
+                 asio::detached);
   loop.run();
   return 0;
 }

@@ -196,11 +196,32 @@ void SdBusConnection::removeMatch(MatchId id) {
   wake();
 }
 
-void SdBusConnection::call(sd_bus_message* methodCall, ReplyCallback onReply) {
+BusSubscription SdBusConnection::subscribe(std::string rule, std::function<void()> stopDelivery,
+                                           MessageCallback onMessage) {
+  // The id is set and read on the strand only.
+  auto id = std::make_shared<std::optional<MatchId>>();
+  asio::post(strand_, [weak = weak_from_this(), rule = std::move(rule),
+                       onMessage = std::move(onMessage), id]() mutable {
+    if (auto connection = weak.lock()) *id = connection->addMatch(rule, std::move(onMessage));
+  });
+  return BusSubscription([weak = weak_from_this(), stopDelivery = std::move(stopDelivery), id,
+                          strand = strand_] {
+    stopDelivery();
+    asio::post(strand, [weak, id] {
+      if (auto connection = weak.lock(); connection && id->has_value()) {
+        connection->removeMatch(**id);
+      }
+    });
+  });
+}
+
+void SdBusConnection::call(sd_bus_message* methodCall, ReplyCallback onReply,
+                          std::chrono::microseconds timeout) {
   auto pending = std::make_unique<PendingCall>(PendingCall{std::move(onReply)});
   if (!state_->closedBecause.empty()) return pending->answer(nullptr, state_->closedBecause);
   sd_bus_slot* slot = nullptr;
-  const int sent = sd_bus_call_async(bus_, &slot, methodCall, deliverReply, pending.get(), 0);
+  const int sent = sd_bus_call_async(bus_, &slot, methodCall, deliverReply, pending.get(),
+                                      static_cast<std::uint64_t>(timeout.count()));
   if (sent < 0) return pending->answer(nullptr, reason(sent));
   sd_bus_slot_set_destroy_callback(slot, releasePendingCall);
   pending.release();

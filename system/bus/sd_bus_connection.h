@@ -12,12 +12,15 @@
 
 #include <asio/any_io_executor.hpp>
 #include <asio/strand.hpp>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "bus/bus.h"
 
 namespace brindlet {
 
@@ -54,9 +57,17 @@ class SdBusConnection : public std::enable_shared_from_this<SdBusConnection> {
   MatchId addMatch(const std::string& rule, MessageCallback onMessage);
   void removeMatch(MatchId id);
 
+  // From any thread: installs the match rule on the strand, calls onMessage there for every
+  // message it selects, and removes it once the subscription is dropped; stopDelivery runs at
+  // once when it is dropped, so that nothing already read is handed on.
+  [[nodiscard]] BusSubscription subscribe(std::string rule, std::function<void()> stopDelivery,
+                                          MessageCallback onMessage);
+
   // On the strand: sends a method call built on bus() and calls onReply on the strand once,
-  // with the reply or an error (also when the connection closes first).
-  void call(sd_bus_message* methodCall, ReplyCallback onReply);
+  // with the reply or an error (also when the connection closes first, or no reply came within
+  // `timeout`; zero means sd-bus's default of 25 s).
+  void call(sd_bus_message* methodCall, ReplyCallback onReply,
+            std::chrono::microseconds timeout = std::chrono::microseconds::zero());
 
   // On the strand: calls done on the strand once everything queued so far has been written,
   // or with an error when the connection is gone.

@@ -1,22 +1,55 @@
 #include "linux/linux_monitor_ports.h"
 
 #include <chrono>
+#include <exception>
 #include <memory>
 
+#include "bus/bus_client.h"
+#include "bus/session_bus.h"
+#include "linux/at_spi_accessibility.h"
 #include "linux/inotify_folder_events.h"
+#include "linux/logind_session_events.h"
+#include "linux/network_manager_status.h"
+#include "linux/portal_appearance.h"
 #include "linux/proc_mount_table.h"
 #include "linux/realtime_timer.h"
 #include "linux/unavailable_ports.h"
+#include "linux/upower_supply.h"
 
 namespace brindlet {
 
-MonitorPorts linuxMonitorPorts() {
-  return MonitorPorts{.wallClock = std::make_shared<RealtimeTimer>(),
+namespace {
+
+std::shared_ptr<BusClient> openOrNothing(SdBusConnection::Kind kind,
+                                         const asio::any_io_executor& executor) {
+  try {
+    return BusClient::open(kind, executor);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+MonitorPorts linuxMonitorPorts(asio::any_io_executor executor) {
+  const auto system = openOrNothing(SdBusConnection::Kind::system, executor);
+  const auto session = openOrNothing(SdBusConnection::Kind::session, executor);
+  std::shared_ptr<Bus> bus;
+  try {
+    bus = openSessionBus(executor);
+  } catch (const std::exception&) {
+  }
+  return MonitorPorts{.session = std::make_shared<LogindSessionEvents>(system),
+                      .wallClock = std::make_shared<RealtimeTimer>(),
+                      .network = std::make_shared<NetworkManagerStatus>(system),
+                      .power = std::make_shared<UPowerSupply>(system),
                       .mounts = std::make_shared<ProcMountTable>(),
+                      .appearance = std::make_shared<PortalAppearance>(session),
                       .folders = std::make_shared<InotifyFolderEvents>(),
                       .frontWindow = std::make_shared<NoFrontWindow>(),
-                      .accessibility = std::make_shared<NoAccessibility>(),
+                      .accessibility = std::make_shared<AtSpiAccessibility>(session),
                       .media = std::make_shared<NoMediaState>(),
+                      .bus = std::move(bus),
                       .now = [] { return std::chrono::system_clock::now(); }};
 }
 

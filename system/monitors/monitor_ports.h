@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/time.h"
+#include "bus/bus.h"
 #include "ports/accessibility_permission.h"
 #include "ports/app_activity.h"
 #include "ports/appearance_setting.h"
@@ -33,6 +34,7 @@ struct MonitorPorts {
   std::shared_ptr<FrontWindow> frontWindow{};
   std::shared_ptr<AccessibilityPermission> accessibility{};
   std::shared_ptr<MediaState> media{};
+  std::shared_ptr<Bus> bus{};  // the session bus, for the program's own messages
   std::function<Timestamp()> now{};
 };
 

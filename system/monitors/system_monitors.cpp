@@ -15,6 +15,7 @@
 #include "monitors/source_rules.h"
 #include "monitors/ticker.h"
 #include "monitors/window_watcher.h"
+#include "text/text.h"
 
 namespace brindlet {
 
@@ -280,6 +281,32 @@ void SystemMonitors::configureOnStrand(const Needs& needs) {
         });
   }
   fileWatcher_->watch(needs.watchedPaths);
+  configureNotifications(needs.notificationNames);
+}
+
+void SystemMonitors::configureNotifications(const std::set<std::string>& names) {
+  std::set<std::string> cleaned;
+  for (const std::string& name : names) {
+    const std::string_view trimmed = text::trimmedSpacesAndTabs(name);
+    if (!trimmed.empty()) cleaned.emplace(trimmed);
+  }
+  if (cleaned == watchedNotifications_) return;
+  std::erase_if(relay_, [&](const auto& entry) { return !cleaned.contains(entry.first); });
+  if (ports_.bus) {
+    for (const std::string& name : cleaned) {
+      if (watchedNotifications_.contains(name)) continue;
+      relay_.emplace(name, ports_.bus->observe(name, strand_,
+                                               [emit = emit_, now = ports_.now, name](
+                                                   std::string object) {
+                                                 emit(TriggerEvent(
+                                                     "notification",
+                                                     {{"notification", name},
+                                                      {"object", std::move(object)}},
+                                                     now()));
+                                               }));
+    }
+  }
+  watchedNotifications_ = std::move(cleaned);
 }
 
 }  // namespace brindlet

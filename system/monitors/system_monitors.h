@@ -82,6 +82,7 @@ class SystemMonitors : public std::enable_shared_from_this<SystemMonitors> {
   void startNetwork();
   void startAppearance();
 
+  void configureNotifications(const std::set<std::string>& names);
   void tick();
   void wifiMayHaveChanged();
   void checkWiFi();
@@ -108,6 +109,8 @@ class SystemMonitors : public std::enable_shared_from_this<SystemMonitors> {
   std::unique_ptr<WindowWatcher> windows_;
   std::unique_ptr<MediaWatcher> media_;
   std::unique_ptr<FileWatcher> fileWatcher_;
+  std::set<std::string> watchedNotifications_;
+  std::map<std::string, BusSubscription> relay_;  // by notification name
 };
 
 }  // namespace brindlet

@@ -10,6 +10,7 @@
 #include "../fakes/fake_ports.h"
 #include "engine/base/scoped_environment.h"
 #include "engine/run/io_driver.h"
+#include "bus/fake_bus.h"
 #include "monitors/system_monitors.h"
 #include "support/temp_dir.h"
 
@@ -37,6 +38,7 @@ class SystemMonitorsTest : public ::testing::Test {
                        .frontWindow = front,
                        .accessibility = access,
                        .media = media,
+                       .bus = bus,
                        .now = [this] { return now; }};
     hub = SystemMonitors::create(driver.io.get_executor(), std::move(ports),
                                  [this](TriggerEvent e) { events.push_back(std::move(e)); });
@@ -52,6 +54,7 @@ class SystemMonitorsTest : public ::testing::Test {
   }
 
   testing::ScopedEnvironment zone{"TZ", "UTC"};
+  std::shared_ptr<FakeBus> bus = std::make_shared<FakeBus>();
   testing::IoDriver driver;
   std::shared_ptr<testing::FakeAppActivity> apps = std::make_shared<testing::FakeAppActivity>();
   std::shared_ptr<testing::FakeSessionEvents> session =
@@ -160,6 +163,33 @@ TEST_F(SystemMonitorsTest, AnEmptyNeedWatchesNothing) {
   hub->configure(Needs{});
   driver.drain();
   EXPECT_EQ(folders->calls, 0);
+  EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(SystemMonitorsTest, NotificationNamesAreTrimmedOfSpacesAndTabsOnly) {
+  hub->configure(Needs{.notificationNames = {" backup.done\t", "backup.done", "\t ", "Backup.done",
+                                             "backup.done\n"}});
+  driver.drain();
+  for (const char* name : {"backup.done", "Backup.done", "backup.done\n", ""}) {
+    bus->post(name, std::string("from ") + name);
+  }
+  EXPECT_EQ(lines(), (std::vector<std::string>{
+                         R"(notification {"notification":"backup.done","object":"from backup.done"})",
+                         R"(notification {"notification":"Backup.done","object":"from Backup.done"})",
+                         "notification {\"notification\":\"backup.done\\n\",\"object\":\"from "
+                         "backup.done\\n\"}"}));
+}
+
+TEST_F(SystemMonitorsTest, RemovingTheLastNotificationNameStopsListening) {
+  hub->configure(Needs{.notificationNames = {"a", "b"}});
+  hub->configure(Needs{.notificationNames = {"b"}});
+  driver.drain();
+  bus->post("a", "");
+  bus->post("b", "");
+  EXPECT_EQ(lines(), (std::vector<std::string>{R"(notification {"notification":"b","object":""})"}));
+  hub->configure(Needs{});
+  driver.drain();
+  bus->post("b", "");
   EXPECT_TRUE(lines().empty());
 }
 

@@ -1,0 +1,187 @@
+"""Drives `brindlet watch` against python-dbusmock stand-ins and checks the lines it prints.
+
+Called by scripts/check-watch inside a private session bus, with DBUS_SYSTEM_BUS_ADDRESS
+pointing at a private system bus."""
+import queue
+import subprocess
+import sys
+import threading
+import time
+
+import dbus
+import dbusmock
+
+PROGRAM, SCRATCH = sys.argv[1], sys.argv[2]
+MOCK = dbusmock.MOCK_IFACE
+failures = []
+
+
+def fail(text):
+    print("check-watch: " + text, file=sys.stderr, flush=True)
+    failures.append(text)
+
+processes = []
+
+
+def spawn(template, system=True, parameters=None):
+    process, obj = dbusmock.DBusTestCase.spawn_server_template(
+        template, parameters or {}, stdout=subprocess.DEVNULL, system_bus=system)
+    processes.append(process)
+    return process, obj
+
+
+def system_object(name, path):
+    return dbus.SystemBus().get_object(name, path)
+
+
+class Watch:
+    """One run of `brindlet watch`, its lines read as they come."""
+
+    def __init__(self, *words, env=None):
+        self.process = subprocess.Popen([PROGRAM, "watch", *words], stdout=subprocess.PIPE,
+                                        text=True, env=env)
+        self.lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.put(line.rstrip("\n"))
+        self.lines.put(None)
+
+    def expect(self, line, timeout=5.0):
+        try:
+            got = self.lines.get(timeout=timeout)
+        except queue.Empty:
+            got = "nothing"
+        if got != line:
+            fail(f"expected {line!r}, got {got!r}")
+
+    def finish(self):
+        self.process.wait(timeout=60)
+        while (line := self.lines.get(timeout=5)) is not None:
+            fail(f"unexpected line {line!r}")
+        if self.process.returncode != 0:
+            fail(f"watch ended with status {self.process.returncode}")
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+def check_system_services():
+    upower, _ = spawn("upower")
+    logind, _ = spawn("logind")
+    nm, _ = spawn("networkmanager")
+    power = system_object("org.freedesktop.UPower", "/org/freedesktop/UPower")
+    power.SetupDisplayDevice(2, 2, 56.0, 40.0, 80.0, 2.5, 3600, 0, True, "battery", 1,
+                             dbus_interface=MOCK)
+    display = system_object("org.freedesktop.UPower",
+                            "/org/freedesktop/UPower/devices/DisplayDevice")
+    login = system_object("org.freedesktop.login1", "/org/freedesktop/login1")
+    session_path = login.AddSession("c1", "seat0", 1000, "anna", True, dbus_interface=MOCK)
+    session = system_object("org.freedesktop.login1", session_path)
+    manager = system_object("org.freedesktop.NetworkManager", "/org/freedesktop/NetworkManager")
+    wifi = manager.AddWiFiDevice("mock_WiFi", "wlan0", 100, dbus_interface=MOCK)
+    ap_a = manager.AddAccessPoint(wifi, "AP_A", "A", "00:11:22:33:44:55", 2, 2412, 54000, 80, 0,
+                                  dbus_interface=MOCK)
+    ap_b = manager.AddAccessPoint(wifi, "AP_B", "B", "00:11:22:33:44:66", 2, 2437, 54000, 70, 0,
+                                  dbus_interface=MOCK)
+    wireless = "org.freedesktop.NetworkManager.Device.Wireless"
+    system_object("org.freedesktop.NetworkManager", wifi).AddProperty(
+        wireless, "ActiveAccessPoint", dbus.ObjectPath(ap_a), dbus_interface=MOCK)
+
+    processes.append(dbusmock.DBusTestCase.spawn_server(
+        "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+        "org.freedesktop.portal.Settings", stdout=subprocess.DEVNULL))
+    portal = dbus.SessionBus().get_object("org.freedesktop.portal.Desktop",
+                                          "/org/freedesktop/portal/desktop")
+
+    import os
+    env = dict(os.environ, XDG_SESSION_ID="c1")
+    watch = Watch("12", env=env)
+    watch.expect("camera in use: false, microphone in use: false, sound output: ")
+    time.sleep(1.0)  # the baselines are read
+
+    power.UpdateProperties("org.freedesktop.UPower", {"OnBattery": True}, dbus_interface=MOCK)
+    watch.expect('power {"batteryLevel":56,"event":"unplugged"}')
+
+    display.UpdateProperties("org.freedesktop.UPower.Device", {"Percentage": 57.0},
+                             dbus_interface=MOCK)
+    power.UpdateProperties("org.freedesktop.UPower", {"OnBattery": False}, dbus_interface=MOCK)
+    watch.expect('battery {"level":57,"previousLevel":56}')
+    watch.expect('power {"batteryLevel":57,"event":"pluggedIn"}')
+
+    login.EmitSignal("org.freedesktop.login1.Manager", "PrepareForSleep", "b", [True],
+                     dbus_interface=MOCK)
+    watch.expect('system {"event":"sleep"}')
+    login.EmitSignal("org.freedesktop.login1.Manager", "PrepareForSleep", "b", [False],
+                     dbus_interface=MOCK)
+    watch.expect('system {"event":"wake"}')
+
+    session.SetLockedHint(True, dbus_interface="org.freedesktop.login1.Session")
+    watch.expect('system {"event":"screenLocked"}')
+
+    manager.SetProperty(wifi, wireless, "ActiveAccessPoint", dbus.ObjectPath(ap_b),
+                        dbus_interface=MOCK)
+    watch.expect('wifi {"event":"disconnected","previousSSID":"A","ssid":""}')
+    watch.expect('wifi {"event":"connected","previousSSID":"A","ssid":"B"}')
+
+    portal.EmitSignal("org.freedesktop.portal.Settings", "SettingChanged", "ssv",
+                      ["org.freedesktop.appearance", "color-scheme",
+                       dbus.UInt32(1, variant_level=1)], dbus_interface=MOCK)
+    watch.expect('appearance {"event":"dark"}')
+
+    watch.stop()
+
+
+def check_files():
+    import os
+    folder = os.path.join(SCRATCH, "watched")
+    os.makedirs(os.path.join(folder, "sub"))
+    watch = Watch("3", "path=" + folder)
+    watch.expect("camera in use: false, microphone in use: false, sound output: ")
+    time.sleep(0.5)
+    with open(os.path.join(folder, "sub", "new.txt"), "w") as f:
+        f.write("x")
+    watch.expect('file {"depth":1,"event":"added","folder":"%s/sub","name":"new.txt",'
+                 '"path":"%s/sub/new.txt","watched":"%s"}' % (folder, folder, folder))
+    watch.expect('file {"depth":1,"event":"changed","folder":"%s/sub","name":"new.txt",'
+                 '"path":"%s/sub/new.txt","watched":"%s"}' % (folder, folder, folder))
+    with open(os.path.join(folder, ".hidden"), "w") as f:
+        f.write("x")
+    os.remove(os.path.join(folder, "sub", "new.txt"))
+    watch.expect('file {"depth":1,"event":"removed","folder":"%s/sub","name":"new.txt",'
+                 '"path":"%s/sub/new.txt","watched":"%s"}' % (folder, folder, folder))
+    watch.finish()
+
+
+def check_drives():
+    import os
+    if os.geteuid() != 0:
+        print("check-watch: not root, so the drive check is skipped")
+        return
+    script = ('mount --make-rprivate / && (%s watch 3 & sleep 1; mkdir -p /mnt/Backup; '
+              'mount -t tmpfs tmpfs /mnt/Backup; sleep 0.3; umount /mnt/Backup; '
+              'rmdir /mnt/Backup; wait)' % PROGRAM)
+    out = subprocess.run(["unshare", "-m", "sh", "-c", script], capture_output=True, text=True,
+                         timeout=60).stdout.splitlines()
+    want = ['volume {"event":"connected","name":"Backup","path":"/mnt/Backup"}',
+            'volume {"event":"ejected","name":"Backup","path":"/mnt/Backup"}']
+    if out[1:] != want:
+        fail(f"drives: expected {want}, got {out[1:]}")
+
+
+try:
+    check_system_services()
+    check_files()
+    check_drives()
+finally:
+    for process in processes:
+        process.terminate()
+        process.wait()
+if failures:
+    print("check-watch: FAILED")
+    for failure in failures:
+        print("  " + failure)
+    sys.exit(1)
+print("check-watch: every line as expected")
