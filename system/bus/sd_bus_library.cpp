@@ -45,6 +45,14 @@ struct SdBus {
   decltype(&sd_bus_message_read_strv) messageReadStrv;
   decltype(&sd_bus_reply_method_returnv) replyMethodReturnv;
   decltype(&sd_bus_error_free) errorFree;
+  decltype(&sd_bus_message_get_path) messageGetPath;
+  decltype(&sd_bus_message_at_end) messageAtEnd;
+  decltype(&sd_bus_message_peek_type) messagePeekType;
+  decltype(&sd_bus_message_read_basic) messageReadBasic;
+  decltype(&sd_bus_message_read_array) messageReadArray;
+  decltype(&sd_bus_message_enter_container) messageEnterContainer;
+  decltype(&sd_bus_message_exit_container) messageExitContainer;
+  decltype(&sd_bus_message_skip) messageSkip;
 };
 
 template <class Function>
@@ -79,7 +87,15 @@ std::optional<SdBus> load() {
       find(library, "sd_bus_message_append_strv", f.messageAppendStrv) &&
       find(library, "sd_bus_message_read_strv", f.messageReadStrv) &&
       find(library, "sd_bus_reply_method_returnv", f.replyMethodReturnv) &&
-      find(library, "sd_bus_error_free", f.errorFree);
+      find(library, "sd_bus_error_free", f.errorFree) &&
+      find(library, "sd_bus_message_get_path", f.messageGetPath) &&
+      find(library, "sd_bus_message_at_end", f.messageAtEnd) &&
+      find(library, "sd_bus_message_peek_type", f.messagePeekType) &&
+      find(library, "sd_bus_message_read_basic", f.messageReadBasic) &&
+      find(library, "sd_bus_message_read_array", f.messageReadArray) &&
+      find(library, "sd_bus_message_enter_container", f.messageEnterContainer) &&
+      find(library, "sd_bus_message_exit_container", f.messageExitContainer) &&
+      find(library, "sd_bus_message_skip", f.messageSkip);
   if (!complete) {
     dlclose(library);
     return std::nullopt;
@@ -169,6 +185,22 @@ int sd_bus_message_read(sd_bus_message* m, const char* types, ...) {
 }
 const sd_bus_error* sd_bus_message_get_error(sd_bus_message* m) { return forward<&SdBus::messageGetError>(m); }
 sd_bus_message* sd_bus_message_unref(sd_bus_message* m) { return forward<&SdBus::messageUnref>(m); }
+const char* sd_bus_message_get_path(sd_bus_message* m) { return forward<&SdBus::messageGetPath>(m); }
+int sd_bus_message_at_end(sd_bus_message* m, int complete) { return forward<&SdBus::messageAtEnd>(m, complete); }
+int sd_bus_message_peek_type(sd_bus_message* m, char* type, const char** contents) {
+  return forward<&SdBus::messagePeekType>(m, type, contents);
+}
+int sd_bus_message_read_basic(sd_bus_message* m, char type, void* p) {
+  return forward<&SdBus::messageReadBasic>(m, type, p);
+}
+int sd_bus_message_read_array(sd_bus_message* m, char type, const void** ptr, size_t* size) {
+  return forward<&SdBus::messageReadArray>(m, type, ptr, size);
+}
+int sd_bus_message_enter_container(sd_bus_message* m, char type, const char* contents) {
+  return forward<&SdBus::messageEnterContainer>(m, type, contents);
+}
+int sd_bus_message_exit_container(sd_bus_message* m) { return forward<&SdBus::messageExitContainer>(m); }
+int sd_bus_message_skip(sd_bus_message* m, const char* types) { return forward<&SdBus::messageSkip>(m, types); }
 
 int sd_bus_call(sd_bus* bus, sd_bus_message* m, uint64_t usec, sd_bus_error* ret_error, sd_bus_message** reply) {
   return forward<&SdBus::call>(bus, m, usec, ret_error, reply);
