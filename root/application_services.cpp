@@ -73,7 +73,8 @@ ApplicationServices assembleApplication(asio::any_io_executor executor, std::sha
   services.plugins = PluginHost::create(
       executor, bus, PluginHost::Places::standard(pluginAppFolders(*services.defaults)),
       PluginHost::Callbacks{.onChange = callbacks.pluginsChanged, .onEvent = callbacks.pluginEvent});
-  services.monitors = SystemMonitors::create(executor, linuxMonitorPorts(), callbacks.monitorEvent);
+  services.monitors =
+      SystemMonitors::create(executor, linuxMonitorPorts(executor), callbacks.monitorEvent);
   services.payments = PaymentsMonitor::make(
       executor, services.files.payments,
       std::make_shared<KeychainSecrets>(std::string(AppInfo::bundleID) + ".payments"),
