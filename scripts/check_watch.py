@@ -155,6 +155,60 @@ def check_files():
     watch.finish()
 
 
+def check_windows():
+    """Windows made on an Xvfb display without a window manager; the test moves
+    _NET_ACTIVE_WINDOW itself, as a window manager would."""
+    import os
+    display = ":%d" % (90 + os.getpid() % 100)
+    processes.append(subprocess.Popen(["Xvfb", display, "-screen", "0", "800x600x24"],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    env = dict(os.environ, DISPLAY=display)
+    for _ in range(50):
+        if subprocess.run(["xdotool", "getmouselocation"], env=env,
+                          capture_output=True).returncode == 0:
+            break
+        time.sleep(0.1)
+    processes.append(dbusmock.DBusTestCase.spawn_server(
+        "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Status", stdout=subprocess.DEVNULL))
+    dbus.SessionBus().get_object("org.a11y.Bus", "/org/a11y/bus").AddProperty(
+        "org.a11y.Status", "IsEnabled", True, dbus_interface=MOCK)
+
+    def run(*command):
+        return subprocess.run(command, env=env, capture_output=True, text=True).stdout.strip()
+
+    def window_named(name):
+        for _ in range(50):
+            found = run("xdotool", "search", "--name", name)
+            if found:
+                return found.splitlines()[0]
+            time.sleep(0.1)
+        fail(f"no window named {name!r}")
+        return "0"
+
+    def make_active(window):
+        run("xprop", "-root", "-f", "_NET_ACTIVE_WINDOW", "32x", "-set", "_NET_ACTIVE_WINDOW",
+            window)
+
+    processes.append(subprocess.Popen(["xmessage", "-title", "First", "hello"], env=env,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    processes.append(subprocess.Popen(["xev"], env=env, stdout=subprocess.DEVNULL))
+    first = window_named("First")
+    tester = window_named("Event Tester")
+    run("xdotool", "set_window", "--classname", "tester", "--class", "Tester", tester)
+    make_active(first)
+
+    watch = Watch("6", "window", env=env)
+    watch.expect("camera in use: false, microphone in use: false, sound output: ")
+    time.sleep(1.5)  # the first tick only takes the baseline
+    run("xdotool", "set_window", "--name", "Renamed", first)
+    watch.expect('window {"appName":"Xmessage","bundleID":"","title":"Renamed"}')
+    make_active(tester)
+    watch.expect('app {"appName":"Xmessage","bundleID":"","event":"deactivated"}')
+    watch.expect('app {"appName":"Tester","bundleID":"","event":"activated"}')
+    watch.expect('window {"appName":"Tester","bundleID":"","title":"Event Tester"}')
+    watch.finish()
+
+
 def check_drives():
     import os
     if os.geteuid() != 0:
@@ -174,6 +228,7 @@ def check_drives():
 try:
     check_system_services()
     check_files()
+    check_windows()
     check_drives()
 finally:
     for process in processes:

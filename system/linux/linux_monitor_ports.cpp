@@ -15,6 +15,9 @@
 #include "linux/realtime_timer.h"
 #include "linux/unavailable_ports.h"
 #include "linux/upower_supply.h"
+#include "linux/x11_app_activity.h"
+#include "linux/x11_display_server.h"
+#include "linux/x11_front_window.h"
 
 namespace brindlet {
 
@@ -39,14 +42,17 @@ MonitorPorts linuxMonitorPorts(asio::any_io_executor executor) {
     bus = openSessionBus(executor);
   } catch (const std::exception&) {
   }
-  return MonitorPorts{.session = std::make_shared<LogindSessionEvents>(system),
+  const auto display = std::make_shared<X11DisplayServer>();
+  return MonitorPorts{.apps = std::make_shared<X11AppActivity>(display),
+                      .session = std::make_shared<LogindSessionEvents>(system),
                       .wallClock = std::make_shared<RealtimeTimer>(),
                       .network = std::make_shared<NetworkManagerStatus>(system),
                       .power = std::make_shared<UPowerSupply>(system),
                       .mounts = std::make_shared<ProcMountTable>(),
+                      .display = display,
                       .appearance = std::make_shared<PortalAppearance>(session),
                       .folders = std::make_shared<InotifyFolderEvents>(),
-                      .frontWindow = std::make_shared<NoFrontWindow>(),
+                      .frontWindow = std::make_shared<X11FrontWindow>(display),
                       .accessibility = std::make_shared<AtSpiAccessibility>(session),
                       .media = std::make_shared<NoMediaState>(),
                       .bus = std::move(bus),

@@ -1,15 +1,9 @@
 #pragma once
-// Stand-ins for services this session lacks (no display, no sound server): every reading is
+// Stand-ins for services this session lacks (no sound server): every reading is
 // empty, so the watchers that need them stay silent.
-#include "ports/front_window.h"
 #include "ports/media_state.h"
 
 namespace brindlet {
-
-class NoFrontWindow final : public FrontWindow {
- public:
-  asio::awaitable<std::optional<WindowOfApp>> read() override { co_return std::nullopt; }
-};
 
 class NoMediaState final : public MediaState {
  public:

@@ -154,5 +154,13 @@ TEST(RunAction, SystemActionsCheckTheirSettingsFirst) {
   EXPECT_EQ(brindlet({"run-action", "quitApp", "app=org.example.Nonesuch"}), printed("{\"wasRunning\":false}\n", "", 0));
 }
 
+TEST(RunAction, LoadsNoDisplayLibraryEvenWithADisplayNamed) {
+  const ProcessResult sum =
+      brindlet({"run-action", "calculate", "expression=1+1"}, {"LD_DEBUG=libs", "DISPLAY=:99"});
+  EXPECT_EQ(sum.stdout, "{\"result\":2}\n");
+  EXPECT_THAT(sum.stderr, Not(HasSubstr("libbrindlet-desktop")));
+  EXPECT_THAT(sum.stderr, Not(HasSubstr("libxcb")));
+}
+
 }  // namespace
 }  // namespace brindlet

@@ -1,0 +1,34 @@
+#pragma once
+// The desktop module (libbrindlet-desktop.so, beside the executable): the code that needs the
+// display server's or the sound server's client libraries (xcb, libpulse). The program never
+// links it; each feature is a plain C++ interface in this folder, made by an extern "C" entry
+// function of the module, and the module is loaded the first time one is asked for. So a
+// command that never reaches the display or the sound server loads none of those libraries.
+#include <memory>
+#include <exception>
+
+#include "base/program_module.h"
+
+namespace brindlet {
+
+inline constexpr const char* desktopModuleFile = "libbrindlet-desktop.so";
+
+// Whether $DISPLAY names an X11 display; features on X11 load nothing without one.
+bool hasX11Display();
+
+// Calls the module's entry `entryName` (a function taking nothing and returning a new
+// `Interface*`, or null when its server is out of reach). Nothing when the module can't be
+// loaded or the entry made nothing.
+template <class Interface>
+std::unique_ptr<Interface> openFromDesktopModule(const char* entryName) {
+  using Entry = Interface* (*)();
+  try {
+    auto entry = reinterpret_cast<Entry>(
+        ProgramModule::entry(desktopModuleFile, entryName, "desktop module"));
+    return std::unique_ptr<Interface>(entry());
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+}  // namespace brindlet

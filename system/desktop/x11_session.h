@@ -1,0 +1,45 @@
+#pragma once
+// What the system monitors read from the X11 display: the active window, the monitors and the
+// time since the last input, with the events that say when the first two change. Made by the
+// desktop module; each session is its own connection to the display. Every call answers at once
+// from the display server on the calling thread; one thread at a time.
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace brindlet {
+
+struct X11Window {
+  int pid = 0;           // _NET_WM_PID; 0 when the window does not say
+  std::string title;     // _NET_WM_NAME, else WM_NAME
+  std::string appClass;  // the class part of WM_CLASS
+};
+
+class X11Session {
+ public:
+  struct Changes {
+    bool activeWindow = false;
+    bool monitors = false;
+  };
+
+  virtual ~X11Session() = default;
+  // The connection's descriptor: readable when the display server sent events.
+  virtual int fd() const = 0;
+  // Reads the events that arrived, also those read along with replies, and says what they
+  // changed.
+  virtual Changes takeChanges() = 0;
+  // The root window's _NET_ACTIVE_WINDOW, else the top-level window holding the input focus.
+  virtual std::optional<X11Window> activeWindow() = 0;
+  // The monitors RandR reports as active (1 without RandR).
+  virtual int monitorCount() = 0;
+  // Seconds since the last input, from the screen saver extension; nothing without it.
+  virtual std::optional<double> idleSeconds() = 0;
+};
+
+// A session on $DISPLAY; nothing without a display or the desktop module.
+std::unique_ptr<X11Session> openX11Session();
+
+}  // namespace brindlet
+
+// The module's entry: a session on $DISPLAY owned by the caller, or null without a display.
+extern "C" brindlet::X11Session* brindlet_x11_session();

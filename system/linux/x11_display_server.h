@@ -1,0 +1,34 @@
+#pragma once
+// The display server on X11, through the desktop module, which is loaded the first time
+// something asks (and only when $DISPLAY names a display). Without a display every reading is
+// empty and nothing is reported. Used on one strand: the owner's.
+#include <memory>
+
+#include "desktop/x11_session.h"
+#include "ports/display_server.h"
+
+namespace brindlet {
+
+class X11DisplayServer final : public DisplayServer {
+ public:
+  X11DisplayServer() = default;
+  ~X11DisplayServer() override;
+
+  asio::awaitable<std::optional<ActiveWindow>> activeWindow() override;
+  asio::awaitable<std::optional<int>> monitorCount() override;
+  asio::awaitable<std::optional<double>> idleSeconds() override;
+  void watch(asio::any_io_executor executor, std::function<void(DisplayChange)> handler) override;
+
+ private:
+  struct Events;
+  X11Session* session();
+  // Hands on the changes in the events that arrived, also those read along with replies.
+  void dispatch();
+  void waitForEvents();
+
+  bool opened_ = false;
+  std::unique_ptr<X11Session> session_;
+  std::shared_ptr<Events> events_;
+};
+
+}  // namespace brindlet

@@ -1,0 +1,14 @@
+#include "linux/x11_front_window.h"
+
+#include "linux/window_app.h"
+
+namespace brindlet {
+
+asio::awaitable<std::optional<WindowOfApp>> X11FrontWindow::read() {
+  const std::optional<ActiveWindow> window = co_await display_->activeWindow();
+  if (!window) co_return std::nullopt;
+  HostApp::App app = appOfWindow(*window);
+  co_return WindowOfApp{window->pid, window->title, std::move(app.name), std::move(app.desktopID)};
+}
+
+}  // namespace brindlet
