@@ -96,7 +96,19 @@ def check_system_services():
     portal = dbus.SessionBus().get_object("org.freedesktop.portal.Desktop",
                                           "/org/freedesktop/portal/desktop")
 
+    processes.append(dbusmock.DBusTestCase.spawn_server(
+        "org.freedesktop.systemd1", "/org/freedesktop/systemd1",
+        "org.freedesktop.systemd1.Manager", stdout=subprocess.DEVNULL))
+    user_manager = dbus.SessionBus().get_object("org.freedesktop.systemd1",
+                                                "/org/freedesktop/systemd1")
+    user_manager.AddMethod("org.freedesktop.systemd1.Manager", "Subscribe", "", "", "",
+                           dbus_interface=MOCK)
     import os
+    applications = os.path.join(os.environ["XDG_DATA_HOME"], "applications")
+    os.makedirs(applications, exist_ok=True)
+    with open(os.path.join(applications, "org.example.Editor.desktop"), "w") as entry:
+        entry.write("[Desktop Entry]\nType=Application\nName=Editor\nExec=true\n")
+
     env = dict(os.environ, XDG_SESSION_ID="c1")
     watch = Watch("12", env=env)
     watch.expect("camera in use: false, microphone in use: false, sound output: ")
@@ -130,6 +142,15 @@ def check_system_services():
                       ["org.freedesktop.appearance", "color-scheme",
                        dbus.UInt32(1, variant_level=1)], dbus_interface=MOCK)
     watch.expect('appearance {"event":"dark"}')
+
+    for member, unit in (("UnitNew", "app-gnome-org.example.Editor-4242.scope"),
+                         ("UnitNew", "session-2.scope"),
+                         ("UnitRemoved", "app-gnome-org.example.Editor-4242.scope")):
+        user_manager.EmitSignal("org.freedesktop.systemd1.Manager", member, "so",
+                                [unit, dbus.ObjectPath("/org/freedesktop/systemd1/unit/x")],
+                                dbus_interface=MOCK)
+    watch.expect('app {"appName":"Editor","bundleID":"org.example.Editor","event":"launched"}')
+    watch.expect('app {"appName":"Editor","bundleID":"org.example.Editor","event":"quit"}')
 
     watch.stop()
 

@@ -61,7 +61,9 @@ std::optional<App> appOfFile(const fs::path& file, const std::vector<fs::path>& 
   return App{entry->name, desktopIDOf(file, folders)};
 }
 
-std::optional<App> appOfID(const std::string& id, const std::vector<fs::path>& folders) {
+}  // namespace
+
+std::optional<App> byID(const std::string& id, const std::vector<fs::path>& folders) {
   if (!DesktopEntries::isValidID(id)) return std::nullopt;
   for (const fs::path& folder : folders) {
     const fs::path file = folder / (id + std::string(desktopSuffix));
@@ -74,8 +76,6 @@ std::optional<App> appOfID(const std::string& id, const std::vector<fs::path>& f
   return std::nullopt;
 }
 
-}  // namespace
-
 std::optional<App> of(pid_t pid, const std::vector<fs::path>& folders) {
   if (const std::optional<std::string> environment = readProcFile(pid, "environ")) {
     for (std::string_view name : {"GIO_LAUNCHED_DESKTOP_FILE", "BAMF_DESKTOP_FILE_HINT"}) {
@@ -85,7 +85,7 @@ std::optional<App> of(pid_t pid, const std::vector<fs::path>& folders) {
     }
   }
   if (const std::optional<std::string> cgroups = readProcFile(pid, "cgroup")) {
-    if (const std::optional<std::string> id = desktopIDInCgroups(*cgroups)) return appOfID(*id, folders);
+    if (const std::optional<std::string> id = desktopIDInCgroups(*cgroups)) return byID(*id, folders);
   }
   return std::nullopt;
 }
@@ -111,8 +111,8 @@ std::string unescapedUnitName(std::string_view name) {
   return out;
 }
 
-// The desktop id in one unit name: app-[<launcher>-]<id>[@<random>].service,
-// app-[<launcher>-]<id>-<random>.scope or app-[<launcher>-]<id>.slice.
+}  // namespace
+
 std::optional<std::string> desktopIDInUnit(std::string_view unit) {
   if (!unit.starts_with("app-")) return std::nullopt;
   unit.remove_prefix(4);
@@ -134,8 +134,6 @@ std::optional<std::string> desktopIDInUnit(std::string_view unit) {
   if (unit.empty()) return std::nullopt;
   return unescapedUnitName(unit);
 }
-
-}  // namespace
 
 std::optional<std::string> desktopIDInCgroups(std::string_view cgroups) {
   std::istringstream lines{std::string(cgroups)};

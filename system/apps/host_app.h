@@ -26,6 +26,13 @@ App nearest(pid_t start);
 // The app of one process: the desktop file that launched it, else the app unit that holds it;
 // nothing when neither names an installed app.
 std::optional<App> of(pid_t pid, const std::vector<std::filesystem::path>& applicationFolders);
+// The installed app with that desktop id: the first folder holding its entry decides; nothing
+// when that entry is hidden or there is none.
+std::optional<App> byID(const std::string& id,
+                        const std::vector<std::filesystem::path>& applicationFolders);
+// The desktop id in one unit name: app-[<launcher>-]<id>[@<random>].service,
+// app-[<launcher>-]<id>-<random>.scope or app-[<launcher>-]<id>.slice; nothing for other units.
+std::optional<std::string> desktopIDInUnit(std::string_view unit);
 
 // The desktop id that a systemd app unit in the text of /proc/<pid>/cgroup names, the innermost
 // first; nothing when no unit there is an app's.

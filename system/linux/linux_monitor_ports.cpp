@@ -8,11 +8,13 @@
 #include "bus/session_bus.h"
 #include "linux/at_spi_accessibility.h"
 #include "linux/inotify_folder_events.h"
+#include "linux/joined_app_activity.h"
 #include "linux/logind_session_events.h"
 #include "linux/network_manager_status.h"
 #include "linux/portal_appearance.h"
 #include "linux/proc_mount_table.h"
 #include "linux/realtime_timer.h"
+#include "linux/systemd_app_units.h"
 #include "linux/unavailable_ports.h"
 #include "linux/upower_supply.h"
 #include "linux/x11_app_activity.h"
@@ -43,7 +45,9 @@ MonitorPorts linuxMonitorPorts(asio::any_io_executor executor) {
   } catch (const std::exception&) {
   }
   const auto display = std::make_shared<X11DisplayServer>();
-  return MonitorPorts{.apps = std::make_shared<X11AppActivity>(display),
+  const auto apps = std::make_shared<JoinedAppActivity>(std::vector<std::shared_ptr<AppActivity>>{
+      std::make_shared<X11AppActivity>(display), std::make_shared<SystemdAppUnits>(session)});
+  return MonitorPorts{.apps = apps,
                       .session = std::make_shared<LogindSessionEvents>(system),
                       .wallClock = std::make_shared<RealtimeTimer>(),
                       .network = std::make_shared<NetworkManagerStatus>(system),
