@@ -5,6 +5,7 @@
 
 #include "logic/quoted.h"
 #include "base/brindlet_error.h"
+#include "logic/search_deadline.h"
 
 namespace brindlet {
 
@@ -20,9 +21,11 @@ std::string utf8(const icu::UnicodeString& s) {
   return out;
 }
 
+constexpr int32_t backtrackMemoryBytes = 8 << 20;
+
 [[noreturn]] void failSearch(const std::string& pattern, UErrorCode status) {
   const std::string name = quoted(pattern);
-  if (status == U_REGEX_TIME_OUT) {
+  if (status == U_REGEX_TIME_OUT || status == U_REGEX_STOPPED_BY_CALLER) {
     throw BrindletError::message("The regular expression " + name +
                                  " took too long on this text, so it was stopped");
   }
@@ -34,16 +37,48 @@ std::string utf8(const icu::UnicodeString& s) {
                                " couldn't be matched against this text");
 }
 
-// A matcher over text with the time limit set; the matcher refers to text, which must outlive it.
-std::unique_ptr<icu::RegexMatcher> matcherFor(const icu::RegexPattern& pattern,
-                                              const icu::UnicodeString& text,
-                                              MatchTimeLimit limit, const std::string& source) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(text, status));
-  if (U_SUCCESS(status)) matcher->setTimeLimit(limit.units, status);
-  if (U_FAILURE(status)) failSearch(source, status);
-  return matcher;
+UBool U_CALLCONV keepMatching(const void* deadline, int32_t) {
+  return static_cast<SearchDeadline*>(const_cast<void*>(deadline))->hasTimeLeft();
 }
+
+UBool U_CALLCONV keepFinding(const void* deadline, int64_t) {
+  return static_cast<SearchDeadline*>(const_cast<void*>(deadline))->hasTimeLeftCheap();
+}
+
+// One search of a text under the time limit: the matcher reads the text through a
+// DeadlineText, and the deadline also stops it from ICU's own callbacks.
+class Search {
+ public:
+  Search(const icu::RegexPattern& pattern, const icu::UnicodeString& text, MatchTimeLimit limit,
+         const std::string& source)
+      : deadline_(limit.duration), text_(text, deadline_), source_(source) {
+    UErrorCode status = U_ZERO_ERROR;
+    matcher_.reset(pattern.matcher(status));
+    if (U_SUCCESS(status)) matcher_->reset(text_.get());
+    if (U_SUCCESS(status)) matcher_->setStackLimit(backtrackMemoryBytes, status);
+    if (U_SUCCESS(status)) matcher_->setMatchCallback(keepMatching, &deadline_, status);
+    if (U_SUCCESS(status)) matcher_->setFindProgressCallback(keepFinding, &deadline_, status);
+    if (U_FAILURE(status)) failSearch(source_, status);
+  }
+
+  // The next match; false when there is none. A match found after the time ran out was found
+  // in filler and does not count.
+  bool findNext() {
+    UErrorCode status = U_ZERO_ERROR;
+    const bool found = matcher_->find(status);
+    if (deadline_.isOver()) status = U_REGEX_TIME_OUT;
+    if (U_FAILURE(status)) failSearch(source_, status);
+    return found;
+  }
+
+  const icu::RegexMatcher& matcher() const { return *matcher_; }
+
+ private:
+  SearchDeadline deadline_;
+  DeadlineText text_;
+  std::unique_ptr<icu::RegexMatcher> matcher_;
+  const std::string& source_;
+};
 
 // The group number that "$" followed by the digits at i names: as many digits as still name a
 // group, but at least one. Advances i past the digits used.
@@ -60,7 +95,8 @@ int32_t groupNumberAt(const icu::UnicodeString& t, int32_t& i, int32_t groupCoun
 }
 
 void appendExpansion(icu::UnicodeString& out, const icu::UnicodeString& replacement,
-                     const icu::RegexMatcher& matcher, const std::string& source) {
+                     const icu::UnicodeString& subject, const icu::RegexMatcher& matcher,
+                     const std::string& source) {
   const int32_t groupCount = matcher.groupCount();
   int32_t i = 0;
   while (i < replacement.length()) {
@@ -76,9 +112,10 @@ void appendExpansion(icu::UnicodeString& out, const icu::UnicodeString& replacem
       const int32_t group = groupNumberAt(replacement, i, groupCount);
       if (group > groupCount) continue;  // a group the expression does not have gives nothing
       UErrorCode status = U_ZERO_ERROR;
-      const icu::UnicodeString caught = matcher.group(group, status);
+      const int32_t start = matcher.start(group, status);
+      const int32_t end = matcher.end(group, status);
       if (U_FAILURE(status)) failSearch(source, status);
-      out.append(caught);
+      if (start >= 0) out.append(subject, start, end - start);
     } else {
       out.append(c);
       ++i;
@@ -119,11 +156,8 @@ std::string Regex::escaped(std::string_view literal) {
 bool Regex::findsMatch(std::string_view text, MatchTimeLimit limit) const {
   const icu::UnicodeString subject =
       icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
-  auto matcher = matcherFor(*compiled_->pattern, subject, limit, pattern_);
-  UErrorCode status = U_ZERO_ERROR;
-  const bool found = matcher->find(status);
-  if (U_FAILURE(status)) failSearch(pattern_, status);
-  return found;
+  Search search(*compiled_->pattern, subject, limit, pattern_);
+  return search.findNext();
 }
 
 std::string Regex::replacingMatches(std::string_view text, std::string_view replacementTemplate,
@@ -132,18 +166,18 @@ std::string Regex::replacingMatches(std::string_view text, std::string_view repl
       icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
   const icu::UnicodeString replacement = icu::UnicodeString::fromUTF8(
       icu::StringPiece(replacementTemplate.data(), replacementTemplate.size()));
-  auto matcher = matcherFor(*compiled_->pattern, subject, limit, pattern_);
+  Search search(*compiled_->pattern, subject, limit, pattern_);
   icu::UnicodeString out;
   int32_t copiedUpTo = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  while (matcher->find(status)) {
-    const int32_t start = matcher->start(status);
-    const int32_t end = matcher->end(status);
+  while (search.findNext()) {
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t start = search.matcher().start(status);
+    const int32_t end = search.matcher().end(status);
+    if (U_FAILURE(status)) failSearch(pattern_, status);
     out.append(subject, copiedUpTo, start - copiedUpTo);
-    appendExpansion(out, replacement, *matcher, pattern_);
+    appendExpansion(out, replacement, subject, search.matcher(), pattern_);
     copiedUpTo = end;
   }
-  if (U_FAILURE(status)) failSearch(pattern_, status);
   out.append(subject, copiedUpTo, subject.length() - copiedUpTo);
   return utf8(out);
 }

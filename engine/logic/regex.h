@@ -3,7 +3,7 @@
 // ICU syntax, matched under a time limit so that a pattern that backtracks without end cannot
 // freeze the engine. A compiled Regex is immutable and may be shared between threads; every
 // match makes its own matcher.
-#include <cstdint>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,10 +11,10 @@
 
 namespace brindlet {
 
-// How long one search may run, in the units of ICU's match engine (a fraction of a
-// millisecond each on current machines; the standard limit allows about two seconds).
+// How long one search (findsMatch, or replacingMatches over the whole text) may run, by the
+// clock, whatever the pattern and the text; it ends a few milliseconds after at most.
 struct MatchTimeLimit {
-  std::int32_t units = 10000;
+  std::chrono::milliseconds duration{2000};
 };
 
 class Regex {
@@ -32,7 +32,7 @@ class Regex {
   static std::string escaped(std::string_view literal);
 
   // Whether the expression finds a match anywhere in text. Throws BrindletError::message when
-  // the search runs past the time limit or past the match engine's memory limit.
+  // the search runs past the time limit or needs more than 8 MB to remember where to go back.
   bool findsMatch(std::string_view text, MatchTimeLimit limit = {}) const;
 
   // text with every match replaced by the template: "$0" is the whole match, "$1" onward the

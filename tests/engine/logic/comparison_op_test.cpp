@@ -10,6 +10,8 @@
 namespace brindlet {
 namespace {
 
+using namespace std::chrono_literals;
+
 using Op = ComparisonOp;
 
 TEST(ComparisonOp, ReadsAndNamesOperators) {
@@ -127,7 +129,7 @@ std::string failureOf(Op op, const Value& left, const Value& right,
 TEST(ComparisonOp, ReportsUnusableSettings) {
   EXPECT_EQ(failureOf(Op::isKind, "a.png", "Picture"), "Unknown kind of file \u201CPicture\u201D");
   EXPECT_EQ(failureOf(Op::matches, "abc", "(a"), "Invalid regular expression \u201C(a\u201D");
-  EXPECT_EQ(failureOf(Op::matches, std::string(40, 'a') + "c", "(a+)+b", MatchTimeLimit{1}),
+  EXPECT_EQ(failureOf(Op::matches, std::string(40, 'a') + "c", "(a+)+b", MatchTimeLimit{1ms}),
             "The regular expression \u201C(a+)+b\u201D took too long on this text, so it was "
             "stopped");
 }

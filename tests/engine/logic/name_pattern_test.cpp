@@ -7,6 +7,8 @@
 namespace brindlet {
 namespace {
 
+using namespace std::chrono_literals;
+
 TEST(FileKind, HasItsTable) {
   EXPECT_EQ(fileKindFromRaw("installer"), FileKind::installer);
   EXPECT_EQ(fileKindFromRaw("Picture"), std::nullopt);
@@ -61,7 +63,7 @@ TEST(NamePattern, FitsNames) {
 
 TEST(NamePattern, AnOverlongSearchDoesNotFit) {
   const std::string name(3000, 'a');
-  EXPECT_FALSE(NamePattern::fits(name + "b", "*a*a*a*a*a*a*a*a*c", MatchTimeLimit{1}));
+  EXPECT_FALSE(NamePattern::fits(name + "b", "*a*a*a*a*a*a*a*a*c", MatchTimeLimit{1ms}));
 }
 
 }  // namespace

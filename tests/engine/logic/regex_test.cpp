@@ -1,11 +1,16 @@
 #include "logic/regex.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include "base/brindlet_error.h"
 
 namespace brindlet {
 namespace {
+
+using namespace std::chrono_literals;
 
 TEST(Regex, ExpandsReplacementTemplates) {
   const struct {
@@ -56,13 +61,56 @@ TEST(Regex, StopsASearchThatRunsTooLong) {
   const std::string message =
       "The regular expression \u201C(a+)+b\u201D took too long on this text, so it was stopped";
   try {
-    regex->findsMatch(text, MatchTimeLimit{1});
+    regex->findsMatch(text, MatchTimeLimit{1ms});
     FAIL() << "no time-out";
   } catch (const BrindletError& e) {
     EXPECT_EQ(e.description(), message);
   }
-  EXPECT_THROW(regex->replacingMatches(text, "x", MatchTimeLimit{1}), BrindletError);
+  EXPECT_THROW(regex->replacingMatches(text, "x", MatchTimeLimit{1ms}), BrindletError);
   EXPECT_TRUE(regex->findsMatch("aaab"));
+}
+
+// Patterns whose single steps read far (backreferences, nested repetitions) on long texts: each
+// search ends with the time-out sentence soon after the limit, never minutes later.
+TEST(Regex, EveryHostileSearchEndsSoonAfterTheLimit) {
+  const std::string as(100000, 'a');
+  std::string stars;
+  for (int i = 0; i < 51; ++i) stars += ".*";
+  const struct {
+    std::string pattern;
+    std::string text;
+    Regex::Options options;
+  } cases[] = {
+      {"(a*)\\1b", as, {}},
+      {"(a*)\\1b", as, {.caseInsensitive = true}},
+      {"(.+)\\1+x", "b" + as, {}},
+      {"(.*)(.*)(.*)\\3\\2\\1x", as.substr(0, 3000), {}},
+      {"(?:(?=(a*)\\1)){1000}", as, {}},
+      {"(a+)+b", as.substr(0, 40), {}},
+      {"(?:a{0,100000}){100000}x", as, {}},
+      {"^(?:" + stars + "0)$", "ab", {.caseInsensitive = true, .dotMatchesLineBreaks = true}},
+  };
+  constexpr auto limit = 100ms;
+  constexpr auto margin = 2s;
+  for (const auto& c : cases) {
+    const auto regex = Regex::compile(c.pattern, c.options);
+    ASSERT_TRUE(regex) << c.pattern;
+    for (const bool replacing : {false, true}) {
+      const auto start = std::chrono::steady_clock::now();
+      try {
+        if (replacing) {
+          regex->replacingMatches(c.text, "x", MatchTimeLimit{limit});
+        } else {
+          regex->findsMatch(c.text, MatchTimeLimit{limit});
+        }
+        ADD_FAILURE() << c.pattern << " ended without a time-out";
+      } catch (const BrindletError& e) {
+        EXPECT_THAT(e.description(), testing::EndsWith("took too long on this text, so it was stopped"))
+            << c.pattern;
+      }
+      EXPECT_LT(std::chrono::steady_clock::now() - start, limit + margin) << c.pattern;
+    }
+  }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 namespace brindlet {
 namespace {
 
+using namespace std::chrono_literals;
+
 using TextChange::Result;
 
 TEST(TextChange, OffersTenChanges) {
@@ -134,7 +136,7 @@ TEST(TextChange, ReportsUnusableSettings) {
   EXPECT_EQ(failureOf("Replace", "a", "b", false), "\u201CReplace\u201D isn't one of the changes");
   EXPECT_EQ(failureOf("", "a", "b", false), "\u201C\u201D isn't one of the changes");
   EXPECT_EQ(failureOf("replace", "(a+)+b", "x", true, std::string(40, 'a') + "c",
-                      MatchTimeLimit{1}),
+                      MatchTimeLimit{1ms}),
             "The regular expression \u201C(a+)+b\u201D took too long on this text, so it was "
             "stopped");
 }
