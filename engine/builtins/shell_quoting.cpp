@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/brindlet_error.h"
 #include "model/template.h"
 
 namespace brindlet::ShellQuoting {
@@ -31,6 +32,24 @@ bool isPlainNumber(std::string_view value) {
   };
   if (point == std::string_view::npos) return digits(value);
   return digits(value.substr(0, point)) && digits(value.substr(point + 1));
+}
+
+// Whether zsh's arithmetic could run part of the value as a command. Wherever a value ends up
+// (compared with -eq, declared with typeset -i, stored first and evaluated later), arithmetic
+// reads a name followed by "[" as an array element and expands the subscript, command
+// substitutions included; without both a bracket and a "$" or "`" there is nothing to expand.
+bool arithmeticCouldRun(std::string_view value) {
+  return value.find('[') != std::string_view::npos &&
+         value.find_first_of("$`") != std::string_view::npos;
+}
+
+std::string referenceText(const Value::Path& path) {
+  std::string joined;
+  for (const std::string& part : path) {
+    if (!joined.empty()) joined += '.';
+    joined += part;
+  }
+  return "{{" + joined + "}}";
 }
 
 // The value as the inside of $'…'.
@@ -243,7 +262,14 @@ std::string resolve(std::string_view script, const Value::Lookup& lookup, Dialec
       scanner.read(*text);
       continue;
     }
-    resolved += literal(lookup(*segment.referencePath()).stringValue(), scanner.position(), dialect);
+    const std::string value = lookup(*segment.referencePath()).stringValue();
+    if (arithmeticCouldRun(value)) {
+      throw BrindletError::message("The value of \u201C" + referenceText(*segment.referencePath()) +
+                                   "\u201D can't go into a shell script: it holds \u201C[\u201D "
+                                   "together with \u201C$\u201D or \u201C`\u201D, which the "
+                                   "shell could run as a command");
+    }
+    resolved += literal(value, scanner.position(), dialect);
     scanner.readInsertion();
   }
   return resolved;

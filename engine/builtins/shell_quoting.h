@@ -9,6 +9,11 @@
 // on judging that place right: every form is made of letters, digits, a few harmless
 // punctuation marks and \xHH escapes inside balanced quotes, with no line break, so it stays
 // inert text even where the script's quoting was misread (a here-document, a comment).
+//
+// Quoting cannot keep a value out of the shell's arithmetic, which (in zsh, bash and ksh)
+// expands array subscripts, command substitutions included, in any text it evaluates as a
+// number: `[[ {{x}} -eq 1 ]]`, or `n={{x}}` and later `(( n > 5 ))`. A value holding "[" together
+// with "$" or "`" is therefore refused; every other value is inserted as it is.
 #include <string>
 #include <string_view>
 
@@ -36,7 +41,8 @@ std::string literal(std::string_view value, Position position, Dialect dialect =
 
 // The script with every {{reference}} replaced by the literal of its value's text, placed by
 // the quoting around it; "\{{" stands for a literal "{{" as in every template. Errors of
-// `lookup` (an unknown reference) pass through.
+// `lookup` (an unknown reference) pass through; a value that arithmetic could run throws
+// BrindletError::message.
 std::string resolve(std::string_view script, const Value::Lookup& lookup,
                     Dialect dialect = Dialect::zsh);
 

@@ -90,10 +90,47 @@ TEST_F(ShellQuotingTest, EchoPrintsAPlainValueBareOrInDoubleQuotes) {
 TEST_F(ShellQuotingTest, ArithmeticTakesPlainNumbersOnly) {
   EXPECT_EQ(run("print -rn -- $(( {{v}} * 2 )) \"$(( ({{v}} + 1) ))\"", "21"), "42 22");
   EXPECT_EQ(run("print -rn -- $(( {{v}} + 0.5 ))", "-1.5"), "-1.");
-  // zsh would evaluate a subscript's command substitution: anything but a number stays text,
-  // which arithmetic refuses.
-  run("print -rn -- $(( {{v}} ))", "a[$(touch pwned8)]");
+}
+
+// zsh's arithmetic expands an array subscript, command substitutions included, in whatever
+// text it evaluates as a number, quoted or not, at once or after the value was stored.
+TEST_F(ShellQuotingTest, AValueThatArithmeticCouldRunIsRefused) {
+  const char* scripts[] = {
+      "$(( {{v}} ))",
+      "[[ {{v}} -eq 1 ]]",
+      "[[ \"{{v}}\" -gt 0 ]]",
+      "let \"n = {{v}}\"",
+      "typeset -i n={{v}}",
+      "typeset -i n; n=\"{{v}}\"",
+      "printf %d {{v}}",
+      "n={{v}}; (( n > 5 ))",
+      "n='{{v}}'; [ $n -lt 3 ]",
+  };
+  const char* values[] = {"path[$(touch pwned8)]", "a[`touch pwned9`]",
+                          "a[${(e):-\\$(touch pwned10)}]"};
+  for (const char* script : scripts) {
+    for (const char* value : values) {
+      SCOPED_TRACE(std::string(script) + " with " + value);
+      try {
+        run(script, value);
+        ADD_FAILURE() << "accepted";
+      } catch (const BrindletError& e) {
+        EXPECT_EQ(e.description(),
+                  "The value of \u201C{{v}}\u201D can't go into a shell script: it holds "
+                  "\u201C[\u201D together with \u201C$\u201D or \u201C`\u201D, which the shell "
+                  "could run as a command");
+      }
+    }
+  }
   EXPECT_FALSE(anythingPwned());
+}
+
+TEST_F(ShellQuotingTest, OrdinaryValuesStillReachArithmeticAndText) {
+  EXPECT_EQ(run("n={{v}}; (( n > 5 )) && print -rn -- big", "7"), "big");
+  EXPECT_EQ(run("[[ {{v}} -eq 1 ]] && print -rn -- one", "1"), "one");
+  EXPECT_EQ(run("typeset -i n={{v}}; print -rn -- $n", "12"), "12");
+  EXPECT_EQ(run("print -rn -- {{v}}", "photo [1].jpg"), "photo [1].jpg");
+  EXPECT_EQ(run("print -rn -- \"{{v}}\"", "costs $5 `today`"), "costs $5 `today`");
 }
 
 TEST_F(ShellQuotingTest, MisreadPlacesStayInertText) {
