@@ -206,10 +206,16 @@ std::optional<Timestamp> readRelative(std::string_view lowered, const RelativeWo
   LocalTime day = zone.local(now);
   day.day += relative.daysAhead;
   day.hour = day.minute = day.second = 0;
-  std::string rest(text::trimmedSpacesAndTabs(lowered.substr(relative.word.size())));
-  if (rest.empty()) return zone.instant(day);
-  for (std::size_t at = rest.find("at "); at != std::string::npos; at = rest.find("at ", at)) {
-    rest.erase(at, 3);
+  const std::string_view after = text::trimmedSpacesAndTabs(lowered.substr(relative.word.size()));
+  if (after.empty()) return zone.instant(day);
+  // Every "at " goes, read from left to right in one pass.
+  std::string rest;
+  for (std::size_t i = 0; i < after.size();) {
+    if (after.substr(i, 3) == "at ") {
+      i += 3;
+    } else {
+      rest += after[i++];
+    }
   }
   const auto minutes = Clock::minutes(rest);
   if (!minutes) return std::nullopt;

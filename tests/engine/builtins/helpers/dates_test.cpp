@@ -49,6 +49,7 @@ TEST_F(DatesTest, RelativeWordsGiveMidnightOrATimeOnThatDay) {
       {"tomorrow", utcAt("2026-11-28T23:00:00Z")},
       {"tomorrow 9:30", utcAt("2026-11-29T08:30:00Z")},
       {"Tomorrow at 9:30", utcAt("2026-11-29T08:30:00Z")},
+      {"today at at 9:30", utcAt("2026-11-28T08:30:00Z")},
       {"today\t 17:05", utcAt("2026-11-28T16:05:00Z")},
       {"today at 24:00", std::nullopt},
       {"today 9:30pm", std::nullopt},
@@ -59,6 +60,19 @@ TEST_F(DatesTest, RelativeWordsGiveMidnightOrATimeOnThatDay) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(DateParsing::parse(c.text, now, berlin), c.expected) << c.text;
+}
+
+// Reading is one pass over the text: three megabytes of "at " once took half a minute. The
+// bound is far above the few milliseconds it takes, so only a return of that cost fails it.
+TEST_F(DatesTest, LongTextsAreReadInOnePass) {
+  const TimeZone utc = zoneNamed("UTC");
+  const Timestamp now = utcAt("2026-11-28T14:20:00Z");
+  std::string ats;
+  for (int i = 0; i < 1'000'000; ++i) ats += "at ";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(DateParsing::parse("today " + ats + "9:30", now, utc), utcAt("2026-11-28T09:30:00Z"));
+  EXPECT_EQ(DateParsing::parse("Today " + ats + "and more", now, utc), std::nullopt);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
 TEST_F(DatesTest, ATimeOfDayIsTheWallClockTimeOnDaysTheClocksChange) {
