@@ -143,12 +143,26 @@ std::optional<Timestamp> parseIso8601(std::string_view text) {
 }
 
 double secondsSince2001(Timestamp t) {
-  // Whole seconds and the fraction, both of one sign, are made doubles apart and added once: the
-  // clock's count as one double would lose its last digits, and the date read back would differ.
-  const auto sinceReference = t.time_since_epoch() - from1970To2001;
-  const auto whole = std::chrono::duration_cast<seconds>(sinceReference);
-  const std::chrono::duration<double> fraction = sinceReference - whole;
-  return static_cast<double>(whole.count()) + fraction.count();
+  return secondsBetween(Timestamp(from1970To2001), t);
+}
+
+double secondsBetween(Timestamp from, Timestamp to) {
+  // Whole seconds and the rest apart: the clock's ends lie further apart than its own count of
+  // nanoseconds can hold. Given one sign, the two are made doubles apart and added once: the
+  // count as one double would lose its last digits, and a date written and read back would
+  // differ.
+  const auto wholeSeconds = [](Timestamp t) { return std::chrono::floor<seconds>(t.time_since_epoch()); };
+  seconds whole = wholeSeconds(to) - wholeSeconds(from);
+  Timestamp::duration rest =
+      (to.time_since_epoch() - wholeSeconds(to)) - (from.time_since_epoch() - wholeSeconds(from));
+  if (whole < seconds{0} && rest > Timestamp::duration{0}) {
+    whole += seconds{1};
+    rest -= seconds{1};
+  } else if (whole > seconds{0} && rest < Timestamp::duration{0}) {
+    whole -= seconds{1};
+    rest += seconds{1};
+  }
+  return static_cast<double>(whole.count()) + std::chrono::duration<double>(rest).count();
 }
 
 std::optional<Timestamp> fromSecondsSince2001(double value) {

@@ -38,6 +38,10 @@ double secondsSince2001(Timestamp t);
 // Nothing when the number is not finite; held at the clock's ends beyond its range.
 std::optional<Timestamp> fromSecondsSince2001(double seconds);
 
+// How many seconds `to` lies after `from` (negative before it), for any two instants, the
+// clock's two ends included.
+double secondsBetween(Timestamp from, Timestamp to);
+
 // ---- The person's clock ----
 
 // A time on a wall clock in the Gregorian calendar.

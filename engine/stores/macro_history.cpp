@@ -71,7 +71,7 @@ bool MacroHistory::keep(const Macro& macro, Timestamp now) const {
   if (!earlier.empty()) {
     const Version& newest = earlier.front().version;
     if (newest.macro == macro) return false;
-    const double elapsed = std::chrono::duration<double>(now - newest.date).count();
+    const double elapsed = secondsBetween(newest.date, now);
     if (spacing > elapsed) return false;
   }
 

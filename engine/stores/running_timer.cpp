@@ -12,11 +12,11 @@ std::string RunningTimer::key(std::string_view name) {
 }
 
 double RunningTimer::length() const {
-  return std::chrono::duration<double>(endsAt - startedAt).count();
+  return secondsBetween(startedAt, endsAt);
 }
 
 double RunningTimer::remaining(Timestamp at) const {
-  return std::max(0.0, std::chrono::duration<double>(endsAt - at).count());
+  return std::max(0.0, secondsBetween(at, endsAt));
 }
 
 }  // namespace brindlet

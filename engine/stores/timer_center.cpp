@@ -16,10 +16,6 @@ namespace {
 
 constexpr double longestSleep = 3600;
 
-double secondsBetween(Timestamp from, Timestamp to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
 std::optional<RunningTimer> decodeTimer(const Value& object) {
   const Value* name = object.find("name");
   const Value* startedAt = object.find("startedAt");

@@ -95,6 +95,19 @@ TEST(Iso8601, HoldsFarDatesAtTheClocksEnds) {
   EXPECT_LT(at("0001-01-01T00:00:00Z"), at("1679-01-01T00:00:00Z"));
 }
 
+TEST(SecondsSince2001, TheClocksEndsCountBackAsThemselves) {
+  for (const double far : {-1e20, -1e12, 1e12, 1e20}) {
+    const Timestamp end = *fromSecondsSince2001(far);
+    const double seconds = secondsSince2001(end);
+    EXPECT_EQ(seconds < 0, far < 0) << far;
+    EXPECT_EQ(fromSecondsSince2001(seconds), end) << far;
+  }
+  const Timestamp first = at("0001-01-01T00:00:00Z");
+  const Timestamp last = at("9999-12-31T23:59:59Z");
+  EXPECT_GT(secondsBetween(first, last), 1.8e10);
+  EXPECT_LT(secondsBetween(last, first), -1.8e10);
+}
+
 TEST(TimeZone, FollowsBerlinAcrossItsClockChanges) {
   TimeZone berlin = zone("Europe/Berlin");
   EXPECT_EQ(berlin.name(), "Europe/Berlin");

@@ -1,6 +1,7 @@
 // Reading and writing the macro document's JSON form.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include "model/json.h"
@@ -146,6 +147,13 @@ TEST(MacroJson, LenientReading) {
          EXPECT_EQ(m.origin, "Claude");
          ASSERT_TRUE(m.snoozedUntil);
          EXPECT_EQ(*m.toValue().find("snoozedUntil"), Value(1.5)) << "the fraction is kept";
+       }},
+      {R"({"snoozedUntil":-1e20})",
+       [](const Macro& m) {
+         // Held at the clock's first instant, and still there after a save.
+         const Macro saved = Macro::fromJson(m.toJson());
+         EXPECT_EQ(saved.snoozedUntil, m.snoozedUntil);
+         EXPECT_FALSE(saved.isSnoozed(std::chrono::system_clock::now()));
        }},
       {R"({"name":"Tidy","triggers":[{"type":"ping"}],"conditions":[],
            "actions":[{"type":"if","name":"check","params":{"left":"{{trigger.name}}"},

@@ -58,6 +58,14 @@ TEST(RunningTimerTest, LengthAndRemainingTime) {
   EXPECT_EQ(timer.remaining(start + std::chrono::seconds(30)), 60);
   EXPECT_EQ(timer.remaining(start + std::chrono::seconds(200)), 0);
   EXPECT_EQ(RunningTimer::key(" \tTÉA\n"), "téa");
+
+  // Read from a file, a timer may run from one end of the clock to the other.
+  const Timestamp first = *parseIso8601("0001-01-01T00:00:00Z");
+  const Timestamp last = *parseIso8601("9999-12-31T23:59:59Z");
+  const RunningTimer forever{"Tea", first, last, ""};
+  EXPECT_GT(forever.length(), 1.8e10);
+  EXPECT_GT(forever.remaining(first), 1.8e10);
+  EXPECT_EQ(RunningTimer({"Tea", last, first, ""}).remaining(last), 0);
 }
 
 }  // namespace
