@@ -4,24 +4,52 @@
 
 #include "stores/json_file.h"
 #include "stores/whole_number.h"
+#include "text/text.h"
 
 namespace brindlet {
+
+namespace {
+
+std::string cut(const std::string& text) { return text::truncated(text, ActivityLog::longestText); }
+
+std::optional<std::string> cut(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return cut(*text);
+}
+
+ActivityLog::Step stepOf(const StepLog& log) {
+  return {cut(log.name), log.label.empty() ? std::nullopt : std::optional(cut(log.label)),
+          cut(log.type), std::string(rawValue(log.status)), cut(log.message)};
+}
+
+ActivityLog::Step leftOut(std::size_t count) {
+  return {text::formatNumber(static_cast<double>(count)) + " steps in between were left out",
+          std::nullopt, "", std::string(rawValue(RunStatus::skipped)), std::nullopt};
+}
+
+}  // namespace
 
 ActivityLog::Entry ActivityLog::Entry::from(const RunRecord& record) {
   Entry entry{record.id,
               record.macroID,
-              record.macroName,
-              record.trigger,
+              cut(record.macroName),
+              cut(record.trigger),
               record.startedAt,
               record.duration(),
               std::string(rawValue(record.status)),
-              record.error,
+              cut(record.error),
               {},
               1};
-  entry.steps.reserve(record.steps.size());
-  for (const StepLog& log : record.steps) {
-    entry.steps.push_back({log.name, log.label.empty() ? std::nullopt : std::optional(log.label),
-                           log.type, std::string(rawValue(log.status)), log.message});
+  const StepLogList& logs = record.steps;
+  if (logs.size() <= 2 * stepsKeptAtEachEnd + 1) {
+    for (const StepLog& log : logs) entry.steps.push_back(stepOf(log));
+    return entry;
+  }
+  entry.steps.reserve(2 * stepsKeptAtEachEnd + 1);
+  for (std::size_t i = 0; i < stepsKeptAtEachEnd; ++i) entry.steps.push_back(stepOf(logs[i]));
+  entry.steps.push_back(leftOut(logs.size() - 2 * stepsKeptAtEachEnd));
+  for (std::size_t i = logs.size() - stepsKeptAtEachEnd; i < logs.size(); ++i) {
+    entry.steps.push_back(stepOf(logs[i]));
   }
   return entry;
 }

@@ -41,13 +41,18 @@ class ActivityLog {
     std::vector<Step> steps;
     std::int64_t times = 1;  // how many held runs in a row it stands for
 
-    // The entry of a record (times 1).
+    // The entry of a record (times 1), within the bounds below.
     static Entry from(const RunRecord& record);
 
     friend bool operator==(const Entry&, const Entry&) = default;
   };
 
   static constexpr std::size_t limit = 200;
+  // What one entry keeps of a long run: the first and the last steps, with one step between
+  // them (of no type) saying how many were left out, and each text cut after its first
+  // characters. So the file stays a few tens of megabytes at most.
+  static constexpr std::size_t stepsKeptAtEachEnd = 100;
+  static constexpr std::size_t longestText = 1000;
 
   ActivityLog() = default;
 

@@ -85,6 +85,8 @@ std::string outcome(const ActivityLog::Entry& entry) {
 
 std::string stepLine(const ActivityLog::Step& step) {
   std::string line = "    ";
+  // The line standing for the steps an entry left out.
+  if (step.type.empty()) return line + step.name;
   if (step.label) line += "\u201C" + *step.label + "\u201D ";
   line += step.name + " (" + step.type + "): ";
   if (step.status == "failed") {

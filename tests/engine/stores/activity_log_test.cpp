@@ -104,6 +104,40 @@ TEST(ActivityLogTest, KeepsTheNewest200Entries) {
   EXPECT_EQ(log.entries().back().id, ids[2]);
 }
 
+// 200 runs of 10,000 steps once held hundreds of megabytes: an entry keeps both ends of a long
+// run and a line for what lies between, and no text longer than the bound.
+TEST(ActivityLogTest, AnEntryKeepsBothEndsOfALongRunAndShortTexts) {
+  RunRecord run = ended(macroA, RunStatus::failed, std::string(100000, 'e'));
+  run.macroName = std::string(5000, 'n');
+  for (int i = 0; i < 10000; ++i) {
+    run.steps.push_back(stepLog("step " + std::to_string(i), "log",
+                                i == 9999 ? RunStatus::failed : RunStatus::success, "",
+                                std::string(2000, 'm')));
+  }
+  ActivityLog log;
+  log.add(run);
+  const ActivityLog::Entry& entry = log.entries().front();
+  const std::string cutText = std::string(ActivityLog::longestText, 'm') + "\u2026";
+  ASSERT_EQ(entry.steps.size(), 2 * ActivityLog::stepsKeptAtEachEnd + 1);
+  EXPECT_EQ(entry.steps[0].name, "step 0");
+  EXPECT_EQ(entry.steps[0].message, cutText);
+  EXPECT_EQ(entry.steps[99].name, "step 99");
+  EXPECT_EQ(entry.steps[100],
+            (ActivityLog::Step{"9800 steps in between were left out", std::nullopt, "", "skipped",
+                               std::nullopt}));
+  EXPECT_EQ(entry.steps[101].name, "step 9900");
+  EXPECT_EQ(entry.steps.back().name, "step 9999");
+  EXPECT_EQ(entry.steps.back().status, "failed");
+  EXPECT_EQ(entry.error, std::string(ActivityLog::longestText, 'e') + "\u2026");
+  EXPECT_EQ(entry.macroName.size(), ActivityLog::longestText + 3);
+
+  // Short runs keep every step as it was.
+  RunRecord shortRun = ended(macroB, RunStatus::success);
+  for (int i = 0; i < 201; ++i) shortRun.steps.push_back(stepLog("s", "log", RunStatus::success));
+  log.add(shortRun);
+  EXPECT_EQ(log.entries().front().steps.size(), 201u);
+}
+
 TEST(ActivityLogTest, FileIsCompactWithIsoDatesEscapedSlashesAndNoAbsentKeys) {
   TempDir dir;
   const auto file = dir / "Brindlet" / "activity.json";

@@ -87,6 +87,20 @@ TEST(ActivityReportTest, OneLinePerEntryNewestFirstWithStepsOnlyUnderFailures) {
             "- in 0 seconds, started by Wi-Fi: didn't run.");
 }
 
+TEST(ActivityReportTest, TheStepsALongRunLeftOutAreOneLine) {
+  const Macro tea = macroNamed("Tea", true);
+  RunRecord failed = ended(tea, RunStatus::failed, now - 1min, "Broken");
+  for (int i = 0; i < 2 * static_cast<int>(ActivityLog::stepsKeptAtEachEnd) + 5; ++i) {
+    failed.steps.push_back(stepLog("s", "log", RunStatus::success));
+  }
+  ActivityLog log;
+  log.add(failed);
+  const std::string report = log.report(tea, 1, now);
+  EXPECT_NE(report.find("    s (log): done\n    5 steps in between were left out\n    s (log): done"),
+            std::string::npos)
+      << report;
+}
+
 TEST(ActivityReportTest, WordsTimesInThePersonsDateLocale) {
   const Macro tea = macroNamed("Tea", true);
   ActivityLog log;
