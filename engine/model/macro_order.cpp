@@ -57,6 +57,7 @@ std::vector<Macro> movedToStartOf(std::vector<Macro> macros, const Uuid& dragged
 }
 
 std::vector<Uuid> load(const std::filesystem::path& file) {
+  AtomicFile::removeLeftoversOf(file);
   std::optional<std::string> content = AtomicFile::read(file);
   if (!content) return {};
   Value json;

@@ -5,6 +5,7 @@
 namespace brindlet::JsonFile {
 
 std::optional<Value> read(const std::filesystem::path& path) {
+  AtomicFile::removeLeftoversOf(path);
   std::optional<std::string> text = AtomicFile::read(path);
   if (!text) return std::nullopt;
   try {

@@ -11,7 +11,8 @@
 
 namespace brindlet::JsonFile {
 
-// The file's JSON, or nothing when the file is missing, unreadable or not JSON.
+// The file's JSON, or nothing when the file is missing, unreadable or not JSON (see
+// AtomicFile::read). Leftovers of earlier writes to it that never finished are removed first.
 std::optional<Value> read(const std::filesystem::path& path);
 
 // Creates the folders above the file when missing, then replaces the file with the text.

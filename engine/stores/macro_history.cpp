@@ -38,9 +38,11 @@ struct MacroHistory::StoredVersion {
 };
 
 std::vector<MacroHistory::StoredVersion> MacroHistory::stored(const Uuid& macroID) const {
+  const fs::path folder = directory_ / macroID.string();
+  AtomicFile::removeLeftoversIn(folder, ".json");
   std::vector<StoredVersion> found;
   std::error_code error;
-  for (fs::directory_iterator it(directory_ / macroID.string(), error), end; !error && it != end;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end;
        it.increment(error)) {
     const fs::path& file = it->path();
     if (file.extension() != ".json") continue;

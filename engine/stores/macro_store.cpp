@@ -64,17 +64,14 @@ MacroStore::Loaded MacroStore::loadAll() {
     std::optional<Macro> macro;
     std::string error;
   };
+  AtomicFile::removeLeftoversIn(directory_, ".json");
   std::vector<Read> reads;
   for (const fs::path& file : jsonFiles(directory_)) {
     Read read{file, std::nullopt, {}};
-    if (std::optional<std::string> text = AtomicFile::read(file)) {
-      try {
-        read.macro = Macro::fromJson(*text);
-      } catch (const BrindletError& error) {
-        read.error = error.description();
-      }
-    } else {
-      read.error = "The file couldn't be read.";
+    try {
+      read.macro = Macro::fromJson(AtomicFile::readWhole(file));
+    } catch (const BrindletError& error) {
+      read.error = error.description();
     }
     reads.push_back(std::move(read));
   }

@@ -9,7 +9,9 @@ namespace brindlet {
 
 UserDefaults::UserDefaults() : UserDefaults(AppInfo::userDefaultsFile()) {}
 
-UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {}
+UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
+  AtomicFile::removeLeftoversOf(file_);
+}
 
 Value::Dict UserDefaults::read() const {
   std::optional<std::string> content = AtomicFile::read(file_);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -126,6 +127,81 @@ TEST(AtomicFile, ReadGivesNothingForWhatCannotBeRead) {
   EXPECT_EQ(AtomicFile::read(dir.path()), std::nullopt);
   std::ofstream(dir / "binary", std::ios::binary) << std::string("a\0b", 3);
   EXPECT_EQ(AtomicFile::read(dir / "binary"), std::string("a\0b", 3));
+}
+
+// A pipe would wait for a writer forever and a device would fill the memory: only regular
+// files are read, without waiting, and only up to the bound.
+TEST(AtomicFile, ReadsOnlyRegularFilesUpToTheBound) {
+  testing::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "zero.json");
+  fs::create_directory(dir / "folder.json");
+  std::ofstream(dir / "large.json");
+  fs::resize_file(dir / "large.json", AtomicFile::maxReadBytes + 1);
+  std::ofstream(dir / "plain.json") << "{}";
+  fs::create_symlink(dir / "plain.json", dir / "link.json");
+
+  const struct {
+    const char* name;
+    const char* sentence;
+  } refused[] = {
+      {"pipe.json", "The file couldn't be read because it isn't a regular file."},
+      {"zero.json", "The file couldn't be read because it isn't a regular file."},
+      {"folder.json", "The file couldn't be read."},
+      {"large.json", "The file couldn't be read because it is larger than 64 MB."},
+      {"missing.json", "The file couldn't be read."},
+  };
+  for (const auto& c : refused) {
+    try {
+      AtomicFile::readWhole(dir / c.name);
+      ADD_FAILURE() << c.name << " was read";
+    } catch (const BrindletError& e) {
+      EXPECT_EQ(e.description(), c.sentence) << c.name;
+    }
+    EXPECT_EQ(AtomicFile::read(dir / c.name), std::nullopt) << c.name;
+  }
+  EXPECT_EQ(AtomicFile::read(dir / "link.json"), "{}");
+}
+
+TEST(AtomicFile, RemovesOnlyStaleLeftoversOfItsOwnWrites) {
+  testing::TempDir dir;
+  const auto make = [&](const std::string& name, bool stale) {
+    std::ofstream(dir / name) << "partial";
+    if (stale) {
+      fs::last_write_time(dir / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+  };
+  make("data.json", true);
+  make(".data.json.a1B2c3", true);   // a crashed write of data.json
+  make(".data.json.Zz9Yy8", false);  // a write that may still be going on
+  make(".other.json.x1Y2z3", true);  // a crashed write of another file
+  make(".notes.txt.x1Y2z3", true);   // another file kind
+  make(".data.json.a1B2c", true);    // not the writer's pattern
+  make(".data.json.a1-2c3", true);
+  make(".data.json", true);
+  fs::create_directory(dir / ".folder.json.a1B2c3");
+
+  AtomicFile::removeLeftoversOf(dir / "data.json");
+  EXPECT_FALSE(fs::exists(dir / ".data.json.a1B2c3"));
+  EXPECT_TRUE(fs::exists(dir / ".other.json.x1Y2z3"));
+
+  AtomicFile::removeLeftoversIn(dir.path(), ".json");
+  EXPECT_FALSE(fs::exists(dir / ".other.json.x1Y2z3"));
+  for (const char* kept : {"data.json", ".data.json.Zz9Yy8", ".notes.txt.x1Y2z3", ".data.json.a1B2c",
+                           ".data.json.a1-2c3", ".data.json", ".folder.json.a1B2c3"}) {
+    EXPECT_TRUE(fs::exists(dir / kept)) << kept;
+  }
+
+  // What a write cut off before its rename leaves is named like the first of these.
+  std::string temporaryName;
+  EXPECT_THROW(AtomicFile::write(dir / "data.json", "new", 0644,
+                                 [&](const fs::path& temporary) {
+                                   temporaryName = temporary.filename().string();
+                                   throw BrindletError::message("cut off");
+                                 }),
+               BrindletError);
+  EXPECT_TRUE(temporaryName.starts_with(".data.json.") && temporaryName.size() == 17)
+      << temporaryName;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "stores/global_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <limits>
 #include <thread>
@@ -105,6 +106,12 @@ TEST_F(GlobalStoreTest, ReplaceAllWithNothingWritesAnEmptyObject) {
   EXPECT_TRUE(told.back().empty());
   EXPECT_EQ(runCoroutine(context, open(file).all()), Value::Dict{});
   EXPECT_EQ(json::parse(files.saved(file)), Value(Value::Dict{}));
+}
+
+TEST_F(GlobalStoreTest, APipeInPlaceOfTheFileReadsAsNoValuesAtOnce) {
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  EXPECT_TRUE(runCoroutine(context, open(file).all()).empty());
 }
 
 TEST_F(GlobalStoreTest, WithoutAFileLivesInMemory) {

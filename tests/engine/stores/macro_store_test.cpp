@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cmath>
 
 #include "base/brindlet_error.h"
@@ -89,6 +92,28 @@ TEST_F(MacroStoreTest, SortsByNameIgnoringCaseInEveryLocale) {
     EXPECT_EQ(names[2], "beta");
     EXPECT_EQ(names[3], "Birne");
   });
+}
+
+TEST_F(MacroStoreTest, APipeOrADeviceNamedLikeAMacroIsReportedAndSkipped) {
+  writeText(folder / "1.json", R"({"name": "Alpha"})");
+  ASSERT_EQ(::mkfifo((folder / "pipe.json").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder / "zero.json");
+  MacroStore::Loaded loaded = store.loadAll();
+  EXPECT_EQ(namesOf(loaded.macros), std::vector<std::string>{"Alpha"});
+  EXPECT_EQ(loaded.errors,
+            (std::vector<std::string>{
+                "pipe.json: The file couldn't be read because it isn't a regular file.",
+                "zero.json: The file couldn't be read because it isn't a regular file."}));
+}
+
+TEST_F(MacroStoreTest, LoadingRemovesLeftoversOfWritesCutOffByACrash) {
+  writeText(folder / "1.json", R"({"name": "Alpha"})");
+  writeText(folder / ".1.json.a1B2c3", R"({"name": "Al)");
+  std::filesystem::last_write_time(folder / ".1.json.a1B2c3",
+                                   std::filesystem::file_time_type::clock::now() -
+                                       std::chrono::hours(1));
+  EXPECT_EQ(store.loadAll().macros.size(), 1u);
+  EXPECT_EQ(fileNames(folder), std::vector<std::string>{"1.json"});
 }
 
 TEST_F(MacroStoreTest, RemovingAMacroWithoutAFileSucceeds) {
