@@ -89,6 +89,12 @@ class ValueBuilder final : public nlohmann::json_sax<nlohmann::json> {
 }  // namespace
 
 Value parse(std::string_view text) {
+  // The parser takes a NUL for the end of its input and would ignore whatever follows it; a NUL
+  // is never valid JSON, wherever it stands.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    throw BrindletError::message("The data isn't valid JSON (error at byte " +
+                                 std::to_string(nul + 1) + ").");
+  }
   ValueBuilder builder;
   bool ok = nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &builder);
   if (!ok && !text::isValidUtf8(text)) {

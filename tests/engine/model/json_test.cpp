@@ -73,6 +73,23 @@ TEST(JsonParse, RefusesMalformedInput) {
   }
 }
 
+// A file padded with NULs or cut and joined by a crash must not read as if it were whole.
+TEST(JsonParse, ANulAnywhereIsASyntaxError) {
+  using namespace std::string_literals;
+  const struct {
+    std::string text;
+    const char* sentence;
+  } cases[] = {
+      {"{\"a\":1}\0garbage"s, "The data isn't valid JSON (error at byte 8)."},
+      {"{\"a\":1}\0\0\0"s, "The data isn't valid JSON (error at byte 8)."},
+      {"[1]\n\0"s, "The data isn't valid JSON (error at byte 5)."},
+      {"[\"a\0b\"]"s, "The data isn't valid JSON (error at byte 4)."},
+      {"\0"s, "The data isn't valid JSON (error at byte 1)."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseFailure(c.text), c.sentence) << c.text.size();
+  EXPECT_EQ(json::parse("{\"a\":1} \n\t"), Value::dict({{"a", Value(1)}}));
+}
+
 TEST(JsonParse, RefusesNumbersBeyondADouble) {
   for (const char* text : {"1e400", "-1e400", "[1, 1e309]", "{\"a\": 123e999}"}) {
     EXPECT_EQ(parseFailure(text), "Unsupported value") << text;
