@@ -10,6 +10,7 @@
 #include "actions/system_items.h"
 #include "catalogue/registry.h"
 #include "cli/output.h"
+#include "model/json.h"
 #include "model/value.h"
 #include "root/composition.h"
 #include "root/system_services.h"
@@ -57,8 +58,11 @@ asio::awaitable<int> runAction(std::vector<std::string> arguments) {
   ActionContext context{.macroName = "Command line", .stepName = type, .services = Composition::systemServices()};
   std::string failure;
   try {
-    const Value::Dict outputs = co_await action->run(std::move(params), std::move(context));
-    writeLine(stdout, Value(outputs).jsonString());
+    Value::Dict outputs = co_await action->run(std::move(params), std::move(context));
+    // Written in pieces: a program's output may be large, and escaping makes it larger still.
+    json::write(Value(std::move(outputs)), {.nonFiniteAsNull = true, .tooDeepAsNull = true},
+                [](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stdout); });
+    writeLine(stdout, "");
     co_return 0;
   } catch (const std::exception& error) {
     failure = error.what();

@@ -21,6 +21,6 @@ const ConditionDefinition& variableCondition();
 // A finished shell script's outputs: "stdout", "stderr" (each without trailing line breaks)
 // and "exitCode". With failOnError, a non-zero exit fails instead: "Exited with code 3" and
 // ": " with the error output when there is one.
-Value::Dict scriptOutputs(const ProcessResult& result, bool failOnError);
+Value::Dict scriptOutputs(ProcessResult result, bool failOnError);
 
 }  // namespace brindlet::Builtins

@@ -24,9 +24,9 @@ asio::awaitable<Value::Dict> runShell(Params params, ActionContext context) {
   std::optional<std::string> stdin;
   if (!input.empty()) stdin = input;
   std::vector<std::string> arguments{"-c", script};
-  const ProcessResult result = co_await context.services->processes->run(
+  ProcessResult result = co_await context.services->processes->run(
       "/bin/zsh", std::move(arguments), std::move(stdin), timeout, params.string("directory"), context.cancellation);
-  co_return scriptOutputs(result, params.boolean("failOnError"));
+  co_return scriptOutputs(std::move(result), params.boolean("failOnError"));
 }
 
 // The programs these steps start come with macOS only.
@@ -124,16 +124,21 @@ ActionDefinition shortcut() {
 
 }  // namespace
 
-Value::Dict scriptOutputs(const ProcessResult& result, bool failOnError) {
-  std::string errorText = trimmingTrailingNewlines(result.stderr);
+Value::Dict scriptOutputs(ProcessResult result, bool failOnError) {
+  std::string errorText = std::move(result.stderr);
+  trimTrailingNewlines(errorText);
   if (failOnError && result.exitCode != 0) {
     std::string message = "Exited with code " + text::formatNumber(result.exitCode);
     if (!errorText.empty()) message += ": " + errorText;
     throw BrindletError::message(std::move(message));
   }
-  return Value::Dict{{"stdout", trimmingTrailingNewlines(result.stdout)},
-                     {"stderr", std::move(errorText)},
-                     {"exitCode", result.exitCode}};
+  trimTrailingNewlines(result.stdout);
+  // Placed one by one: a braced list would copy the texts, which may be large.
+  Value::Dict outputs;
+  outputs.emplace("stdout", std::move(result.stdout));
+  outputs.emplace("stderr", std::move(errorText));
+  outputs.emplace("exitCode", result.exitCode);
+  return outputs;
 }
 
 const std::vector<ActionDefinition>& scripts() {

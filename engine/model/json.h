@@ -2,6 +2,7 @@
 // JSON in the house styles. Reading goes through nlohmann-json into Value (depth-limited,
 // non-finite numbers refused); writing is our own, so whole doubles print as integers and the
 // layout matches the files other programs already read.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ struct WriteOptions {
 // finite (unless nonFiniteAsNull) or arrays and objects nest deeper than maxDepth (unless
 // tooDeepAsNull).
 std::string write(const Value& value, const WriteOptions& options = {});
+// The same handed to the sink in pieces of some 64 KB, so that large values are never held
+// twice; what was handed on before a failure stays handed on.
+using Sink = std::function<void(std::string_view piece)>;
+void write(const Value& value, const WriteOptions& options, const Sink& sink);
 
 // Reads exactly one JSON value (a bare scalar too). Every number becomes a double; an object
 // that names a key twice keeps the later value. Invalid UTF-8 is read leniently: each invalid

@@ -12,9 +12,17 @@ constexpr double twoToThe63 = 9223372036854775808.0;
 
 class Writer {
  public:
-  explicit Writer(const WriteOptions& options) : options_(options) {}
+  explicit Writer(const WriteOptions& options, const Sink* sink = nullptr)
+      : options_(options), sink_(sink) {}
 
   std::string take() { return std::move(out_); }
+
+  // Hands what is written so far to the sink, when there is one.
+  void flush() {
+    if (sink_ == nullptr || out_.empty()) return;
+    (*sink_)(out_);
+    out_.clear();
+  }
 
   void write(const Value& value, int depth) {
     switch (value.kind()) {
@@ -60,6 +68,7 @@ class Writer {
         first = false;
         newline(depth + 1);
         writeElement(element);
+        flushWhenLarge();
       }
       newline(depth);
     }
@@ -126,12 +135,19 @@ class Writer {
           out_ += hex[c >> 4];
           out_ += hex[c & 0xF];
       }
+      flushWhenLarge();
     }
     out_.append(s, runBegin, s.size() - runBegin);
     out_ += '"';
   }
 
+  void flushWhenLarge() {
+    constexpr std::size_t piece = std::size_t{64} << 10;
+    if (out_.size() >= piece) flush();
+  }
+
   const WriteOptions& options_;
+  const Sink* sink_;
   std::string out_;
 };
 
@@ -141,6 +157,12 @@ std::string write(const Value& value, const WriteOptions& options) {
   Writer writer(options);
   writer.write(value, 0);
   return writer.take();
+}
+
+void write(const Value& value, const WriteOptions& options, const Sink& sink) {
+  Writer writer(options, &sink);
+  writer.write(value, 0);
+  writer.flush();
 }
 
 }  // namespace brindlet::json

@@ -178,6 +178,28 @@ asio::awaitable<int> exitStatus(std::shared_ptr<RunningProcess> run) {
   co_return run->endedStatus().value_or(-1);
 }
 
+// The length of the text without the line breaks at its end.
+std::size_t lengthWithoutTrailingNewlines(std::string_view text) {
+  for (;;) {
+    if (!text.empty() && text.back() >= '\n' && text.back() <= '\r') {
+      text.remove_suffix(1);
+    } else if (text.ends_with("\u0085")) {
+      text.remove_suffix(2);
+    } else if (text.ends_with("\u2028") || text.ends_with("\u2029")) {
+      text.remove_suffix(3);
+    } else {
+      return text.size();
+    }
+  }
+}
+
+// The bytes as text: valid UTF-8 as it is, else with each invalid sequence replaced by U+FFFD
+// and no longer than the limit. The bytes are let go of at once.
+std::string outputText(std::string bytes, std::size_t limit) {
+  if (text::isValidUtf8(bytes)) return bytes;
+  return text::sanitizedUtf8(bytes, limit);
+}
+
 asio::awaitable<ProcessResult> supervise(std::shared_ptr<RunningProcess> run, std::optional<std::string> input,
                                          double timeout, CancellationToken token) {
   auto output = spawn(run->strand, [run](CancellationToken) { return collect(run, &run->output); });
@@ -213,7 +235,11 @@ asio::awaitable<ProcessResult> supervise(std::shared_ptr<RunningProcess> run, st
   if (run->timedOut) {
     throw BrindletError::message("Timed out after " + text::formatNumber(timeout) + " seconds");
   }
-  co_return ProcessResult{text::sanitizedUtf8(run->output.bytes), text::sanitizedUtf8(run->error.bytes), status};
+  ProcessResult result;
+  result.stdout = outputText(std::move(run->output.bytes), run->limits.maxOutputBytes);
+  result.stderr = outputText(std::move(run->error.bytes), run->limits.maxOutputBytes);
+  result.exitCode = status;
+  co_return result;
 }
 
 }  // namespace
@@ -251,17 +277,9 @@ void ProcessRunner::launch(std::string executable, std::vector<std::string> argu
 }
 
 std::string trimmingTrailingNewlines(std::string_view text) {
-  for (;;) {
-    if (!text.empty() && text.back() >= '\n' && text.back() <= '\r') {
-      text.remove_suffix(1);
-    } else if (text.ends_with("\u0085")) {
-      text.remove_suffix(2);
-    } else if (text.ends_with("\u2028") || text.ends_with("\u2029")) {
-      text.remove_suffix(3);
-    } else {
-      return std::string(text);
-    }
-  }
+  return std::string(text.substr(0, lengthWithoutTrailingNewlines(text)));
 }
+
+void trimTrailingNewlines(std::string& text) { text.resize(lengthWithoutTrailingNewlines(text)); }
 
 }  // namespace brindlet

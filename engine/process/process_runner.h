@@ -79,5 +79,7 @@ class ProcessRunner {
 // The text without the line breaks at its end (LF, VT, FF, CR, CR LF, U+0085, U+2028,
 // U+2029); other white space stays.
 std::string trimmingTrailingNewlines(std::string_view text);
+// The same in place.
+void trimTrailingNewlines(std::string& text);
 
 }  // namespace brindlet

@@ -31,6 +31,8 @@ std::optional<char32_t> firstScalar(std::string_view s);
 bool isValidUtf8(std::string_view s);
 // Text read from outside: every invalid sequence becomes U+FFFD.
 std::string sanitizedUtf8(std::string_view s);
+// The same, cut after the last whole character that fits in maxBytes.
+std::string sanitizedUtf8(std::string_view s, std::size_t maxBytes);
 
 // ---- Canonical equivalence ----
 bool isAscii(std::string_view s);

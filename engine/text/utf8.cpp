@@ -1,5 +1,7 @@
 // UTF-8 decoding, encoding and repair. Invalid input is never passed on: each maximal ill-formed
 // subsequence becomes one U+FFFD, the practice Unicode recommends and browsers follow.
+#include <algorithm>
+
 #include "text/scalar_decoding.h"
 #include "text/text.h"
 
@@ -103,6 +105,20 @@ std::string sanitizedUtf8(std::string_view s) {
   std::string out;
   out.reserve(s.size() + 8);
   for (std::size_t i = 0; i < s.size();) appendScalar(out, decodeScalar(s, i));
+  return out;
+}
+
+std::string sanitizedUtf8(std::string_view s, std::size_t maxBytes) {
+  std::string out;
+  out.reserve(std::min(s.size() * 3, maxBytes) + 4);
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t before = out.size();
+    appendScalar(out, decodeScalar(s, i));
+    if (out.size() > maxBytes) {
+      out.resize(before);
+      break;
+    }
+  }
   return out;
 }
 

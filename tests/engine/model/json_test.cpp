@@ -205,6 +205,18 @@ TEST(JsonWrite, SortsKeysByCanonicalForm) {
             "{\"B\":3,\"a\":2,\"aa\":5,\"b\":1,\"\u00E9\":4}");
 }
 
+TEST(JsonWrite, HandsLargeValuesToASinkInPieces) {
+  const Value value = Value::dict({{"out", Value(std::string(300000, '\x01'))}, {"n", Value(1)}});
+  std::string joined;
+  std::size_t largestPiece = 0;
+  json::write(value, {}, [&](std::string_view piece) {
+    joined += piece;
+    largestPiece = std::max(largestPiece, piece.size());
+  });
+  EXPECT_EQ(joined, json::write(value));
+  EXPECT_LT(largestPiece, std::size_t{70000});
+}
+
 TEST(Json, RoundTripsADocument) {
   const Value doc = Value::dict(
       {{"id", "9F0C6B8E-0000-4000-8000-000000000001"},

@@ -215,6 +215,18 @@ TEST_F(ProcessRunnerTest, OutputBeyondTheLimitIsReadAndDropped) {
   EXPECT_EQ(result, (ProcessResult{std::string(1000, 'a'), std::string(1000, 'b'), 4}));
 }
 
+// Each invalid byte becomes a three-byte replacement character: the text is held to the limit
+// too, so the output kept never grows past it.
+TEST_F(ProcessRunnerTest, InvalidOutputStaysWithinTheLimitAsText) {
+  auto limits = quickLimits();
+  limits.maxOutputBytes = 1000;
+  const auto result = shell("head -c 300000 /dev/zero | tr '\\0' '\\377'; printf 'ab\\377' >&2",
+                            std::nullopt, 0, {}, limits);
+  std::string replacements;
+  for (int i = 0; i < 333; ++i) replacements += "\uFFFD";
+  EXPECT_EQ(result, (ProcessResult{replacements, "ab\uFFFD", 0}));
+}
+
 TEST_F(ProcessRunnerTest, WorkingDirectoryMayStartWithATilde) {
   const std::string home = std::getenv("HOME");
   std::filesystem::create_directories(home + "/sub");
@@ -288,7 +300,11 @@ TEST(TrimmingTrailingNewlines, RemovesOnlyLineBreaksAtTheEnd) {
       {"", ""},                  {"\na\tb\t", "\na\tb\t"},
       {"x\v\f\u0085\u2028\u2029", "x"}, {"x\n\u0301", "x\n\u0301"},
   };
-  for (const auto& [text, expected] : cases) EXPECT_EQ(trimmingTrailingNewlines(text), expected) << text;
+  for (auto [text, expected] : cases) {
+    EXPECT_EQ(trimmingTrailingNewlines(text), expected) << text;
+    trimTrailingNewlines(text);
+    EXPECT_EQ(text, expected);
+  }
 }
 
 }  // namespace
