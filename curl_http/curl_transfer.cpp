@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "base/app_info.h"
 #include "base/brindlet_error.h"
+#include "http/web_address.h"
 
 namespace brindlet {
 
@@ -27,8 +29,12 @@ struct EasyCleanup {
 struct ListCleanup {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
+struct UrlCleanup {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
 using Easy = std::unique_ptr<CURL, EasyCleanup>;
 using CurlList = std::unique_ptr<curl_slist, ListCleanup>;
+using Url = std::unique_ptr<CURLU, UrlCleanup>;
 
 // What the server sends back while the transfer runs.
 struct Received {
@@ -140,6 +146,22 @@ CurlList headerList(const HttpRequest& request, const std::string& method) {
   return curlList(lines);
 }
 
+// The request's address for libcurl: only an address WebAddress accepts, written out again from
+// its parts, and parsed by libcurl with no guessing of a scheme, so that the request goes where
+// the check says. Unless `pathAsIs`, libcurl resolves "." and ".." segments of the path.
+Url urlOf(const std::string& text, bool pathAsIs) {
+  const auto invalid = [&] { return BrindletError::message("\u201C" + text + "\u201D isn't a valid URL"); };
+  const std::optional<WebAddress> address = WebAddress::parse(text);
+  if (!address) throw invalid();
+  Url url(curl_url());
+  if (!url) throw std::bad_alloc();
+  const std::string checked = address->text();
+  if (curl_url_set(url.get(), CURLUPART_URL, checked.c_str(), pathAsIs ? CURLU_PATH_AS_IS : 0) != CURLUE_OK) {
+    throw invalid();
+  }
+  return url;
+}
+
 void setMethodAndBody(CURL* easy, const HttpRequest& request, const std::string& method) {
   if (sendsBody(request, method)) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
@@ -200,6 +222,7 @@ HttpResponse CurlTransfer::run() {
   if (!isToken(method))
     throw BrindletError::message("\u201C" + method + "\u201D isn't an HTTP method");
   const CurlList headers = headerList(request_, method);
+  const Url url = urlOf(request_.url, request_.pathAsIs);
 
   const Easy easy(curl_easy_init());
   if (!easy) throw std::bad_alloc();
@@ -211,7 +234,7 @@ HttpResponse CurlTransfer::run() {
   const CurlList routes = localRoutes(request_);
 
   CURL* e = easy.get();
-  curl_easy_setopt(e, CURLOPT_URL, request_.url.c_str());
+  curl_easy_setopt(e, CURLOPT_CURLU, url.get());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request_.followRedirects ? 1L : 0L);

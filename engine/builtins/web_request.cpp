@@ -9,42 +9,15 @@
 #include <vector>
 
 #include "builtins/category.h"
-#include "model/json.h"
 #include "base/brindlet_error.h"
 #include "http/http_client.h"
+#include "http/web_address.h"
+#include "model/json.h"
 #include "text/text.h"
 
 namespace brindlet::Builtins {
 
 namespace {
-
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) {
-  return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// An absolute address as RFC 3986 writes it: a scheme, a colon, and only characters that may
-// stand in an address, with every "%" starting an escape of two hexadecimal digits.
-bool isValidUrl(std::string_view text) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string_view::npos || colon == 0 || !isAsciiLetter(text.front())) return false;
-  for (char c : text.substr(0, colon)) {
-    if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != '+' && c != '-' && c != '.') return false;
-  }
-  constexpr std::string_view marks = "-._~:/?#[]@!$&'()*+,;=";
-  for (std::size_t i = colon + 1; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '%') {
-      if (i + 2 >= text.size() || !isHexDigit(text[i + 1]) || !isHexDigit(text[i + 2]))
-        return false;
-      i += 2;
-    } else if (!isAsciiLetter(c) && !isAsciiDigit(c) && marks.find(c) == std::string_view::npos) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // "Name: value" lines; lines without a colon or without a name are skipped, and a later line
 // replaces an earlier one of the same name (names compare without regard to case).
@@ -88,7 +61,9 @@ Value parsedJson(const std::string& bytes) {
 
 asio::awaitable<Value::Dict> run(Params params, ActionContext context) {
   const std::string url = params.requiredString("url");
-  if (!isValidUrl(url)) throw BrindletError::message("\u201C" + url + "\u201D isn't a valid URL");
+  if (!WebAddress::parse(url)) {
+    throw BrindletError::message("\u201C" + url + "\u201D isn't a valid URL");
+  }
   HttpRequest request;
   request.url = url;
   request.timeout = timeLimit(params.number("timeout"));

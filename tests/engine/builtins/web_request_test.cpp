@@ -108,6 +108,34 @@ TEST(WebRequest, RefusesSettingsItCannotSendWithoutSendingAnything) {
   EXPECT_FALSE(peer.wasContacted());
 }
 
+// Text that is not an http or https address with a host was once sent all the same, by
+// libcurl's guesses, sometimes to the host hidden in it.
+TEST(WebRequest, OnlyHttpAddressesWithAHostAreSent) {
+  testing::RawHttpPeer peer(okReply);
+  const std::string hostAndPort = peer.url("").substr(std::string("http://").size());
+  const std::string refused[] = {"mailto:someone@" + hostAndPort + "/x", hostAndPort + "/x",
+                                 "http:///" + hostAndPort + "/x", "http:/" + hostAndPort + "/x",
+                                 "http:" + hostAndPort + "/x", "ftp://" + hostAndPort + "/x",
+                                 "http://a@b@" + hostAndPort + "/x", "http://:80/x",
+                                 "http://" + hostAndPort + "0000/x", "https://[zz]/"};
+  for (const std::string& url : refused) {
+    EXPECT_EQ(failureOf({{"url", url}}), "\u201C" + url + "\u201D isn't a valid URL");
+  }
+  EXPECT_FALSE(peer.wasContacted());
+  EXPECT_EQ(run({{"url", "HTTP://" + hostAndPort + "/x?a[]=1&b=%20#top"}}).at("status"), Value(200));
+  EXPECT_THAT(peer.request(), StartsWith("GET /x?a[]=1&b=%20 HTTP/1.1\r\n"));
+}
+
+TEST(WebRequest, ResolvesDotSegmentsOfThePath) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/a/../b/./c", "/b/c"}, {"/a/b/..", "/a/"}, {"/..", "/"}, {"", "/"}, {"/a//b/.", "/a//b/"}};
+  for (const auto& [path, sent] : cases) {
+    testing::RawHttpPeer peer(okReply);
+    run({{"url", peer.url("") + path}});
+    EXPECT_THAT(peer.request(), StartsWith("GET " + sent + " HTTP/1.1\r\n")) << path;
+  }
+}
+
 TEST(WebRequest, SendsMethodHeadersAndBodyAsWritten) {
   testing::RawHttpPeer peer(okReply);
   const Value::Dict outputs = run({
