@@ -142,6 +142,12 @@ std::optional<Timestamp> parseIso8601(std::string_view text) {
   return clampedTimestamp(fromUnixEpoch.count());
 }
 
+Timestamp heldWithinClock(Timestamp t) {
+  const Timestamp first = clampedTimestamp(-maxSecondsFrom1970);
+  const Timestamp last = clampedTimestamp(maxSecondsFrom1970);
+  return std::clamp(t, first, last);
+}
+
 double secondsSince2001(Timestamp t) {
   return secondsBetween(Timestamp(from1970To2001), t);
 }

@@ -38,6 +38,9 @@ double secondsSince2001(Timestamp t);
 // Nothing when the number is not finite; held at the clock's ends beyond its range.
 std::optional<Timestamp> fromSecondsSince2001(double seconds);
 
+// The instant, held at the clock's ends (about 1678 and 2261) as every reader of dates holds them.
+Timestamp heldWithinClock(Timestamp t);
+
 // How many seconds `to` lies after `from` (negative before it), for any two instants, the
 // clock's two ends included.
 double secondsBetween(Timestamp from, Timestamp to);

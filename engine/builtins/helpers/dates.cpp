@@ -188,8 +188,9 @@ std::optional<Timestamp> readIso8601(std::string_view text) {
     offset = std::chrono::seconds(sign * (hours * 3600 + minutes * 60));
   }
   if (!reader.atEnd() || !isRealDateAndTime(fields)) return std::nullopt;
-  return TimeZone::utc().instant(fields) - offset +
-         std::chrono::duration_cast<Timestamp::duration>(fraction);
+  // The offset and the fraction may carry a date held at the clock's end past it.
+  return heldWithinClock(TimeZone::utc().instant(fields) - offset +
+                         std::chrono::duration_cast<Timestamp::duration>(fraction));
 }
 
 struct RelativeWord {

@@ -121,6 +121,9 @@ TEST_F(DatesTest, FixedFormsAreReadInTheZoneAndStampsWithTheirOwnOffset) {
       {"2026-11-28T14:05:00.250Z", utcAt("2026-11-28T14:05:00Z") + 250ms},
       {"2026-11-28T15:35:00+01:30", utcAt("2026-11-28T14:05:00Z")},
       {"2026-11-28T09:05:00-05:00", utcAt("2026-11-28T14:05:00Z")},
+      // Held at the clock's ends, where an offset or a fraction would carry them past.
+      {"0226-11-28T14:05:00.123456789+01:00", utcAt("0001-01-01T00:00:00Z")},
+      {"9999-12-31T23:59:59.5-05:00", utcAt("9999-12-31T23:59:59Z")},
       {"2026-02-30", std::nullopt},
       {"2026-11-28 24:00", std::nullopt},
       {"2026-11-28  14:05", std::nullopt},
