@@ -50,6 +50,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
   registry_ = services_.registry();
   store_.emplace(files.macros);
   usageStore_.emplace(files.usage);
+  proposals_.emplace(files.proposals);
   activity_ = ActivityLog::load(files.activity);
   load();
 
@@ -252,6 +253,17 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
     self->external_.setHandler([self, plugins = services.plugins](PluginEventMessage message) {
       if (self) self->spawn(receive(plugins, std::move(message)));
     });
+  }
+  // Files opened before now, then the proposals still waiting for a decision.
+  if (self) {
+    self->external_.setImportHandler([self](std::filesystem::path file) {
+      if (self) self->offerImport(file);
+    });
+  }
+  if (self) {
+    for (const std::filesystem::path& file : self->proposals_->waiting()) {
+      if (self) self->offerImport(file);
+    }
   }
   if (self) self->listenForAgentRuns();
   if (self) {

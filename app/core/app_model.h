@@ -23,6 +23,9 @@
 
 #include "agents/agent_activity.h"
 #include "core/external_events.h"
+#include "core/file_chooser.h"
+#include "core/pending_import.h"
+#include "exchange/proposals.h"
 #include "monitors/system_monitors.h"
 #include "root/application_services.h"
 #include "stores/activity_log.h"
@@ -128,6 +131,26 @@ class AppModel final : public QObject {
 
   // Links and files the application was asked to open.
   void open(const std::vector<std::string>& uris);
+
+  // Imports and agents' proposals: every offer waits in `waitingImports` until it is decided;
+  // the review shows `pendingImport`, one at a time.
+  const std::optional<PendingImport>& pendingImport() const { return pendingImport_; }
+  const std::vector<PendingImport>& waitingImports() const { return waitingImports_; }
+  // Reads a macro file and queues it for review, or says in loadErrors why not; an agent's
+  // proposal that the safety review refuses is declined at once.
+  void offerImport(const std::filesystem::path& file);
+  void chooseFileToImport();
+  // The person's answer to an offer.
+  void decide(PendingImport offer, bool accept);
+  // Appends the macro under a name no other macro has; gives its id.
+  Uuid add(Macro macro);
+  // Puts the accepted version in place of the macro with the id, keeping its identity.
+  void replace(const Uuid& id, const Macro& accepted);
+  // Asks where to save the macro and writes its exchange file there.
+  void exportMacro(const Macro& macro);
+  // Brings the editor window forward (editorRequested).
+  void showEditor();
+  void setFileChooser(std::shared_ptr<FileChooser> chooser) { fileChooser_ = std::move(chooser); }
   // Before the application quits: a pending synchronisation and activity save happen now.
   void prepareToQuit();
 
@@ -160,6 +183,10 @@ class AppModel final : public QObject {
   void draggingStepChanged();
   // The application should bring its window forward.
   void activationRequested();
+  void pendingImportChanged();
+  void waitingImportsChanged();
+  // The editor window should come forward, opening if needed.
+  void editorRequested();
 
  private:
   // Every assignment is published.
@@ -177,6 +204,8 @@ class AppModel final : public QObject {
   void showTimers(std::vector<RunningTimer> timers);
   void refreshCountdown();
   void addLoadError(std::string text);
+  // The name, or the name followed by " 2", " 3" and so on: the first no macro has.
+  std::string unusedName(const std::string& name) const;
   void listenForAgentRuns();
   void route(TriggerEvent event);
   void handle(TriggerEvent event);
@@ -197,6 +226,8 @@ class AppModel final : public QObject {
   std::optional<MacroStore> store_;
   std::optional<MacroHistory> history_;
   std::optional<UsageStore> usageStore_;
+  std::optional<Proposals> proposals_;
+  std::shared_ptr<FileChooser> fileChooser_;
   ExternalEvents external_;
   std::vector<BusSubscription> subscriptions_;
 
@@ -226,6 +257,8 @@ class AppModel final : public QObject {
   bool showUpdate_ = false;
   std::optional<Uuid> draggingMacro_;
   std::optional<Uuid> draggingStep_;
+  std::optional<PendingImport> pendingImport_;
+  std::vector<PendingImport> waitingImports_;
 
   std::map<Uuid, Macro> saved_;
   std::vector<Uuid> savedOrder_;

@@ -28,6 +28,7 @@
 #include "bus/session_bus.h"
 #include "core/app_model.h"
 #include "core/main_thread_executor.h"
+#include "qt_file_chooser.h"
 
 namespace brindlet {
 
@@ -89,6 +90,7 @@ int runApplication(sd_bus* claimed, std::vector<std::string> uris) {
       return Composition::assembleApplication(io.get_executor(), bus, std::move(callbacks));
     });
     AppModel* app = model.get();
+    app->setFileChooser(std::make_shared<QtFileChooser>());
     auto service = ApplicationService::serve(
         connection, mainThread,
         {.open = [app](std::vector<std::string> links) { app->open(links); },

@@ -9,6 +9,10 @@
 #include "apps/desktop_entries.h"
 #include "authoring/rehearsal.h"
 #include "base/app_info.h"
+#include "base/brindlet_error.h"
+#include "bus/application_name.h"
+#include "start/application_start.h"
+#include "start/detached_start.h"
 #include "stores/user_defaults.h"
 #include "cli/authoring/reading_commands.h"
 #include "exchange/agent_safety.h"
@@ -115,7 +119,18 @@ Outcome propose(const std::string& draft, const std::optional<std::string>& repl
   return {text, "", 0};
 }
 
-bool openInApp(const std::filesystem::path&) { return false; }
+bool openInApp(const std::filesystem::path& file) {
+  const std::vector<std::string> links = ApplicationStart::links({file.string()});
+  if (links.empty()) return false;
+  try {
+    ApplicationName::connect().open(AppInfo::bundleID, links);
+    return true;
+  } catch (const BrindletError&) {
+    // Not running (or not answering): a copy started with the file offers it once it runs, or
+    // hands it to the running one.
+  }
+  return ApplicationStart::startDetached({file.string()});
+}
 
 std::optional<std::string> macroData(const Value::Dict& arguments) {
   auto macro = arguments.find("macro");

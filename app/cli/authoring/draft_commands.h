@@ -28,7 +28,8 @@ asio::awaitable<Outcome> dryRun(std::string draft, Value::Dict values,
 // Files the draft as a proposal and shows it to the person with `open`.
 Outcome propose(const std::string& draft, const std::optional<std::string>& replacing,
                 const Registry& registry, const std::vector<Macro>& macros, const Opener& open);
-// Shows a proposal in the application; this build has none, so it answers no.
+// Shows a proposal in the application: hands it to the running copy (true once it answered),
+// else starts one with the file (true once it started).
 bool openInApp(const std::filesystem::path& file);
 // The "macro" argument of a tool call as the draft's bytes: an object as its JSON, a text as
 // it is; nothing for anything else.

@@ -1,0 +1,153 @@
+// Macros that come in from outside (files someone shared, agents' proposals) wait here for the
+// person's decision; accepted ones are added or replace the macro they change, and agents'
+// proposals are answered in the proposals folder either way. Also the way out: exporting one
+// macro as an exchange file.
+#include <QTimer>
+
+#include <algorithm>
+
+#include "base/atomic_file.h"
+#include "core/app_model.h"
+#include "exchange/agent_safety.h"
+#include "exchange/macro_exchange.h"
+
+namespace brindlet {
+
+namespace {
+
+// The pause between one decision and the next offer, so the review can close before it opens
+// again.
+constexpr int nextOfferAfterMs = 500;
+
+std::string inQuotes(const std::string& name) { return "\u201C" + name + "\u201D"; }
+
+}  // namespace
+
+void AppModel::offerImport(const std::filesystem::path& file) {
+  const std::string fileName = file.filename().string();
+  MacroExchange::Proposal proposal;
+  try {
+    proposal = MacroExchange::proposal(AtomicFile::readWhole(file));
+  } catch (const BrindletError& error) {
+    return addLoadError("Couldn't open " + fileName + ": " + error.description());
+  } catch (const MacroExchange::Problem& problem) {
+    return addLoadError("Couldn't open " + fileName + ": " + problem.message());
+  }
+
+  const std::optional<std::string> proposalID = proposals_->id(file);
+  if (proposalID && std::any_of(waitingImports_.begin(), waitingImports_.end(),
+                                [&](const PendingImport& offer) { return offer.proposalID == proposalID; })) {
+    return showEditor();
+  }
+
+  std::string source = fileName;
+  if (proposal.proposedBy) {
+    const bool scriptsAllowed = services_.defaults->boolValue(AgentSafety::scriptsKey);
+    const auto refusals = AgentSafety::refusals(proposal.macro, registry_, scriptsAllowed);
+    if (!refusals.empty()) {
+      if (proposalID) proposals_->decide(*proposalID, proposal.macro.name, false, services_.now());
+      return addLoadError("An agent offered a macro, " + inQuotes(proposal.macro.name) +
+                          ", that wasn't shown to you. " + refusals.front().message);
+    }
+    source = *proposal.proposedBy;
+  }
+
+  PendingImport offer{.id = Uuid::random(),
+                      .macro = std::move(proposal.macro),
+                      .source = std::move(source),
+                      .replaces = std::nullopt,
+                      .proposalID = proposalID,
+                      .fromAgent = proposal.proposedBy.has_value()};
+  if (proposal.replaces) {
+    const auto replaced = std::find_if(macros_.begin(), macros_.end(),
+                                       [&](const Macro& macro) { return macro.id == *proposal.replaces; });
+    if (replaced != macros_.end()) offer.replaces = *replaced;
+  }
+  waitingImports_.push_back(std::move(offer));
+  Q_EMIT waitingImportsChanged();
+  if (!pendingImport_) publish(pendingImport_, std::optional(waitingImports_.front()), &AppModel::pendingImportChanged);
+  showEditor();
+}
+
+void AppModel::chooseFileToImport() {
+  if (!fileChooser_) return;
+  if (auto file = fileChooser_->fileToImport("Choose a macro someone shared with you")) offerImport(*file);
+}
+
+void AppModel::decide(PendingImport offer, bool accept) {
+  if (accept) {
+    Macro macro = offer.macro;
+    if (offer.fromAgent) macro.origin = offer.source;
+    // A change whose macro was deleted meanwhile arrives as a new macro.
+    const bool replaceable =
+        offer.replaces && std::any_of(macros_.begin(), macros_.end(),
+                                      [&](const Macro& existing) { return existing.id == offer.replaces->id; });
+    Uuid chosen;
+    if (replaceable) {
+      chosen = offer.replaces->id;
+      replace(chosen, macro);
+    } else {
+      chosen = add(std::move(macro));
+    }
+    setSelection(SidebarItem{SidebarItem::Kind::macro, chosen});
+  }
+  if (offer.proposalID) proposals_->decide(*offer.proposalID, offer.macro.name, accept, services_.now());
+
+  std::erase_if(waitingImports_, [&](const PendingImport& waiting) { return waiting.id == offer.id; });
+  Q_EMIT waitingImportsChanged();
+  publish(pendingImport_, std::optional<PendingImport>(), &AppModel::pendingImportChanged);
+  if (waitingImports_.empty()) return;
+  QTimer::singleShot(nextOfferAfterMs, this, [this, next = waitingImports_.front().id] {
+    if (pendingImport_) return;
+    // An offer decided meanwhile is not shown again.
+    const auto waiting = std::find_if(waitingImports_.begin(), waitingImports_.end(),
+                                      [&](const PendingImport& offer) { return offer.id == next; });
+    if (waiting != waitingImports_.end()) {
+      publish(pendingImport_, std::optional(*waiting), &AppModel::pendingImportChanged);
+    }
+  });
+}
+
+std::string AppModel::unusedName(const std::string& name) const {
+  const auto taken = [this](const std::string& candidate) {
+    return std::any_of(macros_.begin(), macros_.end(), [&](const Macro& macro) { return macro.name == candidate; });
+  };
+  std::string candidate = name;
+  for (int counter = 2; taken(candidate); ++counter) candidate = name + " " + std::to_string(counter);
+  return candidate;
+}
+
+Uuid AppModel::add(Macro macro) {
+  macro.name = unusedName(macro.name);
+  const Uuid id = macro.id;
+  std::vector<Macro> macros = macros_;
+  macros.push_back(std::move(macro));
+  setMacros(std::move(macros));
+  return id;
+}
+
+void AppModel::replace(const Uuid& id, const Macro& accepted) {
+  const auto existing =
+      std::find_if(macros_.begin(), macros_.end(), [&](const Macro& macro) { return macro.id == id; });
+  if (existing == macros_.end()) return;
+  std::vector<Macro> macros = macros_;
+  macros[static_cast<std::size_t>(existing - macros_.begin())] = MacroExchange::replacing(*existing, accepted);
+  setMacros(std::move(macros));
+}
+
+void AppModel::exportMacro(const Macro& macro) {
+  if (!fileChooser_) return;
+  const std::string suggested =
+      (macro.name.empty() ? std::string("Macro") : macro.name) + "." + std::string(MacroExchange::fileExtension);
+  const auto place = fileChooser_->placeToExport(suggested);
+  if (!place) return;
+  try {
+    AtomicFile::write(*place, MacroExchange::exportMacro(macro));
+  } catch (const BrindletError& error) {
+    addLoadError("Couldn't export " + inQuotes(macro.name) + ": " + error.description());
+  }
+}
+
+void AppModel::showEditor() { Q_EMIT editorRequested(); }
+
+}  // namespace brindlet

@@ -1,0 +1,276 @@
+// Macros offered from shared files and agents' proposals: the review queue, the decisions and
+// what they leave in the macro list and the proposals folder; and exporting a macro.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app_fixture.h"
+#include "base/atomic_file.h"
+#include "exchange/agent_safety.h"
+#include "exchange/macro_exchange.h"
+#include "exchange/proposals.h"
+
+namespace brindlet {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AppFixture;
+
+Macro named(std::string name, std::vector<std::string> stepTypes = {}) {
+  Macro macro;
+  macro.name = std::move(name);
+  for (std::string& type : stepTypes) {
+    Step step;
+    step.name = type + "1";
+    step.type = std::move(type);
+    if (step.type == "shell") step.params = {{"script", Value("echo hi")}};
+    macro.actions.push_back(std::move(step));
+  }
+  return macro;
+}
+
+std::vector<std::string> names(const std::vector<PendingImport>& offers) {
+  std::vector<std::string> result;
+  for (const PendingImport& offer : offers) result.push_back(offer.macro.name);
+  return result;
+}
+
+class FakeChooser : public FileChooser {
+ public:
+  std::optional<fs::path> fileToImport(const std::string& message) override {
+    asked.push_back(message);
+    return answer;
+  }
+  std::optional<fs::path> placeToExport(const std::string& suggestedName) override {
+    asked.push_back(suggestedName);
+    return answer;
+  }
+  std::optional<fs::path> answer;
+  std::vector<std::string> asked;
+};
+
+class Imports : public AppFixture {
+ protected:
+  // Starts over these macros and waits until the start-up is done.
+  AppModel& startWith(std::vector<Macro> macros) {
+    MacroStore store(files().macros);
+    Macro started = named("Started", {"stop"});
+    started.triggers = {TriggerConfig{.type = "startup"}};
+    store.save(started);
+    for (const Macro& macro : macros) store.save(macro);
+    AppModel& app = start();
+    EXPECT_TRUE(until([&] { return !app.runs().empty() && app.runs().front().status == RunStatus::success; }));
+    QObject::connect(&app, &AppModel::editorRequested, [this] { ++editorRequests; });
+    app.setFileChooser(chooser);
+    return app;
+  }
+
+  // A shared exchange file in the test's folder.
+  fs::path sharedFile(const Macro& macro, const std::string& name) {
+    const fs::path file = support / name;
+    AtomicFile::write(file, MacroExchange::exportMacro(macro));
+    return file;
+  }
+
+  Proposals proposals() const { return Proposals(files().proposals); }
+  // An agent's proposal in the proposals folder.
+  fs::path proposal(const Macro& macro, std::optional<Uuid> replacing = {}) {
+    return proposals().file(proposals().add(macro, replacing, "Claude"));
+  }
+
+  std::optional<Proposals::Outcome> outcomeOf(const fs::path& file) const {
+    const auto decisions = proposals().decisions();
+    const auto found = decisions.find(file.stem().string());
+    if (found == decisions.end()) return std::nullopt;
+    return found->second.outcome;
+  }
+
+  std::shared_ptr<FakeChooser> chooser = std::make_shared<FakeChooser>();
+  int editorRequests = 0;
+};
+
+TEST_F(Imports, OffersQueueInOrderAndTheNextIsShownHalfASecondAfterADecision) {
+  AppModel& app = startWith({});
+  app.offerImport(sharedFile(named("First"), "first.brindlet"));
+  app.offerImport(sharedFile(named("Second"), "second.brindlet"));
+  ASSERT_EQ(app.waitingImports().size(), 2u);
+  ASSERT_TRUE(app.pendingImport());
+  EXPECT_EQ(app.pendingImport()->macro.name, "First");
+  EXPECT_EQ(app.pendingImport()->source, "first.brindlet");
+  EXPECT_FALSE(app.pendingImport()->fromAgent);
+  EXPECT_EQ(editorRequests, 2);
+
+  app.decide(*app.pendingImport(), true);
+  EXPECT_FALSE(app.pendingImport());
+  EXPECT_EQ(names(app.waitingImports()), std::vector<std::string>{"Second"});
+  EXPECT_EQ(app.macros().back().name, "First");
+  EXPECT_EQ(app.selection(), (SidebarItem{SidebarItem::Kind::macro, app.macros().back().id}));
+  settle(std::chrono::milliseconds(300));
+  EXPECT_FALSE(app.pendingImport()) << "the review closes before the next offer opens";
+  ASSERT_TRUE(until([&] { return app.pendingImport().has_value(); }, std::chrono::seconds(2)));
+  EXPECT_EQ(app.pendingImport()->macro.name, "Second");
+
+  // Declining a shared file changes nothing and writes nothing.
+  const auto before = app.macros();
+  app.decide(*app.pendingImport(), false);
+  EXPECT_EQ(app.macros(), before);
+  EXPECT_TRUE(app.waitingImports().empty());
+  EXPECT_FALSE(fs::exists(files().proposals / "decisions.json"));
+}
+
+TEST_F(Imports, AProposalOpenedTwiceIsQueuedOnceAndUnreadableFilesAreReported) {
+  AppModel& app = startWith({});
+  const fs::path file = proposal(named("Tidy"));
+  app.offerImport(file);
+  app.offerImport(file);
+  EXPECT_EQ(app.waitingImports().size(), 1u);
+  EXPECT_EQ(editorRequests, 2);
+  EXPECT_EQ(app.waitingImports().front().proposalID, file.stem().string());
+
+  std::ofstream(support / "notes.brindlet") << "{\"hello\": 1}";
+  app.offerImport(support / "notes.brindlet");
+  app.offerImport(support / "missing.brindlet");
+  ASSERT_EQ(app.loadErrors().size(), 2u);
+  EXPECT_TRUE(app.loadErrors()[0].starts_with("Couldn't open notes.brindlet: ")) << app.loadErrors()[0];
+  EXPECT_GT(app.loadErrors()[0].size(), std::string("Couldn't open notes.brindlet: ").size());
+  EXPECT_TRUE(app.loadErrors()[1].starts_with("Couldn't open missing.brindlet: ")) << app.loadErrors()[1];
+  EXPECT_EQ(app.waitingImports().size(), 1u);
+}
+
+TEST_F(Imports, AnAgentsScriptIsDeclinedUnseenUnlessThePersonAllowsScripts) {
+  AppModel& app = startWith({});
+  const fs::path refused = proposal(named("Clean Up", {"shell"}));
+  app.offerImport(refused);
+  EXPECT_TRUE(app.waitingImports().empty());
+  EXPECT_FALSE(app.pendingImport());
+  EXPECT_EQ(outcomeOf(refused), Proposals::Outcome::declined);
+  EXPECT_FALSE(fs::exists(refused));
+  ASSERT_EQ(app.loadErrors().size(), 1u);
+  EXPECT_EQ(app.loadErrors()[0],
+            "An agent offered a macro, \u201CClean Up\u201D, that wasn't shown to you. It runs a shell script. "
+            "Agents may not propose steps that run code unless the person allows it in Settings.");
+
+  UserDefaults(support / "defaults.json").set(AgentSafety::scriptsKey, Value(true));
+  const fs::path allowed = proposal(named("Clean Up", {"shell"}));
+  app.offerImport(allowed);
+  ASSERT_TRUE(app.pendingImport());
+  EXPECT_TRUE(app.pendingImport()->fromAgent);
+  EXPECT_EQ(app.pendingImport()->source, "Claude");
+  EXPECT_FALSE(outcomeOf(allowed));
+
+  app.decide(*app.pendingImport(), true);
+  EXPECT_EQ(outcomeOf(allowed), Proposals::Outcome::accepted);
+  EXPECT_FALSE(fs::exists(allowed));
+  EXPECT_EQ(app.macros().back().origin, std::optional<std::string>("Claude"));
+  EXPECT_FALSE(app.macros().back().isEnabled) << "an offered macro arrives switched off";
+}
+
+TEST_F(Imports, AcceptingAChangeKeepsTheMacrosIdentityOrAddsItWhenTheMacroWasDeleted) {
+  Macro mine = named("Backup", {"stop"});
+  mine.folder = "Work";
+  mine.isPinned = true;
+  mine.snoozedUntil = std::chrono::floor<std::chrono::seconds>(now) + std::chrono::hours(1);
+  Macro other = named("Other");
+  AppModel& app = startWith({mine, other});
+  std::vector<Macro> arranged = app.macros();
+
+  Macro changed = named("Backup Nightly", {"stop", "stop"});
+  app.offerImport(proposal(changed, mine.id));
+  ASSERT_TRUE(app.pendingImport() && app.pendingImport()->replaces);
+  EXPECT_EQ(app.pendingImport()->replaces->id, mine.id);
+  app.setSelection(SidebarItem{SidebarItem::Kind::activity, {}});
+  app.decide(*app.pendingImport(), true);
+  ASSERT_EQ(app.macros().size(), arranged.size());
+  const auto kept = std::find_if(app.macros().begin(), app.macros().end(),
+                                 [&](const Macro& macro) { return macro.id == mine.id; });
+  ASSERT_NE(kept, app.macros().end());
+  EXPECT_EQ(kept - app.macros().begin(),
+            std::find_if(arranged.begin(), arranged.end(), [&](const Macro& m) { return m.id == mine.id; }) -
+                arranged.begin());
+  EXPECT_EQ(kept->name, "Backup Nightly");
+  EXPECT_EQ(kept->actions.size(), 2u);
+  EXPECT_EQ(kept->folder, "Work");
+  EXPECT_TRUE(kept->isPinned);
+  EXPECT_EQ(kept->snoozedUntil, mine.snoozedUntil);
+  EXPECT_TRUE(kept->isEnabled);
+  EXPECT_EQ(app.selection(), (SidebarItem{SidebarItem::Kind::macro, mine.id}));
+
+  // The macro a change was meant for is deleted while the offer waits: accepting adds it.
+  const fs::path late = proposal(named("Other v2"), other.id);
+  app.offerImport(late);
+  std::vector<Macro> without = app.macros();
+  std::erase_if(without, [&](const Macro& macro) { return macro.id == other.id; });
+  app.setMacros(without);
+  settle(std::chrono::milliseconds(600));
+  ASSERT_TRUE(app.pendingImport());
+  app.decide(*app.pendingImport(), true);
+  ASSERT_EQ(app.macros().size(), without.size() + 1);
+  EXPECT_EQ(app.macros().back().name, "Other v2");
+  EXPECT_NE(app.macros().back().id, other.id);
+  EXPECT_EQ(app.selection(), (SidebarItem{SidebarItem::Kind::macro, app.macros().back().id}));
+  EXPECT_EQ(outcomeOf(late), Proposals::Outcome::accepted);
+}
+
+TEST_F(Imports, AddedMacrosTakeTheFirstFreeNumberedName) {
+  AppModel& app = startWith({named("Report"), named("Report 2"), named("Notes")});
+  struct Case {
+    std::string name;
+    std::string added;
+  };
+  for (const Case& c : {Case{"Report", "Report 3"}, Case{"report", "report"}, Case{"Notes", "Notes 2"},
+                        Case{"Report", "Report 4"}, Case{"", ""}}) {
+    const Uuid id = app.add(named(c.name));
+    EXPECT_EQ(app.macros().back().id, id);
+    EXPECT_EQ(app.macros().back().name, c.added) << c.name;
+  }
+}
+
+TEST_F(Imports, ExportAsksWhereWritesTheFileAndReportsAFailure) {
+  AppModel& app = startWith({});
+  Macro unnamed = named("", {"stop"});
+  app.exportMacro(unnamed);
+  EXPECT_EQ(chooser->asked, std::vector<std::string>{"Macro.brindlet"});
+  EXPECT_TRUE(app.loadErrors().empty()) << "a cancel does nothing";
+
+  chooser->answer = support / "out" / "Shared.brindlet";
+  app.exportMacro(named("Shared", {"stop"}));
+  EXPECT_EQ(chooser->asked.back(), "Shared.brindlet");
+  EXPECT_EQ(MacroExchange::import(AtomicFile::readWhole(*chooser->answer)).name, "Shared");
+
+  std::ofstream(support / "a file") << "not a folder";
+  chooser->answer = support / "a file" / "x.brindlet";
+  app.exportMacro(unnamed);
+  ASSERT_EQ(app.loadErrors().size(), 1u);
+  EXPECT_TRUE(app.loadErrors()[0].starts_with("Couldn't export \u201C\u201D: ")) << app.loadErrors()[0];
+
+  // Choosing a file to import offers it; a cancel offers nothing.
+  chooser->answer.reset();
+  app.chooseFileToImport();
+  EXPECT_EQ(chooser->asked.back(), "Choose a macro someone shared with you");
+  EXPECT_TRUE(app.waitingImports().empty());
+  chooser->answer = sharedFile(named("Picked"), "picked.brindlet");
+  app.chooseFileToImport();
+  ASSERT_EQ(app.waitingImports().size(), 1u);
+  EXPECT_EQ(app.waitingImports()[0].macro.name, "Picked");
+}
+
+TEST_F(Imports, AtTheStartFilesOpenedEarlyComeBeforeTheWaitingProposalsInTheirOrder) {
+  UserDefaults(support / "defaults.json").set(AgentSafety::scriptsKey, Value(false));
+  const fs::path first = proposal(named("Proposed First"));
+  const fs::path refused = proposal(named("Refused", {"shell"}));
+  const fs::path second = proposal(named("Proposed Second"));
+  proposals().decide(proposal(named("Decided")).stem().string(), "Decided", true, now);
+  const fs::path shared = sharedFile(named("Shared"), "shared.brindlet");
+  AppModel& app = start();
+  app.open({"file://" + shared.string()});
+  ASSERT_TRUE(until([&] { return app.waitingImports().size() == 3; }));
+  settle();
+  EXPECT_EQ(names(app.waitingImports()), (std::vector<std::string>{"Shared", "Proposed First", "Proposed Second"}));
+  EXPECT_EQ(outcomeOf(refused), Proposals::Outcome::declined);
+  EXPECT_FALSE(outcomeOf(first));
+  EXPECT_TRUE(fs::exists(second));
+}
+
+}  // namespace
+}  // namespace brindlet
