@@ -13,6 +13,8 @@ import dbusmock
 
 PROGRAM, SCRATCH = sys.argv[1], sys.argv[2]
 MOCK = dbusmock.MOCK_IFACE
+# What every watch prints first: no camera, no recording, the private sound server's null sink.
+MEDIA_LINE = "camera in use: false, microphone in use: false, sound output: Null Output"
 failures = []
 
 
@@ -111,7 +113,7 @@ def check_system_services():
 
     env = dict(os.environ, XDG_SESSION_ID="c1")
     watch = Watch("12", env=env)
-    watch.expect("camera in use: false, microphone in use: false, sound output: ")
+    watch.expect(MEDIA_LINE)
     time.sleep(1.0)  # the baselines are read
 
     power.UpdateProperties("org.freedesktop.UPower", {"OnBattery": True}, dbus_interface=MOCK)
@@ -160,7 +162,7 @@ def check_files():
     folder = os.path.join(SCRATCH, "watched")
     os.makedirs(os.path.join(folder, "sub"))
     watch = Watch("3", "path=" + folder)
-    watch.expect("camera in use: false, microphone in use: false, sound output: ")
+    watch.expect(MEDIA_LINE)
     time.sleep(0.5)
     with open(os.path.join(folder, "sub", "new.txt"), "w") as f:
         f.write("x")
@@ -218,8 +220,8 @@ def check_windows():
     run("xdotool", "set_window", "--classname", "tester", "--class", "Tester", tester)
     make_active(first)
 
-    watch = Watch("6", "window", env=env)
-    watch.expect("camera in use: false, microphone in use: false, sound output: ")
+    watch = Watch("8", "window", env=env)
+    watch.expect(MEDIA_LINE)
     time.sleep(1.5)  # the first tick only takes the baseline
     run("xdotool", "set_window", "--name", "Renamed", first)
     watch.expect('window {"appName":"Xmessage","bundleID":"","title":"Renamed"}')
@@ -227,6 +229,12 @@ def check_windows():
     watch.expect('app {"appName":"Xmessage","bundleID":"","event":"deactivated"}')
     watch.expect('app {"appName":"Tester","bundleID":"","event":"activated"}')
     watch.expect('window {"appName":"Tester","bundleID":"","title":"Event Tester"}')
+    # Without _NET_ACTIVE_WINDOW the window holding the input focus is the one in front.
+    run("xdotool", "windowfocus", "--sync", tester)
+    run("xprop", "-root", "-remove", "_NET_ACTIVE_WINDOW")
+    time.sleep(1.5)
+    run("xdotool", "windowfocus", "--sync", first)
+    watch.expect('window {"appName":"Xmessage","bundleID":"","title":"Renamed"}')
     watch.finish()
 
 
@@ -246,10 +254,31 @@ def check_drives():
         fail(f"drives: expected {want}, got {out[1:]}")
 
 
+def check_sound():
+    """Recording from the default input, then a second output made the default."""
+    watch = Watch("10", "media", "sound")
+    watch.expect(MEDIA_LINE)
+    time.sleep(1.0)  # the baselines are read
+    recorder = subprocess.Popen(["parecord", "--raw"], stdout=subprocess.DEVNULL)
+    processes.append(recorder)
+    watch.expect('media {"device":"microphone","event":"started"}')
+    recorder.terminate()
+    recorder.wait()
+    watch.expect('media {"device":"microphone","event":"stopped"}')
+    module = subprocess.run(["pactl", "load-module", "module-null-sink", "sink_name=second",
+                             "sink_properties=device.description=Second"],
+                            capture_output=True, text=True).stdout.strip()
+    subprocess.run(["pactl", "set-default-sink", "second"])
+    watch.expect('audioOutput {"device":"Second","previous":"Null Output"}')
+    watch.finish()
+    subprocess.run(["pactl", "unload-module", module])
+
+
 try:
     check_system_services()
     check_files()
     check_windows()
+    check_sound()
     check_drives()
 finally:
     for process in processes:

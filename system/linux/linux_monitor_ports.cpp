@@ -9,13 +9,13 @@
 #include "linux/at_spi_accessibility.h"
 #include "linux/inotify_folder_events.h"
 #include "linux/joined_app_activity.h"
+#include "linux/linux_media_state.h"
 #include "linux/logind_session_events.h"
 #include "linux/network_manager_status.h"
 #include "linux/portal_appearance.h"
 #include "linux/proc_mount_table.h"
 #include "linux/realtime_timer.h"
 #include "linux/systemd_app_units.h"
-#include "linux/unavailable_ports.h"
 #include "linux/upower_supply.h"
 #include "linux/x11_app_activity.h"
 #include "linux/x11_display_server.h"
@@ -58,7 +58,7 @@ MonitorPorts linuxMonitorPorts(asio::any_io_executor executor) {
                       .folders = std::make_shared<InotifyFolderEvents>(),
                       .frontWindow = std::make_shared<X11FrontWindow>(display),
                       .accessibility = std::make_shared<AtSpiAccessibility>(session),
-                      .media = std::make_shared<NoMediaState>(),
+                      .media = std::make_shared<LinuxMediaState>(),
                       .bus = std::move(bus),
                       .now = [] { return std::chrono::system_clock::now(); }};
 }

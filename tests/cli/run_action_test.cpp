@@ -123,6 +123,7 @@ TEST(RunAction, LoadsTheWebModuleOnlyForAWebRequest) {
   EXPECT_THAT(sum.stderr, Not(HasSubstr("libcurl")));
   EXPECT_THAT(sum.stderr, Not(HasSubstr("libQt")));
   EXPECT_THAT(sum.stderr, Not(HasSubstr("libxcb")));
+  EXPECT_THAT(sum.stderr, Not(HasSubstr("libpulse")));
   EXPECT_THAT(sum.stderr, Not(HasSubstr("libbrindlet-images")));
 }
 
@@ -160,6 +161,7 @@ TEST(RunAction, LoadsNoDisplayLibraryEvenWithADisplayNamed) {
   EXPECT_EQ(sum.stdout, "{\"result\":2}\n");
   EXPECT_THAT(sum.stderr, Not(HasSubstr("libbrindlet-desktop")));
   EXPECT_THAT(sum.stderr, Not(HasSubstr("libxcb")));
+  EXPECT_THAT(sum.stderr, Not(HasSubstr("libpulse")));
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#include "desktop/pulse_session.h"
+
+#include "desktop/desktop_module.h"
+
+namespace brindlet {
+
+std::unique_ptr<PulseSession> openPulseSession() {
+  return openFromDesktopModule<PulseSession>("brindlet_pulse_session");
+}
+
+}  // namespace brindlet

@@ -1,0 +1,70 @@
+#include "linux/linux_media_state.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string_view>
+#include <system_error>
+
+namespace brindlet {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// /dev/video0, /dev/video1, …: the video devices the kernel makes.
+bool isVideoDevice(const std::string& path) {
+  constexpr std::string_view prefix = "/dev/video";
+  return path.size() > prefix.size() && path.starts_with(prefix) &&
+         path.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
+}  // namespace
+
+bool LinuxMediaState::holdsVideoDevice(const fs::path& procRoot, uid_t user) {
+  std::error_code error;
+  for (fs::directory_iterator process(procRoot, error), end; !error && process != end;
+       process.increment(error)) {
+    const std::string pid = process->path().filename().string();
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    struct stat owner {};
+    if (::stat(process->path().c_str(), &owner) != 0 || owner.st_uid != user) continue;
+    std::error_code fdError;
+    for (fs::directory_iterator fd(process->path() / "fd", fdError), fdEnd;
+         !fdError && fd != fdEnd; fd.increment(fdError)) {
+      std::error_code linkError;
+      const fs::path target = fs::read_symlink(fd->path(), linkError);
+      if (!linkError && isVideoDevice(target.string())) return true;
+    }
+  }
+  return false;
+}
+
+std::optional<PulseState> LinuxMediaState::readSoundServer() {
+  if (!pulse_) pulse_ = openPulseSession();
+  if (!pulse_) return std::nullopt;
+  std::optional<PulseState> state = pulse_->read();
+  if (!state) pulse_.reset();
+  return state;
+}
+
+asio::awaitable<bool> LinuxMediaState::cameraInUse() {
+  co_return holdsVideoDevice("/proc", ::getuid());
+}
+
+asio::awaitable<bool> LinuxMediaState::microphoneInUse() {
+  const std::optional<PulseState> state = readSoundServer();
+  co_return state && state->defaultInputRunning;
+}
+
+asio::awaitable<std::string> LinuxMediaState::outputDeviceName() {
+  std::optional<PulseState> state = readSoundServer();
+  co_return state ? std::move(state->defaultOutput) : std::string();
+}
+
+asio::awaitable<std::vector<std::string>> LinuxMediaState::soundOutputs() {
+  std::optional<PulseState> state = readSoundServer();
+  co_return state ? std::move(state->outputs) : std::vector<std::string>();
+}
+
+}  // namespace brindlet

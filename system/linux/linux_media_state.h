@@ -1,0 +1,35 @@
+#pragma once
+// The camera, the microphone and the sound outputs on Linux. The camera is in use while a
+// process of this user holds a video device (/dev/video*) open; the rest comes from the sound
+// server through the desktop module, loaded the first time something asks. Used on one strand:
+// the owner's.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "desktop/pulse_session.h"
+#include "ports/media_state.h"
+
+namespace brindlet {
+
+class LinuxMediaState final : public MediaState {
+ public:
+  asio::awaitable<bool> cameraInUse() override;
+  asio::awaitable<bool> microphoneInUse() override;
+  asio::awaitable<std::string> outputDeviceName() override;
+  asio::awaitable<std::vector<std::string>> soundOutputs() override;
+
+  // Whether a process of `user` under `procRoot` (a /proc tree) has a descriptor open on a
+  // video device.
+  static bool holdsVideoDevice(const std::filesystem::path& procRoot, uid_t user);
+
+ private:
+  // The sound server's state; a session that failed is dropped and the next call opens anew.
+  std::optional<PulseState> readSoundServer();
+
+  std::unique_ptr<PulseSession> pulse_;
+};
+
+}  // namespace brindlet
