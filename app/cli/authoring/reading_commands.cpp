@@ -7,8 +7,7 @@
 
 #include "apps/desktop_entries.h"
 #include "base/app_info.h"
-#include "linux/proc_mount_table.h"
-#include "monitors/drives.h"
+#include "state/devices.h"
 #include "stores/user_defaults.h"
 #include "exchange/macro_exchange.h"
 #include "stores/activity_log.h"
@@ -72,28 +71,13 @@ std::vector<ParamKind> kinds(std::string_view type, const Registry& registry) {
   return found;
 }
 
-namespace {
-
-// The names of this computer's devices of one kind. Only drives can be listed in this build:
-// sound outputs, Wi-Fi networks and calendars have none.
-std::vector<std::string> deviceNames(DeviceKind kind) {
-  std::vector<std::string> names;
-  if (kind != DeviceKind::drive) return names;
-  for (const std::string& mountPoint : Drives::mountPoints(ProcMountTable().read())) {
-    names.push_back(Drives::name(mountPoint));
-  }
-  return names;
-}
-
-}  // namespace
-
 Authoring::Facts facts(const std::vector<ParamKind>& kinds) {
   Authoring::Facts facts;
   for (const ParamKind& kind : kinds) {
     switch (kind.kindCase()) {
       case ParamKind::Case::device:
         if (!facts.devices.contains(*kind.deviceKind())) {
-          facts.devices.emplace(*kind.deviceKind(), deviceNames(*kind.deviceKind()));
+          facts.devices.emplace(*kind.deviceKind(), Devices::names(*kind.deviceKind()));
         }
         break;
       case ParamKind::Case::macro:
