@@ -1,6 +1,7 @@
 #include "linux/linux_monitor_ports.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "linux/joined_app_activity.h"
 #include "linux/linux_media_state.h"
 #include "linux/logind_session_events.h"
+#include "linux/mutter_idle_display_server.h"
 #include "linux/network_manager_status.h"
 #include "linux/portal_appearance.h"
 #include "linux/proc_mount_table.h"
@@ -34,6 +36,11 @@ std::shared_ptr<BusClient> openOrNothing(SdBusConnection::Kind kind,
   }
 }
 
+bool isWaylandSession() {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  return display != nullptr && *display != '\0';
+}
+
 }  // namespace
 
 MonitorPorts linuxMonitorPorts(asio::any_io_executor executor) {
@@ -44,9 +51,11 @@ MonitorPorts linuxMonitorPorts(asio::any_io_executor executor) {
     bus = openSessionBus(executor);
   } catch (const std::exception&) {
   }
-  const auto display = std::make_shared<X11DisplayServer>();
+  const auto x11 = std::make_shared<X11DisplayServer>();
+  std::shared_ptr<DisplayServer> display = x11;
+  if (isWaylandSession()) display = std::make_shared<MutterIdleDisplayServer>(x11, session);
   const auto apps = std::make_shared<JoinedAppActivity>(std::vector<std::shared_ptr<AppActivity>>{
-      std::make_shared<X11AppActivity>(display), std::make_shared<SystemdAppUnits>(session)});
+      std::make_shared<X11AppActivity>(x11), std::make_shared<SystemdAppUnits>(session)});
   return MonitorPorts{.apps = apps,
                       .session = std::make_shared<LogindSessionEvents>(system),
                       .wallClock = std::make_shared<RealtimeTimer>(),
@@ -56,7 +65,7 @@ MonitorPorts linuxMonitorPorts(asio::any_io_executor executor) {
                       .display = display,
                       .appearance = std::make_shared<PortalAppearance>(session),
                       .folders = std::make_shared<InotifyFolderEvents>(),
-                      .frontWindow = std::make_shared<X11FrontWindow>(display),
+                      .frontWindow = std::make_shared<X11FrontWindow>(x11),
                       .accessibility = std::make_shared<AtSpiAccessibility>(session),
                       .media = std::make_shared<LinuxMediaState>(),
                       .bus = std::move(bus),
