@@ -156,6 +156,14 @@ def check_system_services():
 
     watch.stop()
 
+    # The Wi-Fi names a setting offers: the network in use (B) and the saved ones, once each.
+    for name, ssid in (("saved_b", "B"), ("saved_a", "A")):
+        manager.AddWiFiConnection(wifi, name, ssid, "", dbus_interface=MOCK)
+    described = subprocess.run([PROGRAM, "describe", "trigger:wifi"], capture_output=True,
+                               text=True).stdout
+    if 'On this Mac now: "A", "B".' not in described:
+        fail(f"describe trigger:wifi names no A and B: {described!r}")
+
 
 def check_files():
     import os
