@@ -37,9 +37,46 @@ std::string sanitizedUtf8(std::string_view s, std::size_t maxBytes);
 // ---- Canonical equivalence ----
 bool isAscii(std::string_view s);
 std::string nfc(std::string_view s);
-bool canonicallyEqual(std::string_view a, std::string_view b);
+namespace detail {
+// What quickOrder gives when only normalising can tell.
+inline constexpr int undecidedOrder = 2;
+
+// An ASCII character, or the end of the text, at i: nothing before i composes or reorders with
+// anything from i on, so the NFC form of the text is the NFC forms of the two parts joined.
+inline bool isNfcBoundary(std::string_view s, std::size_t i) {
+  return i == s.size() || static_cast<unsigned char>(s[i]) < 0x80;
+}
+
+// The order of the NFC forms (-1, 0, 1) when the first byte where a and b differ settles it
+// without normalising: a and b share everything before it, there each holds an ASCII character
+// or has ended, and an ASCII character there is followed by another boundary. Dictionary keys
+// and names are nearly always decided here, so it is inline; undecidedOrder otherwise.
+inline int quickOrder(std::string_view a, std::string_view b) {
+  const std::size_t shorter = a.size() < b.size() ? a.size() : b.size();
+  std::size_t i = 0;
+  while (i < shorter && a[i] == b[i]) ++i;
+  if (i == a.size() && i == b.size()) return 0;
+  if (!isNfcBoundary(a, i) || !isNfcBoundary(b, i)) return undecidedOrder;
+  if (i == a.size()) return -1;  // what b goes on with does not join a's last character
+  if (i == b.size()) return 1;
+  if (!isNfcBoundary(a, i + 1) || !isNfcBoundary(b, i + 1)) return undecidedOrder;
+  return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+}
+
+// The slow paths, for texts quickOrder leaves undecided.
+bool normalizedEqual(std::string_view a, std::string_view b);
+int normalizedCompare(std::string_view a, std::string_view b);
+}  // namespace detail
+
+inline bool canonicallyEqual(std::string_view a, std::string_view b) {
+  const int order = detail::quickOrder(a, b);
+  return order == detail::undecidedOrder ? detail::normalizedEqual(a, b) : order == 0;
+}
 // Orders texts by their NFC forms (bytewise), consistent with canonicallyEqual.
-int canonicalCompare(std::string_view a, std::string_view b);
+inline int canonicalCompare(std::string_view a, std::string_view b) {
+  const int order = detail::quickOrder(a, b);
+  return order == detail::undecidedOrder ? detail::normalizedCompare(a, b) : order;
+}
 std::size_t canonicalHash(std::string_view s);
 struct CanonicalLess {
   using is_transparent = void;
