@@ -11,6 +11,7 @@
 #include "cli/agent_hook.h"
 #include "cli/authoring/authoring_cli.h"
 #include "cli/cli.h"
+#include "cli/developer_commands.h"
 #include "cli/run_action.h"
 #include "cli/watch.h"
 #include "start/application_start.h"
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
     brindlet::cli::agentHook(rest);
     return 0;
   }
+  if (first == "icon") return brindlet::cli::icon(rest);
+  if (first == "demo") return brindlet::cli::demo(rest);
+  if (first == "snapshot") return brindlet::cli::snapshot(rest);
   if (first == "watch") return brindlet::cli::watch(rest);
   if (first == "run-action") return runToEnd(brindlet::cli::runAction(rest));
   if (brindlet::AuthoringCLI::isCommand(first)) return runToEnd(brindlet::AuthoringCLI::run(arguments));

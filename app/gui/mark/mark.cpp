@@ -1,0 +1,190 @@
+#include "gui/mark/mark.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QPalette>
+#include <QPixmap>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <system_error>
+
+#include "base/app_info.h"
+#include "base/atomic_file.h"
+#include "base/brindlet_error.h"
+
+namespace brindlet::Mark {
+
+namespace {
+
+void fillCircle(QPainter& painter, QPointF center, double radius, QRgb colour) {
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(colour));
+  painter.drawEllipse(center, radius, radius);
+}
+
+// The tray icon in its 18-point design, y growing downwards, drawn in `colour`.
+void drawMenuBarMark(QPainter& painter, bool paused, bool waiting, const QColor& colour) {
+  const QPointF c(9, 9);
+  painter.setRenderHint(QPainter::Antialiasing);
+  if (paused) {
+    QPen pen(colour, 1.5, Qt::SolidLine, Qt::RoundCap);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(c, 6.75, 6.75);
+    painter.drawLine(QPointF(c.x() - 6.5, c.y() - 6.5), QPointF(c.x() + 6.5, c.y() + 6.5));
+  } else {
+    QPainterPathStroker stroker;
+    stroker.setWidth(1.6);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    stroker.setMiterLimit(1);
+    QPainterPath face;
+    face.addEllipse(c, 8, 8);
+    face.addPath(stroker.createStroke(rays(c, 8, 0.36, 0.72)));
+    face.setFillRule(Qt::OddEvenFill);
+    painter.fillPath(face, colour);
+  }
+  if (waiting) {
+    // A transparent ring around a solid dot in the top right corner.
+    const QPointF dot(18 - 3, 3);
+    painter.setPen(Qt::NoPen);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(dot, 4.5, 4.5);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setBrush(colour);
+    painter.drawEllipse(dot, 3, 3);
+  }
+}
+
+// Paints the tray mark at the size asked. The clear ring needs a picture of its own, so the
+// mark is drawn into an image first and the image onto the painter.
+class MenuBarImageEngine final : public QIconEngine {
+ public:
+  MenuBarImageEngine(bool paused, bool waiting) : paused_(paused), waiting_(waiting) {}
+
+  QImage draw(QSize pixels) const {
+    if (pixels.isEmpty()) return {};
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(pixels.width() / 18.0, pixels.height() / 18.0);
+    drawMenuBarMark(painter, paused_, waiting_, inkOfPalette());
+    return image;
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+    QImage image = draw(rect.size() * ratio);
+    if (image.isNull()) return;
+    image.setDevicePixelRatio(ratio);
+    painter->drawImage(rect, image);
+  }
+
+  // Qt's own would paint onto a pixmap it never cleared.
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override { return QPixmap::fromImage(draw(size)); }
+
+  QIconEngine* clone() const override { return new MenuBarImageEngine(paused_, waiting_); }
+  QString key() const override { return QStringLiteral("BrindletMark"); }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    return {QSize(16, 16), QSize(18, 18), QSize(22, 22), QSize(24, 24), QSize(32, 32), QSize(48, 48)};
+  }
+
+ private:
+  static QColor inkOfPalette() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return Qt::black;
+    return QGuiApplication::palette().color(QPalette::WindowText);
+  }
+
+  bool paused_;
+  bool waiting_;
+};
+
+std::string iconFileName(int size, int scale) {
+  const std::string side = std::to_string(size);
+  return "icon_" + side + "x" + side + (scale == 2 ? "@2x" : "") + ".png";
+}
+
+}  // namespace
+
+QPainterPath rays(QPointF center, double radius, double inner, double outer) {
+  QPainterPath path;
+  for (int k = 0; k < 8; ++k) {
+    const double angle = (2 * k + 1) * 22.5 * std::numbers::pi / 180;
+    const QPointF direction(std::cos(angle), std::sin(angle));
+    path.moveTo(center + direction * radius * inner);
+    path.lineTo(center + direction * radius * outer);
+  }
+  return path;
+}
+
+std::optional<QByteArray> appIconPNG(int pixels) {
+  if (pixels <= 0) return std::nullopt;
+  QImage image(pixels, pixels, QImage::Format_ARGB32);
+  if (image.isNull()) return std::nullopt;
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    if (!painter.isActive()) return std::nullopt;
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A 1024-unit design with its origin at the bottom left, y growing upwards.
+    painter.translate(0, pixels);
+    painter.scale(pixels / 1024.0, -pixels / 1024.0);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(100, 100, 824, 824), 186, 186);
+    painter.fillPath(tile, QColor(tileColour));
+    fillCircle(painter, QPointF(534, 490), 268, inkColour);
+    fillCircle(painter, QPointF(490, 534), 268, inkColour);
+    fillCircle(painter, QPointF(490, 534), 232, faceColour);
+    painter.setPen(QPen(QColor(rayColour), 250 * rayWidthFactor, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(rays(QPointF(490, 534), 250, rayInner, rayOuter));
+  }
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  if (!writer.write(image)) return std::nullopt;
+  return data;
+}
+
+void writeIconSet(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    throw BrindletError::message("the folder \u201C" + folder.string() + "\u201D couldn't be made (" +
+                                 error.message() + ").");
+  }
+  for (const int size : {16, 32, 128, 256, 512}) {
+    for (const int scale : {1, 2}) {
+      const std::optional<QByteArray> png = appIconPNG(size * scale);
+      if (!png) throw BrindletError::message("an unknown error occurred while writing the file.");
+      const std::string name = iconFileName(size, scale);
+      try {
+        AtomicFile::write(folder / name, std::string_view(png->constData(), static_cast<std::size_t>(png->size())));
+      } catch (const BrindletError& failure) {
+        throw BrindletError::message("\u201C" + name + "\u201D couldn't be saved in \u201C" + folder.string() +
+                                     "\u201D (" + failure.what() + ").");
+      }
+    }
+  }
+}
+
+QString menuBarDescription(bool paused, bool waiting) {
+  QString text = QString::fromUtf8(AppInfo::name.data(), static_cast<qsizetype>(AppInfo::name.size()));
+  if (paused) text += QStringLiteral(", paused");
+  if (waiting) text += QStringLiteral(", an agent is waiting for you");
+  return text;
+}
+
+QIcon menuBarImage(bool paused, bool waiting) { return QIcon(new MenuBarImageEngine(paused, waiting)); }
+
+}  // namespace brindlet::Mark

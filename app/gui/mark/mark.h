@@ -1,0 +1,48 @@
+#pragma once
+// The application's mark, drawn in code from one geometry: a round face with eight short rays.
+// It becomes the tray icon (with a paused and an agent-waiting form), the application icon as
+// PNG at any size, the icon-set folder and a small widget for the windows.
+#include <QByteArray>
+#include <QIcon>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRgb>
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+
+namespace brindlet::Mark {
+
+// The mark's own colours, opaque sRGB.
+inline constexpr QRgb tileColour = qRgb(236, 232, 255);  // the icon's background
+inline constexpr QRgb inkColour = qRgb(29, 26, 39);      // outline and shadow
+inline constexpr QRgb faceColour = qRgb(109, 74, 255);
+inline constexpr QRgb rayColour = qRgb(255, 255, 255);
+// The rays' stroke width for a given ray radius.
+inline constexpr double rayWidthFactor = 0.16071428571428573;
+// The rays of the icon and the view reach from 13/28 to 3/4 of their radius.
+inline constexpr double rayInner = 0.4642857142857143;
+inline constexpr double rayOuter = 0.75;
+
+// Eight separate straight segments around `center`, segment k on the direction
+// (2k + 1) × 22.5° from the x axis, from radius × inner to radius × outer.
+QPainterPath rays(QPointF center, double radius, double inner, double outer);
+
+// The application icon as PNG data of pixels × pixels; nothing when the picture can't be made
+// or encoded. Needs no display and no application object.
+std::optional<QByteArray> appIconPNG(int pixels);
+
+// Writes the ten files of the icon set into the folder, creating it and its parents; existing
+// files are replaced. Throws BrindletError with a readable sentence; files written before a
+// failure stay.
+void writeIconSet(const std::filesystem::path& folder);
+
+// The application's name, then ", paused" and ", an agent is waiting for you" as they hold.
+QString menuBarDescription(bool paused, bool waiting);
+
+// The tray icon: drawn at whatever size is asked, in the palette's window-text colour (Linux
+// trays have no template images; only the opacity carries the shape).
+QIcon menuBarImage(bool paused, bool waiting);
+
+}  // namespace brindlet::Mark

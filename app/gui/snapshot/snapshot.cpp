@@ -1,0 +1,126 @@
+#include "gui/snapshot/snapshot.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QPalette>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string_view>
+
+#include "base/atomic_file.h"
+#include "base/brindlet_error.h"
+#include "cli/output.h"
+
+namespace brindlet::Snapshot {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto settleFor = 1200ms;
+
+void say(const std::string& line) { cli::writeLine(stdout, line); }
+
+// The finished picture, or a sentence and a status.
+struct Drawn {
+  QByteArray png;
+  std::string failure;
+};
+
+// The dark appearance: Qt's platform-neutral style's colours, darkened.
+QPalette darkPalette() {
+  QPalette palette;
+  const QColor window(30, 30, 32), base(22, 22, 24), text(235, 235, 240), dim(140, 140, 150);
+  palette.setColor(QPalette::Window, window);
+  palette.setColor(QPalette::WindowText, text);
+  palette.setColor(QPalette::Base, base);
+  palette.setColor(QPalette::AlternateBase, window);
+  palette.setColor(QPalette::Text, text);
+  palette.setColor(QPalette::Button, window);
+  palette.setColor(QPalette::ButtonText, text);
+  palette.setColor(QPalette::PlaceholderText, dim);
+  palette.setColor(QPalette::Disabled, QPalette::Text, dim);
+  palette.setColor(QPalette::Disabled, QPalette::WindowText, dim);
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText, dim);
+  return palette;
+}
+
+Drawn draw(QWidget& frame) {
+  QImage image(frame.size(), QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return {{}, "Couldn't draw"};
+  image.fill(Qt::transparent);
+  // The background only where the frame fills its own (dark): clear otherwise.
+  frame.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  if (!QImageWriter(&buffer, "png").write(image)) return {{}, "Couldn't encode"};
+  return {data, {}};
+}
+
+}  // namespace
+
+const std::vector<Scene>& scenes() {
+  static const std::vector<Scene> none;
+  return none;
+}
+
+bool isDark(const char* appearance) { return appearance != nullptr && std::string_view(appearance) == "dark"; }
+
+std::unique_ptr<QWidget> run(const std::vector<std::string>& arguments, const std::vector<Scene>& table, bool dark,
+                             std::function<void(int status)> finish) {
+  if (arguments.size() < 2) {
+    say("Usage: snapshot editor <example id> out.png [open] | gallery|permissions|plugins out.png");
+    finish(64);
+    return nullptr;
+  }
+  const auto scene = std::find_if(table.begin(), table.end(), [&](const Scene& s) { return s.name == arguments[0]; });
+  if (scene == table.end()) {
+    say("Unknown scene \u201C" + arguments[0] + "\u201D");
+    finish(64);
+    return nullptr;
+  }
+  std::unique_ptr<QWidget> view = scene->make(arguments);
+  if (!view || scene->pathArgument >= arguments.size()) {
+    finish(64);
+    return nullptr;
+  }
+  const std::string path = arguments[scene->pathArgument];
+
+  // The view at its size, centred, over the window's colour when dark and over nothing otherwise.
+  auto frame = std::make_unique<QWidget>();
+  frame->setAttribute(Qt::WA_DontShowOnScreen);
+  frame->setFixedSize(scene->size);
+  if (dark) {
+    frame->setPalette(darkPalette());
+    frame->setAutoFillBackground(true);
+  }
+  auto* layout = new QVBoxLayout(frame.get());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view.release(), 0, Qt::AlignCenter);
+  frame->show();
+  QTimer::singleShot(settleFor, frame.get(), [shown = frame.get(), path, finish = std::move(finish)] {
+    const Drawn drawn = draw(*shown);
+    if (!drawn.failure.empty()) {
+      say(drawn.failure);
+      return finish(1);
+    }
+    try {
+      AtomicFile::write(path, std::string_view(drawn.png.constData(), static_cast<std::size_t>(drawn.png.size())));
+    } catch (const BrindletError&) {
+      say("Couldn't write " + path);
+      return finish(1);
+    }
+    say("Wrote " + path);
+    finish(0);
+  });
+  return frame;
+}
+
+}  // namespace brindlet::Snapshot

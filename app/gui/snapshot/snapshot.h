@@ -1,0 +1,37 @@
+#pragma once
+// `brindlet snapshot <scene> … out.png`: draws one screen of the interface off-screen into a PNG,
+// for the documentation. Each scene joins the table once its view exists.
+#include <QSize>
+#include <QWidget>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brindlet::Snapshot {
+
+struct Scene {
+  std::string name{};
+  // Which argument (counting the scene's name as 0) is the picture's path.
+  std::size_t pathArgument = 1;
+  QSize size{};
+  // The view, from the command's arguments.
+  std::function<std::unique_ptr<QWidget>(const std::vector<std::string>& arguments)> make{};
+};
+
+// The scenes whose views exist.
+const std::vector<Scene>& scenes();
+
+// Whether BRINDLET_APPEARANCE (its value, or null when unset) asks for the dark appearance.
+bool isDark(const char* appearance);
+
+// Sets up the scene named by the first argument and, 1.2 s later on the event loop, draws it and
+// writes the picture. Every message goes to standard output; `finish` gets the exit status (0,
+// 1, or 64 for bad usage and unknown scenes), at once or from the drawing step. Gives the
+// window being drawn, which the caller keeps until then (nothing when finished at once).
+std::unique_ptr<QWidget> run(const std::vector<std::string>& arguments, const std::vector<Scene>& scenes,
+                             bool dark, std::function<void(int status)> finish);
+
+}  // namespace brindlet::Snapshot

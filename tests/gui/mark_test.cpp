@@ -1,0 +1,118 @@
+// The mark: its rays, the application icon's pixels, the icon set's files and the tray image.
+#include <gtest/gtest.h>
+
+#include <QIcon>
+#include <QImage>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "gui/mark/mark.h"
+#include "gui/mark/mark_view.h"
+#include "gui_application.h"
+#include "support/temp_dir.h"
+
+namespace brindlet {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Mark, RaysAreEightSeparateSegmentsOnTheOddEighths) {
+  const QPainterPath path = Mark::rays(QPointF(32, 32), 28, 0.5, 0.75);
+  ASSERT_EQ(path.elementCount(), 16);
+  for (int k = 0; k < 8; ++k) {
+    const double angle = (2 * k + 1) * 22.5 * std::numbers::pi / 180;
+    const auto from = path.elementAt(2 * k);
+    const auto to = path.elementAt(2 * k + 1);
+    EXPECT_TRUE(from.isMoveTo()) << k;
+    EXPECT_TRUE(to.isLineTo()) << k;
+    EXPECT_NEAR(from.x, 32 + 14 * std::cos(angle), 1e-9) << k;
+    EXPECT_NEAR(from.y, 32 + 14 * std::sin(angle), 1e-9) << k;
+    EXPECT_NEAR(to.x, 32 + 21 * std::cos(angle), 1e-9) << k;
+    EXPECT_NEAR(to.y, 32 + 21 * std::sin(angle), 1e-9) << k;
+  }
+}
+
+TEST(Mark, AppIconHasTransparentCornersTheFaceAtItsCentreAndTheTileInItsMargin) {
+  for (const int pixels : {16, 1024}) {
+    const auto png = Mark::appIconPNG(pixels);
+    ASSERT_TRUE(png) << pixels;
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(*png, "png")) << pixels;
+    ASSERT_EQ(image.size(), QSize(pixels, pixels));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(pixels - 1, 0), QPoint(0, pixels - 1), QPoint(pixels - 1, pixels - 1)}) {
+      EXPECT_EQ(qAlpha(image.pixel(corner)), 0) << pixels;
+    }
+    // The face's centre (490, 534) in the design, y upwards.
+    const int centre = static_cast<int>(490 * pixels / 1024.0);
+    EXPECT_EQ(image.pixel(centre, centre), Mark::faceColour) << pixels;
+  }
+  const auto big = Mark::appIconPNG(1024);
+  QImage image = QImage::fromData(*big, "png");
+  EXPECT_EQ(image.pixel(150, 512), Mark::tileColour);
+  EXPECT_EQ(qAlpha(image.pixel(99, 512)), 0);
+  EXPECT_FALSE(Mark::appIconPNG(0));
+}
+
+TEST(Mark, IconSetWritesTenFilesAndReplacesThem) {
+  testing::TempDir home;
+  const fs::path folder = home.path() / "deep" / "out.iconset";
+  Mark::writeIconSet(folder);
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"icon_16x16.png", 16},    {"icon_16x16@2x.png", 32},   {"icon_32x32.png", 32},
+      {"icon_32x32@2x.png", 64}, {"icon_128x128.png", 128},   {"icon_128x128@2x.png", 256},
+      {"icon_256x256.png", 256}, {"icon_256x256@2x.png", 512}, {"icon_512x512.png", 512},
+      {"icon_512x512@2x.png", 1024}};
+  for (const auto& [name, pixels] : expected) {
+    EXPECT_EQ(QImage(QString::fromStdString((folder / name).string())).size(), QSize(pixels, pixels)) << name;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 10);
+
+  fs::resize_file(folder / "icon_16x16.png", 3);
+  Mark::writeIconSet(folder);
+  EXPECT_EQ(QImage(QString::fromStdString((folder / "icon_16x16.png").string())).size(), QSize(16, 16));
+}
+
+TEST(Mark, MenuBarImageDescriptionsAndShapes) {
+  testing::ensureGuiApplication();
+  EXPECT_EQ(Mark::menuBarDescription(false, false), "Brindlet");
+  EXPECT_EQ(Mark::menuBarDescription(true, true), "Brindlet, paused, an agent is waiting for you");
+  EXPECT_EQ(Mark::menuBarDescription(false, true), "Brindlet, an agent is waiting for you");
+
+  // Drawn four times over: pixel (x, y) has its centre at ((x + 0.5) / 4, (y + 0.5) / 4) in the
+  // 18-point design.
+  const auto alphaAt = [](bool paused, bool waiting, QPoint point) {
+    return qAlpha(Mark::menuBarImage(paused, waiting).pixmap(72, 72).toImage().pixel(point));
+  };
+  // Solid between the rays and holed along them; the paused form is a hollow ring.
+  EXPECT_EQ(alphaAt(false, false, QPoint(30, 36)), 255);
+  EXPECT_EQ(alphaAt(false, false, QPoint(52, 42)), 0);
+  EXPECT_EQ(alphaAt(true, false, QPoint(30, 36)), 0);
+  EXPECT_EQ(alphaAt(true, false, QPoint(36, 8)), 255);
+  // Waiting cuts a ring around a dot in the top right corner, in either form.
+  for (const bool paused : {false, true}) EXPECT_EQ(alphaAt(paused, true, QPoint(60, 12)), 255) << paused;
+  EXPECT_EQ(alphaAt(false, false, QPoint(49, 22)), 255);
+  EXPECT_EQ(alphaAt(false, true, QPoint(49, 22)), 0);
+  // Drawn at the size asked.
+  EXPECT_EQ(Mark::menuBarImage(false, false).pixmap(36, 36).size(), QSize(36, 36));
+}
+
+TEST(Mark, ViewIsRoundAndSizedByTheShorterSide) {
+  testing::ensureGuiApplication();
+  MarkView view(72);
+  EXPECT_EQ(view.sizeHint(), QSize(72, 72));
+  view.resize(144, 72);
+  QImage drawn(144, 72, QImage::Format_ARGB32_Premultiplied);
+  drawn.fill(Qt::transparent);
+  view.render(&drawn);
+  // u = 1: inside the face, the face colour; at (60, 40) the shadow; right of the shadow, nothing.
+  EXPECT_EQ(drawn.pixel(32, 20), Mark::faceColour);
+  EXPECT_EQ(drawn.pixel(60, 40), Mark::inkColour);
+  EXPECT_EQ(qAlpha(drawn.pixel(100, 36)), 0);
+}
+
+}  // namespace
+}  // namespace brindlet
