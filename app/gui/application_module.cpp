@@ -28,7 +28,9 @@
 #include "bus/session_bus.h"
 #include "core/app_model.h"
 #include "core/main_thread_executor.h"
+#include "gui/scenes/brindlet_app.h"
 #include "qt_file_chooser.h"
+#include "stores/user_defaults.h"
 
 namespace brindlet {
 
@@ -96,6 +98,9 @@ int runApplication(sd_bus* claimed, std::vector<std::string> uris) {
         {.open = [app](std::vector<std::string> links) { app->open(links); },
          .activate = [app] { Q_EMIT app->activationRequested(); }});
     app->open(uris);
+    auto scenes = std::make_unique<BrindletApp>(*app, std::make_shared<UserDefaults>());
+    QObject::connect(app, &AppModel::activationRequested, scenes.get(), [shown = scenes.get()] { shown->showEditor(); });
+    scenes->start();
 
     QSocketNotifier quitRequests(quitRequestsFd.get(), QSocketNotifier::Read);
     QObject::connect(&quitRequests, &QSocketNotifier::activated, &application, [&quitRequestsFd] {
@@ -109,6 +114,7 @@ int runApplication(sd_bus* claimed, std::vector<std::string> uris) {
       app->prepareToQuit();
     });
     status = QApplication::exec();
+    scenes.reset();
 
     // The interface is taken off the bus on the connection's strand: that has happened once
     // work posted there after it has run.

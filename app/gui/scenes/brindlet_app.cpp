@@ -1,0 +1,66 @@
+#include "gui/scenes/brindlet_app.h"
+
+#include <QApplication>
+
+#include <string>
+
+#include "base/app_info.h"
+#include "cli/output.h"
+
+namespace brindlet {
+
+namespace {
+
+// The release notes' address for "What's New"; none unless the build names one.
+constexpr const char* changelog = BRINDLET_CHANGELOG_URL;
+
+void bringForward(QWidget& window) {
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+}  // namespace
+
+BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults, QObject* parent)
+    : QObject(parent),
+      model_(model),
+      tray_(model,
+            {.run = {},
+             .quickRun = [&model] { model.toggleQuickRun(); },
+             .openEditor = [this] { showEditor(); },
+             .openSettings = [this] { showSettings(); },
+             .installUpdate = {},
+             .quit = [] { QApplication::quit(); }},
+            std::move(defaults), this) {}
+
+BrindletApp::~BrindletApp() = default;
+
+void BrindletApp::start() {
+  if (tray_.show()) return;
+  cli::writeLine(stderr, "There's no system tray to show " + std::string(AppInfo::name) +
+                             "'s menu in, so its editor window opens instead.");
+  showEditor();
+}
+
+void BrindletApp::showEditor() {
+  if (!editor_) {
+    AppModel* model = &model_;
+    editor_ = std::make_unique<EditorWindow>(EditorWindow::Commands{
+        .newMacro = [model] { model->setShowNewMacro(true); },
+        .importMacro = {},
+        .exportMacro = {},
+        .quit = [] { QApplication::quit(); },
+        .welcomeGuide = [model] { model->setShowOnboarding(true); },
+        .sendFeedback = [model] { model->setShowFeedback(true); },
+        .changelog = changelog});
+  }
+  bringForward(*editor_);
+}
+
+void BrindletApp::showSettings() {
+  if (!settings_) settings_ = std::make_unique<SettingsWindow>();
+  bringForward(*settings_);
+}
+
+}  // namespace brindlet

@@ -1,0 +1,39 @@
+#pragma once
+// Everything the person sees of the running application: the tray icon with its menu, the
+// editor window (one only, made on first use) and the settings window. Lives on the main
+// thread beside the application object it shows.
+#include <QObject>
+
+#include <memory>
+
+#include "core/app_model.h"
+#include "gui/tray/tray.h"
+#include "gui/windows/editor_window.h"
+#include "gui/windows/settings_window.h"
+#include "stores/user_defaults.h"
+
+namespace brindlet {
+
+class BrindletApp final : public QObject {
+ public:
+  BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults, QObject* parent = nullptr);
+  ~BrindletApp() override;
+
+  // Shows the tray icon. Without a tray to show it in, says so once on standard error and opens
+  // the editor window, so that the application stays within reach.
+  void start();
+  // Brings the editor window forward, making it when there is none.
+  void showEditor();
+  void showSettings();
+
+  EditorWindow* editor() const { return editor_.get(); }
+  Tray& tray() { return tray_; }
+
+ private:
+  AppModel& model_;
+  Tray tray_;
+  std::unique_ptr<EditorWindow> editor_;
+  std::unique_ptr<SettingsWindow> settings_;
+};
+
+}  // namespace brindlet

@@ -1,0 +1,35 @@
+#include "gui/tray/menu_filler.h"
+
+#include <QAction>
+#include <QKeySequence>
+
+namespace brindlet::TrayMenu {
+
+void fill(QMenu& menu, const std::vector<Item>& items, const std::function<void(const Item&, bool checked)>& chosen) {
+  menu.clear();
+  for (QMenu* submenu : menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) submenu->deleteLater();
+  for (const Item& item : items) {
+    const QString text = QString::fromStdString(item.text);
+    switch (item.kind) {
+      case Item::Kind::separator:
+        menu.addSeparator();
+        break;
+      case Item::Kind::text:
+        menu.addAction(text)->setEnabled(false);
+        break;
+      case Item::Kind::submenu:
+        fill(*menu.addMenu(text), item.children, chosen);
+        break;
+      case Item::Kind::button: {
+        QAction* action = menu.addAction(text);
+        action->setCheckable(item.checkable);
+        action->setChecked(item.checked);
+        if (!item.shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item.shortcut)));
+        QObject::connect(action, &QAction::triggered, &menu, [chosen, item](bool checked) { chosen(item, checked); });
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace brindlet::TrayMenu

@@ -1,0 +1,136 @@
+// The tray menu's description: which items show, in which order, for the model's state.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "gui/tray/tray_menu.h"
+
+namespace brindlet {
+namespace {
+
+using TrayMenu::Action;
+using TrayMenu::Item;
+using namespace std::chrono_literals;
+
+const Timestamp now = std::chrono::sys_days(std::chrono::year(2026) / 3 / 2) + 14h;
+
+Macro macro(std::string name, std::string folder = {}, bool pinned = false) {
+  Macro made;
+  made.name = std::move(name);
+  made.folder = std::move(folder);
+  made.isPinned = pinned;
+  return made;
+}
+
+// The menu as lines: "---" for a separator, "(text)" for a text, "[name: a, b]" for a submenu.
+std::vector<std::string> lines(const std::vector<Item>& items) {
+  std::vector<std::string> out;
+  for (const Item& item : items) {
+    switch (item.kind) {
+      case Item::Kind::separator:
+        out.push_back("---");
+        break;
+      case Item::Kind::text:
+        out.push_back("(" + item.text + ")");
+        break;
+      case Item::Kind::button:
+        out.push_back(item.text);
+        break;
+      case Item::Kind::submenu: {
+        std::string line = "[" + item.text + ":";
+        for (const auto& child : lines(item.children)) line += " " + child;
+        out.push_back(line + "]");
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+// Everything after the macros.
+const std::vector<std::string> tail = {"---", "Quick Run\u2026", "Pause All Triggers", "Open Editor\u2026",
+                                       "Settings\u2026", "---", "Quit Brindlet"};
+
+std::vector<std::string> withTail(std::vector<std::string> head) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+TEST(TrayMenu, MacrosArePlacedByPinFolderAndSwitch) {
+  Macro off = macro("Off");
+  off.isEnabled = false;
+  Macro hidden = macro("Hidden");
+  hidden.showInMenuBar = false;
+  Macro unnamed = macro("");
+  struct Case {
+    const char* what;
+    std::vector<Macro> macros;
+    std::vector<std::string> folders;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"nothing to show", {}, {}, withTail({"(No macros in the menu bar)"})},
+      {"a switched-off or hidden macro is left out", {off, hidden}, {}, withTail({"(No macros in the menu bar)"})},
+      {"pinned first, a separator, then the rest",
+       {macro("A"), macro("P", "", true), macro("B")},
+       {},
+       withTail({"P", "---", "A", "B"})},
+      {"only pinned ones: no separator", {macro("P", "", true), macro("Q", "Work", true)}, {"Work"}, withTail({"P", "Q"})},
+      {"none pinned: no separator", {macro("A"), macro("B")}, {}, withTail({"A", "B"})},
+      {"a pinned macro in a folder stays among the pinned",
+       {macro("P", "Work", true), macro("W", "Work")},
+       {"Work"},
+       withTail({"P", "---", "[Work: W]"})},
+      {"folders in the model's order, after the loose macros; exact names only",
+       {macro("Z", "Zed"), macro("A", "Alpha"), macro("L"), macro("Case", "alpha")},
+       {"Alpha", "Zed", "Empty"},
+       withTail({"L", "[Alpha: A]", "[Zed: Z]"})},
+      {"a folder whose macros are all pinned has no submenu",
+       {macro("P", "Work", true), macro("A")},
+       {"Work"},
+       withTail({"P", "---", "A"})},
+      {"an empty name reads Untitled", {unnamed}, {}, withTail({"Untitled"})},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(lines(TrayMenu::build({.macros = c.macros, .folders = c.folders}, now)), c.expected) << c.what;
+  }
+}
+
+TEST(TrayMenu, WaitingSessionsAndTimersComeFirst) {
+  AgentActivity::Session one{.id = "claude-code:1", .agent = "claude-code", .project = "shop", .since = now - 3min};
+  AgentActivity::Session two{.id = "codex:2", .agent = "codex", .since = now - 2h};
+  RunningTimer tea{.name = "Tea", .startedAt = now - 1min, .endsAt = now + 3min, .startedBy = "Brew"};
+  RunningTimer past{.name = "Late", .startedAt = now - 10min, .endsAt = now - 1min, .startedBy = ""};
+
+  auto menu = lines(TrayMenu::build({.waiting = {one}, .macros = {macro("A")}}, now));
+  EXPECT_EQ(menu, withTail({"(Waiting for you)", one.title() + " \u00B7 3m ago", "---", "A"}));
+
+  menu = lines(TrayMenu::build({.waiting = {one, two}, .timers = {tea, past}}, now));
+  EXPECT_EQ(menu, withTail({"(Waiting for you)", one.title() + " \u00B7 3m ago", two.title() + " \u00B7 2h ago",
+                            "Clear These", "---",
+                            "[Tea: 3 min left, until 2:03\u202FPM: Stop Timer (Started by Brew)]",
+                            "[Late: 0 sec left, until 1:59\u202FPM: Stop Timer]", "---",
+                            "(No macros in the menu bar)"}));
+}
+
+TEST(TrayMenu, ItemsCarryTheirActions) {
+  Macro a = macro("A");
+  RunningTimer tea{.name = "Tea", .startedAt = now, .endsAt = now + 1min, .startedBy = ""};
+  const auto menu = TrayMenu::build({.timers = {tea}, .macros = {a}, .isPaused = true, .readyUpdate = "2.1"}, now);
+  EXPECT_EQ(menu[0].children[0].action, Action::stopTimer);
+  EXPECT_EQ(menu[0].children[0].argument, "Tea");
+  EXPECT_EQ(menu[2].action, Action::runMacro);
+  EXPECT_EQ(menu[2].argument, a.id.string());
+  const Item& pause = menu[5];
+  EXPECT_EQ(pause.text, "Pause All Triggers");
+  EXPECT_TRUE(pause.checkable);
+  EXPECT_TRUE(pause.checked);
+  EXPECT_EQ(menu[8].text, "Restart to Update to 2.1");
+  EXPECT_EQ(menu.back().action, Action::quit);
+  EXPECT_EQ(menu.back().shortcut, "Ctrl+Q");
+}
+
+}  // namespace
+}  // namespace brindlet

@@ -1,0 +1,182 @@
+// The tray and the windows over a real application object, drawn on the offscreen platform.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+
+#include <string>
+#include <vector>
+
+#include "app/app_fixture.h"
+#include "gui/mark/mark.h"
+#include "gui/scenes/brindlet_app.h"
+#include "gui/tray/tray.h"
+#include "gui_application.h"
+#include "plugins/plugin_protocol.h"
+
+namespace brindlet {
+namespace {
+
+using testing::AppFixture;
+
+std::vector<std::string> texts(const QMenu& menu) {
+  std::vector<std::string> out;
+  for (const QAction* action : menu.actions()) {
+    out.push_back(action->isSeparator() ? "---" : action->text().toStdString());
+  }
+  return out;
+}
+
+// The submenu whose title starts so.
+const QMenu* submenu(const QMenu& menu, const QString& start) {
+  for (const QAction* action : menu.actions()) {
+    if (action->menu() != nullptr && action->text().startsWith(start)) return action->menu();
+  }
+  return nullptr;
+}
+
+QAction* find(const QMenu& menu, const QString& text) {
+  for (QAction* action : menu.actions()) {
+    if (action->text() == text) return action;
+  }
+  return nullptr;
+}
+
+class TrayTest : public AppFixture {
+ protected:
+  static void SetUpTestSuite() { testing::ensureGuiApplication(); }
+
+  void SetUp() override {
+    Step timer;
+    timer.type = "startTimer";
+    timer.name = "timer1";
+    timer.params = {{"name", Value("Tea")}, {"amount", Value(5)}, {"unit", Value("minutes")}};
+    brew.name = "Brew";
+    brew.allowsLinks = true;
+    brew.folder = "Kitchen";
+    brew.actions = {timer};
+    pinned.name = "Morning";
+    pinned.isPinned = true;
+    MacroStore store(files().macros);
+    store.save(pinned);
+    store.save(brew);
+  }
+
+  std::shared_ptr<UserDefaults> defaults() { return std::make_shared<UserDefaults>(support / "defaults.json"); }
+
+  Macro brew;
+  Macro pinned;
+};
+
+TEST_F(TrayTest, MenuIconAndTooltipFollowTheModel) {
+  AppModel& app = start();
+  Tray tray(app, {}, defaults());
+  ASSERT_TRUE(until([&] { return find(tray.menu(), "Kitchen") != nullptr; }));
+  EXPECT_EQ(texts(tray.menu()), (std::vector<std::string>{"Morning", "---", "Kitchen", "---", "Quick Run\u2026",
+                                                          "Pause All Triggers", "Open Editor\u2026", "Settings\u2026",
+                                                          "---", "Quit Brindlet"}));
+  EXPECT_EQ(tray.icon().toolTip(), "Brindlet");
+
+  app.open({PluginProtocol::runLink(brew)});
+  ASSERT_TRUE(until([&] { return submenu(tray.menu(), "Tea: ") != nullptr; }));
+  EXPECT_EQ(texts(tray.menu()).front().substr(0, 23), "Tea: 5 min left, until ");
+  EXPECT_EQ(texts(*submenu(tray.menu(), "Tea: ")), (std::vector<std::string>{"Stop Timer", "Started by Brew"}));
+  ASSERT_TRUE(until([&] { return app.timerCountdown().has_value(); }));
+  EXPECT_TRUE(until([&] { return tray.icon().toolTip() == "Brindlet \u00B7 " + QString::fromStdString(*app.timerCountdown()); }))
+      << tray.icon().toolTip().toStdString();
+  defaults()->set("showTimerInMenuBar", Value(false));
+
+  app.noteAgent(TriggerEvent("plugin:claude-code.needsYou", {{"session", Value("s1")}, {"project", Value("shop")}},
+                             std::chrono::system_clock::now()));
+  ASSERT_TRUE(until([&] { return texts(tray.menu()).front() == "Waiting for you"; }));
+  EXPECT_FALSE(tray.menu().actions().front()->isEnabled());
+  EXPECT_EQ(tray.icon().toolTip(), "Brindlet, an agent is waiting for you");
+
+  // Choosing the pause item pauses; the menu shows it checked once rebuilt.
+  find(tray.menu(), "Pause All Triggers")->trigger();
+  EXPECT_TRUE(app.isPaused());
+  ASSERT_TRUE(until([&] { return tray.icon().toolTip() == "Brindlet, paused, an agent is waiting for you"; }));
+  EXPECT_TRUE(find(tray.menu(), "Pause All Triggers")->isChecked());
+  find(tray.menu(), "Pause All Triggers")->trigger();
+  EXPECT_FALSE(app.isPaused());
+
+  find(*submenu(tray.menu(), "Tea: "), "Stop Timer")->trigger();
+  ASSERT_TRUE(until([&] { return app.timers().empty(); }));
+  EXPECT_TRUE(until([&] { return tray.menu().actions().front()->text() == "Waiting for you"; }));
+}
+
+TEST_F(TrayTest, WithoutATrayTheEditorOpensOnceAndStaysOne) {
+  AppModel& app = start();
+  BrindletApp scenes(app, defaults());
+  ::testing::internal::CaptureStderr();
+  scenes.start();
+  // Qt may add words of its own about the missing tray.
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+              ::testing::HasSubstr("There's no system tray to show Brindlet's menu in, so its editor window opens instead.\n"));
+  EditorWindow* editor = scenes.editor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->objectName(), "editor");
+  EXPECT_EQ(editor->windowTitle(), "Brindlet");
+  EXPECT_EQ(editor->minimumSize(), QSize(860, 520));
+  EXPECT_EQ(editor->size(), QSize(1120, 740));
+
+  editor->close();
+  scenes.showEditor();
+  EXPECT_EQ(scenes.editor(), editor);
+  EXPECT_TRUE(editor->isVisible());
+
+  // The main menu's commands: New Macro asks for the sheet; no "What's New" without an address.
+  std::vector<std::string> items;
+  for (const QAction* menu : editor->menuBar()->actions()) {
+    for (const QAction* action : menu->menu()->actions()) {
+      if (!action->isSeparator()) {
+        items.push_back(action->text().toStdString() + " " + action->shortcut().toString().toStdString());
+      }
+    }
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"New Macro Ctrl+N", "Import Macro\u2026 Ctrl+Shift+I",
+                                             "Export Macro\u2026 Ctrl+Shift+E", "Quit Brindlet Ctrl+Q",
+                                             "Welcome Guide ", "Send Feedback\u2026 "}));
+  editor->menuBar()->actions().front()->menu()->actions().front()->trigger();
+  EXPECT_TRUE(app.showNewMacro());
+}
+
+// Draws the tray's menu and the tray icon's four forms into the build folder, for a person to
+// look at.
+TEST_F(TrayTest, DrawsTheMenuAndTheMarksToPictures) {
+  AppModel& app = start();
+  Tray tray(app, {}, defaults());
+  app.open({PluginProtocol::runLink(brew)});
+  app.noteAgent(TriggerEvent("plugin:claude-code.needsYou", {{"session", Value("s1")}, {"project", Value("shop")}},
+                             std::chrono::system_clock::now()));
+  ASSERT_TRUE(until([&] {
+    return submenu(tray.menu(), "Tea: ") != nullptr && texts(tray.menu()).front() == "Waiting for you";
+  }));
+  tray.menu().adjustSize();
+  const QString folder = QStringLiteral(BRINDLET_BINARY_DIR "/");
+  EXPECT_TRUE(tray.menu().grab().save(folder + "tray-menu.png"));
+
+  // Plain, paused, waiting and both, at 18 points and four times that, on the palette's window.
+  QImage strip(4 * 100, 100, QImage::Format_ARGB32_Premultiplied);
+  strip.fill(QApplication::palette().color(QPalette::Window));
+  {
+    QPainter painter(&strip);
+    int x = 0;
+    for (const auto& [paused, waiting] : {std::pair(false, false), std::pair(true, false), std::pair(false, true),
+                                          std::pair(true, true)}) {
+      const QIcon icon = Mark::menuBarImage(paused, waiting);
+      icon.paint(&painter, QRect(x + 4, 4, 18, 18));
+      icon.paint(&painter, QRect(x + 24, 24, 72, 72));
+      x += 100;
+    }
+  }
+  EXPECT_TRUE(strip.save(folder + "tray-marks.png"));
+}
+
+}  // namespace
+}  // namespace brindlet
