@@ -146,6 +146,15 @@ TEST_F(TrayTest, WithoutATrayTheEditorOpensOnceAndStaysOne) {
   EXPECT_TRUE(app.showNewMacro());
 }
 
+TEST_F(TrayTest, TheApplicationObjectCanAskForTheEditor) {
+  AppModel& app = start();
+  BrindletApp scenes(app, defaults());
+  EXPECT_EQ(scenes.editor(), nullptr);
+  app.showEditor();
+  ASSERT_NE(scenes.editor(), nullptr);
+  EXPECT_TRUE(scenes.editor()->isVisible());
+}
+
 // Draws the tray's menu and the tray icon's four forms into the build folder, for a person to
 // look at.
 TEST_F(TrayTest, DrawsTheMenuAndTheMarksToPictures) {

@@ -20,6 +20,15 @@ void bringForward(QWidget& window) {
   window.activateWindow();
 }
 
+// Export Macro… acts on the macro selected in the sidebar, when it still exists.
+void exportSelected(AppModel& model) {
+  const auto& selection = model.selection();
+  if (!selection || selection->kind != SidebarItem::Kind::macro) return;
+  for (const Macro& macro : model.macros()) {
+    if (macro.id == selection->macro) return model.exportMacro(macro);
+  }
+}
+
 }  // namespace
 
 BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults, QObject* parent)
@@ -32,7 +41,10 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
              .openSettings = [this] { showSettings(); },
              .installUpdate = {},
              .quit = [] { QApplication::quit(); }},
-            std::move(defaults), this) {}
+            std::move(defaults), this) {
+  // The application object asks for the editor when an import waits for review.
+  connect(&model_, &AppModel::editorRequested, this, &BrindletApp::showEditor);
+}
 
 BrindletApp::~BrindletApp() = default;
 
@@ -48,8 +60,8 @@ void BrindletApp::showEditor() {
     AppModel* model = &model_;
     editor_ = std::make_unique<EditorWindow>(EditorWindow::Commands{
         .newMacro = [model] { model->setShowNewMacro(true); },
-        .importMacro = {},
-        .exportMacro = {},
+        .importMacro = [model] { model->chooseFileToImport(); },
+        .exportMacro = [model] { exportSelected(*model); },
         .quit = [] { QApplication::quit(); },
         .welcomeGuide = [model] { model->setShowOnboarding(true); },
         .sendFeedback = [model] { model->setShowFeedback(true); },
