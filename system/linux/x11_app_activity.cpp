@@ -37,10 +37,12 @@ asio::awaitable<void> readFront(std::shared_ptr<DisplayServer> display,
 void X11AppActivity::watch(asio::any_io_executor executor, std::function<void(AppEvent)> handler) {
   state_ = std::make_shared<State>(State{std::move(handler), std::nullopt});
   asio::co_spawn(executor, readFront(display_, state_, false), asio::detached);
-  display_->watch(executor, [display = display_, weak = std::weak_ptr<State>(state_),
-                             executor](DisplayChange change) {
-    if (change != DisplayChange::activeWindow) return;
-    asio::co_spawn(executor, readFront(display, weak, true), asio::detached);
+  // The display keeps the handler: holding the display weakly leaves no cycle.
+  display_->watch(executor, [weakDisplay = std::weak_ptr<DisplayServer>(display_),
+                             weak = std::weak_ptr<State>(state_), executor](DisplayChange change) {
+    auto display = weakDisplay.lock();
+    if (!display || change != DisplayChange::activeWindow) return;
+    asio::co_spawn(executor, readFront(std::move(display), weak, true), asio::detached);
   });
 }
 
