@@ -122,6 +122,7 @@ void AppModel::load() {
 }
 
 void AppModel::setMacros(std::vector<Macro> macros) {
+  noteChange(macros);
   macros_ = std::move(macros);
   Q_EMIT macrosChanged();
   syncSoon_.start();

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
@@ -55,7 +56,8 @@ class AppModel final : public QObject {
 
   // Published state.
   const std::vector<Macro>& macros() const { return macros_; }
-  // Every assignment is a change: saved 250 ms after the last one of a burst.
+  // Every assignment is a change: recorded for undo, and saved 250 ms after the last one of a
+  // burst.
   void setMacros(std::vector<Macro> macros);
   const std::optional<SidebarItem>& selection() const { return selection_; }
   void setSelection(std::optional<SidebarItem> selection);
@@ -151,6 +153,13 @@ class AppModel final : public QObject {
   // Brings the editor window forward (editorRequested).
   void showEditor();
   void setFileChooser(std::shared_ptr<FileChooser> chooser) { fileChooser_ = std::move(chooser); }
+
+  // Undo: the editor window hands over its undo stack; until then changes aren't recorded.
+  void setUndoStack(QUndoStack* stack);
+  // Puts the whole list back without recording it (undo and redo).
+  void restore(std::vector<Macro> macros);
+  // Puts an earlier version of a macro in place of the macro: an edit that can be undone.
+  void restore(const MacroHistory::Version& version);
   // Before the application quits: a pending synchronisation and activity save happen now.
   void prepareToQuit();
 
@@ -204,6 +213,8 @@ class AppModel final : public QObject {
   void showTimers(std::vector<RunningTimer> timers);
   void refreshCountdown();
   void addLoadError(std::string text);
+  // Records the change of the list to `next` as an undo step, or folds it into the last one.
+  void noteChange(const std::vector<Macro>& next);
   // The name, or the name followed by " 2", " 3" and so on: the first no macro has.
   std::string unusedName(const std::string& name) const;
   void listenForAgentRuns();
@@ -228,6 +239,10 @@ class AppModel final : public QObject {
   std::optional<UsageStore> usageStore_;
   std::optional<Proposals> proposals_;
   std::shared_ptr<FileChooser> fileChooser_;
+  QPointer<QUndoStack> undoStack_;
+  bool isRestoring_ = false;
+  Timestamp lastUndoPoint_ = Timestamp::min();
+  std::optional<Uuid> lastChangedMacro_;
   ExternalEvents external_;
   std::vector<BusSubscription> subscriptions_;
 

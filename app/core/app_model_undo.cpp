@@ -1,0 +1,101 @@
+// Undo of every change of the macro list: each change becomes one step of the editor window's
+// undo stack, named after what it did, and quick edits of the same macro fold into one step.
+// Undo and redo put the whole list back without being recorded again.
+#include <QUndoStack>
+
+#include <algorithm>
+#include <chrono>
+
+#include "core/app_model.h"
+#include "core/macro_list_change.h"
+
+namespace brindlet {
+
+namespace {
+
+// Changes of the same macro closer together than this are one undo step.
+constexpr auto foldWithin = std::chrono::seconds(1);
+constexpr int listChangeID = 0x4d4c;
+
+// The one macro the change touched: changed, added or removed; nothing when it touched none
+// (a reorder) or several.
+std::optional<Uuid> singleTouched(const std::vector<Macro>& old, const std::vector<Macro>& next) {
+  std::set<Uuid> touched;
+  for (const Macro& macro : next) {
+    const auto before = std::find_if(old.begin(), old.end(), [&](const Macro& m) { return m.id == macro.id; });
+    if (before == old.end() || !(*before == macro)) touched.insert(macro.id);
+  }
+  for (const Macro& macro : old) {
+    if (std::none_of(next.begin(), next.end(), [&](const Macro& m) { return m.id == macro.id; })) {
+      touched.insert(macro.id);
+    }
+  }
+  if (touched.size() != 1) return std::nullopt;
+  return *touched.begin();
+}
+
+}  // namespace
+
+MacroListChange::MacroListChange(QPointer<AppModel> model, std::vector<Macro> before, std::vector<Macro> after,
+                                 const QString& name, bool folds)
+    : QUndoCommand(name), model_(std::move(model)), before_(std::move(before)), after_(std::move(after)),
+      folds_(folds) {}
+
+void MacroListChange::undo() {
+  if (model_) model_->restore(before_);
+}
+
+void MacroListChange::redo() {
+  // Pushed once the change had happened.
+  if (!std::exchange(pushed_, true)) return;
+  if (model_) model_->restore(after_);
+}
+
+int MacroListChange::id() const { return listChangeID; }
+
+bool MacroListChange::mergeWith(const QUndoCommand* other) {
+  const auto* next = dynamic_cast<const MacroListChange*>(other);
+  if (next == nullptr || !next->folds_ || next->model_ != model_) return false;
+  after_ = next->after_;
+  return true;
+}
+
+void AppModel::setUndoStack(QUndoStack* stack) { undoStack_ = stack; }
+
+void AppModel::noteChange(const std::vector<Macro>& next) {
+  if (isRestoring_ || !undoStack_) return;
+  const std::vector<Macro>& old = macros_;
+  if (next == old) return;
+  const std::optional<Uuid> single = singleTouched(old, next);
+  const Timestamp now = services_.now();
+  const bool folds = single && single == lastChangedMacro_ && now < lastUndoPoint_ + foldWithin;
+  lastUndoPoint_ = now;
+  if (!folds) lastChangedMacro_ = single;
+  const QString name = next.size() == old.size() ? QStringLiteral("Edit Macro")
+                       : next.size() > old.size() ? QStringLiteral("Add Macro")
+                                                  : QStringLiteral("Delete Macro");
+  undoStack_->push(new MacroListChange(QPointer<AppModel>(this), old, next, name, folds));
+}
+
+void AppModel::restore(std::vector<Macro> macros) {
+  isRestoring_ = true;
+  setMacros(std::move(macros));
+  isRestoring_ = false;
+  lastChangedMacro_.reset();
+  if (selection_ && selection_->kind == SidebarItem::Kind::macro &&
+      std::none_of(macros_.begin(), macros_.end(), [&](const Macro& macro) { return macro.id == selection_->macro; })) {
+    setSelection(macros_.empty() ? std::nullopt
+                                 : std::optional(SidebarItem{SidebarItem::Kind::macro, macros_.front().id}));
+  }
+}
+
+void AppModel::restore(const MacroHistory::Version& version) {
+  const auto found = std::find_if(macros_.begin(), macros_.end(),
+                                  [&](const Macro& macro) { return macro.id == version.macro.id; });
+  if (found == macros_.end()) return;
+  std::vector<Macro> macros = macros_;
+  macros[static_cast<std::size_t>(found - macros_.begin())] = version.macro;
+  setMacros(std::move(macros));
+}
+
+}  // namespace brindlet
