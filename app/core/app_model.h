@@ -29,6 +29,7 @@
 #include "exchange/proposals.h"
 #include "monitors/system_monitors.h"
 #include "root/application_services.h"
+#include "run/step_gate.h"
 #include "stores/activity_log.h"
 #include "stores/macro_history.h"
 #include "stores/macro_store.h"
@@ -49,6 +50,14 @@ class AppModel final : public QObject {
   Q_OBJECT
 
  public:
+  // Where a step-through run is: before which step it waits; nothing while it carries out a
+  // step and after Finish.
+  struct Stepping {
+    Uuid macroID;
+    std::optional<Uuid> pausedBefore;
+    friend bool operator==(const Stepping&, const Stepping&) = default;
+  };
+
   // Builds the services through `assemble`, loads or seeds the macros, synchronises once and
   // starts the start-up task on `mainThread` (an executor of this object's thread).
   AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemble, QObject* parent = nullptr);
@@ -154,6 +163,31 @@ class AppModel final : public QObject {
   void showEditor();
   void setFileChooser(std::shared_ptr<FileChooser> chooser) { fileChooser_ = std::move(chooser); }
 
+  // The editor's run controls. Each starts its run or stop and returns at once.
+  void run(const Uuid& macroID);
+  void dryRun(const Uuid& macroID);
+  // As if the macro's trigger had brought these values; they are remembered for the macro.
+  void run(const Uuid& macroID, const std::map<std::string, std::string>& testValues, bool dryRun);
+  // Stops the macro's runs, the one being stepped through too.
+  void stop(const Uuid& macroID);
+  // A run that waits before every step; one at a time in the application.
+  void stepThrough(const Uuid& macroID);
+  void stepNext();
+  void stepFinish();
+  void stepStop();
+  const std::optional<Stepping>& stepping() const { return stepping_; }
+  // What the editor asks about a macro's runs and problems, from `runs` as it is now.
+  bool isRunning(const Uuid& macroID) const;
+  std::optional<RunRecord> lastRun(const Uuid& macroID) const;
+  std::optional<RunRecord> lastHeld(const Uuid& macroID) const;
+  // The last run's log of each step; a step that ran several times keeps its last pass.
+  std::map<Uuid, StepLog> lastRunSteps(const Uuid& macroID) const;
+  void dismissFailures(const Uuid& macroID);
+  // The warnings of each trigger, condition and step.
+  std::map<Uuid, std::vector<std::string>> issues(const Macro& macro) const;
+  // The values the macro's triggers bring, each key once.
+  std::vector<OutputSpec> triggerOutputs(const Macro& macro) const;
+
   // Undo: the editor window hands over its undo stack; until then changes aren't recorded.
   void setUndoStack(QUndoStack* stack);
   // Puts the whole list back without recording it (undo and redo).
@@ -193,6 +227,7 @@ class AppModel final : public QObject {
   // The application should bring its window forward.
   void activationRequested();
   void pendingImportChanged();
+  void steppingChanged();
   void waitingImportsChanged();
   // The editor window should come forward, opening if needed.
   void editorRequested();
@@ -213,6 +248,8 @@ class AppModel final : public QObject {
   void showTimers(std::vector<RunningTimer> timers);
   void refreshCountdown();
   void addLoadError(std::string text);
+  void pausedBefore(const Uuid& stepID);
+  void endStepping();
   // Records the change of the list to `next` as an undo step, or folds it into the last one.
   void noteChange(const std::vector<Macro>& next);
   // The name, or the name followed by " 2", " 3" and so on: the first no macro has.
@@ -240,6 +277,8 @@ class AppModel final : public QObject {
   std::optional<Proposals> proposals_;
   std::shared_ptr<FileChooser> fileChooser_;
   QPointer<QUndoStack> undoStack_;
+  std::optional<Stepping> stepping_;
+  std::shared_ptr<StepGate> gate_;
   bool isRestoring_ = false;
   Timestamp lastUndoPoint_ = Timestamp::min();
   std::optional<Uuid> lastChangedMacro_;

@@ -1,0 +1,153 @@
+// The editor's run controls: run, dry run, run with test values, stop, and stepping through a
+// run one step at a time; and the questions the editor asks about a macro's runs and problems.
+// Nothing here waits for a run: what it did comes back through the run observer into `runs`.
+#include <asio/post.hpp>
+
+#include <algorithm>
+
+#include "authoring/lint.h"
+#include "core/app_model.h"
+
+namespace brindlet {
+
+namespace {
+
+asio::awaitable<void> runByHand(std::shared_ptr<Engine> engine, Uuid macroID, RunOptions options) {
+  co_await engine->runManually(macroID, {}, std::move(options));
+}
+
+}  // namespace
+
+void AppModel::run(const Uuid& macroID) { spawn(runByHand(services_.engine.engine, macroID, RunOptions())); }
+
+void AppModel::dryRun(const Uuid& macroID) {
+  spawn(runByHand(services_.engine.engine, macroID, RunOptions(true, nullptr, {}, std::nullopt)));
+}
+
+void AppModel::run(const Uuid& macroID, const std::map<std::string, std::string>& testValues, bool dryRun) {
+  Value::Dict stored;
+  for (const auto& [key, text] : testValues) stored.emplace(key, Value(text));
+  try {
+    services_.defaults->set("TestValues." + macroID.string(), Value(stored));
+  } catch (const BrindletError&) {
+    // Remembering them is a convenience; the run goes ahead.
+  }
+  spawn(runByHand(services_.engine.engine, macroID, RunOptions(dryRun, nullptr, std::move(stored), "Test values")));
+}
+
+void AppModel::stop(const Uuid& macroID) {
+  std::shared_ptr<Engine> engine = services_.engine.engine;
+  if (stepping_ && stepping_->macroID == macroID) {
+    // The run may be carrying out a step or finishing rather than waiting at the gate, where
+    // only the engine can end it.
+    if (gate_) gate_->stop();
+  }
+  spawn([](std::shared_ptr<Engine> engine, Uuid macroID) -> asio::awaitable<void> {
+    co_await engine->stop(macroID);
+  }(engine, macroID));
+}
+
+void AppModel::stepThrough(const Uuid& macroID) {
+  if (stepping_) return;
+  auto gate = StepGate::make(main_);
+  gate_ = gate;
+  publish(stepping_, std::optional(Stepping{macroID, std::nullopt}), &AppModel::steppingChanged);
+  QPointer<AppModel> self(this);
+  gate->setOnPause([main = main_, self](const Uuid& stepID) {
+    asio::post(main, [self, stepID] {
+      if (AppModel* model = self.data()) model->pausedBefore(stepID);
+    });
+  });
+  spawn([](QPointer<AppModel> self, std::shared_ptr<Engine> engine, std::shared_ptr<StepGate> gate,
+           Uuid macroID) -> asio::awaitable<void> {
+    RunOptions options(false, gate, {}, std::nullopt);
+    gate.reset();  // the run holds the gate only weakly; the object owns it while it runs
+    co_await engine->runManually(macroID, {}, std::move(options));
+    if (AppModel* model = self.data()) model->endStepping();
+  }(self, services_.engine.engine, std::move(gate), macroID));
+}
+
+void AppModel::pausedBefore(const Uuid& stepID) {
+  if (stepping_) {
+    Stepping paused = *stepping_;
+    paused.pausedBefore = stepID;
+    publish(stepping_, std::optional(paused), &AppModel::steppingChanged);
+  }
+  std::set<Uuid> open = expanded_;
+  open.insert(stepID);
+  setExpanded(std::move(open));
+}
+
+void AppModel::endStepping() {
+  gate_.reset();
+  publish(stepping_, std::optional<Stepping>(), &AppModel::steppingChanged);
+}
+
+void AppModel::stepNext() {
+  if (gate_) gate_->step();
+}
+
+void AppModel::stepFinish() {
+  if (stepping_) publish(stepping_, std::optional(Stepping{stepping_->macroID, std::nullopt}), &AppModel::steppingChanged);
+  if (gate_) gate_->finish();
+}
+
+void AppModel::stepStop() {
+  if (gate_) gate_->stop();
+}
+
+bool AppModel::isRunning(const Uuid& macroID) const {
+  return std::any_of(runs_.begin(), runs_.end(), [&](const RunRecord& run) {
+    return run.macroID == macroID && run.status == RunStatus::running;
+  });
+}
+
+std::optional<RunRecord> AppModel::lastRun(const Uuid& macroID) const {
+  const auto found = std::find_if(runs_.begin(), runs_.end(), [&](const RunRecord& run) {
+    return run.macroID == macroID && run.status != RunStatus::held;
+  });
+  if (found == runs_.end()) return std::nullopt;
+  return *found;
+}
+
+std::optional<RunRecord> AppModel::lastHeld(const Uuid& macroID) const {
+  const auto newest =
+      std::find_if(runs_.begin(), runs_.end(), [&](const RunRecord& run) { return run.macroID == macroID; });
+  if (newest == runs_.end() || newest->status != RunStatus::held) return std::nullopt;
+  return *newest;
+}
+
+std::map<Uuid, StepLog> AppModel::lastRunSteps(const Uuid& macroID) const {
+  std::map<Uuid, StepLog> steps;
+  if (auto last = lastRun(macroID)) {
+    for (const StepLog& log : last->steps) steps.insert_or_assign(log.stepID, log);
+  }
+  return steps;
+}
+
+void AppModel::dismissFailures(const Uuid& macroID) {
+  std::erase_if(runs_, [&](const RunRecord& run) { return run.macroID == macroID && run.status == RunStatus::failed; });
+  Q_EMIT runsChanged();
+}
+
+std::map<Uuid, std::vector<std::string>> AppModel::issues(const Macro& macro) const {
+  std::set<std::string> ids;
+  for (const Macro& existing : macros_) ids.insert(existing.id.string());
+  return Lint::issues(macro, registry_, ids);
+}
+
+std::vector<OutputSpec> AppModel::triggerOutputs(const Macro& macro) const {
+  std::vector<OutputSpec> outputs;
+  for (const TriggerConfig& trigger : macro.triggers) {
+    const TriggerDefinition* definition = registry_.trigger(trigger.type);
+    if (definition == nullptr) continue;
+    for (const OutputSpec& output : definition->descriptor.outputs) {
+      const bool taken = std::any_of(outputs.begin(), outputs.end(),
+                                     [&](const OutputSpec& existing) { return existing.key == output.key; });
+      if (!taken) outputs.push_back(output);
+    }
+  }
+  return outputs;
+}
+
+}  // namespace brindlet

@@ -1,0 +1,190 @@
+// The editor's run controls: runs by hand and with test values, stepping through a run with
+// Next, Finish and Stop; and the questions asked of the runs list.
+#include <gtest/gtest.h>
+
+#include "app_fixture.h"
+
+namespace brindlet {
+namespace {
+
+using testing::AppFixture;
+using namespace std::chrono_literals;
+
+Step stepOf(std::string type, std::string name, Value::Dict params = {}) {
+  Step step;
+  step.type = std::move(type);
+  step.name = std::move(name);
+  step.params = std::move(params);
+  return step;
+}
+
+Step sum(std::string name) { return stepOf("calculate", std::move(name), {{"expression", Value("1+1")}}); }
+
+Macro macroOf(std::string name, std::vector<Step> steps) {
+  Macro macro;
+  macro.name = std::move(name);
+  macro.actions = std::move(steps);
+  return macro;
+}
+
+RunRecord recordOf(const Uuid& macro, RunStatus status) {
+  RunRecord record;
+  record.id = Uuid::random();
+  record.macroID = macro;
+  record.status = status;
+  return record;
+}
+
+class EditorRuns : public AppFixture {
+ protected:
+  AppModel& startWith(const std::vector<Macro>& macros) {
+    MacroStore store(files().macros);
+    for (const Macro& macro : macros) store.save(macro);
+    return start();
+  }
+
+  // The newest record of the macro once it has ended.
+  std::optional<RunRecord> ended(const Uuid& macro) {
+    std::optional<RunRecord> found;
+    until([&] {
+      auto last = model->lastRun(macro);
+      if (last && last->status != RunStatus::running) found = last;
+      return found.has_value();
+    });
+    return found;
+  }
+};
+
+TEST_F(EditorRuns, TestValuesReachTheRunUnderTheirLabelAndAreRemembered) {
+  Macro echo = macroOf("Echo", {stepOf("stop", "stop1", {{"value", Value("{{trigger.title}}")}})});
+  AppModel& app = startWith({echo});
+  struct Case {
+    std::map<std::string, std::string> values;
+    bool dryRun;
+    std::string startedBy;
+  };
+  for (const Case& c : {Case{{{"title", "Hello"}}, false, "Test values"},
+                        Case{{{"title", "Hello"}}, true, "Dry run, test values"}}) {
+    app.run(echo.id, c.values, c.dryRun);
+    ASSERT_TRUE(until([&] {
+      const auto run = app.lastRun(echo.id);
+      return run && run->status != RunStatus::running && run->trigger == c.startedBy;
+    })) << c.startedBy;
+    EXPECT_EQ(app.lastRun(echo.id)->isDryRun, c.dryRun);
+    if (!c.dryRun) {
+      EXPECT_EQ(app.lastRun(echo.id)->returnValue, Value("Hello"));
+    }
+    EXPECT_EQ(UserDefaults(support / "defaults.json").value("TestValues." + echo.id.string()),
+              Value(Value::Dict{{"title", Value("Hello")}}));
+    EXPECT_EQ(app.testValues(echo.id), c.values);
+  }
+  app.run(echo.id);
+  ASSERT_TRUE(until([&] { return app.lastRun(echo.id)->trigger == "Manual"; }));
+  app.dryRun(echo.id);
+  ASSERT_TRUE(until([&] { return app.lastRun(echo.id)->trigger == "Dry run"; }));
+}
+
+TEST_F(EditorRuns, SteppingThroughPausesBeforeEachStepAndStopEndsItWhereverItIs) {
+  Macro three = macroOf("Three", {sum("one"), sum("two"), sum("three")});
+  Macro other = macroOf("Other", {sum("one")});
+  AppModel& app = startWith({three, other});
+  app.stepThrough(three.id);
+  app.stepThrough(other.id);
+  ASSERT_TRUE(app.stepping());
+  EXPECT_EQ(app.stepping()->macroID, three.id);
+  ASSERT_TRUE(until([&] { return app.stepping() && app.stepping()->pausedBefore == three.actions[0].id; }));
+  EXPECT_TRUE(app.expanded().contains(three.actions[0].id)) << "the waiting step's card opens";
+  app.stepNext();
+  ASSERT_TRUE(until([&] { return app.stepping() && app.stepping()->pausedBefore == three.actions[1].id; }));
+
+  // Stop for another macro leaves the step-through alone.
+  app.stop(other.id);
+  settle(100ms);
+  EXPECT_EQ(app.stepping()->pausedBefore, three.actions[1].id);
+
+  app.stop(three.id);
+  ASSERT_TRUE(until([&] { return !app.stepping(); }));
+  EXPECT_EQ(ended(three.id)->status, RunStatus::cancelled);
+  EXPECT_EQ(app.lastRunSteps(three.id).size(), 1u);
+  EXPECT_FALSE(app.lastRun(other.id)) << "only the first step-through ran";
+}
+
+TEST_F(EditorRuns, AfterFinishTheRunGoesOnUnpausedAndStopStillEndsIt) {
+  Macro slow = macroOf("Slow", {sum("one"), stepOf("wait", "wait1", {{"seconds", Value(30.0)}}), sum("two")});
+  AppModel& app = startWith({slow});
+  app.stepThrough(slow.id);
+  ASSERT_TRUE(until([&] { return app.stepping() && app.stepping()->pausedBefore; }));
+  app.stepFinish();
+  EXPECT_EQ(app.stepping(), (AppModel::Stepping{slow.id, std::nullopt}));
+  ASSERT_TRUE(until([&] { return app.isRunning(slow.id) && !app.lastRunSteps(slow.id).empty(); }));
+  settle(300ms);  // within the wait now
+  EXPECT_EQ(app.stepping(), (AppModel::Stepping{slow.id, std::nullopt}));
+  app.stop(slow.id);
+  ASSERT_TRUE(until([&] { return !app.stepping(); }, 5s)) << "the run was left to go on";
+  EXPECT_EQ(ended(slow.id)->status, RunStatus::cancelled);
+
+  // Stop while it waits at the gate, by the bar's own Stop.
+  app.stepThrough(slow.id);
+  ASSERT_TRUE(until([&] { return app.stepping() && app.stepping()->pausedBefore; }));
+  app.stepStop();
+  ASSERT_TRUE(until([&] { return !app.stepping(); }));
+  app.stepNext();
+  app.stepFinish();
+  app.stepStop();
+  EXPECT_FALSE(app.stepping()) << "without a gate the controls do nothing";
+}
+
+TEST_F(EditorRuns, QueriesReadTheRunsListAsItIs) {
+  AppModel& app = startWith({});
+  const Uuid macro = Uuid::random();
+  const Uuid other = Uuid::random();
+  RunRecord success = recordOf(macro, RunStatus::success);
+  Step looped = sum("inner");
+  for (const char* message : {"first", "second", "third"}) {
+    StepLog log;
+    log.stepID = looped.id;
+    log.message = message;
+    success.steps.push_back(log);
+  }
+  // Recorded oldest first: the list is newest first.
+  for (const RunRecord& run : {recordOf(macro, RunStatus::failed), recordOf(other, RunStatus::failed), success,
+                               recordOf(macro, RunStatus::cancelled), recordOf(macro, RunStatus::held)}) {
+    app.record(run);
+  }
+  EXPECT_EQ(app.lastRun(macro)->status, RunStatus::cancelled);
+  EXPECT_EQ(app.lastHeld(macro)->status, RunStatus::held);
+  EXPECT_FALSE(app.lastHeld(other));
+  EXPECT_TRUE(app.lastRunSteps(macro).empty()) << "the cancelled run has no steps";
+  EXPECT_FALSE(app.isRunning(macro));
+
+  app.dismissFailures(macro);
+  std::vector<RunStatus> left;
+  for (const RunRecord& run : app.runs()) left.push_back(run.status);
+  EXPECT_EQ(left, (std::vector<RunStatus>{RunStatus::held, RunStatus::cancelled, RunStatus::success, RunStatus::failed}));
+
+  success.id = Uuid::random();
+  app.record(success);
+  ASSERT_TRUE(app.lastRunSteps(macro).contains(looped.id));
+  EXPECT_EQ(app.lastRunSteps(macro).at(looped.id).message, std::optional<std::string>("third"));
+  app.record(recordOf(macro, RunStatus::running));
+  EXPECT_TRUE(app.isRunning(macro));
+}
+
+TEST_F(EditorRuns, TriggerOutputsListEachKeyOnceAndIssuesComeFromTheCatalogue) {
+  AppModel& app = startWith({});
+  Macro macro = macroOf("Two Triggers", {stepOf("calculate", "calc1")});
+  macro.triggers = {TriggerConfig{.type = "startup"}, TriggerConfig{.type = "no such trigger"}};
+  const std::size_t once = app.triggerOutputs(macro).size();
+  macro.triggers.push_back(TriggerConfig{.type = "startup"});
+  EXPECT_EQ(app.triggerOutputs(macro).size(), once);
+  macro.triggers = {TriggerConfig{.type = "file"}, TriggerConfig{.type = "startup"}};
+  std::set<std::string> keys;
+  for (const OutputSpec& output : app.triggerOutputs(macro)) EXPECT_TRUE(keys.insert(output.key).second) << output.key;
+  EXPECT_FALSE(keys.empty());
+
+  const auto issues = app.issues(macro);
+  EXPECT_TRUE(issues.contains(macro.actions[0].id)) << "the calculation lacks its expression";
+}
+
+}  // namespace
+}  // namespace brindlet
