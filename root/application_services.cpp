@@ -1,6 +1,7 @@
 #include "root/application_services.h"
 
 #include "actions/system_items.h"
+#include "apps/desktop_entries.h"
 #include "root/system_services.h"
 
 #include "async/sleep.h"
@@ -55,17 +56,32 @@ std::vector<std::filesystem::path> pluginAppFolders(const UserDefaults& defaults
 }  // namespace
 
 ApplicationServices assembleApplication(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
-                                        ApplicationCallbacks callbacks) {
+                                        ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs) {
   ApplicationServices services;
   services.files = ApplicationFiles::standard();
   services.defaults = std::make_shared<UserDefaults>();
   services.bus = bus;
-  services.registry = [actions = Composition::linuxSystemServices()] { return SystemItems::withSystem(actions); };
+  const std::shared_ptr<BusNotifier> notifier = Composition::linuxNotifier();
+  services.registry = [actions = Composition::linuxSystemServices(notifier, std::move(dialogs))] {
+    return SystemItems::withSystem(actions);
+  };
+  services.setOnRunMacro = [notifier](std::function<void(Uuid)> run) { notifier->setOnRunMacro(std::move(run)); };
   services.now = [] { return std::chrono::system_clock::now(); };
   services.sleepCountingSuspend = [](std::chrono::nanoseconds duration, CancellationToken token) {
     return sleepFor(duration, std::move(token));
   };
-  services.bringForward = [](const std::string&) { return false; };
+  // As Open App starts an app that isn't running: the desktop's launcher hands the request to
+  // the app, which comes to the front.
+  services.bringForward = [processes = std::make_shared<ProcessRunner>()](const std::string& id) {
+    const auto entry = DesktopEntries::find(id, DesktopEntries::applicationFolders());
+    if (!entry || entry->app.id != id) return false;
+    try {
+      processes->launch(SystemPrograms{}.launcher, {"launch", entry->file.string()});
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
 
   auto systemServices = Composition::systemServices();
   services.engine = assembleEngine(executor, services.registry(), systemServices,

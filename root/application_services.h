@@ -18,6 +18,7 @@
 #include "monitors/system_monitors.h"
 #include "payments/payments_monitor.h"
 #include "plugins/plugin_host.h"
+#include "ports/dialogs.h"
 #include "root/composition.h"
 #include "stores/user_defaults.h"
 
@@ -69,6 +70,9 @@ struct ApplicationServices {
   std::function<asio::awaitable<void>(std::chrono::nanoseconds, CancellationToken)> sleepCountingSuspend;
   // Brings the installed app with that desktop-file id to the front; false when it can't.
   std::function<bool(const std::string& desktopID)> bringForward;
+  // Hands the notifier what clicking a notification that runs a macro does (called with the
+  // macro's id, on any thread); empty where notifications can't be clicked.
+  std::function<void(std::function<void(Uuid)>)> setOnRunMacro;
 };
 
 // Builds the services when the application asks, in its own order, with its callbacks.
@@ -79,8 +83,8 @@ using ApplicationAssembler = std::function<ApplicationServices(ApplicationCallba
 namespace brindlet::Composition {
 
 // The program's real services on `executor`, talking over `bus`; the plugin host also looks in
-// the extra application folders.
+// the extra application folders; the steps show their dialogs with `dialogs`.
 ApplicationServices assembleApplication(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
-                                        ApplicationCallbacks callbacks);
+                                        ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs);
 
 }  // namespace brindlet::Composition

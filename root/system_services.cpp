@@ -6,7 +6,14 @@
 
 #include "base/app_info.h"
 #include "images/image_conversion.h"
+#include "bus/lazy_bus_client.h"
+#include "linux/logind_power_control.h"
+#include "linux/mpris_players.h"
 #include "linux/proc_running_apps.h"
+#include "linux/system_bus_readings.h"
+#include "linux/x11_display_server.h"
+#include "linux/x11_front_window.h"
+#include "linux/x11_app_windows.h"
 
 namespace brindlet::Composition {
 
@@ -22,10 +29,31 @@ std::filesystem::path bundledSoundsFolder() {
 
 }  // namespace
 
-std::shared_ptr<const SystemServices> linuxSystemServices() {
+std::shared_ptr<BusNotifier> linuxNotifier() {
+  return BusNotifier::make(std::make_shared<LazyBusClient>(SdBusConnection::Kind::session),
+                           std::make_shared<ProcessRunner>(), SystemPrograms{}.opener);
+}
+
+std::shared_ptr<const SystemServices> linuxSystemServices() { return linuxSystemServices(linuxNotifier()); }
+
+std::shared_ptr<const SystemServices> linuxSystemServices(std::shared_ptr<BusNotifier> notifier,
+                                                          std::shared_ptr<Dialogs> dialogs) {
   const char* display = std::getenv("DISPLAY");
+  const auto session = std::make_shared<LazyBusClient>(SdBusConnection::Kind::session);
+  const auto system = std::make_shared<LazyBusClient>(SdBusConnection::Kind::system);
+  const auto windows = std::make_shared<X11AppWindows>();
+  const auto x11 = std::make_shared<X11DisplayServer>();
   return std::make_shared<const SystemServices>(SystemServices{
       .apps = std::make_shared<ProcRunningApps>(),
+      .windows = windows,
+      .frontWindow = std::make_shared<X11FrontWindow>(x11),
+      .display = x11,
+      .power = std::make_shared<SystemBusPower>(system),
+      .network = std::make_shared<SystemBusNetwork>(system),
+      .notifier = std::move(notifier),
+      .dialogs = std::move(dialogs),
+      .music = std::make_shared<MprisPlayers>(session),
+      .powerControl = LogindPowerControl::make(system, session, [windows] { windows->displayOff(); }),
       .images = moduleImageConverter(),
       .bundledSounds = bundledSoundsFolder(),
       .dataDirectories = AppInfo::dataDirectories(),

@@ -272,6 +272,11 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
       if (self) self->spawn(runFromLink(engine, std::move(request)));
     });
   }
+  if (services.setOnRunMacro) {
+    services.setOnRunMacro([main, engine](Uuid id) {
+      asio::co_spawn(main, runFromNotification(engine, id), asio::detached);
+    });
+  }
   if (self) {
     Registry registry = self->registry_;
     co_await engine->setRegistry(std::move(registry));
@@ -309,6 +314,12 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
 
 asio::awaitable<void> AppModel::receive(std::shared_ptr<PluginHost> plugins, PluginEventMessage message) {
   co_await plugins->receive(std::move(message));
+}
+
+asio::awaitable<void> AppModel::runFromNotification(std::shared_ptr<Engine> engine, Uuid macroID) {
+  RunOptions options;
+  options.startedBy = "Notification clicked";
+  co_await engine->runManually(macroID, {}, std::move(options));
 }
 
 asio::awaitable<void> AppModel::runFromLink(std::shared_ptr<Engine> engine, PluginProtocol::RunRequest request) {

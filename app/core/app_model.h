@@ -263,6 +263,7 @@ class AppModel final : public QObject {
   static asio::awaitable<void> startUp(QPointer<AppModel> self, asio::any_io_executor main,
                                        ApplicationServices services);
   static asio::awaitable<void> receive(std::shared_ptr<PluginHost> plugins, PluginEventMessage message);
+  static asio::awaitable<void> runFromNotification(std::shared_ptr<Engine> engine, Uuid macroID);
   static asio::awaitable<void> runFromLink(std::shared_ptr<Engine> engine, PluginProtocol::RunRequest request);
   static asio::awaitable<void> expireAgents(QPointer<AppModel> self);
   static asio::awaitable<void> answerAgentRun(std::shared_ptr<Engine> engine, std::shared_ptr<Bus> bus,

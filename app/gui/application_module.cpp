@@ -28,6 +28,7 @@
 #include "bus/session_bus.h"
 #include "core/app_model.h"
 #include "core/main_thread_executor.h"
+#include "gui/dialogs/qt_dialogs.h"
 #include "gui/scenes/brindlet_app.h"
 #include "qt_file_chooser.h"
 #include "stores/user_defaults.h"
@@ -88,8 +89,9 @@ int runApplication(sd_bus* claimed, std::vector<std::string> uris) {
     const asio::any_io_executor mainThread = MainThreadExecutor(&application, io);
     auto connection = SdBusConnection::adopt(claimed, io.get_executor());
     auto bus = openSessionBus(io.get_executor());
-    auto model = std::make_unique<AppModel>(mainThread, [&io, bus](ApplicationCallbacks callbacks) {
-      return Composition::assembleApplication(io.get_executor(), bus, std::move(callbacks));
+    auto dialogs = std::make_shared<QtDialogs>(mainThread);
+    auto model = std::make_unique<AppModel>(mainThread, [&io, bus, dialogs](ApplicationCallbacks callbacks) {
+      return Composition::assembleApplication(io.get_executor(), bus, std::move(callbacks), dialogs);
     });
     AppModel* app = model.get();
     app->setFileChooser(std::make_shared<QtFileChooser>());

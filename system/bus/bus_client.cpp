@@ -20,8 +20,9 @@ struct Method {
 };
 
 std::exception_ptr callError(const Method& method, const std::string& reason) {
-  return std::make_exception_ptr(BrindletError::message(
-      "Couldn't ask " + method.service + " for " + method.member + " (" + reason + ")"));
+  return std::make_exception_ptr(BusCallError(
+      BrindletError::message("Couldn't ask " + method.service + " for " + method.member + " (" + reason + ")"),
+      reason));
 }
 
 asio::awaitable<BusValue> firstValue(asio::awaitable<BusValue::List> reply) {

@@ -11,11 +11,24 @@
 #include <string>
 #include <string_view>
 
+#include "base/brindlet_error.h"
 #include "bus/bus.h"
 #include "bus/bus_value.h"
 #include "bus/sd_bus_connection.h"
 
 namespace brindlet {
+
+// A method call that failed: the sentence says which call; `reason` is the error's own text as
+// the service (or the bus) gave it.
+class BusCallError : public BrindletError {
+ public:
+  BusCallError(BrindletError sentence, std::string reason)
+      : BrindletError(std::move(sentence)), reason_(std::move(reason)) {}
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
+};
 
 class BusClient {
  public:
@@ -28,7 +41,7 @@ class BusClient {
   // Throws BrindletError with one sentence when the bus can't be reached.
   static std::shared_ptr<BusClient> open(SdBusConnection::Kind kind, Executor executor);
 
-  // The reply's values. Throws BrindletError when the call fails or no reply came in time.
+  // The reply's values. Throws BusCallError when the call fails or no reply came in time.
   // (g++ 12 destroys twice what a co_await expression makes and owns, such as a lambda turned
   // into an Append: make the awaitable first, then await it.)
   asio::awaitable<BusValue::List> call(std::string_view service, std::string_view path,
