@@ -7,6 +7,7 @@
 #include "base/app_info.h"
 #include "images/image_conversion.h"
 #include "bus/lazy_bus_client.h"
+#include "linux/linux_media_state.h"
 #include "linux/logind_power_control.h"
 #include "linux/mpris_players.h"
 #include "linux/proc_running_apps.h"
@@ -50,6 +51,7 @@ std::shared_ptr<const SystemServices> linuxSystemServices(std::shared_ptr<BusNot
       .display = x11,
       .power = std::make_shared<SystemBusPower>(system),
       .network = std::make_shared<SystemBusNetwork>(system),
+      .media = std::make_shared<LinuxMediaState>(),
       .notifier = std::move(notifier),
       .dialogs = std::move(dialogs),
       .music = std::make_shared<MprisPlayers>(session),
