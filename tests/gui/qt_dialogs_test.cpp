@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gui/dialogs/qt_dialogs.h"
+#include "gui_application.h"
 #include "logic/known_values.h"
 
 namespace brindlet {
@@ -22,13 +23,7 @@ namespace {
 
 class QtDialogsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "brindlet-gui-tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testing::ensureGuiApplication(); }
 
   // Runs `answer` on the dialog that is open once the loop has shown it.
   static void whenShown(std::function<void(QWidget*)> answer) {
