@@ -1,20 +1,25 @@
 #include "root/system_services.h"
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
 #include "base/app_info.h"
+#include "bus/bus_client.h"
+#include "desktop/window_placement.h"
 #include "images/image_conversion.h"
 #include "bus/lazy_bus_client.h"
+#include "linux/at_spi_accessibility.h"
+#include "linux/at_spi_tree.h"
 #include "linux/linux_media_state.h"
 #include "linux/logind_power_control.h"
 #include "linux/mpris_players.h"
 #include "linux/proc_running_apps.h"
 #include "linux/system_bus_readings.h"
+#include "linux/x11_app_windows.h"
 #include "linux/x11_display_server.h"
 #include "linux/x11_front_window.h"
-#include "linux/x11_app_windows.h"
 
 namespace brindlet::Composition {
 
@@ -26,6 +31,17 @@ std::filesystem::path bundledSoundsFolder() {
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return {};
   return executable.parent_path().parent_path() / "share" / "brindlet" / "Sounds";
+}
+
+// AT-SPI through a session-bus connection of the operation's own; without a session bus the
+// switch reads as off and no app shows anything.
+Accessibility::Session atSpiSession(asio::any_io_executor executor) {
+  std::shared_ptr<BusClient> session;
+  try {
+    session = BusClient::open(SdBusConnection::Kind::session, std::move(executor));
+  } catch (const std::exception&) {
+  }
+  return {std::make_shared<AtSpiAccessibility>(session), std::make_shared<AtSpiTree>(session)};
 }
 
 }  // namespace
@@ -42,12 +58,14 @@ std::shared_ptr<const SystemServices> linuxSystemServices(std::shared_ptr<BusNot
   const char* display = std::getenv("DISPLAY");
   const auto session = std::make_shared<LazyBusClient>(SdBusConnection::Kind::session);
   const auto system = std::make_shared<LazyBusClient>(SdBusConnection::Kind::system);
+  const auto apps = std::make_shared<ProcRunningApps>();
   const auto windows = std::make_shared<X11AppWindows>();
   const auto x11 = std::make_shared<X11DisplayServer>();
+  const auto frontWindow = std::make_shared<X11FrontWindow>(x11);
   return std::make_shared<const SystemServices>(SystemServices{
-      .apps = std::make_shared<ProcRunningApps>(),
+      .apps = apps,
       .windows = windows,
-      .frontWindow = std::make_shared<X11FrontWindow>(x11),
+      .frontWindow = frontWindow,
       .display = x11,
       .power = std::make_shared<SystemBusPower>(system),
       .network = std::make_shared<SystemBusNetwork>(system),
@@ -57,6 +75,11 @@ std::shared_ptr<const SystemServices> linuxSystemServices(std::shared_ptr<BusNot
       .music = std::make_shared<MprisPlayers>(session),
       .powerControl = LogindPowerControl::make(system, session, [windows] { windows->displayOff(); }),
       .images = moduleImageConverter(),
+      .accessibility = std::make_shared<Accessibility>(Accessibility::Services{
+          .open = atSpiSession,
+          .apps = apps,
+          .frontWindow = frontWindow,
+          .openPlacement = openWindowPlacement}),
       .bundledSounds = bundledSoundsFolder(),
       .dataDirectories = AppInfo::dataDirectories(),
       .hasDisplay = display != nullptr && *display != '\0',

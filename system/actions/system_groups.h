@@ -19,6 +19,8 @@ std::vector<ActionDefinition> interactionActions(SharedServices services);
 std::vector<ActionDefinition> settingsActions(SharedServices services);
 // showCalendar, createEvent.
 std::vector<ActionDefinition> calendarActions();
+// menuItem, pressButton, pressKeys, typeText, moveWindow, readWindow.
+std::vector<ActionDefinition> accessibilityActions(SharedServices services);
 // The eight conditions, in catalogue order.
 std::vector<ConditionDefinition> systemConditions(SharedServices services);
 

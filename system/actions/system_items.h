@@ -1,7 +1,8 @@
 #pragma once
 // The catalogue entries that act on the computer or ask about it: apps, links, files, pictures,
 // notifications and dialogs, the clipboard, speech and sounds, volume, music, appearance,
-// sleep, keeping awake, calendar events, and eight conditions about the computer's state.
+// sleep, keeping awake, calendar events, other apps' menus, buttons, keys and windows, and eight
+// conditions about the computer's state.
 // Their operations use the services they are built with; the lists are made afresh on every
 // call and never change afterwards.
 #include <memory>
@@ -20,8 +21,8 @@ std::vector<ActionDefinition> actions(std::shared_ptr<const SystemServices> serv
 // The 8 system conditions, in catalogue order.
 std::vector<ConditionDefinition> conditions(std::shared_ptr<const SystemServices> services);
 
-// The built-in catalogue, then the system actions, the calendar actions and the system
-// conditions. Callers own the value and may register more into it.
+// The built-in catalogue, then the system actions, the calendar actions, the actions that
+// control other apps and the system conditions. Callers own the value and may register more into it.
 Registry withSystem(std::shared_ptr<const SystemServices> services);
 
 // The action that withSystem's catalogue holds for the type, found without building the rest of

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "accessibility/accessibility.h"
 #include "base/time.h"
 #include "images/image_converter.h"
 #include "notify/notifier.h"
@@ -50,6 +51,7 @@ struct SystemServices {
   std::shared_ptr<MusicPlayers> music{};
   std::shared_ptr<PowerControl> powerControl{};
   std::shared_ptr<ImageConverter> images{};
+  std::shared_ptr<Accessibility> accessibility{};
   // Where the program's own sounds are, and the folders that hold sound themes ("sounds/…").
   std::filesystem::path bundledSounds{};
   std::vector<std::filesystem::path> dataDirectories{};

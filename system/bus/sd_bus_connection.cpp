@@ -86,6 +86,24 @@ std::shared_ptr<SdBusConnection> SdBusConnection::open(Kind kind, asio::any_io_e
                                  (kind == Kind::session ? "session" : "system") + " bus (" +
                                  reason(opened) + ")");
   }
+  return started(bus, std::move(executor));
+}
+
+std::shared_ptr<SdBusConnection> SdBusConnection::openAddress(const std::string& address, std::string_view what,
+                                                              asio::any_io_executor executor) {
+  sd_bus* bus = nullptr;
+  int opened = sd_bus_new(&bus);
+  if (opened >= 0) opened = sd_bus_set_address(bus, address.c_str());
+  if (opened >= 0) opened = sd_bus_set_bus_client(bus, 1);
+  if (opened >= 0) opened = sd_bus_start(bus);
+  if (opened < 0) {
+    if (bus != nullptr) sd_bus_close_unref(bus);
+    throw BrindletError::message("Couldn't connect to the " + std::string(what) + " (" + reason(opened) + ")");
+  }
+  return started(bus, std::move(executor));
+}
+
+std::shared_ptr<SdBusConnection> SdBusConnection::started(sd_bus* bus, asio::any_io_executor executor) {
   auto connection = adopt(bus, std::move(executor));
   asio::post(connection->strand_, [weak = connection->weak_from_this()] {
     if (auto self = weak.lock()) self->wake();

@@ -37,6 +37,10 @@ class SdBusConnection : public std::enable_shared_from_this<SdBusConnection> {
 
   // Connects to the bus. Throws BrindletError with one sentence when it can't be reached.
   static std::shared_ptr<SdBusConnection> open(Kind kind, asio::any_io_executor executor);
+  // Connects to the bus at a D-Bus address (such as the accessibility bus's). Throws
+  // BrindletError with one sentence, naming `what`, when it can't be reached.
+  static std::shared_ptr<SdBusConnection> openAddress(const std::string& address, std::string_view what,
+                                                      asio::any_io_executor executor);
   // Takes over a connection that was opened (and may own names) already. Nothing it receives
   // is processed before the first wake(): its first user sets up what answers calls first.
   static std::shared_ptr<SdBusConnection> adopt(sd_bus* bus, asio::any_io_executor executor);
@@ -80,6 +84,8 @@ class SdBusConnection : public std::enable_shared_from_this<SdBusConnection> {
  private:
   struct State;
   SdBusConnection(Strand strand, sd_bus* bus);
+  // Adopts a connection just opened and processes what it has on the strand.
+  static std::shared_ptr<SdBusConnection> started(sd_bus* bus, asio::any_io_executor executor);
   void watch();
   void watchSocket(int wait, bool& watched);
   void finishFlushes();

@@ -19,6 +19,10 @@ namespace {
 struct SdBus {
   decltype(&sd_bus_open_user) openUser;
   decltype(&sd_bus_open_system) openSystem;
+  decltype(&sd_bus_new) newBus;
+  decltype(&sd_bus_set_address) setAddress;
+  decltype(&sd_bus_set_bus_client) setBusClient;
+  decltype(&sd_bus_start) start;
   decltype(&sd_bus_request_name) requestName;
   decltype(&sd_bus_get_fd) getFd;
   decltype(&sd_bus_get_events) getEvents;
@@ -68,6 +72,8 @@ std::optional<SdBus> load() {
   SdBus f{};
   const bool complete =
       find(library, "sd_bus_open_user", f.openUser) && find(library, "sd_bus_open_system", f.openSystem) &&
+      find(library, "sd_bus_new", f.newBus) && find(library, "sd_bus_set_address", f.setAddress) &&
+      find(library, "sd_bus_set_bus_client", f.setBusClient) && find(library, "sd_bus_start", f.start) &&
       find(library, "sd_bus_request_name", f.requestName) && find(library, "sd_bus_get_fd", f.getFd) &&
       find(library, "sd_bus_get_events", f.getEvents) && find(library, "sd_bus_get_timeout", f.getTimeout) &&
       find(library, "sd_bus_get_n_queued_write", f.getNQueuedWrite) && find(library, "sd_bus_process", f.process) &&
@@ -131,6 +137,10 @@ extern "C" {
 
 int sd_bus_open_user(sd_bus** ret) { return forward<&SdBus::openUser>(ret); }
 int sd_bus_open_system(sd_bus** ret) { return forward<&SdBus::openSystem>(ret); }
+int sd_bus_new(sd_bus** ret) { return forward<&SdBus::newBus>(ret); }
+int sd_bus_set_address(sd_bus* bus, const char* address) { return forward<&SdBus::setAddress>(bus, address); }
+int sd_bus_set_bus_client(sd_bus* bus, int b) { return forward<&SdBus::setBusClient>(bus, b); }
+int sd_bus_start(sd_bus* bus) { return forward<&SdBus::start>(bus); }
 int sd_bus_request_name(sd_bus* bus, const char* name, uint64_t flags) {
   return forward<&SdBus::requestName>(bus, name, flags);
 }

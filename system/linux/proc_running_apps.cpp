@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "apps/desktop_entries.h"
@@ -13,11 +14,14 @@
 
 namespace brindlet {
 
-std::vector<int> ProcRunningApps::processesOf(std::string_view desktopID) {
+namespace {
+
+// Calls found(pid, app) for each of this user's processes (but this one) that belongs to an
+// app, in the order /proc lists them.
+void eachAppProcess(const std::function<void(int, HostApp::App)>& found) {
   namespace fs = std::filesystem;
   const std::vector<fs::path> folders = DesktopEntries::applicationFolders();
   const uid_t user = getuid();
-  std::vector<int> pids;
   std::error_code error;
   for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
@@ -26,11 +30,36 @@ std::vector<int> ProcRunningApps::processesOf(std::string_view desktopID) {
     if (problem != std::errc() || rest != name.data() + name.size() || pid == getpid()) continue;
     struct stat info {};
     if (stat(it->path().c_str(), &info) != 0 || info.st_uid != user) continue;
-    const std::optional<HostApp::App> app = HostApp::of(pid, folders);
-    if (app && app->desktopID == desktopID) pids.push_back(pid);
+    if (std::optional<HostApp::App> app = HostApp::of(pid, folders)) found(pid, std::move(*app));
   }
+}
+
+}  // namespace
+
+std::vector<int> ProcRunningApps::processesOf(std::string_view desktopID) {
+  std::vector<int> pids;
+  eachAppProcess([&](int pid, const HostApp::App& app) {
+    if (app.desktopID == desktopID) pids.push_back(pid);
+  });
   std::sort(pids.begin(), pids.end());
   return pids;
+}
+
+std::vector<RunningApp> ProcRunningApps::list() {
+  std::vector<RunningApp> apps;
+  eachAppProcess([&](int pid, HostApp::App app) {
+    auto known = std::find_if(apps.begin(), apps.end(),
+                              [&](const RunningApp& running) { return running.desktopID == app.desktopID; });
+    if (known == apps.end()) {
+      apps.push_back({std::move(app.desktopID), std::move(app.name), {pid}});
+    } else {
+      known->processes.push_back(pid);
+    }
+  });
+  for (RunningApp& app : apps) std::sort(app.processes.begin(), app.processes.end());
+  std::sort(apps.begin(), apps.end(),
+            [](const RunningApp& a, const RunningApp& b) { return a.processes.front() < b.processes.front(); });
+  return apps;
 }
 
 }  // namespace brindlet

@@ -8,6 +8,7 @@ namespace brindlet {
 class ProcRunningApps final : public RunningApps {
  public:
   std::vector<int> processesOf(std::string_view desktopID) override;
+  std::vector<RunningApp> list() override;
 };
 
 }  // namespace brindlet

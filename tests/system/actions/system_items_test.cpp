@@ -29,6 +29,21 @@ struct ActionRow {
   std::vector<std::string> params, outputs;
 };
 
+void expectRow(const ActionDefinition& action, const ActionRow& row) {
+  const ActionDescriptor& d = action.descriptor;
+  EXPECT_EQ(d.type, row.type);
+  EXPECT_EQ(d.name, row.name) << row.type;
+  EXPECT_EQ(d.icon, row.icon) << row.type;
+  EXPECT_EQ(d.category, row.category) << row.type;
+  EXPECT_EQ(d.namePrefix, row.namePrefix) << row.type;
+  EXPECT_EQ(d.readOnly, row.readOnly) << row.type;
+  EXPECT_EQ(keysOf(d.params), row.params) << row.type;
+  EXPECT_EQ(keysOf(d.outputs), row.outputs) << row.type;
+  EXPECT_FALSE(d.hasChildren || d.hasElse) << row.type;
+  EXPECT_TRUE(d.apps.empty()) << row.type;
+  EXPECT_TRUE(action.run) << row.type;
+}
+
 TEST(SystemItems, TheActionsInCatalogueOrderWithTheirDescriptors) {
   const std::vector<ActionRow> expected = {
       {"openApp", "Open App", "macwindow.badge.plus", "Apps", "open", false, {"app", "activate"}, {}},
@@ -60,21 +75,7 @@ TEST(SystemItems, TheActionsInCatalogueOrderWithTheirDescriptors) {
   };
   const std::vector<ActionDefinition> actions = SystemItems::actions(noServices());
   ASSERT_EQ(actions.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    const ActionDescriptor& d = actions[i].descriptor;
-    const ActionRow& row = expected[i];
-    EXPECT_EQ(d.type, row.type);
-    EXPECT_EQ(d.name, row.name) << row.type;
-    EXPECT_EQ(d.icon, row.icon) << row.type;
-    EXPECT_EQ(d.category, row.category) << row.type;
-    EXPECT_EQ(d.namePrefix, row.namePrefix) << row.type;
-    EXPECT_EQ(d.readOnly, row.readOnly) << row.type;
-    EXPECT_EQ(keysOf(d.params), row.params) << row.type;
-    EXPECT_EQ(keysOf(d.outputs), row.outputs) << row.type;
-    EXPECT_FALSE(d.hasChildren || d.hasElse) << row.type;
-    EXPECT_TRUE(d.apps.empty()) << row.type;
-    EXPECT_TRUE(actions[i].run) << row.type;
-  }
+  for (std::size_t i = 0; i < expected.size(); ++i) expectRow(actions[i], expected[i]);
 }
 
 TEST(SystemItems, DefaultsOnlyWhenRulesAndKnownValues) {
@@ -124,18 +125,47 @@ TEST(SystemItems, WithSystemAddsEverythingAfterTheBuiltInsEachTime) {
   const Registry first = SystemItems::withSystem(noServices());
   const Registry second = SystemItems::withSystem(noServices());
   const Registry standard = Builtins::standardRegistry();
-  ASSERT_EQ(first.actions().size(), standard.actions().size() + 22);
+  ASSERT_EQ(first.actions().size(), 50u);
+  ASSERT_EQ(standard.actions().size(), 22u);
   EXPECT_EQ(first.actions().size(), second.actions().size());
-  EXPECT_EQ(first.actions()[standard.actions().size()].descriptor.type, "openApp");
-  EXPECT_EQ(first.actions()[standard.actions().size() + 20].descriptor.type, "showCalendar");
-  EXPECT_EQ(first.actions().back().descriptor.type, "createEvent");
-  EXPECT_EQ(first.triggers().size(), standard.triggers().size());
+  EXPECT_EQ(first.actions()[22].descriptor.type, "openApp");
+  EXPECT_EQ(first.actions()[42].descriptor.type, "showCalendar");
+  EXPECT_EQ(first.actions()[43].descriptor.type, "createEvent");
+  EXPECT_EQ(first.actions().back().descriptor.type, "readWindow");
+  EXPECT_EQ(first.triggers().size(), 28u);
   ASSERT_EQ(first.conditions().size(), 9u);
   EXPECT_EQ(first.conditions().front().descriptor.type, "variable");
   // One type id, two distinct entries.
   ASSERT_NE(first.action("frontmostApp"), nullptr);
   ASSERT_NE(first.condition("frontmostApp"), nullptr);
   EXPECT_EQ(first.condition("frontmostApp")->descriptor.name, "Frontmost App");
+}
+
+TEST(SystemItems, TheActionsThatControlOtherAppsComeLast) {
+  const std::vector<ActionRow> expected = {
+      {"menuItem", "Choose Menu Item", "filemenu.and.selection", "Control Other Apps", "menu", false, {"path", "app"}, {}},
+      {"pressButton", "Press Button", "cursorarrow.click", "Control Other Apps", "button", false, {"title", "app"}, {}},
+      {"pressKeys", "Press Keys", "command", "Control Other Apps", "keys", false, {"keys"}, {}},
+      {"typeText", "Type Text", "keyboard", "Control Other Apps", "type", false, {"text"}, {}},
+      {"moveWindow", "Move Window", "rectangle.split.2x1", "Control Other Apps", "window", false, {"layout", "app"}, {}},
+      {"readWindow", "Read Window", "text.viewfinder", "Control Other Apps", "window", true, {"app"},
+       {"title", "text", "app", "bundleID"}},
+  };
+  const Registry registry = SystemItems::withSystem(noServices());
+  const std::vector<ActionDefinition>& actions = registry.actions();
+  ASSERT_EQ(actions.size(), 50u);
+  for (std::size_t i = 0; i < expected.size(); ++i) expectRow(actions[44 + i], expected[i]);
+  const ParamSpec& layout = registry.action("moveWindow")->descriptor.params.front();
+  EXPECT_EQ(layout.defaultValue, Value("leftHalf"));
+  std::vector<std::string> layouts;
+  for (const Choice& choice : layout.kind.choices()) layouts.push_back(choice.value + " " + choice.label);
+  EXPECT_EQ(layouts, (std::vector<std::string>{"leftHalf Left half", "rightHalf Right half", "topHalf Top half",
+                                               "bottomHalf Bottom half", "fill Fill the screen",
+                                               "center Centre (same size)"}));
+  const ParamSpec& path = registry.action("menuItem")->descriptor.params.front();
+  EXPECT_EQ(path.placeholder, "File > Export\u2026");
+  EXPECT_TRUE(path.required);
+  EXPECT_EQ(registry.action("readWindow")->descriptor.params.front().placeholder, "Whichever app is in front");
 }
 
 TEST(SystemItems, ASingleActionIsTheOneTheCatalogueHolds) {

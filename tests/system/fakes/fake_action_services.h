@@ -1,5 +1,6 @@
 #pragma once
 // Scriptable stand-ins for the services the system actions use beyond the monitors' ones.
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -15,7 +16,21 @@ struct FakeRunningApps : RunningApps {
     const auto found = running.find(std::string(id));
     return found == running.end() ? std::vector<int>() : found->second;
   }
+  // In the order of the apps' lowest process ids; an app without a name in `names` is called by
+  // its id.
+  std::vector<RunningApp> list() override {
+    std::vector<RunningApp> apps;
+    for (const auto& [id, pids] : running) {
+      if (pids.empty()) continue;
+      const auto name = names.find(id);
+      apps.push_back({id, name == names.end() ? id : name->second, pids});
+    }
+    std::sort(apps.begin(), apps.end(),
+              [](const RunningApp& a, const RunningApp& b) { return a.processes.front() < b.processes.front(); });
+    return apps;
+  }
   std::map<std::string, std::vector<int>> running;
+  std::map<std::string, std::string> names;
 };
 
 struct FakeMusicPlayers : MusicPlayers {
