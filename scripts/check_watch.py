@@ -282,8 +282,86 @@ def check_sound():
     subprocess.run(["pactl", "unload-module", module])
 
 
+def check_screenshots():
+    import os
+    import shutil
+    pictures = os.path.join(os.environ["HOME"], "Pictures")
+    os.makedirs(pictures)
+    watch = Watch("3", "screenshots")
+    watch.expect(MEDIA_LINE)
+    time.sleep(0.5)
+    name = "Screenshot from 2026-03-09 08-58-59.png"
+    path = os.path.join(pictures, name)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+    watch.expect('screenshot {"folder":"%s","kind":"","name":"%s","path":"%s"}'
+                 % (pictures, name, path))
+    os.rename(path, os.path.join(pictures, "Screenshot from 2026-03-09 renamed.png"))
+    # A copy of an old screenshot, dated yesterday, moved in.
+    old = os.path.join(SCRATCH, "Screenshot from yesterday.png")
+    with open(old, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+    yesterday = time.time() - 24 * 3600
+    os.utime(old, (yesterday, yesterday))
+    shutil.move(old, os.path.join(pictures, "Screenshot from yesterday.png"))
+    watch.finish()
+
+
+def check_places():
+    """A stand-in for GeoClue on the system bus: one client whose LocationUpdated signal the
+    check sends, with location objects made as it goes."""
+    geoclue = "org.freedesktop.GeoClue2"
+    processes.append(dbusmock.DBusTestCase.spawn_server(
+        geoclue, "/org/freedesktop/GeoClue2/Manager", geoclue + ".Manager", system_bus=True,
+        stdout=subprocess.DEVNULL))
+    manager = system_object(geoclue, "/org/freedesktop/GeoClue2/Manager")
+    manager.AddProperty(geoclue + ".Manager", "AvailableAccuracyLevel", dbus.UInt32(8),
+                        dbus_interface=MOCK)
+    client_path = "/org/freedesktop/GeoClue2/Client/1"
+    manager.AddMethod(geoclue + ".Manager", "CreateClient", "", "o",
+                      "ret = dbus.ObjectPath('%s')" % client_path, dbus_interface=MOCK)
+    manager.AddMethod(geoclue + ".Manager", "DeleteClient", "o", "", "", dbus_interface=MOCK)
+    manager.AddObject(client_path, geoclue + ".Client",
+                      {"DesktopId": "", "DistanceThreshold": dbus.UInt32(0),
+                       "RequestedAccuracyLevel": dbus.UInt32(0),
+                       "Location": dbus.ObjectPath("/"), "Active": False},
+                      [("Start", "", "", ""), ("Stop", "", "", "")], dbus_interface=MOCK)
+    client = system_object(geoclue, client_path)
+
+    watch = Watch("6", "place=52.37,4.89,100")
+    watch.expect(MEDIA_LINE)
+    for _ in range(50):
+        if any(call[1] == "Start" for call in client.GetCalls(dbus_interface=MOCK)):
+            break
+        time.sleep(0.1)
+    else:
+        fail("the place watcher started no GeoClue client")
+    settings = client.GetAll(geoclue + ".Client", dbus_interface=dbus.PROPERTIES_IFACE)
+    if (settings["DesktopId"], settings["DistanceThreshold"],
+            settings["RequestedAccuracyLevel"]) != ("org.brindlet.Brindlet", 40, 6):
+        fail("the GeoClue client was set up as %r" % dict(settings))
+
+    previous = "/"
+    for number, metres in enumerate((80, 131, 99), start=1):
+        path = "/org/freedesktop/GeoClue2/Location/%d" % number
+        # 1 m north is 1/111194.93 degrees of latitude on an Earth 12742 km across.
+        manager.AddObject(path, geoclue + ".Location",
+                          {"Latitude": 52.37 + metres / 111194.92664455873, "Longitude": 4.89,
+                           "Accuracy": 10.0, "Altitude": 0.0, "Speed": -1.0, "Heading": -1.0,
+                           "Description": ""}, [], dbus_interface=MOCK)
+        client.EmitSignal(geoclue + ".Client", "LocationUpdated", "oo",
+                          [dbus.ObjectPath(previous), dbus.ObjectPath(path)], dbus_interface=MOCK)
+        previous = path
+        time.sleep(0.5)
+    watch.expect('location {"distance":131,"event":"left","place":"52.37000,4.89000,100"}')
+    watch.expect('location {"distance":99,"event":"arrived","place":"52.37000,4.89000,100"}')
+    watch.finish()
+
+
 try:
     check_system_services()
+    check_screenshots()
+    check_places()
     check_files()
     check_windows()
     check_sound()

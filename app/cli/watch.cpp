@@ -9,8 +9,11 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 
+#include "builtins/helpers/places.h"
 #include "cli/output.h"
 #include "linux/linux_monitor_ports.h"
 #include "model/value.h"
@@ -29,6 +32,20 @@ struct WatchWords {
   double seconds = defaultSeconds;
 };
 
+// "place=52.37,4.89,100": a place and its radius in metres after the last comma.
+std::optional<WatchedPlace> placeWord(std::string_view word) {
+  const std::size_t comma = word.rfind(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const std::string_view place = word.substr(0, comma);
+  const Value radius = Value::inferred(std::string(word.substr(comma + 1)));
+  const auto coordinate = Geo::parse(place);
+  if (!radius.isNumber() || !coordinate) return std::nullopt;
+  const auto key = Geo::placeKey(place, *radius.numberPayload());
+  if (!key) return std::nullopt;
+  return WatchedPlace{*key, coordinate->latitude, coordinate->longitude,
+                      std::max(*radius.numberPayload(), 50.0)};
+}
+
 WatchWords readWords(const std::vector<std::string>& arguments) {
   WatchWords words;
   for (const std::string& word : arguments) {
@@ -45,6 +62,8 @@ WatchWords readWords(const std::vector<std::string>& arguments) {
       words.needs.soundOutput = true;
     } else if (word == "screenshots") {
       words.needs.screenshots = true;
+    } else if (word.starts_with("place=")) {
+      if (auto place = placeWord(std::string_view(word).substr(6))) words.needs.places.insert(*place);
     } else if (word.starts_with("path=")) {
       words.needs.watchedPaths.insert(word.substr(5));
     }

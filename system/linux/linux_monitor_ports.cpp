@@ -7,7 +7,9 @@
 
 #include "bus/bus_client.h"
 #include "bus/session_bus.h"
+#include "calendar/unavailable_calendar.h"
 #include "linux/at_spi_accessibility.h"
+#include "linux/geoclue_location.h"
 #include "linux/inotify_folder_events.h"
 #include "linux/joined_app_activity.h"
 #include "linux/linux_media_state.h"
@@ -65,9 +67,12 @@ MonitorPorts linuxMonitorPorts(asio::any_io_executor executor) {
                       .display = display,
                       .appearance = std::make_shared<PortalAppearance>(session),
                       .folders = std::make_shared<InotifyFolderEvents>(),
+                      .screenshotFolders = std::make_shared<InotifyFolderEvents>(),
                       .frontWindow = std::make_shared<X11FrontWindow>(x11),
                       .accessibility = std::make_shared<AtSpiAccessibility>(session),
                       .media = std::make_shared<LinuxMediaState>(),
+                      .calendar = std::make_shared<UnavailableCalendar>(),
+                      .location = std::make_shared<GeoClueLocation>(system),
                       .bus = std::move(bus),
                       .now = [] { return std::chrono::system_clock::now(); }};
 }

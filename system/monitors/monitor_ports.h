@@ -9,9 +9,11 @@
 #include "ports/accessibility_permission.h"
 #include "ports/app_activity.h"
 #include "ports/appearance_setting.h"
+#include "ports/calendar_access.h"
 #include "ports/display_server.h"
 #include "ports/folder_events.h"
 #include "ports/front_window.h"
+#include "ports/location_service.h"
 #include "ports/media_state.h"
 #include "ports/mount_table.h"
 #include "ports/network_status.h"
@@ -31,9 +33,12 @@ struct MonitorPorts {
   std::shared_ptr<DisplayServer> display{};
   std::shared_ptr<AppearanceSetting> appearance{};
   std::shared_ptr<FolderEvents> folders{};
+  std::shared_ptr<FolderEvents> screenshotFolders{};  // a watch of its own
   std::shared_ptr<FrontWindow> frontWindow{};
   std::shared_ptr<AccessibilityPermission> accessibility{};
   std::shared_ptr<MediaState> media{};
+  std::shared_ptr<CalendarAccess> calendar{};
+  std::shared_ptr<LocationService> location{};
   std::shared_ptr<Bus> bus{};  // the session bus, for the program's own messages
   std::function<Timestamp()> now{};
 };

@@ -9,12 +9,17 @@
 #include <utility>
 
 #include "builtins/file_paths.h"
+#include "monitors/calendar_monitor.h"
 #include "monitors/drives.h"
 #include "monitors/file_watcher.h"
+#include "monitors/mail_monitor.h"
 #include "monitors/media_watcher.h"
+#include "monitors/place_watcher.h"
+#include "monitors/screenshot_watcher.h"
 #include "monitors/source_rules.h"
 #include "monitors/ticker.h"
 #include "monitors/window_watcher.h"
+#include "state/user_folders.h"
 #include "text/text.h"
 
 namespace brindlet {
@@ -84,6 +89,12 @@ void SystemMonitors::configure(Needs needs) {
   });
 }
 
+void SystemMonitors::setOnProblem(std::function<void(std::string)> onProblem) {
+  asio::dispatch(strand_, [weak = weak_from_this(), onProblem = std::move(onProblem)]() mutable {
+    if (auto hub = weak.lock()) hub->onProblem_ = std::move(onProblem);
+  });
+}
+
 void SystemMonitors::emitAll(std::vector<TriggerEvent> events) {
   for (TriggerEvent& event : events) emit_(std::move(event));
 }
@@ -146,6 +157,7 @@ void SystemMonitors::startMinuteClock() {
 void SystemMonitors::tick() {
   const Timestamp now = ports_.now();
   emitAll(SourceRules::clockTicked(lastMinute_, TimeZone::current().local(now), now));
+  if (calendar_) calendar_->tick();
 }
 
 void SystemMonitors::startWiFi() {
@@ -264,6 +276,17 @@ void SystemMonitors::startAppearance() {
 // ---- On-demand watchers ----
 
 void SystemMonitors::configureOnStrand(const Needs& needs) {
+  if (!calendar_) calendar_ = CalendarMonitor::create(strand_, ports_.calendar, ports_.now, emit_);
+  calendar_->configure(needs.calendarInvitations, needs.calendarEvents);
+
+  if (!mail_) {
+    mail_ = std::make_unique<MailMonitor>([weak = weak_from_this()](std::string text) {
+      auto hub = weak.lock();
+      if (hub && hub->onProblem_) hub->onProblem_(std::move(text));
+    });
+  }
+  mail_->configure(needs.mail);
+
   if (!windows_) {
     windows_ = std::make_unique<WindowWatcher>(strand_, ports_.frontWindow, ports_.accessibility,
                                                ports_.now, emit_);
@@ -272,6 +295,23 @@ void SystemMonitors::configureOnStrand(const Needs& needs) {
 
   if (!media_) media_ = std::make_unique<MediaWatcher>(strand_, ports_.media, ports_.now, emit_);
   media_->configure(needs.cameraOrMicrophone, needs.soundOutput);
+
+  if (!placeWatcher_ && !needs.places.empty()) {
+    placeWatcher_ = PlaceWatcher::create(strand_, ports_.location, ports_.now, emit_);
+  }
+  if (placeWatcher_) placeWatcher_->configure(needs.places);
+
+  if (!screenshots_ && needs.screenshots) {
+    screenshots_ = std::make_unique<ScreenshotWatcher>(ports_.screenshotFolders, strand_,
+                                                       UserFolders::pictures, ports_.now, emit_);
+  }
+  if (screenshots_) {
+    if (needs.screenshots) {
+      screenshots_->start();
+    } else {
+      screenshots_->stop();
+    }
+  }
 
   if (!fileWatcher_) {
     fileWatcher_ = std::make_unique<FileWatcher>(

@@ -25,8 +25,12 @@
 
 namespace brindlet {
 
+class CalendarMonitor;
 class FileWatcher;
+class MailMonitor;
 class MediaWatcher;
+class PlaceWatcher;
+class ScreenshotWatcher;
 class WindowWatcher;
 
 class SystemMonitors : public std::enable_shared_from_this<SystemMonitors> {
@@ -59,6 +63,9 @@ class SystemMonitors : public std::enable_shared_from_this<SystemMonitors> {
   // Brings the on-demand watchers in line with `needs`; before or after start(), as often as
   // the owner likes.
   void configure(Needs needs);
+  // Where sentences about problems found while watching go (the person must see them); set by
+  // the owner, called on the hub's strand. Without one they are dropped.
+  void setOnProblem(std::function<void(std::string)> onProblem);
 
   static constexpr auto wifiSettleTime = std::chrono::milliseconds(1500);
   static constexpr auto idlePollPeriod = std::chrono::seconds(10);
@@ -106,8 +113,13 @@ class SystemMonitors : public std::enable_shared_from_this<SystemMonitors> {
   struct Timers;
   std::unique_ptr<Timers> timers_;
 
+  std::function<void(std::string)> onProblem_;
+  std::shared_ptr<CalendarMonitor> calendar_;
+  std::unique_ptr<MailMonitor> mail_;
   std::unique_ptr<WindowWatcher> windows_;
   std::unique_ptr<MediaWatcher> media_;
+  std::shared_ptr<PlaceWatcher> placeWatcher_;
+  std::unique_ptr<ScreenshotWatcher> screenshots_;
   std::unique_ptr<FileWatcher> fileWatcher_;
   std::set<std::string> watchedNotifications_;
   std::map<std::string, BusSubscription> relay_;  // by notification name

@@ -29,6 +29,10 @@ std::string fixed(double x, int decimals) {
 
 }  // namespace
 
+std::string Geo::text(const Coordinate& coordinate) {
+  return fixed(coordinate.latitude, 5) + ", " + fixed(coordinate.longitude, 5);
+}
+
 std::optional<Geo::Coordinate> Geo::parse(std::string_view text) {
   std::vector<double> numbers;
   for (std::string_view piece : splitAt(text, ",")) {

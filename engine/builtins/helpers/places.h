@@ -19,6 +19,9 @@ struct Coordinate {
 // within ±90 and the longitude within ±180.
 std::optional<Coordinate> parse(std::string_view text);
 
+// "52.37000, 4.89000": both coordinates with five decimals, as a place setting is written.
+std::string text(const Coordinate& coordinate);
+
 // The great-circle distance in metres (haversine, Earth's diameter 12742 km).
 double distance(const Coordinate& a, const Coordinate& b);
 

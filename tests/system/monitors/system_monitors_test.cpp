@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../fakes/fake_calendar.h"
 #include "../fakes/fake_ports.h"
 #include "engine/base/scoped_environment.h"
 #include "engine/run/io_driver.h"
@@ -35,9 +36,11 @@ class SystemMonitorsTest : public ::testing::Test {
                        .display = display,
                        .appearance = appearance,
                        .folders = folders,
+                       .screenshotFolders = screenshotFolders,
                        .frontWindow = front,
                        .accessibility = access,
                        .media = media,
+                       .calendar = calendar,
                        .bus = bus,
                        .now = [this] { return now; }};
     hub = SystemMonitors::create(driver.io.get_executor(), std::move(ports),
@@ -70,6 +73,9 @@ class SystemMonitorsTest : public ::testing::Test {
   std::shared_ptr<testing::FakeAppearance> appearance = std::make_shared<testing::FakeAppearance>();
   std::shared_ptr<testing::FakeFolderEvents> folders =
       std::make_shared<testing::FakeFolderEvents>();
+  std::shared_ptr<testing::FakeFolderEvents> screenshotFolders =
+      std::make_shared<testing::FakeFolderEvents>();
+  std::shared_ptr<testing::FakeCalendar> calendar = std::make_shared<testing::FakeCalendar>();
   std::shared_ptr<testing::FakeFrontWindow> front = std::make_shared<testing::FakeFrontWindow>();
   std::shared_ptr<testing::FakeAccessibility> access =
       std::make_shared<testing::FakeAccessibility>();
@@ -191,6 +197,51 @@ TEST_F(SystemMonitorsTest, RemovingTheLastNotificationNameStopsListening) {
   driver.drain();
   bus->post("b", "");
   EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(SystemMonitorsTest, TheMailProblemIsSaidOnceWhenTheNeedFirstTurnsOn) {
+  std::vector<std::string> problems;
+  hub->setOnProblem([&](std::string text) { problems.push_back(std::move(text)); });
+  hub->configure(Needs{});
+  hub->configure(Needs{.mail = true});
+  hub->configure(Needs{.mail = true});
+  hub->configure(Needs{});
+  hub->configure(Needs{.mail = true});
+  driver.drain();
+  EXPECT_EQ(problems, (std::vector<std::string>{
+                          "Brindlet has no mail app it can ask for new messages on this computer, "
+                          "so \u201CNew Mail\u201D triggers won't start."}));
+}
+
+TEST_F(SystemMonitorsTest, TheCalendarIsAskedAtConfigurationAndTicksWithTheMinuteClock) {
+  calendar->stored.push_back({.identifier = "a", .title = "Standup", .start = now + 10min});
+  hub->configure(Needs{.calendarEvents = true});
+  driver.drain();
+  EXPECT_EQ(calendar->requests, 1);
+  EXPECT_TRUE(lines().empty());
+  hub->start();
+  driver.drain();
+  clock->fire();
+  const std::vector<std::string> got = lines();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[2],
+            R"(calendarEvent {"calendar":"","date":"2026-03-09","link":"","location":"",)"
+            R"("minutesUntil":10,"start":"2026-03-09 09:09","time":"09:09","title":"Standup"})");
+}
+
+TEST_F(SystemMonitorsTest, TheScreenshotWatcherStartsWhenFirstNeededAndStopsWhenNot) {
+  testing::ScopedEnvironment home("HOME", "/home/anna");
+  testing::ScopedEnvironment config("XDG_CONFIG_HOME", "/nonexistent");
+  hub->configure(Needs{});
+  driver.drain();
+  EXPECT_EQ(screenshotFolders->calls, 0);
+  hub->configure(Needs{.screenshots = true});
+  driver.drain();
+  EXPECT_EQ(screenshotFolders->folders, (std::vector<WatchedFolder>{{"/home/anna/Pictures"}}));
+  hub->configure(Needs{});
+  driver.drain();
+  EXPECT_TRUE(screenshotFolders->folders.empty());
+  EXPECT_EQ(screenshotFolders->calls, 2);
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "monitors/screenshot_watcher.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "builtins/file_paths.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr std::string_view subfolderName = "Screenshots";
+constexpr auto freshFor = std::chrono::seconds(60);
+
+bool isImageName(std::string_view name) {
+  static constexpr std::array<std::string_view, 11> extensions{
+      "png", "jpg", "jpeg", "webp", "avif", "gif", "bmp", "tif", "tiff", "heic", "jxl"};
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  std::string extension(name.substr(dot + 1));
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  for (std::string_view known : extensions) {
+    if (extension == known) return true;
+  }
+  return false;
+}
+
+Timestamp modified(const struct stat& info) {
+  return Timestamp(std::chrono::duration_cast<Timestamp::duration>(
+      std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+}
+
+}  // namespace
+
+ScreenshotWatcher::ScreenshotWatcher(std::shared_ptr<FolderEvents> folders,
+                                     asio::any_io_executor executor,
+                                     std::function<std::filesystem::path()> pictures,
+                                     std::function<Timestamp()> now, Emit emit)
+    : folders_(std::move(folders)),
+      executor_(std::move(executor)),
+      pictures_(std::move(pictures)),
+      now_(std::move(now)),
+      emit_(std::move(emit)) {}
+
+void ScreenshotWatcher::start() {
+  if (running_ || !folders_) return;
+  running_ = true;
+  picturesFolder_ = pictures_();
+  watchFolders();
+}
+
+void ScreenshotWatcher::stop() {
+  if (!running_) return;
+  running_ = false;
+  folders_->watch({}, executor_, {});
+  announced_.clear();
+}
+
+// The subfolder is watched once it exists; until then its making is noticed in the folder above.
+void ScreenshotWatcher::watchFolders() {
+  const std::filesystem::path subfolder = picturesFolder_ / subfolderName;
+  std::error_code error;
+  subfolderWatched_ = std::filesystem::is_directory(subfolder, error);
+  std::vector<WatchedFolder> watched{{picturesFolder_.string()}};
+  if (subfolderWatched_) watched.push_back({subfolder.string()});
+  folders_->watch(std::move(watched), executor_,
+                  [this](std::string path, bool created) { handle(path, created); });
+}
+
+void ScreenshotWatcher::handle(const std::string& path, bool created) {
+  if (!running_ || !created) return;
+  if (!subfolderWatched_ && path == (picturesFolder_ / subfolderName).string()) {
+    watchFolders();
+    return;
+  }
+  if (auto event = screenshotAt(path, now_())) emit_(std::move(*event));
+}
+
+std::optional<TriggerEvent> ScreenshotWatcher::screenshotAt(const std::string& path,
+                                                            Timestamp now) {
+  const std::string_view name = Builtins::lastPathComponent(path);
+  if (!name.starts_with("Screenshot") || !isImageName(name)) return std::nullopt;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  std::string identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+  if (announced_.contains(identity) || now - modified(info) >= freshFor) return std::nullopt;
+  announced_.insert(std::move(identity));
+  std::string folder = path.substr(0, path.size() - name.size());
+  if (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
+  return TriggerEvent("screenshot",
+                      {{"path", path}, {"name", std::string(name)}, {"folder", std::move(folder)},
+                       {"kind", ""}},
+                      now);
+}
+
+}  // namespace brindlet
