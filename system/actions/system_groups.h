@@ -18,7 +18,7 @@ std::vector<ActionDefinition> interactionActions(SharedServices services);
 // systemInfo, setVolume, music, appearance, sleep, keepAwake.
 std::vector<ActionDefinition> settingsActions(SharedServices services);
 // showCalendar, createEvent.
-std::vector<ActionDefinition> calendarActions();
+std::vector<ActionDefinition> calendarActions(SharedServices services);
 // menuItem, pressButton, pressKeys, typeText, moveWindow, readWindow.
 std::vector<ActionDefinition> accessibilityActions(SharedServices services);
 // The eight conditions, in catalogue order.

@@ -41,7 +41,7 @@ std::vector<ConditionDefinition> conditions(std::shared_ptr<const SystemServices
 Registry withSystem(std::shared_ptr<const SystemServices> services) {
   Registry registry = Builtins::standardRegistry();
   for (ActionDefinition& definition : actions(services)) registry.add(std::move(definition));
-  for (ActionDefinition& definition : calendarActions()) registry.add(std::move(definition));
+  for (ActionDefinition& definition : calendarActions(services)) registry.add(std::move(definition));
   for (ActionDefinition& definition : accessibilityActions(services)) registry.add(std::move(definition));
   for (ConditionDefinition& definition : conditions(services)) registry.add(std::move(definition));
   return registry;
@@ -49,7 +49,7 @@ Registry withSystem(std::shared_ptr<const SystemServices> services) {
 
 std::optional<ActionDefinition> action(std::string_view type, std::shared_ptr<const SystemServices> services) {
   if (const ActionDefinition* standard = Builtins::standardAction(type)) return *standard;
-  for (std::vector<ActionDefinition> list : {actions(services), calendarActions(), accessibilityActions(services)}) {
+  for (std::vector<ActionDefinition> list : {actions(services), calendarActions(services), accessibilityActions(services)}) {
     for (ActionDefinition& definition : list) {
       if (definition.descriptor.type == type) return std::move(definition);
     }

@@ -13,6 +13,7 @@
 #include "base/time.h"
 #include "images/image_converter.h"
 #include "notify/notifier.h"
+#include "ports/calendar_access.h"
 #include "ports/app_windows.h"
 #include "ports/dialogs.h"
 #include "ports/display_server.h"
@@ -52,6 +53,7 @@ struct SystemServices {
   std::shared_ptr<PowerControl> powerControl{};
   std::shared_ptr<ImageConverter> images{};
   std::shared_ptr<Accessibility> accessibility{};
+  std::shared_ptr<CalendarAccess> calendar{};
   // Where the program's own sounds are, and the folders that hold sound themes ("sounds/…").
   std::filesystem::path bundledSounds{};
   std::vector<std::filesystem::path> dataDirectories{};

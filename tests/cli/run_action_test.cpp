@@ -143,7 +143,8 @@ TEST(RunAction, SystemActionsCheckTheirSettingsFirst) {
       {{"createEvent", "title=Call", "start=2026-03-14 09:30", "minutes=0"},
        "The length must be between 1 minute and a week"},
       {{"createEvent", "title=Call", "start=2026-03-14 09:30"},
-       "Calendar isn't available on this computer: it only runs on a Mac."},
+       "Brindlet can't reach a calendar on this computer: there is no calendar store here for its "
+       "calendar steps and triggers."},
       {{"alert"}, "Dialogs can only be shown while the Brindlet app is running."},
   };
   for (const auto& [arguments, sentence] : cases) {

@@ -11,9 +11,12 @@
 
 #include "actions/system_items.h"
 #include "base/brindlet_error.h"
+#include "calendar/unavailable_calendar.h"
 #include "system/fakes/fake_action_services.h"
+#include "system/fakes/fake_calendar.h"
 #include "system/fakes/fake_ports.h"
 #include "system/fakes/recording_processes.h"
+#include "engine/base/scoped_environment.h"
 #include "support/run_coroutine.h"
 #include "support/temp_dir.h"
 
@@ -260,7 +263,7 @@ TEST_F(SystemActionsTest, NotificationsCarryTheirClick) {
 
 TEST_F(SystemActionsTest, DialogsAndCalendarSayWhyTheyCannotRun) {
   EXPECT_EQ(failure("alert", {}), "Dialogs can only be shown while the Brindlet app is running.");
-  const std::string unavailable = "Calendar isn't available on this computer: it only runs on a Mac.";
+  const std::string unavailable = UnavailableCalendar::sentence();
   EXPECT_EQ(failure("showCalendar", {{"date", "  tomorrow "}}), unavailable);
   EXPECT_EQ(failure("showCalendar", {{"date", "someday"}}),
             "\u201Csomeday\u201D isn't a date I understand. Try today, tomorrow or 2026-03-14.");
@@ -273,6 +276,38 @@ TEST_F(SystemActionsTest, DialogsAndCalendarSayWhyTheyCannotRun) {
   }
   EXPECT_EQ(failure("createEvent", {{"title", "Call"}, {"start", "2026-03-14 09:30"}, {"minutes", 10080}}),
             unavailable);
+}
+
+TEST_F(SystemActionsTest, CalendarStepsGoThroughTheStoreOnceAccessIsThere) {
+  testing::ScopedEnvironment zone("TZ", "UTC");
+  const auto store = std::make_shared<testing::FakeCalendar>();
+  services.calendar = store;
+  store->access = testing::FakeCalendar::Access::denied;
+  EXPECT_EQ(failure("showCalendar", {}), CalendarAccess::accessSentence());
+  EXPECT_TRUE(store->shownDays.empty());
+
+  store->access = testing::FakeCalendar::Access::granted;
+  now = Timestamp(std::chrono::seconds(1'773'046'740));  // 2026-03-09 08:59 UTC
+  run("showCalendar", {{"date", "2026-03-14"}});
+  EXPECT_EQ(store->shownDays, (std::vector<Timestamp>{Timestamp(std::chrono::seconds(1'773'446'400))}));
+
+  EXPECT_EQ(failure("createEvent", {{"title", "Call"}, {"start", "tomorrow 9:30"}}),
+            "There's no calendar to add the event to");
+  store->calendarList = {{.title = "Team", .allowsChanges = false},
+                         {.title = "TEAM", .allowsChanges = true},
+                         {.title = "Home", .allowsChanges = true, .isDefault = true}};
+  EXPECT_EQ(failure("createEvent", {{"title", "Call"}, {"start", "tomorrow 9:30"}, {"calendar", "Work"}}),
+            "There's no calendar called \u201CWork\u201D that events can be added to");
+  EXPECT_EQ(run("createEvent", {{"title", "Call"}, {"start", "tomorrow 9:30"}, {"minutes", 0.5},
+                                {"calendar", " team "}, {"notes", "Agenda"}}),
+            (Value::Dict{{"start", "2026-03-10 09:30"}, {"date", "2026-03-10"}, {"time", "09:30"},
+                         {"calendar", "TEAM"}}));
+  EXPECT_EQ(run("createEvent", {{"title", "Week"}, {"start", "2026-03-14 09:30"}, {"minutes", 10080}}).at("calendar"),
+            Value("Home"));
+  ASSERT_EQ(store->saved.size(), 2u);
+  EXPECT_EQ(store->saved[0].end - store->saved[0].start, std::chrono::seconds(30));
+  EXPECT_EQ(store->saved[0].notes, "Agenda");
+  EXPECT_EQ(store->saved[1].end - store->saved[1].start, std::chrono::hours(24 * 7));
 }
 
 TEST_F(SystemActionsTest, SystemStatusWithAndWithoutABattery) {
