@@ -46,6 +46,13 @@ class XcbSession final : public X11Session {
 
   int fd() const override { return xcb_get_file_descriptor(x11_->get()); }
 
+  bool hasInputExtension() override {
+    static constexpr char name[] = "XInputExtension";
+    auto reply = xcbOwned(xcb_query_extension_reply(
+        x11_->get(), xcb_query_extension(x11_->get(), sizeof name - 1, name), nullptr));
+    return reply && reply->present;
+  }
+
   Changes takeChanges() override {
     Changes changes;
     while (auto event = xcbOwned(xcb_poll_for_event(x11_->get()))) {

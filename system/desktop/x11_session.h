@@ -32,6 +32,9 @@ class X11Session {
   virtual std::optional<X11Window> activeWindow() = 0;
   // The monitors RandR reports as active (1 without RandR).
   virtual int monitorCount() = 0;
+  // Whether the display server has its input extension (XInput), through which typed text is
+  // noticed.
+  virtual bool hasInputExtension() = 0;
   // Seconds since the last input, from the screen saver extension; nothing without it.
   virtual std::optional<double> idleSeconds() = 0;
 };

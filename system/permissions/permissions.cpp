@@ -1,0 +1,131 @@
+#include "permissions/permissions.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+
+#include "logic/step_list.h"
+#include "state/location_permission.h"
+
+namespace brindlet {
+
+namespace {
+
+void add(std::vector<Permission>& list, const std::vector<Permission>& more) {
+  for (const Permission& permission : more) {
+    if (std::find(list.begin(), list.end(), permission) == list.end()) list.push_back(permission);
+  }
+}
+
+}  // namespace
+
+std::vector<Permission> Permissions::requiredByTrigger(std::string_view type,
+                                                       const Value::Dict& params) {
+  if (type == "location") return {Permission::location()};
+  if (type == "calendarInvite" || type == "calendarEvent") return {Permission::calendars()};
+  if (type == "window") return {Permission::accessibility()};
+  if (type == "typedText") {
+    bool erases = true;
+    if (const auto replace = params.find("replace"); replace != params.end()) {
+      try {
+        erases = replace->second.asBool();
+      } catch (const std::exception&) {
+      }
+    }
+    if (!erases) return {Permission::inputMonitoring()};
+    return {Permission::inputMonitoring(), Permission::accessibility()};
+  }
+  return {};
+}
+
+std::vector<Permission> Permissions::requiredByCondition(std::string_view) { return {}; }
+
+std::vector<Permission> Permissions::requiredByAction(std::string_view type) {
+  for (std::string_view controlling :
+       {"menuItem", "pressButton", "pressKeys", "typeText", "moveWindow", "readWindow"}) {
+    if (type == controlling) return {Permission::accessibility()};
+  }
+  if (type == "createEvent") return {Permission::calendars()};
+  if (type == "notification") return {Permission::notifications()};
+  return {};
+}
+
+std::vector<Permission> Permissions::required(const Macro& macro) {
+  std::vector<Permission> list;
+  for (const TriggerConfig& trigger : macro.triggers) {
+    add(list, requiredByTrigger(trigger.type, trigger.params));
+  }
+  for (const ConditionConfig& condition : macro.conditions) {
+    add(list, requiredByCondition(condition.type));
+  }
+  for (const Step& step : StepList::flattened(macro.actions)) {
+    if (step.isEnabled) add(list, requiredByAction(step.type));
+  }
+  return list;
+}
+
+asio::awaitable<Permission::Status> Permissions::status(Permission permission) {
+  switch (permission.kind()) {
+    case Permission::Kind::accessibility: {
+      bool granted = false;
+      if (ports_.accessibility) granted = co_await ports_.accessibility->isGranted();
+      co_return granted ? Permission::Status::granted() : Permission::Status::denied();
+    }
+    case Permission::Kind::inputMonitoring:
+      co_return inputExtension()
+          ? Permission::Status::granted()
+          : Permission::Status::unknown("Only on an X11 desktop with its input extension");
+    case Permission::Kind::calendars:
+      co_return Permission::Status::unknown("No calendar store on this computer");
+    case Permission::Kind::location:
+      co_return co_await LocationPermission::status(ports_.location);
+    case Permission::Kind::notifications: {
+      const bool served = co_await hasNotificationServer();
+      co_return served ? Permission::Status::granted()
+                       : Permission::Status::unknown("No notification server runs on this desktop");
+    }
+    case Permission::Kind::automation:
+      co_return Permission::Status::unknown("Apps aren't scripted through a permission here");
+  }
+  co_return Permission::Status::unknown("Couldn't check");
+}
+
+asio::awaitable<void> Permissions::request(Permission permission) {
+  if (permission.kind() == Permission::Kind::accessibility && ports_.accessibility) {
+    co_await ports_.accessibility->request();
+  }
+  openSettings(permission);
+}
+
+void Permissions::openSettings(const Permission& permission) {
+  const std::optional<std::string> panel = permission.settingsPanel();
+  std::error_code missing;
+  if (!panel || !ports_.launch || !std::filesystem::exists(ports_.settingsProgram, missing)) return;
+  try {
+    ports_.launch(ports_.settingsProgram, {*panel});
+  } catch (const std::exception&) {
+    // Nothing to open: the caller reads the status again either way.
+  }
+}
+
+asio::awaitable<bool> Permissions::hasNotificationServer() {
+  if (!ports_.sessionBus) co_return false;
+  try {
+    auto asked = ports_.sessionBus->call(
+        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        [](sd_bus_message* call) {
+          return sd_bus_message_append(call, "s", "org.freedesktop.Notifications");
+        });
+    const BusValue::List reply = co_await std::move(asked);
+    co_return !reply.empty() && reply[0].boolean().value_or(false);
+  } catch (const std::exception&) {
+    co_return false;
+  }
+}
+
+bool Permissions::inputExtension() {
+  if (!inputExtension_) inputExtension_ = ports_.hasInputExtension && ports_.hasInputExtension();
+  return *inputExtension_;
+}
+
+}  // namespace brindlet

@@ -1,0 +1,69 @@
+#pragma once
+// Which permissions a macro needs, how far each is granted (read without asking anyone), asking
+// for one, and opening its settings page.
+//
+// On this desktop: accessibility is AT-SPI's switch, which asking turns on; noticing typed text
+// works on X11 with the input extension; calendars can't be read; location is what GeoClue
+// makes available; notifications need a notification server on the session bus; no app is
+// scripted through a permission, so a macro never needs automation, and Wi-Fi names need no
+// location.
+#include <asio/awaitable.hpp>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bus/bus_client.h"
+#include "model/macro.h"
+#include "permissions/permission.h"
+#include "ports/accessibility_permission.h"
+#include "ports/location_service.h"
+
+namespace brindlet {
+
+struct PermissionPorts {
+  std::shared_ptr<AccessibilityPermission> accessibility{};
+  std::shared_ptr<LocationService> location{};
+  // The session bus, to see whether a notification server runs; null without one.
+  std::shared_ptr<BusClient> sessionBus{};
+  // Whether the display is X11 with its input extension (asked at most once).
+  std::function<bool()> hasInputExtension{};
+  // Starts a program without waiting for it.
+  std::function<void(std::string program, std::vector<std::string> arguments)> launch{};
+  std::string settingsProgram = "/usr/bin/gnome-control-center";
+};
+
+class Permissions {
+ public:
+  explicit Permissions(PermissionPorts ports) : ports_(std::move(ports)) {}
+
+  // Each permission once, in first-seen order: the triggers', the conditions', then the
+  // switched-on steps' at any depth.
+  static std::vector<Permission> required(const Macro& macro);
+  static std::vector<Permission> requiredByTrigger(std::string_view type, const Value::Dict& params);
+  static std::vector<Permission> requiredByCondition(std::string_view type);
+  static std::vector<Permission> requiredByAction(std::string_view type);
+
+  asio::awaitable<Permission::Status> status(Permission permission);
+  // Asks for it, or sends the person to its settings; the caller reads status() again.
+  asio::awaitable<void> request(Permission permission);
+  // Opens the permission's settings panel, where the desktop has one.
+  void openSettings(const Permission& permission);
+
+  // Whether this copy was built without a release signature.
+#ifdef BRINDLET_SIGNED_BUILD
+  static constexpr bool isUnsignedBuild = false;
+#else
+  static constexpr bool isUnsignedBuild = true;
+#endif
+
+ private:
+  asio::awaitable<bool> hasNotificationServer();
+  bool inputExtension();
+
+  PermissionPorts ports_;
+  std::optional<bool> inputExtension_;
+};
+
+}  // namespace brindlet
