@@ -7,6 +7,8 @@
 #include "async/sleep.h"
 #include "base/app_info.h"
 #include "builtins/standard_registry.h"
+#include "bus/bus_client.h"
+#include "desktop/x11_session.h"
 #include "linux/linux_monitor_ports.h"
 #include "payments/payment_network.h"
 #include "secrets/keychain_secrets.h"
@@ -89,8 +91,27 @@ ApplicationServices assembleApplication(asio::any_io_executor executor, std::sha
   services.plugins = PluginHost::create(
       executor, bus, PluginHost::Places::standard(pluginAppFolders(*services.defaults)),
       PluginHost::Callbacks{.onChange = callbacks.pluginsChanged, .onEvent = callbacks.pluginEvent});
-  services.monitors =
-      SystemMonitors::create(executor, linuxMonitorPorts(executor), callbacks.monitorEvent);
+  MonitorPorts ports = linuxMonitorPorts(executor);
+  std::shared_ptr<BusClient> sessionBus;
+  try {
+    sessionBus = BusClient::open(SdBusConnection::Kind::session, executor);
+  } catch (const std::exception&) {
+  }
+  services.permissions = std::make_shared<Permissions>(PermissionPorts{
+      .accessibility = ports.accessibility,
+      .location = ports.location,
+      .sessionBus = std::move(sessionBus),
+      .hasInputExtension =
+          [] {
+            const auto session = openX11Session();
+            return session && session->hasInputExtension();
+          },
+      .launch = [processes = systemServices->processes](std::string program,
+                                                        std::vector<std::string> arguments) {
+        processes->launch(std::move(program), std::move(arguments));
+      }});
+  services.monitors = SystemMonitors::create(executor, std::move(ports), callbacks.monitorEvent);
+  services.monitors->setOnProblem(callbacks.monitorProblem);
   services.payments = PaymentsMonitor::make(
       executor, services.files.payments,
       std::make_shared<KeychainSecrets>(std::string(AppInfo::bundleID) + ".payments"),

@@ -17,6 +17,7 @@
 #include "catalogue/hotkey.h"
 #include "monitors/system_monitors.h"
 #include "payments/payments_monitor.h"
+#include "permissions/permissions.h"
 #include "plugins/plugin_host.h"
 #include "ports/dialogs.h"
 #include "root/composition.h"
@@ -49,6 +50,8 @@ struct ApplicationCallbacks {
   std::function<void(TriggerEvent)> paymentEvent;
   // A registered global shortcut was pressed: the id it was registered under, and the shortcut.
   std::function<void(Uuid, Hotkey)> hotkeyPressed;
+  // A sentence about a problem the monitors found while watching, for the person to see.
+  std::function<void(std::string)> monitorProblem;
 };
 
 struct ApplicationServices {
@@ -58,6 +61,7 @@ struct ApplicationServices {
   std::shared_ptr<PluginHost> plugins;
   std::shared_ptr<SystemMonitors> monitors;  // none where nothing is watched
   std::shared_ptr<PaymentsMonitor> payments;  // none where nothing is polled
+  std::shared_ptr<Permissions> permissions;  // none where no permission is read
   std::shared_ptr<Bus> bus;
   // Replaces the registered global shortcuts and gives the ids the system refused; none where
   // shortcuts can't be registered.

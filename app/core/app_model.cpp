@@ -71,6 +71,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
   }
   usage_ = usageStore_->load();
   sync(macros_);
+  startPermissionTimer();
   spawn(startUp(QPointer<AppModel>(this), main_, services_));
 }
 
@@ -96,6 +97,9 @@ ApplicationCallbacks AppModel::callbacks() {
       }),
       .hotkeyPressed = onMain<Uuid, Hotkey>(main_, self, [](AppModel& model, Uuid id, Hotkey hotkey) {
         model.hotkeyPressed(id, hotkey);
+      }),
+      .monitorProblem = onMain<std::string>(main_, self, [](AppModel& model, std::string text) {
+        model.addLoadError(std::move(text));
       }),
   };
 }

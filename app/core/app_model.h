@@ -28,6 +28,7 @@
 #include "core/pending_import.h"
 #include "exchange/proposals.h"
 #include "monitors/system_monitors.h"
+#include "permissions/permissions.h"
 #include "root/application_services.h"
 #include "run/step_gate.h"
 #include "stores/activity_log.h"
@@ -140,6 +141,20 @@ class AppModel final : public QObject {
   std::vector<Macro> macrosUsingPayments() const;
   int paymentProblemCount() const;
 
+  // The permissions the macros need and their last known status (read every 3 s, after every
+  // synchronisation and after asking). A permission is missing when its recorded status is
+  // anything but granted.
+  const std::map<Permission, Permission::Status>& permissionStatus() const { return permissionStatus_; }
+  void refreshPermissions();
+  // Asks the desktop for it, then reads the statuses again.
+  void request(const Permission& permission);
+  // Every permission some macro (switched on or not) needs, in first-seen order.
+  std::vector<Permission> allPermissions() const;
+  std::vector<Macro> macrosNeeding(const Permission& permission) const;
+  std::vector<Permission> missingPermissions(const Macro& macro) const;
+  // The missing permissions of switched-on macros that are denied or not asked yet.
+  int missingPermissionCount() const;
+
   // Links and files the application was asked to open.
   void open(const std::vector<std::string>& uris);
 
@@ -224,6 +239,7 @@ class AppModel final : public QObject {
   void showUpdateChanged();
   void draggingMacroChanged();
   void draggingStepChanged();
+  void permissionStatusChanged();
   // The application should bring its window forward.
   void activationRequested();
   void pendingImportChanged();
@@ -254,6 +270,10 @@ class AppModel final : public QObject {
   void noteChange(const std::vector<Macro>& next);
   // The name, or the name followed by " 2", " 3" and so on: the first no macro has.
   std::string unusedName(const std::string& name) const;
+  void startPermissionTimer();
+  static asio::awaitable<void> readPermissions(QPointer<AppModel> self, std::vector<Permission> permissions,
+                                               int generation);
+  static asio::awaitable<void> askFor(QPointer<AppModel> self, Permission permission);
   void listenForAgentRuns();
   void route(TriggerEvent event);
   void handle(TriggerEvent event);
@@ -314,6 +334,7 @@ class AppModel final : public QObject {
   std::optional<Uuid> draggingStep_;
   std::optional<PendingImport> pendingImport_;
   std::vector<PendingImport> waitingImports_;
+  std::map<Permission, Permission::Status> permissionStatus_;
 
   std::map<Uuid, Macro> saved_;
   std::vector<Uuid> savedOrder_;
@@ -324,6 +345,8 @@ class AppModel final : public QObject {
   QTimer syncSoon_;
   QTimer activitySaveSoon_;
   QTimer countdownTick_;
+  QTimer permissionTimer_;
+  int permissionReads_ = 0;  // the latest read publishes
 };
 
 }  // namespace brindlet

@@ -85,6 +85,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
     }(services_.payments, polled));
   }
   lastNeeds_ = std::move(needs);
+  refreshPermissions();
 }
 
 // The switched-on macros' shortcuts under their triggers' ids, and the Quick Run one. The

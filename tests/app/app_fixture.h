@@ -80,6 +80,7 @@ class AppFixture : public ::testing::Test {
         broughtForward.push_back(id);
         return true;
       };
+      if (moreServices) moreServices(services, callbacks, io_.get_executor());
       return services;
     });
     return *model;
@@ -113,6 +114,8 @@ class AppFixture : public ::testing::Test {
   std::vector<std::string> broughtForward;
   std::vector<std::map<Uuid, Hotkey>> registrations;
   std::string refusedShortcut = "taken";  // shortcuts shown so are refused by the system
+  // Adds services a test needs beyond these (monitors, permissions).
+  std::function<void(ApplicationServices&, const ApplicationCallbacks&, asio::any_io_executor)> moreServices;
   std::unique_ptr<AppModel> model;
 
  private:

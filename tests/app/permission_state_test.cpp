@@ -1,0 +1,109 @@
+// The permissions the macros need as the application publishes them, and the monitors'
+// problems reaching the person.
+#include <gtest/gtest.h>
+
+#include "app_fixture.h"
+#include "system/fakes/fake_calendar.h"
+#include "system/fakes/fake_location.h"
+#include "system/fakes/fake_ports.h"
+
+namespace brindlet {
+namespace {
+
+using testing::AppFixture;
+using Case = Permission::Status::Case;
+
+Macro macroWith(std::string name, std::vector<std::string> triggerTypes, bool enabled = true) {
+  Macro macro;
+  macro.name = std::move(name);
+  macro.isEnabled = enabled;
+  for (std::string& type : triggerTypes) macro.triggers.push_back({.type = std::move(type)});
+  return macro;
+}
+
+class PermissionState : public AppFixture {
+ protected:
+  PermissionState() {
+    moreServices = [this](ApplicationServices& services, const ApplicationCallbacks& callbacks,
+                          asio::any_io_executor executor) {
+      services.permissions = std::make_shared<Permissions>(
+          PermissionPorts{.accessibility = accessibility, .location = location});
+      services.monitors = SystemMonitors::create(
+          executor,
+          MonitorPorts{.frontWindow = std::make_shared<testing::FakeFrontWindow>(),
+                       .accessibility = accessibility,
+                       .calendar = calendar,
+                       .now = [] { return std::chrono::system_clock::now(); }},
+          callbacks.monitorEvent);
+      services.monitors->setOnProblem(callbacks.monitorProblem);
+    };
+  }
+
+  std::optional<Case> statusOf(const Permission& permission) {
+    const auto found = model->permissionStatus().find(permission);
+    if (found == model->permissionStatus().end()) return std::nullopt;
+    return found->second.kase();
+  }
+
+  std::shared_ptr<testing::FakeAccessibility> accessibility = std::make_shared<testing::FakeAccessibility>();
+  std::shared_ptr<testing::FakeLocation> location = std::make_shared<testing::FakeLocation>();
+  std::shared_ptr<testing::FakeCalendar> calendar = std::make_shared<testing::FakeCalendar>();
+};
+
+TEST_F(PermissionState, NeededPermissionsAreReadAndCountedAsTheViewsShowThem) {
+  accessibility->granted = false;
+  location->accuracy = 0;
+  AppModel& app = start();
+  app.setMacros({macroWith("Windows", {"window", "location"}), macroWith("Invites", {"calendarInvite"}),
+                 macroWith("Off", {"location"}, false), macroWith("Plain", {"hotkey"})});
+  ASSERT_TRUE(until([&] { return app.permissionStatus().size() == 3; }));
+  EXPECT_EQ(statusOf(Permission::accessibility()), Case::denied);
+  EXPECT_EQ(statusOf(Permission::location()), Case::denied);
+  EXPECT_EQ(statusOf(Permission::calendars()), Case::unknown);
+
+  const std::vector<Permission> all{Permission::accessibility(), Permission::location(), Permission::calendars()};
+  EXPECT_EQ(app.allPermissions(), all);
+  ASSERT_EQ(app.macrosNeeding(Permission::location()).size(), 2u);
+  EXPECT_EQ(app.macrosNeeding(Permission::location())[1].name, "Off");
+  EXPECT_EQ(app.missingPermissions(app.macros()[1]), std::vector<Permission>{Permission::calendars()});
+  EXPECT_TRUE(app.missingPermissions(app.macros()[3]).empty());
+  // Unknown is listed but not counted; a switched-off macro's needs are not counted.
+  EXPECT_EQ(app.missingPermissionCount(), 2);
+}
+
+TEST_F(PermissionState, AGrantedPermissionConfiguresTheMonitorsAgainAndAWithdrawnOneDoesNot) {
+  accessibility->granted = false;
+  AppModel& app = start();
+  app.setMacros({macroWith("Meeting window", {"window", "calendarEvent"})});
+  ASSERT_TRUE(until([&] { return statusOf(Permission::accessibility()) == Case::denied; }));
+  ASSERT_TRUE(until([&] { return calendar->requests == 1; }));  // configured once, by the sync
+
+  accessibility->granted = true;
+  app.refreshPermissions();
+  ASSERT_TRUE(until([&] { return statusOf(Permission::accessibility()) == Case::granted; }));
+  EXPECT_TRUE(until([&] { return calendar->requests == 2; }));
+
+  accessibility->granted = false;
+  app.refreshPermissions();
+  ASSERT_TRUE(until([&] { return statusOf(Permission::accessibility()) == Case::denied; }));
+  settle();
+  EXPECT_EQ(calendar->requests, 2);
+
+  // Asking turns accessibility on and reads again.
+  app.request(Permission::accessibility());
+  EXPECT_TRUE(until([&] { return accessibility->requests == 1; }));
+}
+
+TEST_F(PermissionState, TheMonitorsProblemsReachTheLoadErrorsOnce) {
+  AppModel& app = start();
+  app.setMacros({macroWith("Mail", {"mail"})});
+  ASSERT_TRUE(until([&] { return !app.loadErrors().empty(); }));
+  app.setMacros({macroWith("Mail", {"mail"}), macroWith("More mail", {"mail"})});
+  settle(std::chrono::milliseconds(400));
+  EXPECT_EQ(app.loadErrors(), std::vector<std::string>{
+                                  "Brindlet has no mail app it can ask for new messages on this computer, so "
+                                  "\u201CNew Mail\u201D triggers won't start."});
+}
+
+}  // namespace
+}  // namespace brindlet
