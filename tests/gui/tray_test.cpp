@@ -109,6 +109,16 @@ TEST_F(TrayTest, MenuIconAndTooltipFollowTheModel) {
   EXPECT_TRUE(until([&] { return tray.menu().actions().front()->text() == "Waiting for you"; }));
 }
 
+TEST_F(TrayTest, ChoosingAMacroRunsItByHand) {
+  AppModel& app = start();
+  BrindletApp scenes(app, defaults());
+  ASSERT_TRUE(until([&] { return find(scenes.tray().menu(), "Morning") != nullptr; }));
+  find(scenes.tray().menu(), "Morning")->trigger();
+  ASSERT_TRUE(until([&] { return app.lastRun(pinned.id).has_value(); }));
+  EXPECT_EQ(app.lastRun(pinned.id)->trigger, "Manual");
+  EXPECT_FALSE(app.lastRun(brew.id).has_value());
+}
+
 TEST_F(TrayTest, WithoutATrayTheEditorOpensOnceAndStaysOne) {
   AppModel& app = start();
   BrindletApp scenes(app, defaults());

@@ -35,7 +35,7 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
     : QObject(parent),
       model_(model),
       tray_(model,
-            {.run = {},
+            {.run = [&model](const Uuid& id) { model.run(id); },
              .quickRun = [&model] { model.toggleQuickRun(); },
              .openEditor = [this] { showEditor(); },
              .openSettings = [this] { showSettings(); },
