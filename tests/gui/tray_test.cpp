@@ -46,6 +46,14 @@ QAction* find(const QMenu& menu, const QString& text) {
   return nullptr;
 }
 
+// The menu bar's menu with that title.
+const QMenu* menu(const QMainWindow& window, const QString& title) {
+  for (const QAction* action : window.menuBar()->actions()) {
+    if (action->menu() != nullptr && action->text() == title) return action->menu();
+  }
+  return nullptr;
+}
+
 class TrayTest : public AppFixture {
  protected:
   static void SetUpTestSuite() { testing::ensureGuiApplication(); }
@@ -119,6 +127,30 @@ TEST_F(TrayTest, ChoosingAMacroRunsItByHand) {
   EXPECT_FALSE(app.lastRun(brew.id).has_value());
 }
 
+TEST_F(TrayTest, ChangesAfterTheEditorOpensCanBeUndoneFromItsEditMenu) {
+  AppModel& app = start();
+  BrindletApp scenes(app, defaults());
+  ASSERT_TRUE(until([&] { return app.macros().size() == 2; }));
+  const std::vector<Macro> original = app.macros();
+  std::vector<Macro> renamed = original;
+  renamed[0].name = "Renamed";
+  // Before there is a window, changes aren't recorded.
+  app.setMacros(renamed);
+  app.setMacros(original);
+
+  scenes.showEditor();
+  const QMenu* edit = menu(*scenes.editor(), "&Edit");
+  ASSERT_NE(edit, nullptr);
+  QAction* undo = edit->actions().at(0);
+  EXPECT_FALSE(undo->isEnabled());
+  app.setMacros(renamed);
+  EXPECT_EQ(undo->text(), "Undo Edit Macro");
+  undo->trigger();
+  EXPECT_EQ(app.macros(), original);
+  edit->actions().at(1)->trigger();
+  EXPECT_EQ(app.macros().front().name, "Renamed");
+}
+
 TEST_F(TrayTest, WithoutATrayTheEditorOpensOnceAndStaysOne) {
   AppModel& app = start();
   BrindletApp scenes(app, defaults());
@@ -150,8 +182,8 @@ TEST_F(TrayTest, WithoutATrayTheEditorOpensOnceAndStaysOne) {
     }
   }
   EXPECT_EQ(items, (std::vector<std::string>{"New Macro Ctrl+N", "Import Macro\u2026 Ctrl+Shift+I",
-                                             "Export Macro\u2026 Ctrl+Shift+E", "Quit Brindlet Ctrl+Q",
-                                             "Welcome Guide ", "Send Feedback\u2026 "}));
+                                             "Export Macro\u2026 Ctrl+Shift+E", "Quit Brindlet Ctrl+Q", "Undo Ctrl+Z",
+                                             "Redo Ctrl+Shift+Z", "Welcome Guide ", "Send Feedback\u2026 "}));
   editor->menuBar()->actions().front()->menu()->actions().front()->trigger();
   EXPECT_TRUE(app.showNewMacro());
 }

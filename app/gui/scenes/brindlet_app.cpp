@@ -66,6 +66,8 @@ void BrindletApp::showEditor() {
         .welcomeGuide = [model] { model->setShowOnboarding(true); },
         .sendFeedback = [model] { model->setShowFeedback(true); },
         .changelog = changelog});
+    // Changes of the macro list are recorded on the window's undo stack from now on.
+    model_.setUndoStack(&editor_->undoStack());
   }
   bringForward(*editor_);
 }

@@ -38,6 +38,14 @@ EditorWindow::EditorWindow(Commands commands, QWidget* parent) : QMainWindow(par
   file->addSeparator();
   add(file, QStringLiteral("Quit ") + qtext(AppInfo::name), QKeySequence(QStringLiteral("Ctrl+Q")), commands.quit);
 
+  // Undo and Redo name the step they act on ("Undo Edit Macro").
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  QAction* undo = undoStack_.createUndoAction(edit);
+  undo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+  QAction* redo = undoStack_.createRedoAction(edit);
+  redo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+  edit->addActions({undo, redo});
+
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   add(help, QStringLiteral("Welcome Guide"), {}, commands.welcomeGuide);
   add(help, QStringLiteral("Send Feedback\u2026"), {}, commands.sendFeedback);

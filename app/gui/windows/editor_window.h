@@ -1,8 +1,9 @@
 #pragma once
 // The editor window's frame: one window, found by its object name "editor", titled with the
-// application's name, with the main menu's commands on its menu bar. Its content comes with the
-// main window.
+// application's name, with the main menu's commands and the Edit menu's Undo and Redo on its
+// menu bar. Its content comes with the main window.
 #include <QMainWindow>
+#include <QUndoStack>
 
 #include <functional>
 #include <string>
@@ -25,10 +26,16 @@ class EditorWindow final : public QMainWindow {
 
   explicit EditorWindow(Commands commands, QWidget* parent = nullptr);
 
+  // What the Edit menu's Undo and Redo act on; the application object records its changes here.
+  QUndoStack& undoStack() { return undoStack_; }
+
   static constexpr int minimumWidth = 860;
   static constexpr int minimumHeight = 520;
   static constexpr int firstWidth = 1120;
   static constexpr int firstHeight = 740;
+
+ private:
+  QUndoStack undoStack_;
 };
 
 }  // namespace brindlet
