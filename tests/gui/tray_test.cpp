@@ -4,9 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QUrl>
 
 #include <string>
 #include <vector>
@@ -151,6 +153,30 @@ TEST_F(TrayTest, ChangesAfterTheEditorOpensCanBeUndoneFromItsEditMenu) {
   EXPECT_EQ(app.macros().front().name, "Renamed");
 }
 
+// Records the addresses handed to the system's default handler.
+class OpenedLinks : public QObject {
+  Q_OBJECT
+
+ public:
+  OpenedLinks() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+  ~OpenedLinks() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+  std::vector<std::string> links;
+
+ public Q_SLOTS:
+  void open(const QUrl& url) { links.push_back(url.toString().toStdString()); }
+};
+
+TEST_F(TrayTest, WhatsNewOpensTheReleaseNotesWhenTheBuildNamesThem) {
+  EditorWindow editor({.changelog = "https://example.org/brindlet/releases"});
+  const QMenu* help = menu(editor, "&Help");
+  ASSERT_NE(help, nullptr);
+  QAction* whatsNew = help->actions().back();
+  ASSERT_EQ(whatsNew->text(), "What's New");
+  OpenedLinks opened;
+  whatsNew->trigger();
+  EXPECT_EQ(opened.links, std::vector<std::string>{"https://example.org/brindlet/releases"});
+}
+
 TEST_F(TrayTest, WithoutATrayTheEditorOpensOnceAndStaysOne) {
   AppModel& app = start();
   BrindletApp scenes(app, defaults());
@@ -231,3 +257,5 @@ TEST_F(TrayTest, DrawsTheMenuAndTheMarksToPictures) {
 
 }  // namespace
 }  // namespace brindlet
+
+#include "tray_test.moc"
