@@ -49,7 +49,7 @@ asio::awaitable<void> launchEntry(const SystemServices& services, const ActionCo
       services.programs.launcher, std::move(arguments), std::nullopt, 30, std::nullopt, context.cancellation);
   if (result.exitCode != 0) {
     const std::string reason(text::trimmedWhitespaceAndNewlines(result.stderr));
-    throw BrindletError::message(reason.empty() ? "Couldn't open " + entry.app.name : reason);
+    throw BrindletError::message(reason.empty() ? "Couldn't open " + entry.app.localizedName : reason);
   }
 }
 

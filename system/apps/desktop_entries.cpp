@@ -37,12 +37,54 @@ std::string unescaped(std::string_view value) {
   return out;
 }
 
+// The keys that name an entry in the locale, the best match first: "Name[sr_RS@latin]",
+// "Name[sr_RS]", "Name[sr@latin]", "Name[sr]" for "sr_RS.UTF-8@latin".
+std::vector<std::string> localizedKeys(std::string_view locale) {
+  std::string modifier;
+  if (const std::size_t at = locale.find('@'); at != std::string_view::npos) {
+    modifier = locale.substr(at + 1);
+    locale = locale.substr(0, at);
+  }
+  locale = locale.substr(0, locale.find('.'));
+  std::string country;
+  if (const std::size_t underscore = locale.find('_'); underscore != std::string_view::npos) {
+    country = locale.substr(underscore + 1);
+    locale = locale.substr(0, underscore);
+  }
+  if (locale.empty()) return {};
+  const std::string lang(locale);
+  std::vector<std::string> names;
+  if (!country.empty() && !modifier.empty()) names.push_back(lang + "_" + country + "@" + modifier);
+  if (!country.empty()) names.push_back(lang + "_" + country);
+  if (!modifier.empty()) names.push_back(lang + "@" + modifier);
+  names.push_back(lang);
+  for (std::string& name : names) name = "Name[" + name + "]";
+  return names;
+}
+
 }  // namespace
 
-std::optional<App> read(const fs::path& file) {
+std::string messagesLocale(const std::function<const char*(const char*)>& variable) {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = variable(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return {};
+}
+
+std::string messagesLocale() {
+  return messagesLocale([](const char* name) -> const char* { return std::getenv(name); });
+}
+
+std::optional<App> read(const fs::path& file) { return read(file, messagesLocale()); }
+
+std::optional<App> read(const fs::path& file, std::string_view locale) {
   std::ifstream in(file);
   if (!in) return std::nullopt;
   std::optional<std::string> name;
+  const std::vector<std::string> keys = localizedKeys(locale);
+  std::optional<std::string> localized;
+  std::size_t localizedRank = keys.size();
   bool hidden = false;
   bool inEntryGroup = false;
   std::string line;
@@ -59,11 +101,17 @@ std::optional<App> read(const fs::path& file) {
     const std::string_view value = text::trimmedSpacesAndTabs(trimmed.substr(equals + 1));
     if (key == "Hidden") hidden = value == "true";
     if (key == "Name" && !name) name = unescaped(value);
+    const std::size_t rank = static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+    if (rank < localizedRank) {
+      localized = unescaped(value);
+      localizedRank = rank;
+    }
   }
   if (!name) return std::nullopt;
   std::string id = file.filename().string();
   if (id.ends_with(extension)) id.erase(id.size() - extension.size());
-  return App{*name, std::move(id), hidden};
+  std::string shown = localized.value_or(*name);
+  return App{*name, std::move(id), hidden, std::move(shown)};
 }
 
 std::vector<fs::path> applicationFolders() {
@@ -97,9 +145,10 @@ std::vector<App> appsIn(const fs::path& folder) {
     if (name.size() > extension.size() && name.ends_with(extension)) files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());
+  const std::string locale = messagesLocale();
   std::vector<App> apps;
   for (const fs::path& file : files) {
-    if (auto app = read(file)) apps.push_back(std::move(*app));
+    if (auto app = read(file, locale)) apps.push_back(std::move(*app));
   }
   return apps;
 }

@@ -2,6 +2,7 @@
 // Installed applications as the Linux desktop knows them: desktop entries ("<id>.desktop") in
 // the "applications" folders of the XDG data directories. Apps are identified by that id.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,8 +14,16 @@ struct App {
   std::string name;  // the entry's Name=
   std::string id;    // the file name without ".desktop"
   bool hidden = false;  // Hidden=true: deleted, also for the same id in later folders
+  // What the app is called on screen: the entry's Name[…]= for the messages locale, else Name=.
+  std::string localizedName{};
   friend bool operator==(const App&, const App&) = default;
 };
+
+// The locale messages are shown in, as the environment names it ("de_DE.UTF-8@euro"): LC_ALL,
+// else LC_MESSAGES, else LANG, a variable set but empty counting as unset; empty when none is
+// set. `variable` reads one environment variable; without it, the process's environment.
+std::string messagesLocale(const std::function<const char*(const char*)>& variable);
+std::string messagesLocale();
 
 // The "applications" folders of $XDG_DATA_HOME, then of each of $XDG_DATA_DIRS, in order.
 std::vector<std::filesystem::path> applicationFolders();
@@ -22,7 +31,11 @@ std::vector<std::filesystem::path> applicationFolders();
 // Anything else is never looked up, so it cannot reach another folder.
 bool isValidID(std::string_view id);
 // The Name= and Hidden= of one entry file's [Desktop Entry] group, with the file name as its id;
-// nothing when the file cannot be read or names no app.
+// nothing when the file cannot be read or names no app. The localized name is the first of
+// Name[lang_COUNTRY@MODIFIER], Name[lang_COUNTRY], Name[lang@MODIFIER] and Name[lang] that the
+// entry has for `locale` (its codeset ignored), else Name=.
+std::optional<App> read(const std::filesystem::path& file, std::string_view locale);
+// The same in the messages locale.
 std::optional<App> read(const std::filesystem::path& file);
 // The entries directly in the folder (no subfolders), by file name; files without a Name= in
 // their [Desktop Entry] group are left out. A folder that cannot be listed has none.

@@ -58,7 +58,7 @@ std::optional<App> appOfFile(const fs::path& file, const std::vector<fs::path>& 
   if (!fs::is_regular_file(file, error)) return std::nullopt;
   const std::optional<DesktopEntries::App> entry = DesktopEntries::read(file);
   if (!entry || entry->hidden) return std::nullopt;
-  return App{entry->name, desktopIDOf(file, folders)};
+  return App{entry->localizedName, desktopIDOf(file, folders)};
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ std::optional<App> byID(const std::string& id, const std::vector<fs::path>& fold
     if (!fs::is_regular_file(file, error)) continue;
     const std::optional<DesktopEntries::App> entry = DesktopEntries::read(file);
     if (!entry || entry->hidden) return std::nullopt;
-    return App{entry->name, id};
+    return App{entry->localizedName, id};
   }
   return std::nullopt;
 }

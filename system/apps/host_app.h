@@ -14,7 +14,7 @@
 namespace brindlet::HostApp {
 
 struct App {
-  std::string name;       // the entry's Name=
+  std::string name;       // the entry's name in the messages locale
   std::string desktopID;  // the entry's id, without ".desktop"
   friend bool operator==(const App&, const App&) = default;
 };

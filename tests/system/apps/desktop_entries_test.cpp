@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,62 @@ TEST(DesktopEntries, ReadsTheNameOfTheEntryGroupOnly) {
   writeEntry(dir.path(), "nameless.desktop", "[Desktop Entry]\nExec=true\n[Other]\nName=Late\n");
   writeEntry(dir.path(), "notes.txt", "[Desktop Entry]\nName=Notes\n");
   writeEntry(dir.path() / "sub", "deep.desktop", "[Desktop Entry]\nName=Deep\n");
+  testing::ScopedEnvironment all("LC_ALL", "de_DE.UTF-8");
   EXPECT_EQ(DesktopEntries::appsIn(dir.path()),
-            (std::vector<DesktopEntries::App>{{"Gone", "gone", true}, {"Text Editor", "org.example.Editor"}}));
+            (std::vector<DesktopEntries::App>{{"Gone", "gone", true, "Gone"},
+                                              {"Text Editor", "org.example.Editor", false, "Bearbeiter"}}));
   EXPECT_TRUE(DesktopEntries::appsIn(dir / "missing").empty());
+}
+
+TEST(DesktopEntries, TheLocalizedNameIsTheClosestMatchOfTheMessagesLocale) {
+  testing::TempDir dir;
+  writeEntry(dir.path(), "files.desktop",
+             "[Desktop Entry]\nName[sr]=sr\nName[sr@latin]=sr@latin\nName=Files\nName[sr_RS]=sr_RS\n"
+             "Name[sr_RS@latin]=sr_RS@latin\nName[de]=Alle\\sDateien\nName[de_CH]=de_CH\nName[pt_BR]=pt_BR\n"
+             "[Desktop Action new]\nName[fr]=Nouveau\n");
+  const struct {
+    const char* locale;
+    const char* name;
+  } cases[] = {
+      {"sr_RS.UTF-8@latin", "sr_RS@latin"},
+      {"sr_RS@latin", "sr_RS@latin"},
+      {"sr_RS.UTF-8", "sr_RS"},
+      {"sr_ME@latin", "sr@latin"},
+      {"sr_ME", "sr"},
+      {"sr@ijekavian", "sr"},
+      {"de_AT.UTF-8", "Alle Dateien"},  // escapes undone as in Name=
+      {"de", "Alle Dateien"},           // never a more particular entry than the locale asks for
+      {"de_CH", "de_CH"},
+      {"pt", "Files"},
+      {"fr_FR", "Files"},  // only the entry group counts
+      {"C.UTF-8", "Files"},
+      {"", "Files"},
+  };
+  for (const auto& [locale, name] : cases) {
+    SCOPED_TRACE(locale);
+    const std::optional<DesktopEntries::App> app = DesktopEntries::read(dir / "files.desktop", locale);
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->localizedName, name);
+    EXPECT_EQ(app->name, "Files");
+  }
+}
+
+TEST(DesktopEntries, TheMessagesLocaleIsLcAllThenLcMessagesThenLang) {
+  const struct {
+    const char* all;
+    const char* messages;
+    const char* lang;
+    const char* locale;
+  } cases[] = {
+      {"de_DE.UTF-8", "fr_FR.UTF-8", "en_GB.UTF-8", "de_DE.UTF-8"},
+      {nullptr, "fr_FR.UTF-8", "en_GB.UTF-8", "fr_FR.UTF-8"},
+      {"", "", "en_GB.UTF-8", "en_GB.UTF-8"},  // set but empty counts as unset
+      {nullptr, nullptr, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    const std::map<std::string, const char*> environment{{"LC_ALL", c.all}, {"LC_MESSAGES", c.messages}, {"LANG", c.lang}};
+    EXPECT_EQ(DesktopEntries::messagesLocale([&](const char* name) { return environment.at(name); }), c.locale);
+  }
 }
 
 TEST(DesktopEntries, OnlyIdsThatStayInTheirFolderAreLookedUp) {

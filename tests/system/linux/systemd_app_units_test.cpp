@@ -17,9 +17,10 @@ TEST(SystemdAppUnits, OnlyScopesAndServicesOfInstalledAppsAreApps) {
   testing::TempDir data;
   std::filesystem::create_directories(data.path() / "applications");
   std::ofstream(data.path() / "applications" / "org.example.Editor.desktop")
-      << "[Desktop Entry]\nType=Application\nName=Editor\n";
+      << "[Desktop Entry]\nType=Application\nName=Editor\nName[de]=Bearbeiter\n";
   testing::ScopedEnvironment home("XDG_DATA_HOME", data.path().c_str());
   testing::ScopedEnvironment dirs("XDG_DATA_DIRS", (data.path() / "none").c_str());
+  testing::ScopedEnvironment all("LC_ALL", "C.UTF-8");
 
   const AppEvent editor{"launched", "Editor", "org.example.Editor"};
   const struct {
@@ -38,6 +39,10 @@ TEST(SystemdAppUnits, OnlyScopesAndServicesOfInstalledAppsAreApps) {
     SCOPED_TRACE(unit);
     EXPECT_EQ(appEventOfUnit(unit, "launched"), event);
   }
+  // The app is named as the person's desktop names it.
+  testing::ScopedEnvironment german("LC_ALL", "de_DE.UTF-8");
+  EXPECT_EQ(appEventOfUnit("app-org.example.Editor@8c1f.service", "quit"),
+            (AppEvent{"quit", "Bearbeiter", "org.example.Editor"}));
 }
 
 }  // namespace
