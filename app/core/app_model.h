@@ -23,8 +23,10 @@
 #include <vector>
 
 #include "agents/agent_activity.h"
+#include "core/binding.h"
 #include "core/external_events.h"
 #include "core/file_chooser.h"
+#include "core/macro_template.h"
 #include "core/pending_import.h"
 #include "exchange/proposals.h"
 #include "monitors/system_monitors.h"
@@ -203,6 +205,40 @@ class AppModel final : public QObject {
   // The values the macro's triggers bring, each key once.
   std::vector<OutputSpec> triggerOutputs(const Macro& macro) const;
 
+  // Editing. The editor edits one macro through its binding; a write that changes nothing
+  // publishes nothing, and If steps follow a renamed choice of the step they compare.
+  std::optional<Binding<Macro>> binding(const Uuid& macroID);
+  // A new macro from a gallery entry, last in the list, under a free name, selected.
+  void create(const MacroTemplate& from);
+  // A copy with new ids (its inputs keep theirs), last in the list, selected.
+  void duplicate(const Uuid& macroID);
+  // The selection moves to the macro that takes its place, else the new last one.
+  void deleteMacro(const Uuid& macroID);
+  // Applies the edit; an edit that changes nothing publishes nothing.
+  void update(const Uuid& macroID, const std::function<void(Macro&)>& edit);
+  // Whether a trigger, condition or step card is open.
+  Binding<bool> expandedBinding(const Uuid& cardID);
+  // Shows or hides the inspector; its first showing comes without animation.
+  void toggleInspector();
+  bool inspectorAnimates() const { return inspectorAnimates_; }
+
+  // Dragging. What the window's drag carries: the dragged id's text, and what to call when the
+  // drag is over (it ends this drag's state only while no newer drag has begun).
+  struct DragItem {
+    std::string text;
+    std::function<void()> onEnd;
+  };
+  DragItem beginDrag(const Uuid& macroID);
+  DragItem beginStepDrag(const Uuid& stepID);
+  // A drop, the drag's end or any click in the application's windows.
+  void endDrag();
+  // Whether a live move onto the target (nothing: a folder section) may happen now.
+  bool mayRearrange(const std::optional<Uuid>& target);
+  // The dragged macro put where the target is, in the target's folder.
+  void move(const Uuid& dragged, const Uuid& target);
+  // The macro put first in the folder.
+  void move(const Uuid& macroID, const std::string& toStartOf);
+
   // Undo: the editor window hands over its undo stack; until then changes aren't recorded.
   void setUndoStack(QUndoStack* stack);
   // Puts the whole list back without recording it (undo and redo).
@@ -264,6 +300,7 @@ class AppModel final : public QObject {
   void showTimers(std::vector<RunningTimer> timers);
   void refreshCountdown();
   void addLoadError(std::string text);
+  DragItem beginDrag(std::optional<Uuid> macro, std::optional<Uuid> step);
   void pausedBefore(const Uuid& stepID);
   void endStepping();
   // Records the change of the list to `next` as an undo step, or folds it into the last one.
@@ -298,6 +335,12 @@ class AppModel final : public QObject {
   std::optional<Proposals> proposals_;
   std::shared_ptr<FileChooser> fileChooser_;
   QPointer<QUndoStack> undoStack_;
+  Uuid dragToken_ = Uuid::random();
+  Timestamp lastLiveMove_ = Timestamp::min();
+  std::optional<Uuid> lastDisplaced_;
+  QObject* clickWatcher_ = nullptr;  // a child, installed at the first drag
+  bool inspectorOpenedBefore_ = false;
+  bool inspectorAnimates_ = true;
   std::optional<Stepping> stepping_;
   std::shared_ptr<StepGate> gate_;
   bool isRestoring_ = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "logic/step_list.h"
 #include "base/app_info.h"
 #include "model/json.h"
 #include "base/brindlet_error.h"
@@ -82,14 +83,6 @@ std::string written(const Envelope& envelope) {
   return json::write(Value(std::move(document)), {.pretty = true});
 }
 
-void renewIds(std::vector<Step>& steps) {
-  for (Step& step : steps) {
-    step.id = Uuid::random();
-    renewIds(step.children);
-    renewIds(step.elseChildren);
-  }
-}
-
 Macro fresh(Macro macro) {
   macro.id = Uuid::random();
   macro.isEnabled = false;
@@ -101,7 +94,7 @@ Macro fresh(Macro macro) {
   macro.snoozedUntil.reset();
   for (TriggerConfig& trigger : macro.triggers) trigger.id = Uuid::random();
   for (ConditionConfig& condition : macro.conditions) condition.id = Uuid::random();
-  renewIds(macro.actions);
+  StepList::renewIds(macro.actions);
   return macro;
 }
 

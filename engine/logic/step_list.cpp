@@ -97,4 +97,12 @@ std::vector<Step> mapParams(const std::vector<Step>& steps,
   return out;
 }
 
+void renewIds(std::vector<Step>& steps) {
+  for (Step& step : steps) {
+    step.id = Uuid::random();
+    renewIds(step.children);
+    renewIds(step.elseChildren);
+  }
+}
+
 }  // namespace brindlet::StepList

@@ -26,6 +26,8 @@ bool insert(std::vector<Step>& steps, Step step, Uuid nextTo, bool after);
 bool shift(std::vector<Step>& steps, Uuid id, int offset);
 // Applies change to the step with the id in place; false when no step has it.
 bool update(std::vector<Step>& steps, Uuid id, const std::function<void(Step&)>& change);
+// Gives every step of the tree a new id.
+void renewIds(std::vector<Step>& steps);
 // A copy of the tree with every top-level setting value of every step sent through transform.
 std::vector<Step> mapParams(const std::vector<Step>& steps,
                             const std::function<Value(const Value&)>& transform);

@@ -1,0 +1,120 @@
+// What the editor, the sidebar and the New Macro gallery change: one macro through a binding,
+// new, copied and deleted macros with the selection that follows, small edits, the open cards
+// and the inspector. Every change goes through the macro list, so saving, undo and the engine
+// follow from it.
+#include <algorithm>
+
+#include "core/app_model.h"
+#include "logic/known_values.h"
+#include "logic/step_list.h"
+
+namespace brindlet {
+
+namespace {
+
+std::vector<Macro>::const_iterator findIn(const std::vector<Macro>& macros, const Uuid& id) {
+  return std::find_if(macros.begin(), macros.end(), [&](const Macro& macro) { return macro.id == id; });
+}
+
+}  // namespace
+
+std::optional<Binding<Macro>> AppModel::binding(const Uuid& macroID) {
+  const auto found = findIn(macros_, macroID);
+  if (found == macros_.end()) return std::nullopt;
+  QPointer<AppModel> self(this);
+  return Binding<Macro>(
+      [self, snapshot = *found] {
+        if (self) {
+          if (auto now = findIn(self->macros_, snapshot.id); now != self->macros_.end()) return *now;
+        }
+        return snapshot;
+      },
+      [self, macroID](const Macro& value) {
+        if (!self) return;
+        const auto current = findIn(self->macros_, macroID);
+        if (current == self->macros_.end() || *current == value) return;
+        std::vector<Macro> macros = self->macros_;
+        const auto index = static_cast<std::size_t>(current - self->macros_.begin());
+        macros[index] = KnownValues::followingRenames(*current, value, self->registry_);
+        self->setMacros(std::move(macros));
+      });
+}
+
+void AppModel::create(const MacroTemplate& from) {
+  Macro macro = from.build();
+  if (!macro.icon.empty() && macro.color.empty() && from.id != "blank") macro.color = from.tint;
+  macro.name = unusedName(macro.name);
+  const Uuid id = macro.id;
+  std::vector<Macro> macros = macros_;
+  macros.push_back(macro);
+  setMacros(std::move(macros));
+  setSelection(SidebarItem{SidebarItem::Kind::macro, id});
+  std::set<Uuid> open = expanded_;
+  for (const auto& [item, warnings] : issues(macro)) {
+    if (!warnings.empty()) open.insert(item);
+  }
+  setExpanded(std::move(open));
+}
+
+void AppModel::duplicate(const Uuid& macroID) {
+  const auto found = findIn(macros_, macroID);
+  if (found == macros_.end()) return;
+  Macro copy = *found;
+  copy.id = Uuid::random();
+  copy.name += " Copy";
+  for (TriggerConfig& trigger : copy.triggers) trigger.id = Uuid::random();
+  for (ConditionConfig& condition : copy.conditions) condition.id = Uuid::random();
+  StepList::renewIds(copy.actions);
+  const Uuid id = copy.id;
+  std::vector<Macro> macros = macros_;
+  macros.push_back(std::move(copy));
+  setMacros(std::move(macros));
+  setSelection(SidebarItem{SidebarItem::Kind::macro, id});
+}
+
+void AppModel::deleteMacro(const Uuid& macroID) {
+  const auto found = findIn(macros_, macroID);
+  if (found == macros_.end()) return;
+  const auto index = static_cast<std::size_t>(found - macros_.begin());
+  std::vector<Macro> macros = macros_;
+  macros.erase(macros.begin() + static_cast<std::ptrdiff_t>(index));
+  setMacros(std::move(macros));
+  if (selection_ != SidebarItem{SidebarItem::Kind::macro, macroID}) return;
+  if (macros_.empty()) return setSelection(std::nullopt);
+  setSelection(SidebarItem{SidebarItem::Kind::macro, macros_[std::min(index, macros_.size() - 1)].id});
+}
+
+void AppModel::update(const Uuid& macroID, const std::function<void(Macro&)>& edit) {
+  const auto found = findIn(macros_, macroID);
+  if (found == macros_.end()) return;
+  Macro edited = *found;
+  edit(edited);
+  if (edited == *found) return;
+  std::vector<Macro> macros = macros_;
+  macros[static_cast<std::size_t>(found - macros_.begin())] = std::move(edited);
+  setMacros(std::move(macros));
+}
+
+Binding<bool> AppModel::expandedBinding(const Uuid& cardID) {
+  QPointer<AppModel> self(this);
+  return Binding<bool>([self, cardID] { return self && self->expanded_.contains(cardID); },
+                       [self, cardID](const bool& open) {
+                         if (!self) return;
+                         std::set<Uuid> ids = self->expanded_;
+                         if (open) {
+                           ids.insert(cardID);
+                         } else {
+                           ids.erase(cardID);
+                         }
+                         self->setExpanded(std::move(ids));
+                       });
+}
+
+void AppModel::toggleInspector() {
+  const bool first = !showInspector_ && !inspectorOpenedBefore_;
+  if (first) inspectorOpenedBefore_ = true;
+  inspectorAnimates_ = !first;
+  setShowInspector(!showInspector_);
+}
+
+}  // namespace brindlet

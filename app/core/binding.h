@@ -1,0 +1,24 @@
+#pragma once
+// A two-way binding the views read and write through: a value of the application object,
+// reached by a handle that holds the object weakly. Once the object is gone, reading gives
+// what the binding was made for and writing does nothing.
+#include <functional>
+#include <utility>
+
+namespace brindlet {
+
+template <class T>
+class Binding {
+ public:
+  Binding(std::function<T()> read, std::function<void(const T&)> write)
+      : read_(std::move(read)), write_(std::move(write)) {}
+
+  T get() const { return read_(); }
+  void set(const T& value) const { write_(value); }
+
+ private:
+  std::function<T()> read_;
+  std::function<void(const T&)> write_;
+};
+
+}  // namespace brindlet

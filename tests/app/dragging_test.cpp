@@ -1,0 +1,116 @@
+// Dragging macros and steps: the drag state, its end by the drag's own item, a drop or any
+// click, the throttle of live moves, and the moves of the macro list.
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+
+#include "app_fixture.h"
+#include "model/macro_order.h"
+
+namespace brindlet {
+namespace {
+
+using testing::AppFixture;
+using namespace std::chrono_literals;
+
+Macro named(std::string name, std::string folder = {}) {
+  Macro macro;
+  macro.name = std::move(name);
+  macro.folder = std::move(folder);
+  return macro;
+}
+
+class Dragging : public AppFixture {
+ protected:
+  AppModel& startWith(const std::vector<Macro>& macros) {
+    MacroStore store(files().macros);
+    std::vector<Uuid> order;
+    for (const Macro& macro : macros) {
+      store.save(macro);
+      order.push_back(macro.id);
+    }
+    MacroOrder::save(order, files().order);
+    return start();
+  }
+
+  std::string names() const {
+    std::string text;
+    for (const Macro& macro : model->macros()) text += (text.empty() ? "" : " ") + macro.name;
+    return text;
+  }
+};
+
+TEST_F(Dragging, LiveMovesAreThrottled) {
+  AppModel& app = startWith({});
+  const Uuid b = Uuid::random();
+  const Uuid c = Uuid::random();
+  struct Move {
+    std::chrono::milliseconds later;
+    std::optional<Uuid> target;
+    bool allowed;
+  };
+  // Each list starts with a new drag; times are from the previous call.
+  const std::vector<std::vector<Move>> drags = {
+      {{0ms, b, true}, {30ms, c, false}},
+      {{0ms, b, true}, {30ms, std::nullopt, false}, {25ms, c, true}},
+      {{0ms, b, true}, {200ms, b, false}, {300ms, b, true}},
+      {{0ms, b, true}, {100ms, c, true}},
+      {{0ms, std::nullopt, true}, {100ms, std::nullopt, true}},
+  };
+  for (const auto& drag : drags) {
+    app.beginDrag(Uuid::random());
+    for (const Move& move : drag) {
+      now += move.later;
+      EXPECT_EQ(app.mayRearrange(move.target), move.allowed) << move.later.count();
+    }
+  }
+}
+
+TEST_F(Dragging, AnEarlierDragsLateEndLeavesTheNewerDragAloneAndAnyClickEndsIt) {
+  AppModel& app = startWith({});
+  const Uuid first = Uuid::random();
+  const Uuid step = Uuid::random();
+  AppModel::DragItem earlier = app.beginDrag(first);
+  EXPECT_EQ(earlier.text, first.string());
+  EXPECT_EQ(app.draggingMacro(), first);
+  AppModel::DragItem later = app.beginStepDrag(step);
+  EXPECT_FALSE(app.draggingMacro());
+  EXPECT_EQ(app.draggingStep(), step);
+  earlier.onEnd();
+  EXPECT_EQ(app.draggingStep(), step);
+  later.onEnd();
+  EXPECT_FALSE(app.draggingStep());
+
+  app.beginDrag(first);
+  QObject somewhere;
+  QMouseEvent click(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(&somewhere, &click);
+  EXPECT_FALSE(app.draggingMacro());
+}
+
+TEST_F(Dragging, MovesOntoARowOrIntoAFolderRearrangeTheList) {
+  Macro a = named("A"), b = named("B"), c = named("C", "Work");
+  AppModel& app = startWith({a, b, c});
+  int changes = 0;
+  QObject::connect(&app, &AppModel::macrosChanged, [&] { ++changes; });
+  app.move(a.id, a.id);
+  app.move(a.id, Uuid::random());
+  EXPECT_EQ(changes, 0);
+  app.move(a.id, b.id);
+  EXPECT_EQ(names(), "B A C");
+  app.move(c.id, b.id);
+  EXPECT_EQ(names(), "C B A");
+  EXPECT_EQ(app.macros()[0].folder, "");
+  app.move(b.id, c.id);
+  EXPECT_EQ(names(), "B C A");
+  app.move(a.id, std::string("Home"));
+  EXPECT_EQ(names(), "B C A");
+  EXPECT_EQ(app.macros()[2].folder, "Home");
+  const int before = changes;
+  app.move(Uuid::random(), std::string("Home"));
+  EXPECT_EQ(changes, before);
+}
+
+}  // namespace
+}  // namespace brindlet
