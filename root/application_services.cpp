@@ -10,6 +10,8 @@
 #include "bus/bus_client.h"
 #include "desktop/x11_session.h"
 #include "linux/linux_monitor_ports.h"
+#include "linux/x11_hotkey_grabs.h"
+#include "monitors/hotkey_manager.h"
 #include "payments/payment_network.h"
 #include "secrets/keychain_secrets.h"
 #include "text/text.h"
@@ -112,6 +114,14 @@ ApplicationServices assembleApplication(asio::any_io_executor executor, std::sha
       }});
   services.monitors = SystemMonitors::create(executor, std::move(ports), callbacks.monitorEvent);
   services.monitors->setOnProblem(callbacks.monitorProblem);
+  // The grabs are read on the services' executor; the application registers from its own
+  // thread and hops to it with each press.
+  auto hotkeys = HotkeyManager::create(std::make_shared<X11HotkeyGrabs>(), executor,
+                                       callbacks.hotkeyPressed);
+  services.registerHotkeys = [hotkeys](const std::map<Uuid, Hotkey>& wanted) {
+    const std::vector<Uuid> refused = hotkeys->registerHotkeys(wanted);
+    return std::set<Uuid>(refused.begin(), refused.end());
+  };
   services.payments = PaymentsMonitor::make(
       executor, services.files.payments,
       std::make_shared<KeychainSecrets>(std::string(AppInfo::bundleID) + ".payments"),

@@ -21,6 +21,11 @@ struct Hotkey {
   // The stored form.
   Value value() const;
 
+  // The text shown for a combination: the modifier symbols in the order ⌃⌥⇧⌘, then the key's
+  // name (Space, ↩, F1, …), else the characters it typed upper-cased, else "Key " and the code.
+  static std::string describe(std::uint16_t keyCode, std::uint64_t modifiers,
+                              const std::optional<std::string>& characters);
+
   friend bool operator==(const Hotkey&, const Hotkey&) = default;
 };
 

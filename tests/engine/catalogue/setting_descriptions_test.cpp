@@ -165,5 +165,30 @@ TEST(Hotkey, ReadsAndWritesTheStoredForm) {
   for (const Value& value : refused) EXPECT_FALSE(Hotkey::fromValue(value)) << value.jsonString();
 }
 
+TEST(Hotkey, DescribesModifiersInOneOrderThenTheKeyName) {
+  const struct {
+    std::uint16_t keyCode;
+    std::uint64_t modifiers;
+    std::optional<std::string> characters;
+    std::string display;
+  } cases[] = {
+      {49, 0x40000 | 0x80000, std::nullopt, "\u2303\u2325Space"},
+      // Always ⌃⌥⇧⌘, whatever the bits' order.
+      {0, 0x100000 | 0x20000 | 0x80000 | 0x40000, "a", "\u2303\u2325\u21E7\u2318A"},
+      {0, 0x100000, "a", "\u2318A"},
+      {36, 0x20000, std::nullopt, "\u21E7\u21A9"},
+      {122, 0, std::nullopt, "F1"},
+      {111, 0, "x", "F12"},  // the table wins over the characters
+      {121, 0, std::nullopt, "\u21DF"},
+      {999, 0, std::nullopt, "Key 999"},
+      {999, 0, "", ""},
+      {27, 0x10000 | 0x1, "\u00df", "SS"},  // caps lock and other bits show nothing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyCode);
+    EXPECT_EQ(Hotkey::describe(c.keyCode, c.modifiers, c.characters), c.display);
+  }
+}
+
 }  // namespace
 }  // namespace brindlet

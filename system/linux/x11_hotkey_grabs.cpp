@@ -1,0 +1,85 @@
+#include "linux/x11_hotkey_grabs.h"
+
+#include <asio/post.hpp>
+#include <asio/posix/stream_descriptor.hpp>
+#include <utility>
+#include <vector>
+
+#include "linux/x11_keys.h"
+
+namespace brindlet {
+
+struct X11HotkeyGrabs::Events {
+  Events(asio::any_io_executor executor, int fd) : descriptor(std::move(executor), fd) {}
+  ~Events() { descriptor.release(); }  // the grab connection owns its descriptor
+
+  asio::posix::stream_descriptor descriptor;
+};
+
+void X11HotkeyGrabs::waitForEvents(std::weak_ptr<Events> weak) {
+  auto events = weak.lock();
+  if (!events) return;
+  // The wait ends with operation_aborted when this object goes; the weak pointer then expired.
+  events->descriptor.async_wait(asio::posix::stream_descriptor::wait_read,
+                                [this, weak](std::error_code error) {
+                                  if (error || weak.expired()) return;
+                                  readPresses();
+                                  waitForEvents(weak);
+                                });
+}
+
+X11HotkeyGrabs::~X11HotkeyGrabs() {
+  if (!events_) return;
+  std::error_code ignored;
+  events_->descriptor.cancel(ignored);
+}
+
+X11Hotkeys* X11HotkeyGrabs::hotkeys() {
+  if (!opened_) {
+    opened_ = true;
+    x11_ = openX11Hotkeys();
+    if (x11_ && pressed_) startWatching();
+  }
+  return x11_.get();
+}
+
+bool X11HotkeyGrabs::grab(unsigned number, const Hotkey& hotkey) {
+  const std::optional<std::uint32_t> keysym = X11Keys::keysymForKeyCode(hotkey.keyCode);
+  std::lock_guard lock(mutex_);
+  X11Hotkeys* x11 = hotkeys();
+  if (x11 == nullptr || !keysym) return false;
+  const bool granted = x11->grab(number, *keysym, X11Keys::modifiersForFlags(hotkey.modifiers));
+  // Events read along with the grab's reply wait in the connection, not on its descriptor.
+  if (events_) asio::post(executor_, [this, weak = std::weak_ptr(events_)] {
+    if (!weak.expired()) readPresses();
+  });
+  return granted;
+}
+
+void X11HotkeyGrabs::ungrabAll() {
+  std::lock_guard lock(mutex_);
+  if (x11_) x11_->ungrabAll();
+}
+
+void X11HotkeyGrabs::watch(asio::any_io_executor executor, std::function<void(unsigned)> pressed) {
+  std::lock_guard lock(mutex_);
+  executor_ = std::move(executor);
+  pressed_ = std::move(pressed);
+  if (x11_) startWatching();
+}
+
+void X11HotkeyGrabs::startWatching() {
+  events_ = std::make_shared<Events>(executor_, x11_->fd());
+  waitForEvents(events_);
+}
+
+void X11HotkeyGrabs::readPresses() {
+  std::vector<unsigned> presses;
+  {
+    std::lock_guard lock(mutex_);
+    if (x11_) presses = x11_->takePresses();
+  }
+  for (const unsigned number : presses) pressed_(number);
+}
+
+}  // namespace brindlet

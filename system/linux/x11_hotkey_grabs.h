@@ -1,0 +1,39 @@
+#pragma once
+// Global shortcuts on X11: grabs on the root window through the desktop module, opened the
+// first time a shortcut is grabbed. Without an X11 display every grab is refused.
+//
+// grab() and ungrabAll() run on the owner's thread while presses are read on the watching
+// executor: the connection is shared between them under a mutex.
+#include <memory>
+#include <mutex>
+
+#include "desktop/x11_hotkeys.h"
+#include "ports/hotkey_grabs.h"
+
+namespace brindlet {
+
+class X11HotkeyGrabs final : public HotkeyGrabs {
+ public:
+  X11HotkeyGrabs() = default;
+  ~X11HotkeyGrabs() override;
+
+  bool grab(unsigned number, const Hotkey& hotkey) override;
+  void ungrabAll() override;
+  void watch(asio::any_io_executor executor, std::function<void(unsigned)> pressed) override;
+
+ private:
+  struct Events;
+  X11Hotkeys* hotkeys();  // under the mutex
+  void startWatching();   // under the mutex
+  void waitForEvents(std::weak_ptr<Events> weak);
+  void readPresses();
+
+  std::mutex mutex_;
+  bool opened_ = false;
+  std::unique_ptr<X11Hotkeys> x11_;
+  asio::any_io_executor executor_;
+  std::function<void(unsigned)> pressed_;
+  std::shared_ptr<Events> events_;
+};
+
+}  // namespace brindlet
