@@ -24,6 +24,8 @@
 #include "linux/x11_app_activity.h"
 #include "linux/x11_display_server.h"
 #include "linux/x11_front_window.h"
+#include "linux/x11_key_presses.h"
+#include "linux/x11_keyboard_input.h"
 
 namespace brindlet {
 
@@ -73,6 +75,8 @@ MonitorPorts linuxMonitorPorts(asio::any_io_executor executor) {
                       .media = std::make_shared<LinuxMediaState>(),
                       .calendar = std::make_shared<UnavailableCalendar>(),
                       .location = std::make_shared<GeoClueLocation>(system),
+                      .keyboard = std::make_shared<X11KeyboardInput>(),
+                      .keyPresses = std::make_shared<X11KeyPresses>(),
                       .bus = std::move(bus),
                       .now = [] { return std::chrono::system_clock::now(); }};
 }

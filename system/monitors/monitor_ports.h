@@ -13,6 +13,8 @@
 #include "ports/display_server.h"
 #include "ports/folder_events.h"
 #include "ports/front_window.h"
+#include "ports/key_presses.h"
+#include "ports/keyboard_input.h"
 #include "ports/location_service.h"
 #include "ports/media_state.h"
 #include "ports/mount_table.h"
@@ -39,6 +41,8 @@ struct MonitorPorts {
   std::shared_ptr<MediaState> media{};
   std::shared_ptr<CalendarAccess> calendar{};
   std::shared_ptr<LocationService> location{};
+  std::shared_ptr<KeyboardInput> keyboard{};  // every key typed in the session
+  std::shared_ptr<KeyPresses> keyPresses{};  // keys pressed as if typed
   std::shared_ptr<Bus> bus{};  // the session bus, for the program's own messages
   std::function<Timestamp()> now{};
 };

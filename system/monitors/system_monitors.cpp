@@ -18,6 +18,7 @@
 #include "monitors/screenshot_watcher.h"
 #include "monitors/source_rules.h"
 #include "monitors/ticker.h"
+#include "monitors/typing_watcher.h"
 #include "monitors/window_watcher.h"
 #include "state/user_folders.h"
 #include "text/text.h"
@@ -286,6 +287,12 @@ void SystemMonitors::configureOnStrand(const Needs& needs) {
     });
   }
   mail_->configure(needs.mail);
+
+  if (!typing_) {
+    typing_ = std::make_unique<TypingWatcher>(strand_, ports_.keyboard, ports_.keyPresses,
+                                              ports_.accessibility, ports_.now, emit_);
+  }
+  typing_->configure(needs.typedAbbreviations);
 
   if (!windows_) {
     windows_ = std::make_unique<WindowWatcher>(strand_, ports_.frontWindow, ports_.accessibility,

@@ -31,6 +31,7 @@ class MailMonitor;
 class MediaWatcher;
 class PlaceWatcher;
 class ScreenshotWatcher;
+class TypingWatcher;
 class WindowWatcher;
 
 class SystemMonitors : public std::enable_shared_from_this<SystemMonitors> {
@@ -116,6 +117,7 @@ class SystemMonitors : public std::enable_shared_from_this<SystemMonitors> {
   std::function<void(std::string)> onProblem_;
   std::shared_ptr<CalendarMonitor> calendar_;
   std::unique_ptr<MailMonitor> mail_;
+  std::unique_ptr<TypingWatcher> typing_;
   std::unique_ptr<WindowWatcher> windows_;
   std::unique_ptr<MediaWatcher> media_;
   std::shared_ptr<PlaceWatcher> placeWatcher_;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "monitors/monitor_ports.h"
+#include "text/text.h"
 
 namespace brindlet::testing {
 
@@ -159,6 +160,67 @@ struct FakeMediaState : MediaState {
   bool microphone = false;
   std::string output;
   std::vector<std::string> outputs;
+};
+
+// The session's keyboard: the test types keys and clicks buttons.
+struct FakeKeyboardInput : KeyboardInput {
+  bool listen(asio::any_io_executor executor, std::function<void(X11Press)> handler) override {
+    if (!available) return false;
+    if (!listening) ++listens;
+    listening = true;
+    executor_ = std::move(executor);
+    handler_ = std::move(handler);
+    return true;
+  }
+  void stop() override { listening = false; }
+  void press(X11Press press) {
+    if (!listening) return;
+    asio::post(executor_, [this, press = std::move(press)] {
+      if (listening) handler_(press);
+    });
+  }
+  // Text keys type their keysym's character; named keys type nothing.
+  void type(std::string_view text) {
+    for (std::string_view character : text::characters(text)) {
+      X11Press key;
+      key.keysym = static_cast<std::uint32_t>(static_cast<unsigned char>(character[0]));
+      key.text = std::string(character);
+      press(std::move(key));
+    }
+  }
+  void key(std::uint32_t keysym, bool controlOrSuper = false, std::string text = "") {
+    X11Press key;
+    key.keysym = keysym;
+    key.controlOrSuper = controlOrSuper;
+    key.text = std::move(text);
+    press(std::move(key));
+  }
+  void click(unsigned button) {
+    X11Press click;
+    click.isButton = true;
+    click.button = button;
+    press(std::move(click));
+  }
+  bool available = true;
+  bool listening = false;
+  int listens = 0;
+
+ private:
+  asio::any_io_executor executor_;
+  std::function<void(X11Press)> handler_;
+};
+
+// Key presses: recorded, and each one sent back through the keyboard as the session would.
+struct FakeKeyPresses : KeyPresses {
+  bool press(const KeyCombo& combo) override {
+    pressed.push_back(combo);
+    if (echo) echo->key(combo.keyCode == 51 ? 0xff08 : combo.keyCode);
+    return true;
+  }
+  void type(std::string_view text) override { typed += text; }
+  std::vector<KeyCombo> pressed;
+  std::string typed;
+  std::shared_ptr<FakeKeyboardInput> echo;
 };
 
 }  // namespace brindlet::testing

@@ -1,0 +1,26 @@
+#pragma once
+// The session's key and button presses on X11, through the desktop module's listener
+// (XInput2), opened when listening starts and closed when it stops. Without an X11 display
+// nothing can be listened to. Used on one strand: the owner's.
+#include <memory>
+
+#include "ports/keyboard_input.h"
+
+namespace brindlet {
+
+class X11KeyboardInput final : public KeyboardInput {
+ public:
+  X11KeyboardInput() = default;
+  ~X11KeyboardInput() override;
+
+  bool listen(asio::any_io_executor executor, std::function<void(X11Press)> handler) override;
+  void stop() override;
+
+ private:
+  struct Listening;
+  void waitForEvents(std::weak_ptr<Listening> weak);
+
+  std::shared_ptr<Listening> listening_;
+};
+
+}  // namespace brindlet

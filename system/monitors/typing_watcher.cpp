@@ -1,0 +1,141 @@
+#include "monitors/typing_watcher.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+#include <unicode/uchar.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "base/brindlet_error.h"
+#include "text/text.h"
+
+namespace brindlet {
+
+namespace {
+
+// Keys that move the cursor or end the text being typed: what was typed before them is no
+// longer in front of the cursor.
+constexpr std::array<std::uint32_t, 13> resettingKeys = {
+    XKB_KEY_Return, XKB_KEY_Tab,  XKB_KEY_Escape, XKB_KEY_KP_Enter, XKB_KEY_Home,
+    XKB_KEY_Prior,  XKB_KEY_Delete, XKB_KEY_End,  XKB_KEY_Next,     XKB_KEY_Left,
+    XKB_KEY_Up,     XKB_KEY_Right,  XKB_KEY_Down};
+
+bool holdsControlCharacter(std::string_view typed) {
+  const std::u32string scalars = text::scalars(typed);
+  return std::any_of(scalars.begin(), scalars.end(), [](char32_t c) {
+    const auto type = u_charType(static_cast<UChar32>(c));
+    return type == U_CONTROL_CHAR || type == U_FORMAT_CHAR;
+  });
+}
+
+}  // namespace
+
+// What the erase shares with the watcher, and outlives it by: the BackSpace presses it posted
+// and the watcher has not seen come back yet.
+struct TypingWatcher::Erasing {
+  std::shared_ptr<KeyPresses> keys;
+  std::size_t posted = 0;
+};
+
+TypingWatcher::TypingWatcher(asio::any_io_executor executor,
+                             std::shared_ptr<KeyboardInput> keyboard,
+                             std::shared_ptr<KeyPresses> keys,
+                             std::shared_ptr<AccessibilityPermission> accessibility,
+                             std::function<Timestamp()> now,
+                             std::function<void(TriggerEvent)> emit)
+    : executor_(std::move(executor)),
+      keyboard_(std::move(keyboard)),
+      accessibility_(std::move(accessibility)),
+      now_(std::move(now)),
+      emit_(std::move(emit)),
+      erasing_(std::make_shared<Erasing>(Erasing{std::move(keys)})) {}
+
+TypingWatcher::~TypingWatcher() {
+  if (listening_ && keyboard_) keyboard_->stop();
+}
+
+void TypingWatcher::configure(std::map<std::string, bool> abbreviations) {
+  abbreviations_ = std::move(abbreviations);
+  if (abbreviations_.empty()) {
+    if (listening_) keyboard_->stop();
+    listening_ = false;
+    buffer_.reset();
+    return;
+  }
+  if (listening_ || !keyboard_) return;
+  listening_ = keyboard_->listen(executor_, [this](X11Press press) { handle(press); });
+}
+
+void TypingWatcher::handle(const X11Press& press) {
+  if (press.isButton) {
+    if (press.button == 1 || press.button == 3) buffer_.reset();
+    return;
+  }
+  // X11 says nothing of who sent a key: the erase's own BackSpace presses are recognised by
+  // their count.
+  if (press.keysym == XKB_KEY_BackSpace && erasing_->posted > 0) {
+    --erasing_->posted;
+    return;
+  }
+  if (press.controlOrSuper) {
+    buffer_.reset();
+    return;
+  }
+  if (press.keysym == XKB_KEY_BackSpace) {
+    buffer_.backspace();
+    return;
+  }
+  if (std::find(resettingKeys.begin(), resettingKeys.end(), press.keysym) != resettingKeys.end()) {
+    buffer_.reset();
+    return;
+  }
+  if (press.text.empty()) return;
+  if (holdsControlCharacter(press.text)) {
+    buffer_.reset();
+    return;
+  }
+  buffer_.type(press.text);
+
+  std::vector<std::string> candidates;
+  for (const auto& [abbreviation, erased] : abbreviations_) candidates.push_back(abbreviation);
+  const std::optional<std::string> match = buffer_.match(candidates);
+  if (!match) return;
+  if (abbreviations_.at(*match)) erase(text::characterCount(*match));
+  emit_(TriggerEvent("typedText", {{"abbreviation", *match}}, now_()));
+}
+
+asio::awaitable<void> TypingWatcher::eraseLater(
+    std::shared_ptr<AccessibilityPermission> accessibility, std::shared_ptr<Erasing> erasing,
+    std::size_t characters) {
+  if (!accessibility || !co_await accessibility->isGranted()) co_return;
+  const asio::any_io_executor executor = co_await asio::this_coro::executor;
+  asio::steady_timer wait(executor, eraseDelay);
+  co_await wait.async_wait(asio::use_awaitable);
+  const KeyCombo backSpace{.keyCode = 51};
+  for (std::size_t i = 0; i < characters; ++i) {
+    ++erasing->posted;
+    bool pressed = false;
+    try {
+      pressed = erasing->keys->press(backSpace);
+    } catch (const BrindletError&) {
+    }
+    if (!pressed) {
+      --erasing->posted;
+      co_return;
+    }
+  }
+}
+
+void TypingWatcher::erase(std::size_t characters) {
+  if (!erasing_->keys) return;
+  asio::co_spawn(executor_, eraseLater(accessibility_, erasing_, characters), asio::detached);
+}
+
+}  // namespace brindlet
