@@ -186,12 +186,15 @@ def check_files():
     watch.finish()
 
 
-def check_windows():
-    """Windows made on an Xvfb display without a window manager; the test moves
-    _NET_ACTIVE_WINDOW itself, as a window manager would."""
+def start_display(first_number):
+    """An Xvfb display without a window manager, numbered from first_number on; the
+    environment that names it."""
     import os
-    display = ":%d" % (90 + os.getpid() % 100)
-    processes.append(subprocess.Popen(["Xvfb", display, "-screen", "0", "800x600x24"],
+    display = ":%d" % (first_number + os.getpid() % 100)
+    # -noreset: the server would start over whenever its last client leaves, refusing
+    # connections meanwhile.
+    processes.append(subprocess.Popen(["Xvfb", display, "-noreset", "-screen", "0",
+                                       "800x600x24"],
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
     env = dict(os.environ, DISPLAY=display)
     for _ in range(50):
@@ -199,6 +202,13 @@ def check_windows():
                           capture_output=True).returncode == 0:
             break
         time.sleep(0.1)
+    return env
+
+
+def check_windows():
+    """Windows made on an Xvfb display without a window manager; the test moves
+    _NET_ACTIVE_WINDOW itself, as a window manager would."""
+    env = start_display(90)
     processes.append(dbusmock.DBusTestCase.spawn_server(
         "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Status", stdout=subprocess.DEVNULL))
     dbus.SessionBus().get_object("org.a11y.Bus", "/org/a11y/bus").AddProperty(
@@ -244,6 +254,49 @@ def check_windows():
     run("xdotool", "windowfocus", "--sync", first)
     watch.expect('window {"appName":"Xmessage","bundleID":"","title":"Renamed"}')
     watch.finish()
+
+
+def check_keyboard():
+    """Typed abbreviations through `brindlet watch`, and the keyboard layer's own tests (hotkeys,
+    key presses, the erase), on an Xvfb display of their own without a window manager."""
+    import os
+    env = start_display(190)
+
+    def xdotool(*words):
+        subprocess.run(["xdotool", *words], env=env, check=True)
+
+    watch = Watch("typed=;sig", "typed=sig", "3", env=env)
+    watch.expect(MEDIA_LINE)
+    time.sleep(0.5)  # listening
+    xdotool("type", ";sig")
+    watch.expect('typedText {"abbreviation":";sig"}')
+    watch.finish()
+
+    watch = Watch("typed=sig", "typed=Sig", "6", env=env)
+    watch.expect(MEDIA_LINE)
+    time.sleep(0.5)
+    xdotool("type", "sigsig")
+    for ends_with in (["key", "Left"], ["click", "1"], ["key", "ctrl+v"]):
+        xdotool("key", "Return")
+        xdotool("type", "s")
+        xdotool(*ends_with)
+        xdotool("type", "ig")
+    xdotool("key", "Return")
+    xdotool("type", "Sig")
+    xdotool("type", "s")
+    xdotool("key", "shift")
+    xdotool("type", "ig")
+    for abbreviation in ("sig", "sig", "Sig", "sig"):
+        watch.expect('typedText {"abbreviation":"%s"}' % abbreviation)
+    watch.finish()
+
+    tests = os.path.join(os.path.dirname(os.path.dirname(PROGRAM)), "tests",
+                         "brindlet-system-tests")
+    run = subprocess.run([tests, "--gtest_filter=OnADisplay.*"],
+                         env=dict(os.environ, BRINDLET_TEST_DISPLAY=env["DISPLAY"]),
+                         capture_output=True, text=True, timeout=120)
+    if run.returncode != 0 or "[  SKIPPED ]" in run.stdout:
+        fail("the keyboard's tests on the display:\n" + run.stdout[-3000:])
 
 
 def check_drives():
@@ -365,6 +418,7 @@ try:
     check_files()
     check_windows()
     check_sound()
+    check_keyboard()
     check_drives()
 finally:
     for process in processes:
