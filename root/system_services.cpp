@@ -20,6 +20,7 @@
 #include "linux/x11_app_windows.h"
 #include "linux/x11_display_server.h"
 #include "linux/x11_front_window.h"
+#include "linux/x11_key_presses.h"
 
 namespace brindlet::Composition {
 
@@ -80,6 +81,7 @@ std::shared_ptr<const SystemServices> linuxSystemServices(std::shared_ptr<BusNot
           .apps = apps,
           .frontWindow = frontWindow,
           .openPlacement = openWindowPlacement}),
+      .keys = std::make_shared<X11KeyPresses>(),
       .bundledSounds = bundledSoundsFolder(),
       .dataDirectories = AppInfo::dataDirectories(),
       .hasDisplay = display != nullptr && *display != '\0',

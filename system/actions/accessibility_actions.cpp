@@ -5,7 +5,9 @@
 #include <string>
 
 #include "accessibility/accessibility.h"
+#include "accessibility/typing.h"
 #include "actions/system_groups.h"
+#include "async/sleep.h"
 #include "base/brindlet_error.h"
 #include "builtins/helpers/key_combo.h"
 #include "builtins/helpers/window_layout.h"
@@ -38,18 +40,27 @@ asio::awaitable<Value::Dict> pressButton(SharedServices services, Params params,
   co_return Value::Dict{};
 }
 
+KeyPresses& keys(const SystemServices& services) {
+  if (!services.keys) throw BrindletError::message("Pressing keys isn't available on this computer");
+  return *services.keys;
+}
+
 asio::awaitable<Value::Dict> pressKeys(SharedServices services, Params params, ActionContext) {
   const KeyCombo combo = KeyCombo::parse(params.requiredString("keys"));
   co_await accessibility(*services).requireAccess();
-  static_cast<void>(combo);
-  throw BrindletError::message("Pressing keys isn't available on this computer yet");
+  if (!keys(*services).press(combo)) throw BrindletError::message("Couldn't create the key press");
+  co_return Value::Dict{};
 }
 
-asio::awaitable<Value::Dict> typeText(SharedServices services, Params params, ActionContext) {
+// In short pieces with a pause after each (the last too), so that the app keeps up.
+asio::awaitable<Value::Dict> typeText(SharedServices services, Params params, ActionContext context) {
   const std::string text = params.string("text");
   co_await accessibility(*services).requireAccess();
-  if (text.empty()) co_return Value::Dict{};
-  throw BrindletError::message("Typing isn't available on this computer yet");
+  for (const std::string& piece : Typing::chunks(text)) {
+    keys(*services).type(piece);
+    co_await sleepFor(Typing::pause, context.cancellation);
+  }
+  co_return Value::Dict{};
 }
 
 asio::awaitable<Value::Dict> moveWindow(SharedServices services, Params params, ActionContext) {

@@ -18,6 +18,7 @@
 #include "ports/dialogs.h"
 #include "ports/display_server.h"
 #include "ports/front_window.h"
+#include "ports/key_presses.h"
 #include "ports/media_state.h"
 #include "ports/music_players.h"
 #include "ports/network_status.h"
@@ -53,6 +54,7 @@ struct SystemServices {
   std::shared_ptr<PowerControl> powerControl{};
   std::shared_ptr<ImageConverter> images{};
   std::shared_ptr<Accessibility> accessibility{};
+  std::shared_ptr<KeyPresses> keys{};
   std::shared_ptr<CalendarAccess> calendar{};
   // Where the program's own sounds are, and the folders that hold sound themes ("sounds/…").
   std::filesystem::path bundledSounds{};

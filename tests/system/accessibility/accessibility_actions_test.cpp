@@ -3,6 +3,7 @@
 #include <asio/io_context.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accessibility/typing.h"
@@ -72,8 +73,38 @@ TEST_F(AccessibilityActionsTest, SettingKeyAndLayoutErrorsComeBeforeThePermissio
 }
 
 TEST_F(AccessibilityActionsTest, WithoutTheServiceEachStepSaysSo) {
-  services.accessibility.reset();
+  const std::shared_ptr<Accessibility> accessibility = std::exchange(services.accessibility, nullptr);
   EXPECT_EQ(failure("readWindow", {}), "Controlling other apps isn't available on this computer");
+  services.accessibility = accessibility;
+  permission->granted = true;
+  EXPECT_EQ(failure("pressKeys", {{"keys", "cmd+z"}}), "Pressing keys isn't available on this computer");
+  EXPECT_EQ(failure("typeText", {{"text", "a"}}), "Pressing keys isn't available on this computer");
+  EXPECT_EQ(failure("typeText", {{"text", ""}}), "(no error)");
+}
+
+TEST_F(AccessibilityActionsTest, KeysArePressedOnlyWithPermissionAndARefusedKeySaysSo) {
+  const auto keys = std::make_shared<testing::FakeKeyPresses>();
+  services.keys = keys;
+  EXPECT_NE(failure("pressKeys", {{"keys", "cmd+shift+4"}}), "(no error)");
+  EXPECT_NE(failure("typeText", {{"text", "hi"}}), "(no error)");
+  EXPECT_TRUE(keys->pressed.empty());
+  EXPECT_TRUE(keys->typed.empty());
+
+  permission->granted = true;
+  EXPECT_EQ(failure("pressKeys", {{"keys", "cmd+shift+4"}}), "(no error)");
+  EXPECT_EQ(keys->pressed, std::vector<KeyCombo>{KeyCombo::parse("cmd+shift+4")});
+  keys->pressable = false;
+  EXPECT_EQ(failure("pressKeys", {{"keys", "f12"}}), "Couldn't create the key press");
+}
+
+TEST_F(AccessibilityActionsTest, TextIsTypedInTheTypingPieces) {
+  const auto keys = std::make_shared<testing::FakeKeyPresses>();
+  services.keys = keys;
+  permission->granted = true;
+  const std::string text = std::string(15, 'a') + "\U0001F44B and the rest of it";
+  EXPECT_EQ(failure("typeText", {{"text", text}}), "(no error)");
+  EXPECT_EQ(keys->typed, Typing::chunks(text));
+  EXPECT_EQ(keys->typed.size(), 3u);
 }
 
 TEST(Typing, ChunksOfSixteenUnitsKeepSurrogatePairsWhole) {

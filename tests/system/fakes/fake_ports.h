@@ -213,13 +213,15 @@ struct FakeKeyboardInput : KeyboardInput {
 // Key presses: recorded, and each one sent back through the keyboard as the session would.
 struct FakeKeyPresses : KeyPresses {
   bool press(const KeyCombo& combo) override {
+    if (!pressable) return false;
     pressed.push_back(combo);
     if (echo) echo->key(combo.keyCode == 51 ? 0xff08 : combo.keyCode);
     return true;
   }
-  void type(std::string_view text) override { typed += text; }
+  void type(std::string_view text) override { typed.emplace_back(text); }
+  bool pressable = true;
   std::vector<KeyCombo> pressed;
-  std::string typed;
+  std::vector<std::string> typed;  // one entry a call
   std::shared_ptr<FakeKeyboardInput> echo;
 };
 
