@@ -57,10 +57,10 @@ std::vector<std::filesystem::path> pluginAppFolders(const UserDefaults& defaults
   return folders;
 }
 
-}  // namespace
-
-ApplicationServices assembleApplication(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
-                                        ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs) {
+// What both forms share: the support folder's files, the settings, the catalogue, the clock and
+// the plugin host (started by the application, if at all).
+ApplicationServices sharedServices(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
+                                   const ApplicationCallbacks& callbacks, std::shared_ptr<Dialogs> dialogs) {
   ApplicationServices services;
   services.files = ApplicationFiles::standard();
   services.defaults = std::make_shared<UserDefaults>();
@@ -86,13 +86,20 @@ ApplicationServices assembleApplication(asio::any_io_executor executor, std::sha
       return false;
     }
   };
-
-  auto systemServices = Composition::systemServices();
-  services.engine = assembleEngine(executor, services.registry(), systemServices,
-                                   EngineOptions{.files = services.files.engine});
   services.plugins = PluginHost::create(
       executor, bus, PluginHost::Places::standard(pluginAppFolders(*services.defaults)),
       PluginHost::Callbacks{.onChange = callbacks.pluginsChanged, .onEvent = callbacks.pluginEvent});
+  return services;
+}
+
+}  // namespace
+
+ApplicationServices assembleApplication(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
+                                        ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs) {
+  ApplicationServices services = sharedServices(executor, bus, callbacks, std::move(dialogs));
+  auto systemServices = Composition::systemServices();
+  services.engine = assembleEngine(executor, services.registry(), systemServices,
+                                   EngineOptions{.files = services.files.engine});
   MonitorPorts ports = linuxMonitorPorts(executor);
   std::shared_ptr<BusClient> sessionBus;
   try {
@@ -126,6 +133,14 @@ ApplicationServices assembleApplication(asio::any_io_executor executor, std::sha
       executor, services.files.payments,
       std::make_shared<KeychainSecrets>(std::string(AppInfo::bundleID) + ".payments"),
       PaymentNetwork::fetch(systemServices->http), callbacks.paymentEvent);
+  return services;
+}
+
+ApplicationServices assemblePreview(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
+                                    ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs) {
+  ApplicationServices services = sharedServices(executor, std::move(bus), callbacks, std::move(dialogs));
+  // Globals, timers and last events in memory only.
+  services.engine = assembleEngine(executor, services.registry(), Composition::systemServices());
   return services;
 }
 

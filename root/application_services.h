@@ -90,5 +90,11 @@ namespace brindlet::Composition {
 // the extra application folders; the steps show their dialogs with `dialogs`.
 ApplicationServices assembleApplication(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
                                         ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs);
+// The preview form, for drawing the windows with sample content: the same files (read, never
+// written by the application in this form), settings, catalogue and plugin host (never started),
+// an engine whose globals, timers and last events live in memory, and no monitors, permissions,
+// payments or shortcuts.
+ApplicationServices assemblePreview(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
+                                    ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs);
 
 }  // namespace brindlet::Composition

@@ -30,8 +30,9 @@ std::function<void(Args...)> onMain(asio::any_io_executor main, QPointer<AppMode
 
 }  // namespace
 
-AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemble, QObject* parent)
-    : QObject(parent), main_(std::move(mainThread)) {
+AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler& assemble, bool isPreview,
+                   QObject* parent)
+    : QObject(parent), main_(std::move(mainThread)), isPreview_(isPreview) {
   syncSoon_.setSingleShot(true);
   syncSoon_.setInterval(250);
   connect(&syncSoon_, &QTimer::timeout, this, [this] { sync(macros_); });
@@ -52,6 +53,10 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
   usageStore_.emplace(files.usage);
   proposals_.emplace(files.proposals);
   activity_ = ActivityLog::load(files.activity);
+}
+
+AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemble, QObject* parent)
+    : AppModel(std::move(mainThread), assemble, false, parent) {
   load();
 
   // When an agent was last heard: every value must be a number of seconds since 1970.
@@ -129,7 +134,7 @@ void AppModel::setMacros(std::vector<Macro> macros) {
   noteChange(macros);
   macros_ = std::move(macros);
   Q_EMIT macrosChanged();
-  syncSoon_.start();
+  if (!isPreview_) syncSoon_.start();
 }
 
 void AppModel::setSelection(std::optional<SidebarItem> selection) {
@@ -147,7 +152,7 @@ void AppModel::setPaused(bool paused) {
 void AppModel::setQuickRunHotkeyVersion(int version) {
   quickRunHotkeyVersion_ = version;
   Q_EMIT quickRunHotkeyVersionChanged();
-  QTimer::singleShot(0, this, [this] { sync(macros_); });
+  if (!isPreview_) QTimer::singleShot(0, this, [this] { sync(macros_); });
 }
 
 void AppModel::addLoadError(std::string text) {

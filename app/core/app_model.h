@@ -64,7 +64,24 @@ class AppModel final : public QObject {
   // Builds the services through `assemble`, loads or seeds the macros, synchronises once and
   // starts the start-up task on `mainThread` (an executor of this object's thread).
   AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemble, QObject* parent = nullptr);
+  // The sample macros of a preview.
+  struct Preview {
+    std::vector<Macro> macros;
+  };
+  // A preview for drawing the windows, over services in the composition root's preview form:
+  // the macros as given, the first selected; changes are recorded for undo but nothing is
+  // saved, written to the settings, handed to the engine, watched or started.
+  AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemble, Preview preview,
+           QObject* parent = nullptr);
   ~AppModel() override;
+
+  bool isPreview() const { return isPreview_; }
+  // A preview's sample plugins: the built-in manifests, then an example plugin announced by an
+  // app, all in the catalogue.
+  void previewPlugins();
+  // A preview's two sample payment accounts, a healthy one and one whose key was refused, kept
+  // in memory.
+  void previewPayments();
 
   // Published state.
   const std::vector<Macro>& macros() const { return macros_; }
@@ -285,6 +302,9 @@ class AppModel final : public QObject {
   void editorRequested();
 
  private:
+  // What both forms share; the object is a preview's when `isPreview` says so.
+  AppModel(asio::any_io_executor mainThread, const ApplicationAssembler& assemble, bool isPreview,
+           QObject* parent);
   // Every assignment is published.
   template <class T>
   void publish(T& field, T value, void (AppModel::*changed)()) {
@@ -311,6 +331,7 @@ class AppModel final : public QObject {
   static asio::awaitable<void> readPermissions(QPointer<AppModel> self, std::vector<Permission> permissions,
                                                int generation);
   static asio::awaitable<void> askFor(QPointer<AppModel> self, Permission permission);
+  void rememberWhenAgentsWereHeard();
   void listenForAgentRuns();
   void route(TriggerEvent event);
   void handle(TriggerEvent event);
@@ -328,6 +349,7 @@ class AppModel final : public QObject {
   void spawn(asio::awaitable<void> work);
 
   asio::any_io_executor main_;
+  bool isPreview_ = false;
   ApplicationServices services_;
   std::optional<MacroStore> store_;
   std::optional<MacroHistory> history_;

@@ -21,6 +21,11 @@ constexpr auto expiryDelay = AgentActivity::stale + std::chrono::seconds(1);
 void AppModel::noteAgent(const TriggerEvent& event) {
   if (!agents_.note(event.type(), event.payload(), event.date())) return;
   Q_EMIT agentsChanged();
+  if (!isPreview_) rememberWhenAgentsWereHeard();
+  spawn(expireAgents(QPointer<AppModel>(this)));
+}
+
+void AppModel::rememberWhenAgentsWereHeard() {
   Value::Dict heard;
   for (const auto& [agent, date] : agents_.lastHeard) {
     heard[agent] = Value(std::chrono::duration<double>(date.time_since_epoch()).count());
@@ -30,7 +35,6 @@ void AppModel::noteAgent(const TriggerEvent& event) {
   } catch (const BrindletError&) {
     // The settings file can't be written: the times are remembered until the next start only.
   }
-  spawn(expireAgents(QPointer<AppModel>(this)));
 }
 
 asio::awaitable<void> AppModel::expireAgents(QPointer<AppModel> self) {

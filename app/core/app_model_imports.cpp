@@ -45,7 +45,7 @@ void AppModel::offerImport(const std::filesystem::path& file) {
     const bool scriptsAllowed = services_.defaults->boolValue(AgentSafety::scriptsKey);
     const auto refusals = AgentSafety::refusals(proposal.macro, registry_, scriptsAllowed);
     if (!refusals.empty()) {
-      if (proposalID) proposals_->decide(*proposalID, proposal.macro.name, false, services_.now());
+      if (proposalID && !isPreview_) proposals_->decide(*proposalID, proposal.macro.name, false, services_.now());
       return addLoadError("An agent offered a macro, " + inQuotes(proposal.macro.name) +
                           ", that wasn't shown to you. " + refusals.front().message);
     }
@@ -91,7 +91,9 @@ void AppModel::decide(PendingImport offer, bool accept) {
     }
     setSelection(SidebarItem{SidebarItem::Kind::macro, chosen});
   }
-  if (offer.proposalID) proposals_->decide(*offer.proposalID, offer.macro.name, accept, services_.now());
+  if (offer.proposalID && !isPreview_) {
+    proposals_->decide(*offer.proposalID, offer.macro.name, accept, services_.now());
+  }
 
   std::erase_if(waitingImports_, [&](const PendingImport& waiting) { return waiting.id == offer.id; });
   Q_EMIT waitingImportsChanged();

@@ -15,12 +15,13 @@ constexpr std::size_t runsKept = 300;
 }  // namespace
 
 void AppModel::record(const RunRecord& record) {
-  if (countsTowardsUsage(record) && counted_.insert(record.id).second) {
+  // A preview keeps no counts and no log.
+  if (!isPreview_ && countsTowardsUsage(record) && counted_.insert(record.id).second) {
     usage_[record.macroID].count(record);
     usageStore_->save(usage_);
     Q_EMIT usageChanged();
   }
-  if (activity_.add(record)) saveActivitySoon();
+  if (!isPreview_ && activity_.add(record)) saveActivitySoon();
 
   const auto same = std::find_if(runs_.begin(), runs_.end(), [&](const RunRecord& run) { return run.id == record.id; });
   if (same != runs_.end()) {

@@ -67,6 +67,9 @@ class PluginHost : public SerialService, public std::enable_shared_from_this<Plu
                                             Callbacks callbacks);
   ~PluginHost();
 
+  // Where it looks for manifests; fixed when it is made.
+  const Places& places() const { return places_; }
+
   // Discovery.
   asio::awaitable<void> reload();
   // Deletes the files in the plugins folder that install the plugin (an id that is not a
@@ -132,7 +135,7 @@ class PluginHost : public SerialService, public std::enable_shared_from_this<Plu
   void finish(const std::string& id, Answer answer);
 
   std::shared_ptr<Bus> bus_;
-  Places places_;
+  const Places places_;
   Callbacks callbacks_;
 
   std::vector<Installed> plugins_;

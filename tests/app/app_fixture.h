@@ -48,6 +48,8 @@ class AppFixture : public ::testing::Test {
   ApplicationFiles files() const { return ApplicationFiles::in(support.path()); }
   // Work posted here runs on the test's thread, in its event loop.
   asio::any_io_executor mainThread() { return MainThreadExecutor(QCoreApplication::instance(), io_); }
+  // The services' own thread.
+  asio::any_io_executor serviceThread() { return io_.get_executor(); }
 
   // Builds the application object as the program does, over the test's services.
   AppModel& start() {

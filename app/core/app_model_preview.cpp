@@ -1,0 +1,120 @@
+// The preview form of the application object: sample macros, plugins and payment accounts for
+// drawing the windows, with nothing saved, watched, polled or started.
+#include <QPointer>
+
+#include <algorithm>
+#include <asio/post.hpp>
+#include <filesystem>
+
+#include "base/atomic_file.h"
+#include "core/app_model.h"
+#include "payments/payment_error.h"
+#include "payments/payment_network.h"
+#include "plugins/plugin_catalogue.h"
+#include "secrets/memory_secrets.h"
+
+namespace brindlet {
+
+namespace {
+
+// An app that announced a plugin with three events and two actions that open links.
+constexpr std::string_view sampleManifest =
+    R"({"id":"example","name":"Example App","icon":"app.badge","bundleID":"org.gnome.Nautilus",)"
+    R"("events":[{"key":"a"},{"key":"b"},{"key":"c"}],)"
+    R"("actions":[{"key":"x","open":"example://x"},{"key":"y","open":"example://y"}]})";
+
+std::optional<PluginManifest> loaded(std::string_view bytes) {
+  try {
+    return PluginManifest::load(bytes);
+  } catch (const PluginManifest::Invalid&) {
+    return std::nullopt;
+  }
+}
+
+// The folder's manifests ("json" files, by file name in plain character order) that read and
+// load; the others are left out.
+std::vector<PluginManifest> manifestsIn(const std::optional<std::filesystem::path>& folder) {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  if (folder) {
+    for (std::filesystem::directory_iterator entry(*folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+      if (entry->path().extension() == ".json") files.push_back(entry->path());
+    }
+  }
+  std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+    return a.filename().string() < b.filename().string();
+  });
+  std::vector<PluginManifest> manifests;
+  for (const std::filesystem::path& file : files) {
+    try {
+      if (auto manifest = loaded(AtomicFile::readWhole(file))) manifests.push_back(std::move(*manifest));
+    } catch (const BrindletError&) {
+      // Unreadable: left out.
+    }
+  }
+  return manifests;
+}
+
+}  // namespace
+
+AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemble, Preview preview,
+                   QObject* parent)
+    : AppModel(std::move(mainThread), assemble, true, parent) {
+  macros_ = std::move(preview.macros);
+  if (!macros_.empty()) selection_ = SidebarItem{SidebarItem::Kind::macro, macros_.front().id};
+  showOnboarding_ = false;
+}
+
+void AppModel::previewPlugins() {
+  std::vector<PluginHost::Installed> plugins;
+  for (PluginManifest& manifest : manifestsIn(services_.plugins->places().builtInDirectory)) {
+    plugins.push_back({std::move(manifest), PluginHost::Installed::Source::builtIn});
+  }
+  if (auto sample = loaded(sampleManifest)) {
+    plugins.push_back({std::move(*sample), PluginHost::Installed::Source::announced});
+  }
+  for (const PluginHost::Installed& plugin : plugins) {
+    addPlugin(registry_, plugin.manifest, services_.plugins->transport());
+  }
+  plugins_ = std::move(plugins);
+  Q_EMIT registryChanged();
+  Q_EMIT pluginsChanged();
+}
+
+void AppModel::previewPayments() {
+  auto monitor = PaymentsMonitor::make(main_, std::nullopt, std::make_shared<MemorySecrets>(),
+                                       PaymentNetwork::fetch(services_.engine.services->http),
+                                       [](const TriggerEvent&) {});
+  services_.payments = monitor;
+  const Timestamp now = services_.now();
+  const PaymentAccount live{.id = Uuid::random().string(),
+                            .provider = PaymentProvider::stripe,
+                            .label = "Surfowl",
+                            .testMode = false,
+                            .keyHint = "\u20264xQ7"};
+  const PaymentAccount trial{.id = Uuid::random().string(),
+                             .provider = PaymentProvider::paddle,
+                             .label = "Side project",
+                             .testMode = true,
+                             .keyHint = "\u2026k9Zb"};
+  PaymentsMonitor::Statuses status;
+  status[live.id] = {.lastChecked = now - std::chrono::seconds(130), .lastEvent = now - std::chrono::seconds(10'800)};
+  status[trial.id] = {.lastChecked = now - std::chrono::seconds(86'400),
+                      .problem = PaymentError::badKey().description(),
+                      .needsAttention = true};
+  QPointer<AppModel> self(this);
+  PaymentsMonitor::ChangeCallback show = [main = main_, self](const std::vector<PaymentAccount>& accounts,
+                                                              const PaymentsMonitor::Statuses& status) {
+    asio::post(main, [self, accounts, status] {
+      if (self) self->showPayments(accounts, status);
+    });
+  };
+  spawn([](std::shared_ptr<PaymentsMonitor> monitor, PaymentsMonitor::ChangeCallback show,
+           std::vector<PaymentAccount> accounts, PaymentsMonitor::Statuses status) -> asio::awaitable<void> {
+    co_await monitor->setOnChange(std::move(show));
+    co_await monitor->preview(std::move(accounts), std::move(status));
+  }(monitor, std::move(show), {live, trial}, std::move(status)));
+}
+
+}  // namespace brindlet

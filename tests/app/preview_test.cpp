@@ -1,0 +1,166 @@
+// The application object's preview form over the composition root's preview services: sample
+// macros that can be edited and run without anything reaching the support folder or the
+// settings, sample plugins from the built-in folder, and sample payment accounts.
+#include <gtest/gtest.h>
+
+#include <QUndoStack>
+
+#include <map>
+#include <string>
+
+#include "app_fixture.h"
+#include "base/atomic_file.h"
+#include "engine/base/scoped_environment.h"
+#include "exchange/proposals.h"
+#include "payments/payment_error.h"
+#include "plugins/plugin_protocol.h"
+
+namespace brindlet {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AppFixture;
+using testing::ScopedEnvironment;
+
+Macro named(std::string name) {
+  Macro macro;
+  macro.name = std::move(name);
+  return macro;
+}
+
+// Every file under the folder with its content.
+std::map<fs::path, std::string> contents(const fs::path& folder) {
+  std::map<fs::path, std::string> files;
+  if (!fs::exists(folder)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    files[entry.path()] = entry.is_regular_file() ? AtomicFile::readWhole(entry.path()) : "(folder)";
+  }
+  return files;
+}
+
+class Previews : public AppFixture {
+ protected:
+  ~Previews() override {
+    model.reset();
+    settle();
+  }
+
+  testing::TempDir home;
+  // The support folder and the settings of the root's preview form live in the test's folders.
+  ScopedEnvironment data_{"XDG_DATA_HOME", (home / "data").c_str()};
+  ScopedEnvironment config_{"XDG_CONFIG_HOME", (home / "config").c_str()};
+
+  AppModel& startPreview(std::vector<Macro> macros, std::optional<fs::path> builtInPlugins = std::nullopt) {
+    model = std::make_unique<AppModel>(
+        mainThread(),
+        [=, this](ApplicationCallbacks callbacks) {
+          ApplicationServices services = Composition::assemblePreview(serviceThread(), bus, callbacks, nullptr);
+          if (builtInPlugins) {
+            services.plugins = PluginHost::create(
+                serviceThread(), bus,
+                PluginHost::Places{.directory = ApplicationFiles::standard().support / "Plugins",
+                                   .builtInDirectory = builtInPlugins},
+                {.onChange = callbacks.pluginsChanged, .onEvent = callbacks.pluginEvent});
+          }
+          return services;
+        },
+        AppModel::Preview{std::move(macros)});
+    return *model;
+  }
+};
+
+TEST_F(Previews, EditingRunningAndDecidingInAPreviewLeaveTheSupportFolderAndTheSettingsAlone) {
+  // What a person's earlier use left: settings, a waiting proposal, the activity.
+  UserDefaults settings;
+  settings.set("hasOnboarded", Value(false));
+  const ApplicationFiles files = ApplicationFiles::standard();
+  ASSERT_EQ(files.support.parent_path(), home / "data");
+  Proposals proposals(files.proposals);
+  const fs::path proposed = proposals.file(proposals.add(named("Proposed"), std::nullopt, "Claude"));
+  AtomicFile::write(files.activity, "[]");
+  const auto before = contents(home.path());
+
+  Macro first = named("First");
+  Macro second = named("Second");
+  second.triggers = {TriggerConfig{.type = "file"}};
+  AppModel& app = startPreview({first, second});
+  EXPECT_TRUE(app.isPreview());
+  EXPECT_FALSE(app.showOnboarding());
+  EXPECT_EQ(app.macros(), (std::vector<Macro>{first, second}));
+  EXPECT_EQ(app.selection(), (SidebarItem{SidebarItem::Kind::macro, first.id}));
+
+  QUndoStack undo;
+  app.setUndoStack(&undo);
+  app.update(first.id, [](Macro& macro) { macro.isPinned = true; });
+  app.duplicate(second.id);
+  app.deleteMacro(first.id);
+  EXPECT_EQ(undo.count(), 3);
+  undo.undo();
+  EXPECT_EQ(app.macros().size(), 3u);
+
+  app.run(second.id, {{"path", "/tmp/report.txt"}}, false);
+  app.dryRun(second.id);
+  app.setGlobal("counter", Value(1));
+  app.offerImport(proposed);
+  ASSERT_TRUE(app.pendingImport());
+  app.decide(*app.pendingImport(), true);
+  EXPECT_EQ(app.macros().back().name, "Proposed");
+  app.prepareToQuit();
+  settle(std::chrono::milliseconds(1500));  // past the saves' debounce
+
+  EXPECT_EQ(contents(home.path()), before);
+  EXPECT_TRUE(app.testValues(second.id).empty());
+}
+
+TEST_F(Previews, AnEmptyPreviewSelectsNothing) {
+  AppModel& app = startPreview({});
+  EXPECT_TRUE(app.macros().empty());
+  EXPECT_FALSE(app.selection());
+  EXPECT_FALSE(app.showOnboarding());
+  EXPECT_TRUE(app.isPreview());
+}
+
+TEST_F(Previews, SamplePluginsAreTheBuiltInManifestsInNameOrderThenTheAnnouncedExample) {
+  const fs::path folder = home / "plugins";
+  fs::create_directories(folder);
+  const auto manifest = [&](const std::string& file, const std::string& id) {
+    AtomicFile::write(folder / file, R"({"id":")" + id + R"(","events":[{"key":"ping"}],)" +
+                                         R"("actions":[{"key":"go","open":"https://example.org"}]})");
+  };
+  manifest("b.json", "beta");
+  manifest("a.json", "alpha");
+  manifest("Z.json", "zulu");  // capitals sort first
+  manifest("notes.txt", "notes");
+  AtomicFile::write(folder / "broken.json", "{");
+  AppModel& app = startPreview({}, folder);
+  app.previewPlugins();
+
+  std::vector<std::pair<std::string, PluginHost::Installed::Source>> plugins;
+  for (const auto& plugin : app.plugins()) plugins.emplace_back(plugin.id(), plugin.source);
+  using Source = PluginHost::Installed::Source;
+  EXPECT_EQ(plugins, (std::vector<std::pair<std::string, Source>>{
+                         {"zulu", Source::builtIn}, {"alpha", Source::builtIn}, {"beta", Source::builtIn},
+                         {"example", Source::announced}}));
+  EXPECT_TRUE(app.registry().trigger(PluginProtocol::triggerType("alpha", "ping")));
+  EXPECT_TRUE(app.registry().action(PluginProtocol::actionType("beta", "go")));
+  for (const char* key : {"a", "b", "c"}) {
+    EXPECT_TRUE(app.registry().trigger(PluginProtocol::triggerType("example", key))) << key;
+  }
+  EXPECT_TRUE(app.registry().action(PluginProtocol::actionType("example", "y")));
+}
+
+TEST_F(Previews, SamplePaymentAccountsAreAHealthyOneAndOneWhoseKeyWasRefused) {
+  AppModel& app = startPreview({});
+  app.previewPayments();
+  ASSERT_TRUE(until([&] { return app.paymentAccounts().size() == 2; }));
+  EXPECT_EQ(app.paymentAccounts()[0].label, "Surfowl");
+  EXPECT_EQ(app.paymentAccounts()[1].label, "Side project");
+  EXPECT_TRUE(app.paymentAccounts()[1].testMode);
+  EXPECT_EQ(app.paymentProblemCount(), 1);
+  const auto& refused = app.paymentStatus().at(app.paymentAccounts()[1].id);
+  EXPECT_EQ(refused.problem, PaymentError::badKey().description());
+  EXPECT_FALSE(app.paymentStatus().at(app.paymentAccounts()[0].id).problem);
+}
+
+}  // namespace
+}  // namespace brindlet
