@@ -57,7 +57,7 @@ class AppFixture : public ::testing::Test {
       ApplicationServices services;
       services.files = files();
       services.defaults = std::make_shared<UserDefaults>(support / "defaults.json");
-      services.registry = [] { return Builtins::standardRegistry(); };
+      services.registry = catalogue;
       services.engine = Composition::assembleEngine(io_.get_executor(), services.registry(),
                                                     Composition::systemServices(),
                                                     {.files = services.files.engine});
@@ -110,6 +110,8 @@ class AppFixture : public ::testing::Test {
   }
 
   TempDir support;
+  // The catalogue of the editor and the engine.
+  std::function<Registry()> catalogue = [] { return Builtins::standardRegistry(); };
   std::shared_ptr<FakeBus> bus = std::make_shared<FakeBus>();
   Timestamp now = std::chrono::system_clock::now();
   std::vector<std::chrono::nanoseconds> sleeps;

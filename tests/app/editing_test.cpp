@@ -5,6 +5,7 @@
 
 #include "app_fixture.h"
 #include "core/snooze.h"
+#include "engine/logic/logic_registry.h"
 #include "model/macro_order.h"
 
 namespace brindlet {
@@ -158,6 +159,27 @@ TEST_F(Editing, UpdatesAndBindingWritesThatChangeNothingPublishNothing) {
   binding->set(renamed);
   EXPECT_TRUE(app.macros().empty());
   EXPECT_FALSE(app.binding(work.id));
+}
+
+TEST_F(Editing, ABindingWriteKeepsComparisonsWithARenamedListItemInStep) {
+  catalogue = testing::logicRegistry;
+  Step pick;
+  pick.type = "pick";
+  pick.name = "pick1";
+  pick.params = {{"colours", Value("Red, Green")}};
+  Step compare;
+  compare.type = "if";
+  compare.name = "if1";
+  compare.params = {{"left", Value("{{pick1.colour}}")}, {"operator", Value("equals")}, {"right", Value("Green")}};
+  Macro paint = named("Paint");
+  paint.actions = {pick, compare};
+  AppModel& app = startWith({paint});
+  auto binding = app.binding(paint.id);
+  ASSERT_TRUE(binding);
+  Macro edited = binding->get();
+  edited.actions[0].params["colours"] = Value("Red, Lime");
+  binding->set(edited);
+  EXPECT_EQ(app.macros()[0].actions[1].params.at("right"), Value("Lime"));
 }
 
 TEST_F(Editing, CardsOpenThroughTheirBindingAndTheInspectorFirstOpensWithoutAnimation) {
