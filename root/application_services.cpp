@@ -2,14 +2,15 @@
 
 #include "actions/system_items.h"
 #include "apps/desktop_entries.h"
+#include "root/monitor_ports.h"
 #include "root/system_services.h"
 
 #include "async/sleep.h"
 #include "base/app_info.h"
 #include "builtins/standard_registry.h"
 #include "bus/bus_client.h"
+#include "bus/session_bus.h"
 #include "desktop/x11_session.h"
-#include "linux/linux_monitor_ports.h"
 #include "linux/x11_hotkey_grabs.h"
 #include "monitors/hotkey_manager.h"
 #include "payments/payment_network.h"
@@ -94,22 +95,19 @@ ApplicationServices sharedServices(asio::any_io_executor executor, std::shared_p
 
 }  // namespace
 
-ApplicationServices assembleApplication(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
+ApplicationServices assembleApplication(asio::any_io_executor executor,
+                                        std::shared_ptr<SdBusConnection> sessionBus,
                                         ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs) {
-  ApplicationServices services = sharedServices(executor, bus, callbacks, std::move(dialogs));
+  ApplicationServices services =
+      sharedServices(executor, sessionBusOn(sessionBus), callbacks, std::move(dialogs));
   auto systemServices = Composition::systemServices();
   services.engine = assembleEngine(executor, services.registry(), systemServices,
                                    EngineOptions{.files = services.files.engine});
-  MonitorPorts ports = linuxMonitorPorts(executor);
-  std::shared_ptr<BusClient> sessionBus;
-  try {
-    sessionBus = BusClient::open(SdBusConnection::Kind::session, executor);
-  } catch (const std::exception&) {
-  }
+  MonitorPorts ports = linuxMonitorPorts(executor, sessionBus);
   services.permissions = std::make_shared<Permissions>(PermissionPorts{
       .accessibility = ports.accessibility,
       .location = ports.location,
-      .sessionBus = std::move(sessionBus),
+      .sessionBus = std::make_shared<BusClient>(sessionBus),
       .hasInputExtension =
           [] {
             const auto session = openX11Session();

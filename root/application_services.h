@@ -25,6 +25,8 @@
 
 namespace brindlet {
 
+class SdBusConnection;
+
 // The files and folders of the support folder that the application names.
 struct ApplicationFiles {
   std::filesystem::path support;
@@ -86,9 +88,11 @@ using ApplicationAssembler = std::function<ApplicationServices(ApplicationCallba
 
 namespace brindlet::Composition {
 
-// The program's real services on `executor`, talking over `bus`; the plugin host also looks in
-// the extra application folders; the steps show their dialogs with `dialogs`.
-ApplicationServices assembleApplication(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
+// The program's real services on `executor`; the program's own messages, the plugin host, the
+// monitors and the permissions all talk over the one `sessionBus` connection; the plugin host
+// also looks in the extra application folders; the steps show their dialogs with `dialogs`.
+ApplicationServices assembleApplication(asio::any_io_executor executor,
+                                        std::shared_ptr<SdBusConnection> sessionBus,
                                         ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs);
 // The preview form, for drawing the windows with sample content: the same files (read, never
 // written by the application in this form), settings, catalogue and plugin host (never started),

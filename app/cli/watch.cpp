@@ -8,16 +8,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <string>
 
 #include "builtins/helpers/places.h"
+#include "bus/sd_bus_connection.h"
 #include "cli/output.h"
-#include "linux/linux_monitor_ports.h"
 #include "model/value.h"
 #include "monitors/system_monitors.h"
+#include "root/monitor_ports.h"
 
 namespace brindlet::cli {
 
@@ -105,10 +107,16 @@ asio::awaitable<void> runWatch(asio::io_context& loop, MonitorPorts ports, Watch
 
 int watch(const std::vector<std::string>& arguments) {
   asio::io_context loop;
+  // Without a session bus the sources that need it stay silent.
+  std::shared_ptr<SdBusConnection> sessionBus;
+  try {
+    sessionBus = SdBusConnection::open(SdBusConnection::Kind::session, loop.get_executor());
+  } catch (const std::exception&) {
+  }
   std::shared_ptr<SystemMonitors> monitors;
   asio::co_spawn(loop,
-                 runWatch(loop, linuxMonitorPorts(loop.get_executor()), readWords(arguments),
-                          monitors),
+                 runWatch(loop, Composition::linuxMonitorPorts(loop.get_executor(), sessionBus),
+                          readWords(arguments), monitors),
                  asio::detached);
   loop.run();
   return 0;

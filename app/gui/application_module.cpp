@@ -25,7 +25,7 @@
 #include "base/app_info.h"
 #include "base/unique_fd.h"
 #include "bus/application_name.h"
-#include "bus/session_bus.h"
+#include "bus/sd_bus_connection.h"
 #include "core/app_model.h"
 #include "core/main_thread_executor.h"
 #include "gui/dialogs/qt_dialogs.h"
@@ -88,10 +88,10 @@ int runApplication(sd_bus* claimed, std::vector<std::string> uris) {
 
     const asio::any_io_executor mainThread = MainThreadExecutor(&application, io);
     auto connection = SdBusConnection::adopt(claimed, io.get_executor());
-    auto bus = openSessionBus(io.get_executor());
+    auto sessionBus = SdBusConnection::open(SdBusConnection::Kind::session, io.get_executor());
     auto dialogs = std::make_shared<QtDialogs>(mainThread);
-    auto model = std::make_unique<AppModel>(mainThread, [&io, bus, dialogs](ApplicationCallbacks callbacks) {
-      return Composition::assembleApplication(io.get_executor(), bus, std::move(callbacks), dialogs);
+    auto model = std::make_unique<AppModel>(mainThread, [&io, sessionBus, dialogs](ApplicationCallbacks callbacks) {
+      return Composition::assembleApplication(io.get_executor(), sessionBus, std::move(callbacks), dialogs);
     });
     AppModel* app = model.get();
     app->setFileChooser(std::make_shared<QtFileChooser>());

@@ -125,8 +125,11 @@ class SessionBus final : public Bus {
 }  // namespace
 
 std::shared_ptr<Bus> openSessionBus(asio::any_io_executor executor) {
-  return std::make_shared<SessionBus>(
-      SdBusConnection::open(SdBusConnection::Kind::session, std::move(executor)));
+  return sessionBusOn(SdBusConnection::open(SdBusConnection::Kind::session, std::move(executor)));
+}
+
+std::shared_ptr<Bus> sessionBusOn(std::shared_ptr<SdBusConnection> connection) {
+  return std::make_shared<SessionBus>(std::move(connection));
 }
 
 }  // namespace brindlet

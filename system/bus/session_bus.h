@@ -7,8 +7,12 @@
 
 namespace brindlet {
 
+class SdBusConnection;
+
 // Connects to the session bus; its work runs on a strand of `executor`. Throws BrindletError
 // with one sentence when there is no session bus.
 std::shared_ptr<Bus> openSessionBus(asio::any_io_executor executor);
+// The program's messages through a session-bus connection that other clients share.
+std::shared_ptr<Bus> sessionBusOn(std::shared_ptr<SdBusConnection> connection);
 
 }  // namespace brindlet

@@ -1,4 +1,4 @@
-#include "linux/linux_monitor_ports.h"
+#include "root/monitor_ports.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -27,7 +27,7 @@
 #include "linux/x11_key_presses.h"
 #include "linux/x11_keyboard_input.h"
 
-namespace brindlet {
+namespace brindlet::Composition {
 
 namespace {
 
@@ -47,14 +47,11 @@ bool isWaylandSession() {
 
 }  // namespace
 
-MonitorPorts linuxMonitorPorts(asio::any_io_executor executor) {
+MonitorPorts linuxMonitorPorts(asio::any_io_executor executor,
+                               std::shared_ptr<SdBusConnection> sessionBus) {
   const auto system = openOrNothing(SdBusConnection::Kind::system, executor);
-  const auto session = openOrNothing(SdBusConnection::Kind::session, executor);
-  std::shared_ptr<Bus> bus;
-  try {
-    bus = openSessionBus(executor);
-  } catch (const std::exception&) {
-  }
+  const auto session = sessionBus ? std::make_shared<BusClient>(sessionBus) : nullptr;
+  std::shared_ptr<Bus> bus = sessionBus ? sessionBusOn(sessionBus) : nullptr;
   const auto x11 = std::make_shared<X11DisplayServer>();
   std::shared_ptr<DisplayServer> display = x11;
   if (isWaylandSession()) display = std::make_shared<MutterIdleDisplayServer>(x11, session);
@@ -81,4 +78,4 @@ MonitorPorts linuxMonitorPorts(asio::any_io_executor executor) {
                       .now = [] { return std::chrono::system_clock::now(); }};
 }
 
-}  // namespace brindlet
+}  // namespace brindlet::Composition
