@@ -276,21 +276,24 @@ void SystemMonitors::startAppearance() {
 
 // ---- On-demand watchers ----
 
+std::function<void(std::string)> SystemMonitors::problemReporter() {
+  return [weak = weak_from_this()](std::string text) {
+    auto hub = weak.lock();
+    if (hub && hub->onProblem_) hub->onProblem_(std::move(text));
+  };
+}
+
 void SystemMonitors::configureOnStrand(const Needs& needs) {
   if (!calendar_) calendar_ = CalendarMonitor::create(strand_, ports_.calendar, ports_.now, emit_);
   calendar_->configure(needs.calendarInvitations, needs.calendarEvents);
 
-  if (!mail_) {
-    mail_ = std::make_unique<MailMonitor>([weak = weak_from_this()](std::string text) {
-      auto hub = weak.lock();
-      if (hub && hub->onProblem_) hub->onProblem_(std::move(text));
-    });
-  }
+  if (!mail_) mail_ = std::make_unique<MailMonitor>(problemReporter());
   mail_->configure(needs.mail);
 
   if (!typing_) {
     typing_ = std::make_unique<TypingWatcher>(strand_, ports_.keyboard, ports_.keyPresses,
-                                              ports_.accessibility, ports_.now, emit_);
+                                              ports_.accessibility, ports_.now, emit_,
+                                              problemReporter());
   }
   typing_->configure(needs.typedAbbreviations);
 

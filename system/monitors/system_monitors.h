@@ -78,6 +78,8 @@ class SystemMonitors : public std::enable_shared_from_this<SystemMonitors> {
   void configureOnStrand(const Needs& needs);
   void emitAll(std::vector<TriggerEvent> events);
   std::function<void()> whileAlive(std::function<void(SystemMonitors&)> work);
+  // Hands a watcher's sentence to the owner's onProblem, if the hub is still there.
+  std::function<void(std::string)> problemReporter();
 
   void startApps();
   void startSleepAndLock();

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/app_info.h"
 #include "base/brindlet_error.h"
 #include "text/text.h"
 
@@ -49,12 +50,14 @@ TypingWatcher::TypingWatcher(asio::any_io_executor executor,
                              std::shared_ptr<KeyPresses> keys,
                              std::shared_ptr<AccessibilityPermission> accessibility,
                              std::function<Timestamp()> now,
-                             std::function<void(TriggerEvent)> emit)
+                             std::function<void(TriggerEvent)> emit,
+                             std::function<void(std::string)> onProblem)
     : executor_(std::move(executor)),
       keyboard_(std::move(keyboard)),
       accessibility_(std::move(accessibility)),
       now_(std::move(now)),
       emit_(std::move(emit)),
+      onProblem_(std::move(onProblem)),
       erasing_(std::make_shared<Erasing>(Erasing{std::move(keys)})) {}
 
 TypingWatcher::~TypingWatcher() {
@@ -69,8 +72,17 @@ void TypingWatcher::configure(std::map<std::string, bool> abbreviations) {
     buffer_.reset();
     return;
   }
-  if (listening_ || !keyboard_) return;
-  listening_ = keyboard_->listen(executor_, [this](X11Press press) { handle(press); });
+  if (listening_) return;
+  listening_ = keyboard_ && keyboard_->listen(executor_, [this](X11Press press) { handle(press); });
+  if (listening_ || reportedProblem_) return;
+  reportedProblem_ = true;
+  if (onProblem_) onProblem_(unavailableSentence());
+}
+
+std::string TypingWatcher::unavailableSentence() {
+  return std::string(AppInfo::name) +
+         " can only watch what you type on an X11 desktop, so \u201CTyped Text\u201D triggers "
+         "won't start.";
 }
 
 void TypingWatcher::handle(const X11Press& press) {

@@ -31,14 +31,18 @@ class TypingWatcher {
   TypingWatcher(asio::any_io_executor executor, std::shared_ptr<KeyboardInput> keyboard,
                 std::shared_ptr<KeyPresses> keys,
                 std::shared_ptr<AccessibilityPermission> accessibility,
-                std::function<Timestamp()> now, std::function<void(TriggerEvent)> emit);
+                std::function<Timestamp()> now, std::function<void(TriggerEvent)> emit,
+                std::function<void(std::string)> onProblem);
   ~TypingWatcher();
 
   // Watches for these abbreviations, each with whether it is erased once typed: listens while
   // there are some (keeping what was typed) and stops listening, forgetting it, when there are
-  // none.
+  // none. The first time the keyboard can't be listened to, onProblem hears it in one sentence;
+  // each later change tries again, silently.
   void configure(std::map<std::string, bool> abbreviations);
   bool isListening() const { return listening_; }
+
+  static std::string unavailableSentence();
 
  private:
   struct Erasing;
@@ -53,8 +57,10 @@ class TypingWatcher {
   std::shared_ptr<AccessibilityPermission> accessibility_;
   std::function<Timestamp()> now_;
   std::function<void(TriggerEvent)> emit_;
+  std::function<void(std::string)> onProblem_;
   std::shared_ptr<Erasing> erasing_;
   bool listening_ = false;
+  bool reportedProblem_ = false;
   TypedBuffer buffer_;
   std::map<std::string, bool> abbreviations_;
 };

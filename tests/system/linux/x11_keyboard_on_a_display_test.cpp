@@ -143,7 +143,8 @@ TEST_F(OnADisplay, AnErasedCodeWithACombiningMarkGetsFourBackSpaces) {
                         [] { return Timestamp(); },
                         [&](TriggerEvent event) {
                           matched.push_back(event.payload().at("abbreviation").stringValue());
-                        });
+                        },
+                        [](std::string problem) { ADD_FAILURE() << problem; });
   watcher.configure({{code, true}});
   ASSERT_TRUE(watcher.isListening());
 

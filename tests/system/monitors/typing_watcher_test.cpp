@@ -46,9 +46,11 @@ class TypingWatcherTest : public ::testing::Test {
   std::shared_ptr<testing::FakeAccessibility> access =
       std::make_shared<testing::FakeAccessibility>();
   std::vector<TriggerEvent> events;
+  std::vector<std::string> problems;
   TypingWatcher watcher{driver.io.get_executor(), keyboard, keys, access,
                         [] { return Timestamp(1'700'000'000s); },
-                        [this](TriggerEvent e) { events.push_back(std::move(e)); }};
+                        [this](TriggerEvent e) { events.push_back(std::move(e)); },
+                        [this](std::string text) { problems.push_back(std::move(text)); }};
 };
 
 TEST_F(TypingWatcherTest, WhatComesBetweenTheCharactersDecidesWhetherTheyStillMatch) {
@@ -145,13 +147,19 @@ TEST_F(TypingWatcherTest, WithoutAccessibilityTheCodeStaysAndStillCounts) {
   EXPECT_TRUE(keys->pressed.empty());
 }
 
-TEST_F(TypingWatcherTest, AKeyboardThatCantBeListenedToIsTriedAgainAtTheNextChange) {
+TEST_F(TypingWatcherTest, AKeyboardThatCantBeListenedToIsSaidOnceAndTriedAgainAtEachChange) {
   keyboard->available = false;
   watcher.configure({{"sig", false}});
+  watcher.configure({{"sig", false}, {";addr", true}});
   EXPECT_FALSE(watcher.isListening());
   keyboard->available = true;
   watcher.configure({{"sig", false}});
   EXPECT_TRUE(watcher.isListening());
+  watcher.configure({});
+  keyboard->available = false;
+  watcher.configure({{"sig", false}});
+  EXPECT_EQ(problems, std::vector<std::string>{"Brindlet can only watch what you type on an X11 desktop, so "
+                                               "\u201CTyped Text\u201D triggers won't start."});
 }
 
 }  // namespace
