@@ -122,7 +122,7 @@ ApplicationServices assembleApplication(asio::any_io_executor executor,
   // The grabs are read on the services' executor; the application registers from its own
   // thread and hops to it with each press.
   auto hotkeys = HotkeyManager::create(std::make_shared<X11HotkeyGrabs>(), executor,
-                                       callbacks.hotkeyPressed);
+                                       callbacks.hotkeyPressed, callbacks.monitorProblem);
   services.registerHotkeys = [hotkeys](const std::map<Uuid, Hotkey>& wanted) {
     const std::vector<Uuid> refused = hotkeys->registerHotkeys(wanted);
     return std::set<Uuid>(refused.begin(), refused.end());

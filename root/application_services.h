@@ -52,7 +52,8 @@ struct ApplicationCallbacks {
   std::function<void(TriggerEvent)> paymentEvent;
   // A registered global shortcut was pressed: the id it was registered under, and the shortcut.
   std::function<void(Uuid, Hotkey)> hotkeyPressed;
-  // A sentence about a problem the monitors found while watching, for the person to see.
+  // A sentence about a problem the monitors found while watching, or that the desktop has no
+  // shortcuts, for the person to see.
   std::function<void(std::string)> monitorProblem;
 };
 

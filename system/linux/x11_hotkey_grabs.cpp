@@ -43,6 +43,11 @@ X11Hotkeys* X11HotkeyGrabs::hotkeys() {
   return x11_.get();
 }
 
+bool X11HotkeyGrabs::available() {
+  std::lock_guard lock(mutex_);
+  return hotkeys() != nullptr;
+}
+
 bool X11HotkeyGrabs::grab(unsigned number, const Hotkey& hotkey) {
   const std::optional<std::uint32_t> keysym = X11Keys::keysymForKeyCode(hotkey.keyCode);
   std::lock_guard lock(mutex_);

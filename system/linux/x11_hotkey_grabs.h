@@ -17,6 +17,7 @@ class X11HotkeyGrabs final : public HotkeyGrabs {
   X11HotkeyGrabs() = default;
   ~X11HotkeyGrabs() override;
 
+  bool available() override;
   bool grab(unsigned number, const Hotkey& hotkey) override;
   void ungrabAll() override;
   void watch(asio::any_io_executor executor, std::function<void(unsigned)> pressed) override;

@@ -1,23 +1,49 @@
 #include "monitors/hotkey_manager.h"
 
 #include <optional>
+#include <string>
 #include <utility>
+
+#include "base/app_info.h"
 
 namespace brindlet {
 
 std::shared_ptr<HotkeyManager> HotkeyManager::create(std::shared_ptr<HotkeyGrabs> grabs,
                                                      asio::any_io_executor executor,
-                                                     OnPress onPress) {
-  return std::shared_ptr<HotkeyManager>(
-      new HotkeyManager(std::move(grabs), std::move(executor), std::move(onPress)));
+                                                     OnPress onPress, OnProblem onProblem) {
+  return std::shared_ptr<HotkeyManager>(new HotkeyManager(
+      std::move(grabs), std::move(executor), std::move(onPress), std::move(onProblem)));
 }
 
 HotkeyManager::HotkeyManager(std::shared_ptr<HotkeyGrabs> grabs, asio::any_io_executor executor,
-                             OnPress onPress)
-    : grabs_(std::move(grabs)), executor_(std::move(executor)), onPress_(std::move(onPress)) {}
+                             OnPress onPress, OnProblem onProblem)
+    : grabs_(std::move(grabs)),
+      executor_(std::move(executor)),
+      onPress_(std::move(onPress)),
+      onProblem_(std::move(onProblem)) {}
+
+std::string HotkeyManager::unavailableSentence() {
+  return std::string(AppInfo::name) +
+         " can only use keyboard shortcuts on an X11 desktop, so shortcuts won't start macros "
+         "here.";
+}
 
 std::vector<Uuid> HotkeyManager::registerHotkeys(const std::map<Uuid, Hotkey>& hotkeys) {
-  std::lock_guard lock(mutex_);
+  bool report = false;
+  std::vector<Uuid> refused;
+  {
+    std::lock_guard lock(mutex_);
+    refused = registerLocked(hotkeys);
+    if (!hotkeys.empty() && !reportedProblem_ && !grabs_->available()) {
+      reportedProblem_ = report = true;
+    }
+  }
+  // Outside the lock: the owner may register again from its handler.
+  if (report && onProblem_) onProblem_(unavailableSentence());
+  return refused;
+}
+
+std::vector<Uuid> HotkeyManager::registerLocked(const std::map<Uuid, Hotkey>& hotkeys) {
   if (hotkeys == current_) return refused_;
   if (!watching_) {
     watching_ = true;

@@ -1,7 +1,9 @@
 #pragma once
 // The global keyboard shortcuts: the whole map of hotkeys the application wants, registered
 // with the system under numbers 1, 2, … in the map's order (numbers are used up only by the
-// hotkeys the system took), and each press reported with the id it was registered for.
+// hotkeys the system took), and each press reported with the id it was registered for. Where
+// the desktop has no shortcuts at all, the first registration of any hotkey says so in one
+// sentence.
 //
 // registerHotkeys() runs on the owner's thread and presses arrive on the executor given at
 // creation: the state is shared between the two and guarded by a mutex.
@@ -10,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "base/uuid.h"
@@ -21,29 +24,36 @@ namespace brindlet {
 class HotkeyManager : public std::enable_shared_from_this<HotkeyManager> {
  public:
   using OnPress = std::function<void(Uuid, Hotkey)>;
+  using OnProblem = std::function<void(std::string)>;
 
   static std::shared_ptr<HotkeyManager> create(std::shared_ptr<HotkeyGrabs> grabs,
-                                               asio::any_io_executor executor, OnPress onPress);
+                                               asio::any_io_executor executor, OnPress onPress,
+                                               OnProblem onProblem);
 
   // Makes exactly these hotkeys the registered ones and gives the ids whose hotkey the system
   // refused. The same map again changes nothing and gives the refusals of the registration
   // that made it.
   std::vector<Uuid> registerHotkeys(const std::map<Uuid, Hotkey>& hotkeys);
 
+  static std::string unavailableSentence();
+
  private:
   HotkeyManager(std::shared_ptr<HotkeyGrabs> grabs, asio::any_io_executor executor,
-                OnPress onPress);
+                OnPress onPress, OnProblem onProblem);
+  std::vector<Uuid> registerLocked(const std::map<Uuid, Hotkey>& hotkeys);  // under the mutex
   void pressed(unsigned number);
 
   std::shared_ptr<HotkeyGrabs> grabs_;
   asio::any_io_executor executor_;
   OnPress onPress_;
+  OnProblem onProblem_;
 
   std::mutex mutex_;
   bool watching_ = false;
   std::map<unsigned, Uuid> ids_;       // registration number -> id
   std::map<Uuid, Hotkey> current_;     // the last map given, in full
   std::vector<Uuid> refused_;          // what the system refused of it
+  bool reportedProblem_ = false;
 };
 
 }  // namespace brindlet

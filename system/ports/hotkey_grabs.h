@@ -11,6 +11,8 @@ namespace brindlet {
 class HotkeyGrabs {
  public:
   virtual ~HotkeyGrabs() = default;
+  // Whether this desktop lets the program have shortcuts at all.
+  virtual bool available() = 0;
   // Grabs the hotkey's combination under `number`; false when the system refused it (another
   // program holds it, its key is on no key of the keyboard, or shortcuts can't be had here).
   virtual bool grab(unsigned number, const Hotkey& hotkey) = 0;

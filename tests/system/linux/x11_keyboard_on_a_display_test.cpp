@@ -93,7 +93,8 @@ TEST_F(OnADisplay, HotkeysFireWhateverTheLocksAndAComboHeldElsewhereIsRefusedEve
   std::vector<Uuid> pressed;
   auto manager = HotkeyManager::create(std::make_shared<X11HotkeyGrabs>(),
                                        driver.io.get_executor(),
-                                       [&](Uuid id, const Hotkey&) { pressed.push_back(id); });
+                                       [&](Uuid id, const Hotkey&) { pressed.push_back(id); },
+                                       [](std::string problem) { ADD_FAILURE() << problem; });
   EXPECT_EQ(manager->registerHotkeys(hotkeys), std::vector<Uuid>{taken});
   EXPECT_EQ(manager->registerHotkeys(hotkeys), std::vector<Uuid>{taken});
 

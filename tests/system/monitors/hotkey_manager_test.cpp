@@ -19,6 +19,7 @@ namespace {
 // Grabs that refuse the key codes the test names, and presses the test makes.
 class FakeHotkeyGrabs final : public HotkeyGrabs {
  public:
+  bool available() override { return true; }
   bool grab(unsigned number, const Hotkey& hotkey) override {
     ++grabCalls;
     if (refusedKeys.contains(hotkey.keyCode)) return false;
@@ -53,9 +54,11 @@ struct HotkeyManagerTest : ::testing::Test {
   testing::IoDriver driver;
   std::shared_ptr<FakeHotkeyGrabs> grabs = std::make_shared<FakeHotkeyGrabs>();
   std::vector<std::pair<Uuid, Hotkey>> presses;
+  std::vector<std::string> problems;
   std::shared_ptr<HotkeyManager> manager = HotkeyManager::create(
       grabs, driver.io.get_executor(),
-      [this](Uuid id, Hotkey hotkey) { presses.emplace_back(id, std::move(hotkey)); });
+      [this](Uuid id, Hotkey hotkey) { presses.emplace_back(id, std::move(hotkey)); },
+      [this](std::string text) { problems.push_back(std::move(text)); });
 
   // Three ids in the map's order, the second's key refused by the system.
   const Uuid first = *Uuid::parse("00000000-0000-0000-0000-000000000001");
@@ -105,13 +108,19 @@ TEST_F(HotkeyManagerTest, TheSameMapKeepsReportingItsRefusalsAndANewMapReplacesE
   EXPECT_EQ(grabs->watches, 1);
 }
 
-TEST_F(HotkeyManagerTest, WithoutAnX11DisplayEveryHotkeyIsRefused) {
+TEST_F(HotkeyManagerTest, WithoutAnX11DisplayEveryHotkeyIsRefusedAndThatIsSaidOnce) {
   const char* display = std::getenv("DISPLAY");
   const std::string saved = display ? display : "";
   unsetenv("DISPLAY");
   auto x11 = HotkeyManager::create(std::make_shared<X11HotkeyGrabs>(), driver.io.get_executor(),
-                                   [](Uuid, Hotkey) {});
+                                   [](Uuid, Hotkey) {},
+                                   [this](std::string text) { problems.push_back(std::move(text)); });
+  EXPECT_TRUE(x11->registerHotkeys({}).empty());
+  EXPECT_TRUE(problems.empty());
   EXPECT_EQ(x11->registerHotkeys(three), (std::vector<Uuid>{first, second, third}));
+  EXPECT_EQ(x11->registerHotkeys({{first, three.at(first)}}), std::vector<Uuid>{first});
+  EXPECT_EQ(problems, std::vector<std::string>{"Brindlet can only use keyboard shortcuts on an X11 "
+                                               "desktop, so shortcuts won't start macros here."});
   if (display) setenv("DISPLAY", saved.c_str(), 1);
 }
 
