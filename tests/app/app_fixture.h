@@ -22,6 +22,8 @@
 #include "bus/fake_bus.h"
 #include "core/app_model.h"
 #include "core/main_thread_executor.h"
+#include "model/macro_order.h"
+#include "stores/macro_store.h"
 #include "support/temp_dir.h"
 
 namespace brindlet::testing {
@@ -86,6 +88,24 @@ class AppFixture : public ::testing::Test {
       return services;
     });
     return *model;
+  }
+
+  // Saves these macros, in this order, where the application object will find them at start.
+  void saveInOrder(const std::vector<Macro>& macros) {
+    MacroStore store(files().macros);
+    std::vector<Uuid> order;
+    for (const Macro& macro : macros) {
+      store.save(macro);
+      order.push_back(macro.id);
+    }
+    MacroOrder::save(order, files().order);
+  }
+
+  // The macros' names in the application object's order, separated by spaces.
+  std::string macroNames() const {
+    std::string text;
+    for (const Macro& macro : model->macros()) text += (text.empty() ? "" : " ") + macro.name;
+    return text;
   }
 
   // Runs the event loop until `done` holds; false when it doesn't within the limit.

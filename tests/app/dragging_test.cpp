@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 
 #include "app_fixture.h"
-#include "model/macro_order.h"
 
 namespace brindlet {
 namespace {
@@ -23,20 +22,8 @@ Macro named(std::string name, std::string folder = {}) {
 class Dragging : public AppFixture {
  protected:
   AppModel& startWith(const std::vector<Macro>& macros) {
-    MacroStore store(files().macros);
-    std::vector<Uuid> order;
-    for (const Macro& macro : macros) {
-      store.save(macro);
-      order.push_back(macro.id);
-    }
-    MacroOrder::save(order, files().order);
+    saveInOrder(macros);
     return start();
-  }
-
-  std::string names() const {
-    std::string text;
-    for (const Macro& macro : model->macros()) text += (text.empty() ? "" : " ") + macro.name;
-    return text;
   }
 };
 
@@ -98,14 +85,14 @@ TEST_F(Dragging, MovesOntoARowOrIntoAFolderRearrangeTheList) {
   app.move(a.id, Uuid::random());
   EXPECT_EQ(changes, 0);
   app.move(a.id, b.id);
-  EXPECT_EQ(names(), "B A C");
+  EXPECT_EQ(macroNames(), "B A C");
   app.move(c.id, b.id);
-  EXPECT_EQ(names(), "C B A");
+  EXPECT_EQ(macroNames(), "C B A");
   EXPECT_EQ(app.macros()[0].folder, "");
   app.move(b.id, c.id);
-  EXPECT_EQ(names(), "B C A");
+  EXPECT_EQ(macroNames(), "B C A");
   app.move(a.id, std::string("Home"));
-  EXPECT_EQ(names(), "B C A");
+  EXPECT_EQ(macroNames(), "B C A");
   EXPECT_EQ(app.macros()[2].folder, "Home");
   const int before = changes;
   app.move(Uuid::random(), std::string("Home"));

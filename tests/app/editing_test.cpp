@@ -6,7 +6,6 @@
 #include "app_fixture.h"
 #include "core/snooze.h"
 #include "engine/logic/logic_registry.h"
-#include "model/macro_order.h"
 
 namespace brindlet {
 namespace {
@@ -23,13 +22,7 @@ Macro named(std::string name) {
 class Editing : public AppFixture {
  protected:
   AppModel& startWith(const std::vector<Macro>& macros) {
-    MacroStore store(files().macros);
-    std::vector<Uuid> order;
-    for (const Macro& macro : macros) {
-      store.save(macro);
-      order.push_back(macro.id);
-    }
-    MacroOrder::save(order, files().order);
+    saveInOrder(macros);
     return start();
   }
 

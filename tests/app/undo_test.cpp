@@ -6,7 +6,6 @@
 #include <QUndoStack>
 
 #include "app_fixture.h"
-#include "model/macro_order.h"
 
 namespace brindlet {
 namespace {
@@ -18,24 +17,14 @@ class Undo : public AppFixture {
  protected:
   // Three macros A, B and C, and the window's undo stack.
   AppModel& startWithStack() {
-    MacroStore store(files().macros);
-    std::vector<Uuid> order;
-    for (const char* name : {"A", "B", "C"}) {
-      Macro macro;
-      macro.name = name;
-      store.save(macro);
-      order.push_back(macro.id);
-    }
-    MacroOrder::save(order, files().order);
+    std::vector<Macro> macros(3);
+    macros[0].name = "A";
+    macros[1].name = "B";
+    macros[2].name = "C";
+    saveInOrder(macros);
     AppModel& app = start();
     app.setUndoStack(&stack);
     return app;
-  }
-
-  std::string names() const {
-    std::string text;
-    for (const Macro& macro : model->macros()) text += (text.empty() ? "" : " ") + macro.name;
-    return text;
   }
 
   void rename(std::size_t index, std::string name, std::chrono::milliseconds later = 0ms) {
@@ -56,9 +45,9 @@ TEST_F(Undo, EditsOfOneMacroWithinASecondOfEachOtherAreOneStep) {
   EXPECT_EQ(stack.count(), 1);
   EXPECT_EQ(stack.undoText(), "Edit Macro");
   stack.undo();
-  EXPECT_EQ(names(), "A B C");
+  EXPECT_EQ(macroNames(), "A B C");
   stack.redo();
-  EXPECT_EQ(names(), "A3 B C") << "redo brings back the last of the folded edits";
+  EXPECT_EQ(macroNames(), "A3 B C") << "redo brings back the last of the folded edits";
 
   struct Case {
     std::vector<std::pair<std::size_t, std::chrono::milliseconds>> edits;  // which macro, how much later
@@ -86,9 +75,9 @@ TEST_F(Undo, ChangesOfSeveralMacrosOrOfTheOrderAreStepsOfTheirOwn) {
   EXPECT_EQ(stack.count(), 3);
   EXPECT_EQ(stack.undoText(), "Edit Macro");
   stack.undo();
-  EXPECT_EQ(names(), "A2 B2 C");
+  EXPECT_EQ(macroNames(), "A2 B2 C");
   stack.undo();
-  EXPECT_EQ(names(), "A1 B C");
+  EXPECT_EQ(macroNames(), "A1 B C");
 
   // The same list again is no change; after an undo, an edit starts a step of its own.
   const int steps = stack.index();
@@ -111,7 +100,7 @@ TEST_F(Undo, AddingAndDeletingAreNamedAndUndoingThemKeepsASelectionThatExists) {
   EXPECT_EQ(stack.count(), 1);
   EXPECT_EQ(stack.undoText(), "Add Macro");
   stack.undo();
-  EXPECT_EQ(names(), "A B C");
+  EXPECT_EQ(macroNames(), "A B C");
   EXPECT_EQ(app.selection(), (SidebarItem{SidebarItem::Kind::macro, app.macros().front().id}));
 
   now += 2s;
@@ -122,11 +111,11 @@ TEST_F(Undo, AddingAndDeletingAreNamedAndUndoingThemKeepsASelectionThatExists) {
   app.setMacros(macros);
   EXPECT_EQ(stack.undoText(), "Delete Macro");
   stack.undo();
-  EXPECT_EQ(names(), "A B C");
+  EXPECT_EQ(macroNames(), "A B C");
   EXPECT_EQ(app.macros()[1].id, b);
   EXPECT_EQ(app.selection(), (SidebarItem{SidebarItem::Kind::activity, {}}));
   stack.redo();
-  EXPECT_EQ(names(), "A C");
+  EXPECT_EQ(macroNames(), "A C");
 
   // Everything undone: the list is empty and nothing is selected.
   app.setSelection(SidebarItem{SidebarItem::Kind::macro, app.macros()[0].id});
@@ -165,15 +154,15 @@ TEST_F(Undo, AnEarlierVersionComesBackAsAnEditThatCanBeUndone) {
   Macro earlier = app.macros()[1];
   earlier.name = "B from yesterday";
   app.restore(MacroHistory::Version{now - 24h, earlier});
-  EXPECT_EQ(names(), "A B from yesterday C");
+  EXPECT_EQ(macroNames(), "A B from yesterday C");
   EXPECT_EQ(stack.undoText(), "Edit Macro");
   stack.undo();
-  EXPECT_EQ(names(), "A B C");
+  EXPECT_EQ(macroNames(), "A B C");
 
   Macro deleted;
   deleted.name = "Gone";
   app.restore(MacroHistory::Version{now, deleted});
-  EXPECT_EQ(names(), "A B C");
+  EXPECT_EQ(macroNames(), "A B C");
   EXPECT_EQ(stack.index(), 0);
 }
 
