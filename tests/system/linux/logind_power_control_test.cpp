@@ -158,6 +158,9 @@ TEST(LogindPowerControl, ThePeriodsEndLetsGo) {
   awaitOn(io, control->keepAwake(1s));
   EXPECT_EQ(power.held(), 1u);
   EXPECT_TRUE(runUntil(io, [&] { return power.held() == 0 && power.uninhibited.size() == 1; }));
+  // The period's end still awaits the screen saver's answer: the next turn comes after it.
+  awaitOn(io, control->stopKeepingAwake());
+  EXPECT_EQ(power.uninhibited.size(), 1u);
 }
 
 }  // namespace
