@@ -1,7 +1,6 @@
 #include "base/time.h"
 
 #include <date/date.h>
-#include <date/tz.h>
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/simpletz.h>
@@ -11,8 +10,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <system_error>
 
+#include "base/zone_rules.h"
 #include "text/locale.h"
 
 namespace brindlet {
@@ -117,6 +120,26 @@ std::string draw(icu::DateFormat& formatter, Timestamp t, seconds offset) {
   return out;
 }
 
+// The zone id in a path into the zone folder ("/usr/share/zoneinfo/Europe/Berlin"); any other
+// text is taken as an id itself.
+std::string_view zoneIdOf(std::string_view path) {
+  constexpr std::string_view zoneFolder = "/zoneinfo/";
+  if (!path.starts_with('/') && !path.starts_with("../")) return path;
+  const std::size_t at = path.find(zoneFolder);
+  return at == std::string_view::npos ? std::string_view{} : path.substr(at + zoneFolder.size());
+}
+
+// The system's zone: the one /etc/localtime links to, else the one /etc/timezone names.
+std::optional<std::string> systemZoneId() {
+  std::error_code error;
+  const std::string target = std::filesystem::read_symlink("/etc/localtime", error).string();
+  if (!error) return std::string(zoneIdOf(target));
+  std::ifstream named("/etc/timezone");
+  std::string id;
+  if (named && std::getline(named, id)) return id;
+  return std::nullopt;
+}
+
 }  // namespace
 
 // ---- Instants in files ----
@@ -187,18 +210,15 @@ std::optional<Timestamp> fromSecondsSince2001(double value) {
 
 // ---- The person's clock ----
 
-TimeZone::TimeZone(const date::time_zone* zone, std::string name, std::string unknownZoneId)
-    : zone_(zone), name_(std::move(name)), unknownZoneId_(std::move(unknownZoneId)) {}
+TimeZone::TimeZone(std::shared_ptr<const ZoneRules> zone, std::string name, std::string unknownZoneId)
+    : zone_(std::move(zone)), name_(std::move(name)), unknownZoneId_(std::move(unknownZoneId)) {}
 
 TimeZone TimeZone::utc() { return TimeZone(nullptr, "UTC"); }
 
 std::optional<TimeZone> TimeZone::named(std::string_view id) {
-  try {
-    const date::time_zone* zone = date::locate_zone(id);
-    return TimeZone(zone, zone->name());
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  std::shared_ptr<const ZoneRules> zone = ZoneRules::named(id);
+  if (!zone) return std::nullopt;
+  return TimeZone(std::move(zone), std::string(id));
 }
 
 TimeZone TimeZone::current() {
@@ -208,29 +228,17 @@ TimeZone TimeZone::current() {
   if (id.starts_with(':')) id.remove_prefix(1);
   if (id.empty()) return utc();
   if (id == systemZoneFile) {
-    try {
-      const date::time_zone* zone = date::current_zone();
-      return TimeZone(zone, zone->name());
-    } catch (const std::exception&) {
-      return TimeZone(nullptr, "UTC", std::string(systemZoneFile));
-    }
+    const std::optional<std::string> systemId = systemZoneId();
+    if (auto zone = systemId ? named(*systemId) : std::nullopt) return *zone;
+    return TimeZone(nullptr, "UTC", std::string(systemZoneFile));
   }
-  std::string_view zoneId = id;
-  if (zoneId.starts_with('/')) {
-    constexpr std::string_view zoneFolder = "/zoneinfo/";
-    std::size_t at = zoneId.find(zoneFolder);
-    zoneId =
-        at == std::string_view::npos ? std::string_view{} : zoneId.substr(at + zoneFolder.size());
-  }
-  if (!zoneId.empty()) {
-    if (auto zone = named(zoneId)) return *zone;
-  }
+  if (auto zone = named(zoneIdOf(id))) return *zone;
   return TimeZone(nullptr, "UTC", std::string(id));
 }
 
 seconds TimeZone::offset(Timestamp t) const {
   if (zone_ == nullptr) return seconds{0};
-  return zone_->get_info(std::chrono::floor<seconds>(t)).offset;
+  return zone_->offsetAt(std::chrono::floor<seconds>(t).time_since_epoch().count());
 }
 
 LocalTime TimeZone::local(Timestamp t) const {
@@ -265,8 +273,14 @@ Timestamp TimeZone::instant(const LocalTime& f) const {
   // In a gap the offset before it applies, which moves the time on by the gap's length; in an
   // overlap the earlier of the two readings comes first.
   seconds offset{0};
-  if (zone_ != nullptr)
-    offset = zone_->get_info(date::local_seconds{seconds{wallClock}}).first.offset;
+  if (zone_ != nullptr) {
+    // The offsets a day either side of the wall-clock time, taken as if it were UTC, are the
+    // two that can apply to it; one fits when the instant it gives has that offset.
+    const auto fits = [&](seconds candidate) { return zone_->offsetAt(wallClock - candidate.count()) == candidate; };
+    const seconds before = zone_->offsetAt(wallClock - 86400);
+    const seconds after = zone_->offsetAt(wallClock + 86400);
+    offset = fits(after) && !fits(before) ? after : before;
+  }
   return clampedTimestamp((seconds{wallClock} - offset).count());
 }
 

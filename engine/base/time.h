@@ -8,15 +8,14 @@
 // that data.
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace date {
-class time_zone;
-}
-
 namespace brindlet {
+
+class ZoneRules;
 
 using Timestamp = std::chrono::system_clock::time_point;
 
@@ -103,9 +102,9 @@ class TimeZone {
                      std::string_view locale = {}) const;
 
  private:
-  TimeZone(const date::time_zone* zone, std::string name, std::string unknownZoneId = {});
+  TimeZone(std::shared_ptr<const ZoneRules> zone, std::string name, std::string unknownZoneId = {});
 
-  const date::time_zone* zone_;  // nullptr: UTC without consulting the time-zone data
+  std::shared_ptr<const ZoneRules> zone_;  // null: UTC without consulting the time-zone data
   std::string name_;
   std::string unknownZoneId_;
 };
