@@ -1,11 +1,15 @@
 // Global shortcuts as passive key grabs on the root window: one grab for each combination of
-// CapsLock and NumLock, so that the shortcut works whichever of them is on.
+// CapsLock and NumLock, so that the shortcut works whichever of them is on. A shortcut held down
+// fires once: the server's key repeat is reported as presses without releases (XKB's detectable
+// auto-repeat), and a press of a key already down is a repeat.
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "desktop/x11_hotkeys.h"
 #include "desktop/x11_keyboard.h"
 #include "xcb_connection.h"
+#include "xcb_xkb.h"
 #include "xkb_keymap.h"
 
 namespace brindlet {
@@ -15,7 +19,13 @@ namespace {
 class XcbHotkeys final : public X11Hotkeys {
  public:
   XcbHotkeys(std::unique_ptr<XcbConnection> x11, std::unique_ptr<XkbKeymap> keymap)
-      : x11_(std::move(x11)), keymap_(std::move(keymap)), numLock_(keymap_->numLockMask(*x11_)) {}
+      : x11_(std::move(x11)), keymap_(std::move(keymap)), numLock_(keymap_->numLockMask(*x11_)) {
+    const std::uint32_t detectable = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+    xcbOwned(xcb_xkb_per_client_flags_reply(
+        x11_->get(),
+        xcb_xkb_per_client_flags(x11_->get(), XCB_XKB_ID_USE_CORE_KBD, detectable, detectable, 0, 0, 0),
+        nullptr));
+  }
 
   int fd() const override { return xcb_get_file_descriptor(x11_->get()); }
 
@@ -62,6 +72,7 @@ class XcbHotkeys final : public X11Hotkeys {
       xcb_ungrab_key(x11_->get(), grab.keycode, x11_->root(), XCB_MOD_MASK_ANY);
     }
     grabs_.clear();
+    down_.clear();
     xcb_flush(x11_->get());
   }
 
@@ -69,8 +80,14 @@ class XcbHotkeys final : public X11Hotkeys {
     std::vector<unsigned> presses;
     const unsigned ignored = X11Modifier::capsLock | numLock_;
     while (auto event = xcbOwned(xcb_poll_for_event(x11_->get()))) {
-      if ((event->response_type & 0x7f) != XCB_KEY_PRESS) continue;
+      const std::uint8_t type = event->response_type & 0x7f;
+      if (type == XCB_KEY_RELEASE) {
+        down_.erase(reinterpret_cast<const xcb_key_release_event_t*>(event.get())->detail);
+        continue;
+      }
+      if (type != XCB_KEY_PRESS) continue;
       const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event.get());
+      if (!down_.insert(press->detail).second) continue;
       const unsigned modifiers = press->state & 0xff & ~ignored;
       for (const Grab& grab : grabs_) {
         if (grab.keycode == press->detail && grab.modifiers == modifiers) {
@@ -93,6 +110,7 @@ class XcbHotkeys final : public X11Hotkeys {
   std::unique_ptr<XkbKeymap> keymap_;
   unsigned numLock_;
   std::vector<Grab> grabs_;
+  std::set<xcb_keycode_t> down_;  // grabbed keys pressed and not yet released
 };
 
 }  // namespace

@@ -120,6 +120,23 @@ TEST_F(OnADisplay, HotkeysFireWhateverTheLocksAndAComboHeldElsewhereIsRefusedEve
   EXPECT_EQ(pressed.back(), taken);
 }
 
+TEST_F(OnADisplay, AShortcutHeldDownFiresOnce) {
+  const Uuid held = *Uuid::parse("00000000-0000-0000-0000-000000000003");
+  std::vector<Uuid> pressed;
+  auto manager = HotkeyManager::create(std::make_shared<X11HotkeyGrabs>(), driver.io.get_executor(),
+                                       [&](Uuid id, const Hotkey&) { pressed.push_back(id); },
+                                       [](std::string problem) { ADD_FAILURE() << problem; });
+  ASSERT_TRUE(manager->registerHotkeys({{held, Hotkey{122, 0x100000, "\u2318F1"}}}).empty());
+
+  // Held past the keyboard's repeat delay, the key repeats; the shortcut fires for the press only.
+  xdotool("keydown ctrl+F1 sleep 1.2 keyup ctrl+F1");
+  runUntil([&] { return pressed.size() > 1; });
+  EXPECT_EQ(pressed, std::vector<Uuid>{held});
+  xdotool("key ctrl+F1");
+  runUntil([&] { return pressed.size() == 2; });
+  EXPECT_EQ(pressed, std::vector<Uuid>(2, held));
+}
+
 TEST_F(OnADisplay, CommandZIsControlZAndTextArrivesWhole) {
   X11KeyPresses keys;
   const std::vector<X11Press> combo =
