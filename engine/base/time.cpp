@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <system_error>
 
+#include "base/atomic_file.h"
 #include "base/zone_rules.h"
 #include "text/locale.h"
 
@@ -134,10 +134,9 @@ std::optional<std::string> systemZoneId() {
   std::error_code error;
   const std::string target = std::filesystem::read_symlink("/etc/localtime", error).string();
   if (!error) return std::string(zoneIdOf(target));
-  std::ifstream named("/etc/timezone");
-  std::string id;
-  if (named && std::getline(named, id)) return id;
-  return std::nullopt;
+  std::optional<std::string> named = AtomicFile::read("/etc/timezone");
+  if (!named) return std::nullopt;
+  return named->substr(0, named->find('\n'));
 }
 
 }  // namespace

@@ -1,18 +1,17 @@
 #include "base/zone_rules.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
+
+#include "base/atomic_file.h"
 
 namespace brindlet {
 
 namespace {
 
 constexpr std::string_view zoneFolder = "/usr/share/zoneinfo/";
-// Zone files are a few kilobytes; anything far larger is not one.
-constexpr std::streamsize largestZoneFile = 1 << 20;
 
 // A relative path of plain names ("America/Argentina/Buenos_Aires"): no empty, "." or ".."
 // part, nothing that could leave the zone folder.
@@ -31,16 +30,6 @@ bool isZoneId(std::string_view id) {
     start = end + 1;
   }
   return true;
-}
-
-std::optional<std::string> readZoneFile(std::string_view id) {
-  std::ifstream file(std::string(zoneFolder) + std::string(id), std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(largestZoneFile) + 1, '\0');
-  file.read(bytes.data(), largestZoneFile + 1);
-  if (file.bad() || file.gcount() > largestZoneFile) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
-  return bytes;
 }
 
 // Big-endian fields, front to back.
@@ -97,7 +86,7 @@ std::shared_ptr<const ZoneRules> ZoneRules::named(std::string_view id) {
   static std::map<std::string, std::shared_ptr<const ZoneRules>, std::less<>> read;
   std::lock_guard lock(mutex);
   if (auto known = read.find(id); known != read.end()) return known->second;
-  std::optional<std::string> bytes = readZoneFile(id);
+  const std::optional<std::string> bytes = AtomicFile::read(std::string(zoneFolder) + std::string(id));
   std::shared_ptr<const ZoneRules> rules = bytes ? fromBytes(*bytes) : nullptr;
   // Only zones that exist are kept: a zone installed later is found on a later call.
   if (rules) read.emplace(std::string(id), rules);
