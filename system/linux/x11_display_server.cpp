@@ -1,25 +1,10 @@
 #include "linux/x11_display_server.h"
 
 #include <asio/post.hpp>
-#include <asio/posix/stream_descriptor.hpp>
 #include <utility>
 #include <vector>
 
 namespace brindlet {
-
-struct X11DisplayServer::Events {
-  Events(asio::any_io_executor executor, int fd) : descriptor(std::move(executor), fd) {}
-  ~Events() { descriptor.release(); }  // the session owns the connection's descriptor
-
-  asio::posix::stream_descriptor descriptor;
-  std::vector<std::pair<asio::any_io_executor, std::function<void(DisplayChange)>>> handlers;
-};
-
-X11DisplayServer::~X11DisplayServer() {
-  if (!events_) return;
-  std::error_code ignored;
-  events_->descriptor.cancel(ignored);
-}
 
 X11Session* X11DisplayServer::session() {
   if (!opened_) {
@@ -32,7 +17,7 @@ X11Session* X11DisplayServer::session() {
 void X11DisplayServer::dispatch() {
   if (!events_ || !session_) return;
   const X11Session::Changes changes = session_->takeChanges();
-  for (const auto& [executor, handler] : events_->handlers) {
+  for (const auto& [executor, handler] : handlers_) {
     if (changes.activeWindow) asio::post(executor, [h = handler] { h(DisplayChange::activeWindow); });
     if (changes.monitors) asio::post(executor, [h = handler] { h(DisplayChange::monitors); });
   }
@@ -67,22 +52,8 @@ void X11DisplayServer::watch(asio::any_io_executor executor,
                              std::function<void(DisplayChange)> handler) {
   X11Session* x11 = session();
   if (x11 == nullptr) return;
-  if (!events_) {
-    events_ = std::make_shared<Events>(executor, x11->fd());
-    waitForEvents();
-  }
-  events_->handlers.emplace_back(std::move(executor), std::move(handler));
-}
-
-void X11DisplayServer::waitForEvents() {
-  // The wait ends with operation_aborted when this object goes; the weak pointer then expired.
-  events_->descriptor.async_wait(
-      asio::posix::stream_descriptor::wait_read,
-      [this, weak = std::weak_ptr<Events>(events_)](std::error_code error) {
-        if (error || weak.expired()) return;
-        dispatch();
-        waitForEvents();
-      });
+  if (!events_) events_ = std::make_unique<ReadableWatch>(executor, x11->fd(), [this] { dispatch(); });
+  handlers_.emplace_back(std::move(executor), std::move(handler));
 }
 
 }  // namespace brindlet

@@ -2,9 +2,13 @@
 // The display server on X11, through the desktop module, which is loaded the first time
 // something asks (and only when $DISPLAY names a display). Without a display every reading is
 // empty and nothing is reported. Used on one strand: the owner's.
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "desktop/x11_session.h"
+#include "linux/readable_watch.h"
 #include "ports/display_server.h"
 
 namespace brindlet {
@@ -12,7 +16,6 @@ namespace brindlet {
 class X11DisplayServer final : public DisplayServer {
  public:
   X11DisplayServer() = default;
-  ~X11DisplayServer() override;
 
   asio::awaitable<std::optional<ActiveWindow>> activeWindow() override;
   asio::awaitable<std::optional<int>> monitorCount() override;
@@ -24,11 +27,11 @@ class X11DisplayServer final : public DisplayServer {
   X11Session* session();
   // Hands on the changes in the events that arrived, also those read along with replies.
   void dispatch();
-  void waitForEvents();
 
   bool opened_ = false;
   std::unique_ptr<X11Session> session_;
-  std::shared_ptr<Events> events_;
+  std::vector<std::pair<asio::any_io_executor, std::function<void(DisplayChange)>>> handlers_;
+  std::unique_ptr<ReadableWatch> events_;  // the session's connection, once someone watches
 };
 
 }  // namespace brindlet

@@ -1,38 +1,12 @@
 #include "linux/x11_hotkey_grabs.h"
 
 #include <asio/post.hpp>
-#include <asio/posix/stream_descriptor.hpp>
 #include <utility>
 #include <vector>
 
 #include "linux/x11_keys.h"
 
 namespace brindlet {
-
-struct X11HotkeyGrabs::Events {
-  Events(asio::any_io_executor executor, int fd) : descriptor(std::move(executor), fd) {}
-  ~Events() { descriptor.release(); }  // the grab connection owns its descriptor
-
-  asio::posix::stream_descriptor descriptor;
-};
-
-void X11HotkeyGrabs::waitForEvents(std::weak_ptr<Events> weak) {
-  auto events = weak.lock();
-  if (!events) return;
-  // The wait ends with operation_aborted when this object goes; the weak pointer then expired.
-  events->descriptor.async_wait(asio::posix::stream_descriptor::wait_read,
-                                [this, weak](std::error_code error) {
-                                  if (error || weak.expired()) return;
-                                  readPresses();
-                                  waitForEvents(weak);
-                                });
-}
-
-X11HotkeyGrabs::~X11HotkeyGrabs() {
-  if (!events_) return;
-  std::error_code ignored;
-  events_->descriptor.cancel(ignored);
-}
 
 X11Hotkeys* X11HotkeyGrabs::hotkeys() {
   if (!opened_) {
@@ -74,8 +48,7 @@ void X11HotkeyGrabs::watch(asio::any_io_executor executor, std::function<void(un
 }
 
 void X11HotkeyGrabs::startWatching() {
-  events_ = std::make_shared<Events>(executor_, x11_->fd());
-  waitForEvents(events_);
+  events_ = std::make_shared<ReadableWatch>(executor_, x11_->fd(), [this] { readPresses(); });
 }
 
 void X11HotkeyGrabs::readPresses() {

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "desktop/x11_hotkeys.h"
+#include "linux/readable_watch.h"
 #include "ports/hotkey_grabs.h"
 
 namespace brindlet {
@@ -15,7 +16,6 @@ namespace brindlet {
 class X11HotkeyGrabs final : public HotkeyGrabs {
  public:
   X11HotkeyGrabs() = default;
-  ~X11HotkeyGrabs() override;
 
   bool available() override;
   bool grab(unsigned number, const Hotkey& hotkey) override;
@@ -26,7 +26,6 @@ class X11HotkeyGrabs final : public HotkeyGrabs {
   struct Events;
   X11Hotkeys* hotkeys();  // under the mutex
   void startWatching();   // under the mutex
-  void waitForEvents(std::weak_ptr<Events> weak);
   void readPresses();
 
   std::mutex mutex_;
@@ -34,7 +33,7 @@ class X11HotkeyGrabs final : public HotkeyGrabs {
   std::unique_ptr<X11Hotkeys> x11_;
   asio::any_io_executor executor_;
   std::function<void(unsigned)> pressed_;
-  std::shared_ptr<Events> events_;
+  std::shared_ptr<ReadableWatch> events_;  // the grab connection, once someone watches
 };
 
 }  // namespace brindlet

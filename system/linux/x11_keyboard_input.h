@@ -18,8 +18,6 @@ class X11KeyboardInput final : public KeyboardInput {
 
  private:
   struct Listening;
-  void waitForEvents(std::weak_ptr<Listening> weak);
-
   std::shared_ptr<Listening> listening_;
 };
 
