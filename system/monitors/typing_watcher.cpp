@@ -126,7 +126,10 @@ void TypingWatcher::handle(const X11Press& press) {
 asio::awaitable<void> TypingWatcher::eraseLater(
     std::shared_ptr<AccessibilityPermission> accessibility, std::shared_ptr<Erasing> erasing,
     std::size_t characters) {
-  if (!accessibility || !co_await accessibility->isGranted()) co_return;
+  if (!accessibility) co_return;
+  // Awaited into a local: g++ 12 can miscompile a co_await inside || or a negation.
+  const bool granted = co_await accessibility->isGranted();
+  if (!granted) co_return;
   const asio::any_io_executor executor = co_await asio::this_coro::executor;
   asio::steady_timer wait(executor, eraseDelay);
   co_await wait.async_wait(asio::use_awaitable);
