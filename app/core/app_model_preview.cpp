@@ -2,11 +2,8 @@
 // drawing the windows, with nothing saved, watched, polled or started.
 #include <QPointer>
 
-#include <algorithm>
 #include <asio/post.hpp>
-#include <filesystem>
 
-#include "base/atomic_file.h"
 #include "core/app_model.h"
 #include "payments/payment_error.h"
 #include "payments/payment_network.h"
@@ -31,31 +28,6 @@ std::optional<PluginManifest> loaded(std::string_view bytes) {
   }
 }
 
-// The folder's manifests ("json" files, by file name in plain character order) that read and
-// load; the others are left out.
-std::vector<PluginManifest> manifestsIn(const std::optional<std::filesystem::path>& folder) {
-  std::vector<std::filesystem::path> files;
-  std::error_code error;
-  if (folder) {
-    for (std::filesystem::directory_iterator entry(*folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-      if (entry->path().extension() == ".json") files.push_back(entry->path());
-    }
-  }
-  std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
-    return a.filename().string() < b.filename().string();
-  });
-  std::vector<PluginManifest> manifests;
-  for (const std::filesystem::path& file : files) {
-    try {
-      if (auto manifest = loaded(AtomicFile::readWhole(file))) manifests.push_back(std::move(*manifest));
-    } catch (const BrindletError&) {
-      // Unreadable: left out.
-    }
-  }
-  return manifests;
-}
-
 }  // namespace
 
 AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemble, Preview preview,
@@ -67,10 +39,8 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
 }
 
 void AppModel::previewPlugins() {
-  std::vector<PluginHost::Installed> plugins;
-  for (PluginManifest& manifest : manifestsIn(services_.plugins->places().builtInDirectory)) {
-    plugins.push_back({std::move(manifest), PluginHost::Installed::Source::builtIn});
-  }
+  std::vector<std::string> unreadable;  // left out of the preview
+  std::vector<PluginHost::Installed> plugins = PluginHost::builtIn(services_.plugins->places(), unreadable);
   if (auto sample = loaded(sampleManifest)) {
     plugins.push_back({std::move(*sample), PluginHost::Installed::Source::announced});
   }

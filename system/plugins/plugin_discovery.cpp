@@ -77,6 +77,21 @@ std::vector<AppManifest> appManifests(const PluginHost::Places& places) {
 
 }  // namespace
 
+std::vector<PluginHost::Installed> PluginHost::builtIn(const Places& places, std::vector<std::string>& problems) {
+  std::vector<Installed> plugins;
+  if (!places.builtInDirectory) return plugins;
+  for (const fs::path& file : entriesWithExtension(*places.builtInDirectory, ".json")) {
+    try {
+      PluginManifest manifest = loadFile(file);
+      if (places.ownBundle) manifest.bundlePath = places.ownBundle->string();
+      plugins.push_back(Installed{std::move(manifest), Source::builtIn});
+    } catch (const std::exception& error) {
+      problems.push_back("Built-in " + file.filename().string() + ": " + error.what());
+    }
+  }
+  return plugins;
+}
+
 void PluginHost::readFolder(const fs::path& folder, Source source,
                             std::map<std::string, Installed>& table,
                             std::vector<std::string>& problems) const {
@@ -98,17 +113,9 @@ void PluginHost::reloadNow() {
   std::map<std::string, Installed> table;
   std::vector<std::string> problems;
 
-  if (places_.builtInDirectory) {
-    for (const fs::path& file : entriesWithExtension(*places_.builtInDirectory, ".json")) {
-      try {
-        PluginManifest manifest = loadFile(file);
-        if (places_.ownBundle) manifest.bundlePath = places_.ownBundle->string();
-        std::string id = manifest.id;
-        table.insert_or_assign(std::move(id), Installed{std::move(manifest), Source::builtIn});
-      } catch (const std::exception& error) {
-        problems.push_back("Built-in " + file.filename().string() + ": " + error.what());
-      }
-    }
+  for (Installed& plugin : builtIn(places_, problems)) {
+    std::string id = plugin.manifest.id;
+    table.insert_or_assign(std::move(id), std::move(plugin));
   }
 
   std::vector<std::string> appBundleIDs;

@@ -54,6 +54,10 @@ class PluginHost : public SerialService, public std::enable_shared_from_this<Plu
     static Places standard(std::vector<std::filesystem::path> extraApplicationFolders);
   };
 
+  // The built-in folder's plugins, by file name; each file that doesn't read or load adds a
+  // problem instead.
+  static std::vector<Installed> builtIn(const Places& places, std::vector<std::string>& problems);
+
   struct Callbacks {
     // After every reload and every added problem, with the new lists.
     std::function<void(const std::vector<Installed>&, const std::vector<std::string>&)> onChange{};
