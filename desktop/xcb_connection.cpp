@@ -32,6 +32,11 @@ xcb_atom_t XcbConnection::atom(std::string_view name) {
   return reply->atom;
 }
 
+bool XcbConnection::sync() {
+  return xcbOwned(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)) !=
+         nullptr;
+}
+
 namespace {
 
 XcbOwned<xcb_get_property_reply_t> property(xcb_connection_t* connection, xcb_window_t window,

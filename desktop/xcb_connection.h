@@ -35,6 +35,11 @@ class XcbConnection {
   // The atom of that name, made when the server has none yet; asked once per connection.
   xcb_atom_t atom(std::string_view name);
 
+  // A round trip: the server has handled every request sent before it returns. Requests left
+  // unread when a client disconnects may be dropped, so a change asked of the server is waited
+  // for; false when the connection is lost.
+  bool sync();
+
   // The first value of a WINDOW or CARDINAL property; XCB_NONE or 0 when it is missing.
   xcb_window_t windowProperty(xcb_window_t window, xcb_atom_t name);
   uint32_t cardinalProperty(xcb_window_t window, xcb_atom_t name);

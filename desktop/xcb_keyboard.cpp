@@ -55,20 +55,12 @@ class XcbKeyboard final : public X11Keyboard {
     fake(XCB_KEY_PRESS, position->keycode);
     fake(XCB_KEY_RELEASE, position->keycode);
     for (auto key = down.rbegin(); key != down.rend(); ++key) fake(XCB_KEY_RELEASE, *key);
-    return sync();
+    return x11_->sync();
   }
 
  private:
   void fake(uint8_t type, xcb_keycode_t key) {
     xcb_test_fake_input(x11_->get(), type, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-  }
-
-  // A round trip: the server has handled every request sent before it.
-  bool sync() {
-    xcb_connection_t* connection = x11_->get();
-    auto reply =
-        xcbOwned(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    return reply != nullptr;
   }
 
   std::optional<xcb_keycode_t> modifierKeycode(const ModifierKey& modifier) const {
@@ -119,18 +111,18 @@ class XcbKeyboard final : public X11Keyboard {
     std::vector<xcb_keysym_t> levels(perKey_, 0);
     levels[0] = levels[1] = keysym;
     xcb_change_keyboard_mapping(x11_->get(), 1, key, perKey_, levels.data());
-    return sync();
+    return x11_->sync();
   }
 
   void restoreSpareKeys() {
     if (spareKeysyms_.empty()) return;
-    sync();
+    x11_->sync();
     std::this_thread::sleep_for(settleBeforeRestoring);
     std::vector<xcb_keysym_t> none(perKey_, 0);
     for (const auto& [keysym, key] : spareKeysyms_) {
       xcb_change_keyboard_mapping(x11_->get(), 1, key, perKey_, none.data());
     }
-    sync();
+    x11_->sync();
   }
 
   std::unique_ptr<XcbConnection> x11_;

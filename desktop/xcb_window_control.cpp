@@ -29,7 +29,7 @@ class XcbWindowControl final : public X11WindowControl {
       send(window, window, protocols, {deleteWindow, XCB_CURRENT_TIME}, XCB_EVENT_MASK_NO_EVENT);
       asked = true;
     }
-    xcb_flush(x11_->get());
+    x11_->sync();
     return asked;
   }
 
@@ -39,7 +39,7 @@ class XcbWindowControl final : public X11WindowControl {
     // Source 1: a request of an application, which window managers honour like a click.
     send(x11_->root(), windows.front(), x11_->atom("_NET_ACTIVE_WINDOW"), {1, XCB_CURRENT_TIME, XCB_NONE},
          XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
-    xcb_flush(x11_->get());
+    x11_->sync();
     return true;
   }
 

@@ -113,8 +113,7 @@ class XcbWindowPlacement final : public WindowPlacement {
                                XCB_CONFIG_WINDOW_HEIGHT,
                            values);
     }
-    // A round trip: the server has the request before this returns.
-    std::free(xcb_get_input_focus_reply(x11_->get(), xcb_get_input_focus(x11_->get()), nullptr));
+    x11_->sync();
   }
 
  private:
