@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <fcntl.h>
 
+#include <algorithm>
 #include <asio/io_context.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/thread_pool.hpp>
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -266,13 +266,16 @@ TEST_F(ProcessRunnerTest, ProgramGetsNoneOfOurDescriptorsAndDefaultSigpipe) {
   EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u);
 }
 
-// Waits up to two seconds for the file to hold `text`.
-bool eventuallyHolds(const std::filesystem::path& file, const std::string& text) {
+// Waits up to two seconds for the file to hold these lines, in any order: a program launched
+// again in its slot may start before the one asked to stop has noted its end.
+bool eventuallyHoldsLines(const std::filesystem::path& file, std::vector<std::string> lines) {
+  std::sort(lines.begin(), lines.end());
   for (int i = 0; i < 200; ++i) {
     std::ifstream in(file);
-    std::stringstream read;
-    read << in.rdbuf();
-    if (read.str() == text) return true;
+    std::vector<std::string> read;
+    for (std::string line; std::getline(in, line);) read.push_back(line);
+    std::sort(read.begin(), read.end());
+    if (read == lines) return true;
     std::this_thread::sleep_for(10ms);
   }
   return false;
@@ -286,11 +289,11 @@ TEST_F(ProcessRunnerTest, LaunchedProgramsRunOnTheirOwnAndRestartInTheirSlot) {
                              log.string() + "'; exit 0' TERM; sleep 5 & wait";
   ProcessRunner runner;
   runner.launch("/bin/sh", {"-c", script}, "slot");
-  ASSERT_TRUE(eventuallyHolds(log, "start\n"));
+  ASSERT_TRUE(eventuallyHoldsLines(log, {"start"}));
   runner.launch("/bin/sh", {"-c", script}, "slot");
-  EXPECT_TRUE(eventuallyHolds(log, "start\nstopped\nstart\n"));
+  EXPECT_TRUE(eventuallyHoldsLines(log, {"start", "stopped", "start"}));
   runner.launch("/bin/sh", {"-c", script}, "other");
-  EXPECT_TRUE(eventuallyHolds(log, "start\nstopped\nstart\nstart\n"));
+  EXPECT_TRUE(eventuallyHoldsLines(log, {"start", "stopped", "start", "start"}));
   EXPECT_THROW(runner.launch("/nonesuch/program", {}), BrindletError);
 }
 
