@@ -23,7 +23,6 @@ class X11DisplayServer final : public DisplayServer {
   void watch(asio::any_io_executor executor, std::function<void(DisplayChange)> handler) override;
 
  private:
-  struct Events;
   X11Session* session();
   // Hands on the changes in the events that arrived, also those read along with replies.
   void dispatch();

@@ -23,7 +23,6 @@ class X11HotkeyGrabs final : public HotkeyGrabs {
   void watch(asio::any_io_executor executor, std::function<void(unsigned)> pressed) override;
 
  private:
-  struct Events;
   X11Hotkeys* hotkeys();  // under the mutex
   void startWatching();   // under the mutex
   void readPresses();
