@@ -4,6 +4,7 @@
 // nothing can be listened to. Used on one strand: the owner's.
 #include <memory>
 
+#include "desktop/x11_key_listener.h"
 #include "ports/keyboard_input.h"
 
 namespace brindlet {
@@ -13,8 +14,11 @@ class X11KeyboardInput final : public KeyboardInput {
   X11KeyboardInput() = default;
   ~X11KeyboardInput() override;
 
-  bool listen(asio::any_io_executor executor, std::function<void(X11Press)> handler) override;
+  bool listen(asio::any_io_executor executor, std::function<void(InputPress)> handler) override;
   void stop() override;
+
+  // What an X11 press is to the port: its keysym sorted into the keys that matter.
+  static InputPress pressOf(X11Press press);
 
  private:
   struct Listening;

@@ -6,10 +6,8 @@
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #include <unicode/uchar.h>
-#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 #include <vector>
 
@@ -20,13 +18,6 @@
 namespace brindlet {
 
 namespace {
-
-// Keys that move the cursor or end the text being typed: what was typed before them is no
-// longer in front of the cursor.
-constexpr std::array<std::uint32_t, 13> resettingKeys = {
-    XKB_KEY_Return, XKB_KEY_Tab,  XKB_KEY_Escape, XKB_KEY_KP_Enter, XKB_KEY_Home,
-    XKB_KEY_Prior,  XKB_KEY_Delete, XKB_KEY_End,  XKB_KEY_Next,     XKB_KEY_Left,
-    XKB_KEY_Up,     XKB_KEY_Right,  XKB_KEY_Down};
 
 bool holdsControlCharacter(std::string_view typed) {
   const std::u32string scalars = text::scalars(typed);
@@ -73,7 +64,7 @@ void TypingWatcher::configure(std::map<std::string, bool> abbreviations) {
     return;
   }
   if (listening_) return;
-  listening_ = keyboard_ && keyboard_->listen(executor_, [this](X11Press press) { handle(press); });
+  listening_ = keyboard_ && keyboard_->listen(executor_, [this](InputPress press) { handle(press); });
   if (listening_ || reportedProblem_) return;
   reportedProblem_ = true;
   if (onProblem_) onProblem_(unavailableSentence());
@@ -85,14 +76,14 @@ std::string TypingWatcher::unavailableSentence() {
          "won't start.";
 }
 
-void TypingWatcher::handle(const X11Press& press) {
+void TypingWatcher::handle(const InputPress& press) {
   if (press.isButton) {
     if (press.button == 1 || press.button == 3) buffer_.reset();
     return;
   }
-  // X11 says nothing of who sent a key: the erase's own BackSpace presses are recognised by
-  // their count.
-  if (press.keysym == XKB_KEY_BackSpace && erasing_->posted > 0) {
+  // The session says nothing of who sent a key: the erase's own BackSpace presses are
+  // recognised by their count.
+  if (press.key == InputPress::Key::backSpace && erasing_->posted > 0) {
     --erasing_->posted;
     return;
   }
@@ -100,11 +91,13 @@ void TypingWatcher::handle(const X11Press& press) {
     buffer_.reset();
     return;
   }
-  if (press.keysym == XKB_KEY_BackSpace) {
+  if (press.key == InputPress::Key::backSpace) {
     buffer_.backspace();
     return;
   }
-  if (std::find(resettingKeys.begin(), resettingKeys.end(), press.keysym) != resettingKeys.end()) {
+  // A key that moves the cursor or ends the text: what was typed before it is no longer in
+  // front of the cursor.
+  if (press.key == InputPress::Key::movesAway) {
     buffer_.reset();
     return;
   }

@@ -46,7 +46,7 @@ class TypingWatcher {
 
  private:
   struct Erasing;
-  void handle(const X11Press& press);
+  void handle(const InputPress& press);
   void erase(std::size_t characters);
   static asio::awaitable<void> eraseLater(std::shared_ptr<AccessibilityPermission> accessibility,
                                           std::shared_ptr<Erasing> erasing,

@@ -164,7 +164,7 @@ struct FakeMediaState : MediaState {
 
 // The session's keyboard: the test types keys and clicks buttons.
 struct FakeKeyboardInput : KeyboardInput {
-  bool listen(asio::any_io_executor executor, std::function<void(X11Press)> handler) override {
+  bool listen(asio::any_io_executor executor, std::function<void(InputPress)> handler) override {
     if (!available) return false;
     if (!listening) ++listens;
     listening = true;
@@ -173,7 +173,7 @@ struct FakeKeyboardInput : KeyboardInput {
     return true;
   }
   void stop() override { listening = false; }
-  void press(X11Press press) {
+  void press(InputPress press) {
     if (!listening) return;
     asio::post(executor_, [this, press = std::move(press)] {
       if (listening) handler_(press);
@@ -182,21 +182,14 @@ struct FakeKeyboardInput : KeyboardInput {
   // Text keys type their keysym's character; named keys type nothing.
   void type(std::string_view text) {
     for (std::string_view character : text::characters(text)) {
-      X11Press key;
-      key.keysym = static_cast<std::uint32_t>(static_cast<unsigned char>(character[0]));
-      key.text = std::string(character);
-      press(std::move(key));
+      press(InputPress{.text = std::string(character)});
     }
   }
-  void key(std::uint32_t keysym, bool controlOrSuper = false, std::string text = "") {
-    X11Press key;
-    key.keysym = keysym;
-    key.controlOrSuper = controlOrSuper;
-    key.text = std::move(text);
-    press(std::move(key));
+  void key(InputPress::Key key, bool controlOrSuper = false, std::string text = "") {
+    press(InputPress{.key = key, .text = std::move(text), .controlOrSuper = controlOrSuper});
   }
   void click(unsigned button) {
-    X11Press click;
+    InputPress click;
     click.isButton = true;
     click.button = button;
     press(std::move(click));
@@ -207,7 +200,7 @@ struct FakeKeyboardInput : KeyboardInput {
 
  private:
   asio::any_io_executor executor_;
-  std::function<void(X11Press)> handler_;
+  std::function<void(InputPress)> handler_;
 };
 
 // Key presses: recorded, and each one sent back through the keyboard as the session would.
@@ -215,7 +208,7 @@ struct FakeKeyPresses : KeyPresses {
   bool press(const KeyCombo& combo) override {
     if (!pressable) return false;
     pressed.push_back(combo);
-    if (echo) echo->key(combo.keyCode == 51 ? 0xff08 : combo.keyCode);
+    if (echo) echo->key(combo.keyCode == 51 ? InputPress::Key::backSpace : InputPress::Key::other);
     return true;
   }
   void type(std::string_view text) override { typed.emplace_back(text); }

@@ -1,6 +1,5 @@
 // Typed abbreviations: what keeps, resets and erases the typed characters.
 #include <gtest/gtest.h>
-#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <chrono>
 #include <functional>
@@ -18,6 +17,7 @@ namespace brindlet {
 namespace {
 
 using namespace std::chrono_literals;
+using Key = InputPress::Key;
 
 class TypingWatcherTest : public ::testing::Test {
  protected:
@@ -63,20 +63,21 @@ TEST_F(TypingWatcherTest, WhatComesBetweenTheCharactersDecidesWhetherTheyStillMa
       {"the longest match wins", [](auto& k) { k.type(";sig"); }, {";sig"}},
       {"a match empties the buffer", [](auto& k) { k.type("sigsig"); }, {"sig", "sig"}},
       {"BackSpace takes back a character",
-       [](auto& k) { k.type("sx"); k.key(XKB_KEY_BackSpace); k.type("ig"); }, {"sig"}},
-      {"an arrow moves away", [](auto& k) { k.type("s"); k.key(XKB_KEY_Left); k.type("ig"); }, {}},
+       [](auto& k) { k.type("sx"); k.key(Key::backSpace); k.type("ig"); }, {"sig"}},
+      {"an arrow moves away",
+       [](auto& k) { k.type("s"); k.key(Key::movesAway); k.type("ig"); }, {}},
       {"Return ends the line",
-       [](auto& k) { k.type("s"); k.key(XKB_KEY_Return, false, "\r"); k.type("ig"); }, {}},
-      {"Control+V pastes", [](auto& k) { k.type("s"); k.key('v', true); k.type("ig"); }, {}},
+       [](auto& k) { k.type("s"); k.key(Key::movesAway, false, "\r"); k.type("ig"); }, {}},
+      {"Control+V pastes", [](auto& k) { k.type("s"); k.key(Key::other, true); k.type("ig"); }, {}},
       {"a left click", [](auto& k) { k.type("s"); k.click(1); k.type("ig"); }, {}},
       {"a right click", [](auto& k) { k.type("s"); k.click(3); k.type("ig"); }, {}},
       {"scrolling keeps it", [](auto& k) { k.type("s"); k.click(4); k.type("ig"); }, {"sig"}},
       {"Shift types nothing and keeps it",
-       [](auto& k) { k.type("s"); k.key(XKB_KEY_Shift_L); k.type("ig"); }, {"sig"}},
+       [](auto& k) { k.type("s"); k.key(Key::other); k.type("ig"); }, {"sig"}},
       {"a control character",
-       [](auto& k) { k.type("s"); k.key(0x1000000 + 0x7f, false, "\x7f"); k.type("ig"); }, {}},
+       [](auto& k) { k.type("s"); k.key(Key::other, false, "\x7f"); k.type("ig"); }, {}},
       {"a format character",
-       [](auto& k) { k.type("s"); k.key(0x100200d, false, "\u200d"); k.type("ig"); }, {}},
+       [](auto& k) { k.type("s"); k.key(Key::other, false, "\u200d"); k.type("ig"); }, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,7 +133,7 @@ TEST_F(TypingWatcherTest, AnErasedCodeGetsOneBackSpacePerCharacterAndTheirEchoIs
   // own BackSpace still counts.
   keyboard->type("g");
   keyboard->type("sx");
-  keyboard->key(XKB_KEY_BackSpace);
+  keyboard->key(Key::backSpace);
   keyboard->type("ig");
   driver.drain();
   EXPECT_EQ(typed(), (std::vector<std::string>{code, "sig", "sig"}));
