@@ -29,8 +29,8 @@ bool X11HotkeyGrabs::grab(unsigned number, const Hotkey& hotkey) {
   if (x11 == nullptr || !keysym) return false;
   const bool granted = x11->grab(number, *keysym, X11Keys::modifiersForFlags(hotkey.modifiers));
   // Events read along with the grab's reply wait in the connection, not on its descriptor.
-  if (events_) asio::post(executor_, [this, weak = std::weak_ptr(events_)] {
-    if (!weak.expired()) readPresses();
+  if (events_) asio::post(executor_, [weak = weak_from_this()] {
+    if (const auto self = weak.lock()) self->readPresses();
   });
   return granted;
 }
@@ -48,7 +48,9 @@ void X11HotkeyGrabs::watch(asio::any_io_executor executor, std::function<void(un
 }
 
 void X11HotkeyGrabs::startWatching() {
-  events_ = std::make_shared<ReadableWatch>(executor_, x11_->fd(), [this] { readPresses(); });
+  events_ = std::make_shared<ReadableWatch>(executor_, x11_->fd(), [weak = weak_from_this()] {
+    if (const auto self = weak.lock()) self->readPresses();
+  });
 }
 
 void X11HotkeyGrabs::readPresses() {

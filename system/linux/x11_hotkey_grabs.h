@@ -3,7 +3,8 @@
 // first time a shortcut is grabbed. Without an X11 display every grab is refused.
 //
 // grab() and ungrabAll() run on the owner's thread while presses are read on the watching
-// executor: the connection is shared between them under a mutex.
+// executor: the connection is shared between them under a mutex. Held by std::shared_ptr: what
+// runs on the watching executor holds the object weakly and does nothing once it is gone.
 #include <memory>
 #include <mutex>
 
@@ -13,7 +14,8 @@
 
 namespace brindlet {
 
-class X11HotkeyGrabs final : public HotkeyGrabs {
+class X11HotkeyGrabs final : public HotkeyGrabs,
+                             public std::enable_shared_from_this<X11HotkeyGrabs> {
  public:
   X11HotkeyGrabs() = default;
 
