@@ -9,7 +9,7 @@
 
 #include "base/time.h"
 #include "model/run_record.h"
-#include "state/power.h"
+#include "ports/power_supply.h"
 
 namespace brindlet::SourceRules {
 

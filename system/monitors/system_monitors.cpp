@@ -10,7 +10,6 @@
 
 #include "builtins/file_paths.h"
 #include "monitors/calendar_monitor.h"
-#include "monitors/drives.h"
 #include "monitors/file_watcher.h"
 #include "monitors/mail_monitor.h"
 #include "monitors/media_watcher.h"
@@ -20,6 +19,7 @@
 #include "monitors/ticker.h"
 #include "monitors/typing_watcher.h"
 #include "monitors/window_watcher.h"
+#include "state/drives.h"
 #include "state/user_folders.h"
 #include "text/text.h"
 

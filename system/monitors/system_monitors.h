@@ -21,7 +21,7 @@
 #include "monitors/monitor_ports.h"
 #include "monitors/watched_place.h"
 #include "model/run_record.h"
-#include "state/power.h"
+#include "ports/power_supply.h"
 
 namespace brindlet {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "logic/step_list.h"
-#include "state/location_permission.h"
+#include "permissions/location_permission.h"
 
 namespace brindlet {
 

@@ -3,10 +3,21 @@
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
 #include <functional>
-
-#include "state/power.h"
+#include <optional>
 
 namespace brindlet {
+
+namespace SystemState {
+
+// The computer's power state as the power and battery sources read it.
+struct Power {
+  bool onAC = true;                 // runs on the power adapter or anything but its battery
+  std::optional<int> batteryLevel;  // percent; nothing when no battery reports a charge
+
+  friend bool operator==(const Power&, const Power&) = default;
+};
+
+}  // namespace SystemState
 
 class PowerSupply {
  public:

@@ -13,7 +13,7 @@
 #include "desktop/pulse_session.h"
 #include "linux/network_manager_status.h"
 #include "linux/proc_mount_table.h"
-#include "monitors/drives.h"
+#include "state/drives.h"
 #include "text/text.h"
 
 namespace brindlet::Devices {

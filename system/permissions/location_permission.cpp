@@ -1,4 +1,4 @@
-#include "state/location_permission.h"
+#include "permissions/location_permission.h"
 
 namespace brindlet::LocationPermission {
 

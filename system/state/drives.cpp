@@ -1,4 +1,4 @@
-#include "monitors/drives.h"
+#include "state/drives.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "monitors/drives.h"
+#include "state/drives.h"
 
 namespace brindlet {
 namespace {
