@@ -3,10 +3,12 @@
 #include <optional>
 
 #include "base/app_info.h"
-#include "cli/output.h"
+#include "console/output.h"
 #include "cli/plugin_commands.h"
 
 namespace brindlet::cli {
+
+using console::writeLine;
 
 const std::string& usage() {
   static const std::string text = [] {

@@ -6,10 +6,12 @@
 #include "base/app_info.h"
 #include "base/brindlet_error.h"
 #include "base/program_module.h"
-#include "cli/output.h"
+#include "console/output.h"
 #include "developer_entry.h"
 
 namespace brindlet::cli {
+
+using console::writeLine;
 
 namespace {
 

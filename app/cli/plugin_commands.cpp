@@ -6,7 +6,7 @@
 
 #include "bus/session_bus.h"
 #include "cli/cli.h"
-#include "cli/output.h"
+#include "console/output.h"
 #include "base/brindlet_error.h"
 #include "model/template.h"
 #include "plugins/plugin_manifest.h"
@@ -15,6 +15,9 @@
 #include "base/atomic_file.h"
 
 namespace brindlet::cli {
+
+using console::writeLine;
+using console::fail;
 
 namespace {
 

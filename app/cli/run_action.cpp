@@ -9,13 +9,16 @@
 #include "base/app_info.h"
 #include "actions/system_items.h"
 #include "catalogue/registry.h"
-#include "cli/output.h"
+#include "console/output.h"
 #include "model/json.h"
 #include "model/value.h"
 #include "root/composition.h"
 #include "root/system_services.h"
 
 namespace brindlet::cli {
+
+using console::writeLine;
+using console::fail;
 
 namespace {
 

@@ -16,12 +16,14 @@
 
 #include "builtins/helpers/places.h"
 #include "bus/sd_bus_connection.h"
-#include "cli/output.h"
+#include "console/output.h"
 #include "model/value.h"
 #include "monitors/system_monitors.h"
 #include "root/monitor_ports.h"
 
 namespace brindlet::cli {
+
+using console::writeLine;
 
 namespace {
 

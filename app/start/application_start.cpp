@@ -15,7 +15,7 @@
 #include "base/app_info.h"
 #include "base/brindlet_error.h"
 #include "bus/application_name.h"
-#include "cli/output.h"
+#include "console/output.h"
 #include "text/url.h"
 
 namespace brindlet::ApplicationStart {
@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 constexpr auto claimFor = std::chrono::milliseconds(3000);
 constexpr auto claimEvery = std::chrono::milliseconds(200);
 
-void sayAndFail(const std::string& sentence) { cli::writeLine(stderr, sentence); }
+void sayAndFail(const std::string& sentence) { console::writeLine(stderr, sentence); }
 
 bool hasDisplay() {
   for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/app_info.h"
-#include "cli/output.h"
+#include "console/output.h"
 
 namespace brindlet {
 
@@ -50,7 +50,7 @@ BrindletApp::~BrindletApp() = default;
 
 void BrindletApp::start() {
   if (tray_.show()) return;
-  cli::writeLine(stderr, "There's no system tray to show " + std::string(AppInfo::name) +
+  console::writeLine(stderr, "There's no system tray to show " + std::string(AppInfo::name) +
                              "'s menu in, so its editor window opens instead.");
   showEditor();
 }

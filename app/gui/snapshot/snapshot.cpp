@@ -15,7 +15,7 @@
 
 #include "base/atomic_file.h"
 #include "base/brindlet_error.h"
-#include "cli/output.h"
+#include "console/output.h"
 
 namespace brindlet::Snapshot {
 
@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 
 constexpr auto settleFor = 1200ms;
 
-void say(const std::string& line) { cli::writeLine(stdout, line); }
+void say(const std::string& line) { console::writeLine(stdout, line); }
 
 // The finished picture, or a sentence and a status.
 struct Drawn {

@@ -1,10 +1,11 @@
 #pragma once
-// How the commands write: one line at a time, straight to the stream, written at once.
+// How the program writes to its terminal: one line at a time, straight to the stream, written at
+// once. The commands, the start of the application and the application itself share it.
 #include <cstdio>
 #include <string>
 #include <utility>
 
-namespace brindlet::cli {
+namespace brindlet::console {
 
 inline void writeLine(std::FILE* stream, std::string text) {
   text += '\n';
@@ -18,4 +19,4 @@ inline int fail(std::string text, int status) {
   return status;
 }
 
-}  // namespace brindlet::cli
+}  // namespace brindlet::console
