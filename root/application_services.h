@@ -18,7 +18,7 @@
 #include "monitors/system_monitors.h"
 #include "payments/payments_monitor.h"
 #include "permissions/permissions.h"
-#include "plugins/plugin_host.h"
+#include "plugin_host/plugin_host.h"
 #include "ports/dialogs.h"
 #include "root/composition.h"
 #include "stores/user_defaults.h"

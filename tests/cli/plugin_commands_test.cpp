@@ -13,7 +13,7 @@
 #include "bus/session_bus.h"
 #include "cli/cli.h"
 #include "cli/run_brindlet.h"
-#include "plugins/plugin_host.h"
+#include "plugin_host/plugin_host.h"
 #include "support/temp_dir.h"
 #include "system/support/bus_test_support.h"
 

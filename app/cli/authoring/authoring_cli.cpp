@@ -14,7 +14,7 @@
 #include "root/system_services.h"
 #include "exchange/proposals.h"
 #include "plugins/plugin_catalogue.h"
-#include "plugins/plugin_host.h"
+#include "plugin_host/plugin_host.h"
 #include "process/child_process.h"
 #include "stores/user_defaults.h"
 #include "cli/authoring/agent_run.h"

@@ -18,7 +18,7 @@
 
 #include "bus/fake_bus.h"
 #include "base/brindlet_error.h"
-#include "plugins/plugin_host.h"
+#include "plugin_host/plugin_host.h"
 #include "support/temp_dir.h"
 
 namespace brindlet {

@@ -19,7 +19,7 @@
 #include "bus/session_bus.h"
 #include "model/json.h"
 #include "base/brindlet_error.h"
-#include "plugins/plugin_host.h"
+#include "plugin_host/plugin_host.h"
 #include "support/temp_dir.h"
 #include "system/support/bus_test_support.h"
 

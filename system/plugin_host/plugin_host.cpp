@@ -2,7 +2,7 @@
 // answers. Each request is completed exactly once, by the first of its answer, its time-out
 // and the cancellation of its run: each of the three first takes the request out of `pending_`
 // on the strand, so the later ones find nothing.
-#include "plugins/plugin_host.h"
+#include "plugin_host/plugin_host.h"
 
 #include <asio/co_spawn.hpp>
 #include <asio/experimental/as_tuple.hpp>

@@ -1,7 +1,7 @@
 #include <system_error>
 
 #include "base/app_info.h"
-#include "plugins/plugin_host.h"
+#include "plugin_host/plugin_host.h"
 
 namespace brindlet {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/plugin_host.h"
+#include "plugin_host/plugin_host.h"
 #include "support/run_coroutine.h"
 #include "support/temp_dir.h"
 

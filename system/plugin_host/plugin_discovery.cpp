@@ -9,7 +9,7 @@
 
 #include "base/atomic_file.h"
 #include "base/brindlet_error.h"
-#include "plugins/plugin_host.h"
+#include "plugin_host/plugin_host.h"
 #include "text/text.h"
 
 namespace brindlet {
