@@ -16,7 +16,7 @@
 #include "bus/bus.h"
 #include "catalogue/hotkey.h"
 #include "monitors/system_monitors.h"
-#include "payments/payments_monitor.h"
+#include "payment_polling/payments_monitor.h"
 #include "permissions/permissions.h"
 #include "plugin_host/plugin_host.h"
 #include "ports/dialogs.h"

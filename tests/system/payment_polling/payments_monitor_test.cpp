@@ -1,6 +1,6 @@
 // The payments monitor, driven by hand: a clock that moves when told, a fake Stripe behind the
 // fetch, and keys in memory.
-#include "payments/payments_monitor.h"
+#include "payment_polling/payments_monitor.h"
 
 #include <gtest/gtest.h>
 

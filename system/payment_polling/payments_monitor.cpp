@@ -1,4 +1,4 @@
-#include "payments/payments_monitor.h"
+#include "payment_polling/payments_monitor.h"
 
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
