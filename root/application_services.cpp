@@ -2,7 +2,7 @@
 
 #include "actions/system_items.h"
 #include "apps/desktop_entries.h"
-#include "root/monitor_ports.h"
+#include "root/linux_monitor_ports.h"
 #include "root/system_services.h"
 
 #include "async/sleep.h"

@@ -19,7 +19,7 @@
 #include "console/output.h"
 #include "model/value.h"
 #include "monitors/system_monitors.h"
-#include "root/monitor_ports.h"
+#include "root/linux_monitor_ports.h"
 
 namespace brindlet::cli {
 

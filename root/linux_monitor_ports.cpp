@@ -1,4 +1,4 @@
-#include "root/monitor_ports.h"
+#include "root/linux_monitor_ports.h"
 
 #include <chrono>
 #include <cstdlib>
