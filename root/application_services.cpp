@@ -3,7 +3,7 @@
 #include "actions/system_items.h"
 #include "apps/desktop_entries.h"
 #include "root/linux_monitor_ports.h"
-#include "root/system_services.h"
+#include "root/linux_system_services.h"
 
 #include "async/sleep.h"
 #include "base/app_info.h"

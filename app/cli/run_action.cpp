@@ -13,7 +13,7 @@
 #include "model/json.h"
 #include "model/value.h"
 #include "root/composition.h"
-#include "root/system_services.h"
+#include "root/linux_system_services.h"
 
 namespace brindlet::cli {
 

@@ -11,7 +11,7 @@
 
 #include "base/app_info.h"
 #include "actions/system_items.h"
-#include "root/system_services.h"
+#include "root/linux_system_services.h"
 #include "exchange/proposals.h"
 #include "plugins/plugin_catalogue.h"
 #include "plugin_host/plugin_host.h"

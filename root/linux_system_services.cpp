@@ -1,4 +1,4 @@
-#include "root/system_services.h"
+#include "root/linux_system_services.h"
 
 #include <cstdlib>
 #include <exception>
