@@ -114,4 +114,15 @@ qsizetype displayIndex(const std::vector<Segment>& segments, qsizetype rawOffset
   return index;
 }
 
+QString pasted(QString text, bool singleLine) {
+  if (!singleLine) return text;
+  for (QChar& character : text) {
+    const char16_t unit = character.unicode();
+    if ((unit >= u'\n' && unit <= u'\r') || unit == u'\u0085' || unit == u'\u2028' || unit == u'\u2029') {
+      character = QLatin1Char(' ');
+    }
+  }
+  return text;
+}
+
 }  // namespace brindlet::PillText

@@ -66,4 +66,8 @@ qsizetype rawOffset(const std::vector<Segment>& segments, qsizetype displayPosit
 // one at its end after it, one beyond the raw text at the end.
 qsizetype displayIndex(const std::vector<Segment>& segments, qsizetype rawOffset);
 
+// What a paste inserts: in single-line mode each line break (LF, VT, FF, CR, NEL, LS, PS; so
+// CR LF gives two) becomes one space; otherwise the text as it is.
+QString pasted(QString text, bool singleLine);
+
 }  // namespace brindlet::PillText

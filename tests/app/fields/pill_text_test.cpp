@@ -103,6 +103,12 @@ TEST(PillText, FindsReferencesTypedButNotYetPills) {
   }
 }
 
+TEST(PillText, ASingleLinePasteTurnsEachLineBreakIntoASpace) {
+  const QString text("a\nb\r\nc\u2028d\u0085e\vf\u00A0g");
+  EXPECT_EQ(PillText::pasted(text, true), QString("a b  c d e f\u00A0g"));
+  EXPECT_EQ(PillText::pasted(text, false), text);
+}
+
 TEST(PillText, TintFollowsTheKind) {
   EXPECT_EQ(PillText::tintKey(VariableOption::Kind::global), QString("global"));
   EXPECT_EQ(PillText::tintKey(std::nullopt), QString("unknown"));
