@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "core/quick_run.h"
-#include "core/samples.h"
+#include "templates/samples.h"
 #include "model/macro_order.h"
 #include "plugins/plugin_catalogue.h"
 
@@ -124,7 +124,7 @@ void AppModel::load() {
   if (existed) {
     macros_ = MacroOrder::arranged(std::move(loaded.macros), savedOrder_);
   } else {
-    macros_ = {Samples::failureAlert(), Samples::hello(), Samples::diskSpace()};
+    macros_ = {MacroTemplate::failureAlert().build(), Samples::hello(), Samples::diskSpace()};
   }
   loadErrors_ = std::move(loaded.errors);
   if (!macros_.empty()) selection_ = SidebarItem{SidebarItem::Kind::macro, macros_.front().id};

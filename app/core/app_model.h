@@ -26,7 +26,7 @@
 #include "core/binding.h"
 #include "core/external_events.h"
 #include "core/file_chooser.h"
-#include "core/macro_template.h"
+#include "templates/macro_template.h"
 #include "core/pending_import.h"
 #include "exchange/proposals.h"
 #include "monitors/system_monitors.h"

@@ -54,10 +54,10 @@ TEST_F(Editing, CreatingFromATemplateNamesColoursSelectsAndOpensWhatNeedsAttenti
     std::string name;
     std::string color;
   };
-  for (const Case& c : {Case{{"backup", "green", build("Backup", "archivebox", "")}, "Backup 3", "green"},
-                        Case{{"blank", "gray", build("Untitled", "bolt", "")}, "Untitled", ""},
-                        Case{{"alert", "red", build("Alert", "bell", "blue")}, "Alert", "blue"},
-                        Case{{"plain", "red", build("Plain", "", "")}, "Plain", ""}}) {
+  for (const Case& c : {Case{{.id = "backup", .tint = "green", .build = build("Backup", "archivebox", "")}, "Backup 3", "green"},
+                        Case{{.id = "blank", .tint = "gray", .build = build("Untitled", "bolt", "")}, "Untitled", ""},
+                        Case{{.id = "alert", .tint = "red", .build = build("Alert", "bell", "blue")}, "Alert", "blue"},
+                        Case{{.id = "plain", .tint = "red", .build = build("Plain", "", "")}, "Plain", ""}}) {
     app.create(c.from);
     EXPECT_EQ(app.macros().back().name, c.name);
     EXPECT_EQ(app.macros().back().color, c.color) << c.name;

@@ -1,0 +1,204 @@
+// The templates against the real catalogue: every type and setting they name exists, each macro
+// goes through a dry run, and the link cleaner's script cleans links through the real shell step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <asio/io_context.hpp>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "actions/system_items.h"
+#include "templates/macro_template.h"
+#include "templates/samples.h"
+#include "plugins/plugin_catalogue.h"
+#include "root/composition.h"
+#include "run/engine.h"
+#include "support/run_coroutine.h"
+
+namespace brindlet {
+namespace {
+
+PluginManifest builtInPlugin(const std::string& id) {
+  std::ifstream file(std::string(BRINDLET_BINARY_DIR) + "/share/brindlet/plugins/" + id + ".json");
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return PluginManifest::load(bytes.str());
+}
+
+// The speed-test app's plugin, as its app would declare it.
+const char* const speedTestPlugin = R"({
+  "format": 1, "id": "surfowl", "name": "Surfowl",
+  "events": [{"key": "speedTestFinished", "name": "Speed Test Finished",
+              "outputs": [{"key": "network"}, {"key": "downMbps"}, {"key": "upMbps"}, {"key": "pingMs"}]}]
+})";
+
+asio::awaitable<Value::Dict> neverCarried(PluginManifest, PluginManifest::Action, Value::Dict, CancellationToken) {
+  throw std::logic_error("a plugin action was carried out");
+  co_return Value::Dict{};
+}
+
+// The application's catalogue with the built-in plugins and the speed-test app's.
+Registry fullRegistry() {
+  Registry registry = SystemItems::withSystem(std::make_shared<const SystemServices>());
+  for (const char* id : {"claude-code", "codex"}) addPlugin(registry, builtInPlugin(id), neverCarried);
+  addPlugin(registry, PluginManifest::load(speedTestPlugin), neverCarried);
+  return registry;
+}
+
+// The one type a template names that no built-in plugin provides yet: the agent plugin's action
+// that brings the agent's window forward. When the plugin gains it, this list empties.
+const std::vector<std::string> notYetProvided{"plugin:claude-code.focus"};
+
+// The full catalogue with a stand-in for each type not yet provided, so a dry run reaches them.
+Registry withStandIns(Registry registry) {
+  for (const std::string& type : notYetProvided) {
+    registry.add(ActionDefinition{.descriptor = {.type = type, .name = "Bring Forward", .params = {ParamSpec{.key = "app", .label = "App", .kind = ParamKind::text()}}},
+                                  .run = [](Params, ActionContext) -> asio::awaitable<Value::Dict> { co_return Value::Dict{}; }});
+  }
+  return registry;
+}
+
+std::vector<Macro> everyMacro() {
+  std::vector<Macro> macros;
+  for (const MacroTemplate& item : MacroTemplate::all()) macros.push_back(item.build());
+  macros.push_back(MacroTemplate::blank().build());
+  macros.push_back(Samples::hello());
+  macros.push_back(Samples::diskSpace());
+  return macros;
+}
+
+// Each setting key the item sets that its description lacks.
+std::vector<std::string> unknownSettings(const Value::Dict& params, const std::vector<ParamSpec>& specs) {
+  std::vector<std::string> unknown;
+  for (const auto& [key, value] : params) {
+    if (std::none_of(specs.begin(), specs.end(), [&](const ParamSpec& spec) { return spec.key == key; })) {
+      unknown.push_back(key);
+    }
+  }
+  return unknown;
+}
+
+void expectKnownSteps(const Registry& registry, const std::vector<Step>& steps, const std::string& macro) {
+  for (const Step& step : steps) {
+    if (std::find(notYetProvided.begin(), notYetProvided.end(), step.type) != notYetProvided.end()) {
+      EXPECT_EQ(registry.action(step.type), nullptr) << step.type << " is provided now: drop it from notYetProvided";
+      continue;
+    }
+    const ActionDefinition* action = registry.action(step.type);
+    ASSERT_NE(action, nullptr) << macro << ": step type " << step.type;
+    EXPECT_EQ(unknownSettings(step.params, action->descriptor.params), std::vector<std::string>{})
+        << macro << ": " << step.type;
+    EXPECT_TRUE(step.elseChildren.empty() || action->descriptor.hasElse) << macro << ": " << step.type;
+    expectKnownSteps(registry, step.children, macro);
+    expectKnownSteps(registry, step.elseChildren, macro);
+  }
+}
+
+class TemplateRuns : public ::testing::Test {
+ protected:
+  std::shared_ptr<Engine> engineWith(Registry registry) {
+    assembly = Composition::assembleEngine(io.get_executor(), std::move(registry), Composition::systemServices());
+    return assembly.engine;
+  }
+
+  asio::io_context io;
+  EngineAssembly assembly;
+};
+
+TEST_F(TemplateRuns, EveryTypeAndSettingIsInTheCatalogue) {
+  const Registry registry = fullRegistry();
+  for (const Macro& macro : everyMacro()) {
+    for (const TriggerConfig& trigger : macro.triggers) {
+      const TriggerDefinition* definition = registry.trigger(trigger.type);
+      ASSERT_NE(definition, nullptr) << macro.name << ": trigger type " << trigger.type;
+      EXPECT_EQ(unknownSettings(trigger.params, definition->descriptor.params), std::vector<std::string>{})
+          << macro.name << ": " << trigger.type;
+    }
+    for (const ConditionConfig& condition : macro.conditions) {
+      const ConditionDefinition* definition = registry.condition(condition.type);
+      ASSERT_NE(definition, nullptr) << macro.name << ": condition type " << condition.type;
+      EXPECT_EQ(unknownSettings(condition.params, definition->descriptor.params), std::vector<std::string>{})
+          << macro.name << ": " << condition.type;
+    }
+    expectKnownSteps(registry, macro.actions, macro.name);
+  }
+}
+
+TEST_F(TemplateRuns, EveryMacroGoesThroughADryRun) {
+  const std::shared_ptr<Engine> engine = engineWith(withStandIns(fullRegistry()));
+  const std::vector<Macro> macros = everyMacro();
+  testing::runCoroutine(io, engine->setMacros(macros));
+  for (const Macro& macro : macros) {
+    RunOptions options(true, nullptr, {}, std::nullopt);
+    options.bothBranches = true;
+    options.readsNothing = true;
+    const std::optional<RunRecord> record = testing::runCoroutine(io, engine->runManually(macro.id, {}, options));
+    ASSERT_TRUE(record) << macro.name;
+    EXPECT_EQ(record->status, RunStatus::success) << macro.name << ": " << record->error.value_or("");
+    EXPECT_TRUE(record->isDryRun);
+  }
+}
+
+asio::awaitable<Value::Dict> giveText(std::string text) { co_return Value::Dict{{"text", Value(std::move(text))}}; }
+
+asio::awaitable<Value::Dict> keepText(Params params, std::shared_ptr<std::vector<std::string>> kept) {
+  kept->push_back(params.string("text"));
+  co_return Value::Dict{};
+}
+
+TEST_F(TemplateRuns, TheLinkCleanerDropsTrackingParametersAndKeepsTheRest) {
+  struct Case {
+    std::string copied;
+    std::string cleaned;
+  };
+  const std::vector<Case> cases{
+      {"https://a.com/p?utm_source=x&id=5", "https://a.com/p?id=5"},
+      {"https://a.com/p?id=5&utm_source=x", "https://a.com/p?id=5"},
+      {"https://a.com/p?a=1&fbclid=x&b=2", "https://a.com/p?a=1&b=2"},
+      {"https://a.com/p?utm_source=x&utm_medium=y&gclid=z&id=5", "https://a.com/p?id=5"},
+      {"https://a.com/p?a=1&utm_source=x&utm_medium=y&b=2", "https://a.com/p?a=1&b=2"},
+      {"https://a.com/p?id=5&mc_eid=1&igshid=2", "https://a.com/p?id=5"},
+      {"https://a.com/p?utm_source=x&gclid=2", "https://a.com/p"},
+      {"https://a.com/p?utm_source=x&id=5#top", "https://a.com/p?id=5#top"},
+      {"https://a.com/p?id=5&utm_term=a_b#part-2", "https://a.com/p?id=5#part-2"},
+      {"https://a.com/p?utm_campaign=x#top", "https://a.com/p#top"},
+      {"https://a.com/p?utm=1&xfbclid=2&id=5", "https://a.com/p?utm=1&xfbclid=2&id=5"},
+      {"https://a.com/p#utm", "https://a.com/p#utm"},
+      {"https://a.com/p", "https://a.com/p"},
+  };
+  const Registry full = fullRegistry();
+  const auto copied = std::make_shared<std::vector<std::string>>();
+  const auto shown = std::make_shared<std::vector<std::string>>();
+  Registry registry = full;
+  for (const Case& c : cases) {
+    ActionDefinition clipboard = *full.action("getClipboard");
+    clipboard.run = [text = c.copied](Params, ActionContext) { return giveText(text); };
+    ActionDefinition setClipboard = *full.action("setClipboard");
+    setClipboard.run = [copied](Params params, ActionContext) { return keepText(std::move(params), copied); };
+    ActionDefinition notification = *full.action("notification");
+    notification.run = [shown](Params params, ActionContext) {
+      params = Params(Value::Dict{{"text", Value(params.string("body"))}});
+      return keepText(std::move(params), shown);
+    };
+    registry.add(clipboard);
+    registry.add(setClipboard);
+    registry.add(notification);
+    const std::shared_ptr<Engine> engine = engineWith(registry);
+    const Macro macro = MacroTemplate::all()[29].build();
+    ASSERT_EQ(macro.name, "Clean Copied Link");
+    testing::runCoroutine(io, engine->setMacros({macro}));
+    const std::optional<RunRecord> record = testing::runCoroutine(io, engine->runManually(macro.id, {}, RunOptions()));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->status, RunStatus::success) << c.copied << ": " << record->error.value_or("");
+    ASSERT_FALSE(copied->empty());
+    EXPECT_EQ(copied->back(), c.cleaned) << c.copied;
+    EXPECT_EQ(shown->back(), c.cleaned) << c.copied;
+  }
+  EXPECT_EQ(copied->size(), cases.size());
+}
+
+}  // namespace
+}  // namespace brindlet
