@@ -58,7 +58,6 @@ CardShell::CardShell(QWidget* parent) : QWidget(parent) {
     if (fillMenu_) fillMenu_(*menu);
   });
   more_->setMenu(menu);
-  more_->setGraphicsEffect(new QGraphicsOpacityEffect(more_));
   header->addWidget(more_);
   chevron_ = new QLabel(this);
   chevron_->setAccessibleName(QString());
@@ -157,8 +156,9 @@ void CardShell::refresh() {
   }
   status_->setVisible(face_.runStatus.has_value());
   more_->setAccessibleName(QStringLiteral("More actions for ") + qt(face_.title));
-  more_->setIcon(QIcon(Theme::symbol("ellipsis", palette().color(QPalette::WindowText), 16, ratio)));
-  static_cast<QGraphicsOpacityEffect*>(more_->graphicsEffect())->setOpacity(hovered_ || expanded_ ? 1 : 0.25);
+  // The menu button fades in while the pointer is over the card or the card is open.
+  const QColor ink = Theme::faded(palette().color(QPalette::WindowText), hovered_ || expanded_ ? 1 : 0.25);
+  more_->setIcon(QIcon(Theme::symbol("ellipsis", ink, 16, ratio)));
   const QPixmap chevron = Theme::symbol("chevron.right", Theme::color(Theme::Semantic::tertiaryText, appearance), 12, ratio);
   chevron_->setPixmap(expanded_ ? chevron.transformed(QTransform().rotate(90)) : chevron);
   const QColor orange = Theme::color(Theme::ThemeColor::orange, appearance);
@@ -205,6 +205,11 @@ void CardShell::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(Theme::color(Theme::ThemeColor::blue, appearance), 2.5));
     painter.drawRoundedRect(box.adjusted(1.25, 1.25, -1.25, -1.25), radius, radius);
   }
+}
+
+void CardShell::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) refresh();
+  QWidget::changeEvent(event);
 }
 
 void CardShell::enterEvent(QEnterEvent* event) {

@@ -136,7 +136,7 @@ constexpr auto rows = std::to_array<Row>({
     {"plus.circle.fill", "list-add"},
     {"power", "system-shutdown"},
     {"powerplug", "ac-adapter"},
-    {"questionmark.circle", "help-about"},
+    {"questionmark.circle", "dialog-question"},
     {"rectangle.split.2x1", "view-dual"},
     {"repeat", "media-playlist-repeat"},
     {"shippingbox.fill", "package-x-generic"},
