@@ -48,15 +48,21 @@ class StandInPortal final : public QObject {
 
 bool onABus() { return QDBusConnection::sessionBus().isConnected(); }
 
-TEST(PortalPreferences, FollowsTheColorSchemeAndAnimationsItReads) {
+// One test, so that no other test of a parallel run holds the portal's name meanwhile.
+TEST(PortalPreferences, LightWithoutAPortalThenFollowsWhatItReadsAndAnnounces) {
   testing::ensureGuiApplication();
   if (!onABus()) GTEST_SKIP() << "no session bus";
+  ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(portalName).value());
+  QObject owner;
+  Theme::DesktopPreferences* alone = Theme::portalPreferences(&owner);
+  QTest::qWait(100);
+  EXPECT_FALSE(alone->prefersDark());
+  EXPECT_FALSE(alone->reduceMotion());
+
   StandInPortal portal;
   auto bus = StandInPortal::bus();
   ASSERT_TRUE(bus.registerObject(portalPath, &portal, QDBusConnection::ExportScriptableSlots));
   ASSERT_TRUE(bus.registerService(portalName));
-
-  QObject owner;
   Theme::DesktopPreferences* desktop = Theme::portalPreferences(&owner);
   EXPECT_FALSE(desktop->prefersDark());
   EXPECT_TRUE(QTest::qWaitFor([&] { return desktop->prefersDark() && desktop->reduceMotion(); }));
@@ -73,17 +79,6 @@ TEST(PortalPreferences, FollowsTheColorSchemeAndAnimationsItReads) {
 
   bus.unregisterService(portalName);
   bus.unregisterObject(portalPath);
-}
-
-TEST(PortalPreferences, WithoutAPortalTheDesktopIsLightAndMoves) {
-  testing::ensureGuiApplication();
-  if (!onABus()) GTEST_SKIP() << "no session bus";
-  ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(portalName).value());
-  QObject owner;
-  Theme::DesktopPreferences* desktop = Theme::portalPreferences(&owner);
-  QTest::qWait(100);
-  EXPECT_FALSE(desktop->prefersDark());
-  EXPECT_FALSE(desktop->reduceMotion());
 }
 
 }  // namespace
