@@ -12,6 +12,7 @@ namespace brindlet {
 
 IconBadge::IconBadge(std::string symbol, Theme::ThemeColor tint, int size, QWidget* parent)
     : QWidget(parent), symbol_(std::move(symbol)), tint_(tint) {
+  setObjectName(QStringLiteral("badge"));
   setFixedSize(size, size);
   setAttribute(Qt::WA_TranslucentBackground);
 }

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "core/theme/style_symbols.h"
@@ -36,7 +37,7 @@ MacroStylePicker::MacroStylePicker(Binding<Macro> macro, const Registry& registr
   row->setSpacing(6 - 2 * 3);  // the rings overlap their neighbours' gaps
   for (const auto& entry : Theme::palette()) {
     auto* swatch = new Swatch(entry.name, entry.color, swatches);
-    connect(swatch, &QAbstractButton::clicked, this, [this, name = std::string(entry.name)] {
+    connect(swatch, &QAbstractButton::toggled, this, [this, name = std::string(entry.name)] {
       change([&](Macro& edited) { edited.color = name; });
     });
     swatches_.push_back(swatch);
@@ -44,7 +45,7 @@ MacroStylePicker::MacroStylePicker(Binding<Macro> macro, const Registry& registr
   }
   row->addStretch(1);
   column->addWidget(section(QStringLiteral("COLOUR"), automaticColor_, swatches));
-  connect(automaticColor_, &QAbstractButton::clicked, this, [this] { change([](Macro& edited) { edited.color.clear(); }); });
+  connect(automaticColor_, &QAbstractButton::toggled, this, [this] { change([](Macro& edited) { edited.color.clear(); }); });
 
   auto* divider = new QFrame(this);
   divider->setFrameShape(QFrame::HLine);
@@ -56,14 +57,14 @@ MacroStylePicker::MacroStylePicker(Binding<Macro> macro, const Registry& registr
   cells->setSpacing(6);
   for (std::size_t index = 0; index < Theme::styleSymbols.size(); ++index) {
     auto* cell = new SymbolCell(Theme::styleSymbols[index], grid);
-    connect(cell, &QAbstractButton::clicked, this, [this, symbol = std::string(Theme::styleSymbols[index])] {
+    connect(cell, &QAbstractButton::toggled, this, [this, symbol = std::string(Theme::styleSymbols[index])] {
       change([&](Macro& edited) { edited.icon = symbol; });
     });
     symbols_.push_back(cell);
     cells->addWidget(cell, static_cast<int>(index) / columns, static_cast<int>(index) % columns, Qt::AlignCenter);
   }
   column->addWidget(section(QStringLiteral("ICON"), automaticIcon_, grid));
-  connect(automaticIcon_, &QAbstractButton::clicked, this, [this] { change([](Macro& edited) { edited.icon.clear(); }); });
+  connect(automaticIcon_, &QAbstractButton::toggled, this, [this] { change([](Macro& edited) { edited.icon.clear(); }); });
   refresh();
 }
 
@@ -93,17 +94,23 @@ void MacroStylePicker::change(const std::function<void(Macro&)>& edit) {
   refresh();
 }
 
+// The buttons answer `toggled`, so that the accessibility bus's toggle acts as a click does;
+// showing the macro's state sets them without a word.
 void MacroStylePicker::refresh() {
   const Macro macro = macro_.get();
-  automaticColor_->setChecked(macro.color.empty());
-  automaticIcon_->setChecked(macro.icon.empty());
+  const auto show = [](QAbstractButton* button, bool chosen) {
+    const QSignalBlocker quiet(button);
+    button->setChecked(chosen);
+  };
+  show(automaticColor_, macro.color.empty());
+  show(automaticIcon_, macro.icon.empty());
   for (std::size_t index = 0; index < swatches_.size(); ++index) {
-    swatches_[index]->setChecked(macro.color == Theme::palette()[index].name);
+    show(swatches_[index], macro.color == Theme::palette()[index].name);
   }
   const Theme::ThemeColor tint = Theme::style(macro, registry_).tint;
   for (std::size_t index = 0; index < symbols_.size(); ++index) {
-    symbols_[index]->setChecked(macro.icon == Theme::styleSymbols[index]);
-    static_cast<SymbolCell*>(symbols_[index])->setMark(tint);
+    show(symbols_[index], macro.icon == Theme::styleSymbols[index]);
+    symbols_[index]->setMark(tint);
   }
 }
 

@@ -14,6 +14,8 @@ class QAbstractButton;
 
 namespace brindlet {
 
+class SymbolCell;
+
 class MacroStylePicker final : public QWidget {
  public:
   MacroStylePicker(Binding<Macro> macro, const Registry& registry, QWidget* parent = nullptr);
@@ -30,7 +32,7 @@ class MacroStylePicker final : public QWidget {
   QAbstractButton* automaticColor_ = nullptr;
   QAbstractButton* automaticIcon_ = nullptr;
   std::vector<QAbstractButton*> swatches_;
-  std::vector<QAbstractButton*> symbols_;
+  std::vector<SymbolCell*> symbols_;
 };
 
 }  // namespace brindlet

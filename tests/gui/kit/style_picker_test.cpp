@@ -56,6 +56,19 @@ TEST_F(StylePicker, ClicksWriteTheColourAndIconAndAutomaticClearsThem) {
   }
 }
 
+TEST_F(StylePicker, TheAccessibilityBussToggleActsAsAClick) {
+  MacroStylePicker picker(binding, registry);
+  // What a screen reader's toggle action does to a checkable button.
+  button(picker, "swatch-pink")->toggle();
+  EXPECT_EQ(macro.color, "pink");
+  button(picker, "swatch-pink")->toggle();
+  EXPECT_EQ(macro.color, "pink");
+  EXPECT_TRUE(button(picker, "swatch-pink")->isChecked());
+  button(picker, "automatic-colour")->toggle();
+  EXPECT_EQ(macro.color, "");
+  EXPECT_FALSE(button(picker, "swatch-pink")->isChecked());
+}
+
 TEST_F(StylePicker, AStoredChoiceOutsideTheListsMarksNothingAndIsNotAutomatic) {
   macro.color = "Teal";
   macro.icon = "tortoise.fill";
