@@ -84,6 +84,22 @@ TEST_F(Card, IsOneButtonToAssistiveTechnologyWithItsOpenState) {
   EXPECT_EQ(card.findChild<QToolButton*>(QStringLiteral("more"))->accessibleName(), "More actions for Open App");
 }
 
+TEST_F(Card, EasesOpenUnlessMotionIsReduced) {
+  card.setContent(new QLabel(QStringLiteral("Settings")));
+  card.setExpanded(true);
+  EXPECT_EQ(body()->maximumHeight(), QWIDGETSIZE_MAX) << "reduced motion: open at once";
+  card.setExpanded(false);
+  EXPECT_FALSE(body()->isVisible());
+  Theme::setReduceMotion(false);
+  card.setExpanded(true);
+  EXPECT_TRUE(body()->isVisible());
+  EXPECT_LT(body()->maximumHeight(), QWIDGETSIZE_MAX) << "still easing open";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return body()->maximumHeight() == QWIDGETSIZE_MAX; }, 1000));
+  card.setExpanded(false);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !body()->isVisible(); }, 1000));
+  Theme::setReduceMotion(true);
+}
+
 TEST_F(Card, FillsItsMenuEachTimeItOpens) {
   int filled = 0;
   card.setMenu([&](QMenu& menu) {
