@@ -28,6 +28,8 @@ extern "C" __attribute__((visibility("default"))) bool brindletWriteIconSet(cons
 // messages are its own: Qt's remarks on the environment are left out.
 extern "C" __attribute__((visibility("default"))) int brindletSnapshot(const char* const* arguments, int count) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Two pixels per point, also for the symbols the views draw into their own pixmaps.
+  setenv("QT_SCALE_FACTOR", "2", 1);
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
   });

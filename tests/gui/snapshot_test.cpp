@@ -56,7 +56,7 @@ TEST(Snapshot, DrawsTheSceneAfterItSettlesAndSaysWhere) {
   EXPECT_EQ(drawn.printed, "Wrote " + light + "\n");
   EXPECT_GE(drawn.milliseconds, 1200);
   const QImage picture(QString::fromStdString(light));
-  EXPECT_EQ(picture.size(), QSize(200, 100));
+  EXPECT_EQ(picture.size(), QSize(400, 200));
   EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
 
   const std::string dark = (dir.path() / "dark.png").string();

@@ -34,6 +34,7 @@ void exportSelected(AppModel& model) {
 BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults, QObject* parent)
     : QObject(parent),
       model_(model),
+      defaults_(defaults),
       tray_(model,
             {.run = [&model](const Uuid& id) { model.run(id); },
              .quickRun = [&model] { model.toggleQuickRun(); },
@@ -55,7 +56,13 @@ void BrindletApp::start() {
   showEditor();
 }
 
+void BrindletApp::followAppearance() {
+  if (appearance_ != nullptr) return;
+  appearance_ = new Theme::AppearanceFollower(Theme::portalPreferences(this), savedAppearance(*defaults_), this);
+}
+
 void BrindletApp::showEditor() {
+  followAppearance();
   if (!editor_) {
     AppModel* model = &model_;
     editor_ = std::make_unique<EditorWindow>(EditorWindow::Commands{
@@ -73,6 +80,7 @@ void BrindletApp::showEditor() {
 }
 
 void BrindletApp::showSettings() {
+  followAppearance();
   if (!settings_) settings_ = std::make_unique<SettingsWindow>();
   bringForward(*settings_);
 }

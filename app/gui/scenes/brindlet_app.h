@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/app_model.h"
+#include "gui/theme/appearance_follower.h"
 #include "gui/tray/tray.h"
 #include "gui/windows/editor_window.h"
 #include "gui/windows/settings_window.h"
@@ -30,8 +31,14 @@ class BrindletApp final : public QObject {
   Tray& tray() { return tray_; }
 
  private:
+  // The first window starts following the person's appearance choice and the desktop's
+  // preferences; until then nothing is drawn that needs it.
+  void followAppearance();
+
   AppModel& model_;
+  std::shared_ptr<UserDefaults> defaults_;
   Tray tray_;
+  Theme::AppearanceFollower* appearance_ = nullptr;
   std::unique_ptr<EditorWindow> editor_;
   std::unique_ptr<SettingsWindow> settings_;
 };

@@ -4,7 +4,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
-#include <QPalette>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -16,6 +15,7 @@
 #include "base/atomic_file.h"
 #include "base/brindlet_error.h"
 #include "console/output.h"
+#include "gui/theme/appearance.h"
 
 namespace brindlet::Snapshot {
 
@@ -33,27 +33,13 @@ struct Drawn {
   std::string failure;
 };
 
-// The dark appearance: Qt's platform-neutral style's colours, darkened.
-QPalette darkPalette() {
-  QPalette palette;
-  const QColor window(30, 30, 32), base(22, 22, 24), text(235, 235, 240), dim(140, 140, 150);
-  palette.setColor(QPalette::Window, window);
-  palette.setColor(QPalette::WindowText, text);
-  palette.setColor(QPalette::Base, base);
-  palette.setColor(QPalette::AlternateBase, window);
-  palette.setColor(QPalette::Text, text);
-  palette.setColor(QPalette::Button, window);
-  palette.setColor(QPalette::ButtonText, text);
-  palette.setColor(QPalette::PlaceholderText, dim);
-  palette.setColor(QPalette::Disabled, QPalette::Text, dim);
-  palette.setColor(QPalette::Disabled, QPalette::WindowText, dim);
-  palette.setColor(QPalette::Disabled, QPalette::ButtonText, dim);
-  return palette;
-}
+// Pictures are drawn at twice the scene's size in points, so they are sharp on dense screens.
+constexpr qreal pixelsPerPoint = 2;
 
 Drawn draw(QWidget& frame) {
-  QImage image(frame.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage image(frame.size() * pixelsPerPoint, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return {{}, "Couldn't draw"};
+  image.setDevicePixelRatio(pixelsPerPoint);
   image.fill(Qt::transparent);
   // The background only where the frame fills its own (dark): clear otherwise.
   frame.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -97,10 +83,8 @@ std::unique_ptr<QWidget> run(const std::vector<std::string>& arguments, const st
   auto frame = std::make_unique<QWidget>();
   frame->setAttribute(Qt::WA_DontShowOnScreen);
   frame->setFixedSize(scene->size);
-  if (dark) {
-    frame->setPalette(darkPalette());
-    frame->setAutoFillBackground(true);
-  }
+  Theme::apply(dark ? Theme::Appearance::dark : Theme::Appearance::light);
+  frame->setAutoFillBackground(dark);
   auto* layout = new QVBoxLayout(frame.get());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view.release(), 0, Qt::AlignCenter);

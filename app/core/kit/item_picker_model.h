@@ -1,0 +1,45 @@
+#pragma once
+// The item picker's list: the entries that match the query, each under its heading, as rows of
+// one list (a heading row, then its entries). Changing the query refills it.
+#include <QAbstractListModel>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/kit/picker_items.h"
+
+namespace brindlet {
+
+class ItemPickerModel final : public QAbstractListModel {
+ public:
+  enum Role { IdRole = Qt::UserRole + 1, SummaryRole, IconRole, TintRole, HeadingRole };
+
+  explicit ItemPickerModel(std::vector<PickerItem> items, QObject* parent = nullptr);
+
+  void setQuery(const QString& query);
+  const QString& query() const { return query_; }
+  // The id of the first match in the items' given order (not necessarily the first row shown).
+  std::optional<std::string> firstMatch() const;
+  bool nothingMatches() const { return matches_ == 0; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+ private:
+  struct Row {
+    const PickerItem* item;  // null for a heading
+    std::string heading;
+  };
+  void refill();
+
+  std::vector<PickerItem> items_;
+  QString query_;
+  std::vector<Row> rows_;
+  std::optional<std::string> first_;
+  std::size_t matches_ = 0;
+};
+
+}  // namespace brindlet

@@ -1,0 +1,218 @@
+#include "gui/kit/card_main_area.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "gui/kit/icon_badge.h"
+#include "gui/kit/reordering.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr int spacing = 10;
+constexpr int handleSide = 12;
+constexpr int lineGap = 1;
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+// One button to assistive technology: the title, the spoken summary with the open state, and
+// pressing opens or closes the card.
+class CardAccessible final : public QAccessibleWidget {
+ public:
+  explicit CardAccessible(CardMainArea* area) : QAccessibleWidget(area, QAccessible::Button) {
+    addControllingSignal(QStringLiteral("destroyed()"));
+  }
+  CardMainArea* area() const { return static_cast<CardMainArea*>(widget()); }
+
+  QString text(QAccessible::Text kind) const override {
+    const CardText::Facts facts = area()->face().facts(area()->expanded());
+    if (kind == QAccessible::Name) return qt(CardText::accessibleName(facts));
+    if (kind == QAccessible::Value || kind == QAccessible::Description) return qt(CardText::accessibleValue(facts));
+    return QAccessibleWidget::text(kind);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.expandable = true;
+    state.expanded = area()->expanded();
+    state.collapsed = !area()->expanded();
+    return state;
+  }
+  int childCount() const override { return 0; }
+  QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
+  void doAction(const QString& name) override {
+    if ((name == pressAction() || name == toggleAction()) && area()->toggle) area()->toggle();
+  }
+};
+
+// Asked with each class name up the object's hierarchy; the card has no meta-object of its own.
+QAccessibleInterface* cardAccessible(const QString&, QObject* object) {
+  if (auto* area = dynamic_cast<CardMainArea*>(object)) return new CardAccessible(area);
+  return nullptr;
+}
+
+void drawCapsule(QPainter& painter, QRect& cursor, const QString& text, const QFont& font, const QColor& fill,
+                 const QColor& ink) {
+  const QFontMetrics metrics(font);
+  const QRect box(cursor.left(), cursor.center().y() - (metrics.height() + 2) / 2,
+                  metrics.horizontalAdvance(text) + 10, metrics.height() + 2);
+  QPainterPath capsule;
+  capsule.addRoundedRect(box, box.height() / 2.0, box.height() / 2.0);
+  painter.fillPath(capsule, fill);
+  painter.setFont(font);
+  painter.setPen(ink);
+  painter.drawText(box, Qt::AlignCenter, text);
+  cursor.setLeft(box.right() + 6);
+}
+
+}  // namespace
+
+CardMainArea::CardMainArea(QWidget* parent) : QWidget(parent) {
+  static const bool installed = (QAccessible::installFactory(cardAccessible), true);
+  (void)installed;
+  setObjectName(QStringLiteral("cardHeader"));
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void CardMainArea::show(const CardFace& face, bool expanded, bool hovered) {
+  if (face == face_ && expanded == expanded_ && hovered == hovered_) return;
+  const bool spoken = !(face == face_) || expanded != expanded_;
+  const bool opened = expanded != expanded_;
+  face_ = face;
+  expanded_ = expanded;
+  hovered_ = hovered;
+  setAccessibleName(qt(CardText::accessibleName(face_.facts(expanded_))));
+  updateGeometry();
+  update();
+  if (spoken && QAccessible::isActive()) {
+    QAccessibleValueChangeEvent value(this, qt(CardText::accessibleValue(face_.facts(expanded_))));
+    QAccessible::updateAccessibility(&value);
+  }
+  if (opened && QAccessible::isActive()) {
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent state(this, changed);
+    QAccessible::updateAccessibility(&state);
+  }
+}
+
+QSize CardMainArea::sizeHint() const {
+  const int lines = QFontMetrics(Theme::font(Theme::TextStyle::body)).height() +
+                    QFontMetrics(Theme::font(Theme::TextStyle::callout)).height() + lineGap;
+  return {240, std::max(Theme::Metrics::cardBadge, lines)};
+}
+
+QSize CardMainArea::minimumSizeHint() const { return {80, sizeHint().height()}; }
+
+void CardMainArea::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const Theme::Appearance appearance = Theme::appearanceOf(*this);
+  const QColor tint = Theme::color(face_.tint, appearance);
+  const QColor secondary = Theme::color(Theme::Semantic::secondaryText, appearance);
+  const qreal ratio = devicePixelRatioF();
+  int x = 0;
+  if (face_.dragID) {
+    QColor ink = Theme::color(Theme::Semantic::tertiaryText, appearance);
+    if (!hovered_ && !expanded_) ink = Theme::faded(ink, 0.35);
+    painter.drawPixmap(QPointF(x, (height() - handleSide) / 2.0), Theme::symbol("line.3.horizontal", ink, handleSide, ratio));
+    x += handleSide + spacing;
+  }
+  const int badge = Theme::Metrics::cardBadge;
+  const QPointF badgeAt(x, (height() - badge) / 2.0);
+  if (!face_.picture.isNull()) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(badgeAt, QSizeF(badge, badge)), face_.picture, face_.picture.rect());
+  } else {
+    IconBadge::paint(painter, badgeAt, badge, face_.icon, tint);
+  }
+  x += badge + spacing;
+
+  const QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Medium);
+  const QFont captionFont = Theme::font(Theme::TextStyle::caption);
+  const QFont calloutFont = Theme::font(Theme::TextStyle::callout);
+  const CardText::Line second = CardText::secondLine(face_.facts(expanded_));
+  const int titleHeight = QFontMetrics(titleFont).height();
+  const int secondHeight = second.kind == CardText::LineKind::none ? 0 : QFontMetrics(calloutFont).height() + lineGap;
+  const int top = (height() - titleHeight - secondHeight) / 2;
+  QRect cursor(x, top, width() - x, titleHeight);
+  painter.setFont(titleFont);
+  painter.setPen(palette().color(QPalette::WindowText));
+  const QString title = QFontMetrics(titleFont).elidedText(qt(face_.title), Qt::ElideRight, cursor.width());
+  painter.drawText(cursor, Qt::AlignLeft | Qt::AlignVCenter, title);
+  cursor.setLeft(cursor.left() + QFontMetrics(titleFont).horizontalAdvance(title) + 6);
+  if (face_.kind) {
+    painter.setFont(captionFont);
+    painter.setPen(secondary);
+    painter.drawText(cursor, Qt::AlignLeft | Qt::AlignVCenter, qt(*face_.kind));
+    cursor.setLeft(cursor.left() + QFontMetrics(captionFont).horizontalAdvance(qt(*face_.kind)) + 6);
+  }
+  if (face_.badge) {
+    drawCapsule(painter, cursor, qt(*face_.badge), Theme::font(Theme::TextStyle::caption, QFont::Normal, true),
+                Theme::faded(tint, 0.15), tint);
+  }
+  if (face_.note) {
+    drawCapsule(painter, cursor, qt(*face_.note), captionFont,
+                Theme::faded(Theme::color(Theme::Semantic::primaryText, appearance), 0.08), secondary);
+  }
+  if (second.kind == CardText::LineKind::none) return;
+  QRect line(x, top + titleHeight + lineGap, width() - x, secondHeight - lineGap);
+  QColor ink = secondary;
+  if (second.kind == CardText::LineKind::issue) {
+    ink = Theme::color(Theme::ThemeColor::orange, appearance);
+    const int side = QFontMetrics(calloutFont).ascent();
+    painter.drawPixmap(QPointF(line.left(), line.center().y() - side / 2.0),
+                       Theme::symbol("exclamationmark.triangle.fill", ink, side, ratio));
+    line.setLeft(line.left() + side + 4);
+  } else if (second.kind == CardText::LineKind::runError) {
+    ink = Theme::color(Theme::ThemeColor::red, appearance);
+  } else if (second.kind == CardText::LineKind::runNote) {
+    ink = Theme::color(Theme::ThemeColor::purple, appearance);
+  }
+  painter.setFont(calloutFont);
+  painter.setPen(ink);
+  painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(calloutFont).elidedText(qt(second.text), Qt::ElideRight, line.width()));
+}
+
+void CardMainArea::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) pressedAt_ = event->position().toPoint();
+  QWidget::mousePressEvent(event);
+}
+
+void CardMainArea::mouseMoveEvent(QMouseEvent* event) {
+  if (!pressedAt_ || !draggable() ||
+      (event->position().toPoint() - *pressedAt_).manhattanLength() < QApplication::startDragDistance()) {
+    return;
+  }
+  pressedAt_.reset();
+  Reordering::drag(*this, dragProvider ? dragProvider() : AppModel::DragItem{.text = *face_.dragID, .onEnd = {}});
+}
+
+void CardMainArea::mouseReleaseEvent(QMouseEvent* event) {
+  const bool clicked = pressedAt_.has_value() && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  pressedAt_.reset();
+  if (clicked && toggle) toggle();
+}
+
+void CardMainArea::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && toggle) {
+    toggle();
+    return event->accept();
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace brindlet

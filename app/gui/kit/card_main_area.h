@@ -1,0 +1,46 @@
+#pragma once
+// The part of a card's header that names the item: drag handle, badge, title line and second
+// line, painted as one. It takes the focus, opens and closes the card by click, Space or
+// Return, starts drags, and is one button to assistive technology.
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "core/app_model.h"
+#include "gui/kit/card_face.h"
+
+namespace brindlet {
+
+class CardMainArea final : public QWidget {
+ public:
+  explicit CardMainArea(QWidget* parent = nullptr);
+
+  void show(const CardFace& face, bool expanded, bool hovered);
+  const CardFace& face() const { return face_; }
+  bool expanded() const { return expanded_; }
+
+  std::function<void()> toggle{};
+  // Makes the drag's item; absent: a card with a drag id carries that id's text.
+  std::function<AppModel::DragItem()> dragProvider{};
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool draggable() const { return dragProvider || face_.dragID.has_value(); }
+
+  CardFace face_;
+  bool expanded_ = false;
+  bool hovered_ = false;
+  std::optional<QPoint> pressedAt_;
+};
+
+}  // namespace brindlet

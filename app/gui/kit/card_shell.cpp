@@ -1,0 +1,233 @@
+#include "gui/kit/card_shell.h"
+
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QToolButton>
+#include <QTransform>
+
+#include "gui/kit/card_main_area.h"
+#include "gui/kit/help_button.h"
+#include "gui/kit/run_status_icon.h"
+#include "gui/theme/appearance.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+CardShell::CardShell(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("card"));
+  setAttribute(Qt::WA_Hover);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  auto* header = new QHBoxLayout();
+  header->setContentsMargins(12, 9, 12, 9);
+  header->setSpacing(10);
+  main_ = new CardMainArea(this);
+  main_->toggle = [this] { toggle(); };
+  header->addWidget(main_, 1);
+  help_ = new HelpButton({}, this);
+  header->addWidget(help_);
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("lastRun"));
+  header->addWidget(status_);
+  more_ = new QToolButton(this);
+  more_->setObjectName(QStringLiteral("more"));
+  more_->setAutoRaise(true);
+  more_->setFixedSize(Theme::Metrics::menuButton, Theme::Metrics::menuButton);
+  more_->setPopupMode(QToolButton::InstantPopup);
+  more_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+  auto* menu = new QMenu(more_);
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+    menu->clear();
+    if (fillMenu_) fillMenu_(*menu);
+  });
+  more_->setMenu(menu);
+  header->addWidget(more_);
+  chevron_ = new QLabel(this);
+  chevron_->setAccessibleName(QString());
+  header->addWidget(chevron_);
+  column->addLayout(header);
+
+  body_ = new QWidget(this);
+  body_->setObjectName(QStringLiteral("cardBody"));
+  auto* body = new QVBoxLayout(body_);
+  body->setContentsMargins(14, 14, 14, 14);
+  body->setSpacing(12);
+  auto* divider = new QFrame(body_);
+  divider->setFrameShape(QFrame::HLine);
+  body->addWidget(divider);
+  issues_ = new QVBoxLayout();
+  issues_->setSpacing(3);
+  body->addLayout(issues_);
+  column->addWidget(body_);
+  body_->hide();
+  refresh();
+}
+
+void CardShell::setFace(const CardFace& face) {
+  if (face == face_) return;
+  const bool issuesChanged = face.issues != face_.issues;
+  face_ = face;
+  if (issuesChanged) fillIssues();
+  refresh();
+}
+
+void CardShell::setExpanded(bool expanded) {
+  if (expanded == expanded_) return;
+  expanded_ = expanded;
+  if (Theme::reduceMotion() || !isVisible()) {
+    body_->setMaximumHeight(QWIDGETSIZE_MAX);
+    body_->setVisible(expanded_);
+  } else {
+    // Eases the body open or shut.
+    body_->setVisible(true);
+    auto* animation = new QPropertyAnimation(body_, "maximumHeight", body_);
+    animation->setDuration(Theme::Metrics::openCloseMs);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    const int full = body_->sizeHint().height();
+    animation->setStartValue(expanded_ ? 0 : body_->height());
+    animation->setEndValue(expanded_ ? full : 0);
+    connect(animation, &QPropertyAnimation::finished, body_, [this] {
+      body_->setMaximumHeight(QWIDGETSIZE_MAX);
+      body_->setVisible(expanded_);
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+  }
+  refresh();
+}
+
+void CardShell::setContent(QWidget* content) {
+  if (content == content_) return;
+  delete content_;
+  content_ = content;
+  if (content_) static_cast<QVBoxLayout*>(body_->layout())->addWidget(content_);
+}
+
+void CardShell::setMenu(std::function<void(QMenu&)> fill) { fillMenu_ = std::move(fill); }
+
+void CardShell::setDragProvider(std::function<AppModel::DragItem()> provider) { main_->dragProvider = std::move(provider); }
+
+void CardShell::toggle() { Q_EMIT toggled(!expanded_); }
+
+void CardShell::fillIssues() {
+  while (QLayoutItem* item = issues_->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  for (const std::string& issue : face_.issues) {
+    auto* row = new QLabel(qt(issue), body_);
+    row->setObjectName(QStringLiteral("issue"));
+    row->setTextFormat(Qt::PlainText);
+    row->setWordWrap(true);
+    row->setFont(Theme::font(Theme::TextStyle::callout));
+    issues_->addWidget(row);
+  }
+}
+
+void CardShell::refresh() {
+  const Theme::Appearance appearance = Theme::appearanceOf(*this);
+  const qreal ratio = devicePixelRatioF();
+  main_->show(face_, expanded_, hovered_);
+  setAccessibleName(qt(face_.title));
+  help_->setText(face_.help.value_or(std::string()));
+  help_->setVisible(expanded_ && face_.help && !face_.help->empty());
+  if (face_.runStatus) {
+    const QString label = qt(CardText::lastRunLabel(*face_.runStatus));
+    status_->setPixmap(Theme::symbol(RunStatusIcon::symbol(*face_.runStatus),
+                                     RunStatusIcon::tint(*face_.runStatus, appearance), 16, ratio));
+    status_->setToolTip(label);
+    status_->setAccessibleName(label);
+  }
+  status_->setVisible(face_.runStatus.has_value());
+  more_->setAccessibleName(QStringLiteral("More actions for ") + qt(face_.title));
+  // The menu button fades in while the pointer is over the card or the card is open.
+  const QColor ink = Theme::faded(palette().color(QPalette::WindowText), hovered_ || expanded_ ? 1 : 0.25);
+  more_->setIcon(QIcon(Theme::symbol("ellipsis", ink, 16, ratio)));
+  const QPixmap chevron = Theme::symbol("chevron.right", Theme::color(Theme::Semantic::tertiaryText, appearance), 12, ratio);
+  chevron_->setPixmap(expanded_ ? chevron.transformed(QTransform().rotate(90)) : chevron);
+  const QColor orange = Theme::color(Theme::ThemeColor::orange, appearance);
+  for (int index = 0; index < issues_->count(); ++index) {
+    auto* row = static_cast<QLabel*>(issues_->itemAt(index)->widget());
+    QPalette ink = row->palette();
+    ink.setColor(QPalette::WindowText, orange);
+    row->setPalette(ink);
+  }
+  // A dimmed card (a switched-off step) is drawn at half opacity, children and all.
+  if (face_.dimmed != (graphicsEffect() != nullptr)) {
+    QGraphicsOpacityEffect* half = nullptr;
+    if (face_.dimmed) {
+      half = new QGraphicsOpacityEffect(this);
+      half->setOpacity(0.5);
+    }
+    setGraphicsEffect(half);
+  }
+  update();
+}
+
+void CardShell::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const Theme::Appearance appearance = Theme::appearanceOf(*this);
+  const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -2);
+  const double radius = Theme::Metrics::cardRadius;
+  // A soft shadow, deeper while hovered or open.
+  const bool raised = hovered_ || expanded_;
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0, 0, 0, raised ? 26 : 10));
+  painter.drawRoundedRect(box.translated(0, 1).adjusted(-0.5, 0, 0.5, raised ? 1 : 0.5), radius, radius);
+  painter.setBrush(Theme::color(Theme::Semantic::controlBackground, appearance));
+  QColor border = Theme::color(Theme::Semantic::separator, appearance);
+  if (!face_.issues.empty()) {
+    border = Theme::faded(Theme::color(Theme::ThemeColor::orange, appearance), 0.7);
+  } else if (expanded_) {
+    border = Theme::faded(Theme::color(face_.tint, appearance), 0.55);
+  }
+  painter.setPen(QPen(border, 1));
+  painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+  if (face_.isNext) {
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Theme::color(Theme::ThemeColor::blue, appearance), 2.5));
+    painter.drawRoundedRect(box.adjusted(1.25, 1.25, -1.25, -1.25), radius, radius);
+  }
+}
+
+void CardShell::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) refresh();
+  QWidget::changeEvent(event);
+}
+
+void CardShell::enterEvent(QEnterEvent* event) {
+  hovered_ = true;
+  refresh();
+  QWidget::enterEvent(event);
+}
+
+void CardShell::leaveEvent(QEvent* event) {
+  hovered_ = false;
+  refresh();
+  QWidget::leaveEvent(event);
+}
+
+void CardShell::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu;
+  if (fillMenu_) fillMenu_(menu);
+  if (!menu.isEmpty()) menu.exec(event->globalPos());
+}
+
+}  // namespace brindlet

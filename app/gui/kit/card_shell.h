@@ -1,0 +1,68 @@
+#pragma once
+// The box every trigger, condition and step of the editor is drawn in: a header that names the
+// item and sums up its settings, which opens to show the item's form. The caller owns whether
+// it is open: the card asks through `toggled` and shows what `setExpanded` says.
+#include <QWidget>
+
+#include <functional>
+
+#include "core/app_model.h"
+#include "gui/kit/card_face.h"
+
+class QLabel;
+class QMenu;
+class QToolButton;
+class QVBoxLayout;
+
+namespace brindlet {
+
+class CardMainArea;
+class HelpButton;
+
+class CardShell final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CardShell(QWidget* parent = nullptr);
+
+  // Both compare before they change anything.
+  void setFace(const CardFace& face);
+  void setExpanded(bool expanded);
+  bool expanded() const { return expanded_; }
+
+  // The form shown while open; the card owns it from now on.
+  void setContent(QWidget* content);
+  // Fills the card's menu (its menu button and its context menu) each time it opens.
+  void setMenu(std::function<void(QMenu&)> fill);
+  void setDragProvider(std::function<AppModel::DragItem()> provider);
+
+ Q_SIGNALS:
+  // The person asked to open (true) or close (false) the card.
+  void toggled(bool expanded);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void toggle();
+  void refresh();
+  void fillIssues();
+
+  CardFace face_;
+  bool expanded_ = false;
+  bool hovered_ = false;
+  std::function<void(QMenu&)> fillMenu_;
+  CardMainArea* main_;
+  HelpButton* help_;
+  QLabel* status_;
+  QToolButton* more_;
+  QLabel* chevron_;
+  QWidget* body_;
+  QVBoxLayout* issues_;
+  QWidget* content_ = nullptr;
+};
+
+}  // namespace brindlet

@@ -1,0 +1,76 @@
+#include "gui/kit/help_button.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr int popupWidth = 260;
+constexpr int popupPadding = 12;
+
+}  // namespace
+
+HelpButton::HelpButton(const std::string& text, QWidget* parent) : QToolButton(parent) {
+  setObjectName(QStringLiteral("help"));
+  setAutoRaise(true);
+  setCursor(Qt::PointingHandCursor);
+  setAccessibleName(QStringLiteral("Help"));
+  paintSymbol();
+  setText(text);
+  connect(this, &QToolButton::clicked, this, [this] {
+    if (popup_) {
+      popup_->close();
+    } else {
+      showPopup();
+    }
+  });
+}
+
+void HelpButton::paintSymbol() {
+  const QColor tint = Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this));
+  setIcon(QIcon(Theme::symbol("questionmark.circle", tint, 14, devicePixelRatioF())));
+}
+
+void HelpButton::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) paintSymbol();
+  QToolButton::changeEvent(event);
+}
+
+void HelpButton::setText(const std::string& text) {
+  const QString value = QString::fromStdString(text);
+  if (value == text_) return;
+  text_ = value;
+  setToolTip(text_);
+  setAccessibleDescription(text_);
+}
+
+void HelpButton::showPopup() {
+  auto* frame = new QFrame(this, Qt::Popup);
+  frame->setObjectName(QStringLiteral("helpPopup"));
+  frame->setAttribute(Qt::WA_DeleteOnClose);
+  frame->setAccessibleName(QStringLiteral("Help"));
+  frame->setFrameShape(QFrame::StyledPanel);
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(popupPadding, popupPadding, popupPadding, popupPadding);
+  auto* label = new QLabel(text_, frame);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(Theme::font(Theme::TextStyle::callout));
+  label->setFixedWidth(popupWidth - 2 * popupPadding);
+  layout->addWidget(label);
+  frame->adjustSize();
+  // Opens on the button's trailing side.
+  frame->move(mapToGlobal(QPoint(width(), (height() - frame->height()) / 2)));
+  popup_ = frame;
+  frame->show();
+}
+
+}  // namespace brindlet

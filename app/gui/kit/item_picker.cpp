@@ -1,0 +1,159 @@
+#include "gui/kit/item_picker.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "core/kit/item_picker_model.h"
+#include "gui/kit/picker_row_delegate.h"
+#include "gui/kit/view_modifiers.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr QSize pickerSize(340, 440);
+
+}  // namespace
+
+ItemPicker::ItemPicker(std::vector<PickerItem> items, std::function<void(const std::string&)> onPick, QWidget* parent)
+    : QWidget(parent), model_(new ItemPickerModel(std::move(items), this)), onPick_(std::move(onPick)) {
+  setObjectName(QStringLiteral("itemPicker"));
+  setAccessibleName(QStringLiteral("Items"));
+  setFixedSize(pickerSize);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  search_ = new QLineEdit(this);
+  search_->setObjectName(QStringLiteral("search"));
+  search_->setPlaceholderText(QStringLiteral("Search"));
+  search_->setAccessibleName(QStringLiteral("Search"));
+  search_->setClearButtonEnabled(true);
+  auto* field = new QVBoxLayout();
+  field->setContentsMargins(10, 10, 10, 10);
+  field->addWidget(search_);
+  column->addLayout(field);
+  focusOnAppear(*search_);
+  auto* divider = new QFrame(this);
+  divider->setFrameShape(QFrame::HLine);
+  column->addWidget(divider);
+
+  list_ = new QListView(this);
+  list_->setObjectName(QStringLiteral("items"));
+  list_->setAccessibleName(QStringLiteral("Items"));
+  list_->setModel(model_);
+  list_->setItemDelegate(new PickerRowDelegate(list_));
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->setMouseTracking(true);
+  list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->viewport()->setAutoFillBackground(false);
+  column->addWidget(list_, 1);
+
+  nothing_ = new QLabel(this);
+  nothing_->setObjectName(QStringLiteral("nothingMatches"));
+  nothing_->setTextFormat(Qt::PlainText);
+  nothing_->setWordWrap(true);
+  nothing_->setContentsMargins(14, 14, 14, 14);
+  nothing_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  column->addWidget(nothing_, 1);
+
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString& query) {
+    model_->setQuery(query);
+    showMatches();
+  });
+  connect(search_, &QLineEdit::returnPressed, this, [this] {
+    if (const auto first = model_->firstMatch()) pick(*first);
+  });
+  connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+    if (!index.data(ItemPickerModel::HeadingRole).toBool()) pick(index.data(ItemPickerModel::IdRole).toString().toStdString());
+  });
+  connect(list_, &QListView::activated, list_, &QListView::clicked);
+  showMatches();
+}
+
+void ItemPicker::showMatches() {
+  const bool none = model_->nothingMatches();
+  list_->setVisible(!none);
+  nothing_->setVisible(none);
+  if (none) {
+    nothing_->setText(QStringLiteral("Nothing matches \u201C") + search_->text() + QStringLiteral("\u201D"));
+    QPalette ink = nothing_->palette();
+    ink.setColor(QPalette::WindowText, Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this)));
+    nothing_->setPalette(ink);
+  }
+}
+
+void ItemPicker::pick(const std::string& id) {
+  if (onPick_) onPick_(id);
+}
+
+AddButton::AddButton(const std::string& title, std::vector<PickerItem> items,
+                     std::function<void(const std::string&)> onPick, QWidget* parent)
+    : QToolButton(parent), items_(std::move(items)), onPick_(std::move(onPick)) {
+  const QString text = QString::fromStdString(title);
+  setObjectName(QStringLiteral("add"));
+  setText(text);
+  setAccessibleName(text);
+  setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  setFont(Theme::font(Theme::TextStyle::callout, QFont::Medium));
+  setCursor(Qt::PointingHandCursor);
+  connect(this, &QToolButton::clicked, this, &AddButton::open);
+}
+
+void AddButton::open() {
+  if (popup_) return;
+  auto* frame = new QFrame(this, Qt::Popup);
+  frame->setObjectName(QStringLiteral("itemPickerPopup"));
+  frame->setAccessibleName(text());
+  frame->setAttribute(Qt::WA_DeleteOnClose);
+  frame->setFrameShape(QFrame::StyledPanel);
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(1, 1, 1, 1);
+  QPointer<AddButton> self(this);
+  layout->addWidget(new ItemPicker(items_, [self, frame](const std::string& id) {
+    // The popup is gone before the caller hears of the pick.
+    frame->close();
+    if (self && self->onPick_) self->onPick_(id);
+  }, frame));
+  frame->adjustSize();
+  // Opens below the button.
+  frame->move(mapToGlobal(QPoint(0, height())));
+  popup_ = frame;
+  frame->show();
+}
+
+QSize AddButton::sizeHint() const {
+  const QFontMetrics metrics(font());
+  return {metrics.ascent() + 6 + metrics.horizontalAdvance(text()) + 2 * 10, metrics.height() + 2 * 6};
+}
+
+void AddButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const Theme::Appearance appearance = Theme::appearanceOf(*this);
+  const QColor secondary = Theme::color(Theme::Semantic::secondaryText, appearance);
+  QPen dashes(Theme::color(Theme::Semantic::tertiaryText, appearance), 1, Qt::CustomDashLine);
+  dashes.setDashPattern({4, 3});
+  painter.setPen(dashes);
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+  const int side = QFontMetrics(font()).ascent();
+  const QPixmap plus = Theme::symbol("plus.circle.fill", secondary, side, devicePixelRatioF());
+  const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
+  const int left = (width() - side - 6 - textWidth) / 2;
+  painter.drawPixmap(QPointF(left, (height() - side) / 2.0), plus);
+  painter.setPen(secondary);
+  painter.setFont(font());
+  painter.drawText(QRect(left + side + 6, 0, textWidth + 2, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+}  // namespace brindlet

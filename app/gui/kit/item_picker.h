@@ -1,0 +1,57 @@
+#pragma once
+// The searchable, grouped list of everything that can be added to a macro, and the dashed
+// "add" button that opens it in a popup. Picking closes the popup before the caller hears of it.
+#include <QPointer>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/kit/picker_items.h"
+
+class QLabel;
+class QLineEdit;
+class QListView;
+
+namespace brindlet {
+
+class ItemPickerModel;
+
+class ItemPicker final : public QWidget {
+ public:
+  ItemPicker(std::vector<PickerItem> items, std::function<void(const std::string& id)> onPick,
+             QWidget* parent = nullptr);
+
+ private:
+  void pick(const std::string& id);
+  void showMatches();
+
+  ItemPickerModel* model_;
+  QLineEdit* search_;
+  QListView* list_;
+  QLabel* nothing_;
+  std::function<void(const std::string&)> onPick_;
+};
+
+class AddButton final : public QToolButton {
+ public:
+  AddButton(const std::string& title, std::vector<PickerItem> items, std::function<void(const std::string& id)> onPick,
+            QWidget* parent = nullptr);
+  // The open popup, while it shows.
+  QWidget* popup() const { return popup_; }
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void open();
+
+  std::vector<PickerItem> items_;
+  std::function<void(const std::string&)> onPick_;
+  QPointer<QWidget> popup_;
+};
+
+}  // namespace brindlet

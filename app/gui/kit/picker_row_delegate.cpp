@@ -1,0 +1,70 @@
+#include "gui/kit/picker_row_delegate.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidget>
+
+#include "core/kit/item_picker_model.h"
+#include "gui/kit/icon_badge.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr int rowPadding = 4;  // the row inside the list
+constexpr int labelPadding = 10;
+
+Theme::Appearance appearanceOf(const QStyleOptionViewItem& option) {
+  return option.widget != nullptr ? Theme::appearanceOf(*option.widget) : Theme::Appearance::light;
+}
+
+}  // namespace
+
+QSize PickerRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+  if (index.data(ItemPickerModel::HeadingRole).toBool()) return {0, QFontMetrics(Theme::headingFont()).height() + 12};
+  return {0, Theme::Metrics::pickerBadge + 10};
+}
+
+void PickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const Theme::Appearance appearance = appearanceOf(option);
+  const QColor secondary = Theme::color(Theme::Semantic::secondaryText, appearance);
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  if (index.data(ItemPickerModel::HeadingRole).toBool()) {
+    painter->setFont(Theme::headingFont());
+    painter->setPen(secondary);
+    const QRect text = option.rect.adjusted(labelPadding, 10, -labelPadding, -2);
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom, index.data().toString().toUpper());
+    painter->restore();
+    return;
+  }
+  const QRect row = option.rect.adjusted(rowPadding, 0, -rowPadding, 0);
+  if (option.state & (QStyle::State_MouseOver | QStyle::State_Selected)) {
+    QPainterPath shape;
+    shape.addRoundedRect(row, Theme::Metrics::rowRadius, Theme::Metrics::rowRadius);
+    painter->fillPath(shape, Theme::faded(Theme::color(Theme::ThemeColor::brand, appearance), 0.15));
+  }
+  const int badge = Theme::Metrics::pickerBadge;
+  const auto tint = static_cast<Theme::ThemeColor>(index.data(ItemPickerModel::TintRole).toInt());
+  IconBadge::paint(*painter, QPointF(row.left() + labelPadding, row.center().y() - badge / 2.0), badge,
+                   index.data(ItemPickerModel::IconRole).toString().toStdString(), Theme::color(tint, appearance));
+  const int textLeft = row.left() + labelPadding + badge + 10;
+  const QRect text(textLeft, row.top() + 5, row.right() - labelPadding - textLeft, row.height() - 10);
+  const QFont body = Theme::font(Theme::TextStyle::body);
+  const QFont caption = Theme::font(Theme::TextStyle::caption);
+  painter->setFont(body);
+  painter->setPen(option.palette.color(QPalette::WindowText));
+  painter->drawText(text, Qt::AlignLeft | Qt::AlignTop,
+                    QFontMetrics(body).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+  painter->setFont(caption);
+  painter->setPen(secondary);
+  painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom,
+                    QFontMetrics(caption).elidedText(index.data(ItemPickerModel::SummaryRole).toString(),
+                                                     Qt::ElideRight, text.width()));
+  painter->restore();
+}
+
+}  // namespace brindlet

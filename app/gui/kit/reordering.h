@@ -1,0 +1,45 @@
+#pragma once
+// Putting lists in order by dragging (macros in the sidebar, steps in the editor): what a drag
+// carries, a drag session whose end is reported exactly once however the drag ends, and a drop
+// target that turns Qt's drag events into three plain inputs. The lists decide what a move
+// means; the application object keeps the drag's bookkeeping.
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+#include "core/app_model.h"
+
+class QEvent;
+class QWidget;
+
+namespace brindlet::Reordering {
+
+// The plain-text types a drop target accepts, in order.
+const QStringList& types();
+
+// Lives exactly as long as its drag; once destroyed (dropped, cancelled, or torn down with the
+// window), `onEnd` runs once, on the main thread, shortly after and never during destruction.
+class Session final : public QObject {
+ public:
+  explicit Session(QObject* owner = nullptr) : QObject(owner) {}
+  ~Session() override;
+
+  std::function<void()> onEnd{};
+};
+
+// Drags the item's text from `source` until the drop or the cancellation; the item's end
+// callback runs once after either, also when `source` is gone by then.
+void drag(QWidget& source, AppModel::DragItem item);
+
+// A list's drop place. `handle` answers the drag events (enter, move, drop) a widget receives
+// and tells whether the event was one of them.
+struct Target {
+  bool accepts = false;
+  std::function<void()> entered{};
+  std::function<void()> dropped{};
+
+  bool handle(QEvent* event) const;
+};
+
+}  // namespace brindlet::Reordering

@@ -1,0 +1,31 @@
+#pragma once
+// What the theme's named colours look like: one light and one dark form of each, the brand
+// colour's two fixed values, the few semantic colours views use, and the two palettes the
+// Fusion style draws with.
+#include <QColor>
+#include <QPalette>
+
+#include "core/theme/theme_rules.h"
+
+class QWidget;
+
+namespace brindlet::Theme {
+
+enum class Appearance { light, dark };
+
+QColor color(ThemeColor named, Appearance appearance);
+
+enum class Semantic { primaryText, secondaryText, tertiaryText, windowBackground, controlBackground, separator };
+QColor color(Semantic role, Appearance appearance);
+
+// The palette of the whole application in that appearance.
+QPalette palette(Appearance appearance);
+
+// The appearance a widget is drawn in, read from its palette, so that a colour is resolved each
+// time it is drawn and follows every change of appearance without being told.
+Appearance appearanceOf(const QWidget& widget);
+
+// A colour at an opacity (0 to 1).
+QColor faded(QColor colour, double opacity);
+
+}  // namespace brindlet::Theme

@@ -1,0 +1,202 @@
+#include "gui/theme/symbols.h"
+
+#include <QPainter>
+#include <QString>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <array>
+
+// The icons are compiled into a static library: its resources are registered by hand.
+static void registerSymbols() { Q_INIT_RESOURCE(symbols); }
+
+namespace brindlet::Theme {
+
+namespace {
+
+struct Row {
+  std::string_view name;
+  std::string_view file;  // in symbols/, without ".svg"
+};
+
+// Sorted by name.
+constexpr auto rows = std::to_array<Row>({
+    {"airplane", "airplane-mode"},
+    {"alarm", "alarm"},
+    {"app.badge.checkmark", "emblem-ok"},
+    {"app.dashed", "view-app-grid"},
+    {"applescript", "text-editor"},
+    {"arrow.triangle.branch", "media-playlist-shuffle"},
+    {"arrow.triangle.turn.up.right.circle", "go-jump"},
+    {"arrow.uturn.right.circle.fill", "go-jump"},
+    {"battery.25", "battery-level-30"},
+    {"battery.50", "battery-level-50"},
+    {"bed.double.fill", "weather-clear-night"},
+    {"bell.and.waves.left.and.right", "audio-volume-high"},
+    {"bell.badge", "preferences-system-notifications"},
+    {"bell.fill", "preferences-system-notifications"},
+    {"bolt.fill", "thunderbolt"},
+    {"briefcase.fill", "emoji-objects"},
+    {"bubble.left.fill", "chat-message-new"},
+    {"building.2.fill", "network-workgroup"},
+    {"calendar", "x-office-calendar"},
+    {"calendar.badge.clock", "appointment-soon"},
+    {"calendar.badge.plus", "appointment-new"},
+    {"camera.fill", "camera-photo"},
+    {"camera.viewfinder", "applets-screenshooter"},
+    {"car.fill", "emoji-travel"},
+    {"cart.fill", "emoji-objects"},
+    {"character.cursor.ibeam", "insert-text"},
+    {"checkmark.circle", "emblem-ok"},
+    {"checkmark.circle.fill", "emblem-ok"},
+    {"chevron.left.forwardslash.chevron.right", "text-editor"},
+    {"chevron.right", "pan-end"},
+    {"circle", "radio"},
+    {"circle.dotted", "content-loading"},
+    {"circle.lefthalf.filled", "preferences-desktop-appearance"},
+    {"clipboard", "edit-copy"},
+    {"clock", "preferences-system-time"},
+    {"clock.fill", "preferences-system-time"},
+    {"cloud.fill", "weather-overcast"},
+    {"command", "preferences-desktop-keyboard-shortcuts"},
+    {"creditcard", "auth-smartcard"},
+    {"cup.and.saucer", "emoji-food"},
+    {"cup.and.saucer.fill", "emoji-food"},
+    {"curlybraces", "format-text-plaintext"},
+    {"cursorarrow.click", "input-mouse"},
+    {"desktopcomputer", "video-display"},
+    {"display", "video-display"},
+    {"display.2", "video-joined-displays"},
+    {"doc", "text-x-generic"},
+    {"doc.fill", "text-x-generic"},
+    {"doc.on.clipboard", "edit-paste"},
+    {"doc.questionmark", "dialog-question"},
+    {"doc.text", "text-x-generic"},
+    {"dot.radiowaves.left.and.right", "network-transmit-receive"},
+    {"drop.fill", "weather-showers"},
+    {"ellipsis", "view-more-horizontal"},
+    {"envelope.badge", "mail-unread"},
+    {"envelope.fill", "mail-unread"},
+    {"equal.square", "accessories-calculator"},
+    {"exclamationmark.bubble", "dialog-warning"},
+    {"exclamationmark.triangle.fill", "dialog-warning"},
+    {"externaldrive", "drive-removable-media"},
+    {"externaldrive.fill", "drive-removable-media"},
+    {"eye.circle.fill", "view-reveal"},
+    {"figure.walk", "emoji-body"},
+    {"filemenu.and.selection", "open-menu"},
+    {"flag.fill", "emoji-flags"},
+    {"flame.fill", "weather-severe-alert"},
+    {"folder.badge.gearshape", "folder-saved-search"},
+    {"folder.badge.plus", "folder-new"},
+    {"folder.fill", "folder"},
+    {"function", "accessories-calculator"},
+    {"gamecontroller.fill", "input-gaming"},
+    {"gauge.with.dots.needle.33percent", "power-profile-balanced"},
+    {"gearshape.fill", "emblem-system"},
+    {"globe", "web-browser"},
+    {"hammer.fill", "applications-engineering"},
+    {"hand.raised", "dialog-warning"},
+    {"hand.wave.fill", "emoji-people"},
+    {"headphones", "audio-headphones"},
+    {"heart.fill", "emote-love"},
+    {"hourglass", "content-loading"},
+    {"house.fill", "user-home"},
+    {"internaldrive.fill", "drive-harddisk"},
+    {"keyboard", "input-keyboard"},
+    {"ladybug.fill", "applications-science"},
+    {"laptopcomputer", "computer"},
+    {"leaf.fill", "emoji-nature"},
+    {"line.3.horizontal", "list-drag-handle"},
+    {"link", "insert-link"},
+    {"list.bullet.indent", "format-indent-more"},
+    {"list.bullet.rectangle", "view-list-bullet"},
+    {"lock.fill", "changes-prevent"},
+    {"macwindow", "focus-windows"},
+    {"macwindow.badge.plus", "window-new"},
+    {"magnifyingglass", "edit-find"},
+    {"mappin.and.ellipse", "mark-location"},
+    {"mic.fill", "audio-input-microphone"},
+    {"moon", "weather-clear-night"},
+    {"moon.fill", "weather-clear-night"},
+    {"moon.zzz", "weather-clear-night"},
+    {"music.note", "emblem-music"},
+    {"network", "network-wired"},
+    {"paintbrush.fill", "applications-graphics"},
+    {"pause.circle", "media-playback-pause"},
+    {"person.3.fill", "system-users"},
+    {"person.fill", "avatar-default"},
+    {"phone.fill", "call-start"},
+    {"photo.badge.arrow.down", "image-x-generic"},
+    {"photo.fill", "image-x-generic"},
+    {"play.fill", "media-playback-start"},
+    {"play.rectangle", "media-playback-start"},
+    {"playpause", "media-playback-pause"},
+    {"plus", "list-add"},
+    {"plus.circle.fill", "list-add"},
+    {"power", "system-shutdown"},
+    {"powerplug", "ac-adapter"},
+    {"questionmark.circle", "dialog-question"},
+    {"rectangle.split.2x1", "view-dual"},
+    {"repeat", "media-playlist-repeat"},
+    {"shippingbox.fill", "package-x-generic"},
+    {"sparkles", "starred"},
+    {"speaker.wave.2", "audio-volume-medium"},
+    {"speaker.wave.2.bubble", "audio-speakers"},
+    {"speaker.wave.2.fill", "audio-volume-medium"},
+    {"square.2.layers.3d", "view-paged"},
+    {"square.and.pencil", "document-edit"},
+    {"star.fill", "starred"},
+    {"stop.circle", "media-playback-stop"},
+    {"stop.circle.fill", "media-playback-stop"},
+    {"sun.max.fill", "weather-clear"},
+    {"terminal", "utilities-terminal"},
+    {"terminal.fill", "utilities-terminal"},
+    {"text.cursor", "insert-text"},
+    {"text.viewfinder", "edit-find"},
+    {"textformat", "format-text-rich"},
+    {"timer", "alarm"},
+    {"tray.full.fill", "mail-send-receive"},
+    {"video", "camera-video"},
+    {"video.fill", "camera-video"},
+    {"wand.and.stars", "emoji-symbols"},
+    {"wifi", "network-wireless"},
+    {"wrench.and.screwdriver.fill", "applications-system"},
+    {"xmark.app", "window-close"},
+    {"xmark.circle.fill", "process-stop"},
+});
+
+const Row* find(std::string_view name) {
+  const auto row = std::lower_bound(rows.begin(), rows.end(), name, [](const Row& r, std::string_view n) { return r.name < n; });
+  return row != rows.end() && row->name == name ? &*row : nullptr;
+}
+
+QString fileOf(std::string_view name) {
+  static const bool registered = (registerSymbols(), true);
+  (void)registered;
+  const Row* row = find(name);
+  const std::string_view file = row != nullptr ? row->file : std::string_view("fallback");
+  return QStringLiteral(":/symbols/") + QString::fromLatin1(file.data(), static_cast<qsizetype>(file.size())) +
+         QStringLiteral(".svg");
+}
+
+}  // namespace
+
+bool hasSymbol(std::string_view name) { return find(name) != nullptr; }
+
+QPixmap symbol(std::string_view name, const QColor& tint, int side, qreal devicePixelRatio) {
+  const int pixels = std::max(1, qRound(side * devicePixelRatio));
+  QPixmap pixmap(pixels, pixels);
+  pixmap.fill(Qt::transparent);
+  {
+    QPainter painter(&pixmap);
+    QSvgRenderer(fileOf(name)).render(&painter, QRectF(0, 0, pixels, pixels));
+    // The shape keeps its coverage; every pixel of it takes the tint.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), tint);
+  }
+  pixmap.setDevicePixelRatio(devicePixelRatio);
+  return pixmap;
+}
+
+}  // namespace brindlet::Theme

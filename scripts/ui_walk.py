@@ -1,0 +1,56 @@
+"""Finds the running application's controls over the accessibility bus, as a screen reader
+would, for scripts/check-ui. Usage: ui_walk.py window TITLE
+Exits 0 once the application shows a window named TITLE; exits 1 after 10 s."""
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+
+def application(name):
+    desktop = Atspi.get_desktop(0)
+    for index in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(index)
+        if app is not None and (app.get_name() or "").lower() == name.lower():
+            return app
+    return None
+
+
+def find(node, role, name, depth=0):
+    if node is None or depth > 12:
+        return None
+    if node.get_role() == role and node.get_name() == name:
+        return node
+    for index in range(node.get_child_count()):
+        found = find(node.get_child_at_index(index), role, name, depth + 1)
+        if found is not None:
+            return found
+    return None
+
+
+def wait_for(what, seconds=10):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = what()
+        if found is not None:
+            return found
+        time.sleep(0.2)
+    return None
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[1] != "window":
+        print("Usage: ui_walk.py window TITLE", file=sys.stderr)
+        return 64
+    title = sys.argv[2]
+    window = wait_for(lambda: find(application("brindlet"), Atspi.Role.FRAME, title))
+    if window is None:
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,87 @@
+// The item picker's rules and list: what matches a query, the order of the headings, and the
+// rows the list shows.
+#include "core/kit/picker_items.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+
+#include "core/kit/item_picker_model.h"
+
+namespace brindlet {
+namespace {
+
+std::vector<PickerItem> catalogue() {
+  return {
+      {.id = "shell", .name = "Run Shell Script", .summary = "Runs a script", .category = "Scripts"},
+      {.id = "openApp", .name = "Open App", .summary = "Opens an app", .category = "Apps"},
+      {.id = "slack", .name = "Post Message", .summary = "Sends to a channel", .category = "Slack"},
+      {.id = "if", .name = "If", .summary = "Runs steps when", .category = "Flow"},
+      {.id = "note", .name = "Note", .summary = "Café notes", .category = ""},
+      {.id = "hotkey", .name = "Hotkey", .summary = "A key is pressed", .category = "You"},
+      {.id = "apps2", .name = "Quit App", .summary = "Quits", .category = "apps"},
+  };
+}
+
+std::vector<std::string> ids(const std::vector<const PickerItem*>& shown) {
+  std::vector<std::string> result;
+  for (const PickerItem* item : shown) result.push_back(item->id);
+  return result;
+}
+
+TEST(PickerItems, MatchesNameSummaryOrCategoryIgnoringCaseAndOuterSpaces) {
+  const auto items = catalogue();
+  const struct {
+    const char* query;
+    std::vector<std::string> ids;
+  } cases[] = {
+      {"", {"shell", "openApp", "slack", "if", "note", "hotkey", "apps2"}},
+      {" \t ", {"shell", "openApp", "slack", "if", "note", "hotkey", "apps2"}},
+      {"  APP ", {"openApp", "apps2"}},
+      {"runs", {"shell", "if"}},
+      {"slack", {"slack"}},
+      {"CAFÉ", {"note"}},
+      {"cafe", {}},
+      {"open app\n", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ids(PickerItems::filtered(items, c.query)), c.ids) << c.query;
+}
+
+TEST(PickerItems, OrdersHeadingsEmptyFirstThenKnownThenTheRest) {
+  const auto items = catalogue();
+  EXPECT_EQ(PickerItems::categories(PickerItems::filtered(items, "")),
+            (std::vector<std::string>{"", "Apps", "Flow", "Scripts", "You", "Slack", "apps"}));
+  // A heading whose items all fail to match disappears.
+  EXPECT_EQ(PickerItems::categories(PickerItems::filtered(items, "runs")), (std::vector<std::string>{"Flow", "Scripts"}));
+}
+
+TEST(ItemPickerModel, ListsHeadingsThenTheirRowsAndPicksTheFirstMatchInGivenOrder) {
+  static int argc = 1;
+  static char name[] = "brindlet-app-tests";
+  static char* argv[] = {name, nullptr};
+  if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+  ItemPickerModel model(catalogue());
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+  const auto shown = [&] {
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+      const QModelIndex index = model.index(row);
+      rows << (index.data(ItemPickerModel::HeadingRole).toBool() ? "# " : "") + index.data().toString();
+    }
+    return rows;
+  };
+  model.setQuery(QStringLiteral("runs"));
+  EXPECT_EQ(shown(), QStringList({"# Flow", "If", "# Scripts", "Run Shell Script"}));
+  // Return picks the first match in the items' order, which is not the first row on screen.
+  EXPECT_EQ(model.firstMatch(), "shell");
+  model.setQuery(QStringLiteral("note"));
+  EXPECT_EQ(shown(), QStringList({"Note"}));
+  model.setQuery(QStringLiteral("zzz"));
+  EXPECT_TRUE(model.nothingMatches());
+  EXPECT_EQ(model.firstMatch(), std::nullopt);
+  EXPECT_EQ(model.rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace brindlet

@@ -1,0 +1,118 @@
+// The card: opening by click and by keyboard, what shows while open, and what assistive
+// technology finds.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "gui/gui_application.h"
+#include "gui/kit/card_main_area.h"
+#include "gui/kit/card_shell.h"
+#include "gui/kit/help_button.h"
+#include "gui/theme/appearance.h"
+
+namespace brindlet {
+namespace {
+
+class Card : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Theme::setReduceMotion(true);
+    card.setFace({.icon = "timer", .title = "Wait", .help = "Waits a while.", .subtitle = "5 seconds"});
+    card.resize(420, 200);
+    card.show();
+    // The caller owns the open state.
+    QObject::connect(&card, &CardShell::toggled, &card, &CardShell::setExpanded);
+  }
+  CardMainArea* header() { return card.findChild<CardMainArea*>(QStringLiteral("cardHeader")); }
+  QWidget* body() { return card.findChild<QWidget*>(QStringLiteral("cardBody")); }
+
+  bool ready = (testing::ensureGuiApplication(), true);
+  CardShell card;
+};
+
+TEST_F(Card, OpensAndClosesByClickSpaceAndReturn) {
+  QSignalSpy toggled(&card, &CardShell::toggled);
+  QTest::mouseClick(header(), Qt::LeftButton);
+  EXPECT_TRUE(card.expanded());
+  EXPECT_TRUE(body()->isVisible());
+  QTest::keyClick(header(), Qt::Key_Space);
+  EXPECT_FALSE(card.expanded());
+  EXPECT_FALSE(body()->isVisible());
+  QTest::keyClick(header(), Qt::Key_Return);
+  EXPECT_TRUE(card.expanded());
+  EXPECT_EQ(toggled.count(), 3);
+}
+
+TEST_F(Card, ShowsHelpOnlyWhileOpenAndIssuesInTheBody) {
+  auto* help = card.findChild<HelpButton*>(QStringLiteral("help"));
+  EXPECT_FALSE(help->isVisible());
+  card.setFace({.icon = "timer", .title = "Wait", .help = "Waits a while.", .issues = {"Too long", "Not a number"}});
+  card.setExpanded(true);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(help->accessibleName(), "Help");
+  EXPECT_EQ(help->accessibleDescription(), "Waits a while.");
+  QStringList shown;
+  for (auto* issue : card.findChildren<QLabel*>(QStringLiteral("issue"))) shown << issue->text();
+  EXPECT_EQ(shown, QStringList({"Too long", "Not a number"}));
+  // Help present but empty: no button even when open.
+  card.setFace({.icon = "timer", .title = "Wait", .help = ""});
+  EXPECT_FALSE(help->isVisible());
+  EXPECT_TRUE(card.findChildren<QLabel*>(QStringLiteral("issue")).isEmpty());
+}
+
+TEST_F(Card, IsOneButtonToAssistiveTechnologyWithItsOpenState) {
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(header());
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->role(), QAccessible::Button);
+  EXPECT_EQ(button->text(QAccessible::Name), "Wait");
+  EXPECT_EQ(button->text(QAccessible::Value), "5 seconds, collapsed");
+  EXPECT_TRUE(button->state().collapsed);
+  EXPECT_EQ(button->childCount(), 0);
+  button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(card.expanded());
+  EXPECT_TRUE(button->state().expanded);
+  EXPECT_EQ(button->text(QAccessible::Value), "5 seconds, expanded");
+  card.setFace({.title = "Open App", .note = "off", .runStatus = RunStatus::failed, .runError = "No such app"});
+  EXPECT_EQ(button->text(QAccessible::Name), "Open App, off");
+  EXPECT_EQ(button->text(QAccessible::Value), "Last run failed: No such app, expanded");
+  EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("lastRun"))->accessibleName(), "Last run: failed");
+  EXPECT_EQ(card.findChild<QToolButton*>(QStringLiteral("more"))->accessibleName(), "More actions for Open App");
+}
+
+TEST_F(Card, EasesOpenUnlessMotionIsReduced) {
+  card.setContent(new QLabel(QStringLiteral("Settings")));
+  card.setExpanded(true);
+  EXPECT_EQ(body()->maximumHeight(), QWIDGETSIZE_MAX) << "reduced motion: open at once";
+  card.setExpanded(false);
+  EXPECT_FALSE(body()->isVisible());
+  Theme::setReduceMotion(false);
+  card.setExpanded(true);
+  EXPECT_TRUE(body()->isVisible());
+  EXPECT_LT(body()->maximumHeight(), QWIDGETSIZE_MAX) << "still easing open";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return body()->maximumHeight() == QWIDGETSIZE_MAX; }, 1000));
+  card.setExpanded(false);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !body()->isVisible(); }, 1000));
+  Theme::setReduceMotion(true);
+}
+
+TEST_F(Card, FillsItsMenuEachTimeItOpens) {
+  int filled = 0;
+  card.setMenu([&](QMenu& menu) {
+    ++filled;
+    menu.addAction(QStringLiteral("Duplicate"));
+  });
+  QMenu* menu = card.findChild<QToolButton*>(QStringLiteral("more"))->menu();
+  for (int time = 0; time < 2; ++time) {
+    Q_EMIT menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 1);
+  }
+  EXPECT_EQ(filled, 2);
+}
+
+}  // namespace
+}  // namespace brindlet

@@ -1,0 +1,117 @@
+// The kit's pieces side by side, drawn by the snapshot machinery in the light and the dark
+// appearance. The pictures land in BRINDLET_GALLERY_DIR when it is set (to look at them),
+// otherwise in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+#include <optional>
+
+#include "builtins/standard_registry.h"
+#include "gui/gui_application.h"
+#include "gui/kit/card_shell.h"
+#include "gui/kit/icon_badge.h"
+#include "gui/kit/item_picker.h"
+#include "gui/kit/section_block.h"
+#include "gui/kit/style_picker.h"
+#include "gui/snapshot/snapshot.h"
+#include "gui/theme/appearance.h"
+#include "support/temp_dir.h"
+
+namespace brindlet {
+namespace {
+
+const Registry& registry() {
+  static const Registry built = Builtins::standardRegistry();
+  return built;
+}
+
+std::unique_ptr<QWidget> gallery() {
+  auto view = std::make_unique<QWidget>();
+  auto* row = new QHBoxLayout(view.get());
+  row->setContentsMargins(20, 20, 20, 20);
+  row->setSpacing(20);
+  auto* left = new QVBoxLayout();
+  auto* section = new SectionBlock("Do", "The steps run in order.", Theme::ThemeColor::blue, view.get());
+  auto* closed = new CardShell(section);
+  closed->setFace({.icon = "terminal", .tint = Theme::ThemeColor::indigo, .title = "Run Shell Script", .kind = "Shell",
+                   .badge = "sh", .subtitle = "echo hello", .issues = {"The script is empty", "No shell"},
+                   .dragID = "1"});
+  section->content()->addWidget(closed);
+  auto* open = new CardShell(section);
+  open->setFace({.icon = "hourglass", .tint = Theme::ThemeColor::orange, .title = "Wait", .help = "Waits a while.",
+                 .subtitle = "5 seconds", .note = "off", .isNext = true, .runStatus = RunStatus::failed,
+                 .runError = "Cancelled by the person", .dragID = "2"});
+  open->setExpanded(true);
+  open->setContent(new QLabel(QStringLiteral("The step's settings go here.")));
+  section->content()->addWidget(open);
+  auto* done = new CardShell(section);
+  done->setFace({.icon = "bell.badge", .tint = Theme::ThemeColor::pink, .title = "Show Notification",
+                 .subtitle = "Backup finished", .dimmed = true, .runStatus = RunStatus::success});
+  section->content()->addWidget(done);
+  section->content()->addWidget(new AddButton("Add Step", {}, {}, section), 0, Qt::AlignLeft);
+  left->addWidget(section);
+  auto* badges = new QHBoxLayout();
+  for (const auto& entry : Theme::palette()) {
+    badges->addWidget(new IconBadge("bolt.fill", entry.color, 26, view.get()));
+  }
+  badges->addWidget(new IconBadge("no.such.symbol", Theme::ThemeColor::gray, 26, view.get()));
+  left->addLayout(badges);
+  static Macro macro = [] {
+    Macro styled;
+    styled.color = "teal";
+    styled.icon = "leaf.fill";
+    return styled;
+  }();
+  left->addWidget(new MacroStylePicker({[] { return macro; }, [](const Macro& changed) { macro = changed; }}, registry(),
+                                       view.get()));
+  left->addStretch(1);
+  row->addLayout(left, 1);
+  std::vector<PickerItem> items;
+  for (const auto& action : registry().actions()) {
+    items.push_back({action.descriptor.type, action.descriptor.name, action.descriptor.summary, action.descriptor.icon,
+                     action.descriptor.category, Theme::tint(action.descriptor.category)});
+  }
+  row->addWidget(new ItemPicker(items, {}, view.get()), 0, Qt::AlignTop);
+  return view;
+}
+
+TEST(KitGallery, DrawsLightAndDark) {
+  testing::ensureGuiApplication();
+  Theme::setReduceMotion(true);
+  testing::TempDir temp;
+  const char* wanted = std::getenv("BRINDLET_GALLERY_DIR");
+  const std::filesystem::path folder = wanted != nullptr ? std::filesystem::path(wanted) : temp.path();
+  const std::vector<Snapshot::Scene> scenes{{.name = "kit", .size = QSize(820, 900), .make = [](const auto&) {
+                                               return gallery();
+                                             }}};
+  std::vector<QImage> pictures;
+  for (const bool dark : {false, true}) {
+    const std::string path = (folder / (dark ? "kit-dark.png" : "kit-light.png")).string();
+    std::optional<int> status;
+    QEventLoop loop;
+    ::testing::internal::CaptureStdout();
+    const auto window = Snapshot::run({"kit", path}, scenes, dark, [&](int ended) {
+      status = ended;
+      loop.quit();
+    });
+    if (!status) loop.exec();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    pictures.emplace_back(QString::fromStdString(path));
+    EXPECT_EQ(pictures.back().size(), QSize(1640, 1800));
+  }
+  // The open card's own background follows the appearance.
+  const QPoint inCard(2 * 400, 2 * 205);
+  EXPECT_GT(qGray(pictures[0].pixel(inCard)), 200);
+  EXPECT_LT(qGray(pictures[1].pixel(inCard)), 80);
+  Theme::apply(Theme::Appearance::light);
+}
+
+}  // namespace
+}  // namespace brindlet
