@@ -1,5 +1,9 @@
 #include "root/application_services.h"
 
+#include <asio/co_spawn.hpp>
+#include <asio/use_future.hpp>
+#include <future>
+
 #include "actions/system_items.h"
 #include "apps/desktop_entries.h"
 #include "root/linux_monitor_ports.h"
@@ -10,7 +14,9 @@
 #include "builtins/standard_registry.h"
 #include "bus/bus_client.h"
 #include "bus/session_bus.h"
+#include "desktop/desktop_module.h"
 #include "desktop/x11_session.h"
+#include "linux/portal_hotkey_grabs.h"
 #include "linux/x11_hotkey_grabs.h"
 #include "monitors/hotkey_manager.h"
 #include "payments/payment_network.h"
@@ -58,16 +64,32 @@ std::vector<std::filesystem::path> pluginAppFolders(const UserDefaults& defaults
   return folders;
 }
 
+// Global shortcuts: through the desktop portal in a Wayland session whose portal serves them,
+// else as X11 grabs. The portal is asked on `executor`, which another thread runs, while this
+// one waits (a few milliseconds; at most the bus's time limit).
+std::shared_ptr<HotkeyGrabs> hotkeyGrabs(asio::any_io_executor executor,
+                                         std::shared_ptr<SdBusConnection> sessionBus,
+                                         XwaylandNotice::Tell tell) {
+  if (isWaylandSession() && sessionBus) {
+    auto session = std::make_shared<BusClient>(sessionBus);
+    std::future<bool> served = asio::co_spawn(executor, PortalHotkeyGrabs::isServed(session), asio::use_future);
+    if (served.get()) return PortalHotkeyGrabs::create(std::move(session), std::move(executor));
+  }
+  return std::make_shared<X11HotkeyGrabs>(std::move(tell));
+}
+
 // What both forms share: the support folder's files, the settings, the catalogue, the clock and
 // the plugin host (started by the application, if at all).
 ApplicationServices sharedServices(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
-                                   const ApplicationCallbacks& callbacks, std::shared_ptr<Dialogs> dialogs) {
+                                   const ApplicationCallbacks& callbacks, std::shared_ptr<Dialogs> dialogs,
+                                   std::shared_ptr<CalendarAccess> calendar) {
   ApplicationServices services;
   services.files = ApplicationFiles::standard();
   services.defaults = std::make_shared<UserDefaults>();
   services.bus = bus;
   const std::shared_ptr<BusNotifier> notifier = Composition::linuxNotifier();
-  services.registry = [actions = Composition::linuxSystemServices(notifier, std::move(dialogs))] {
+  services.registry = [actions = Composition::linuxSystemServices(notifier, std::move(dialogs),
+                                                                callbacks.monitorProblem, std::move(calendar))] {
     return SystemItems::withSystem(actions);
   };
   services.setOnRunMacro = [notifier](std::function<void(Uuid)> run) { notifier->setOnRunMacro(std::move(run)); };
@@ -98,15 +120,18 @@ ApplicationServices sharedServices(asio::any_io_executor executor, std::shared_p
 ApplicationServices assembleApplication(asio::any_io_executor executor,
                                         std::shared_ptr<SdBusConnection> sessionBus,
                                         ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs) {
+  // The one calendar store of the steps, the monitors and the permissions.
+  const auto calendar = std::make_shared<EdsCalendar>();
   ApplicationServices services =
-      sharedServices(executor, sessionBusOn(sessionBus), callbacks, std::move(dialogs));
+      sharedServices(executor, sessionBusOn(sessionBus), callbacks, std::move(dialogs), calendar);
   auto systemServices = Composition::systemServices();
   services.engine = assembleEngine(executor, services.registry(), systemServices,
                                    EngineOptions{.files = services.files.engine});
-  MonitorPorts ports = linuxMonitorPorts(executor, sessionBus);
+  MonitorPorts ports = linuxMonitorPorts(executor, sessionBus, callbacks.monitorProblem, calendar);
   services.permissions = std::make_shared<Permissions>(PermissionPorts{
       .accessibility = ports.accessibility,
       .location = ports.location,
+      .calendar = calendar,
       .sessionBus = std::make_shared<BusClient>(sessionBus),
       .hasInputExtension =
           [] {
@@ -121,7 +146,7 @@ ApplicationServices assembleApplication(asio::any_io_executor executor,
   services.monitors->setOnProblem(callbacks.monitorProblem);
   // The grabs are read on the services' executor; the application registers from its own
   // thread and hops to it with each press.
-  auto hotkeys = HotkeyManager::create(std::make_shared<X11HotkeyGrabs>(), executor,
+  auto hotkeys = HotkeyManager::create(hotkeyGrabs(executor, sessionBus, callbacks.monitorProblem), executor,
                                        callbacks.hotkeyPressed, callbacks.monitorProblem);
   services.registerHotkeys = [hotkeys](const std::map<Uuid, Hotkey>& wanted) {
     const std::vector<Uuid> refused = hotkeys->registerHotkeys(wanted);
@@ -136,7 +161,7 @@ ApplicationServices assembleApplication(asio::any_io_executor executor,
 
 ApplicationServices assemblePreview(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
                                     ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs) {
-  ApplicationServices services = sharedServices(executor, std::move(bus), callbacks, std::move(dialogs));
+  ApplicationServices services = sharedServices(executor, std::move(bus), callbacks, std::move(dialogs), nullptr);
   // Globals, timers and last events in memory only.
   services.engine = assembleEngine(executor, services.registry(), Composition::systemServices());
   return services;

@@ -1,13 +1,12 @@
 #include "root/linux_monitor_ports.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 
 #include "bus/bus_client.h"
 #include "bus/session_bus.h"
-#include "calendar/unavailable_calendar.h"
+#include "desktop/desktop_module.h"
 #include "linux/at_spi_accessibility.h"
 #include "linux/geoclue_location.h"
 #include "linux/inotify_folder_events.h"
@@ -40,15 +39,12 @@ std::shared_ptr<BusClient> openOrNothing(SdBusConnection::Kind kind,
   }
 }
 
-bool isWaylandSession() {
-  const char* display = std::getenv("WAYLAND_DISPLAY");
-  return display != nullptr && *display != '\0';
-}
-
 }  // namespace
 
 MonitorPorts linuxMonitorPorts(asio::any_io_executor executor,
-                               std::shared_ptr<SdBusConnection> sessionBus) {
+                               std::shared_ptr<SdBusConnection> sessionBus,
+                               XwaylandNotice::Tell tell,
+                               std::shared_ptr<CalendarAccess> calendar) {
   const auto system = openOrNothing(SdBusConnection::Kind::system, executor);
   const auto session = sessionBus ? std::make_shared<BusClient>(sessionBus) : nullptr;
   std::shared_ptr<Bus> bus = sessionBus ? sessionBusOn(sessionBus) : nullptr;
@@ -67,12 +63,12 @@ MonitorPorts linuxMonitorPorts(asio::any_io_executor executor,
                       .appearance = std::make_shared<PortalAppearance>(session),
                       .folders = std::make_shared<InotifyFolderEvents>(),
                       .screenshotFolders = std::make_shared<InotifyFolderEvents>(),
-                      .frontWindow = std::make_shared<X11FrontWindow>(x11),
+                      .frontWindow = std::make_shared<X11FrontWindow>(x11, tell),
                       .accessibility = std::make_shared<AtSpiAccessibility>(session),
                       .media = std::make_shared<LinuxMediaState>(),
-                      .calendar = std::make_shared<UnavailableCalendar>(),
+                      .calendar = std::move(calendar),
                       .location = std::make_shared<GeoClueLocation>(system),
-                      .keyboard = std::make_shared<X11KeyboardInput>(),
+                      .keyboard = std::make_shared<X11KeyboardInput>(tell),
                       .keyPresses = std::make_shared<X11KeyPresses>(),
                       .bus = std::move(bus),
                       .now = [] { return std::chrono::system_clock::now(); }};

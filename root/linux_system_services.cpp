@@ -1,5 +1,6 @@
 #include "root/linux_system_services.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -47,6 +48,12 @@ Accessibility::Session atSpiSession(asio::any_io_executor executor) {
 
 }  // namespace
 
+void sayOnStandardError(std::string sentence) {
+  sentence += '\n';
+  std::fwrite(sentence.data(), 1, sentence.size(), stderr);
+  std::fflush(stderr);
+}
+
 std::shared_ptr<BusNotifier> linuxNotifier() {
   return BusNotifier::make(std::make_shared<LazyBusClient>(SdBusConnection::Kind::session),
                            std::make_shared<ProcessRunner>(), SystemPrograms{}.opener);
@@ -55,7 +62,9 @@ std::shared_ptr<BusNotifier> linuxNotifier() {
 std::shared_ptr<const SystemServices> linuxSystemServices() { return linuxSystemServices(linuxNotifier()); }
 
 std::shared_ptr<const SystemServices> linuxSystemServices(std::shared_ptr<BusNotifier> notifier,
-                                                          std::shared_ptr<Dialogs> dialogs) {
+                                                          std::shared_ptr<Dialogs> dialogs,
+                                                          XwaylandNotice::Tell tell,
+                                                          std::shared_ptr<CalendarAccess> calendar) {
   const char* display = std::getenv("DISPLAY");
   const auto session = std::make_shared<LazyBusClient>(SdBusConnection::Kind::session);
   const auto system = std::make_shared<LazyBusClient>(SdBusConnection::Kind::system);
@@ -63,6 +72,7 @@ std::shared_ptr<const SystemServices> linuxSystemServices(std::shared_ptr<BusNot
   const auto windows = std::make_shared<X11AppWindows>();
   const auto x11 = std::make_shared<X11DisplayServer>();
   const auto frontWindow = std::make_shared<X11FrontWindow>(x11);
+  const auto windowMoves = std::make_shared<XwaylandNotice>(X11Feature::windowMoves, tell);
   return std::make_shared<const SystemServices>(SystemServices{
       .apps = apps,
       .windows = windows,
@@ -80,8 +90,14 @@ std::shared_ptr<const SystemServices> linuxSystemServices(std::shared_ptr<BusNot
           .open = atSpiSession,
           .apps = apps,
           .frontWindow = frontWindow,
-          .openPlacement = openWindowPlacement}),
-      .keys = std::make_shared<X11KeyPresses>(),
+          .openPlacement =
+              [windowMoves] {
+                std::unique_ptr<WindowPlacement> placement = openWindowPlacement();
+                if (placement) windowMoves->reached();
+                return placement;
+              }}),
+      .keys = std::make_shared<X11KeyPresses>(std::move(tell)),
+      .calendar = std::move(calendar),
       .bundledSounds = bundledSoundsFolder(),
       .dataDirectories = AppInfo::dataDirectories(),
       .hasDisplay = display != nullptr && *display != '\0',

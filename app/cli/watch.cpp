@@ -20,6 +20,7 @@
 #include "model/value.h"
 #include "monitors/system_monitors.h"
 #include "root/linux_monitor_ports.h"
+#include "root/linux_system_services.h"
 
 namespace brindlet::cli {
 
@@ -66,6 +67,9 @@ WatchWords readWords(const std::vector<std::string>& arguments) {
       words.needs.soundOutput = true;
     } else if (word == "screenshots") {
       words.needs.screenshots = true;
+    } else if (word == "calendar") {
+      words.needs.calendarInvitations = true;
+      words.needs.calendarEvents = true;
     } else if (word.starts_with("place=")) {
       if (auto place = placeWord(std::string_view(word).substr(6))) words.needs.places.insert(*place);
     } else if (word.starts_with("path=")) {
@@ -95,6 +99,7 @@ asio::awaitable<void> runWatch(asio::io_context& loop, MonitorPorts ports, Watch
                                std::shared_ptr<SystemMonitors>& monitors) {
   co_await printMediaState(ports.media);
   monitors = SystemMonitors::create(loop.get_executor(), std::move(ports), printEvent);
+  monitors->setOnProblem(Composition::sayOnStandardError);
   monitors->start();
   monitors->configure(words.needs);
 
@@ -117,7 +122,8 @@ int watch(const std::vector<std::string>& arguments) {
   }
   std::shared_ptr<SystemMonitors> monitors;
   asio::co_spawn(loop,
-                 runWatch(loop, Composition::linuxMonitorPorts(loop.get_executor(), sessionBus),
+                 runWatch(loop, Composition::linuxMonitorPorts(loop.get_executor(), sessionBus,
+                                                                Composition::sayOnStandardError),
                           readWords(arguments), monitors),
                  asio::detached);
   loop.run();

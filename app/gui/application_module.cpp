@@ -28,6 +28,7 @@
 #include "bus/sd_bus_connection.h"
 #include "core/app_model.h"
 #include "core/main_thread_executor.h"
+#include "core/problems_on_stderr.h"
 #include "gui/dialogs/qt_dialogs.h"
 #include "gui/scenes/brindlet_app.h"
 #include "qt_file_chooser.h"
@@ -94,6 +95,7 @@ int runApplication(sd_bus* claimed, std::vector<std::string> uris) {
       return Composition::assembleApplication(io.get_executor(), sessionBus, std::move(callbacks), dialogs);
     });
     AppModel* app = model.get();
+    new ProblemsOnStandardError(*app);  // owned by the object
     app->setFileChooser(std::make_shared<QtFileChooser>());
     auto service = ApplicationService::serve(
         connection, mainThread,

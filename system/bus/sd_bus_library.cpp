@@ -57,6 +57,8 @@ struct SdBus {
   decltype(&sd_bus_message_enter_container) messageEnterContainer;
   decltype(&sd_bus_message_exit_container) messageExitContainer;
   decltype(&sd_bus_message_skip) messageSkip;
+  decltype(&sd_bus_message_open_container) messageOpenContainer;
+  decltype(&sd_bus_message_close_container) messageCloseContainer;
 };
 
 template <class Function>
@@ -101,7 +103,9 @@ std::optional<SdBus> load() {
       find(library, "sd_bus_message_read_array", f.messageReadArray) &&
       find(library, "sd_bus_message_enter_container", f.messageEnterContainer) &&
       find(library, "sd_bus_message_exit_container", f.messageExitContainer) &&
-      find(library, "sd_bus_message_skip", f.messageSkip);
+      find(library, "sd_bus_message_skip", f.messageSkip) &&
+      find(library, "sd_bus_message_open_container", f.messageOpenContainer) &&
+      find(library, "sd_bus_message_close_container", f.messageCloseContainer);
   if (!complete) {
     dlclose(library);
     return std::nullopt;
@@ -211,6 +215,10 @@ int sd_bus_message_enter_container(sd_bus_message* m, char type, const char* con
 }
 int sd_bus_message_exit_container(sd_bus_message* m) { return forward<&SdBus::messageExitContainer>(m); }
 int sd_bus_message_skip(sd_bus_message* m, const char* types) { return forward<&SdBus::messageSkip>(m, types); }
+int sd_bus_message_open_container(sd_bus_message* m, char type, const char* contents) {
+  return forward<&SdBus::messageOpenContainer>(m, type, contents);
+}
+int sd_bus_message_close_container(sd_bus_message* m) { return forward<&SdBus::messageCloseContainer>(m); }
 
 int sd_bus_call(sd_bus* bus, sd_bus_message* m, uint64_t usec, sd_bus_error* ret_error, sd_bus_message** reply) {
   return forward<&SdBus::call>(bus, m, usec, ret_error, reply);

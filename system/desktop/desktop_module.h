@@ -15,6 +15,10 @@ inline constexpr const char* desktopModuleFile = "libbrindlet-desktop.so";
 
 // Whether $DISPLAY names an X11 display; features on X11 load nothing without one.
 bool hasX11Display();
+// Whether this login session is a Wayland one: XDG_SESSION_TYPE says so, or, when it names
+// neither, WAYLAND_DISPLAY is set. There $DISPLAY, when set, names Xwayland, which reaches only
+// the session's X11 windows.
+bool isWaylandSession();
 
 // Calls the module's entry `entryName` (a function taking nothing and returning a new
 // `Interface*`, or null when its server is out of reach). Nothing when the module can't be

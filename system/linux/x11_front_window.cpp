@@ -1,10 +1,12 @@
 #include "linux/x11_front_window.h"
 
+#include "desktop/desktop_module.h"
 #include "linux/window_app.h"
 
 namespace brindlet {
 
 asio::awaitable<std::optional<WindowOfApp>> X11FrontWindow::read() {
+  if (hasX11Display()) notice_.reached();
   const std::optional<ActiveWindow> window = co_await display_->activeWindow();
   if (!window) co_return std::nullopt;
   HostApp::App app = appOfWindow(*window);

@@ -27,6 +27,7 @@ bool X11HotkeyGrabs::grab(unsigned number, const Hotkey& hotkey) {
   std::lock_guard lock(mutex_);
   X11Hotkeys* x11 = hotkeys();
   if (x11 == nullptr || !keysym) return false;
+  notice_.reached();
   const bool granted = x11->grab(number, *keysym, X11Keys::modifiersForFlags(hotkey.modifiers));
   // Events read along with the grab's reply wait in the connection, not on its descriptor.
   if (events_) asio::post(executor_, [weak = weak_from_this()] {

@@ -10,6 +10,7 @@
 
 #include "desktop/x11_hotkeys.h"
 #include "linux/readable_watch.h"
+#include "linux/xwayland_notice.h"
 #include "ports/hotkey_grabs.h"
 
 namespace brindlet {
@@ -17,7 +18,8 @@ namespace brindlet {
 class X11HotkeyGrabs final : public HotkeyGrabs,
                              public std::enable_shared_from_this<X11HotkeyGrabs> {
  public:
-  X11HotkeyGrabs() = default;
+  // `tell` hears, once, that in a Wayland session the grabs reach only X11 windows.
+  explicit X11HotkeyGrabs(XwaylandNotice::Tell tell = {}) : notice_(X11Feature::shortcuts, std::move(tell)) {}
 
   bool available() override;
   bool grab(unsigned number, const Hotkey& hotkey) override;
@@ -29,6 +31,7 @@ class X11HotkeyGrabs final : public HotkeyGrabs,
   void startWatching();   // under the mutex
   void readPresses();
 
+  XwaylandNotice notice_;
   std::mutex mutex_;
   bool opened_ = false;
   std::unique_ptr<X11Hotkeys> x11_;

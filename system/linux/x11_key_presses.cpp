@@ -9,15 +9,12 @@
 
 namespace brindlet {
 
-namespace {
-
-std::unique_ptr<X11Keyboard> keyboard() {
+std::unique_ptr<X11Keyboard> X11KeyPresses::keyboard() {
   std::unique_ptr<X11Keyboard> opened = openX11Keyboard();
   if (!opened) throw BrindletError::message(std::string(keyPressesNeedX11));
+  notice_.reached();
   return opened;
 }
-
-}  // namespace
 
 bool X11KeyPresses::press(const KeyCombo& combo) {
   const std::optional<std::uint32_t> keysym = X11Keys::keysymForKeyCode(combo.keyCode);

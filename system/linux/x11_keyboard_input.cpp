@@ -52,6 +52,7 @@ bool X11KeyboardInput::listen(asio::any_io_executor executor,
   if (listening_) return true;
   std::unique_ptr<X11KeyListener> listener = openX11KeyListener();
   if (!listener) return false;
+  notice_.reached();
   listening_ = std::make_shared<Listening>(std::move(listener), std::move(handler));
   const int fd = listening_->listener->fd();
   listening_->events = std::make_unique<ReadableWatch>(

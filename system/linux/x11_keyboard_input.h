@@ -5,13 +5,15 @@
 #include <memory>
 
 #include "desktop/x11_key_listener.h"
+#include "linux/xwayland_notice.h"
 #include "ports/keyboard_input.h"
 
 namespace brindlet {
 
 class X11KeyboardInput final : public KeyboardInput {
  public:
-  X11KeyboardInput() = default;
+  // `tell` hears, once, that in a Wayland session only X11 windows' keys are heard.
+  explicit X11KeyboardInput(XwaylandNotice::Tell tell = {}) : notice_(X11Feature::typedText, std::move(tell)) {}
   ~X11KeyboardInput() override;
 
   bool listen(asio::any_io_executor executor, std::function<void(InputPress)> handler) override;
@@ -22,6 +24,7 @@ class X11KeyboardInput final : public KeyboardInput {
 
  private:
   struct Listening;
+  XwaylandNotice notice_;
   std::shared_ptr<Listening> listening_;
 };
 

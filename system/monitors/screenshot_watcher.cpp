@@ -40,12 +40,14 @@ Timestamp modified(const struct stat& info) {
 ScreenshotWatcher::ScreenshotWatcher(std::shared_ptr<FolderEvents> folders,
                                      asio::any_io_executor executor,
                                      std::function<std::filesystem::path()> pictures,
-                                     std::function<Timestamp()> now, Emit emit)
+                                     std::function<Timestamp()> now, Emit emit,
+                                     std::vector<std::string> namePrefixes)
     : folders_(std::move(folders)),
       executor_(std::move(executor)),
       pictures_(std::move(pictures)),
       now_(std::move(now)),
-      emit_(std::move(emit)) {}
+      emit_(std::move(emit)),
+      namePrefixes_(std::move(namePrefixes)) {}
 
 void ScreenshotWatcher::start() {
   if (running_ || !folders_) return;
@@ -84,7 +86,9 @@ void ScreenshotWatcher::handle(const std::string& path, bool created) {
 std::optional<TriggerEvent> ScreenshotWatcher::screenshotAt(const std::string& path,
                                                             Timestamp now) {
   const std::string_view name = Builtins::lastPathComponent(path);
-  if (!name.starts_with("Screenshot") || !isImageName(name)) return std::nullopt;
+  if (!ScreenshotNames::isScreenshotName(name, namePrefixes_) || !isImageName(name)) {
+    return std::nullopt;
+  }
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   std::string identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);

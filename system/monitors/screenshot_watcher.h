@@ -1,9 +1,10 @@
 #pragma once
 // Notices new screenshots in the Pictures folder (xdg-user-dirs) and its "Screenshots"
-// subfolder, where desktops save them. An image whose name starts with "Screenshot" that comes
-// into being there (made, or moved in) and was last written less than a minute ago gives one
+// subfolder, where desktops save them. An image whose name starts as the desktop names
+// screenshots (ScreenshotNames: "Screenshot", or GNOME's word for it in the person's language)
+// that comes into being there (made, or moved in) and was last written less than a minute ago gives one
 // "screenshot" event; a file is known by its device and inode, so renaming it announces nothing
-// new. Runs on its owner's strand.
+// new. No tool's name says what was taken, so "kind" is empty. Runs on its owner's strand.
 #include <asio/any_io_executor.hpp>
 #include <filesystem>
 #include <functional>
@@ -11,20 +12,24 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/time.h"
 #include "model/run_record.h"
 #include "ports/folder_events.h"
+#include "state/screenshot_names.h"
 
 namespace brindlet {
 
 class ScreenshotWatcher {
  public:
   using Emit = std::function<void(TriggerEvent)>;
-  // `pictures` gives the folder to watch, asked at every start.
+  // `pictures` gives the folder to watch, asked at every start; `namePrefixes`, what a
+  // screenshot's name starts with.
   ScreenshotWatcher(std::shared_ptr<FolderEvents> folders, asio::any_io_executor executor,
                     std::function<std::filesystem::path()> pictures,
-                    std::function<Timestamp()> now, Emit emit);
+                    std::function<Timestamp()> now, Emit emit,
+                    std::vector<std::string> namePrefixes = ScreenshotNames::prefixes());
   // Stops watching: the folder watch holds this watcher's handler.
   ~ScreenshotWatcher() { stop(); }
   ScreenshotWatcher(const ScreenshotWatcher&) = delete;
@@ -48,6 +53,7 @@ class ScreenshotWatcher {
   std::function<std::filesystem::path()> pictures_;
   std::function<Timestamp()> now_;
   Emit emit_;
+  std::vector<std::string> namePrefixes_;
   bool running_ = false;
   std::filesystem::path picturesFolder_;
   bool subfolderWatched_ = false;

@@ -75,8 +75,13 @@ asio::awaitable<Permission::Status> Permissions::status(Permission permission) {
       co_return inputExtension()
           ? Permission::Status::granted()
           : Permission::Status::unknown("Only on an X11 desktop with its input extension");
-    case Permission::Kind::calendars:
-      co_return Permission::Status::unknown("No calendar store on this computer");
+    case Permission::Kind::calendars: {
+      // Granted once the store answers; it is asked the first time.
+      bool answers = false;
+      if (ports_.calendar) answers = co_await ports_.calendar->request();
+      co_return answers ? Permission::Status::granted()
+                        : Permission::Status::unknown("No calendar store on this computer");
+    }
     case Permission::Kind::location:
       co_return co_await LocationPermission::status(ports_.location);
     case Permission::Kind::notifications: {

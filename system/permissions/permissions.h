@@ -18,6 +18,7 @@
 #include "model/macro.h"
 #include "permissions/permission.h"
 #include "ports/accessibility_permission.h"
+#include "ports/calendar_access.h"
 #include "ports/location_service.h"
 
 namespace brindlet {
@@ -25,6 +26,8 @@ namespace brindlet {
 struct PermissionPorts {
   std::shared_ptr<AccessibilityPermission> accessibility{};
   std::shared_ptr<LocationService> location{};
+  // The calendar store; null: none.
+  std::shared_ptr<CalendarAccess> calendar{};
   // The session bus, to see whether a notification server runs; null without one.
   std::shared_ptr<BusClient> sessionBus{};
   // Whether the display is X11 with its input extension (asked at most once).

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "bus/bus_client.h"
+#include "calendar/eds_calendar.h"
 #include "desktop/pulse_session.h"
 #include "linux/network_manager_status.h"
 #include "linux/proc_mount_table.h"
@@ -48,6 +49,18 @@ std::vector<std::string> networkManagerWifiNetworks() {
   return names;
 }
 
+// evolution-data-server's enabled calendars, through the calendar module.
+std::vector<std::string> calendars() {
+  std::vector<std::string> names;
+  try {
+    if (const std::unique_ptr<CalendarStore> store = openCalendarStore()) {
+      for (const StoredCalendar& calendar : store->calendars()) names.push_back(calendar.title);
+    }
+  } catch (const std::exception&) {
+  }
+  return names;
+}
+
 std::vector<std::string> drives() {
   std::vector<std::string> names;
   for (const std::string& mountPoint : Drives::mountPoints(ProcMountTable().read())) {
@@ -67,7 +80,7 @@ std::vector<std::string> names(DeviceKind kind) {
     case DeviceKind::drive:
       return tidied(drives());
     case DeviceKind::calendar:
-      return {};
+      return tidied(calendars());
   }
   return {};
 }

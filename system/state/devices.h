@@ -1,6 +1,6 @@
 #pragma once
 // The names a device setting offers (the editor's pickers, `describe`): this computer's sound
-// outputs, Wi-Fi networks and drives. Calendars have none: there is no calendar store to read.
+// outputs, Wi-Fi networks, drives and calendars (evolution-data-server's).
 // Read at the moment they are asked for; nothing here throws: what can't be read gives no names.
 #include <asio/awaitable.hpp>
 #include <string>

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app_fixture.h"
+#include "core/problems_on_stderr.h"
 #include "model/macro_order.h"
 #include "stores/json_file.h"
 
@@ -83,6 +84,27 @@ TEST_F(StartUp, GoodFilesLoadInTheSavedOrderAndAnUnreadableOneIsReported) {
   EXPECT_EQ(names(app.macros()), (std::vector<std::string>{"Zebra", "Apple"}));
   ASSERT_EQ(app.loadErrors().size(), 1u);
   EXPECT_NE(app.loadErrors()[0].find("broken.json"), std::string::npos);
+}
+
+TEST_F(StartUp, EachProblemIsWrittenToStandardErrorOnceWithTheProgramsName) {
+  fs::create_directories(files().macros);
+  std::ofstream(files().macros / "broken.json") << "{ not json";
+  std::function<void(std::string)> monitorProblem;
+  moreServices = [&monitorProblem](ApplicationServices&, const ApplicationCallbacks& callbacks, asio::any_io_executor) {
+    monitorProblem = callbacks.monitorProblem;
+  };
+  AppModel& app = start();
+  std::vector<std::string> lines;
+  ProblemsOnStandardError problems(app, [&lines](const std::string& line) { lines.push_back(line); });
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("Brindlet: ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("broken.json"), std::string::npos) << lines[0];
+
+  // A watcher's sentence arrives later, twice; the earlier problem is not written again.
+  monitorProblem("Mail can't be watched.");
+  monitorProblem("Mail can't be watched.");
+  ASSERT_TRUE(until([&] { return app.loadErrors().size() == 3; }));
+  EXPECT_EQ(lines, (std::vector<std::string>{lines[0], "Brindlet: Mail can't be watched."}));
 }
 
 using Sync = AppFixture;

@@ -147,11 +147,13 @@ TEST(RunAction, SystemActionsCheckTheirSettingsFirst) {
        "calendar steps and triggers."},
       {{"alert"}, "Dialogs can only be shown while the Brindlet app is running."},
   };
+  // Without a session bus no calendar store answers (nor is one started for the real home).
+  const std::vector<std::string> noBus{"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/brindlet-bus"};
   for (const auto& [arguments, sentence] : cases) {
     std::vector<std::string> command{"run-action"};
     command.insert(command.end(), arguments.begin(), arguments.end());
     SCOPED_TRACE(arguments.front());
-    EXPECT_EQ(brindlet(command), printed("", sentence + "\n", 1));
+    EXPECT_EQ(brindlet(command, noBus), printed("", sentence + "\n", 1));
   }
   EXPECT_EQ(brindlet({"run-action", "quitApp", "app=org.example.Nonesuch"}), printed("{\"wasRunning\":false}\n", "", 0));
 }

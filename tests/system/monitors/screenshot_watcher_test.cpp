@@ -95,6 +95,30 @@ TEST_F(ScreenshotWatcherTest, OnlyScreenshotImagesWrittenWithinTheLastMinuteCoun
   EXPECT_FALSE(watcher.screenshotAt((pictures / "Screenshot folder.png").string(), now));
 }
 
+TEST(ScreenshotNames, TheDesktopsTranslationsComeBeforeTheEnglishWord) {
+  const auto german = [](const char* domain, const char* message) -> std::string {
+    if (std::string(domain) == "gnome-shell" && std::string(message) == "Screenshot From %s") {
+      return "Bildschirmfoto vom %s";
+    }
+    if (std::string(domain) == "gnome-screenshot") return "%s Bildschirmfoto.png";  // no prefix
+    return message;
+  };
+  EXPECT_EQ(ScreenshotNames::prefixes(german),
+            (std::vector<std::string>{"Bildschirmfoto vom ", "Screenshot from ", "Screenshot"}));
+  const auto untranslated = [](const char*, const char* message) { return std::string(message); };
+  EXPECT_EQ(ScreenshotNames::prefixes(untranslated),
+            (std::vector<std::string>{"Screenshot From ", "Screenshot from ", "Screenshot"}));
+}
+
+TEST_F(ScreenshotWatcherTest, AScreenshotNamedInThePersonsLanguageCounts) {
+  ScreenshotWatcher german{folders, driver.io.get_executor(), [this] { return pictures; },
+                           [this] { return now; }, [](TriggerEvent) {},
+                           {"Bildschirmfoto vom ", "Screenshot"}};
+  EXPECT_TRUE(german.screenshotAt(make("Bildschirmfoto vom 2026-03-09 08-58-59.png"), now));
+  EXPECT_TRUE(german.screenshotAt(make("Screenshot 1.png"), now));
+  EXPECT_FALSE(german.screenshotAt(make("Bildschirmfoto.png"), now));
+}
+
 TEST_F(ScreenshotWatcherTest, WatchesPicturesAndItsScreenshotsFolderOnceThatAppears) {
   watcher.start();
   ASSERT_EQ(folders->folders, (std::vector<WatchedFolder>{{pictures.string()}}));
