@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include <asio/io_context.hpp>
 
 #include "builtins/flow_and_variable_steps.h"
+#include "builtins/standard_registry.h"
 #include "run/engine.h"
 #include "stores/global_store.h"
 #include "stores/last_events.h"
@@ -58,8 +60,9 @@ Step makeStep(std::string type, std::string name, Value::Dict params, std::vecto
 // An engine on an io_context that each benchmark drives to its end.
 class Bench {
  public:
-  Bench() {
-    Registry catalogue;
+  // With the built-in catalogue, or with the flow and variable steps and "tick" alone.
+  explicit Bench(bool builtIn = false) {
+    Registry catalogue = builtIn ? Builtins::standardRegistry() : Registry();
     for (const ActionDefinition& action : Builtins::flow()) catalogue.add(action);
     for (const ActionDefinition& action : Builtins::variables()) catalogue.add(action);
     catalogue.add(noteAction());
@@ -138,6 +141,95 @@ BENCHMARK(BM_IntakeNoneFiring)
     ->Args({1000, 1})
     ->Args({100, 1})
     ->Args({10000, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// Built-in trigger types whose events are told apart by what decides them: each macro watches
+// its own app, minute, window or folder, none the event's.
+enum class RealType { app, time, window, file };
+
+TriggerConfig realTrigger(RealType type, int i) {
+  const std::string n = std::to_string(i);
+  TriggerConfig trigger;
+  switch (type) {
+    case RealType::app:
+      trigger.type = "app";
+      trigger.params = {{"event", "activated"}, {"app", "org.example.app" + n}};
+      break;
+    case RealType::time: {
+      trigger.type = "time";
+      const int minute = i % 1000;  // 00:00 to 16:39
+      char text[6];
+      std::snprintf(text, sizeof text, "%02d:%02d", minute / 60, minute % 60);
+      trigger.params = {{"time", std::string(text)}, {"weekdays", Value::List{2, 3, 4, 5, 6}}};
+      break;
+    }
+    case RealType::window:
+      trigger.type = "window";
+      trigger.params = {{"app", "org.example.app" + n}, {"title", "Report " + n}};
+      break;
+    case RealType::file:
+      trigger.type = "file";
+      trigger.params = {{"path", "~/Projects/folder" + n + "/"}, {"event", "added"}, {"matching", "*.pdf, *.txt"}};
+      break;
+  }
+  return trigger;
+}
+
+// An event of the type that none of realTrigger's triggers takes.
+TriggerEvent realEvent(RealType type, Timestamp date) {
+  switch (type) {
+    case RealType::app:
+      return TriggerEvent("app", {{"event", "activated"}, {"appName", "Other"}, {"bundleID", "org.example.other"}}, date);
+    case RealType::time:
+      return TriggerEvent("time", {{"time", "17:00"}, {"weekday", 3}, {"date", "2026-12-16"}}, date);
+    case RealType::window:
+      return TriggerEvent("window", {{"title", "Report 1 - Inbox"}, {"appName", "Other"}, {"bundleID", "org.example.other"}}, date);
+    case RealType::file:
+      return TriggerEvent("file", {{"event", "added"}, {"watched", "/home/me/Downloads"}, {"path", "/home/me/Downloads/a.pdf"},
+                                   {"name", "a.pdf"}, {"folder", "/home/me/Downloads"}, {"depth", 0}}, date);
+  }
+  return TriggerEvent("tick", {}, date);
+}
+
+// One event that none of 1,000 macros takes, all with a trigger of one built-in type (range(0):
+// app, time, window, file) or, with range(0) = 4, of every built-in type in turn (the event an
+// app's).
+void BM_IntakeBuiltInTypes(benchmark::State& state) {
+  const bool mixed = state.range(0) == 4;
+  const RealType eventType = mixed ? RealType::app : static_cast<RealType>(state.range(0));
+  Bench bench(true);
+  std::vector<std::string> types;
+  const Registry builtIn = Builtins::standardRegistry();
+  for (const TriggerDefinition& definition : builtIn.triggers()) {
+    types.push_back(definition.descriptor.type);
+  }
+  std::vector<Macro> macros;
+  for (int i = 0; i < 1000; ++i) {
+    Macro macro = tickMacro(i);
+    if (!mixed) {
+      macro.triggers = {realTrigger(eventType, i)};
+    } else if (const std::string& type = types[i % types.size()]; type == "app" || type == "time" || type == "window" || type == "file") {
+      const RealType real = type == "app" ? RealType::app : type == "time" ? RealType::time : type == "window" ? RealType::window : RealType::file;
+      macro.triggers = {realTrigger(real, i)};
+    } else {
+      macro.triggers[0].type = type;
+      macro.triggers[0].params = {};
+    }
+    macros.push_back(std::move(macro));
+  }
+  bench.run(bench.engine->setMacros(macros));
+  Timestamp date = std::chrono::system_clock::now();
+  for (auto _ : state) {
+    date += std::chrono::seconds(2);
+    bench.run(bench.engine->handle(realEvent(eventType, date)));
+  }
+  const double budget = mixed ? 5e-6 : 20e-6;  // seconds per event
+  state.counters["ofBudget"] = benchmark::Counter(static_cast<double>(state.iterations()) * budget,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_IntakeBuiltInTypes)
+    ->ArgName("type")
+    ->DenseRange(0, 4)
     ->Unit(benchmark::kMicrosecond);
 
 // A run of 1,000 cheap steps: every other one sets a variable, the rest read it.

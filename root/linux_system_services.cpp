@@ -13,6 +13,7 @@
 #include "bus/lazy_bus_client.h"
 #include "linux/at_spi_accessibility.h"
 #include "linux/at_spi_tree.h"
+#include "linux/inotify_folder_change_log.h"
 #include "linux/linux_media_state.h"
 #include "linux/logind_power_control.h"
 #include "linux/mpris_players.h"
@@ -102,6 +103,10 @@ std::shared_ptr<const SystemServices> linuxSystemServices(std::shared_ptr<BusNot
       .dataDirectories = AppInfo::dataDirectories(),
       .hasDisplay = display != nullptr && *display != '\0',
   });
+}
+
+std::unique_ptr<FolderChangeLog> linuxFolderChangeLog(std::filesystem::path folder) {
+  return std::make_unique<InotifyFolderChangeLog>(std::move(folder));
 }
 
 }  // namespace brindlet::Composition

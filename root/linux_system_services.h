@@ -1,5 +1,6 @@
 #pragma once
 // Which implementation serves each of the system actions' services on this computer.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "calendar/eds_calendar.h"
 #include "linux/xwayland_notice.h"
 #include "notify/bus_notifier.h"
+#include "ports/folder_change_log.h"
 
 namespace brindlet::Composition {
 
@@ -29,5 +31,7 @@ std::shared_ptr<const SystemServices> linuxSystemServices(std::shared_ptr<BusNot
                                                           std::shared_ptr<CalendarAccess> calendar = std::make_shared<EdsCalendar>());
 // A notifier on the session bus that opens files and links with the desktop's opener.
 std::shared_ptr<BusNotifier> linuxNotifier();
+// What changed in the folder, through inotify.
+std::unique_ptr<FolderChangeLog> linuxFolderChangeLog(std::filesystem::path folder);
 
 }  // namespace brindlet::Composition

@@ -90,10 +90,10 @@ void post(const std::string& object) {
   }
   bool done = false;
   asio::co_spawn(loop, postAndFlush(bus, object), [&done](std::exception_ptr) { done = true; });
+  // One handler at a time, so the loop returns as soon as the flush has completed: the bus
+  // keeps a read pending that would otherwise hold it until the slice runs out.
   const Clock::time_point deadline = Clock::now() + postingLimit;
-  while (!done && Clock::now() < deadline) {
-    loop.run_for(std::chrono::milliseconds(10));
-    loop.restart();
+  while (!done && loop.run_one_until(deadline) > 0) {
   }
 }
 

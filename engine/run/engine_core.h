@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "run/engine.h"
 #include "run/run_state.h"
 #include "run/template_cache.h"
+#include "run/trigger_index.h"
 
 namespace brindlet {
 
@@ -91,8 +91,10 @@ class EngineCore : public SerialService, public std::enable_shared_from_this<Eng
   void send(const RunRecord& record) const;
 
   // ---- Trigger intake helpers (trigger_intake.cpp) ----
-  void holdIfMatching(const Macro& macro, const TriggerConfig& first, const TriggerEvent& event,
-                      const TriggerDefinition& definition);
+  void holdIfMatching(const TriggerIndex::Candidate& candidate, const TriggerEvent& event,
+                      const TriggerDescriptor& firing);
+  // The intake made anew for the current macros and registry.
+  void indexTriggers();
   bool isSuspended(const Uuid& macroID, Timestamp at);
   // Counts the fire; false when the rate limit refuses it (after recording that).
   bool admitFire(const Macro& macro, const TriggerDescriptor& firing, Timestamp at);
@@ -146,16 +148,9 @@ class EngineCore : public SerialService, public std::enable_shared_from_this<Eng
   const std::shared_ptr<const Services> services_;
 
   std::unordered_map<Uuid, MacroRef> macros_;
-  // An enabled macro as trigger intake looks at it for events of one type: its triggers from the
-  // first of that type to the last, and its snooze, so that passing over it reads little else.
-  struct IntakeCandidate {
-    MacroRef macro;
-    std::span<const TriggerConfig> triggers;
-    std::optional<Timestamp> snoozedUntil;
-  };
-  // For each trigger type, the enabled macros with a trigger of it, each once, in the order
-  // macros_ lists them.
-  std::unordered_map<std::string, std::vector<IntakeCandidate>> intakeByTriggerType_;
+  // The enabled macros by the trigger types they have, in the order macros_ lists them; made
+  // again whenever the macros or the registry change.
+  TriggerIndex intake_;
   // The templates of the macros' settings, parsed when the macros are handed over.
   TemplateCache settingTemplates_;
   bool paused_ = false;

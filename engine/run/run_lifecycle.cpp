@@ -23,6 +23,7 @@ EngineCore::EngineCore(asio::any_io_executor executor, Registry registry, std::s
 void EngineCore::setRegistry(Registry registry) {
   assertOnStrand();
   registry_ = std::make_shared<const Registry>(std::move(registry));
+  indexTriggers();
 }
 
 bool EngineCore::isRunning(const Uuid& macroID) const {

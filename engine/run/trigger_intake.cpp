@@ -4,7 +4,6 @@
 // is looked at.
 #include <algorithm>
 #include <chrono>
-#include <span>
 
 #include <asio/post.hpp>
 #include <asio/use_awaitable.hpp>
@@ -19,15 +18,6 @@ namespace {
 constexpr std::string_view followUpType = "macro";
 
 std::chrono::duration<double> seconds(double count) { return std::chrono::duration<double>(count); }
-
-// Whether one of the triggers (from the macro's first of the event's type to its last) is of the
-// event's type and fires by its definition.
-bool anyFires(std::span<const TriggerConfig> triggers, const TriggerEvent& event,
-              const TriggerDefinition& definition) {
-  return std::any_of(triggers.begin(), triggers.end(), [&](const TriggerConfig& config) {
-    return config.type == event.type() && definition.matches(config, event.payload());
-  });
-}
 
 // The macro a "macro" event comes from: the one whose id, as upper-case text, is its "macroID".
 std::optional<Uuid> followUpSender(const TriggerEvent& event) {
@@ -73,37 +63,36 @@ void EngineCore::setMacros(std::vector<Macro> macros) {
   macros_ = std::move(next);
   settingTemplates_.keepFor(macros_);
 
-  intakeByTriggerType_.clear();
-  for (const auto& [id, macro] : macros_) {
-    if (!macro->isEnabled) continue;  // a disabled macro takes no event
-    const std::vector<TriggerConfig>& triggers = macro->triggers;
-    for (auto first = triggers.begin(); first != triggers.end(); ++first) {
-      const auto ofType = [&](const TriggerConfig& trigger) { return trigger.type == first->type; };
-      if (std::any_of(triggers.begin(), first, ofType)) continue;  // listed at its first of the type
-      const auto end = std::find_if(triggers.rbegin(), triggers.rend(), ofType).base();
-      intakeByTriggerType_[first->type].push_back(
-          {.macro = macro, .triggers = {first, end}, .snoozedUntil = macro->snoozedUntil});
-    }
-  }
+  indexTriggers();
+}
+
+void EngineCore::indexTriggers() {
+  std::vector<MacroRef> macros;
+  macros.reserve(macros_.size());
+  for (const auto& [id, macro] : macros_) macros.push_back(macro);
+  intake_ = TriggerIndex(macros, *registry_);
 }
 
 std::vector<Engine::RunTask> EngineCore::handle(const TriggerEvent& event) {
   assertOnStrand();
   std::vector<Engine::RunTask> started;
-  // Only macros with a trigger of the event's type can take it, and those all ask one definition.
-  const auto candidates = intakeByTriggerType_.find(event.type());
+  // Only macros with a trigger of the event's type can take it, and of those only the ones its
+  // key finds where the type has keys.
   const TriggerDefinition* definition = registry_->trigger(event.type());
-  if (candidates == intakeByTriggerType_.end() || definition == nullptr) return started;
+  if (definition == nullptr) return started;
   const std::optional<Uuid> sender = followUpSender(event);
   const TriggerDescriptor& firing = definition->descriptor;
-  for (const IntakeCandidate& candidate : candidates->second) {
-    const MacroRef& macro = candidate.macro;
+  const Value::Dict& payload = event.payload();
+  for (const TriggerIndex::Candidate* candidate : intake_.candidates(event.type(), payload, *definition)) {
+    const MacroRef& macro = candidate->macro;
     if (sender && macro->id == *sender) continue;
-    if (paused_ || (candidate.snoozedUntil && *candidate.snoozedUntil > event.date())) {
-      holdIfMatching(*macro, candidate.triggers.front(), event, *definition);
+    if (paused_ || (candidate->snoozedUntil && *candidate->snoozedUntil > event.date())) {
+      holdIfMatching(*candidate, event, firing);
       continue;
     }
-    if (!anyFires(candidate.triggers, event, *definition) || isSuspended(macro->id, event.date()) ||
+    const auto fires = [&payload](const TriggerIndex::Match& matches) { return matches(payload); };
+    if (std::none_of(candidate->matches.begin(), candidate->matches.end(), fires) ||
+        isSuspended(macro->id, event.date()) ||
         !admitFire(*macro, firing, event.date())) {
       continue;
     }
@@ -121,10 +110,10 @@ std::vector<Engine::RunTask> EngineCore::handle(const TriggerEvent& event) {
 
 // Paused or snoozed: only the first trigger of the event's type is tested, and a match is
 // recorded as held. The rate limit plays no part.
-void EngineCore::holdIfMatching(const Macro& macro, const TriggerConfig& first, const TriggerEvent& event,
-                                const TriggerDefinition& definition) {
-  if (event.type() == followUpType || !definition.matches(first, event.payload())) return;
-  sendEnded(macro, definition.descriptor.name, RunStatus::held,
+void EngineCore::holdIfMatching(const TriggerIndex::Candidate& candidate, const TriggerEvent& event,
+                                const TriggerDescriptor& firing) {
+  if (event.type() == followUpType || !candidate.matches.front()(event.payload())) return;
+  sendEnded(*candidate.macro, firing.name, RunStatus::held,
             paused_ ? "All triggers are paused." : "It's snoozed.", event.date());
 }
 

@@ -21,7 +21,7 @@ std::vector<fs::path> jsonFiles(const fs::path& directory) {
   std::vector<fs::path> files;
   std::error_code error;
   for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-    if (it->path().extension() == ".json") files.push_back(it->path());
+    if (MacroStore::isMacroFile(it->path())) files.push_back(it->path());
   }
   if (error) return {};
   std::sort(files.begin(), files.end(),
@@ -58,48 +58,66 @@ fs::path MacroStore::fileOf(const Uuid& macroID) const {
   return directory_ / ownFileName(macroID);
 }
 
-MacroStore::Loaded MacroStore::loadAll() {
-  struct Read {
-    fs::path file;
-    std::optional<Macro> macro;
-    std::string error;
-  };
-  AtomicFile::removeLeftoversIn(directory_, ".json");
-  std::vector<Read> reads;
-  for (const fs::path& file : jsonFiles(directory_)) {
-    Read read{file, std::nullopt, {}};
-    try {
-      read.macro = Macro::fromJson(AtomicFile::readWhole(file));
-    } catch (const BrindletError& error) {
-      read.error = error.description();
-    }
-    reads.push_back(std::move(read));
-  }
+bool MacroStore::isMacroFile(const fs::path& name) { return name.extension() == ".json"; }
 
+MacroStore::FileReading MacroStore::read(fs::path file) {
+  FileReading reading{std::move(file), std::nullopt, {}};
+  try {
+    reading.macro = Macro::fromJson(AtomicFile::readWhole(reading.file));
+  } catch (const BrindletError& error) {
+    reading.error = error.description();
+  }
+  return reading;
+}
+
+MacroStore::Loaded MacroStore::loadAll() {
+  AtomicFile::removeLeftoversIn(directory_, ".json");
+  std::vector<FileReading> readings;
+  for (fs::path& file : jsonFiles(directory_)) readings.push_back(read(std::move(file)));
+  std::vector<FileReading*> pointers;
+  for (FileReading& reading : readings) pointers.push_back(&reading);
+  sources_.clear();
+  return chosen(pointers, Readings::spent, &sources_);
+}
+
+std::optional<Macro> MacroStore::loadOwn(const Uuid& macroID) const {
+  std::error_code error;
+  const fs::path file = fileOf(macroID);
+  if (!fs::exists(file, error)) return std::nullopt;
+  FileReading reading = read(file);
+  if (!reading.macro || reading.macro->id != macroID) return std::nullopt;
+  return std::move(reading.macro);
+}
+
+MacroStore::Loaded MacroStore::chosen(const std::vector<FileReading*>& readings,
+                                      Readings afterwards, Sources* sources) {
   // Of several files holding one id, the one named by it, else the first.
-  std::map<Uuid, const Read*> kept;
-  for (const Read& read : reads) {
-    if (!read.macro) continue;
-    auto [place, isFirst] = kept.emplace(read.macro->id, &read);
-    if (!isFirst && isOwnFile(read.file, read.macro->id)) place->second = &read;
+  std::map<Uuid, const FileReading*> kept;
+  for (FileReading* read : readings) {
+    if (!read->macro) continue;
+    auto [place, isFirst] = kept.emplace(read->macro->id, read);
+    if (!isFirst && isOwnFile(read->file, read->macro->id)) place->second = read;
   }
 
   Loaded loaded;
-  sources_.clear();
-  for (const Read& read : reads) {
-    const std::string name = read.file.filename().string();
-    if (!read.macro) {
-      loaded.errors.push_back(name + ": " + read.error);
+  for (FileReading* read : readings) {
+    const std::string name = read->file.filename().string();
+    if (!read->macro) {
+      loaded.errors.push_back(name + ": " + read->error);
       continue;
     }
-    const Read* chosen = kept.at(read.macro->id);
-    if (chosen != &read) {
+    const FileReading* chosen = kept.at(read->macro->id);
+    if (chosen != read) {
       loaded.errors.push_back(name + ": It holds the same macro as \u201C" +
                               chosen->file.filename().string() + "\u201D, which was used instead.");
       continue;
     }
-    if (!isOwnFile(read.file, read.macro->id)) sources_.emplace(read.macro->id, read.file);
-    loaded.macros.push_back(*read.macro);
+    if (sources && !isOwnFile(read->file, read->macro->id)) sources->emplace(read->macro->id, read->file);
+    if (afterwards == Readings::spent) {
+      loaded.macros.push_back(std::move(*read->macro));
+    } else {
+      loaded.macros.push_back(*read->macro);
+    }
   }
   std::stable_sort(loaded.macros.begin(), loaded.macros.end(), [](const Macro& a, const Macro& b) {
     return text::localizedCaseInsensitiveCompare(a.name, b.name) < 0;

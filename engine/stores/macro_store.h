@@ -9,6 +9,7 @@
 // both, so such a macro is neither doubled by a save nor brought back after a delete.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ class MacroStore {
     std::vector<Macro> macros;        // sorted by name as the person expects, ties in file order
     std::vector<std::string> errors;  // "file name: description", one per file left out
   };
+  // One file of the folder as read: its macro, or why it has none.
+  struct FileReading {
+    std::filesystem::path file;
+    std::optional<Macro> macro;
+    std::string error;
+  };
+  using Sources = std::map<Uuid, std::filesystem::path>;
 
   explicit MacroStore(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
@@ -32,6 +40,19 @@ class MacroStore {
   // Every macro of the ".json" files in the folder. When two files hold one id, the one named
   // by that id is kept (else the first) and the other is reported.
   Loaded loadAll();
+  // The macro of the file named by its id, when that file holds it: the one loadAll would keep
+  // for that id. Reads no other file.
+  std::optional<Macro> loadOwn(const Uuid& macroID) const;
+
+  // Whether the folder's item of that name is read as a macro file (its extension is "json").
+  static bool isMacroFile(const std::filesystem::path& name);
+  static FileReading read(std::filesystem::path file);
+  // What loadAll gives for these readings, in file-name order; with sources, also the file each
+  // kept macro came from where that is not its own file. The kept macros are moved out of the
+  // readings when they are not kept for later.
+  enum class Readings { kept, spent };
+  static Loaded chosen(const std::vector<FileReading*>& readings, Readings afterwards,
+                       Sources* sources);
   // Writes the macro's file ("<ID>.json", atomically). Throws BrindletError.
   void save(const Macro& macro);
   // Removes the macro's file and the file it was loaded from; no file is no error. Throws
@@ -43,7 +64,7 @@ class MacroStore {
 
   std::filesystem::path directory_;
   // The file each loaded macro came from, where that is not its own file.
-  std::map<Uuid, std::filesystem::path> sources_;
+  Sources sources_;
 };
 
 }  // namespace brindlet

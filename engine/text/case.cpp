@@ -9,6 +9,7 @@
 
 #include "text/locale.h"
 #include "text/text.h"
+#include "text/folded_search.h"
 
 namespace brindlet::text {
 
@@ -101,16 +102,23 @@ bool caseInsensitiveEqual(std::string_view a, std::string_view b) {
 // matching: a collator at secondary strength would also ignore case, but it skips ignorable
 // characters (so "ab" would be found in "a\u00ADb") and may treat distinct letters of some
 // languages as equal, which is more than "ignoring case" promises.
-bool localizedCaseInsensitiveContains(std::string_view haystack, std::string_view needle) {
-  if (needle.empty()) return false;
+std::string foldedForSearch(std::string_view s) {
   const uint32_t options = personHasTurkicCasing() ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT;
-  const std::string text = nfc(folded(haystack, options));
-  const std::string wanted = nfc(folded(needle, options));
-  CharacterBoundaries boundaries(text);
-  for (std::size_t at = text.find(wanted); at != std::string::npos; at = text.find(wanted, at + 1)) {
-    if (boundaries.contains(at) && boundaries.contains(at + wanted.size())) return true;
+  return nfc(folded(s, options));
+}
+
+bool foldedContains(std::string_view haystack, std::string_view needle) {
+  if (needle.empty()) return false;
+  CharacterBoundaries boundaries(haystack);
+  for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) {
+    if (boundaries.contains(at) && boundaries.contains(at + needle.size())) return true;
   }
   return false;
+}
+
+bool localizedCaseInsensitiveContains(std::string_view haystack, std::string_view needle) {
+  if (needle.empty()) return false;
+  return foldedContains(foldedForSearch(haystack), foldedForSearch(needle));
 }
 
 }  // namespace brindlet::text

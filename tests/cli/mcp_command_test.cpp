@@ -143,17 +143,25 @@ TEST(McpCommand, ToolCallsReachTheCommands) {
   EXPECT_EQ(content(5), std::make_pair(open.id.string() + "  on   Open\n", false));
 }
 
-TEST(McpCommand, ANewMacroShowsInTheNextList) {
+// The server keeps the macros it read: each list must still show the folder as it is then,
+// whether a file was added, changed in place, replaced by renaming or removed.
+TEST(McpCommand, EachListShowsTheMacrosAsTheyAreNow) {
   testing::Sandbox sandbox;
-  // The shell adds a macro file between the two requests.
   Macro late;
   late.name = "Late";
   late.allowsAgents = true;
   sandbox.write(sandbox.dataHome() / "late.json", late.toJson());
+  late.name = "Later";
+  sandbox.write(sandbox.dataHome() / "later.json", late.toJson());
+  late.name = "Latest";
+  sandbox.write(sandbox.dataHome() / "latest.json", late.toJson());
+  const std::string macro = "\"$XDG_DATA_HOME/Brindlet/Macros/" + late.id.string() + ".json\"";
+  const std::string list = "printf '{\"method\":\"tools/list\",\"id\":1}\\n'; sleep 0.3; ";
   const std::string script =
-      "printf '%s\\n' '{\"method\":\"tools/list\",\"id\":1}'; sleep 0.3; "
-      "mkdir -p \"$XDG_DATA_HOME/Brindlet/Macros\"; mv \"$XDG_DATA_HOME/late.json\" \"$XDG_DATA_HOME/Brindlet/Macros/\"; "
-      "printf '%s\\n' '{\"method\":\"tools/list\",\"id\":2}'";
+      list + "mkdir -p \"$XDG_DATA_HOME/Brindlet/Macros\"; mv \"$XDG_DATA_HOME/late.json\" " + macro + "; " +
+      list + "cat \"$XDG_DATA_HOME/later.json\" > " + macro + "; " +
+      list + "mv \"$XDG_DATA_HOME/latest.json\" " + macro + "; " +
+      list + "rm " + macro + "; " + list;
   std::vector<std::string> command = {"-i"};
   for (std::string& variable : sandbox.environment()) command.push_back(std::move(variable));
   command.insert(command.end(), {"/bin/sh", "-c", "(" + script + ") | " BRINDLET_BINARY_DIR "/app/brindlet mcp"});
@@ -161,9 +169,12 @@ TEST(McpCommand, ANewMacroShowsInTheNextList) {
   const ProcessResult result = testing::runCoroutine(
       context, ProcessRunner().run("/usr/bin/env", std::move(command), std::nullopt, 60, std::nullopt, {}));
   const auto lines = answers(result);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(toolNames(lines[0]).size(), 9u);
+  ASSERT_EQ(lines.size(), 5u) << result.stderr;
+  EXPECT_EQ(toolNames(lines[0]), authoringToolNames);
   EXPECT_EQ(toolNames(lines[1]).back(), "run_late");
+  EXPECT_EQ(toolNames(lines[2]).back(), "run_later");
+  EXPECT_EQ(toolNames(lines[3]).back(), "run_latest");
+  EXPECT_EQ(toolNames(lines[4]), authoringToolNames);
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <utility>
 
 #include "base/app_info.h"
 #include "actions/system_items.h"
 #include "root/linux_system_services.h"
+#include "base/uuid.h"
 #include "exchange/proposals.h"
 #include "plugins/plugin_catalogue.h"
 #include "plugin_host/plugin_host.h"
@@ -109,9 +111,9 @@ int proposeCommand(std::vector<std::string> arguments, const Registry& registry,
   return finish(propose(*draft, replacing, registry, macros, openInApp));
 }
 
-asio::awaitable<int> runCommand(const std::vector<std::string>& arguments,
-                                const std::vector<Macro>& macros) {
-  const Macro* macro = arguments.size() > 1 ? find(arguments[1], macros) : nullptr;
+asio::awaitable<int> runCommand(const std::vector<std::string>& arguments) {
+  const MacroCache::Macros macros = arguments.size() > 1 ? macrosToFind(arguments[1]) : nullptr;
+  const Macro* macro = macros ? find(arguments[1], *macros) : nullptr;
   if (macro == nullptr) co_return complain(usage(" run <macro name or id> [input=value ...]"));
   const std::optional<Value::Dict> inputs = pairs(arguments, 2, "input");
   if (!inputs) co_return 64;
@@ -145,7 +147,24 @@ asio::awaitable<Registry> registry() {
   co_return catalogue;
 }
 
-std::vector<Macro> loadMacros() { return MacroStore(AppInfo::macrosDirectory()).loadAll().macros; }
+MacroCache::Macros loadMacros() {
+  static std::mutex lock;
+  static MacroCache cache(AppInfo::macrosDirectory());
+  static const std::unique_ptr<FolderChangeLog> changes =
+      Composition::linuxFolderChangeLog(AppInfo::macrosDirectory());
+  const std::lock_guard guard(lock);
+  cache.refresh(changes->takeChanges());
+  return cache.macros();
+}
+
+MacroCache::Macros macrosToFind(std::string_view text) {
+  if (const std::optional<Uuid> id = Uuid::parse(text)) {
+    if (std::optional<Macro> own = MacroStore(AppInfo::macrosDirectory()).loadOwn(*id)) {
+      return std::make_shared<const std::vector<Macro>>(1, std::move(*own));
+    }
+  }
+  return loadMacros();
+}
 
 std::optional<std::string> read(const std::string& path) {
   if (path == "-") {
@@ -179,32 +198,33 @@ std::string noSuchMacro(std::string_view text) {
 
 asio::awaitable<int> run(std::vector<std::string> arguments) {
   const Registry catalogue = co_await registry();
-  const std::vector<Macro> macros = loadMacros();
   if (arguments.empty()) co_return 64;
 
+  // Only the commands that show or compare macros read them.
   const std::string& command = arguments.front();
   if (command == "describe") co_return describeCommand(arguments, catalogue);
-  if (command == "check") co_return checkCommand(arguments, catalogue, macros);
-  if (command == "dry-run") co_return co_await dryRunCommand(arguments, catalogue, macros);
-  if (command == "propose") co_return proposeCommand(arguments, catalogue, macros);
+  if (command == "check") co_return checkCommand(arguments, catalogue, *loadMacros());
+  if (command == "dry-run") co_return co_await dryRunCommand(arguments, catalogue, *loadMacros());
+  if (command == "propose") co_return proposeCommand(arguments, catalogue, *loadMacros());
   if (command == "status") {
     if (arguments.size() != 2) co_return complain(usage(" status <proposal>"));
     writeOut(Proposals(AppInfo::proposalsDirectory()).status(arguments[1]) + "\n");
     co_return 0;
   }
   if (command == "macros") {
-    co_return finish(listMacros(arguments.size() > 1 ? std::optional(arguments[1]) : std::nullopt, macros));
+    if (arguments.size() > 1) co_return finish(listMacros(arguments[1], *macrosToFind(arguments[1])));
+    co_return finish(listMacros(std::nullopt, *loadMacros()));
   }
   if (command == "activity") {
     if (arguments.size() < 2) co_return complain(usage(" activity <macro name or id>"));
-    co_return finish(activity(arguments[1], 10, macros));
+    co_return finish(activity(arguments[1], 10, *macrosToFind(arguments[1])));
   }
   if (command == "apps") {
     std::string query;
     for (std::size_t i = 1; i < arguments.size(); ++i) query += (i > 1 ? " " : "") + arguments[i];
     co_return finish(apps(query));
   }
-  if (command == "run") co_return co_await runCommand(arguments, macros);
+  if (command == "run") co_return co_await runCommand(arguments);
   if (command == "mcp") co_return co_await serve(catalogue);
   co_return 64;
 }

@@ -13,6 +13,7 @@
 
 #include "catalogue/registry.h"
 #include "model/macro.h"
+#include "stores/macro_cache.h"
 
 namespace brindlet::AuthoringCLI {
 
@@ -36,8 +37,12 @@ asio::awaitable<int> run(std::vector<std::string> arguments);
 
 // The full catalogue for this computer: the built-in one and every installed plugin's items.
 asio::awaitable<Registry> registry();
-// The person's macros, by name; files that cannot be read are left out without a word.
-std::vector<Macro> loadMacros();
+// The person's macros, by name, as the folder holds them now; files that cannot be read are
+// left out without a word. Read whole the first time, then again only where files changed.
+MacroCache::Macros loadMacros();
+// The macros a lookup of the text by find() needs: when the text is an id whose own file holds
+// that macro, that one alone (no other file is read); else all of them.
+MacroCache::Macros macrosToFind(std::string_view text);
 // The draft's bytes from a file ("~" at the start is the home folder), or standard input for
 // "-"; nothing when the file cannot be read.
 std::optional<std::string> read(const std::string& path);

@@ -17,11 +17,23 @@ namespace {
 // The version this build was made as; "0" when none was given.
 constexpr const char* version = BRINDLET_VERSION;
 
-asio::awaitable<std::vector<MCPTool>> currentTools(std::shared_ptr<const Registry> registry) {
-  std::vector<MCPTool> tools = authoringTools(registry);
-  for (MCPTool& tool : runTools(loadMacros())) tools.push_back(std::move(tool));
-  co_return tools;
+// The tools as last made, made again only when the macros changed.
+struct MadeTools {
+  MacroCache::Macros macros;
+  std::vector<MCPTool> tools;
+};
+
+std::vector<MCPTool> currentTools(const std::shared_ptr<const Registry>& registry, MadeTools& made) {
+  MacroCache::Macros macros = loadMacros();
+  if (made.tools.empty() || made.macros != macros) {
+    made.tools = authoringTools(registry);
+    for (MCPTool& tool : runTools(macros)) made.tools.push_back(std::move(tool));
+    made.macros = std::move(macros);
+  }
+  return made.tools;
 }
+
+asio::awaitable<std::vector<MCPTool>> given(std::vector<MCPTool> tools) { co_return tools; }
 
 }  // namespace
 
@@ -30,10 +42,13 @@ asio::awaitable<int> serve(Registry catalogue) {
   // and the input's end follows.
   std::signal(SIGPIPE, SIG_IGN);
   auto registry = std::make_shared<const Registry>(std::move(catalogue));
+  auto made = std::make_shared<MadeTools>();
   auto server = std::make_shared<MCPServer>(
       co_await asio::this_coro::executor, "brindlet", std::string(AppInfo::name),
       version[0] != '\0' ? version : "0", instructions(),
-      MCPServer::Tools([registry] { return currentTools(registry); }));
+      MCPServer::Tools([registry, made] {
+        return given(currentTools(registry, *made));
+      }));
   // Reading waits on this thread: the server answers one line at a time and has nothing else
   // to do until the next line arrives.
   LineReader lines(STDIN_FILENO);

@@ -71,7 +71,7 @@ asio::awaitable<MCPTool::Result> describeTool(RegistryRef registry, Value::Dict 
 asio::awaitable<MCPTool::Result> checkTool(RegistryRef registry, Value::Dict arguments) {
   const std::optional<std::string> draft = macroData(arguments);
   if (!draft) co_return missingMacro();
-  const Authoring::Report report = check(*draft, *registry, loadMacros());
+  const Authoring::Report report = check(*draft, *registry, *loadMacros());
   co_return MCPTool::Result{report.text(), !report.problems.empty()};
 }
 
@@ -86,22 +86,23 @@ asio::awaitable<MCPTool::Result> dryRunTool(RegistryRef registry, Value::Dict ar
     }
   }
   co_return result(co_await dryRun(std::move(*draft), std::move(values),
-                                   optionalText(arguments, "last_event_of"), *registry, loadMacros()));
+                                   optionalText(arguments, "last_event_of"), *registry, *loadMacros()));
 }
 
 asio::awaitable<MCPTool::Result> listTool(Value::Dict) {
-  co_return result(listMacros(std::nullopt, loadMacros()));
+  co_return result(listMacros(std::nullopt, *loadMacros()));
 }
 
 asio::awaitable<MCPTool::Result> getTool(Value::Dict arguments) {
-  co_return result(listMacros(textArgument(arguments, "name"), loadMacros()));
+  const std::string name = textArgument(arguments, "name");
+  co_return result(listMacros(name, *macrosToFind(name)));
 }
 
 asio::awaitable<MCPTool::Result> activityTool(Value::Dict arguments) {
   auto limit = arguments.find("limit");
-  co_return result(activity(textArgument(arguments, "name"),
-                            activityLimit(limit == arguments.end() ? nullptr : &limit->second),
-                            loadMacros()));
+  const std::string name = textArgument(arguments, "name");
+  co_return result(activity(name, activityLimit(limit == arguments.end() ? nullptr : &limit->second),
+                            *macrosToFind(name)));
 }
 
 asio::awaitable<MCPTool::Result> findAppTool(Value::Dict arguments) {
@@ -116,7 +117,7 @@ asio::awaitable<MCPTool::Result> proposalStatusTool(Value::Dict arguments) {
 asio::awaitable<MCPTool::Result> proposeTool(RegistryRef registry, Value::Dict arguments) {
   const std::optional<std::string> draft = macroData(arguments);
   if (!draft) co_return missingMacro();
-  co_return result(propose(*draft, optionalText(arguments, "replaces"), *registry, loadMacros(),
+  co_return result(propose(*draft, optionalText(arguments, "replaces"), *registry, *loadMacros(),
                            openInApp));
 }
 
@@ -129,16 +130,17 @@ MCPTool::Run withRegistry(RegistryRef registry,
 }
 
 // Only the arguments named after the inputs reach the run, as they came.
-asio::awaitable<MCPTool::Result> runTool(Macro macro, std::set<std::string> inputs,
-                                         Value::Dict arguments) {
+asio::awaitable<MCPTool::Result> runTool(std::shared_ptr<const Macro> macro,
+                                         std::set<std::string> inputs, Value::Dict arguments) {
   Value::Dict kept;
   for (const auto& [name, value] : arguments) {
     if (inputs.contains(name)) kept.insert_or_assign(name, value);
   }
-  co_return result(co_await runMacro(std::move(macro), std::move(kept), 90));
+  co_return result(co_await runMacro(*macro, std::move(kept), 90));
 }
 
-MCPTool runToolFor(const Macro& macro, std::string name) {
+MCPTool runToolFor(std::shared_ptr<const Macro> shared, std::string name) {
+  const Macro& macro = *shared;
   Value::Dict properties;
   std::set<std::string> inputs;
   for (const MacroInput& input : macro.inputs) {
@@ -158,8 +160,8 @@ MCPTool runToolFor(const Macro& macro, std::string name) {
                                   {"properties", Value(std::move(properties))},
                                   {"additionalProperties", false}}),
       .readOnly = false,
-      .run = [macro, inputs = std::move(inputs)](Value::Dict arguments) {
-        return runTool(macro, inputs, std::move(arguments));
+      .run = [shared = std::move(shared), inputs = std::move(inputs)](Value::Dict arguments) {
+        return runTool(shared, inputs, std::move(arguments));
       }};
 }
 
@@ -276,14 +278,14 @@ std::vector<MCPTool> authoringTools(RegistryRef registry) {
   };
 }
 
-std::vector<MCPTool> runTools(const std::vector<Macro>& macros) {
+std::vector<MCPTool> runTools(const MacroCache::Macros& macros) {
   std::vector<MCPTool> tools;
   std::set<std::string> taken;
-  for (const Macro& macro : macros) {
+  for (const Macro& macro : *macros) {
     if (!macro.allowsAgents || !macro.isEnabled) continue;
     std::string name = toolName(macro, taken);
     taken.insert(name);
-    tools.push_back(runToolFor(macro, std::move(name)));
+    tools.push_back(runToolFor(std::shared_ptr<const Macro>(macros, &macro), std::move(name)));
   }
   return tools;
 }

@@ -19,7 +19,7 @@ const std::string& instructions();
 // The nine authoring tools, sharing the one catalogue.
 std::vector<MCPTool> authoringTools(std::shared_ptr<const Registry> registry);
 // One tool per macro that is switched on and allows agents, in the order given.
-std::vector<MCPTool> runTools(const std::vector<Macro>& macros);
+std::vector<MCPTool> runTools(const MacroCache::Macros& macros);
 // "run_" and the macro's name in lower-case ASCII letters, digits and "_"; when that is taken,
 // "_" and as many of the id's characters as make it free.
 std::string toolName(const Macro& macro, const std::set<std::string>& taken);

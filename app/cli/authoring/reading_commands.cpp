@@ -82,7 +82,7 @@ Authoring::Facts facts(const std::vector<ParamKind>& kinds) {
         break;
       case ParamKind::Case::macro:
         if (facts.macros.empty()) {
-          for (const Macro& macro : loadMacros()) facts.macros.push_back({macro.id.string(), macro.name});
+          for (const Macro& macro : *loadMacros()) facts.macros.push_back({macro.id.string(), macro.name});
         }
         break;
       case ParamKind::Case::paymentAccount:

@@ -8,6 +8,7 @@
 #include "builtins/triggers/trigger_groups.h"
 #include "builtins/triggers/trigger_matching.h"
 #include "builtins/triggers/triggers.h"
+#include "text/folded_search.h"
 #include "text/text.h"
 
 namespace brindlet::Builtins {
@@ -33,11 +34,22 @@ bool typedTextMatches(const TriggerConfig& trigger, const Value::Dict& payload) 
   return !wanted.empty() && holdsText(payload, "abbreviation", wanted);
 }
 
-bool windowMatches(const TriggerConfig& trigger, const Value::Dict& payload) {
-  const std::string app = textOf(trigger.params, "app");
-  if (!app.empty() && !holdsText(payload, "bundleID", app)) return false;
-  return containsOrUnset(payload, "title", trimmedTextOf(trigger.params, "title"));
+// Keyed by the app, when one is set; the wanted title is folded once.
+PreparedTrigger prepareWindow(const TriggerConfig& trigger) {
+  std::string app = textOf(trigger.params, "app");
+  const std::string title = trimmedTextOf(trigger.params, "title");
+  std::optional<std::string> key;
+  if (!app.empty()) key = text::nfc(app);
+  return {.key = std::move(key),
+          .matches = [app = std::move(app), title = title.empty() ? std::optional<std::string>()
+                                                                   : text::foldedForSearch(title)](
+                         const Value::Dict& payload) {
+            if (!app.empty() && !holdsText(payload, "bundleID", app)) return false;
+            return !title || text::foldedContains(text::foldedForSearch(textOf(payload, "title")), *title);
+          }};
 }
+
+std::optional<std::string> appOfWindow(const Value::Dict& payload) { return keyTextOf(payload, "bundleID"); }
 
 bool mediaMatches(const TriggerConfig& trigger, const Value::Dict& payload) {
   return eventMatches(trigger, payload, "any") && choiceMatches(trigger, payload, "device", "any");
@@ -147,7 +159,7 @@ std::vector<TriggerDefinition> activityTriggers() {
             .outputs = {{.key = "title", .label = "Window title"},
                         {.key = "appName", .label = "App name"},
                         {.key = "bundleID", .label = "App bundle ID"}}},
-       .matches = windowMatches},
+       .matches = PreparedMatch{prepareWindow, appOfWindow}},
       {.descriptor = {.type = "media",
                       .name = "Camera or Microphone",
                       .summary = "Something starts or stops using them, such as a call",

@@ -8,6 +8,7 @@
 #include "builtins/triggers/trigger_matching.h"
 #include "builtins/triggers/triggers.h"
 #include "logic/clock.h"
+#include "logic/name_pattern.h"
 #include "base/brindlet_error.h"
 #include "text/text.h"
 
@@ -27,17 +28,28 @@ bool hotkeyMatches(const TriggerConfig& trigger, const Value::Dict& payload) {
   return holdsText(payload, "triggerID", trigger.id.string());
 }
 
-// The set minute, on one of the chosen days (none chosen: every day).
-bool timeMatches(const TriggerConfig& trigger, const Value::Dict& payload) {
+// The set minute, on one of the chosen days (none chosen: every day). Keyed by the minute of
+// the day.
+PreparedTrigger prepareTime(const TriggerConfig& trigger) {
   const auto wanted = Clock::minutes(textOf(trigger.params, "time"));
-  const auto now = Clock::minutes(textOf(payload, "time"));
-  const auto weekday = numberOf(payload, "weekday");
-  if (!wanted || !now || !weekday || *wanted != *now) return false;
-  const double day = std::trunc(*weekday);
-  if (!(std::fabs(day) <= INT_MAX)) return false;
+  if (!wanted) return {.key = std::nullopt, .matches = [](const Value::Dict&) { return false; }};
   const auto chosen = trigger.params.find(std::string_view("weekdays"));
-  return Clock::weekdayMatches(chosen == trigger.params.end() ? Value(Value::List{}) : chosen->second,
-                               static_cast<int>(day));
+  Value days = chosen == trigger.params.end() ? Value(Value::List{}) : chosen->second;
+  return {.key = std::to_string(*wanted),
+          .matches = [wanted = *wanted, days = std::move(days)](const Value::Dict& payload) {
+            const auto now = Clock::minutes(textOf(payload, "time"));
+            const auto weekday = numberOf(payload, "weekday");
+            if (!now || !weekday || *now != wanted) return false;
+            const double day = std::trunc(*weekday);
+            if (!(std::fabs(day) <= INT_MAX)) return false;
+            return Clock::weekdayMatches(days, static_cast<int>(day));
+          }};
+}
+
+std::optional<std::string> minuteOfEvent(const Value::Dict& payload) {
+  const auto now = Clock::minutes(textOf(payload, "time"));
+  if (!now) return std::nullopt;
+  return std::to_string(*now);
 }
 
 // Every so many whole minutes, counted from midnight.
@@ -52,11 +64,23 @@ bool intervalMatches(const TriggerConfig& trigger, const Value::Dict& payload) {
   return *now % static_cast<int>(every) == 0;
 }
 
-bool appMatches(const TriggerConfig& trigger, const Value::Dict& payload) {
-  if (!eventMatches(trigger, payload, "any")) return false;
-  const std::string app = textOf(trigger.params, "app");
-  return app.empty() || holdsText(payload, "bundleID", app);
+// Keyed by the app, when one is set.
+PreparedTrigger prepareApp(const TriggerConfig& trigger) {
+  PreparedChoice event(trigger, "event", "any");
+  std::string app = textOf(trigger.params, "app");
+  if (app.empty()) {
+    return {.key = std::nullopt, .matches = [event = std::move(event)](const Value::Dict& payload) {
+              return event.fits(payload);
+            }};
+  }
+  std::string key = text::nfc(app);
+  return {.key = std::move(key),
+          .matches = [event = std::move(event), app = std::move(app)](const Value::Dict& payload) {
+            return event.fits(payload) && holdsText(payload, "bundleID", app);
+          }};
 }
+
+std::optional<std::string> appOfEvent(const Value::Dict& payload) { return keyTextOf(payload, "bundleID"); }
 
 // The wanted network may be the one joined or the one left.
 bool wifiMatches(const TriggerConfig& trigger, const Value::Dict& payload) {
@@ -77,14 +101,25 @@ bool isOn(const Value::Dict& values, std::string_view key) {
   }
 }
 
-bool fileMatches(const TriggerConfig& trigger, const Value::Dict& payload) {
-  if (!eventMatches(trigger, payload, "any")) return false;
-  if (!holdsText(payload, "watched", normalizePath(textOf(trigger.params, "path")))) return false;
-  if (!nameFits(textOf(payload, "name"), textOf(trigger.params, "matching"))) return false;
-  if (isOn(trigger.params, "subfolders")) return true;
-  const auto depth = numberOf(payload, "depth");
-  return !depth || *depth == 0;
+// Keyed by the watched folder, its path normalised once.
+PreparedTrigger prepareFile(const TriggerConfig& trigger) {
+  PreparedChoice event(trigger, "event", "any");
+  std::string folder = normalizePath(textOf(trigger.params, "path"));
+  std::string key = text::nfc(folder);
+  auto pattern = std::make_shared<const std::optional<Regex>>(NamePattern::regex(textOf(trigger.params, "matching")));
+  const bool subfolders = isOn(trigger.params, "subfolders");
+  return {.key = std::move(key),
+          .matches = [event = std::move(event), folder = std::move(folder), pattern,
+                      subfolders](const Value::Dict& payload) {
+            if (!event.fits(payload) || !holdsText(payload, "watched", folder)) return false;
+            if (!NamePattern::fits(textOf(payload, "name"), *pattern)) return false;
+            if (subfolders) return true;
+            const auto depth = numberOf(payload, "depth");
+            return !depth || *depth == 0;
+          }};
 }
+
+std::optional<std::string> folderOfEvent(const Value::Dict& payload) { return keyTextOf(payload, "watched"); }
 
 bool volumeMatches(const TriggerConfig& trigger, const Value::Dict& payload) {
   if (!eventMatches(trigger, payload, "any")) return false;
@@ -165,7 +200,7 @@ std::vector<TriggerDefinition> systemTriggers() {
                         .defaultValue = Value::List{},
                         .help = "None selected = every day"}},
             .outputs = timeOutputs()},
-       .matches = timeMatches},
+       .matches = PreparedMatch{prepareTime, minuteOfEvent}},
       {.descriptor = {.type = "interval",
                       .name = "Every…",
                       .summary = "Repeatedly, every so many minutes",
@@ -193,7 +228,7 @@ std::vector<TriggerDefinition> systemTriggers() {
             .outputs = {whatHappened(),
                         {.key = "appName", .label = "App name"},
                         {.key = "bundleID", .label = "App bundle ID"}}},
-       .matches = appMatches},
+       .matches = PreparedMatch{prepareApp, appOfEvent}},
       {.descriptor = {.type = "wifi",
                       .name = "Wi-Fi",
                       .summary = "Joining or leaving a Wi-Fi network",
@@ -264,7 +299,7 @@ std::vector<TriggerDefinition> systemTriggers() {
                         {.key = "path", .label = "Full path of the item"},
                         {.key = "name", .label = "Its name"},
                         {.key = "folder", .label = "The folder it's in"}}},
-       .matches = fileMatches},
+       .matches = PreparedMatch{prepareFile, folderOfEvent}},
       {.descriptor = {.type = "volume",
                       .name = "Drive Connected",
                       .summary = "A disk or memory card is plugged in or ejected",

@@ -36,6 +36,22 @@ bool eventMatches(const TriggerConfig& trigger, const Value::Dict& payload, std:
   return choiceMatches(trigger, payload, "event", any);
 }
 
+PreparedChoice::PreparedChoice(const TriggerConfig& trigger, std::string_view key, std::string_view any)
+    : key_(key) {
+  std::string wanted = textOf(trigger.params, key, any);
+  if (!text::canonicallyEqual(wanted, any)) wanted_ = std::move(wanted);
+}
+
+bool PreparedChoice::fits(const Value::Dict& payload) const {
+  return !wanted_ || holdsText(payload, key_, *wanted_);
+}
+
+std::optional<std::string> keyTextOf(const Value::Dict& values, std::string_view key) {
+  const auto entry = values.find(key);
+  if (entry == values.end()) return std::nullopt;
+  return text::nfc(entry->second.stringValue());
+}
+
 bool deviceMatches(std::string_view device, std::string_view wanted) {
   const std::string_view trimmed = text::trimmedSpacesAndTabs(wanted);
   return trimmed.empty() || text::localizedCaseInsensitiveContains(device, trimmed);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/prepared_trigger.h"
 #include "model/macro.h"
 #include "model/value.h"
 
@@ -26,6 +27,21 @@ bool choiceMatches(const TriggerConfig& trigger, const Value::Dict& payload, std
                    std::string_view any);
 // The choice under "event": whether the setting lets the event's word through.
 bool eventMatches(const TriggerConfig& trigger, const Value::Dict& payload, std::string_view any);
+
+// A choice setting read once, as choiceMatches reads it for every event.
+class PreparedChoice {
+ public:
+  PreparedChoice(const TriggerConfig& trigger, std::string_view key, std::string_view any);
+  bool fits(const Value::Dict& payload) const;
+
+ private:
+  std::string key_;
+  std::optional<std::string> wanted_;  // nothing: everything goes through
+};
+
+// The text under key in NFC, the form keys of prepared triggers are compared in (holdsText's
+// equality is equality of the NFC forms); nothing when there is none.
+std::optional<std::string> keyTextOf(const Value::Dict& values, std::string_view key);
 
 // Whether a device's name answers to the wanted text: any device when the wanted text is empty
 // or spaces, else every device whose name contains it, ignoring case.
