@@ -1,5 +1,7 @@
-// Checking an agent's draft grows with its steps, not faster: a draft of N steps that each set a
-// variable from the step before, read a file, notify and post, checked with the safety review.
+// Checking an agent's draft grows with its steps, not faster: a draft of N steps that set
+// variables from the step before, notify and post, with one step that reads a file, checked with
+// the safety review. (Each web request's note names every reading step, so a draft with many of
+// both grows with their product by that sentence alone.)
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -22,12 +24,12 @@ std::string draftOf(int steps) {
                R"(","value":")" + previous + R"("}})";
         break;
       case 1:
-        step = R"({"type":"readFile","name":"read)" + n + R"(","params":{"path":"~/Notes/{{v)" +
-               std::to_string(i - 1) + R"(}}.txt"}})";
+        step = i == 1 ? R"({"type":"readFile","name":"read1","params":{"path":"~/Notes/{{v0}}.txt"}})"
+                      : R"({"type":"notification","name":"note)" + n + R"(","params":{"title":"{{v)" +
+                            std::to_string(i - 1) + R"(}}"}})";
         break;
       case 2:
-        step = R"({"type":"notification","name":"note)" + n + R"(","params":{"title":"{{read)" +
-               std::to_string(i - 1) + R"(.contents}}"}})";
+        step = R"({"type":"notification","name":"note)" + n + R"(","params":{"title":"{{read1.contents}}"}})";
         break;
       default:
         step = R"({"type":"http","name":"post)" + n + R"(","params":{"url":"https://example.org/)" + n + R"("}})";
