@@ -23,10 +23,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto standardInputLimit = std::chrono::milliseconds(2000);
+// The most a payload may hold: an agent's hook payload is a few kilobytes, so anything larger is
+// dropped unread rather than parsed.
+constexpr std::size_t payloadByteLimit = std::size_t{1} << 20;
 // How long the message may take to leave for the bus before the process ends anyway.
 constexpr auto postingLimit = std::chrono::milliseconds(2000);
 
-// Standard input up to its end, or nothing when the limit passes first or it cannot be read.
+// Standard input up to its end, or nothing when the limit passes first, it holds more than
+// payloadByteLimit bytes or it cannot be read.
 std::optional<std::string> readStandardInput(Clock::duration limit) {
   const Clock::time_point deadline = Clock::now() + limit;
   std::string bytes;
@@ -45,12 +49,13 @@ std::optional<std::string> readStandardInput(Clock::duration limit) {
       return std::nullopt;
     }
     bytes.append(buffer, static_cast<std::size_t>(n));
+    if (bytes.size() > payloadByteLimit) return std::nullopt;
   }
 }
 
 std::optional<std::string> payloadBytes(const std::string& agent, const std::vector<std::string>& arguments) {
   if (agent == "codex") {
-    if (arguments.size() < 2) return std::nullopt;
+    if (arguments.size() < 2 || arguments.back().size() > payloadByteLimit) return std::nullopt;
     return arguments.back();
   }
   return readStandardInput(standardInputLimit);

@@ -9,6 +9,7 @@
 #include <exception>
 #include <utility>
 
+#include "base/brindlet_error.h"
 #include "core/quick_run.h"
 #include "templates/samples.h"
 #include "model/macro_order.h"
@@ -58,6 +59,12 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
 AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemble, QObject* parent)
     : AppModel(std::move(mainThread), assemble, false, parent) {
   load();
+  // A settings file that couldn't be read was kept aside: the person hears of it once.
+  try {
+    if (auto notice = services_.defaults->takeSetAsideNotice()) loadErrors_.push_back(std::move(*notice));
+  } catch (const BrindletError& error) {
+    loadErrors_.push_back(error.description());
+  }
 
   // When an agent was last heard: every value must be a number of seconds since 1970.
   if (auto heard = services_.defaults->value(AgentActivity::lastHeardKey); heard && heard->isDict()) {

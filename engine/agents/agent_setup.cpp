@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 #include "model/json.h"
@@ -27,15 +29,79 @@ constexpr std::string_view codexMarker = "\"agent-hook\"";
 
 struct TooDeep {};
 
+// nlohmann reads an integer beyond 64 bits as a double, which would change its digits. Each one
+// is read as a text holding this marker and its digits instead, and written back as the digits.
+constexpr std::string_view exactNumberMarker = "\\u0001brindlet-exact-number:";
+
+// A JSON integer: an optional minus, then 0 or digits that don't start with 0.
+bool isInteger(std::string_view number) {
+  if (number.starts_with('-')) number.remove_prefix(1);
+  return !number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos &&
+         (number.size() == 1 || number.front() != '0');
+}
+
+bool fitsSixtyFourBits(std::string_view digits) {
+  std::int64_t signedValue = 0;
+  std::uint64_t unsignedValue = 0;
+  const char* end = digits.data() + digits.size();
+  const auto reads = [end](std::from_chars_result result) { return result.ec == std::errc() && result.ptr == end; };
+  return reads(std::from_chars(digits.data(), end, signedValue)) ||
+         reads(std::from_chars(digits.data(), end, unsignedValue));
+}
+
+std::string withExactNumbersMarked(std::string_view text) {
+  if (text.find(exactNumberMarker.substr(6)) != std::string_view::npos) return std::string(text);
+  std::string marked;
+  bool inString = false;
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    if (inString) {
+      marked += c;
+      if (c == '\\' && at + 1 < text.size()) marked += text[++at];
+      else if (c == '"') inString = false;
+      ++at;
+      continue;
+    }
+    if (c == '"') inString = true;
+    if (c != '-' && (c < '0' || c > '9')) {
+      marked += c;
+      ++at;
+      continue;
+    }
+    const std::size_t end = text.find_first_not_of("+-0123456789.eE", at);
+    const std::string_view number = text.substr(at, end == std::string_view::npos ? end : end - at);
+    if (isInteger(number) && !fitsSixtyFourBits(number)) {
+      marked += "\"" + std::string(exactNumberMarker) + std::string(number) + "\"";
+    } else {
+      marked += number;
+    }
+    at += number.size();
+  }
+  return marked;
+}
+
+std::string withExactNumbersRestored(std::string text) {
+  const std::string quotedMarker = "\"" + std::string(exactNumberMarker);
+  for (std::size_t at = text.find(quotedMarker); at != std::string::npos; at = text.find(quotedMarker, at)) {
+    const std::size_t digits = at + quotedMarker.size();
+    const std::size_t close = text.find('"', digits);
+    if (close == std::string::npos) break;
+    text.replace(at, close + 1 - at, text.substr(digits, close - digits));
+  }
+  return text;
+}
+
 Json parseSettings(const std::optional<std::string>& bytes) {
   if (!bytes || bytes->find_first_not_of(" \t\n\r") == std::string::npos) return Json::object();
+  // nlohmann stops at a NUL byte as if the text ended there; no JSON text holds one.
+  if (bytes->find('\0') != std::string::npos) failInvalidSettings();
   const auto depthLimit = [](int depth, Json::parse_event_t, Json&) {
     if (depth > json::maxDepth) throw TooDeep{};
     return true;
   };
   Json settings;
   try {
-    settings = Json::parse(*bytes, depthLimit);
+    settings = Json::parse(withExactNumbersMarked(*bytes), depthLimit);
   } catch (const Json::exception&) {
     failInvalidSettings();
   } catch (const TooDeep&) {
@@ -46,7 +112,7 @@ Json parseSettings(const std::optional<std::string>& bytes) {
 }
 
 std::string written(const Json& settings) {
-  return settings.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  return withExactNumbersRestored(settings.dump(2, ' ', false, Json::error_handler_t::replace)) + "\n";
 }
 
 // The "command" texts of an entry whose "hooks" member is a list of objects.

@@ -71,14 +71,12 @@ std::string lowerFirst(const std::string& text) {
 }
 
 // The second stage, on the macro the draft decodes to.
-void checkDecoded(Report& report, const Macro& macro, const Registry& registry,
+void checkDecoded(DraftChecker& checker, const Macro& macro, const Registry& registry,
                   const std::optional<std::set<std::string>>& macroIDs,
                   std::optional<bool> agentScripts) {
-  auto add = [&report](std::string place, std::string message) {
-    Problem problem{std::move(place), std::move(message)};
-    if (std::find(report.problems.begin(), report.problems.end(), problem) == report.problems.end()) {
-      report.problems.push_back(std::move(problem));
-    }
+  Report& report = checker.report();
+  auto add = [&checker](std::string place, std::string message) {
+    checker.problem(std::move(place), std::move(message));
   };
 
   std::vector<std::pair<Uuid, std::string>> places;
@@ -132,10 +130,13 @@ void checkDecoded(Report& report, const Macro& macro, const Registry& registry,
 }  // namespace
 
 void DraftChecker::problem(std::string place, std::string message) {
-  Problem found{std::move(place), std::move(message)};
-  if (std::find(report_.problems.begin(), report_.problems.end(), found) == report_.problems.end()) {
-    report_.problems.push_back(std::move(found));
+  if (problemsSeen_.emplace(place, message).second) {
+    report_.problems.push_back({std::move(place), std::move(message)});
   }
+}
+
+void DraftChecker::note(std::string text) {
+  if (notesSeen_.insert(text).second) report_.notes.push_back(std::move(text));
 }
 
 void DraftChecker::unknownKeys(const Value::Dict& object, const Keys& allowed, const std::string& place) {
@@ -324,7 +325,7 @@ Report check(std::string_view draft, const Registry& registry,
     if (report.problems.empty()) checker.problem("the file", "It couldn't be read as a macro.");
     return std::move(report);
   }
-  checkDecoded(report, *macro, registry, macroIDs, agentScripts);
+  checkDecoded(checker, *macro, registry, macroIDs, agentScripts);
   report.macro = std::move(macro);
   return std::move(report);
 }

@@ -2,6 +2,7 @@
 // Inside the draft check: the walk over one draft's JSON, which gathers the report. Shared by
 // the shape checks (draft_check.cpp) and the settings checks (draft_settings_check.cpp).
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,8 @@ class DraftChecker {
 
   // Adds the problem unless an equal one is there.
   void problem(std::string place, std::string message);
+  // Adds the note unless an equal one is there.
+  void note(std::string text);
   void unknownKeys(const Value::Dict& object, const std::vector<std::string_view>& allowed,
                    const std::string& place);
   std::vector<Item> items(const Value::Dict& object, std::string_view key, const std::string& place,
@@ -42,6 +45,9 @@ class DraftChecker {
   const Registry& registry_;
   const AppInstalled& appInstalled_;
   Report report_;
+  // What the report holds, to keep each once without searching it.
+  std::set<std::pair<std::string, std::string>> problemsSeen_;
+  std::set<std::string> notesSeen_;
   std::map<std::string, int> nameCounts_;
 };
 

@@ -154,11 +154,7 @@ void DraftChecker::checkSetting(const std::string& key, const Value& value, cons
       holdsReferences(value) || !appInstalled_ || appInstalled_(*text)) {
     return;
   }
-  const std::string note =
-      "No app with the identifier \"" + *text + "\" is on this Mac, so check it's the right one.";
-  if (std::find(report_.notes.begin(), report_.notes.end(), note) == report_.notes.end()) {
-    report_.notes.push_back(note);
-  }
+  note("No app with the identifier \"" + *text + "\" is on this Mac, so check it's the right one.");
 }
 
 }  // namespace brindlet::Authoring

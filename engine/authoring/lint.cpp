@@ -17,6 +17,14 @@ namespace {
 using Path = Value::Path;
 using Names = std::set<std::string, std::less<>>;
 
+// The names a step's references may use: the steps before it and the variables set anywhere,
+// looked up in both rather than copied together for every step.
+struct Scope {
+  const Names& earlier;
+  const Names& locals;
+  bool contains(const std::string& name) const { return earlier.contains(name) || locals.contains(name); }
+};
+
 std::string quotedName(std::string_view name) { return "\u201C" + std::string(name) + "\u201D"; }
 
 class Linter {
@@ -120,8 +128,7 @@ class Linter {
         add(step.id, "The macro this runs when clicked has been deleted");
       }
     }
-    Names available = earlier;
-    available.insert(locals.begin(), locals.end());
+    const Scope available{earlier, locals};
     checkReferences(step.id, step.params, &available, locals);
     if (step.type == "if") {
       if (auto problem = KnownValues::problem(step.params, macro_, registry_)) add(step.id, *problem);
@@ -129,7 +136,7 @@ class Linter {
   }
 
   // The references in an item's settings; a condition has no available names.
-  void checkReferences(const Uuid& id, const Value::Dict& params, const Names* available,
+  void checkReferences(const Uuid& id, const Value::Dict& params, const Scope* available,
                        const Names& locals) {
     std::vector<Path> references;
     for (const auto& entry : params) {
@@ -144,7 +151,7 @@ class Linter {
     }
   }
 
-  std::optional<std::string> judge(const Path& path, const Names* available, const Names& locals) const {
+  std::optional<std::string> judge(const Path& path, const Scope* available, const Names& locals) const {
     const std::string& root = path.front();
     if (root == "trigger") {
       if (path.size() == 1 || triggerValues_.contains(path[1])) return std::nullopt;

@@ -199,6 +199,13 @@ MCPServer::MCPServer(asio::any_io_executor executor, std::string name, std::stri
                   co_return tools;
                 }) {}
 
+std::string MCPServer::tooLongAnswer(std::size_t limit) {
+  return errorAnswer(invalidRequest,
+                     "The message is longer than " + std::to_string(limit >> 20) +
+                         " MB, the most this server reads; it was skipped",
+                     Value(nullptr));
+}
+
 asio::awaitable<std::optional<std::string>> MCPServer::respond(std::string line) {
   return onStrand(shared_from_this(), [line = std::move(line)](MCPServer& server) mutable {
     server.assertOnStrand();

@@ -61,6 +61,9 @@ class MCPServer : public SerialService, public std::enable_shared_from_this<MCPS
   // The answer to one line, without a line break, or nothing when the line gets none (a blank
   // line, a notification, a client's reply). Never throws: every problem is an error answer.
   asio::awaitable<std::optional<std::string>> respond(std::string line);
+  // The answer to a line longer than the reader keeps (`limit` bytes), which was dropped
+  // unread: an invalid request without an id.
+  static std::string tooLongAnswer(std::size_t limit);
 
   struct State;
 

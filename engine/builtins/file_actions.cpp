@@ -164,7 +164,9 @@ std::vector<ActionDefinition> fileActions() {
   ActionDefinition read{.descriptor = fileDescriptor("readFile", "Read File", "Read a text file", "doc.text", "file",
                                                      true),
                         .run = readFile};
-  read.descriptor.params = {{.key = "path", .label = "File", .kind = ParamKind::file(), .required = true}};
+  read.descriptor.params = {{.key = "path", .label = "File", .kind = ParamKind::file(),
+                             .help = "A text file of up to " + std::to_string(TextFiles::maxReadBytes >> 20) + " MB",
+                             .required = true}};
   read.descriptor.outputs = {{.key = "contents", .label = "Contents"}};
 
   ActionDefinition write{.descriptor = fileDescriptor("writeFile", "Write File", "Write or append text to a file",

@@ -43,6 +43,39 @@ bool arithmeticCouldRun(std::string_view value) {
          value.find_first_of("$`") != std::string_view::npos;
 }
 
+bool isNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The script as the shell sees it once quotes are removed: its own text with every value in
+// place, and which of its bytes the values brought.
+struct SeenText {
+  std::string text;
+  std::vector<bool> fromValue;
+
+  void append(std::string_view part, bool isValue) {
+    text += part;
+    fromValue.insert(fromValue.end(), part.size(), isValue);
+  }
+
+  // Whether a "$" or "`" that a value brought stands inside an array subscript ("name[" up to
+  // its matching "]", or to the end when it has none), where arithmetic would expand it. Values
+  // joined to each other or to the script's own text ("{{a}}{{b}}", "path[{{a}}]") count as
+  // one text, as the shell reads them.
+  bool valueRunsInSubscript() const {
+    for (std::size_t open = 1; open < text.size(); ++open) {
+      if (text[open] != '[' || !isNameCharacter(text[open - 1])) continue;
+      int depth = 0;
+      for (std::size_t at = open; at < text.size(); ++at) {
+        if (text[at] == '[') ++depth;
+        if (text[at] == ']' && --depth == 0) break;
+        if ((text[at] == '$' || text[at] == '`') && fromValue[at]) return true;
+      }
+    }
+    return false;
+  }
+};
+
 std::string referenceText(const Value::Path& path) {
   std::string joined;
   for (const std::string& part : path) {
@@ -253,23 +286,39 @@ std::string literal(std::string_view value, Position position, Dialect dialect) 
 }
 
 std::string resolve(std::string_view script, const Value::Lookup& lookup, Dialect dialect) {
+  const Template parsed(script);
+  std::vector<std::string> values;
+  SeenText seen;
+  for (const Template::Segment& segment : parsed.segments()) {
+    if (const std::string* text = segment.textPayload()) {
+      seen.append(*text, false);
+      continue;
+    }
+    values.push_back(lookup(*segment.referencePath()).stringValue());
+    if (arithmeticCouldRun(values.back())) {
+      throw BrindletError::message("The value of \u201C" + referenceText(*segment.referencePath()) +
+                                   "\u201D can't go into a shell script: it holds \u201C[\u201D "
+                                   "together with \u201C$\u201D or \u201C`\u201D, which the "
+                                   "shell could run as a command");
+    }
+    seen.append(values.back(), true);
+  }
+  if (seen.valueRunsInSubscript()) {
+    throw BrindletError::message("The values can't go into this shell script: joined to the text "
+                                 "around them they put \u201C$\u201D or \u201C`\u201D inside "
+                                 "an array\u2019s \u201C[\u2026]\u201D, which the shell could "
+                                 "run as a command");
+  }
   QuotingScanner scanner(dialect);
   std::string resolved;
-  const Template parsed(script);
+  auto value = values.begin();
   for (const Template::Segment& segment : parsed.segments()) {
     if (const std::string* text = segment.textPayload()) {
       resolved += *text;
       scanner.read(*text);
       continue;
     }
-    const std::string value = lookup(*segment.referencePath()).stringValue();
-    if (arithmeticCouldRun(value)) {
-      throw BrindletError::message("The value of \u201C" + referenceText(*segment.referencePath()) +
-                                   "\u201D can't go into a shell script: it holds \u201C[\u201D "
-                                   "together with \u201C$\u201D or \u201C`\u201D, which the "
-                                   "shell could run as a command");
-    }
-    resolved += literal(value, scanner.position(), dialect);
+    resolved += literal(*value++, scanner.position(), dialect);
     scanner.readInsertion();
   }
   return resolved;

@@ -57,6 +57,11 @@ std::string read(const std::string& path) {
   UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat status {};
   if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) throw fail();
+  const auto tooLarge = [&path] {
+    return BrindletError::message("Couldn't read " + path + ": it is larger than " +
+                                  std::to_string(maxReadBytes >> 20) + " MB, the most Read File takes");
+  };
+  if (static_cast<std::size_t>(status.st_size) > maxReadBytes) throw tooLarge();
   std::string bytes;
   std::array<char, 1 << 16> buffer;
   for (;;) {
@@ -65,6 +70,7 @@ std::string read(const std::string& path) {
     if (got < 0) throw fail();
     if (got == 0) break;
     bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    if (bytes.size() > maxReadBytes) throw tooLarge();  // it grew while being read
   }
   return text::sanitizedUtf8(bytes);
 }

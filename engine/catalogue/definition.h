@@ -49,6 +49,9 @@ struct ActionDefinition {
   // Carried out by the engine itself, which alone reaches the run's steps, variables and
   // return value and the engine's globals, timers and macros.
   bool isEngineStep = false;
+  // A plugin action whose manifest runs a program with the step's values in its words: it runs
+  // code as a script does.
+  bool runsCommandWithValues = false;
   // By setting key: the settings whose text resolves by its own rule when it is a text; the
   // others resolve as plain templates.
   std::map<std::string, TextResolution> resolutions{};

@@ -1,8 +1,12 @@
 #include "exchange/agent_safety.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <tuple>
 
 #include "base/app_info.h"
+#include "catalogue/registry.h"
 #include "logic/quoted.h"
 #include "logic/regex.h"
 #include "logic/step_list.h"
@@ -65,15 +69,15 @@ bool finds(const Regex& expression, std::string_view script) {
 class Findings {
  public:
   void add(std::string stepName, std::string message, bool blocks) {
-    Concern concern{std::move(stepName), std::move(message), blocks};
-    if (std::find(list_.begin(), list_.end(), concern) == list_.end()) {
-      list_.push_back(std::move(concern));
+    if (seen_.emplace(stepName, message, blocks).second) {
+      list_.push_back({std::move(stepName), std::move(message), blocks});
     }
   }
   std::vector<Concern> take() { return std::move(list_); }
 
  private:
   std::vector<Concern> list_;
+  std::set<std::tuple<std::string, std::string, bool>> seen_;
 };
 
 std::string_view whatCodeDoes(std::string_view type) {
@@ -82,29 +86,51 @@ std::string_view whatCodeDoes(std::string_view type) {
   return "runs AppleScript";
 }
 
-void reviewCodeAndPlaces(const std::vector<Step>& steps, bool scriptsAllowed, Findings& findings) {
+const std::string codeRule =
+    ". Agents may not propose steps that run code unless the person allows it in Settings.";
+
+void reviewCodeAndPlaces(const std::vector<Step>& steps, const KnownVariables& variables,
+                         const Registry& registry, bool scriptsAllowed, Findings& findings) {
+  const std::vector<OffLimitsPlace> places = offLimits();
   for (const Step& step : steps) {
     if (isOneOf(step.type, codeTypes())) {
       if (!scriptsAllowed) {
-        findings.add(step.name,
-                     "It " + std::string(whatCodeDoes(step.type)) +
-                         ". Agents may not propose steps that run code unless the person allows "
-                         "it in Settings.",
-                     true);
+        findings.add(step.name, "It " + std::string(whatCodeDoes(step.type)) + codeRule, true);
       }
       for (const std::string& sign : signs(setting(step, "script"))) {
         findings.add(step.name, "The script " + sign + ".", false);
       }
     }
+    if (runsPluginCommand(step, registry)) {
+      findings.add(step.name,
+                   "It runs a command of its plugin with values from the macro" +
+                       (scriptsAllowed ? std::string(": that is code, as a script is.") : codeRule),
+                   !scriptsAllowed);
+    }
+    if (std::optional<std::string> place = codePlaceWritten(step, variables)) {
+      findings.add(step.name,
+                   "It writes to " + *place + ", whose files the computer runs or loads" +
+                       (scriptsAllowed ? std::string(": what it writes is code.") : codeRule),
+                   !scriptsAllowed);
+    }
     for (const auto& [key, value] : step.params) {
-      if (std::optional<std::string> place = offLimitsReason(value.stringValue())) {
-        findings.add(step.name, "It reaches " + *place + ".", true);
+      if (const OffLimitsPlace* place = variables.open(value.stringValue()).reaches(places)) {
+        findings.add(step.name, "It reaches " + place->description + ".", true);
       }
     }
   }
 }
 
-void reviewTypingAndLinks(const std::vector<Step>& steps, bool scriptsAllowed, Findings& findings) {
+// A link whose scheme is known to be a web page's or an email's, written out before the first
+// value the macro fills in; or no link at all.
+bool isHarmlessLink(const OpenText& link) {
+  const std::string_view start = text::trimmedWhitespaceAndNewlines(link.start());
+  return start.starts_with("http://") || start.starts_with("https://") ||
+         start.starts_with("mailto:") || (start.empty() && !link.isOpen());
+}
+
+void reviewTypingAndLinks(const std::vector<Step>& steps, const KnownVariables& variables,
+                          bool scriptsAllowed, Findings& findings) {
   const auto opener = std::find_if(steps.begin(), steps.end(), [](const Step& step) {
     return step.type == "openApp" && isOneOf(appIdentifier(setting(step, "app")), terminals());
   });
@@ -117,31 +143,43 @@ void reviewTypingAndLinks(const std::vector<Step>& steps, bool scriptsAllowed, F
                        "that unless the person allows steps that run code.",
                    true);
     }
-    if (step.type == "openURL" && step.params.contains(std::string_view("url"))) {
-      const std::string link =
-          text::lowercased(text::trimmedWhitespaceAndNewlines(setting(step, "url")));
-      const bool harmless = link.empty() || link.starts_with("{{") ||
-                            link.starts_with("http://") || link.starts_with("https://") ||
-                            link.starts_with("mailto:");
-      if (!harmless && !scriptsAllowed) {
-        findings.add(step.name,
-                     "It opens a link that isn't a web page or an email, which can start other "
-                     "things on the Mac. Agents may not do that unless the person allows steps "
-                     "that run code.",
-                     true);
-      }
+    if (step.type == "openURL" && step.params.contains(std::string_view("url")) && !scriptsAllowed &&
+        !isHarmlessLink(variables.open(text::trimmedWhitespaceAndNewlines(setting(step, "url"))))) {
+      findings.add(step.name,
+                   "It opens a link that isn't a web page or an email, which can start other "
+                   "things on the Mac. Agents may not do that unless the person allows steps "
+                   "that run code.",
+                   true);
     }
   }
 }
 
-void reviewSending(const std::vector<Step>& steps, Findings& findings) {
+void reviewSending(const std::vector<Step>& steps, const KnownVariables& variables,
+                   Findings& findings) {
   std::vector<std::string> readers;
+  std::vector<const Step*> openReaders;
+  const std::vector<OffLimitsPlace> places = offLimits();
   for (const Step& step : steps) {
-    if (isOneOf(step.type, readingTypes)) readers.push_back(brindlet::quoted(step.name));
+    if (!isOneOf(step.type, readingTypes)) continue;
+    readers.push_back(brindlet::quoted(step.name));
+    for (const std::string_view key : {"path", "folder"}) {
+      const OpenText path = variables.open(setting(step, key));
+      if (path.isOpen() && !path.startRulesOut(places)) openReaders.push_back(&step);
+    }
   }
   if (readers.empty()) return;
   std::string names;
   for (const std::string& reader : readers) names += (names.empty() ? "" : ", ") + reader;
+  const bool sends = std::any_of(steps.begin(), steps.end(),
+                                 [](const Step& step) { return step.type == "http"; });
+  for (const Step* reader : openReaders) {
+    if (!sends) break;
+    findings.add(reader->name,
+                 "It reads a file whose path is only known when the macro runs, which could be "
+                 "one of your protected places, in a macro that also contacts a web address. "
+                 "Agents may not propose that.",
+                 true);
+  }
   for (const Step& step : steps) {
     if (step.type != "http") continue;
     auto url = step.params.find(std::string_view("url"));
@@ -173,6 +211,53 @@ const std::vector<std::string_view>& terminals() {
       "org.wezfurlong.wezterm", "foot", "footclient", "org.codeberg.dnkl.foot", "xterm", "uxterm",
       "debian-xterm", "debian-uxterm", "rxvt-unicode", "urxvt", "st", "dev.warp.warp"};
   return apps;
+}
+
+const std::vector<OffLimitsPlace>& codePlaces() {
+  static const std::vector<OffLimitsPlace> places = [] {
+    const std::string launchers = "where your desktop finds the apps it starts";
+    const std::string programs = "a folder of programs";
+    const std::string shellStart = "what your shell runs when it starts";
+    const std::string session = "what your session loads when you log in";
+    const std::string scheduled = "scheduled jobs";
+    std::vector<OffLimitsPlace> table = {
+        {"/share/applications", launchers},
+        {"/.local/share/dbus-1/services", launchers},
+        {"/.local/share/nautilus/scripts", launchers},
+        {"/.local/share/systemd/user", "what starts when you log in"},
+        {"/bin/", programs},
+        {"/sbin/", programs},
+        {"/.bash_aliases", shellStart},
+        {"/.bash_logout", shellStart},
+        {"/.zlogout", shellStart},
+        {"/.kshrc", shellStart},
+        {"/.mkshrc", shellStart},
+        {"/.cshrc", shellStart},
+        {"/.tcshrc", shellStart},
+        {"/.config/fish/", shellStart},
+        {"/.inputrc", shellStart},
+        {"/.config/environment.d", session},
+        {"/.pam_environment", session},
+        {"/.xinitrc", session},
+        {"/.xsession", session},
+        {"/.config/plasma-workspace/env", session},
+        {"/.config/plasma-workspace/shutdown", session},
+        {"/var/spool/cron", scheduled},
+        {"/var/spool/at", scheduled},
+    };
+    // The folders of the PATH this program was started with.
+    const char* path = std::getenv("PATH");
+    for (std::string_view rest = path == nullptr ? "" : path; !rest.empty();) {
+      const std::size_t colon = rest.find(':');
+      std::string folder(rest.substr(0, colon));
+      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+      if (folder.size() < 2 || !folder.starts_with('/')) continue;
+      if (!folder.ends_with('/')) folder += '/';
+      table.push_back({text::lowercased(folder), programs});
+    }
+    return table;
+  }();
+  return places;
 }
 
 std::vector<OffLimitsPlace> offLimits() {
@@ -245,16 +330,23 @@ const std::vector<ScriptSign>& scriptSigns() {
 }
 
 std::optional<std::string> offLimitsReason(std::string_view text) {
-  std::string lowered = text::lowercased(text);
-  for (std::size_t at = lowered.find("\\ "); at != std::string::npos; at = lowered.find("\\ ", at)) {
-    lowered.erase(at, 1);
-  }
-  for (OffLimitsPlace& place : offLimits()) {
-    if (!place.fragment.empty() && lowered.find(place.fragment) != std::string::npos) {
-      return std::move(place.description);
-    }
-  }
-  return std::nullopt;
+  const std::vector<OffLimitsPlace> places = offLimits();
+  const OffLimitsPlace* place = OpenText::literal(text).reaches(places);
+  return place == nullptr ? std::nullopt : std::optional(place->description);
+}
+
+std::optional<std::string> codePlaceWritten(const Step& step, const KnownVariables& variables) {
+  std::string_view key;
+  if (step.type == "writeFile") key = "path";
+  else if (step.type == "moveFile") key = "to";
+  else return std::nullopt;
+  const OffLimitsPlace* place = variables.open(setting(step, key)).reaches(codePlaces());
+  return place == nullptr ? std::nullopt : std::optional(place->description);
+}
+
+bool runsPluginCommand(const Step& step, const Registry& registry) {
+  const ActionDefinition* definition = registry.action(step.type);
+  return definition != nullptr && definition->runsCommandWithValues;
 }
 
 std::vector<std::string> signs(std::string_view script) {
@@ -269,12 +361,12 @@ std::vector<std::string> signs(std::string_view script) {
 }
 
 std::vector<Concern> concerns(const Macro& macro, const Registry& registry, bool scriptsAllowed) {
-  (void)registry;
   const std::vector<Step> steps = StepList::flattened(macro.actions);
+  const KnownVariables variables(steps);
   Findings findings;
-  reviewCodeAndPlaces(steps, scriptsAllowed, findings);
-  reviewTypingAndLinks(steps, scriptsAllowed, findings);
-  reviewSending(steps, findings);
+  reviewCodeAndPlaces(steps, variables, registry, scriptsAllowed, findings);
+  reviewTypingAndLinks(steps, variables, scriptsAllowed, findings);
+  reviewSending(steps, variables, findings);
   return findings.take();
 }
 

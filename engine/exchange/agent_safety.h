@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/open_text.h"
 #include "model/macro.h"
 
 namespace brindlet {
@@ -25,12 +26,13 @@ const std::vector<std::string_view>& codeTypes();
 // The apps (identifiers in lower case) whose windows run what is typed into them.
 const std::vector<std::string_view>& terminals();
 
-struct OffLimitsPlace {
-  std::string fragment;  // lower case
-  std::string description;
-};
 // The protected places, in the order they are tried: the first whose fragment occurs wins.
 std::vector<OffLimitsPlace> offLimits();
+// The places whose files the computer runs or loads (launchers, programs on the PATH, what
+// shells and sessions read when they start, scheduled jobs): a file written there is code.
+// Those that are protected places (autostart, shell start-up files, the agents' settings,
+// Brindlet's own files) are not listed again: writing there is refused whatever is allowed.
+const std::vector<OffLimitsPlace>& codePlaces();
 
 struct ScriptSign {
   std::string_view expression;  // ICU syntax, matched ignoring case
@@ -51,6 +53,12 @@ struct Concern {
 std::vector<Concern> concerns(const Macro& macro, const Registry& registry, bool scriptsAllowed);
 // Only the findings that refuse the macro.
 std::vector<Concern> refusals(const Macro& macro, const Registry& registry, bool scriptsAllowed);
+// Where a file step writes among the code places, if it does: its target with the references
+// the macro fixes filled in, the others open.
+std::optional<std::string> codePlaceWritten(const Step& step, const KnownVariables& variables);
+// Whether the step is a plugin action whose manifest runs a command with the step's values in it.
+bool runsPluginCommand(const Step& step, const Registry& registry);
+
 // The names of the code steps into whose script (or, lacking one, name setting) an input of the
 // macro is written, which whoever runs the macro could fill with anything.
 std::vector<std::string> inputsReachingCode(const Macro& macro);

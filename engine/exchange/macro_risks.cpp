@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "catalogue/registry.h"
+#include "exchange/agent_safety.h"
 #include "exchange/macro_exchange.h"
 #include "logic/step_list.h"
 
@@ -117,8 +118,16 @@ std::optional<Row> rowFor(const Step& step, const Registry& registry) {
 
 std::vector<Risk> risks(const Macro& macro, const Registry& registry) {
   std::vector<Risk> found;
-  for (const Step& step : StepList::flattened(macro.actions)) {
+  const std::vector<Step> steps = StepList::flattened(macro.actions);
+  const AgentSafety::KnownVariables variables(steps);
+  for (const Step& step : steps) {
     if (std::optional<Row> row = rowFor(step, registry)) {
+      // A file written where the computer runs or loads files, and a plugin's command that
+      // takes the step's values, are code: shown as code to be ticked.
+      if (AgentSafety::codePlaceWritten(step, variables) ||
+          AgentSafety::runsPluginCommand(step, registry)) {
+        row->level = Level::code;
+      }
       found.push_back({step.name, std::move(row->title), std::move(row->detail), row->level});
     }
   }

@@ -10,6 +10,7 @@
 
 #include "base/atomic_file.h"
 #include "exchange/macro_exchange.h"
+#include "stores/json_file.h"
 #include "model/json.h"
 #include "logic/quoted.h"
 #include "base/brindlet_error.h"
@@ -110,11 +111,15 @@ std::string Proposals::add(const Macro& macro, const std::optional<Uuid>& replac
   std::string id = drawId_();
   std::error_code ignored;
   while (answered.contains(id) || fs::exists(fs::symlink_status(file(id), ignored))) id = drawId_();
+  JsonFile::refuseUnreadable(bytes);
   AtomicFile::write(file(id), bytes);
   return id;
 }
 
 std::vector<fs::path> Proposals::waiting() const {
+  // Proposals and answers whose saving was interrupted leave temporary files beside them.
+  AtomicFile::removeLeftoversIn(directory_, "." + std::string(MacroExchange::fileExtension));
+  AtomicFile::removeLeftoversOf(decisionsFile());
   std::vector<std::pair<Timestamp, fs::path>> found;
   std::error_code error;
   for (fs::directory_iterator it(directory_, error), end; !error && it != end; it.increment(error)) {

@@ -49,7 +49,8 @@ class Proposals {
   // sentence when the folder or the file cannot be written, or when the macro cannot be encoded.
   std::string add(const Macro& macro, const std::optional<Uuid>& replacing,
                   std::string_view proposedBy) const;
-  // The proposal files, oldest first (by birth time, else modification time).
+  // The proposal files, oldest first (by birth time, else modification time). Temporary files
+  // of interrupted writes older than ten minutes are removed first.
   std::vector<std::filesystem::path> waiting() const;
   // The recorded answers by id; empty when decisions.json is missing or any entry is unreadable.
   std::map<std::string, Decision> decisions() const;

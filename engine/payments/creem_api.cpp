@@ -1,5 +1,6 @@
 #include "payments/creem_api.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "payments/adapter_support.h"
@@ -31,6 +32,7 @@ struct Poll {
   Adapters::Customers customers;
   std::vector<PaymentEvent> dated;
   std::vector<PaymentEvent> noticed;
+  std::vector<std::string> seen;  // the cursor's
 };
 
 struct ListRequest {
@@ -123,11 +125,27 @@ asio::awaitable<void> recentTransactions(Poll& poll, const std::vector<Answer>& 
   }
 }
 
+// The refunded total reported last for a transaction, from the ids of its refunds already
+// handled ("transaction:<id>:refunded:<total>"); 0 when none was.
+double reportedRefunds(const Poll& poll, const std::string& prefix, double total) {
+  double reported = 0;
+  for (const std::string& seen : poll.seen) {
+    if (!seen.starts_with(prefix)) continue;
+    const std::optional<double> earlier = Answer(Value(seen.substr(prefix.size()))).number();
+    if (earlier && *earlier < total) reported = std::max(reported, *earlier);
+  }
+  return reported;
+}
+
 asio::awaitable<void> refunds(Poll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     const std::string refunded = item["refunded_amount"].text();
-    const std::string id = "transaction:" + item["id"].text() + ":refunded:" + refunded;
-    const Answer amount = item["refunded_amount"];
+    const std::string prefix = "transaction:" + item["id"].text() + ":refunded:";
+    const std::string id = prefix + refunded;
+    // Creem keeps the refunded total: a further partial refund reports what it added.
+    const std::optional<double> total = item["refunded_amount"].number();
+    const Answer amount =
+        total ? Answer(Value(*total - reportedRefunds(poll, prefix, *total))) : item["refunded_amount"];
     poll.noticed.push_back(co_await transaction(poll, item, PaymentKind::refund, id, amount, poll.now));
   }
 }
@@ -165,7 +183,8 @@ asio::awaitable<PaymentPoll> pollCreem(std::string key, bool testMode, PaymentCu
             now,
             {},
             {},
-            {}};
+            {},
+            cursor.seen};
   const std::string cutoff = Adapters::cutoffText(cursor.since, PaymentCursor::lookback);
   const std::string transactions = "transactions/search";
   const std::string subscriptionList = "subscriptions/search";

@@ -16,7 +16,8 @@ constexpr std::string_view liveKey = "pdl_live_apikey_";
 constexpr std::string_view sandboxKey = "pdl_sdbx_apikey_";
 constexpr std::string_view needsNotifications =
     "Allow \u201CNotifications: Read\u201D on the API key.";
-constexpr int mostPages = 5;
+// A guard against a list that never ends: 10,000 events a poll, oldest first.
+constexpr int mostPages = 50;
 
 // Paddle refuses a permission it lacks with the error code "forbidden"; any other refusal of
 // 401 or 403 is the key's.

@@ -6,7 +6,8 @@
 namespace brindlet {
 
 PaymentPoll PaymentCursor::advanced(const std::vector<PaymentEvent>& events,
-                                    const std::vector<PaymentEvent>& noticed, Timestamp now) const {
+                                    const std::vector<PaymentEvent>& noticed, Timestamp now,
+                                    bool readAll) const {
   const std::unordered_set<std::string> handled(seen.begin(), seen.end());
 
   std::vector<PaymentEvent> candidates = events;
@@ -21,21 +22,29 @@ PaymentPoll PaymentCursor::advanced(const std::vector<PaymentEvent>& events,
     if (!handled.contains(event.id) && taken.insert(event.id).second) fresh.push_back(event);
   }
 
+  // Events left unread may be older than any read: then `since` stays where it was.
   Timestamp newSince = since;
-  for (const PaymentEvent& event : events) newSince = std::max(newSince, event.date);
+  if (readAll) {
+    for (const PaymentEvent& event : events) newSince = std::max(newSince, event.date);
+  }
   newSince = std::min(newSince, now);
 
+  // Every id read again moves to the newest end, and the ids kept cover at least everything
+  // this poll read, so that the next poll, reading back over the same window, reports none
+  // of them again.
   std::vector<std::string> refreshed;
-  for (const PaymentEvent& event : noticed) {
-    if (handled.contains(event.id)) refreshed.push_back(event.id);
+  std::unordered_set<std::string> refreshedIds;
+  for (const PaymentEvent& event : candidates) {
+    if (handled.contains(event.id) && refreshedIds.insert(event.id).second) refreshed.push_back(event.id);
   }
   std::vector<std::string> newSeen;
   for (const std::string& id : seen) {
-    if (std::find(refreshed.begin(), refreshed.end(), id) == refreshed.end()) newSeen.push_back(id);
+    if (!refreshedIds.contains(id)) newSeen.push_back(id);
   }
   newSeen.insert(newSeen.end(), refreshed.begin(), refreshed.end());
   for (const PaymentEvent& event : fresh) newSeen.push_back(event.id);
-  if (newSeen.size() > seenLimit) newSeen.erase(newSeen.begin(), newSeen.end() - seenLimit);
+  const std::size_t keep = std::max(seenLimit, refreshed.size() + fresh.size());
+  if (newSeen.size() > keep) newSeen.erase(newSeen.begin(), newSeen.end() - static_cast<std::ptrdiff_t>(keep));
 
   PaymentCursor next{newSince, std::move(newSeen), true};
   if (!primed) fresh.clear();

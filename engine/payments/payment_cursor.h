@@ -21,7 +21,8 @@ struct PaymentCursor {
   static constexpr std::chrono::seconds overlap{120};
   // How far Polar, Creem and Dodo Payments read back before `since` (their cutoff).
   static constexpr std::chrono::seconds lookback{900};
-  // The most ids `seen` keeps; the oldest go first.
+  // The most ids `seen` keeps, the oldest going first, unless one poll read more: then it keeps
+  // every id that poll read.
   static constexpr std::size_t seenLimit = 600;
 
   // The date of the latest event read so far, never later than the poll that set it.
@@ -38,9 +39,11 @@ struct PaymentCursor {
   // events that tell how far the account's activity was read; `noticed` are events listed by
   // their state, reported when new but never moving `since` (already handled ones move to the
   // newest end of `seen`). Fresh events come sorted by date, then id, followed by the new
-  // noticed ones; an unprimed cursor reports none of them.
+  // noticed ones; an unprimed cursor reports none of them. `readAll` false says the poll
+  // stopped before reaching `since` (older events are left unread): `since` then stays.
   PaymentPoll advanced(const std::vector<PaymentEvent>& events,
-                       const std::vector<PaymentEvent>& noticed, Timestamp now) const;
+                       const std::vector<PaymentEvent>& noticed, Timestamp now,
+                       bool readAll = true) const;
 
   // {"since": ISO 8601 text in whole seconds, "seen": [...], "primed": bool}.
   Value toValue() const;

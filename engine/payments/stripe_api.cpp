@@ -19,7 +19,8 @@ constexpr std::string_view secretTest = "sk_test_";
 constexpr std::string_view restrictedLive = "rk_live_";
 constexpr std::string_view restrictedTest = "rk_test_";
 constexpr std::string_view needsEvents = "Allow \u201CEvents: Read\u201D on the restricted key.";
-constexpr int furthestPages = 4;  // after the first
+// A guard against a list that never ends: 5,000 events a poll, after the first page.
+constexpr int furthestPages = 49;
 
 std::string api(std::string_view path) { return Adapters::https(PaymentHosts::stripe) + std::string(path); }
 
@@ -37,6 +38,15 @@ std::optional<double> subscriptionAmount(const Answer& object, const std::string
   const auto unit = price["unit_amount"].money(currency);
   if (!unit) return std::nullopt;
   return *unit * object["items"]["data"][0]["quantity"].number().value_or(1);
+}
+
+// What a refund event refunded: the charge's refunded total less the total before it (the
+// event's previous attributes), so a second partial refund reports its own amount.
+std::optional<double> refundedNow(const Answer& element, const std::string& currency) {
+  const auto total = element["data"]["object"]["amount_refunded"].money(currency);
+  if (!total) return std::nullopt;
+  const auto before = element["data"]["previous_attributes"]["amount_refunded"].money(currency);
+  return *total - before.value_or(0);
 }
 
 struct Poll {
@@ -61,7 +71,7 @@ asio::awaitable<void> read(Poll& poll, const Answer& element) {
     event.kind = type == "charge.succeeded" ? PaymentKind::payment
                  : type == "charge.failed"  ? PaymentKind::paymentFailed
                                             : PaymentKind::refund;
-    event.amount = object[type == "charge.refunded" ? "amount_refunded" : "amount"].money(currency);
+    event.amount = type == "charge.refunded" ? refundedNow(element, currency) : object["amount"].money(currency);
     event.email = chargeEmail(object);
     event.customer = object["billing_details"]["name"].text();
     event.product = object["description"].text();
@@ -112,6 +122,9 @@ asio::awaitable<PaymentPoll> pollStripe(std::string key, PaymentCursor cursor, T
   for (std::string_view type : StripeAPI::types) query.emplace_back("types[]", type);
 
   const std::string needs(needsEvents);
+  // Stripe lists the newest first: the poll pages back until the list ends at the window's
+  // start. Stopped short, it keeps `since`, so the older events it didn't read aren't skipped.
+  bool readAll = true;
   for (int further = 0;; ++further) {
     const std::string url = paymentQuery(api("/v1/events"), query);
     const Answer page = co_await Adapters::get(poll.fetch, url, poll.headers, needs);
@@ -119,11 +132,14 @@ asio::awaitable<PaymentPoll> pollStripe(std::string key, PaymentCursor cursor, T
     for (const Answer& element : data) co_await read(poll, element);
     if (!page["has_more"].flag() || data.empty()) break;
     const std::string last = data.back()["id"].text();
-    if (last.empty() || further == furthestPages) break;
+    if (last.empty() || further == furthestPages) {
+      readAll = false;
+      break;
+    }
     if (further > 0) query.pop_back();
     query.emplace_back("starting_after", last);
   }
-  co_return cursor.advanced(poll.events, {}, now);
+  co_return cursor.advanced(poll.events, {}, now, readAll);
 }
 
 asio::awaitable<std::optional<std::string>> nameOf(std::string key, PaymentFetch fetch) {

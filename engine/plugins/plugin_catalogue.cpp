@@ -1,9 +1,11 @@
 #include "plugins/plugin_catalogue.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
 #include "logic/macro_editing.h"
+#include "model/template.h"
 #include "plugins/plugin_command.h"
 #include "plugins/plugin_protocol.h"
 #include "text/text.h"
@@ -55,6 +57,11 @@ asio::awaitable<Value::Dict> runAction(std::shared_ptr<const PluginManifest> man
                                                   action->timeout, context.cancellation);
   }
   co_return co_await transport(*manifest, *action, std::move(params), context.cancellation);
+}
+
+bool takesValues(const std::vector<std::string>& words) {
+  return std::any_of(words.begin(), words.end(),
+                     [](const std::string& word) { return !Template(word).references().empty(); });
 }
 
 }  // namespace
@@ -130,7 +137,8 @@ std::vector<ActionDefinition> actionDefinitions(const PluginManifest& manifest,
                         .params = std::move(params),
                         .outputs = outputSpecs(action.outputs),
                         .apps = manifest.apps()},
-         .run = std::move(run)});
+         .run = std::move(run),
+         .runsCommandWithValues = action.command && takesValues(*action.command)});
   }
   return definitions;
 }

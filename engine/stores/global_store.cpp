@@ -1,5 +1,8 @@
 #include "stores/global_store.h"
 
+#include <utility>
+
+#include "base/brindlet_error.h"
 #include "model/json.h"
 #include "stores/json_file.h"
 
@@ -34,8 +37,15 @@ asio::awaitable<void> GlobalStore::set(std::string name, Value value) {
   return onStrand(shared_from_this(), [name = std::move(name), value = std::move(value)](GlobalStore& store) {
     auto found = store.values_.find(name);
     if (found != store.values_.end() && found->second == value) return;
+    Value::Dict before = store.values_;
     store.values_.insert_or_assign(name, value);
-    store.changed();
+    try {
+      store.changed();
+    } catch (const BrindletError& error) {
+      store.values_ = std::move(before);
+      throw BrindletError::message("The global variable \u201C" + name + "\u201D wasn't set: " +
+                                   error.description());
+    }
   });
 }
 
@@ -48,21 +58,33 @@ asio::awaitable<void> GlobalStore::remove(std::string name) {
 asio::awaitable<void> GlobalStore::replaceAll(Value::Dict values) {
   return onStrand(shared_from_this(), [values = std::move(values)](GlobalStore& store) {
     if (values == store.values_) return;
-    store.values_ = values;
-    store.changed();
+    Value::Dict before = std::exchange(store.values_, values);
+    try {
+      store.changed();
+    } catch (const BrindletError&) {
+      store.values_ = std::move(before);
+      throw;
+    }
   });
 }
 
 void GlobalStore::changed() {
   assertOnStrand();
   if (file_) {
+    std::optional<std::string> text;
     try {
-      file_->save(json::write(Value(values_), {.pretty = true,
-                                               .escapeSlashes = true,
-                                               .nonFiniteAsNull = true,
-                                               .tooDeepAsNull = true}));
+      text = json::write(Value(values_), {.pretty = true,
+                                          .escapeSlashes = true,
+                                          .nonFiniteAsNull = true,
+                                          .tooDeepAsNull = true});
     } catch (const std::exception&) {
       // Values that can't be written stay in memory; the file keeps its last good snapshot.
+    }
+    if (text) {
+      // A file too large to be read back would lose every global at the next start: the
+      // change is refused instead, and the caller undoes it.
+      JsonFile::refuseUnreadable(*text);
+      file_->save(std::move(*text));
     }
   }
   if (onChange_) onChange_(values_);

@@ -31,7 +31,9 @@ class GlobalStore : public SerialService, public std::enable_shared_from_this<Gl
   asio::awaitable<void> setOnChange(Listener listener);
   asio::awaitable<Value::Dict> all();
   asio::awaitable<std::optional<Value>> get(std::string name);
-  // A value equal to the one the name holds changes nothing: no write, no listener.
+  // A value equal to the one the name holds changes nothing: no write, no listener. A change
+  // that would make the file larger than can be read back throws BrindletError and changes
+  // nothing (replaceAll alike).
   asio::awaitable<void> set(std::string name, Value value);
   asio::awaitable<void> remove(std::string name);
   asio::awaitable<void> replaceAll(Value::Dict values);

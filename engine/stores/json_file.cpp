@@ -1,6 +1,9 @@
 #include "stores/json_file.h"
 
 #include <exception>
+#include <string>
+
+#include "base/brindlet_error.h"
 
 namespace brindlet::JsonFile {
 
@@ -15,8 +18,16 @@ std::optional<Value> read(const std::filesystem::path& path) {
   }
 }
 
+void refuseUnreadable(std::string_view text) {
+  if (text.size() <= AtomicFile::maxReadBytes) return;
+  throw BrindletError::message("It would take " + std::to_string((text.size() + (1 << 20) - 1) >> 20) +
+                               " MB, more than the " + std::to_string(AtomicFile::maxReadBytes >> 20) +
+                               " MB that can be read back");
+}
+
 void replace(const std::filesystem::path& path, std::string_view text,
              const AtomicFile::BeforeReplacing& beforeReplacing) {
+  refuseUnreadable(text);
   AtomicFile::write(path, text, 0644, beforeReplacing);
 }
 

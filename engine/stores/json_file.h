@@ -15,7 +15,12 @@ namespace brindlet::JsonFile {
 // AtomicFile::read). Leftovers of earlier writes to it that never finished are removed first.
 std::optional<Value> read(const std::filesystem::path& path);
 
-// Creates the folders above the file when missing, then replaces the file with the text.
+// Throws BrindletError::message when the text is larger than a store's file may be (what
+// AtomicFile::read takes): no store writes a file it couldn't read back.
+void refuseUnreadable(std::string_view text);
+
+// Creates the folders above the file when missing, then replaces the file with the text; a
+// text refuseUnreadable refuses is not written.
 // Throws BrindletError with the system's sentence; the old file then stays. `beforeReplacing`
 // runs once the new text is safely in its temporary file (tests fail the write there).
 void replace(const std::filesystem::path& path, std::string_view text,

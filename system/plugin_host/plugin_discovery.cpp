@@ -135,6 +135,8 @@ void PluginHost::reloadNow() {
     }
   }
 
+  // Announcements whose saving was interrupted leave temporary files beside them.
+  AtomicFile::removeLeftoversIn(places_.directory / "Announced", ".json");
   readFolder(places_.directory / "Announced", Source::announced, table, problems);
   readFolder(places_.directory, Source::file, table, problems);
 

@@ -117,6 +117,11 @@ TEST_F(AgentHookCommand, SilentCasesPrintNothingPostNothingAndExitZero) {
     return shellQuoted(file.string());
   };
   const std::string stop = withoutCwd("claude-stop.json");
+  // A payload that would post, padded past the byte limit: dropped unread.
+  Value::Dict padded = *json::parse(testing::readText(hookFixture("claude-stop.json"))).dictPayload();
+  padded.erase(std::string("cwd"));
+  padded.insert_or_assign("padding", Value(std::string(2u << 20, ' ')));
+  testing::writeText(project / "padded.json", Value(padded).jsonString());
   const std::vector<std::string> lines = {
       "\"$B\" agent-hook",
       "\"$B\" agent-hook gemini < " + stop,
@@ -128,6 +133,8 @@ TEST_F(AgentHookCommand, SilentCasesPrintNothingPostNothingAndExitZero) {
       "printf '' | \"$B\" agent-hook claude",
       "\"$B\" agent-hook codex 'not json'",
       "sleep 3 | \"$B\" agent-hook claude",  // standard input left open: it gives up after 2 s
+      "\"$B\" agent-hook claude < " + shellQuoted((project / "padded.json").string()),
+      "cat /dev/zero 2>/dev/null | \"$B\" agent-hook claude",  // endless: it stops at the byte limit
   };
   for (const std::string& line : lines) {
     const Ran ran = run(line, project.path());

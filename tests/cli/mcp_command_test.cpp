@@ -56,6 +56,20 @@ TEST(McpCommand, EveryLineEndingCountsAndBlankLinesGetNoAnswer) {
                             "", 0));
 }
 
+TEST(McpCommand, ALineOverTheLimitGetsAnErrorAndTheLoopGoesOn) {
+  testing::Sandbox sandbox;
+  const std::string huge = "{\"method\":\"ping\",\"id\":9,\"x\":\"" + std::string((16u << 20) + 1, 'a') + "\"}";
+  const ProcessResult result = sandbox.run(
+      {"mcp"}, "{\"method\":\"ping\",\"id\":1}\n" + huge + "\r\n{\"method\":\"ping\",\"id\":2}\n" + huge);
+  EXPECT_EQ(result, printed("{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":{}}\n"
+                            "{\"error\":{\"code\":-32600,\"message\":\"The message is longer than 16 MB, the "
+                            "most this server reads; it was skipped\"},\"id\":null,\"jsonrpc\":\"2.0\"}\n"
+                            "{\"id\":2,\"jsonrpc\":\"2.0\",\"result\":{}}\n"
+                            "{\"error\":{\"code\":-32600,\"message\":\"The message is longer than 16 MB, the "
+                            "most this server reads; it was skipped\"},\"id\":null,\"jsonrpc\":\"2.0\"}\n",
+                            "", 0));
+}
+
 TEST(McpCommand, IdentifiesItself) {
   testing::Sandbox sandbox;
   const auto lines = answers(sandbox.run({"mcp"}, R"({"method":"initialize","id":1,"params":{}})"));

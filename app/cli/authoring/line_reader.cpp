@@ -2,34 +2,49 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace brindlet::AuthoringCLI {
 
+std::string LineReader::take(std::size_t end) {
+  if (end - start_ > limit_) skipping_ = true;
+  std::string line = skipping_ ? std::string() : buffer_.substr(start_, end - start_);
+  tooLong_ = skipping_;
+  skipping_ = false;
+  start_ = std::min(end + 1, buffer_.size());
+  searched_ = start_;
+  return line;
+}
+
 std::optional<std::string> LineReader::next() {
+  tooLong_ = false;
   while (true) {
     if (skipLineFeed_ && start_ < buffer_.size()) {
-      if (buffer_[start_] == '\n') ++start_;
+      if (buffer_[start_] == '\n') searched_ = ++start_;
       skipLineFeed_ = false;
     }
-    const std::size_t end = buffer_.find_first_of("\r\n", start_);
+    // Only the bytes that arrived since the last search are searched.
+    const std::size_t end = buffer_.find_first_of("\r\n", std::max(searched_, start_));
     if (end != std::string::npos) {
-      std::string line = buffer_.substr(start_, end - start_);
       skipLineFeed_ = buffer_[end] == '\r';
-      start_ = end + 1;
-      return line;
+      return take(end);
+    }
+    searched_ = buffer_.size();
+    if (buffer_.size() - start_ > limit_) {
+      skipping_ = true;
+      start_ = searched_ = buffer_.size();
     }
     if (ended_ || !fill()) {
-      if (failed_ || start_ >= buffer_.size()) return std::nullopt;
-      std::string last = buffer_.substr(start_);
-      start_ = buffer_.size();
-      return last;
+      if (failed_ || (start_ >= buffer_.size() && !skipping_)) return std::nullopt;
+      return take(buffer_.size());
     }
   }
 }
 
 bool LineReader::fill() {
   buffer_.erase(0, start_);
+  searched_ -= std::min(searched_, start_);
   start_ = 0;
   char chunk[65536];
   while (true) {

@@ -53,6 +53,10 @@ asio::awaitable<int> serve(Registry catalogue) {
   // to do until the next line arrives.
   LineReader lines(STDIN_FILENO);
   while (std::optional<std::string> line = lines.next()) {
+    if (lines.tooLong()) {
+      writeOut(MCPServer::tooLongAnswer(lines.limit()) + "\n");
+      continue;
+    }
     const std::optional<std::string> reply = co_await server->respond(std::move(*line));
     if (reply) writeOut(*reply + "\n");
   }

@@ -89,10 +89,26 @@ TEST(AgentSetup, ClaudeInstallingReplacesOurEntriesAndKeepsEverythingElse) {
   EXPECT_EQ(after["hooks"]["Notification"],
             Json::array({"not an object", entryFor("echo two"), entryFor(AgentSetup::claudeCommand(exe))}));
 
-  for (std::string bad : {"[]", "\"text\"", "{\"a\":", "{\"a\":1}}"}) {
+  // nlohmann alone would stop at a NUL and drop what follows it.
+  const std::vector<std::string> invalid = {"[]", "\"text\"", "{\"a\":", "{\"a\":1}}",
+                                           std::string("{\"a\":1}\0garbage", 15), std::string("{\"a\":\0 1}", 9),
+                                           "{\"a\": --5}", "{\"a\": 012345678901234567890}"};
+  for (const std::string& bad : invalid) {
     EXPECT_EQ(failure([&] { AgentSetup::claudeInstalling(bad, exe); }), invalidJson) << bad;
     EXPECT_EQ(failure([&] { AgentSetup::claudeRemoving(bad); }), invalidJson) << bad;
   }
+}
+
+TEST(AgentSetup, IntegersBeyondSixtyFourBitsKeepTheirDigits) {
+  const std::string settings =
+      R"({"big": 123456789012345678901234567890, "low": -99999999999999999999, "max": 18446744073709551615,)"
+      R"( "list": [2.5, 7], "text": "12345678901234567890123 \"x\" [9]"})";
+  const std::string removed = AgentSetup::claudeRemoving(settings);
+  EXPECT_EQ(removed,
+            "{\n  \"big\": 123456789012345678901234567890,\n  \"list\": [\n    2.5,\n    7\n"
+            "  ],\n  \"low\": -99999999999999999999,\n  \"max\": 18446744073709551615,\n"
+            "  \"text\": \"12345678901234567890123 \\\"x\\\" [9]\"\n}\n");
+  EXPECT_EQ(AgentSetup::claudeRemoving(removed), removed);
 }
 
 TEST(AgentSetup, ClaudeRemovingDropsOurEntriesAndWhatTheyLeaveEmpty) {

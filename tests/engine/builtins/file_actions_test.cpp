@@ -110,6 +110,11 @@ TEST_F(FileActionsTest, ReadAndWrite) {
             "Can't convert \u201Csometimes\u201D to true/false");
   EXPECT_EQ(run("readFile", {{"path", "~/Notes/today.txt"}}).at("contents"), Value("replaced"));
   EXPECT_EQ(failure("readFile", {{"path", "~/Notes"}}), "Couldn't read " + home + "/Notes");
+
+  // A text larger than the stated limit is refused before anything is read.
+  fs::resize_file(home + "/Notes/today.txt", (16u << 20) + 1);
+  EXPECT_EQ(failure("readFile", {{"path", "~/Notes/today.txt"}}),
+            "Couldn't read " + home + "/Notes/today.txt: it is larger than 16 MB, the most Read File takes");
 }
 
 }  // namespace

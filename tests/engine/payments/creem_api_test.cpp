@@ -132,8 +132,10 @@ TEST_F(CreemAPITest, ReportsEachRefundOnceAndALargerOneAgain) {
     }
     return Reply{200, R"({"items": []})"};
   });
-  EXPECT_EQ(testing::idsOf(poll(first.cursor).events),
-            std::vector<std::string>{"transaction:t5:refunded:3000"});
+  const PaymentPoll second = poll(first.cursor);
+  EXPECT_EQ(testing::idsOf(second.events), std::vector<std::string>{"transaction:t5:refunded:3000"});
+  ASSERT_EQ(second.events.size(), 1u);
+  EXPECT_EQ(second.events[0].amount, 5) << "what this refund added to the 25 refunded before";
 }
 
 TEST_F(CreemAPITest, AnyRefusalOfTheKeyIsABadKeyAndALaterFailureDropsThePoll) {

@@ -95,7 +95,7 @@ TEST_F(PaddleAPITest, ReadsEachKindOfEventAndItsCustomersOnce) {
   EXPECT_EQ(result.events, expected);
 }
 
-TEST_F(PaddleAPITest, FollowsTheNextPageOnlyOnItsOwnHostAndAtMostFiveTimes) {
+TEST_F(PaddleAPITest, FollowsTheNextPageOnlyOnItsOwnHostAndAtMostFiftyTimes) {
   int page = 0;
   providers.route([&page](const SeenRequest&) {
     ++page;
@@ -104,10 +104,10 @@ TEST_F(PaddleAPITest, FollowsTheNextPageOnlyOnItsOwnHostAndAtMostFiveTimes) {
   });
   poll(false);
   const auto seen = testing::targetsOf(providers.seen());
-  ASSERT_EQ(seen.size(), 5u);
+  ASSERT_EQ(seen.size(), 50u);
   EXPECT_EQ(seen[0], std::string("api.paddle.com") + firstPage);
   EXPECT_EQ(seen[1], "api.paddle.com/events?after=evt_1");
-  EXPECT_EQ(seen[4], "api.paddle.com/events?after=evt_4");
+  EXPECT_EQ(seen[49], "api.paddle.com/events?after=evt_49");
 
   for (const char* next : {"https://sandbox-api.paddle.com/events?after=x", "https://api.stripe.com/v1/events",
                            "https://api.paddle.com:443/events", "https://me@api.paddle.com/events",

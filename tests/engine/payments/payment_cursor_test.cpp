@@ -88,6 +88,24 @@ TEST(PaymentCursor, KeepsTheNewest600Ids) {
             std::vector<std::string>{"old0"});
 }
 
+// A poll that read more than the bound keeps every id it read, and ids read again move to the
+// newest end, so that reading the same window again reports nothing twice.
+TEST(PaymentCursor, KeepsEveryIdOfAPollThatReadMoreThanTheBound) {
+  std::vector<PaymentEvent> burst;
+  for (int i = 0; i < 1000; ++i) burst.push_back(event("e" + std::to_string(1000 + i), t0 + 1s));
+  const auto first = primed().advanced(burst, {}, t0 + 60s);
+  EXPECT_EQ(first.events.size(), 1000u);
+  ASSERT_EQ(first.cursor.seen.size(), 1000u);
+  const auto again = first.cursor.advanced(burst, {}, t0 + 120s);
+  EXPECT_TRUE(again.events.empty());
+  EXPECT_EQ(again.cursor.seen.size(), 1000u);
+
+  const auto later = primed({"a", "b"}).advanced({event("a", t0 + 1s)}, {}, t0 + 60s);
+  EXPECT_EQ(later.cursor.seen, (std::vector<std::string>{"b", "a"}));
+  // A poll stopped short keeps `since`: older events may still be unread.
+  EXPECT_EQ(primed().advanced({event("x", t0 + 30s)}, {}, t0 + 60s, false).cursor.since, t0);
+}
+
 TEST(PaymentCursor, ReadsBackWhatItWritesAndRefusesIncompleteObjects) {
   const PaymentCursor cursor{t0, {"a", "b"}, true};
   EXPECT_EQ(PaymentCursor::fromValue(cursor.toValue()), cursor);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/payments/adapter_test_support.h"
 
 namespace brindlet {
@@ -91,7 +93,9 @@ TEST_F(StripeAPITest, ReadsEachKindOfEventFromOnePage) {
   EXPECT_EQ(result.cursor.since, at(1772366500));
 }
 
-TEST_F(StripeAPITest, PagesAfterTheLastEventAtMostFiveTimes) {
+// A burst larger than one page is read to its end; a list that never ends stops at 50 pages
+// and keeps `since`, so nothing older is skipped.
+TEST_F(StripeAPITest, PagesToTheEndOfTheWindowAtMostFiftyTimes) {
   int page = 0;
   providers.route([&page](const SeenRequest&) {
     ++page;
@@ -101,16 +105,57 @@ TEST_F(StripeAPITest, PagesAfterTheLastEventAtMostFiveTimes) {
   });
   const PaymentPoll result = poll();
   const auto seen = testing::targetsOf(providers.seen());
-  ASSERT_EQ(seen.size(), 5u);
+  ASSERT_EQ(seen.size(), 50u);
   EXPECT_EQ(seen[0], firstPage);
   EXPECT_EQ(seen[1], std::string(firstPage) + "&starting_after=evt_p1");
-  EXPECT_EQ(seen[4], std::string(firstPage) + "&starting_after=evt_p4");
-  EXPECT_EQ(result.events.size(), 5u);
+  EXPECT_EQ(seen[49], std::string(firstPage) + "&starting_after=evt_p49");
+  EXPECT_EQ(result.events.size(), 50u);
+  EXPECT_EQ(result.cursor.since, testing::primedCursor().since);
 
   providers.forget();
   providers.route([](const SeenRequest&) { return Reply{200, R"({"has_more": true, "data": []})"}; });
   poll();
   EXPECT_EQ(providers.seen().size(), 1u);
+}
+
+// Stripe's charge keeps the refunded total; each refund event reports what it refunded.
+TEST_F(StripeAPITest, ASecondPartialRefundReportsItsOwnAmount) {
+  providers.route([](const SeenRequest&) {
+    return Reply{200, R"({"has_more": false, "data": [
+      {"id": "evt_r2", "type": "charge.refunded", "created": 1772366420,
+       "data": {"object": {"amount": 9000, "amount_refunded": 5000, "currency": "usd"},
+                "previous_attributes": {"amount_refunded": 3000}}},
+      {"id": "evt_r1", "type": "charge.refunded", "created": 1772366410,
+       "data": {"object": {"amount": 9000, "amount_refunded": 3000, "currency": "usd"},
+                "previous_attributes": {"amount_refunded": 0, "refunded": false}}},
+      {"id": "evt_r0", "type": "charge.refunded", "created": 1772366400,
+       "data": {"object": {"amount": 700, "amount_refunded": 700, "currency": "usd"}}}]})"};
+  });
+  std::vector<std::optional<double>> amounts;
+  for (const PaymentEvent& event : poll().events) amounts.push_back(event.amount);
+  EXPECT_EQ(amounts, (std::vector<std::optional<double>>{7, 30, 20}));
+}
+
+TEST_F(StripeAPITest, ABurstOfSevenHundredEventsIsReportedWhole) {
+  // 700 events a second apart, listed newest first, 100 a page.
+  providers.route([](const SeenRequest& request) {
+    int from = 700;
+    if (const auto at = request.target.find("starting_after=evt_"); at != std::string::npos) {
+      from = std::stoi(request.target.substr(at + 19)) - 1;
+    }
+    std::string data;
+    for (int n = from; n > std::max(0, from - 100); --n) {
+      data += std::string(data.empty() ? "" : ",") + R"({"id": "evt_)" + std::to_string(n) +
+              R"(", "type": "payout.paid", "created": )" + std::to_string(1772366400 + n) +
+              R"(, "data": {"object": {"amount": 1, "currency": "usd"}}})";
+    }
+    return Reply{200, R"({"has_more": )" + std::string(from > 100 ? "true" : "false") + R"(, "data": [)" + data + "]}"};
+  });
+  const PaymentPoll first = poll();
+  EXPECT_EQ(first.events.size(), 700u);
+  EXPECT_EQ(first.events.front().id, "evt_1");
+  EXPECT_EQ(first.cursor.seen.size(), 700u) << "every id of the window is kept";
+  EXPECT_TRUE(poll(first.cursor).events.empty()) << "read again, none is new";
 }
 
 TEST_F(StripeAPITest, TestModeChangesNothing) {

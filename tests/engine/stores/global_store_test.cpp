@@ -9,6 +9,7 @@
 
 #include <asio/detached.hpp>
 
+#include "base/brindlet_error.h"
 #include "engine/stores/store_test_support.h"
 #include "model/json.h"
 #include "support/run_coroutine.h"
@@ -95,6 +96,32 @@ TEST_F(GlobalStoreTest, UnchangedValuesWriteNothingAndTellNobody) {
   runCoroutine(context, store.set("x", Value(std::numeric_limits<double>::quiet_NaN())));
   runCoroutine(context, store.set("x", Value(std::numeric_limits<double>::quiet_NaN())));
   EXPECT_EQ(told.size(), 4u);
+}
+
+// Two values of 40 MB would make a file larger than the store reads back: after a restart
+// every global would be gone.
+TEST_F(GlobalStoreTest, AChangeTheFileCouldNotReadBackIsRefused) {
+  GlobalStore& store = open(file);
+  listen(store);
+  const std::string big(40u << 20, 'x');
+  runCoroutine(context, store.set("kept", Value("yes")));
+  runCoroutine(context, store.set("first", Value(big)));
+  files.saver->flush();
+  const std::string before = files.saved(file);
+  try {
+    runCoroutine(context, store.set("second", Value(big)));
+    ADD_FAILURE() << "accepted";
+  } catch (const BrindletError& error) {
+    EXPECT_EQ(error.description(),
+              "The global variable \u201Csecond\u201D wasn't set: It would take 81 MB, more than the 64 MB "
+              "that can be read back");
+  }
+  EXPECT_THROW(runCoroutine(context, store.replaceAll({{"a", Value(big)}, {"b", Value(big)}})), BrindletError);
+  EXPECT_EQ(told.size(), 2u);
+  EXPECT_EQ(runCoroutine(context, store.get("second")), std::nullopt);
+  files.saver->flush();
+  EXPECT_EQ(files.saved(file), before);
+  EXPECT_EQ(runCoroutine(context, open(file).get("kept")), Value("yes"));
 }
 
 TEST_F(GlobalStoreTest, ReplaceAllWithNothingWritesAnEmptyObject) {

@@ -57,15 +57,43 @@ TEST(UserDefaults, InstancesSeeEachOthersWrites) {
   EXPECT_FALSE(commandLine.boolValue("AgentsMayReadActivity"));
 }
 
-TEST(UserDefaults, AnUnreadableFileReadsAsEmptyAndIsReplacedOnTheNextSet) {
-  testing::TempDir dir;
-  for (const char* content : {"not json", "[1, 2]", "{\"a\": 1", ""}) {
-    AtomicFile::write(dir / "defaults.json", content);
-    UserDefaults defaults(dir / "defaults.json");
-    EXPECT_FALSE(defaults.value("a").has_value()) << content;
-    defaults.set("a", 1);
-    EXPECT_EQ(defaults.numberValue("a"), 1) << content;
+// One stray comma must not cost every setting: the file is kept aside, the defaults are used,
+// and the person hears of it once.
+TEST(UserDefaults, AnUnreadableFileIsMovedAsideAtTheFirstChangeAndToldOnce) {
+  for (const std::string original : {"{\"Theme\": \"dark\",, \"Volume\": 3}", "[1, 2]", "{\"a\": 1", ""}) {
+    SCOPED_TRACE(original);
+    testing::TempDir dir;
+    AtomicFile::write(dir / "defaults.json", original);
+    UserDefaults hook(dir / "defaults.json");
+    EXPECT_FALSE(hook.value("a").has_value());
+    hook.set("AgentsLastHeard", 1);
+    EXPECT_EQ(AtomicFile::read(dir / "defaults.json.unreadable"), original);
+    EXPECT_EQ(hook.numberValue("AgentsLastHeard"), 1);
+
+    UserDefaults app(dir / "defaults.json");
+    EXPECT_EQ(app.takeSetAsideNotice(),
+              "Your settings couldn't be read, so Brindlet started again from its defaults. The old file "
+              "was kept as \u201C" + (dir / "defaults.json.unreadable").string() + "\u201D.");
+    EXPECT_EQ(app.takeSetAsideNotice(), std::nullopt);
+    EXPECT_EQ(app.numberValue("AgentsLastHeard"), 1);
   }
+}
+
+TEST(UserDefaults, AFileThatCantBeReadAtStartIsMovedAsideThenAndKeepsEarlierCopies) {
+  testing::TempDir dir;
+  AtomicFile::write(dir / "defaults.json.unreadable", "older");
+  AtomicFile::write(dir / "defaults.json", "{,}");
+  UserDefaults app(dir / "defaults.json");
+  const std::optional<std::string> notice = app.takeSetAsideNotice();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_NE(notice->find("defaults.json.unreadable-2"), std::string::npos);
+  EXPECT_EQ(AtomicFile::read(dir / "defaults.json.unreadable"), "older");
+  EXPECT_EQ(AtomicFile::read(dir / "defaults.json.unreadable-2"), "{,}");
+  EXPECT_EQ(app.takeSetAsideNotice(), std::nullopt);
+  // A readable or missing file is left alone.
+  UserDefaults fresh(dir / "other.json");
+  EXPECT_EQ(fresh.takeSetAsideNotice(), std::nullopt);
+  EXPECT_FALSE(fs::exists(dir / "other.json"));
 }
 
 TEST(UserDefaults, AFailedSetLeavesTheFileAsItWas) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <asio/io_context.hpp>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -91,6 +92,19 @@ TEST_F(PluginDiscoveryTest, WithinOneSourceTheLastFileWinsAndAnnouncedCopiesRunN
   EXPECT_EQ(plugins[0].manifest.name, "from b");
   ASSERT_EQ(plugins[1].manifest.actions.size(), 1u);
   EXPECT_EQ(plugins[1].manifest.actions[0].key, "link");
+}
+
+TEST_F(PluginDiscoveryTest, ReadingAnnouncementsRemovesOldTemporaryFilesOfInterruptedSaves) {
+  const fs::path stale = places.directory / "Announced/.loud.json.a1B2c3";
+  const fs::path fresh = places.directory / "Announced/.loud.json.q1w2e3";
+  write(places.directory / "Announced/loud.json", manifest("loud", "Loud"));
+  write(stale, "{\"id\":");
+  write(fresh, "{\"id\":");
+  fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  auto h = host();
+  EXPECT_EQ(reload(*h).size(), 1u);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(fresh)) << "another process may still be writing it";
 }
 
 TEST_F(PluginDiscoveryTest, PluginAppsFromAppFoldersAndInstalledAppManifests) {
