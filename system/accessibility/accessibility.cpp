@@ -33,8 +33,9 @@ std::string nameOr(const std::string& name, const char* fallback) { return name.
 
 BrindletError noPermission() {
   return BrindletError::message(std::string(AppInfo::name) +
-                                " needs permission to control your Mac. Turn it on in System Settings \u203A "
-                                "Privacy & Security \u203A Accessibility, then try again.");
+                                " can't control other apps because the desktop's accessibility service (AT-SPI) is "
+                                "off and couldn't be switched on: install at-spi2-core or turn on assistive "
+                                "technologies in the desktop's settings, then try again.");
 }
 
 bool isPressable(AccessibleRole role) {
@@ -160,7 +161,11 @@ asio::awaitable<void> Accessibility::requireAccess(AccessibilityPermission* perm
   bool granted = false;
   if (permission != nullptr) {
     granted = co_await permission->isGranted();
-    if (!granted && !prompted_.exchange(true)) co_await permission->request();
+    // Switched on the first time: the step goes on when that worked.
+    if (!granted && !prompted_.exchange(true)) {
+      co_await permission->request();
+      granted = co_await permission->isGranted();
+    }
   }
   if (!granted) throw noPermission();
 }
