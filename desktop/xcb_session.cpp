@@ -111,6 +111,13 @@ class XcbSession final : public X11Session {
     return reply ? reply->nMonitors : 1;
   }
 
+  bool hasTrayManager() override {
+    const xcb_atom_t selection = x11_->atom("_NET_SYSTEM_TRAY_S" + std::to_string(x11_->screenNumber()));
+    auto reply = xcbOwned(xcb_get_selection_owner_reply(x11_->get(), xcb_get_selection_owner(x11_->get(), selection),
+                                                        nullptr));
+    return reply && reply->owner != XCB_NONE;
+  }
+
   std::optional<double> idleSeconds() override {
     if (!hasScreenSaver_) return std::nullopt;
     auto reply = xcbOwned(xcb_screensaver_query_info_reply(

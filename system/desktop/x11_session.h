@@ -43,6 +43,9 @@ class X11Session {
   // Whether the display server has its input extension (XInput), through which typed text is
   // noticed.
   virtual bool hasInputExtension() = 0;
+  // Whether a system tray (XEmbed) runs on the display: its manager owns the screen's
+  // _NET_SYSTEM_TRAY_S<n> selection.
+  virtual bool hasTrayManager() = 0;
   // Seconds since the last input, from the screen saver extension; nothing without it.
   virtual std::optional<double> idleSeconds() = 0;
 };
