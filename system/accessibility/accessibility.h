@@ -84,6 +84,7 @@ class Accessibility {
 
   Services services_;
   std::atomic<bool> prompted_ = false;
+  std::atomic<bool> switchedOn_ = false;  // by the step running now, whose target may be slow to show
 };
 
 }  // namespace brindlet
