@@ -13,8 +13,10 @@ deps:
 configure: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
+# Also installs the desktop entry for this user, so that links reach the build.
 build: configure
 	cmake --build $(BUILD)
+	scripts/install-desktop-entry $(BUILD)
 
 run: build
 	$(BUILD)/app/brindlet

@@ -17,7 +17,7 @@ std::unique_ptr<XcbConnection> XcbConnection::open() {
     xcb_disconnect(connection);
     return nullptr;
   }
-  return std::unique_ptr<XcbConnection>(new XcbConnection(connection, screens.data->root));
+  return std::unique_ptr<XcbConnection>(new XcbConnection(connection, screens.data->root, screenNumber));
 }
 
 XcbConnection::~XcbConnection() { xcb_disconnect(connection_); }

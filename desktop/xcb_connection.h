@@ -31,6 +31,8 @@ class XcbConnection {
 
   xcb_connection_t* get() const { return connection_; }
   xcb_window_t root() const { return root_; }
+  // The number of the screen $DISPLAY names (0 in "host:0").
+  int screenNumber() const { return screenNumber_; }
 
   // The atom of that name, made when the server has none yet; asked once per connection.
   xcb_atom_t atom(std::string_view name);
@@ -51,12 +53,13 @@ class XcbConnection {
   xcb_window_t activeWindow();
 
  private:
-  XcbConnection(xcb_connection_t* connection, xcb_window_t root)
-      : connection_(connection), root_(root) {}
+  XcbConnection(xcb_connection_t* connection, xcb_window_t root, int screenNumber)
+      : connection_(connection), root_(root), screenNumber_(screenNumber) {}
   xcb_window_t focusedTopLevel();
 
   xcb_connection_t* connection_;
   xcb_window_t root_;
+  int screenNumber_;
   std::map<std::string, xcb_atom_t, std::less<>> atoms_;
 };
 

@@ -252,6 +252,8 @@ def check_windows():
     run("xprop", "-root", "-remove", "_NET_ACTIVE_WINDOW")
     time.sleep(1.5)
     run("xdotool", "windowfocus", "--sync", first)
+    watch.expect('app {"appName":"Tester","bundleID":"","event":"deactivated"}')
+    watch.expect('app {"appName":"Xmessage","bundleID":"","event":"activated"}')
     watch.expect('window {"appName":"Xmessage","bundleID":"","title":"Renamed"}')
     watch.finish()
 

@@ -60,20 +60,24 @@ std::string where(std::optional<int> owner) {
   return error || executable.empty() ? "elsewhere" : executable.string();
 }
 
-int handOver(ApplicationName& name, const std::vector<std::string>& arguments) {
+// Hands the links to the copy that owns the name; without links it is asked to come forward
+// instead, so that opening a link raises no window. False when the owner didn't answer: it is
+// quitting, or not yet serving.
+bool handOver(ApplicationName& name, const std::vector<std::string>& arguments) {
   const std::string bundleID(AppInfo::bundleID);
-  // The first copy gets the links first, then is asked to come forward.
+  const std::vector<std::string> uris = links(arguments);
   try {
-    name.open(bundleID, links(arguments));
+    if (uris.empty()) {
+      name.activate(bundleID);
+    } else {
+      name.open(bundleID, uris);
+    }
   } catch (const BrindletError&) {
+    return false;
   }
   const std::string message = alreadyRunning(where(name.ownerProcess(bundleID)));
   std::fwrite(message.data(), 1, message.size(), stderr);
-  try {
-    name.activate(bundleID);
-  } catch (const BrindletError&) {
-  }
-  return 0;
+  return true;
 }
 
 int runModule(ApplicationName name, const std::vector<std::string>& arguments) {
@@ -137,7 +141,12 @@ int run(const std::vector<std::string>& arguments) {
       return 1;
     }
     if (claimed) return runModule(std::move(*name), arguments);
-    if (std::chrono::steady_clock::now() >= deadline) return handOver(*name, arguments);
+    // A running copy that answers takes over at once; one that is quitting is waited for.
+    if (handOver(*name, arguments)) return 0;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      sayAndFail(std::string(AppInfo::name) + " can't start: the copy that is running doesn't answer.");
+      return 1;
+    }
     std::this_thread::sleep_for(claimEvery);
   }
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "async/task.h"
@@ -259,21 +260,25 @@ asio::awaitable<ProcessResult> ProcessRunner::run(std::string executable, std::v
 
 void ProcessRunner::launch(std::string executable, std::vector<std::string> arguments, std::string slot) {
   ignoreBrokenPipes();
-  const std::lock_guard lock(launchedMutex_);
-  // An unreaped program keeps its pid and group id, so signalling its group is safe.
-  std::erase_if(launched_, [](const Launched& program) {
-    int result;
-    while ((result = waitpid(program.pid, nullptr, WNOHANG)) < 0 && errno == EINTR) {
-    }
-    return result != 0;
-  });
+  const std::lock_guard lock(launched_->mutex);
   if (!slot.empty()) {
-    for (const Launched& program : launched_) {
+    for (const Launched& program : launched_->programs) {
       if (program.slot == slot) kill(-program.pid, SIGTERM);
     }
   }
   ChildProcess child = startUnattendedProcess(executable, arguments);
-  launched_.push_back(Launched{child.pid, std::move(slot)});
+  const pid_t pid = child.pid;
+  launched_->programs.push_back(Launched{pid, std::move(slot)});
+  // Waits for the end without reaping, then reaps under the mutex and forgets the program.
+  std::thread([launched = launched_, pid] {
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    const std::lock_guard reaping(launched->mutex);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    std::erase_if(launched->programs, [pid](const Launched& program) { return program.pid == pid; });
+  }).detach();
 }
 
 std::string trimmingTrailingNewlines(std::string_view text) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -60,10 +61,11 @@ class ProcessRunner {
                                              CancellationToken token, ProcessLimits limits = {});
 
   // Starts `executable` with `arguments`, its input and outputs on the null device, in a
-  // process group of its own, and returns once it runs: nothing waits for it or reads it. A
-  // program launched earlier under the same non-empty `slot` that still runs is asked to stop
-  // first (SIGTERM to its group), so that launching it again restarts it. Programs that have
-  // ended are reaped at the next launch. Throws BrindletError "Couldn't start …".
+  // process group of its own, and returns once it runs: nothing reads it. A program launched
+  // earlier under the same non-empty `slot` that still runs is asked to stop first (SIGTERM to
+  // its group), so that launching it again restarts it. A launched program is reaped as soon
+  // as it ends (no zombie stays behind), also after the runner is gone. Throws BrindletError
+  // "Couldn't start …".
   virtual void launch(std::string executable, std::vector<std::string> arguments, std::string slot = {});
 
  private:
@@ -71,9 +73,14 @@ class ProcessRunner {
     pid_t pid;
     std::string slot;
   };
-  // The launched programs not yet reaped; a plain mutex, as launches come from any thread.
-  std::mutex launchedMutex_;
-  std::vector<Launched> launched_;
+  // The launched programs not yet reaped, shared with the threads that reap them; a plain
+  // mutex, as launches come from any thread. A program is reaped only under the mutex, so the
+  // pids listed are never reused while it is held.
+  struct LaunchedPrograms {
+    std::mutex mutex;
+    std::vector<Launched> programs;
+  };
+  std::shared_ptr<LaunchedPrograms> launched_ = std::make_shared<LaunchedPrograms>();
 };
 
 // The text without the line breaks at its end (LF, VT, FF, CR, CR LF, U+0085, U+2028,

@@ -10,7 +10,10 @@
 #include "builtins/helpers/menu_path.h"
 #include "text/text.h"
 
+#include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+#include <chrono>
 
 namespace brindlet {
 
@@ -33,8 +36,9 @@ std::string nameOr(const std::string& name, const char* fallback) { return name.
 
 BrindletError noPermission() {
   return BrindletError::message(std::string(AppInfo::name) +
-                                " needs permission to control your Mac. Turn it on in System Settings \u203A "
-                                "Privacy & Security \u203A Accessibility, then try again.");
+                                " can't control other apps because the desktop's accessibility service (AT-SPI) is "
+                                "off and couldn't be switched on: install at-spi2-core or turn on assistive "
+                                "technologies in the desktop's settings, then try again.");
 }
 
 bool isPressable(AccessibleRole role) {
@@ -160,7 +164,12 @@ asio::awaitable<void> Accessibility::requireAccess(AccessibilityPermission* perm
   bool granted = false;
   if (permission != nullptr) {
     granted = co_await permission->isGranted();
-    if (!granted && !prompted_.exchange(true)) co_await permission->request();
+    // Switched on the first time: the step goes on when that worked.
+    if (!granted && !prompted_.exchange(true)) {
+      co_await permission->request();
+      granted = co_await permission->isGranted();
+      switchedOn_ = granted;
+    }
   }
   if (!granted) throw noPermission();
 }
@@ -190,9 +199,17 @@ asio::awaitable<Accessibility::App> Accessibility::findApp(std::string text) {
 
 asio::awaitable<Accessibility::Target> Accessibility::target(AccessibleTree& tree, std::string text) {
   App app = co_await findApp(std::move(text));
-  for (const AccessibleApp& shown : co_await tree.applications()) {
-    if (std::find(app.processes.begin(), app.processes.end(), shown.pid) != app.processes.end()) {
-      co_return Target{std::move(app), shown.element};
+  // Apps take a moment to show themselves once accessibility has just been switched on.
+  const int attempts = switchedOn_.exchange(false) ? 30 : 1;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    if (attempt > 0) {
+      asio::steady_timer pause(co_await asio::this_coro::executor, std::chrono::milliseconds(100));
+      co_await pause.async_wait(asio::use_awaitable);
+    }
+    for (const AccessibleApp& shown : co_await tree.applications()) {
+      if (std::find(app.processes.begin(), app.processes.end(), shown.pid) != app.processes.end()) {
+        co_return Target{std::move(app), shown.element};
+      }
     }
   }
   throw BrindletError::message(nameOr(app.name, someApp) +

@@ -56,7 +56,7 @@ class Accessibility {
   explicit Accessibility(Services services) : services_(std::move(services)) {}
 
   // Returns when accessibility is on. Otherwise switches it on, the first time in the life of
-  // this object only, and throws in either case.
+  // this object only, and returns when that worked; throws otherwise.
   asio::awaitable<void> requireAccess();
   // The app with that desktop id, else the first with that name in any letter case; the app in
   // front for empty text (spaces and tabs around it don't count).
@@ -84,6 +84,7 @@ class Accessibility {
 
   Services services_;
   std::atomic<bool> prompted_ = false;
+  std::atomic<bool> switchedOn_ = false;  // by the step running now, whose target may be slow to show
 };
 
 }  // namespace brindlet

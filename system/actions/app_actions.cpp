@@ -1,7 +1,7 @@
 // Open App, Quit App, Get Frontmost App, Open URL, Compose a Post, Open File or Folder and
-// Convert Image. Apps are desktop entries; links and files open with the desktop's opener,
-// which is only ever given a URL with a scheme or an absolute path, never something that could
-// read as an option.
+// Convert Image. Apps are desktop entries; links and files are handed to the desktop (`gio
+// open`, which returns once the handler is started rather than waiting on it), only ever as a
+// URL with a scheme or an absolute path, never something that could read as an option.
 #include <signal.h>
 
 #include <cmath>
@@ -32,12 +32,12 @@ std::string expandingHome(const std::string& path) {
   return path;
 }
 
-// Runs the opener on one URL or absolute path; whether it opened it.
+// Hands one URL or absolute path to its handler; whether one took it.
 asio::awaitable<bool> openWithOpener(const SystemServices& services, const ActionContext& context,
                                      std::string target) {
-  std::vector<std::string> arguments{std::move(target)};
+  std::vector<std::string> arguments{"open", std::move(target)};
   const ProcessResult result = co_await context.services->processes->run(
-      services.programs.opener, std::move(arguments), std::nullopt, openerTimeout, std::nullopt,
+      services.programs.launcher, std::move(arguments), std::nullopt, openerTimeout, std::nullopt,
       context.cancellation);
   co_return result.exitCode == 0;
 }

@@ -62,6 +62,34 @@ std::vector<std::string> localizedKeys(std::string_view locale) {
   return names;
 }
 
+// The program an Exec= value starts: its first word (double quotes group, a backslash escapes
+// inside them), after "env" and its NAME=value settings.
+std::string programOfExec(std::string_view exec) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < exec.size() && words.size() < 8) {
+    while (i < exec.size() && exec[i] == ' ') ++i;
+    if (i == exec.size()) break;
+    std::string word;
+    if (exec[i] == '"') {
+      for (++i; i < exec.size() && exec[i] != '"'; ++i) {
+        if (exec[i] == '\\' && i + 1 < exec.size()) ++i;
+        word += exec[i];
+      }
+      ++i;
+    } else {
+      while (i < exec.size() && exec[i] != ' ') word += exec[i++];
+    }
+    words.push_back(std::move(word));
+  }
+  std::size_t first = 0;
+  if (first < words.size() && fs::path(words[first]).filename() == "env") {
+    ++first;
+    while (first < words.size() && words[first].find('=') != std::string::npos) ++first;
+  }
+  return first < words.size() ? words[first] : std::string();
+}
+
 }  // namespace
 
 std::string messagesLocale(const std::function<const char*(const char*)>& variable) {
@@ -86,6 +114,8 @@ std::optional<App> read(const fs::path& file, std::string_view locale) {
   std::optional<std::string> localized;
   std::size_t localizedRank = keys.size();
   bool hidden = false;
+  std::string startupWMClass;
+  std::string exec;
   bool inEntryGroup = false;
   std::string line;
   while (std::getline(in, line)) {
@@ -100,6 +130,8 @@ std::optional<App> read(const fs::path& file, std::string_view locale) {
     const std::string_view key = text::trimmedSpacesAndTabs(trimmed.substr(0, equals));
     const std::string_view value = text::trimmedSpacesAndTabs(trimmed.substr(equals + 1));
     if (key == "Hidden") hidden = value == "true";
+    if (key == "StartupWMClass") startupWMClass = unescaped(value);
+    if (key == "Exec") exec = unescaped(value);
     if (key == "Name" && !name) name = unescaped(value);
     const std::size_t rank = static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
     if (rank < localizedRank) {
@@ -111,7 +143,7 @@ std::optional<App> read(const fs::path& file, std::string_view locale) {
   std::string id = file.filename().string();
   if (id.ends_with(extension)) id.erase(id.size() - extension.size());
   std::string shown = localized.value_or(*name);
-  return App{*name, std::move(id), hidden, std::move(shown)};
+  return App{*name, std::move(id), hidden, std::move(shown), std::move(startupWMClass), programOfExec(exec)};
 }
 
 std::vector<fs::path> applicationFolders() {

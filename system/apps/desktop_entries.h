@@ -16,6 +16,8 @@ struct App {
   bool hidden = false;  // Hidden=true: deleted, also for the same id in later folders
   // What the app is called on screen: the entry's Name[…]= for the messages locale, else Name=.
   std::string localizedName{};
+  std::string startupWMClass{};  // StartupWMClass=: the class its windows give themselves
+  std::string execProgram{};     // the program Exec= starts (its first word, after any env settings)
   friend bool operator==(const App&, const App&) = default;
 };
 

@@ -1,6 +1,7 @@
 #include "bus/application_name.h"
 
 #include <asio/post.hpp>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -21,11 +22,13 @@ std::vector<char*> textList(const std::vector<std::string>& texts) {
   return list;
 }
 
-// A blocking method call; gives the reply (the caller unrefs it).
-sd_bus_message* callBlocking(sd_bus* bus, sd_bus_message* call, const std::string& what) {
+// A blocking method call; gives the reply (the caller unrefs it). `timeoutMicroseconds` 0 is
+// the bus's default.
+sd_bus_message* callBlocking(sd_bus* bus, sd_bus_message* call, const std::string& what,
+                             std::uint64_t timeoutMicroseconds = 0) {
   sd_bus_error error = SD_BUS_ERROR_NULL;
   sd_bus_message* reply = nullptr;
-  const int result = sd_bus_call(bus, call, 0, &error, &reply);
+  const int result = sd_bus_call(bus, call, timeoutMicroseconds, &error, &reply);
   sd_bus_message_unref(call);
   if (result < 0) {
     std::string because = error.message != nullptr ? error.message : reason(result);
@@ -115,7 +118,10 @@ void ApplicationName::call(std::string_view name, const char* member,
     sd_bus_message_unref(call);
     throw BrindletError::message("Couldn't reach the running copy (" + reason(made) + ")");
   }
-  sd_bus_message_unref(callBlocking(bus_, call, "reach the running copy"));
+  // A running copy answers at once (its handlers run later), also while it is starting; one that
+  // is quitting refuses at once. Longer than a start takes, shorter than the bus's 25 s.
+  constexpr std::uint64_t answerWithin = 10'000'000;
+  sd_bus_message_unref(callBlocking(bus_, call, "reach the running copy", answerWithin));
 }
 
 sd_bus* ApplicationName::release() { return std::exchange(bus_, nullptr); }

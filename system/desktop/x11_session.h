@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brindlet {
 
@@ -13,6 +14,7 @@ struct X11Window {
   int pid = 0;           // _NET_WM_PID; 0 when the window does not say
   std::string title;     // _NET_WM_NAME, else WM_NAME
   std::string appClass;  // the class part of WM_CLASS
+  std::string instance;  // the instance part of WM_CLASS
 };
 
 class X11Session {
@@ -20,6 +22,8 @@ class X11Session {
   struct Changes {
     bool activeWindow = false;
     bool monitors = false;
+    bool clientList = false;   // the window manager's list of client windows
+    bool windowTitle = false;  // the title of the active window last read
   };
 
   virtual ~X11Session() = default;
@@ -28,13 +32,20 @@ class X11Session {
   // Reads the events that arrived, also those read along with replies, and says what they
   // changed.
   virtual Changes takeChanges() = 0;
-  // The root window's _NET_ACTIVE_WINDOW, else the top-level window holding the input focus.
+  // The root window's _NET_ACTIVE_WINDOW, else the top-level window holding the input focus;
+  // its title changes, and its losing the focus (as an active window change), are reported from
+  // then on, until another window is read.
   virtual std::optional<X11Window> activeWindow() = 0;
+  // The window manager's client windows (_NET_CLIENT_LIST), oldest first; without the titles.
+  virtual std::vector<X11Window> clientWindows() = 0;
   // The monitors RandR reports as active (1 without RandR).
   virtual int monitorCount() = 0;
   // Whether the display server has its input extension (XInput), through which typed text is
   // noticed.
   virtual bool hasInputExtension() = 0;
+  // Whether a system tray (XEmbed) runs on the display: its manager owns the screen's
+  // _NET_SYSTEM_TRAY_S<n> selection.
+  virtual bool hasTrayManager() = 0;
   // Seconds since the last input, from the screen saver extension; nothing without it.
   virtual std::optional<double> idleSeconds() = 0;
 };

@@ -20,6 +20,7 @@ class MutterIdleDisplayServer final : public DisplayServer {
   asio::awaitable<std::optional<ActiveWindow>> activeWindow() override;
   asio::awaitable<std::optional<int>> monitorCount() override;
   asio::awaitable<std::optional<double>> idleSeconds() override;
+  asio::awaitable<std::vector<ActiveWindow>> clientWindows() override { return x11_->clientWindows(); }
   void watch(asio::any_io_executor executor, std::function<void(DisplayChange)> handler) override;
 
  private:

@@ -7,30 +7,50 @@
 #include <charconv>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <system_error>
 
 #include "apps/desktop_entries.h"
 #include "apps/host_app.h"
+#include "apps/window_apps.h"
+#include "desktop/x11_session.h"
 
 namespace brindlet {
 
 namespace {
 
+bool isThisUsers(int pid) {
+  struct stat info {};
+  return stat(("/proc/" + std::to_string(pid)).c_str(), &info) == 0 && info.st_uid == getuid();
+}
+
 // Calls found(pid, app) for each of this user's processes (but this one) that belongs to an
-// app, in the order /proc lists them.
+// app: in the order /proc lists them, then those known by their windows.
 void eachAppProcess(const std::function<void(int, HostApp::App)>& found) {
   namespace fs = std::filesystem;
   const std::vector<fs::path> folders = DesktopEntries::applicationFolders();
-  const uid_t user = getuid();
+  std::set<int> seen;
   std::error_code error;
   for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
     int pid = 0;
     const auto [rest, problem] = std::from_chars(name.data(), name.data() + name.size(), pid);
     if (problem != std::errc() || rest != name.data() + name.size() || pid == getpid()) continue;
-    struct stat info {};
-    if (stat(it->path().c_str(), &info) != 0 || info.st_uid != user) continue;
-    if (std::optional<HostApp::App> app = HostApp::of(pid, folders)) found(pid, std::move(*app));
+    if (!isThisUsers(pid)) continue;
+    if (std::optional<HostApp::App> app = HostApp::of(pid, folders)) {
+      seen.insert(pid);
+      found(pid, std::move(*app));
+    }
+  }
+  const std::unique_ptr<X11Session> x11 = openX11Session();
+  if (!x11) return;
+  for (const X11Window& window : x11->clientWindows()) {
+    if (window.pid <= 0 || window.pid == getpid() || seen.contains(window.pid) || !isThisUsers(window.pid)) continue;
+    const WindowApps::Window identity{window.pid, window.instance, window.appClass};
+    if (std::optional<HostApp::App> app = WindowApps::appOf(identity, folders)) {
+      seen.insert(window.pid);
+      found(window.pid, std::move(*app));
+    }
   }
 }
 

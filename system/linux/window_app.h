@@ -1,6 +1,6 @@
 #pragma once
-// The app a window belongs to: the desktop entry its process was started from (its Name= and
-// id), else the class the window gives itself (WM_CLASS) with no id.
+// The app a window belongs to: the installed app the desktop would name (apps/window_apps.h),
+// else the class the window gives itself (WM_CLASS) with no id.
 #include "apps/host_app.h"
 #include "ports/display_server.h"
 

@@ -1,7 +1,9 @@
 #pragma once
-// Apps coming to the front and leaving it, on X11: whenever the active window moves to a window
-// of another app, the app that was in front is "deactivated" and then the new one "activated".
-// Runs on the executor it is given to watch on.
+// Apps on X11, from the window manager: whenever the active window moves to a window of another
+// app, the app that was in front is "deactivated" and then the new one "activated"; when the
+// list of client windows (_NET_CLIENT_LIST) gains the first window of an app, it "launched",
+// and when it loses an app's last window, the app "quit". What runs when watching starts is the
+// baseline. Runs on the executor it is given to watch on.
 #include <memory>
 
 #include "ports/app_activity.h"

@@ -20,6 +20,8 @@ void X11DisplayServer::dispatch() {
   for (const auto& [executor, handler] : handlers_) {
     if (changes.activeWindow) asio::post(executor, [h = handler] { h(DisplayChange::activeWindow); });
     if (changes.monitors) asio::post(executor, [h = handler] { h(DisplayChange::monitors); });
+    if (changes.clientList) asio::post(executor, [h = handler] { h(DisplayChange::clientList); });
+    if (changes.windowTitle) asio::post(executor, [h = handler] { h(DisplayChange::windowTitle); });
   }
 }
 
@@ -29,7 +31,8 @@ asio::awaitable<std::optional<ActiveWindow>> X11DisplayServer::activeWindow() {
   std::optional<X11Window> window = x11->activeWindow();
   dispatch();
   if (!window) co_return std::nullopt;
-  co_return ActiveWindow{window->pid, std::move(window->title), std::move(window->appClass)};
+  co_return ActiveWindow{window->pid, std::move(window->title), std::move(window->appClass),
+                         std::move(window->instance)};
 }
 
 asio::awaitable<std::optional<int>> X11DisplayServer::monitorCount() {
@@ -46,6 +49,17 @@ asio::awaitable<std::optional<double>> X11DisplayServer::idleSeconds() {
   const std::optional<double> seconds = x11->idleSeconds();
   dispatch();
   co_return seconds;
+}
+
+asio::awaitable<std::vector<ActiveWindow>> X11DisplayServer::clientWindows() {
+  X11Session* x11 = session();
+  std::vector<ActiveWindow> windows;
+  if (x11 == nullptr) co_return windows;
+  for (X11Window& window : x11->clientWindows()) {
+    windows.push_back(ActiveWindow{window.pid, {}, std::move(window.appClass), std::move(window.instance)});
+  }
+  dispatch();
+  co_return windows;
 }
 
 void X11DisplayServer::watch(asio::any_io_executor executor,

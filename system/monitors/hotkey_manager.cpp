@@ -1,5 +1,6 @@
 #include "monitors/hotkey_manager.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,6 +27,14 @@ std::string HotkeyManager::unavailableSentence() {
   return std::string(AppInfo::name) +
          " can only use keyboard shortcuts on an X11 desktop, so shortcuts won't start macros "
          "here.";
+}
+
+void HotkeyManager::sayConflict(const Hotkey& hotkey) {
+  const std::string keys = hotkey.display.empty() ? std::string("of a macro") : hotkey.display;
+  const std::string sentence = "The keyboard shortcut " + keys +
+                               " is already taken by another program, so it won't start its macro.\n";
+  std::fwrite(sentence.data(), 1, sentence.size(), stderr);
+  std::fflush(stderr);
 }
 
 std::vector<Uuid> HotkeyManager::registerHotkeys(const std::map<Uuid, Hotkey>& hotkeys) {
@@ -62,6 +71,7 @@ std::vector<Uuid> HotkeyManager::registerLocked(const std::map<Uuid, Hotkey>& ho
       ++number;
     } else {
       refused_.push_back(id);
+      if (grabs_->available() && saidConflicts_.emplace(id, hotkey.display).second) sayConflict(hotkey);
     }
   }
   return refused_;

@@ -3,7 +3,8 @@
 // with the system under numbers 1, 2, … in the map's order (numbers are used up only by the
 // hotkeys the system took), and each press reported with the id it was registered for. Where
 // the desktop has no shortcuts at all, the first registration of any hotkey says so in one
-// sentence.
+// sentence. A hotkey the system refuses on a desktop with shortcuts (another program holds the
+// combination) is said once on standard error, until its combination changes.
 //
 // registerHotkeys() runs on the owner's thread and presses arrive on the executor given at
 // creation: the state is shared between the two and guarded by a mutex.
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,7 @@ class HotkeyManager : public std::enable_shared_from_this<HotkeyManager> {
                 OnPress onPress, OnProblem onProblem);
   std::vector<Uuid> registerLocked(const std::map<Uuid, Hotkey>& hotkeys);  // under the mutex
   void pressed(unsigned number);
+  static void sayConflict(const Hotkey& hotkey);
 
   std::shared_ptr<HotkeyGrabs> grabs_;
   asio::any_io_executor executor_;
@@ -54,6 +57,7 @@ class HotkeyManager : public std::enable_shared_from_this<HotkeyManager> {
   std::map<Uuid, Hotkey> current_;     // the last map given, in full
   std::vector<Uuid> refused_;          // what the system refused of it
   bool reportedProblem_ = false;
+  std::set<std::pair<Uuid, std::string>> saidConflicts_;  // id and combination, said once
 };
 
 }  // namespace brindlet

@@ -63,21 +63,49 @@ void ScreenshotWatcher::stop() {
   announced_.clear();
 }
 
-// The subfolder is watched once it exists; until then its making is noticed in the folder above.
+// The folders that exist are watched. The first one missing is waited for in the nearest
+// folder above it that exists, and watched, with its fresh screenshots announced, once it is
+// made.
 void ScreenshotWatcher::watchFolders() {
   const std::filesystem::path subfolder = picturesFolder_ / subfolderName;
   std::error_code error;
-  subfolderWatched_ = std::filesystem::is_directory(subfolder, error);
-  std::vector<WatchedFolder> watched{{picturesFolder_.string()}};
-  if (subfolderWatched_) watched.push_back({subfolder.string()});
+  std::vector<WatchedFolder> watched;
+  awaited_.clear();
+  if (std::filesystem::is_directory(picturesFolder_, error)) {
+    watched.push_back({picturesFolder_.string()});
+    if (std::filesystem::is_directory(subfolder, error)) {
+      watched.push_back({subfolder.string()});
+    } else {
+      awaited_ = subfolder;
+    }
+  } else {
+    awaited_ = picturesFolder_;
+    std::filesystem::path above = picturesFolder_.parent_path();
+    while (!above.empty() && above != above.parent_path() && !std::filesystem::is_directory(above, error)) {
+      above = above.parent_path();
+    }
+    if (!above.empty()) watched.push_back({above.string()});
+  }
   folders_->watch(std::move(watched), executor_,
                   [this](std::string path, bool created) { handle(path, created); });
 }
 
+void ScreenshotWatcher::announceFreshIn(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+    if (auto event = screenshotAt(item.path().string(), now_())) emit_(std::move(*event));
+  }
+}
+
 void ScreenshotWatcher::handle(const std::string& path, bool created) {
   if (!running_ || !created) return;
-  if (!subfolderWatched_ && path == (picturesFolder_ / subfolderName).string()) {
+  const std::string awaited = awaited_.string();
+  if (!awaited.empty() && (path == awaited || awaited.starts_with(path + "/"))) {
+    // The folders below it may have been made along with it: those now watched are read.
+    const std::filesystem::path before = awaited_;
     watchFolders();
+    if (before == picturesFolder_ && awaited_ != picturesFolder_) announceFreshIn(picturesFolder_);
+    if (awaited_.empty()) announceFreshIn(picturesFolder_ / subfolderName);
     return;
   }
   if (auto event = screenshotAt(path, now_())) emit_(std::move(*event));

@@ -1,8 +1,9 @@
 #pragma once
 // Notices new screenshots in the Pictures folder (xdg-user-dirs) and its "Screenshots"
-// subfolder, where desktops save them. An image whose name starts as the desktop names
-// screenshots (ScreenshotNames: "Screenshot", or GNOME's word for it in the person's language)
-// that comes into being there (made, or moved in) and was last written less than a minute ago gives one
+// subfolder, where desktops save them; either is watched from when it appears, also after the
+// start. An image whose name starts as the desktop names screenshots (ScreenshotNames:
+// "Screenshot", or GNOME's word for it in the person's language) that comes into being there
+// (made, or moved in) and was last written less than a minute ago gives one
 // "screenshot" event; a file is known by its device and inode, so renaming it announces nothing
 // new. No tool's name says what was taken, so "kind" is empty. Runs on its owner's strand.
 #include <asio/any_io_executor.hpp>
@@ -46,6 +47,7 @@ class ScreenshotWatcher {
 
  private:
   void watchFolders();
+  void announceFreshIn(const std::filesystem::path& folder);
   void handle(const std::string& path, bool created);
 
   std::shared_ptr<FolderEvents> folders_;
@@ -56,7 +58,7 @@ class ScreenshotWatcher {
   std::vector<std::string> namePrefixes_;
   bool running_ = false;
   std::filesystem::path picturesFolder_;
-  bool subfolderWatched_ = false;
+  std::filesystem::path awaited_;  // the first of the two folders that doesn't exist yet
   std::set<std::string> announced_;  // "<device>:<inode>"
 };
 

@@ -291,15 +291,14 @@ void SystemMonitors::configureOnStrand(const Needs& needs) {
   mail_->configure(needs.mail);
 
   if (!typing_) {
-    typing_ = std::make_unique<TypingWatcher>(strand_, ports_.keyboard, ports_.keyPresses,
-                                              ports_.accessibility, ports_.now, emit_,
+    typing_ = std::make_unique<TypingWatcher>(strand_, ports_.keyboard, ports_.keyPresses, ports_.now, emit_,
                                               problemReporter());
   }
   typing_->configure(needs.typedAbbreviations);
 
   if (!windows_) {
-    windows_ = std::make_unique<WindowWatcher>(strand_, ports_.frontWindow, ports_.accessibility,
-                                               ports_.now, emit_);
+    windows_ = std::make_unique<WindowWatcher>(strand_, ports_.frontWindow, ports_.display,
+                                               ports_.accessibility, ports_.now, emit_);
   }
   windows_->configure(needs.frontWindow);
 

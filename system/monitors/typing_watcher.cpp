@@ -39,13 +39,11 @@ struct TypingWatcher::Erasing {
 TypingWatcher::TypingWatcher(asio::any_io_executor executor,
                              std::shared_ptr<KeyboardInput> keyboard,
                              std::shared_ptr<KeyPresses> keys,
-                             std::shared_ptr<AccessibilityPermission> accessibility,
                              std::function<Timestamp()> now,
                              std::function<void(TriggerEvent)> emit,
                              std::function<void(std::string)> onProblem)
     : executor_(std::move(executor)),
       keyboard_(std::move(keyboard)),
-      accessibility_(std::move(accessibility)),
       now_(std::move(now)),
       emit_(std::move(emit)),
       onProblem_(std::move(onProblem)),
@@ -116,13 +114,7 @@ void TypingWatcher::handle(const InputPress& press) {
   emit_(TriggerEvent("typedText", {{"abbreviation", *match}}, now_()));
 }
 
-asio::awaitable<void> TypingWatcher::eraseLater(
-    std::shared_ptr<AccessibilityPermission> accessibility, std::shared_ptr<Erasing> erasing,
-    std::size_t characters) {
-  if (!accessibility) co_return;
-  // Awaited into a local: g++ 12 can miscompile a co_await inside || or a negation.
-  const bool granted = co_await accessibility->isGranted();
-  if (!granted) co_return;
+asio::awaitable<void> TypingWatcher::eraseLater(std::shared_ptr<Erasing> erasing, std::size_t characters) {
   const asio::any_io_executor executor = co_await asio::this_coro::executor;
   asio::steady_timer wait(executor, eraseDelay);
   co_await wait.async_wait(asio::use_awaitable);
@@ -143,7 +135,7 @@ asio::awaitable<void> TypingWatcher::eraseLater(
 
 void TypingWatcher::erase(std::size_t characters) {
   if (!erasing_->keys) return;
-  asio::co_spawn(executor_, eraseLater(accessibility_, erasing_, characters), asio::detached);
+  asio::co_spawn(executor_, eraseLater(erasing_, characters), asio::detached);
 }
 
 }  // namespace brindlet

@@ -2,7 +2,8 @@
 // Recognises the short codes of "Typed Text" triggers as they are typed in any app: keeps the
 // last characters typed and reports a "typedText" event when they end with an abbreviation,
 // then erases the code again with as many BackSpace presses as it has characters when the
-// trigger asks for it (and accessibility is allowed). Runs on its owner's strand.
+// trigger asks for it, through the keyboard (no accessibility service needed). Runs on its
+// owner's strand.
 //
 // It sees every keystroke of the session, passwords too: only the last 48 characters are
 // kept, in memory only, never logged, and they are dropped when watching stops.
@@ -17,7 +18,6 @@
 #include "base/time.h"
 #include "builtins/helpers/typed_text_buffer.h"
 #include "model/run_record.h"
-#include "ports/accessibility_permission.h"
 #include "ports/key_presses.h"
 #include "ports/keyboard_input.h"
 
@@ -29,9 +29,7 @@ class TypingWatcher {
   static constexpr auto eraseDelay = std::chrono::milliseconds(30);
 
   TypingWatcher(asio::any_io_executor executor, std::shared_ptr<KeyboardInput> keyboard,
-                std::shared_ptr<KeyPresses> keys,
-                std::shared_ptr<AccessibilityPermission> accessibility,
-                std::function<Timestamp()> now, std::function<void(TriggerEvent)> emit,
+                std::shared_ptr<KeyPresses> keys, std::function<Timestamp()> now, std::function<void(TriggerEvent)> emit,
                 std::function<void(std::string)> onProblem);
   ~TypingWatcher();
 
@@ -48,13 +46,10 @@ class TypingWatcher {
   struct Erasing;
   void handle(const InputPress& press);
   void erase(std::size_t characters);
-  static asio::awaitable<void> eraseLater(std::shared_ptr<AccessibilityPermission> accessibility,
-                                          std::shared_ptr<Erasing> erasing,
-                                          std::size_t characters);
+  static asio::awaitable<void> eraseLater(std::shared_ptr<Erasing> erasing, std::size_t characters);
 
   asio::any_io_executor executor_;
   std::shared_ptr<KeyboardInput> keyboard_;
-  std::shared_ptr<AccessibilityPermission> accessibility_;
   std::function<Timestamp()> now_;
   std::function<void(TriggerEvent)> emit_;
   std::function<void(std::string)> onProblem_;

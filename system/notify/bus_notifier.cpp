@@ -39,6 +39,38 @@ asio::awaitable<bool> serverIsThere(BusClient& bus) {
                                            [](const BusValue& name) { return name.text() == server; });
 }
 
+// Whether the server reads the body as markup (its capabilities list "body-markup"); a server
+// that doesn't answer takes plain text.
+asio::awaitable<bool> serverTakesMarkup(BusClient& bus) {
+  try {
+    auto asked = bus.call(server, serverPath, server, "GetCapabilities");
+    const BusValue::List reply = co_await std::move(asked);
+    const BusValue::List* list = reply.empty() ? nullptr : reply.front().list();
+    co_return list != nullptr && std::any_of(list->begin(), list->end(), [](const BusValue& capability) {
+      return capability.text() == "body-markup";
+    });
+  } catch (const BusCallError&) {
+    co_return false;
+  }
+}
+
+// The text as markup that shows it as it is.
+std::string escapedForMarkup(const std::string& text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '"': escaped += "&quot;"; break;
+      case '\'': escaped += "&apos;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
 }  // namespace
 
 std::shared_ptr<BusNotifier> BusNotifier::make(std::shared_ptr<LazyBusClient> session,
@@ -77,6 +109,8 @@ asio::awaitable<void> BusNotifier::post(std::string title, std::string body, boo
   // A notification without a summary shows nothing to say whose it is.
   const std::string summary = title.empty() ? std::string(AppInfo::name) : std::move(title);
   const bool clickable = !click.isNothing();
+  const bool markup = co_await serverTakesMarkup(*bus);
+  if (markup) body = escapedForMarkup(body);
   auto append = [summary, body, sound, clickable](sd_bus_message* call) {
     const std::string app(AppInfo::name);
     const std::string entry(AppInfo::bundleID);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brindlet {
 
@@ -12,11 +13,14 @@ struct ActiveWindow {
   int pid = 0;          // the owning process; 0 when the window does not say
   std::string title;    // empty when it has none
   std::string appClass; // the class the window gives its app (WM_CLASS); may be empty
+  std::string instance{};  // the instance name of WM_CLASS; may be empty
 
   friend bool operator==(const ActiveWindow&, const ActiveWindow&) = default;
 };
 
-enum class DisplayChange { activeWindow, monitors };
+// Another window became active, the monitors changed, the window manager's list of windows
+// changed, or the title of the active window last read changed.
+enum class DisplayChange { activeWindow, monitors, clientList, windowTitle };
 
 class DisplayServer {
  public:
@@ -27,7 +31,10 @@ class DisplayServer {
   virtual asio::awaitable<std::optional<int>> monitorCount() = 0;
   // Seconds since the last keyboard or pointer input; nothing when the server can't say.
   virtual asio::awaitable<std::optional<double>> idleSeconds() = 0;
-  // Calls handler on executor whenever another window becomes active or the monitors change.
+  // The windows the window manager lists, oldest first, without their titles; none where it
+  // keeps no list.
+  virtual asio::awaitable<std::vector<ActiveWindow>> clientWindows() { co_return std::vector<ActiveWindow>{}; }
+  // Calls handler on executor with each change.
   virtual void watch(asio::any_io_executor executor, std::function<void(DisplayChange)> handler) = 0;
 };
 

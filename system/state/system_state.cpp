@@ -7,6 +7,7 @@
 #include "apps/desktop_entries.h"
 #include "apps/host_app.h"
 #include "desktop/x11_session.h"
+#include "linux/proc_running_apps.h"
 #include "linux/window_app.h"
 #include "text/text.h"
 
@@ -19,23 +20,12 @@ FrontApp frontmostApp() {
   if (!x11) return {};
   const std::optional<X11Window> window = x11->activeWindow();
   if (!window) return {};
-  HostApp::App app = appOfWindow(ActiveWindow{window->pid, window->title, window->appClass});
+  HostApp::App app = appOfWindow(ActiveWindow{window->pid, window->title, window->appClass, window->instance});
   return {std::move(app.name), std::move(app.desktopID)};
 }
 
 bool isRunning(std::string_view bundleID) {
-  if (bundleID.empty()) return false;
-  const std::vector<fs::path> folders = DesktopEntries::applicationFolders();
-  std::error_code error;
-  for (fs::directory_iterator process("/proc", error), end; !error && process != end;
-       process.increment(error)) {
-    const std::string name = process->path().filename().string();
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const auto pid = static_cast<pid_t>(std::strtol(name.c_str(), nullptr, 10));
-    const std::optional<HostApp::App> app = HostApp::of(pid, folders);
-    if (app && app->desktopID == bundleID) return true;
-  }
-  return false;
+  return !bundleID.empty() && !ProcRunningApps().processesOf(bundleID).empty();
 }
 
 namespace {

@@ -89,27 +89,27 @@ TEST_F(TrayTest, MenuIconAndTooltipFollowTheModel) {
   EXPECT_EQ(texts(tray.menu()), (std::vector<std::string>{"Morning", "---", "Kitchen", "---", "Quick Run\u2026",
                                                           "Pause All Triggers", "Open Editor\u2026", "Settings\u2026",
                                                           "---", "Quit Brindlet"}));
-  EXPECT_EQ(tray.icon().toolTip(), "Brindlet");
+  EXPECT_EQ(tray.toolTip(), "Brindlet");
 
   app.open({PluginProtocol::runLink(brew)});
   ASSERT_TRUE(until([&] { return submenu(tray.menu(), "Tea: ") != nullptr; }));
   EXPECT_EQ(texts(tray.menu()).front().substr(0, 23), "Tea: 5 min left, until ");
   EXPECT_EQ(texts(*submenu(tray.menu(), "Tea: ")), (std::vector<std::string>{"Stop Timer", "Started by Brew"}));
   ASSERT_TRUE(until([&] { return app.timerCountdown().has_value(); }));
-  EXPECT_TRUE(until([&] { return tray.icon().toolTip() == "Brindlet \u00B7 " + QString::fromStdString(*app.timerCountdown()); }))
-      << tray.icon().toolTip().toStdString();
+  EXPECT_TRUE(until([&] { return tray.toolTip() == "Brindlet \u00B7 " + QString::fromStdString(*app.timerCountdown()); }))
+      << tray.toolTip().toStdString();
   defaults()->set("showTimerInMenuBar", Value(false));
 
   app.noteAgent(TriggerEvent("plugin:claude-code.needsYou", {{"session", Value("s1")}, {"project", Value("shop")}},
                              std::chrono::system_clock::now()));
   ASSERT_TRUE(until([&] { return texts(tray.menu()).front() == "Waiting for you"; }));
   EXPECT_FALSE(tray.menu().actions().front()->isEnabled());
-  EXPECT_EQ(tray.icon().toolTip(), "Brindlet, an agent is waiting for you");
+  EXPECT_EQ(tray.toolTip(), "Brindlet, an agent is waiting for you");
 
   // Choosing the pause item pauses; the menu shows it checked once rebuilt.
   find(tray.menu(), "Pause All Triggers")->trigger();
   EXPECT_TRUE(app.isPaused());
-  ASSERT_TRUE(until([&] { return tray.icon().toolTip() == "Brindlet, paused, an agent is waiting for you"; }));
+  ASSERT_TRUE(until([&] { return tray.toolTip() == "Brindlet, paused, an agent is waiting for you"; }));
   EXPECT_TRUE(find(tray.menu(), "Pause All Triggers")->isChecked());
   find(tray.menu(), "Pause All Triggers")->trigger();
   EXPECT_FALSE(app.isPaused());

@@ -1,10 +1,14 @@
 #include "gui/tray/tray.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 
 #include <chrono>
 
 #include "gui/mark/mark.h"
+#include "desktop/x11_session.h"
 #include "gui/tray/menu_filler.h"
 
 namespace brindlet {
@@ -12,6 +16,25 @@ namespace brindlet {
 namespace {
 
 constexpr std::string_view showTimerKey = "showTimerInMenuBar";
+const QString watcherName = QStringLiteral("org.kde.StatusNotifierWatcher");
+constexpr auto hostCheckEvery = std::chrono::milliseconds(250);
+
+// Whether a StatusNotifierWatcher runs with a host registered: what Qt asks before it sends
+// icons there.
+bool statusNotifierHostRuns() {
+  QDBusMessage ask = QDBusMessage::createMethodCall(watcherName, QStringLiteral("/StatusNotifierWatcher"),
+                                                    QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                    QStringLiteral("Get"));
+  ask << watcherName << QStringLiteral("IsStatusNotifierHostRegistered");
+  const QDBusMessage reply = QDBusConnection::sessionBus().call(ask, QDBus::Block, 1000);
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
+  return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toBool();
+}
+
+bool xembedTrayRuns() {
+  const std::unique_ptr<X11Session> session = openX11Session();
+  return session && session->hasTrayManager();
+}
 
 }  // namespace
 
@@ -30,13 +53,45 @@ Tray::Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defau
   connect(&model_, &AppModel::isPausedChanged, this, soon);
   // Relative times are as of the moment the menu opens.
   connect(&menu_, &QMenu::aboutToShow, this, &Tray::refresh);
-  icon_.setContextMenu(&menu_);
+  hostCheck_.setInterval(hostCheckEvery);
+  connect(&hostCheck_, &QTimer::timeout, this, &Tray::showOnceAHostRuns);
   refresh();
 }
 
 bool Tray::show() {
-  icon_.show();
-  return QSystemTrayIcon::isSystemTrayAvailable();
+  if (icon_) return true;
+  if (statusNotifierHostRuns() || xembedTrayRuns()) {
+    makeIcon();
+    if (QSystemTrayIcon::isSystemTrayAvailable()) return true;
+  }
+  watchForWatcher();
+  return false;
+}
+
+void Tray::makeIcon() {
+  icon_ = std::make_unique<QSystemTrayIcon>();
+  icon_->setContextMenu(&menu_);
+  shownMark_.reset();
+  refresh();
+  icon_->show();
+}
+
+// A watcher that appears is asked for its host until one is registered.
+void Tray::watchForWatcher() {
+  if (watcherWatch_) return;
+  watcherWatch_ = std::make_unique<QDBusServiceWatcher>(watcherName, QDBusConnection::sessionBus(),
+                                                        QDBusServiceWatcher::WatchForOwnerChange);
+  connect(watcherWatch_.get(), &QDBusServiceWatcher::serviceRegistered, this, [this] {
+    hostCheck_.start();
+    showOnceAHostRuns();
+  });
+  connect(watcherWatch_.get(), &QDBusServiceWatcher::serviceUnregistered, this, [this] { hostCheck_.stop(); });
+}
+
+void Tray::showOnceAHostRuns() {
+  if (icon_ || !statusNotifierHostRuns()) return;
+  hostCheck_.stop();
+  makeIcon();
 }
 
 std::vector<TrayMenu::Item> Tray::describe() const {
@@ -56,15 +111,15 @@ void Tray::refresh() {
   }
   const bool paused = model_.isPaused();
   const bool waiting = !model_.agents().waiting.empty();
-  if (shownMark_ != std::pair(paused, waiting)) {
-    icon_.setIcon(Mark::menuBarImage(paused, waiting));
+  if (icon_ && shownMark_ != std::pair(paused, waiting)) {
+    icon_->setIcon(Mark::menuBarImage(paused, waiting));
     shownMark_ = std::pair(paused, waiting);
   }
-  QString tip = Mark::menuBarDescription(paused, waiting);
+  toolTip_ = Mark::menuBarDescription(paused, waiting);
   if (const auto& countdown = model_.timerCountdown(); countdown && defaults_->boolValue(showTimerKey, true)) {
-    tip += QStringLiteral(" \u00B7 ") + QString::fromStdString(*countdown);
+    toolTip_ += QStringLiteral(" \u00B7 ") + QString::fromStdString(*countdown);
   }
-  if (icon_.toolTip() != tip) icon_.setToolTip(tip);
+  if (icon_ && icon_->toolTip() != toolTip_) icon_->setToolTip(toolTip_);
 }
 
 void Tray::choose(const TrayMenu::Item& item, bool checked) {

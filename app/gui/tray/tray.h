@@ -2,10 +2,16 @@
 // The tray icon (a StatusNotifierItem where a watcher runs, else XEmbed) and its menu, both
 // following the application object's published state. A tray can't show text beside its icon:
 // the soonest timer's countdown goes into the tooltip, after the description.
+//
+// Qt decides once per process, when its first tray icon is made, whether icons go to a
+// StatusNotifierWatcher, so the icon is made only once a tray runs: when none does at start
+// (the panel starts after the application), the icon is made when a watcher with a host
+// appears on the session bus.
 #include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QDBusServiceWatcher>
 
 #include <functional>
 #include <memory>
@@ -33,24 +39,32 @@ class Tray final : public QObject {
 
   Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defaults, QObject* parent = nullptr);
 
-  // Shows the icon; false when no tray host runs to show it.
+  // Shows the icon; false when no tray host runs to show it yet: it is shown once one appears.
   bool show();
 
   QMenu& menu() { return menu_; }
-  const QSystemTrayIcon& icon() const { return icon_; }
+  // The icon, once a tray runs to show it.
+  const QSystemTrayIcon* icon() const { return icon_.get(); }
+  const QString& toolTip() const { return toolTip_; }
   // The menu's description for the model's state now.
   std::vector<TrayMenu::Item> describe() const;
 
  private:
   void refresh();
   void choose(const TrayMenu::Item& item, bool checked);
+  void makeIcon();
+  void watchForWatcher();
+  void showOnceAHostRuns();
 
   AppModel& model_;
   Actions actions_;
   std::shared_ptr<UserDefaults> defaults_;
   QMenu menu_;
-  QSystemTrayIcon icon_;
+  std::unique_ptr<QSystemTrayIcon> icon_;
+  QString toolTip_;
   QTimer refreshSoon_;
+  QTimer hostCheck_;  // while a watcher runs without a host and no icon is shown
+  std::unique_ptr<QDBusServiceWatcher> watcherWatch_;
   std::vector<TrayMenu::Item> shown_;
   std::optional<std::pair<bool, bool>> shownMark_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <asio/io_context.hpp>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -295,6 +297,41 @@ TEST_F(ProcessRunnerTest, LaunchedProgramsRunOnTheirOwnAndRestartInTheirSlot) {
   runner.launch("/bin/sh", {"-c", script}, "other");
   EXPECT_TRUE(eventuallyHoldsLines(log, {"start", "stopped", "start", "start"}));
   EXPECT_THROW(runner.launch("/nonesuch/program", {}), BrindletError);
+}
+
+// The children of this process that have ended and not been reaped.
+int zombieChildren() {
+  int zombies = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (name) state ppid ...; the name may hold spaces and parentheses.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    char state = 0;
+    pid_t parent = 0;
+    if (rest >> state >> parent && state == 'Z' && parent == getpid()) ++zombies;
+  }
+  return zombies;
+}
+
+bool eventuallyNoZombieChildren() {
+  for (int i = 0; i < 200 && zombieChildren() > 0; ++i) std::this_thread::sleep_for(10ms);
+  return zombieChildren() == 0;
+}
+
+TEST_F(ProcessRunnerTest, LaunchedProgramsAreReapedWhenTheyEndWithoutAnotherLaunch) {
+  {
+    ProcessRunner runner;
+    runner.launch("/bin/true", {});
+    runner.launch("/bin/sh", {"-c", "exit 3"}, "slot");
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(eventuallyNoZombieChildren());
+    runner.launch("/bin/sh", {"-c", "sleep 0.2"});
+  }
+  // Also once the runner that launched it is gone.
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(eventuallyNoZombieChildren());
 }
 
 TEST(TrimmingTrailingNewlines, RemovesOnlyLineBreaksAtTheEnd) {

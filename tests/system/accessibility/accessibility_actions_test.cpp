@@ -63,8 +63,9 @@ TEST_F(AccessibilityActionsTest, SettingKeyAndLayoutErrorsComeBeforeThePermissio
   }
   EXPECT_EQ(permission->requests, 0);
   const std::string permissionSentence =
-      "Brindlet needs permission to control your Mac. Turn it on in System Settings \u203A Privacy & Security "
-      "\u203A Accessibility, then try again.";
+      "Brindlet can't control other apps because the desktop's accessibility service (AT-SPI) is off and "
+      "couldn't be switched on: install at-spi2-core or turn on assistive technologies in the desktop's settings, "
+      "then try again.";
   for (std::string type : {"menuItem", "pressButton", "moveWindow", "readWindow", "pressKeys", "typeText"}) {
     EXPECT_EQ(failure(type, {{"path", "File"}, {"title", "OK"}, {"keys", "cmd+4"}, {"text", ""}}), permissionSentence)
         << type;

@@ -20,8 +20,9 @@ using Role = AccessibleRole;
 using testing::FakeAccessibleTree;
 
 constexpr const char* permissionSentence =
-    "Brindlet needs permission to control your Mac. Turn it on in System Settings \u203A Privacy & Security "
-    "\u203A Accessibility, then try again.";
+    "Brindlet can't control other apps because the desktop's accessibility service (AT-SPI) is off and couldn't "
+    "be switched on: install at-spi2-core or turn on assistive technologies in the desktop's settings, then try "
+    "again.";
 
 struct FakePlacement : WindowPlacement {
   std::optional<Window> windowOf(const std::vector<int>& pids) override {
@@ -116,6 +117,14 @@ TEST_F(AccessibilityTest, WithoutPermissionItAsksOnceAndFailsEveryTime) {
   EXPECT_EQ(permission->requests, 1);
   permission->granted = true;
   EXPECT_NO_THROW(run(ax.requireAccess()));
+}
+
+TEST_F(AccessibilityTest, TheStepThatSwitchesAccessibilityOnGoesOn) {
+  permission->granted = false;
+  permission->switchesOn = true;
+  Accessibility ax = accessibility();
+  EXPECT_NO_THROW(run(ax.requireAccess()));
+  EXPECT_EQ(permission->requests, 1);
 }
 
 TEST_F(AccessibilityTest, FindsTheAppByIdThenByNameOrTheOneInFront) {

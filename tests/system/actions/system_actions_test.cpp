@@ -88,8 +88,9 @@ TEST_F(SystemActionsTest, LinksAndFilesGoToTheOpenerAsURLsOrAbsolutePaths) {
   EXPECT_EQ(failure("openURL", {{"url", "example"}}), "\u201Cexample\u201D isn't a valid URL");
   EXPECT_TRUE(processes->runs.empty());
   run("openURL", {{"url", " https://example.com/a b "}});
-  EXPECT_EQ(processes->runs.back().arguments, std::vector<std::string>{"https://example.com/a b"});
-  processes->results["/usr/bin/xdg-open"] = ProcessResult{"", "", 4};
+  EXPECT_EQ(processes->runs.back().executable, "/usr/bin/gio");
+  EXPECT_EQ(processes->runs.back().arguments, (std::vector<std::string>{"open", "https://example.com/a b"}));
+  processes->results["/usr/bin/gio"] = ProcessResult{"", "", 4};
   EXPECT_EQ(failure("openURL", {{"url", "nonesuch:x"}}), "Nothing could open nonesuch:x");
   processes->results.clear();
 
@@ -100,11 +101,11 @@ TEST_F(SystemActionsTest, LinksAndFilesGoToTheOpenerAsURLsOrAbsolutePaths) {
   std::filesystem::current_path(folder.path());
   run("openFile", {{"path", "-rf"}});
   std::filesystem::current_path(previous);
-  EXPECT_EQ(processes->runs.back().arguments, std::vector<std::string>{(folder / "-rf").string()});
+  EXPECT_EQ(processes->runs.back().arguments, (std::vector<std::string>{"open", (folder / "-rf").string()}));
 
   EXPECT_EQ(run("composePost", {{"text", "Hello"}, {"link", "abc"}})["length"], Value(9));
   EXPECT_EQ(run("composePost", {{"text", "Hello"}, {"channel", "nonesuch"}})["length"], Value(5));
-  EXPECT_TRUE(processes->runs.back().arguments[0].starts_with("https://x.com/"));
+  EXPECT_TRUE(processes->runs.back().arguments[1].starts_with("https://x.com/"));
 }
 
 TEST_F(SystemActionsTest, QuittingAnAppThatIsNotRunning) {

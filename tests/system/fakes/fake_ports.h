@@ -90,10 +90,12 @@ struct FakeDisplayServer : DisplayServer {
   asio::awaitable<std::optional<ActiveWindow>> activeWindow() override { co_return window; }
   asio::awaitable<std::optional<int>> monitorCount() override { co_return monitors; }
   asio::awaitable<std::optional<double>> idleSeconds() override { co_return idle; }
+  asio::awaitable<std::vector<ActiveWindow>> clientWindows() override { co_return clients; }
   void watch(asio::any_io_executor e, std::function<void(DisplayChange)> h) override {
     handlers.add(std::move(e), std::move(h));
   }
   std::optional<ActiveWindow> window;
+  std::vector<ActiveWindow> clients;
   std::optional<int> monitors;
   std::optional<double> idle;
   Handlers<DisplayChange> handlers;
@@ -145,9 +147,11 @@ struct FakeAccessibility : AccessibilityPermission {
   asio::awaitable<bool> isGranted() override { co_return granted; }
   asio::awaitable<void> request() override {
     ++requests;
+    if (switchesOn) granted = true;
     co_return;
   }
   bool granted = true;
+  bool switchesOn = false;  // whether asking switches it on
   int requests = 0;
 };
 

@@ -157,7 +157,6 @@ TEST_F(OnADisplay, AnErasedCodeWithACombiningMarkGetsFourBackSpaces) {
   std::vector<std::string> matched;
   auto input = std::make_shared<X11KeyboardInput>();
   TypingWatcher watcher(driver.io.get_executor(), input, std::make_shared<X11KeyPresses>(),
-                        std::make_shared<testing::FakeAccessibility>(),
                         [] { return Timestamp(); },
                         [&](TriggerEvent event) {
                           matched.push_back(event.payload().at("abbreviation").stringValue());

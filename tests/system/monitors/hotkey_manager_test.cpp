@@ -108,6 +108,20 @@ TEST_F(HotkeyManagerTest, TheSameMapKeepsReportingItsRefusalsAndANewMapReplacesE
   EXPECT_EQ(grabs->watches, 1);
 }
 
+TEST_F(HotkeyManagerTest, AHotkeyAnotherProgramHoldsIsSaidOnceOnStandardErrorUntilItChanges) {
+  grabs->refusedKeys = {0};
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(manager->registerHotkeys(three), std::vector<Uuid>{second});
+  // Registered again with another map that still holds it: not said again.
+  EXPECT_EQ(manager->registerHotkeys({{second, three.at(second)}}), std::vector<Uuid>{second});
+  // Another combination refused for the same trigger is a new conflict.
+  EXPECT_EQ(manager->registerHotkeys({{second, Hotkey{0, 0x40000, "\u2303A"}}}), std::vector<Uuid>{second});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "The keyboard shortcut \u2318A is already taken by another program, so it won't start its macro.\n"
+            "The keyboard shortcut \u2303A is already taken by another program, so it won't start its macro.\n");
+  EXPECT_TRUE(problems.empty());
+}
+
 TEST_F(HotkeyManagerTest, WithoutAnX11DisplayEveryHotkeyIsRefusedAndThatIsSaidOnce) {
   const char* display = std::getenv("DISPLAY");
   const std::string saved = display ? display : "";

@@ -147,5 +147,26 @@ TEST_F(ScreenshotWatcherTest, WatchesPicturesAndItsScreenshotsFolderOnceThatAppe
   EXPECT_EQ(names(), (std::vector<std::string>{"Screenshot a.png"}));
 }
 
+TEST_F(ScreenshotWatcherTest, APicturesFolderMadeAfterTheStartIsWatchedWithWhatItAlreadyHolds) {
+  fs::remove_all(pictures);
+  pictures = dir / "made/later/Pictures";
+  watcher.start();
+  EXPECT_EQ(folders->folders, (std::vector<WatchedFolder>{{dir.path().string()}}));
+
+  fs::create_directories(dir / "made");
+  folders->handler((dir / "made").string(), true);
+  EXPECT_EQ(folders->folders, (std::vector<WatchedFolder>{{(dir / "made").string()}}));
+  // The rest of the path made at once, with a screenshot already saved in it.
+  fs::create_directories(pictures / "Screenshots");
+  make("Screenshot early.png", 1s, pictures / "Screenshots");
+  make("Screenshot old.png", 120s, pictures / "Screenshots");
+  folders->handler((dir / "made/later").string(), true);
+  EXPECT_EQ(folders->folders, (std::vector<WatchedFolder>{{pictures.string()},
+                                                          {(pictures / "Screenshots").string()}}));
+  EXPECT_EQ(names(), std::vector<std::string>{"Screenshot early.png"});
+  folders->handler(make("Screenshot next.png"), true);
+  EXPECT_EQ(names(), std::vector<std::string>{"Screenshot next.png"});
+}
+
 }  // namespace
 }  // namespace brindlet

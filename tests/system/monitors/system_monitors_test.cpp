@@ -237,7 +237,8 @@ TEST_F(SystemMonitorsTest, TheScreenshotWatcherStartsWhenFirstNeededAndStopsWhen
   EXPECT_EQ(screenshotFolders->calls, 0);
   hub->configure(Needs{.screenshots = true});
   driver.drain();
-  EXPECT_EQ(screenshotFolders->folders, (std::vector<WatchedFolder>{{"/home/anna/Pictures"}}));
+  // No /home/anna here: its making is waited for in the nearest folder above that exists.
+  EXPECT_EQ(screenshotFolders->folders, (std::vector<WatchedFolder>{{"/home"}}));
   hub->configure(Needs{});
   driver.drain();
   EXPECT_TRUE(screenshotFolders->folders.empty());

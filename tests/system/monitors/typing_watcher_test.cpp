@@ -43,11 +43,9 @@ class TypingWatcherTest : public ::testing::Test {
   std::shared_ptr<testing::FakeKeyboardInput> keyboard =
       std::make_shared<testing::FakeKeyboardInput>();
   std::shared_ptr<testing::FakeKeyPresses> keys = std::make_shared<testing::FakeKeyPresses>();
-  std::shared_ptr<testing::FakeAccessibility> access =
-      std::make_shared<testing::FakeAccessibility>();
   std::vector<TriggerEvent> events;
   std::vector<std::string> problems;
-  TypingWatcher watcher{driver.io.get_executor(), keyboard, keys, access,
+  TypingWatcher watcher{driver.io.get_executor(), keyboard, keys,
                         [] { return Timestamp(1'700'000'000s); },
                         [this](TriggerEvent e) { events.push_back(std::move(e)); },
                         [this](std::string text) { problems.push_back(std::move(text)); }};
@@ -137,15 +135,6 @@ TEST_F(TypingWatcherTest, AnErasedCodeGetsOneBackSpacePerCharacterAndTheirEchoIs
   keyboard->type("ig");
   driver.drain();
   EXPECT_EQ(typed(), (std::vector<std::string>{code, "sig", "sig"}));
-}
-
-TEST_F(TypingWatcherTest, WithoutAccessibilityTheCodeStaysAndStillCounts) {
-  access->granted = false;
-  watcher.configure({{"sig", true}});
-  keyboard->type("sig");
-  settle();
-  EXPECT_EQ(typed(), std::vector<std::string>{"sig"});
-  EXPECT_TRUE(keys->pressed.empty());
 }
 
 TEST_F(TypingWatcherTest, AKeyboardThatCantBeListenedToIsSaidOnceAndTriedAgainAtEachChange) {

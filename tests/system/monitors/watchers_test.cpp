@@ -42,9 +42,37 @@ class WindowWatcherTest : public ::testing::Test {
   std::shared_ptr<testing::FakeAccessibility> access =
       std::make_shared<testing::FakeAccessibility>();
   Recorder recorder;
-  WindowWatcher watcher{driver.io.get_executor(), front, access, [] { return at; },
+  WindowWatcher watcher{driver.io.get_executor(), front, nullptr, access, [] { return at; },
                         recorder.emit()};
 };
+
+TEST(WindowWatcherOnADisplay, ReadsWhenTheDisplaySaysTheWindowOrItsTitleChangedWithoutAccessibility) {
+  testing::IoDriver driver;
+  auto front = std::make_shared<testing::FakeFrontWindow>();
+  auto display = std::make_shared<testing::FakeDisplayServer>();
+  auto access = std::make_shared<testing::FakeAccessibility>();
+  access->granted = false;  // the accessibility bus is off: windows are read all the same
+  Recorder recorder;
+  WindowWatcher watcher{driver.io.get_executor(), front, display, access, [] { return at; }, recorder.emit()};
+  const auto change = [&](std::string title, DisplayChange what) {
+    front->window = WindowOfApp{10, std::move(title), "XTerm", "debian-xterm"};
+    display->handlers(what);
+    driver.drain();
+  };
+  front->window = WindowOfApp{10, "~", "XTerm", "debian-xterm"};
+  watcher.configure(true);
+  driver.drain();
+  EXPECT_TRUE(watcher.isWatching());
+  change("vim notes.txt", DisplayChange::windowTitle);
+  change("~", DisplayChange::activeWindow);
+  change("top", DisplayChange::monitors);  // not a window change: not read
+  watcher.configure(false);
+  change("htop", DisplayChange::windowTitle);
+  EXPECT_FALSE(watcher.isWatching());
+  EXPECT_EQ(recorder.payloads(),
+            (std::vector<Value::Dict>{{{"title", "vim notes.txt"}, {"appName", "XTerm"}, {"bundleID", "debian-xterm"}},
+                                      {{"title", "~"}, {"appName", "XTerm"}, {"bundleID", "debian-xterm"}}}));
+}
 
 TEST_F(WindowWatcherTest, TheFirstReadingIsTheBaselineThenEveryNewWindowOrTitleCounts) {
   show(10, "Downloads");

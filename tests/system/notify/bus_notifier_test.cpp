@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <systemd/sd-bus.h>
 
+#include <algorithm>
 #include <asio/io_context.hpp>
 #include <cstdint>
 #include <memory>
@@ -33,7 +34,8 @@ struct Shown {
   std::vector<std::string> actions;
 };
 
-// Answers Notify with 1, 2, 3 ... and keeps what each carried (the hints are not read).
+// Answers Notify with 1, 2, 3 ... and keeps what each carried (the hints are not read);
+// GetCapabilities lists `capabilities`.
 class NotificationServer {
  public:
   explicit NotificationServer(asio::io_context& io)
@@ -50,9 +52,18 @@ class NotificationServer {
   }
 
   std::vector<Shown> shown;
+  std::vector<std::string> capabilities;
 
  private:
   int notify(sd_bus_message* call) {
+    if (sd_bus_message_is_method_call(call, server, "GetCapabilities") > 0) {
+      // At most three, as the tests list them.
+      std::vector<std::string> listed = capabilities;
+      listed.resize(3);
+      sd_bus_reply_method_return(call, "as", static_cast<int>(std::min<std::size_t>(capabilities.size(), 3)),
+                                 listed[0].c_str(), listed[1].c_str(), listed[2].c_str());
+      return 1;
+    }
     if (sd_bus_message_is_method_call(call, server, "Notify") <= 0) return 0;
     const char* app = nullptr;
     std::uint32_t replaces = 0;
@@ -95,6 +106,26 @@ TEST(BusNotifier, ShowsTheNotificationWithTheClickOnlyWhenItDoesSomething) {
   EXPECT_THAT(notifications.shown[0].actions, ::testing::ElementsAre("default", "Open"));
   EXPECT_EQ(notifications.shown[1].summary, AppInfo::name);  // a summary is never empty
   EXPECT_TRUE(notifications.shown[1].actions.empty());
+}
+
+TEST(BusNotifier, TheBodyIsEscapedOnlyWhereTheServerReadsMarkup) {
+  BRINDLET_REQUIRE_SESSION_BUS();
+  testing::PrivateSessionBus privateBus;
+  asio::io_context io;
+  NotificationServer notifications(io);
+  auto notifier = BusNotifier::make(std::make_shared<LazyBusClient>(SdBusConnection::Kind::session),
+                                    std::make_shared<testing::RecordingProcesses>(), "/usr/bin/xdg-open");
+  const std::string body = "Body text with <b>tags</b> & amp < 5 \"it's\"";
+  notifications.capabilities = {"actions", "body"};
+  awaitOn(io, notifier->post("Plain", body, false, NotificationClick()));
+  notifications.capabilities = {"actions", "body", "body-markup"};
+  awaitOn(io, notifier->post("Markup <i>", body, false, NotificationClick()));
+
+  ASSERT_EQ(notifications.shown.size(), 2u);
+  EXPECT_EQ(notifications.shown[0].body, body);
+  EXPECT_EQ(notifications.shown[1].body,
+            "Body text with &lt;b&gt;tags&lt;/b&gt; &amp; amp &lt; 5 &quot;it&apos;s&quot;");
+  EXPECT_EQ(notifications.shown[1].summary, "Markup <i>");  // the summary is always plain text
 }
 
 TEST(BusNotifier, TheServersClicksOpenRunOrAreHeldInOrder) {
