@@ -63,6 +63,7 @@ std::vector<std::filesystem::path> pluginAppFolders(const UserDefaults& defaults
 ApplicationServices sharedServices(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
                                    const ApplicationCallbacks& callbacks, std::shared_ptr<Dialogs> dialogs) {
   ApplicationServices services;
+  services.executor = executor;
   services.files = ApplicationFiles::standard();
   services.defaults = std::make_shared<UserDefaults>();
   services.bus = bus;

@@ -57,6 +57,7 @@ class AppFixture : public ::testing::Test {
   AppModel& start() {
     model = std::make_unique<AppModel>(mainThread(), [this](ApplicationCallbacks callbacks) {
       ApplicationServices services;
+      services.executor = io_.get_executor();
       services.files = files();
       services.defaults = std::make_shared<UserDefaults>(support / "defaults.json");
       services.registry = catalogue;

@@ -53,8 +53,8 @@ TEST_F(StartUp, TheFirstStartSeedsThreeMacrosAndWritesThemWithTheirOrder) {
   AppModel& app = start();
   EXPECT_EQ(names(app.macros()),
             (std::vector<std::string>{"Tell Me When a Macro Fails", "Say Hello", "Disk Space Check"}));
-  ASSERT_TRUE(app.selection().has_value());
-  EXPECT_EQ(app.selection()->macro, app.macros().front().id);
+  ASSERT_TRUE(app.editor().selection().has_value());
+  EXPECT_EQ(app.editor().selection()->macro, app.macros().front().id);
   EXPECT_TRUE(app.loadErrors().empty());
   for (const Macro& macro : app.macros()) EXPECT_TRUE(fs::exists(fileOf(files().macros, macro))) << macro.name;
   std::vector<Uuid> order;
@@ -66,7 +66,7 @@ TEST_F(StartUp, AnEmptyMacrosFolderSeedsNothing) {
   fs::create_directories(files().macros);
   AppModel& app = start();
   EXPECT_TRUE(app.macros().empty());
-  EXPECT_FALSE(app.selection().has_value());
+  EXPECT_FALSE(app.editor().selection().has_value());
   EXPECT_TRUE(fs::is_empty(files().macros));
 }
 
