@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -20,6 +21,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/brindlet_error.h"
 #include "core/main_thread_executor.h"
 #include "gui/dialogs/qt_dialogs.h"
 #include "gui_application.h"
@@ -27,6 +29,20 @@
 
 namespace brindlet {
 namespace {
+
+// An alert or a prompt of a run; the awaitables are named before they are awaited (g++ 12 destroys
+// temporaries of a co_await expression twice).
+asio::awaitable<std::string> askedByAStep(QtDialogs& dialogs, bool prompt, CancellationToken run) {
+  const std::string title = "Go on?", message, initial;
+  if (!prompt) {
+    asio::awaitable<std::string> asking = dialogs.alert(title, message, {"OK"}, run);
+    std::string button = co_await std::move(asking);
+    co_return button;
+  }
+  asio::awaitable<std::optional<std::string>> asking = dialogs.prompt(title, message, initial, run);
+  std::optional<std::string> text = co_await std::move(asking);
+  co_return text.value_or("");
+}
 
 class QtDialogsTest : public ::testing::Test {
  protected:
@@ -78,7 +94,7 @@ class QtDialogsTest : public ::testing::Test {
 
 TEST_F(QtDialogsTest, AnAlertHasTheStepsButtonsTheFirstTheDefault) {
   const std::vector<std::string> buttons = KnownValues::list("Yes, No,  Maybe ,");
-  auto answer = ask<std::string>([&](QtDialogs& dialogs) { return dialogs.alert("Go on?", "It takes a while", buttons); });
+  auto answer = ask<std::string>([&](QtDialogs& dialogs) { return dialogs.alert("Go on?", "It takes a while", buttons, {}); });
   auto* box = qobject_cast<QMessageBox*>(shown());
   ASSERT_NE(box, nullptr);
   std::vector<std::string> texts;
@@ -94,7 +110,7 @@ TEST_F(QtDialogsTest, AnAlertHasTheStepsButtonsTheFirstTheDefault) {
 
 TEST_F(QtDialogsTest, APromptGivesTheFieldForOKAndNothingForCancel) {
   auto typed = ask<std::optional<std::string>>(
-      [](QtDialogs& dialogs) { return dialogs.prompt("Name", "Who's there?", "initial"); });
+      [](QtDialogs& dialogs) { return dialogs.prompt("Name", "Who's there?", "initial", {}); });
   QDialog* dialog = shown();
   ASSERT_NE(dialog, nullptr);
   dialog->findChild<QLineEdit*>()->setText("typed");
@@ -102,7 +118,7 @@ TEST_F(QtDialogsTest, APromptGivesTheFieldForOKAndNothingForCancel) {
   ASSERT_TRUE(answered(typed));
   EXPECT_EQ(typed.get(), "typed");
 
-  auto cancelled = ask<std::optional<std::string>>([](QtDialogs& dialogs) { return dialogs.prompt("", "", "kept"); });
+  auto cancelled = ask<std::optional<std::string>>([](QtDialogs& dialogs) { return dialogs.prompt("", "", "kept", {}); });
   dialog = shown();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->findChild<QLineEdit*>()->text(), "kept");
@@ -111,6 +127,21 @@ TEST_F(QtDialogsTest, APromptGivesTheFieldForOKAndNothingForCancel) {
   answers->button(QDialogButtonBox::Cancel)->click();
   ASSERT_TRUE(answered(cancelled));
   EXPECT_EQ(cancelled.get(), std::nullopt);
+}
+
+TEST_F(QtDialogsTest, ARunStoppedWhileItsDialogIsShownClosesIt) {
+  for (const bool prompt : {false, true}) {
+    SCOPED_TRACE(prompt ? "prompt" : "alert");
+    CancellationSource run;
+    auto answer =
+        ask<std::string>([&](QtDialogs& dialogs) { return askedByAStep(dialogs, prompt, run.token()); });
+    QPointer<QDialog> dialog = shown();
+    ASSERT_NE(dialog, nullptr);
+    run.cancel();
+    ASSERT_TRUE(answered(answer));
+    EXPECT_THROW(answer.get(), CancelledError);
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+  }
 }
 
 }  // namespace

@@ -24,8 +24,9 @@ namespace {
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 // Opens the dialog in front of whatever app is in front now and waits, on the main thread,
-// until it is finished; gives its result. Quitting the application rejects it.
-asio::awaitable<int> answered(QDialog& dialog) {
+// until it is finished; gives its result. Quitting the application or cancelling rejects it;
+// a cancelled wait ends with CancelledError.
+asio::awaitable<int> answered(QDialog& dialog, CancellationToken cancellation) {
   asio::steady_timer finished(co_await asio::this_coro::executor, asio::steady_timer::time_point::max());
   int result = QDialog::Rejected;
   // Let go before the timer does, however the wait ends.
@@ -37,32 +38,39 @@ asio::awaitable<int> answered(QDialog& dialog) {
     finished.cancel();
   })};
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &dialog, &QDialog::reject);
+  // The registration ends (waiting for a running callback) before the dialog goes.
+  const CancellationRegistration onStop = cancellation.onCancel([&dialog] {
+    QMetaObject::invokeMethod(&dialog, [&dialog] { dialog.reject(); }, Qt::QueuedConnection);
+  });
   dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
   dialog.open();
   dialog.raise();
   dialog.activateWindow();
   co_await finished.async_wait(asio::experimental::as_tuple(asio::use_awaitable));
+  cancellation.checkCancelled();
   co_return result;
 }
 
 }  // namespace
 
 asio::awaitable<std::string> QtDialogs::alert(std::string title, std::string message,
-                                              std::vector<std::string> buttons) {
+                                              std::vector<std::string> buttons, CancellationToken cancellation) {
   return asio::co_spawn(
       mainThread_,
-      showAlert(std::move(title), std::move(message), std::move(buttons)), asio::use_awaitable);
+      showAlert(std::move(title), std::move(message), std::move(buttons), std::move(cancellation)),
+      asio::use_awaitable);
 }
 
 asio::awaitable<std::optional<std::string>> QtDialogs::prompt(std::string title, std::string message,
-                                                              std::string initial) {
+                                                              std::string initial, CancellationToken cancellation) {
   return asio::co_spawn(
       mainThread_,
-      showPrompt(std::move(title), std::move(message), std::move(initial)), asio::use_awaitable);
+      showPrompt(std::move(title), std::move(message), std::move(initial), std::move(cancellation)),
+      asio::use_awaitable);
 }
 
 asio::awaitable<std::string> QtDialogs::showAlert(std::string title, std::string message,
-                                                  std::vector<std::string> buttons) {
+                                                  std::vector<std::string> buttons, CancellationToken cancellation) {
   QMessageBox box;
   box.setWindowTitle(qt(std::string(AppInfo::name)));
   box.setText(qt(title));
@@ -70,7 +78,7 @@ asio::awaitable<std::string> QtDialogs::showAlert(std::string title, std::string
   std::vector<QAbstractButton*> added;
   for (const std::string& button : buttons) added.push_back(box.addButton(qt(button), QMessageBox::AcceptRole));
   if (!added.empty()) box.setDefaultButton(static_cast<QPushButton*>(added.front()));
-  co_await answered(box);
+  co_await answered(box, std::move(cancellation));
   for (std::size_t i = 0; i < added.size(); ++i) {
     if (box.clickedButton() == added[i]) co_return buttons[i];
   }
@@ -78,7 +86,8 @@ asio::awaitable<std::string> QtDialogs::showAlert(std::string title, std::string
 }
 
 asio::awaitable<std::optional<std::string>> QtDialogs::showPrompt(std::string title, std::string message,
-                                                                  std::string initial) {
+                                                                  std::string initial,
+                                                                  CancellationToken cancellation) {
   QDialog dialog;
   dialog.setWindowTitle(qt(std::string(AppInfo::name)));
   auto* layout = new QVBoxLayout(&dialog);
@@ -102,7 +111,7 @@ asio::awaitable<std::optional<std::string>> QtDialogs::showPrompt(std::string ti
   QObject::connect(answers, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(answers, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   field->setFocus();
-  const int result = co_await answered(dialog);
+  const int result = co_await answered(dialog, std::move(cancellation));
   if (result != QDialog::Accepted) co_return std::nullopt;
   co_return field->text().toStdString();
 }
