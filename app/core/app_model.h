@@ -1,9 +1,10 @@
 #pragma once
 // The application object: the one long-lived object of the running application. It takes the
-// services the composition root builds, loads or seeds the macros, routes the services' events
-// to the engine, records runs, saves edits and hands them on, answers agents' run requests,
-// and publishes the state that the windows show: every published property has its own change
-// signal.
+// services the composition root builds, loads or seeds the macros, records runs, saves edits
+// and hands them on, answers agents' run requests, and publishes the data that the windows
+// show: every published property has its own change signal, and the macro list also says what
+// each change did (macroListChanged). What the windows show of it (selection, open cards,
+// sheets, drags) is its EditorState.
 //
 // The services' trigger events go from their own threads straight to the engine (TriggerRoute);
 // the object hears of those it shows (apps brought forward, agents' events) beside them.
