@@ -49,7 +49,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   showOnboarding_ = !services_.defaults->boolValue("hasOnboarded");
   registry_ = services_.registry();
   store_.emplace(files.macros);
-  usageStore_.emplace(files.usage);
+  usageStore_.emplace(SavedFile{files.usage, services_.engine.saver});
   proposals_.emplace(files.proposals);
   activity_ = ActivityLog::load(files.activity);
 }
@@ -201,6 +201,7 @@ void AppModel::prepareToQuit() {
     activitySaveSoon_.stop();
     saveActivity();
   }
+  services_.engine.saver->flush();
 }
 
 asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_executor main,

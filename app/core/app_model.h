@@ -226,7 +226,8 @@ class AppModel final : public QObject {
   void restore(std::vector<Macro> macros);
   // Puts an earlier version of a macro in place of the macro: an edit that can be undone.
   void restore(const MacroHistory::Version& version);
-  // Before the application quits: a pending synchronisation and activity save happen now.
+  // Before the application quits: a pending synchronisation and activity save happen now, and
+  // every file waiting in the saver is written before this returns.
   void prepareToQuit();
 
  Q_SIGNALS:

@@ -44,7 +44,7 @@ void AppModel::saveActivitySoon() {
 
 void AppModel::saveActivity() {
   activitySaveSoon_.stop();
-  activity_.save(services_.files.activity);
+  activity_.save(SavedFile{services_.files.activity, services_.engine.saver});
 }
 
 }  // namespace brindlet

@@ -67,7 +67,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   for (const Macro& macro : macros) order.push_back(macro.id);
   if (order != savedOrder_) {
     savedOrder_ = order;
-    MacroOrder::save(order, services_.files.order);
+    services_.engine.saver->save(services_.files.order, MacroOrder::text(order));
   }
   services_.engine.lastEvents->keepOnly(ids);
 

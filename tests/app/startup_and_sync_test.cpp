@@ -59,6 +59,7 @@ TEST_F(StartUp, TheFirstStartSeedsThreeMacrosAndWritesThemWithTheirOrder) {
   for (const Macro& macro : app.macros()) EXPECT_TRUE(fs::exists(fileOf(files().macros, macro))) << macro.name;
   std::vector<Uuid> order;
   for (const Macro& macro : app.macros()) order.push_back(macro.id);
+  flushSaves();
   EXPECT_EQ(MacroOrder::load(files().order), order);
 }
 
@@ -104,6 +105,7 @@ TEST_F(Sync, WritesOnlyWhatChanged) {
   ASSERT_TRUE(until([&] { return nameOnDisk(fileOf(files().macros, a)) == "A2"; }));
   EXPECT_EQ(versionsOf(files().history, a), 1u);
   EXPECT_EQ(versionsOf(files().history, b), 0u);
+  flushSaves();
   EXPECT_EQ(written(files().order), orderWritten);
 
   // A second rename soon after keeps no further version; a reorder writes the order alone.
