@@ -84,6 +84,7 @@ ApplicationServices sharedServices(asio::any_io_executor executor, std::shared_p
                                    const ApplicationCallbacks& callbacks, std::shared_ptr<Dialogs> dialogs,
                                    std::shared_ptr<CalendarAccess> calendar) {
   ApplicationServices services;
+  services.executor = executor;
   services.files = ApplicationFiles::standard();
   services.defaults = std::make_shared<UserDefaults>();
   services.bus = bus;

@@ -58,6 +58,8 @@ struct ApplicationCallbacks {
 };
 
 struct ApplicationServices {
+  // The services' own thread: trigger events are handed to the engine from tasks there.
+  asio::any_io_executor executor;
   ApplicationFiles files;
   std::shared_ptr<UserDefaults> defaults;
   EngineAssembly engine;

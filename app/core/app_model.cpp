@@ -3,17 +3,15 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
 #include <asio/post.hpp>
 #include <exception>
 #include <utility>
 
 #include "base/brindlet_error.h"
+#include "core/detached_task.h"
 #include "core/quick_run.h"
 #include "templates/samples.h"
 #include "model/macro_order.h"
-#include "plugins/plugin_catalogue.h"
 
 namespace brindlet {
 
@@ -33,7 +31,7 @@ std::function<void(Args...)> onMain(asio::any_io_executor main, QPointer<AppMode
 
 AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler& assemble, bool isPreview,
                    QObject* parent)
-    : QObject(parent), main_(std::move(mainThread)), isPreview_(isPreview) {
+    : QObject(parent), main_(std::move(mainThread)), isPreview_(isPreview), editor_([this] { return services_.now(); }) {
   syncSoon_.setSingleShot(true);
   syncSoon_.setInterval(250);
   connect(&syncSoon_, &QTimer::timeout, this, [this] { sync(macros_); });
@@ -44,6 +42,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   connect(&countdownTick_, &QTimer::timeout, this, &AppModel::refreshCountdown);
 
   services_ = assemble(callbacks());
+  triggers_->connect(services_.engine.engine, services_.executor, services_.now);
   const ApplicationFiles& files = services_.files;
   history_.emplace(files.history);
   history_->spacing = 600;
@@ -51,7 +50,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   showOnboarding_ = !services_.defaults->boolValue("hasOnboarded");
   registry_ = services_.registry();
   store_.emplace(files.macros);
-  usageStore_.emplace(files.usage);
+  usageStore_.emplace(SavedFile{files.usage, services_.engine.saver});
   proposals_.emplace(files.proposals);
   activity_ = ActivityLog::load(files.activity);
 }
@@ -84,43 +83,64 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
   usage_ = usageStore_->load();
   sync(macros_);
   startPermissionTimer();
-  spawn(startUp(QPointer<AppModel>(this), main_, services_));
+  spawn("start the application", startUp(QPointer<AppModel>(this), main_, services_));
 }
 
 AppModel::~AppModel() = default;
 
+namespace {
+
+bool isAppActivation(const TriggerEvent& event) {
+  const Value::Dict& payload = event.payload();
+  const auto kind = payload.find("event");
+  return event.type() == "app" && kind != payload.end() && kind->second.stringValue() == "activated" &&
+         payload.contains("bundleID");
+}
+
+}  // namespace
+
+// Trigger events go to the engine on the thread that raised them; what the windows show of
+// them follows on the main thread.
 ApplicationCallbacks AppModel::callbacks() {
   QPointer<AppModel> self(this);
+  std::shared_ptr<TriggerRoute> route = triggers_;
+  auto attend = onMain<TriggerEvent>(main_, self, [](AppModel& model, TriggerEvent event) {
+    model.attendActivatedApp(event);
+  });
+  auto noteAgent = onMain<TriggerEvent>(main_, self, [](AppModel& model, TriggerEvent event) {
+    model.noteAgent(event);
+  });
+  auto quickRun = onMain<>(main_, self, [](AppModel& model) { model.toggleQuickRun(); });
   return ApplicationCallbacks{
-      .monitorEvent = onMain<TriggerEvent>(main_, self, [](AppModel& model, TriggerEvent event) {
-        model.route(std::move(event));
-      }),
-      .pluginEvent = onMain<TriggerEvent>(main_, self, [](AppModel& model, TriggerEvent event) {
-        model.noteAgent(event);
-        model.handle(std::move(event));
-      }),
+      .monitorEvent =
+          [route, attend](TriggerEvent event) {
+            if (isAppActivation(event)) attend(event);
+            route->handle(std::move(event));
+          },
+      .pluginEvent =
+          [route, noteAgent](TriggerEvent event) {
+            noteAgent(event);
+            route->handle(std::move(event));
+          },
       .pluginsChanged = onMain<std::vector<PluginHost::Installed>, std::vector<std::string>>(
           main_, self,
           [](AppModel& model, std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems) {
             model.installedPlugins(std::move(plugins), std::move(problems));
           }),
-      .paymentEvent = onMain<TriggerEvent>(main_, self, [](AppModel& model, TriggerEvent event) {
-        model.handle(std::move(event));
-      }),
-      .hotkeyPressed = onMain<Uuid, Hotkey>(main_, self, [](AppModel& model, Uuid id, Hotkey hotkey) {
-        model.hotkeyPressed(id, hotkey);
-      }),
+      .paymentEvent = [route](TriggerEvent event) { route->handle(std::move(event)); },
+      .hotkeyPressed =
+          [route, quickRun](Uuid id, Hotkey hotkey) {
+            if (id == QuickRun::id()) return quickRun();
+            route->hotkeyPressed(id, hotkey);
+          },
       .monitorProblem = onMain<std::string>(main_, self, [](AppModel& model, std::string text) {
         model.addLoadError(std::move(text));
       }),
   };
 }
 
-void AppModel::spawn(asio::awaitable<void> work) {
-  asio::co_spawn(main_, std::move(work), [](std::exception_ptr error) {
-    // A task's failure ends that task; the application goes on.
-    (void)error;
-  });
+void AppModel::spawn(std::string what, asio::awaitable<void> work) {
+  startDetached(main_, std::move(what), std::move(work));
 }
 
 void AppModel::load() {
@@ -134,24 +154,22 @@ void AppModel::load() {
     macros_ = {MacroTemplate::failureAlert().build(), Samples::hello(), Samples::diskSpace()};
   }
   loadErrors_ = std::move(loaded.errors);
-  if (!macros_.empty()) selection_ = SidebarItem{SidebarItem::Kind::macro, macros_.front().id};
+  if (!macros_.empty()) editor_.setSelection(SidebarItem{SidebarItem::Kind::macro, macros_.front().id});
 }
 
 void AppModel::setMacros(std::vector<Macro> macros) {
-  noteChange(macros);
+  const MacroListDiff diff = MacroListDiff::between(macros_, macros);
+  noteChange(macros, diff);
   macros_ = std::move(macros);
+  if (!diff.empty()) Q_EMIT macroListChanged(diff);
   Q_EMIT macrosChanged();
   if (!isPreview_) syncSoon_.start();
-}
-
-void AppModel::setSelection(std::optional<SidebarItem> selection) {
-  publish(selection_, std::move(selection), &AppModel::selectionChanged);
 }
 
 void AppModel::setPaused(bool paused) {
   isPaused_ = paused;
   Q_EMIT isPausedChanged();
-  spawn([](std::shared_ptr<Engine> engine, bool paused) -> asio::awaitable<void> {
+  spawn("pause or resume the macros", [](std::shared_ptr<Engine> engine, bool paused) -> asio::awaitable<void> {
     co_await engine->setPaused(paused);
   }(services_.engine.engine, paused));
 }
@@ -167,66 +185,16 @@ void AppModel::addLoadError(std::string text) {
   Q_EMIT loadErrorsChanged();
 }
 
-// A system event: the app brought to the front also attends to its waiting agents' sessions.
-void AppModel::route(TriggerEvent event) {
-  const Value::Dict& payload = event.payload();
-  const auto kind = payload.find("event");
-  const auto app = payload.find("bundleID");
-  if (event.type() == "app" && kind != payload.end() && kind->second.stringValue() == "activated" &&
-      app != payload.end()) {
-    agents_.attended(app->second.stringValue());
-    Q_EMIT agentsChanged();
-  }
-  handle(std::move(event));
-}
-
-void AppModel::handle(TriggerEvent event) {
-  spawn([](std::shared_ptr<Engine> engine, TriggerEvent event) -> asio::awaitable<void> {
-    co_await engine->handle(std::move(event));
-  }(services_.engine.engine, std::move(event)));
+void AppModel::attendActivatedApp(const TriggerEvent& event) {
+  const auto app = event.payload().find("bundleID");
+  if (app == event.payload().end()) return;
+  agents_.attended(app->second.stringValue());
+  Q_EMIT agentsChanged();
 }
 
 void AppModel::hotkeyPressed(const Uuid& id, const Hotkey& hotkey) {
   if (id == QuickRun::id()) return toggleQuickRun();
-  handle(TriggerEvent("hotkey", {{"triggerID", Value(id.string())}, {"key", Value(hotkey.display)}}, services_.now()));
-}
-
-void AppModel::stopTimer(const std::string& name) {
-  spawn([](std::shared_ptr<TimerCenter> timers, std::string name) -> asio::awaitable<void> {
-    co_await timers->stop(std::move(name));
-  }(services_.engine.timers, name));
-}
-
-void AppModel::setGlobal(const std::string& name, Value value) {
-  spawn([](std::shared_ptr<GlobalStore> globals, std::string name, Value value) -> asio::awaitable<void> {
-    co_await globals->set(std::move(name), std::move(value));
-  }(services_.engine.globals, name, std::move(value)));
-}
-
-void AppModel::removeGlobal(const std::string& name) {
-  spawn([](std::shared_ptr<GlobalStore> globals, std::string name) -> asio::awaitable<void> {
-    co_await globals->remove(std::move(name));
-  }(services_.engine.globals, name));
-}
-
-int AppModel::paymentProblemCount() const {
-  return static_cast<int>(std::count_if(paymentStatus_.begin(), paymentStatus_.end(),
-                                        [](const auto& entry) { return entry.second.needsAttention; }));
-}
-
-void AppModel::installedPlugins(std::vector<PluginHost::Installed> plugins,
-                                std::vector<std::string> problems) {
-  Registry registry = services_.registry();
-  for (const auto& plugin : plugins) addPlugin(registry, plugin.manifest, services_.plugins->transport());
-  registry_ = registry;
-  plugins_ = std::move(plugins);
-  pluginProblems_ = std::move(problems);
-  Q_EMIT registryChanged();
-  Q_EMIT pluginsChanged();
-  Q_EMIT pluginProblemsChanged();
-  spawn([](std::shared_ptr<Engine> engine, Registry registry) -> asio::awaitable<void> {
-    co_await engine->setRegistry(std::move(registry));
-  }(services_.engine.engine, std::move(registry)));
+  triggers_->hotkeyPressed(id, hotkey);
 }
 
 void AppModel::open(const std::vector<std::string>& uris) { external_.open(uris); }
@@ -240,6 +208,7 @@ void AppModel::prepareToQuit() {
     activitySaveSoon_.stop();
     saveActivity();
   }
+  services_.engine.saver->flush();
 }
 
 asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_executor main,
@@ -268,7 +237,7 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
   if (self) co_await services.plugins->start();
   if (self) {
     self->external_.setHandler([self, plugins = services.plugins](PluginEventMessage message) {
-      if (self) self->spawn(receive(plugins, std::move(message)));
+      if (self) self->spawn("pass on a plugin's event", receive(plugins, std::move(message)));
     });
   }
   // Files opened before now, then the proposals still waiting for a decision.
@@ -285,12 +254,12 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
   if (self) self->listenForAgentRuns();
   if (self) {
     self->external_.setRunHandler([self, engine](PluginProtocol::RunRequest request) {
-      if (self) self->spawn(runFromLink(engine, std::move(request)));
+      if (self) self->spawn("run the macro a link asked for", runFromLink(engine, std::move(request)));
     });
   }
   if (services.setOnRunMacro) {
     services.setOnRunMacro([main, engine](Uuid id) {
-      asio::co_spawn(main, runFromNotification(engine, id), asio::detached);
+      startDetached(main, "run the macro of a notification", runFromNotification(engine, id));
     });
   }
   if (self) {
@@ -340,13 +309,6 @@ asio::awaitable<void> AppModel::runFromNotification(std::shared_ptr<Engine> engi
 
 asio::awaitable<void> AppModel::runFromLink(std::shared_ptr<Engine> engine, PluginProtocol::RunRequest request) {
   co_await engine->runFromLink(request.macroID, std::move(request.inputs));
-}
-
-void AppModel::showPayments(std::vector<PaymentAccount> accounts, PaymentsMonitor::Statuses status) {
-  paymentAccounts_ = std::move(accounts);
-  paymentStatus_ = std::move(status);
-  Q_EMIT paymentAccountsChanged();
-  Q_EMIT paymentStatusChanged();
 }
 
 }  // namespace brindlet

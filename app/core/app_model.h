@@ -1,9 +1,13 @@
 #pragma once
 // The application object: the one long-lived object of the running application. It takes the
-// services the composition root builds, loads or seeds the macros, routes the services' events
-// to the engine, records runs, saves edits and hands them on, answers agents' run requests,
-// and publishes the state that the windows show: every published property has its own change
-// signal.
+// services the composition root builds, loads or seeds the macros, records runs, saves edits
+// and hands them on, answers agents' run requests, and publishes the data that the windows
+// show: every published property has its own change signal, and the macro list also says what
+// each change did (macroListChanged). What the windows show of it (selection, open cards,
+// sheets, drags) is its EditorState.
+//
+// The services' trigger events go from their own threads straight to the engine (TriggerRoute);
+// the object hears of those it shows (apps brought forward, agents' events) beside them.
 //
 // It lives on the main thread (the Qt event loop). The services run on the asio context; their
 // callbacks reach the object only through the main-thread executor, holding it by QPointer, so
@@ -24,10 +28,13 @@
 
 #include "agents/agent_activity.h"
 #include "core/binding.h"
+#include "core/editor_state.h"
 #include "core/external_events.h"
 #include "core/file_chooser.h"
+#include "core/macro_list_diff.h"
 #include "templates/macro_template.h"
 #include "core/pending_import.h"
+#include "core/trigger_route.h"
 #include "exchange/proposals.h"
 #include "monitors/system_monitors.h"
 #include "permissions/permissions.h"
@@ -40,14 +47,6 @@
 #include "stores/usage_store.h"
 
 namespace brindlet {
-
-// What the main window's sidebar has selected.
-struct SidebarItem {
-  enum class Kind { macro, activity, variables };
-  Kind kind = Kind::activity;
-  Uuid macro{};  // for Kind::macro
-  friend bool operator==(const SidebarItem&, const SidebarItem&) = default;
-};
 
 class AppModel final : public QObject {
   Q_OBJECT
@@ -85,11 +84,10 @@ class AppModel final : public QObject {
 
   // Published state.
   const std::vector<Macro>& macros() const { return macros_; }
-  // Every assignment is a change: recorded for undo, and saved 250 ms after the last one of a
-  // burst.
+  // Every assignment is a change: recorded for undo, published as what changed in it
+  // (macroListChanged, when anything did) and as macrosChanged, and saved 250 ms after the last
+  // one of a burst.
   void setMacros(std::vector<Macro> macros);
-  const std::optional<SidebarItem>& selection() const { return selection_; }
-  void setSelection(std::optional<SidebarItem> selection);
   const std::vector<RunRecord>& runs() const { return runs_; }
   const Value::Dict& globals() const { return globals_; }
   bool isPaused() const { return isPaused_; }
@@ -107,26 +105,10 @@ class AppModel final : public QObject {
   const PaymentsMonitor::Statuses& paymentStatus() const { return paymentStatus_; }
   const AgentActivity& agents() const { return agents_; }
   const std::map<Uuid, MacroUsage>& usage() const { return usage_; }
-  // What the windows show: open cards, the inspector, shown Otherwise branches, sheets, drags.
-  const std::set<Uuid>& expanded() const { return expanded_; }
-  void setExpanded(std::set<Uuid> ids) { publish(expanded_, std::move(ids), &AppModel::expandedChanged); }
-  bool showInspector() const { return showInspector_; }
-  void setShowInspector(bool shown) { publish(showInspector_, shown, &AppModel::showInspectorChanged); }
-  const std::set<Uuid>& openOtherwise() const { return openOtherwise_; }
-  void setOpenOtherwise(std::set<Uuid> ids) {
-    publish(openOtherwise_, std::move(ids), &AppModel::openOtherwiseChanged);
-  }
-  bool showNewMacro() const { return showNewMacro_; }
-  void setShowNewMacro(bool shown) { publish(showNewMacro_, shown, &AppModel::showNewMacroChanged); }
-  bool showFeedback() const { return showFeedback_; }
-  void setShowFeedback(bool shown) { publish(showFeedback_, shown, &AppModel::showFeedbackChanged); }
-  bool showUpdate() const { return showUpdate_; }
-  void setShowUpdate(bool shown) { publish(showUpdate_, shown, &AppModel::showUpdateChanged); }
   void setShowOnboarding(bool shown) { publish(showOnboarding_, shown, &AppModel::showOnboardingChanged); }
-  const std::optional<Uuid>& draggingMacro() const { return draggingMacro_; }
-  void setDraggingMacro(std::optional<Uuid> id) { publish(draggingMacro_, id, &AppModel::draggingMacroChanged); }
-  const std::optional<Uuid>& draggingStep() const { return draggingStep_; }
-  void setDraggingStep(std::optional<Uuid> id) { publish(draggingStep_, id, &AppModel::draggingStepChanged); }
+  // What the windows show: the selection, open cards, the inspector, sheets, drags.
+  EditorState& editor() { return editor_; }
+  const EditorState& editor() const { return editor_; }
   int quickRunHotkeyVersion() const { return quickRunHotkeyVersion_; }
   // Raised when the Quick Run shortcut changes: the shortcuts are registered again.
   void setQuickRunHotkeyVersion(int version);
@@ -233,25 +215,7 @@ class AppModel final : public QObject {
   void deleteMacro(const Uuid& macroID);
   // Applies the edit; an edit that changes nothing publishes nothing.
   void update(const Uuid& macroID, const std::function<void(Macro&)>& edit);
-  // Whether a trigger, condition or step card is open.
-  Binding<bool> expandedBinding(const Uuid& cardID);
-  // Shows or hides the inspector; its first showing comes without animation.
-  void toggleInspector();
-  bool inspectorAnimates() const { return inspectorAnimates_; }
-
-  // Dragging. What the window's drag carries: the dragged id's text, and what to call when the
-  // drag is over (it ends this drag's state only while no newer drag has begun).
-  struct DragItem {
-    std::string text;
-    std::function<void()> onEnd;
-  };
-  DragItem beginDrag(const Uuid& macroID);
-  DragItem beginStepDrag(const Uuid& stepID);
-  // A drop, the drag's end or any click in the application's windows.
-  void endDrag();
-  // Whether a live move onto the target (nothing: a folder section) may happen now.
-  bool mayRearrange(const std::optional<Uuid>& target);
-  // The dragged macro put where the target is, in the target's folder.
+  // Moving by drag (the drag itself is the editor state's): the dragged macro put where the target is, in the target's folder.
   void move(const Uuid& dragged, const Uuid& target);
   // The macro put first in the folder.
   void move(const Uuid& macroID, const std::string& toStartOf);
@@ -262,12 +226,15 @@ class AppModel final : public QObject {
   void restore(std::vector<Macro> macros);
   // Puts an earlier version of a macro in place of the macro: an edit that can be undone.
   void restore(const MacroHistory::Version& version);
-  // Before the application quits: a pending synchronisation and activity save happen now.
+  // Before the application quits: a pending synchronisation and activity save happen now, and
+  // every file waiting in the saver is written before this returns.
   void prepareToQuit();
 
  Q_SIGNALS:
+  // What an assignment of the list changed; emitted before macrosChanged, with `macros` already
+  // the new list.
+  void macroListChanged(const brindlet::MacroListDiff& diff);
   void macrosChanged();
-  void selectionChanged();
   void runsChanged();
   void globalsChanged();
   void isPausedChanged();
@@ -284,14 +251,6 @@ class AppModel final : public QObject {
   void agentsChanged();
   void usageChanged();
   void quickRunHotkeyVersionChanged();
-  void expandedChanged();
-  void showInspectorChanged();
-  void openOtherwiseChanged();
-  void showNewMacroChanged();
-  void showFeedbackChanged();
-  void showUpdateChanged();
-  void draggingMacroChanged();
-  void draggingStepChanged();
   void permissionStatusChanged();
   // The application should bring its window forward.
   void activationRequested();
@@ -320,11 +279,10 @@ class AppModel final : public QObject {
   void showTimers(std::vector<RunningTimer> timers);
   void refreshCountdown();
   void addLoadError(std::string text);
-  DragItem beginDrag(std::optional<Uuid> macro, std::optional<Uuid> step);
   void pausedBefore(const Uuid& stepID);
   void endStepping();
   // Records the change of the list to `next` as an undo step, or folds it into the last one.
-  void noteChange(const std::vector<Macro>& next);
+  void noteChange(const std::vector<Macro>& next, const MacroListDiff& diff);
   // The name, or the name followed by " 2", " 3" and so on: the first no macro has.
   std::string unusedName(const std::string& name) const;
   void startPermissionTimer();
@@ -333,8 +291,8 @@ class AppModel final : public QObject {
   static asio::awaitable<void> askFor(QPointer<AppModel> self, Permission permission);
   void rememberWhenAgentsWereHeard();
   void listenForAgentRuns();
-  void route(TriggerEvent event);
-  void handle(TriggerEvent event);
+  // An app brought to the front also attends to its waiting agents' sessions.
+  void attendActivatedApp(const TriggerEvent& event);
   void showPayments(std::vector<PaymentAccount> accounts, PaymentsMonitor::Statuses status);
 
   ApplicationCallbacks callbacks();
@@ -346,23 +304,21 @@ class AppModel final : public QObject {
   static asio::awaitable<void> expireAgents(QPointer<AppModel> self);
   static asio::awaitable<void> answerAgentRun(std::shared_ptr<Engine> engine, std::shared_ptr<Bus> bus,
                                               std::string object);
-  void spawn(asio::awaitable<void> work);
+  // Starts the work on the main thread; its failure is told on standard error as "Couldn't
+  // <what>: <why>".
+  void spawn(std::string what, asio::awaitable<void> work);
 
   asio::any_io_executor main_;
   bool isPreview_ = false;
   ApplicationServices services_;
+  EditorState editor_;
+  std::shared_ptr<TriggerRoute> triggers_ = std::make_shared<TriggerRoute>();
   std::optional<MacroStore> store_;
   std::optional<MacroHistory> history_;
   std::optional<UsageStore> usageStore_;
   std::optional<Proposals> proposals_;
   std::shared_ptr<FileChooser> fileChooser_;
   QPointer<QUndoStack> undoStack_;
-  Uuid dragToken_ = Uuid::random();
-  Timestamp lastLiveMove_ = Timestamp::min();
-  std::optional<Uuid> lastDisplaced_;
-  QObject* clickWatcher_ = nullptr;  // a child, installed at the first drag
-  bool inspectorOpenedBefore_ = false;
-  bool inspectorAnimates_ = true;
   std::optional<Stepping> stepping_;
   std::shared_ptr<StepGate> gate_;
   bool isRestoring_ = false;
@@ -372,7 +328,6 @@ class AppModel final : public QObject {
   std::vector<BusSubscription> subscriptions_;
 
   std::vector<Macro> macros_;
-  std::optional<SidebarItem> selection_;
   std::vector<RunRecord> runs_;
   Value::Dict globals_;
   bool isPaused_ = false;
@@ -389,14 +344,6 @@ class AppModel final : public QObject {
   AgentActivity agents_;
   std::map<Uuid, MacroUsage> usage_;
   int quickRunHotkeyVersion_ = 0;
-  std::set<Uuid> expanded_;
-  bool showInspector_ = false;
-  std::set<Uuid> openOtherwise_;
-  bool showNewMacro_ = false;
-  bool showFeedback_ = false;
-  bool showUpdate_ = false;
-  std::optional<Uuid> draggingMacro_;
-  std::optional<Uuid> draggingStep_;
   std::optional<PendingImport> pendingImport_;
   std::vector<PendingImport> waitingImports_;
   std::map<Permission, Permission::Status> permissionStatus_;

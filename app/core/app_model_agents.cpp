@@ -22,7 +22,7 @@ void AppModel::noteAgent(const TriggerEvent& event) {
   if (!agents_.note(event.type(), event.payload(), event.date())) return;
   Q_EMIT agentsChanged();
   if (!isPreview_) rememberWhenAgentsWereHeard();
-  spawn(expireAgents(QPointer<AppModel>(this)));
+  spawn("forget agents' finished sessions", expireAgents(QPointer<AppModel>(this)));
 }
 
 void AppModel::rememberWhenAgentsWereHeard() {
@@ -72,7 +72,7 @@ void AppModel::listenForAgentRuns() {
   subscriptions_.push_back(services_.bus->observe(
       std::string(AppInfo::agentRunRequest), main_, [self, engine, weakBus](std::string object) {
         auto bus = weakBus.lock();
-        if (self && bus) self->spawn(answerAgentRun(engine, std::move(bus), std::move(object)));
+        if (self && bus) self->spawn("answer an agent's run request", answerAgentRun(engine, std::move(bus), std::move(object)));
       }));
 }
 

@@ -1,6 +1,5 @@
 // What the editor, the sidebar and the New Macro gallery change: one macro through a binding,
-// new, copied and deleted macros with the selection that follows, small edits, the open cards
-// and the inspector. Every change goes through the macro list, so saving, undo and the engine
+// new, copied and deleted macros with the selection that follows, and small edits. Every change goes through the macro list, so saving, undo and the engine
 // follow from it.
 #include <algorithm>
 
@@ -48,12 +47,12 @@ void AppModel::create(const MacroTemplate& from) {
   std::vector<Macro> macros = macros_;
   macros.push_back(macro);
   setMacros(std::move(macros));
-  setSelection(SidebarItem{SidebarItem::Kind::macro, id});
-  std::set<Uuid> open = expanded_;
+  editor_.setSelection(SidebarItem{SidebarItem::Kind::macro, id});
+  std::set<Uuid> open;
   for (const auto& [item, warnings] : issues(macro)) {
     if (!warnings.empty()) open.insert(item);
   }
-  setExpanded(std::move(open));
+  editor_.expand(open);
 }
 
 void AppModel::duplicate(const Uuid& macroID) {
@@ -69,7 +68,7 @@ void AppModel::duplicate(const Uuid& macroID) {
   std::vector<Macro> macros = macros_;
   macros.push_back(std::move(copy));
   setMacros(std::move(macros));
-  setSelection(SidebarItem{SidebarItem::Kind::macro, id});
+  editor_.setSelection(SidebarItem{SidebarItem::Kind::macro, id});
 }
 
 void AppModel::deleteMacro(const Uuid& macroID) {
@@ -79,9 +78,9 @@ void AppModel::deleteMacro(const Uuid& macroID) {
   std::vector<Macro> macros = macros_;
   macros.erase(macros.begin() + static_cast<std::ptrdiff_t>(index));
   setMacros(std::move(macros));
-  if (selection_ != SidebarItem{SidebarItem::Kind::macro, macroID}) return;
-  if (macros_.empty()) return setSelection(std::nullopt);
-  setSelection(SidebarItem{SidebarItem::Kind::macro, macros_[std::min(index, macros_.size() - 1)].id});
+  if (editor_.selection() != SidebarItem{SidebarItem::Kind::macro, macroID}) return;
+  if (macros_.empty()) return editor_.setSelection(std::nullopt);
+  editor_.setSelection(SidebarItem{SidebarItem::Kind::macro, macros_[std::min(index, macros_.size() - 1)].id});
 }
 
 void AppModel::update(const Uuid& macroID, const std::function<void(Macro&)>& edit) {
@@ -93,28 +92,6 @@ void AppModel::update(const Uuid& macroID, const std::function<void(Macro&)>& ed
   std::vector<Macro> macros = macros_;
   macros[static_cast<std::size_t>(found - macros_.begin())] = std::move(edited);
   setMacros(std::move(macros));
-}
-
-Binding<bool> AppModel::expandedBinding(const Uuid& cardID) {
-  QPointer<AppModel> self(this);
-  return Binding<bool>([self, cardID] { return self && self->expanded_.contains(cardID); },
-                       [self, cardID](const bool& open) {
-                         if (!self) return;
-                         std::set<Uuid> ids = self->expanded_;
-                         if (open) {
-                           ids.insert(cardID);
-                         } else {
-                           ids.erase(cardID);
-                         }
-                         self->setExpanded(std::move(ids));
-                       });
-}
-
-void AppModel::toggleInspector() {
-  const bool first = !showInspector_ && !inspectorOpenedBefore_;
-  if (first) inspectorOpenedBefore_ = true;
-  inspectorAnimates_ = !first;
-  setShowInspector(!showInspector_);
 }
 
 }  // namespace brindlet

@@ -18,10 +18,10 @@ asio::awaitable<void> runByHand(std::shared_ptr<Engine> engine, Uuid macroID, Ru
 
 }  // namespace
 
-void AppModel::run(const Uuid& macroID) { spawn(runByHand(services_.engine.engine, macroID, RunOptions())); }
+void AppModel::run(const Uuid& macroID) { spawn("run the macro", runByHand(services_.engine.engine, macroID, RunOptions())); }
 
 void AppModel::dryRun(const Uuid& macroID) {
-  spawn(runByHand(services_.engine.engine, macroID, RunOptions(true, nullptr, {}, std::nullopt)));
+  spawn("dry-run the macro", runByHand(services_.engine.engine, macroID, RunOptions(true, nullptr, {}, std::nullopt)));
 }
 
 void AppModel::run(const Uuid& macroID, const std::map<std::string, std::string>& testValues, bool dryRun) {
@@ -32,7 +32,7 @@ void AppModel::run(const Uuid& macroID, const std::map<std::string, std::string>
   } catch (const BrindletError&) {
     // Remembering them is a convenience; the run goes ahead.
   }
-  spawn(runByHand(services_.engine.engine, macroID, RunOptions(dryRun, nullptr, std::move(stored), "Test values")));
+  spawn("run the macro with test values", runByHand(services_.engine.engine, macroID, RunOptions(dryRun, nullptr, std::move(stored), "Test values")));
 }
 
 void AppModel::stop(const Uuid& macroID) {
@@ -42,7 +42,7 @@ void AppModel::stop(const Uuid& macroID) {
     // only the engine can end it.
     if (gate_) gate_->stop();
   }
-  spawn([](std::shared_ptr<Engine> engine, Uuid macroID) -> asio::awaitable<void> {
+  spawn("stop the macro", [](std::shared_ptr<Engine> engine, Uuid macroID) -> asio::awaitable<void> {
     co_await engine->stop(macroID);
   }(engine, macroID));
 }
@@ -58,7 +58,7 @@ void AppModel::stepThrough(const Uuid& macroID) {
       if (AppModel* model = self.data()) model->pausedBefore(stepID);
     });
   });
-  spawn([](QPointer<AppModel> self, std::shared_ptr<Engine> engine, std::shared_ptr<StepGate> gate,
+  spawn("step through the macro", [](QPointer<AppModel> self, std::shared_ptr<Engine> engine, std::shared_ptr<StepGate> gate,
            Uuid macroID) -> asio::awaitable<void> {
     RunOptions options(false, gate, {}, std::nullopt);
     gate.reset();  // the run holds the gate only weakly; the object owns it while it runs
@@ -73,9 +73,7 @@ void AppModel::pausedBefore(const Uuid& stepID) {
     paused.pausedBefore = stepID;
     publish(stepping_, std::optional(paused), &AppModel::steppingChanged);
   }
-  std::set<Uuid> open = expanded_;
-  open.insert(stepID);
-  setExpanded(std::move(open));
+  editor_.expand({stepID});
 }
 
 void AppModel::endStepping() {

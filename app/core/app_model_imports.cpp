@@ -89,7 +89,7 @@ void AppModel::decide(PendingImport offer, bool accept) {
     } else {
       chosen = add(std::move(macro));
     }
-    setSelection(SidebarItem{SidebarItem::Kind::macro, chosen});
+    editor_.setSelection(SidebarItem{SidebarItem::Kind::macro, chosen});
   }
   if (offer.proposalID && !isPreview_) {
     proposals_->decide(*offer.proposalID, offer.macro.name, accept, services_.now());

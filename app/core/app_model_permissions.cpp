@@ -29,7 +29,7 @@ void AppModel::startPermissionTimer() {
 
 void AppModel::refreshPermissions() {
   if (!services_.permissions) return;
-  spawn(readPermissions(QPointer<AppModel>(this), allPermissions(), ++permissionReads_));
+  spawn("read the permissions", readPermissions(QPointer<AppModel>(this), allPermissions(), ++permissionReads_));
 }
 
 asio::awaitable<void> AppModel::readPermissions(QPointer<AppModel> self, std::vector<Permission> permissions,
@@ -55,7 +55,7 @@ asio::awaitable<void> AppModel::readPermissions(QPointer<AppModel> self, std::ve
 
 void AppModel::request(const Permission& permission) {
   if (!services_.permissions) return;
-  spawn(askFor(QPointer<AppModel>(this), permission));
+  spawn("ask for a permission", askFor(QPointer<AppModel>(this), permission));
 }
 
 asio::awaitable<void> AppModel::askFor(QPointer<AppModel> self, Permission permission) {

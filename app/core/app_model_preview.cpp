@@ -34,7 +34,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
                    QObject* parent)
     : AppModel(std::move(mainThread), assemble, true, parent) {
   macros_ = std::move(preview.macros);
-  if (!macros_.empty()) selection_ = SidebarItem{SidebarItem::Kind::macro, macros_.front().id};
+  if (!macros_.empty()) editor_.setSelection(SidebarItem{SidebarItem::Kind::macro, macros_.front().id});
   showOnboarding_ = false;
 }
 
@@ -80,7 +80,7 @@ void AppModel::previewPayments() {
       if (self) self->showPayments(accounts, status);
     });
   };
-  spawn([](std::shared_ptr<PaymentsMonitor> monitor, PaymentsMonitor::ChangeCallback show,
+  spawn("show the sample payment accounts", [](std::shared_ptr<PaymentsMonitor> monitor, PaymentsMonitor::ChangeCallback show,
            std::vector<PaymentAccount> accounts, PaymentsMonitor::Statuses status) -> asio::awaitable<void> {
     co_await monitor->setOnChange(std::move(show));
     co_await monitor->preview(std::move(accounts), std::move(status));

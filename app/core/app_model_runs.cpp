@@ -1,10 +1,9 @@
 // Run records: the published list of recent runs, the run counts per macro and the activity
-// log with its file; and the running named timers with the countdown of the soonest.
+// log with its file.
 #include <algorithm>
 #include <chrono>
 
 #include "core/app_model.h"
-#include "stores/timer_text.h"
 
 namespace brindlet {
 
@@ -45,30 +44,7 @@ void AppModel::saveActivitySoon() {
 
 void AppModel::saveActivity() {
   activitySaveSoon_.stop();
-  activity_.save(services_.files.activity);
-}
-
-void AppModel::showTimers(std::vector<RunningTimer> timers) {
-  timers_ = std::move(timers);
-  Q_EMIT timersChanged();
-  refreshCountdown();
-  if (timers_.empty()) {
-    countdownTick_.stop();
-  } else if (!countdownTick_.isActive()) {
-    countdownTick_.start();
-  }
-}
-
-void AppModel::refreshCountdown() {
-  std::optional<std::string> text;
-  if (!timers_.empty()) {
-    const double left = std::chrono::duration<double>(timers_.front().endsAt - services_.now()).count();
-    text = TimerText::shortText(std::max(left, 0.0));
-  }
-  if (text != timerCountdown_) {
-    timerCountdown_ = std::move(text);
-    Q_EMIT timerCountdownChanged();
-  }
+  activity_.save(SavedFile{services_.files.activity, services_.engine.saver});
 }
 
 }  // namespace brindlet

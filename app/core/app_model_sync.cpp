@@ -7,7 +7,6 @@
 #include "builtins/helpers/places.h"
 #include "core/app_model.h"
 #include "core/quick_run.h"
-#include "logic/step_list.h"
 #include "model/macro_order.h"
 #include "text/text.h"
 
@@ -60,7 +59,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
     Q_EMIT loadErrorsChanged();
   }
 
-  spawn([](std::shared_ptr<Engine> engine, std::vector<Macro> macros) -> asio::awaitable<void> {
+  spawn("hand the macros to the engine", [](std::shared_ptr<Engine> engine, std::vector<Macro> macros) -> asio::awaitable<void> {
     co_await engine->setMacros(std::move(macros));
   }(services_.engine.engine, macros));
 
@@ -68,7 +67,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   for (const Macro& macro : macros) order.push_back(macro.id);
   if (order != savedOrder_) {
     savedOrder_ = order;
-    MacroOrder::save(order, services_.files.order);
+    services_.engine.saver->save(services_.files.order, MacroOrder::text(order));
   }
   services_.engine.lastEvents->keepOnly(ids);
 
@@ -80,7 +79,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
       return macro.isEnabled && std::any_of(macro.triggers.begin(), macro.triggers.end(),
                                             [](const TriggerConfig& trigger) { return trigger.type == "payment"; });
     });
-    spawn([](std::shared_ptr<PaymentsMonitor> payments, bool polled) -> asio::awaitable<void> {
+    spawn("start or stop polling payments", [](std::shared_ptr<PaymentsMonitor> payments, bool polled) -> asio::awaitable<void> {
       co_await payments->configure(polled);
     }(services_.payments, polled));
   }
@@ -170,30 +169,6 @@ SystemMonitors::Needs AppModel::needs(const std::vector<Macro>& macros) {
     }
   }
   return needs;
-}
-
-std::vector<Macro> AppModel::macrosUsing(std::string_view pluginID) const {
-  const std::string prefix = "plugin:" + std::string(pluginID) + ".";
-  std::vector<Macro> using_;
-  for (const Macro& macro : macros_) {
-    const bool trigger = std::any_of(macro.triggers.begin(), macro.triggers.end(),
-                                     [&](const TriggerConfig& t) { return t.type.starts_with(prefix); });
-    const auto steps = StepList::flattened(macro.actions);
-    const bool step = std::any_of(steps.begin(), steps.end(), [&](const Step& s) { return s.type.starts_with(prefix); });
-    if (trigger || step) using_.push_back(macro);
-  }
-  return using_;
-}
-
-std::vector<Macro> AppModel::macrosUsingPayments() const {
-  std::vector<Macro> using_;
-  for (const Macro& macro : macros_) {
-    if (std::any_of(macro.triggers.begin(), macro.triggers.end(),
-                    [](const TriggerConfig& trigger) { return trigger.type == "payment"; })) {
-      using_.push_back(macro);
-    }
-  }
-  return using_;
 }
 
 std::vector<std::string> AppModel::folders() const {

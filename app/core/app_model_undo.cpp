@@ -19,19 +19,13 @@ constexpr int listChangeID = 0x4d4c;
 
 // The one macro the change touched: changed, added or removed; nothing when it touched none
 // (a reorder) or several.
-std::optional<Uuid> singleTouched(const std::vector<Macro>& old, const std::vector<Macro>& next) {
-  std::set<Uuid> touched;
-  for (const Macro& macro : next) {
-    const auto before = std::find_if(old.begin(), old.end(), [&](const Macro& m) { return m.id == macro.id; });
-    if (before == old.end() || !(*before == macro)) touched.insert(macro.id);
+std::optional<Uuid> singleTouched(const MacroListDiff& diff) {
+  const std::size_t touched = diff.inserted.size() + diff.removed.size() + diff.changed.size();
+  if (touched != 1) return std::nullopt;
+  for (const auto* ids : {&diff.inserted, &diff.removed, &diff.changed}) {
+    if (!ids->empty()) return ids->front();
   }
-  for (const Macro& macro : old) {
-    if (std::none_of(next.begin(), next.end(), [&](const Macro& m) { return m.id == macro.id; })) {
-      touched.insert(macro.id);
-    }
-  }
-  if (touched.size() != 1) return std::nullopt;
-  return *touched.begin();
+  return std::nullopt;
 }
 
 }  // namespace
@@ -62,11 +56,10 @@ bool MacroListChange::mergeWith(const QUndoCommand* other) {
 
 void AppModel::setUndoStack(QUndoStack* stack) { undoStack_ = stack; }
 
-void AppModel::noteChange(const std::vector<Macro>& next) {
-  if (isRestoring_ || !undoStack_) return;
+void AppModel::noteChange(const std::vector<Macro>& next, const MacroListDiff& diff) {
+  if (isRestoring_ || !undoStack_ || diff.empty()) return;
   const std::vector<Macro>& old = macros_;
-  if (next == old) return;
-  const std::optional<Uuid> single = singleTouched(old, next);
+  const std::optional<Uuid> single = singleTouched(diff);
   const Timestamp now = services_.now();
   const bool folds = single && single == lastChangedMacro_ && now < lastUndoPoint_ + foldWithin;
   lastUndoPoint_ = now;
@@ -82,9 +75,10 @@ void AppModel::restore(std::vector<Macro> macros) {
   setMacros(std::move(macros));
   isRestoring_ = false;
   lastChangedMacro_.reset();
-  if (selection_ && selection_->kind == SidebarItem::Kind::macro &&
-      std::none_of(macros_.begin(), macros_.end(), [&](const Macro& macro) { return macro.id == selection_->macro; })) {
-    setSelection(macros_.empty() ? std::nullopt
+  const std::optional<SidebarItem>& selection = editor_.selection();
+  if (selection && selection->kind == SidebarItem::Kind::macro &&
+      std::none_of(macros_.begin(), macros_.end(), [&](const Macro& macro) { return macro.id == selection->macro; })) {
+    editor_.setSelection(macros_.empty() ? std::nullopt
                                  : std::optional(SidebarItem{SidebarItem::Kind::macro, macros_.front().id}));
   }
 }

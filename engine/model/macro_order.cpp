@@ -77,12 +77,16 @@ std::vector<Uuid> load(const std::filesystem::path& file) {
   return order;
 }
 
-void save(const std::vector<Uuid>& order, const std::filesystem::path& file) {
+std::string text(const std::vector<Uuid>& order) {
   Value::List ids;
   ids.reserve(order.size());
   for (const Uuid& id : order) ids.emplace_back(id.string());
+  return json::write(Value(std::move(ids)));
+}
+
+void save(const std::vector<Uuid>& order, const std::filesystem::path& file) {
   try {
-    AtomicFile::write(file, json::write(Value(std::move(ids))));
+    AtomicFile::write(file, text(order));
   } catch (const std::exception&) {
     // The old file stays until the order changes again.
   }

@@ -3,6 +3,7 @@
 // order ("order.json", a compact JSON array of upper-case UUID texts). Only functions: the
 // caller holds the current order, and none of them reports a failure.
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,8 @@ std::vector<Macro> movedToStartOf(std::vector<Macro> macros, const Uuid& dragged
 // that are no UUID are passed over.
 std::vector<Uuid> load(const std::filesystem::path& file);
 
+// The order as the file holds it.
+std::string text(const std::vector<Uuid>& order);
 // Writes the order atomically, creating the folder; a failure leaves the old file.
 void save(const std::vector<Uuid>& order, const std::filesystem::path& file);
 

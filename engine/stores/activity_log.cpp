@@ -195,7 +195,7 @@ ActivityLog ActivityLog::load(const std::filesystem::path& file) {
   return log;
 }
 
-void ActivityLog::save(const std::filesystem::path& file) const {
+void ActivityLog::save(const SavedFile& file) const {
   Value::List entries;
   entries.reserve(entries_.size());
   for (const Entry& entry : entries_) entries.push_back(encodeEntry(entry));

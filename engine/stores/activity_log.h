@@ -12,6 +12,7 @@
 #include "base/time.h"
 #include "base/uuid.h"
 #include "model/run_record.h"
+#include "stores/file_saver.h"
 
 namespace brindlet {
 
@@ -58,8 +59,8 @@ class ActivityLog {
 
   // The log in the file; an empty log when the file is missing or does not read whole.
   static ActivityLog load(const std::filesystem::path& file);
-  // Replaces the file; a failure leaves the old file and is not reported.
-  void save(const std::filesystem::path& file) const;
+  // Hands the file's new text to its saver; a failure leaves the old file and is not reported.
+  void save(const SavedFile& file) const;
 
   // Takes in a run's final record: false when it was turned away (still running, or a dry run).
   bool add(const RunRecord& record);

@@ -40,4 +40,13 @@ bool write(const std::filesystem::path& path, const Value& value, const json::Wr
   }
 }
 
+bool write(const SavedFile& file, const Value& value, const json::WriteOptions& options) {
+  try {
+    file.save(json::write(value, options));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 }  // namespace brindlet::JsonFile

@@ -8,6 +8,7 @@
 #include "base/atomic_file.h"
 #include "model/json.h"
 #include "model/value.h"
+#include "stores/file_saver.h"
 
 namespace brindlet::JsonFile {
 
@@ -29,5 +30,8 @@ void replace(const std::filesystem::path& path, std::string_view text,
 // The same with the value's JSON, for the stores that report no failure of their files: false
 // when the value cannot be written or the file not replaced.
 bool write(const std::filesystem::path& path, const Value& value, const json::WriteOptions& options);
+// The same through the file's saver, which writes it later on its own thread: false when the
+// value cannot be written as JSON; a failure of the write itself is not seen here.
+bool write(const SavedFile& file, const Value& value, const json::WriteOptions& options);
 
 }  // namespace brindlet::JsonFile

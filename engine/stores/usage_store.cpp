@@ -53,7 +53,7 @@ Value encodeUsage(const MacroUsage& usage) {
 }  // namespace
 
 std::map<Uuid, MacroUsage> UsageStore::load() const {
-  std::optional<Value> file = JsonFile::read(file_);
+  std::optional<Value> file = JsonFile::read(file_.path);
   if (!file) return {};
   return decodeUuidKeyed<MacroUsage>(*file, decodeUsage).value_or(std::map<Uuid, MacroUsage>{});
 }

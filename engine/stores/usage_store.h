@@ -9,6 +9,7 @@
 #include "base/time.h"
 #include "base/uuid.h"
 #include "model/run_record.h"
+#include "stores/file_saver.h"
 
 namespace brindlet {
 
@@ -31,16 +32,16 @@ bool countsTowardsUsage(const RunRecord& record);
 
 class UsageStore {
  public:
-  explicit UsageStore(std::filesystem::path file) : file_(std::move(file)) {}
+  explicit UsageStore(SavedFile file) : file_(std::move(file)) {}
 
-  const std::filesystem::path& file() const { return file_; }
+  const std::filesystem::path& file() const { return file_.path; }
   // Every macro's totals; nothing at all when the file cannot be read whole.
   std::map<Uuid, MacroUsage> load() const;
-  // Replaces the file; a failure leaves the old file and is not reported.
+  // Hands the file's new text to its saver; a failure leaves the old file and is not reported.
   void save(const std::map<Uuid, MacroUsage>& usage) const;
 
  private:
-  std::filesystem::path file_;
+  SavedFile file_;
 };
 
 }  // namespace brindlet

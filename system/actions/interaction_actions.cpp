@@ -44,23 +44,24 @@ Dialogs& dialogsOf(const SystemServices& services) {
   return *services.dialogs;
 }
 
-asio::awaitable<Value::Dict> alert(SharedServices services, Params params, ActionContext) {
+asio::awaitable<Value::Dict> alert(SharedServices services, Params params, ActionContext context) {
   std::vector<std::string> buttons = KnownValues::list(params.string("buttons"));
   if (buttons.empty()) buttons = {"OK"};
   std::string title = params.string("title");
   std::string message = params.string("message");
   Dialogs& dialogs = dialogsOf(*services);
-  std::string button = co_await dialogs.alert(std::move(title), std::move(message), std::move(buttons));
+  std::string button =
+      co_await dialogs.alert(std::move(title), std::move(message), std::move(buttons), context.cancellation);
   co_return Value::Dict{{"button", std::move(button)}};
 }
 
-asio::awaitable<Value::Dict> askForText(SharedServices services, Params params, ActionContext) {
+asio::awaitable<Value::Dict> askForText(SharedServices services, Params params, ActionContext context) {
   std::string title = params.string("title");
   std::string message = params.string("message");
   std::string initial = params.string("default");
   Dialogs& dialogs = dialogsOf(*services);
   const std::optional<std::string> answer =
-      co_await dialogs.prompt(std::move(title), std::move(message), std::move(initial));
+      co_await dialogs.prompt(std::move(title), std::move(message), std::move(initial), context.cancellation);
   co_return Value::Dict{{"text", answer.value_or(std::string())}, {"cancelled", !answer.has_value()}};
 }
 

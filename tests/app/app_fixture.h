@@ -57,12 +57,13 @@ class AppFixture : public ::testing::Test {
   AppModel& start() {
     model = std::make_unique<AppModel>(mainThread(), [this](ApplicationCallbacks callbacks) {
       ApplicationServices services;
+      services.executor = io_.get_executor();
       services.files = files();
       services.defaults = std::make_shared<UserDefaults>(support / "defaults.json");
       services.registry = catalogue;
       services.engine = Composition::assembleEngine(io_.get_executor(), services.registry(),
                                                     Composition::systemServices(),
-                                                    {.files = services.files.engine});
+                                                    {.files = services.files.engine, .writer = writer});
       services.plugins = PluginHost::create(io_.get_executor(), bus,
                                             PluginHost::Places{.directory = support / "Plugins"},
                                             {.onChange = callbacks.pluginsChanged, .onEvent = callbacks.pluginEvent});
@@ -85,6 +86,7 @@ class AppFixture : public ::testing::Test {
         return true;
       };
       if (moreServices) moreServices(services, callbacks, io_.get_executor());
+      saver = services.engine.saver;
       return services;
     });
     return *model;
@@ -107,6 +109,9 @@ class AppFixture : public ::testing::Test {
     for (const Macro& macro : model->macros()) text += (text.empty() ? "" : " ") + macro.name;
     return text;
   }
+
+  // Waits until every file the application object asked to save so far is written.
+  void flushSaves() const { saver->flush(); }
 
   // Runs the event loop until `done` holds; false when it doesn't within the limit.
   static bool until(const std::function<bool()>& done,
@@ -138,6 +143,9 @@ class AppFixture : public ::testing::Test {
   std::vector<std::string> broughtForward;
   std::vector<std::map<Uuid, Hotkey>> registrations;
   std::string refusedShortcut = "taken";  // shortcuts shown so are refused by the system
+  // Writes the application's files, on the saver's thread; set before start().
+  FileSaver::Writer writer = FileSaver::atomicWriter();
+  std::shared_ptr<FileSaver> saver;  // the one the application object writes through
   // Adds services a test needs beyond these (monitors, permissions).
   std::function<void(ApplicationServices&, const ApplicationCallbacks&, asio::any_io_executor)> moreServices;
   std::unique_ptr<AppModel> model;

@@ -45,10 +45,10 @@ TEST_F(Dragging, LiveMovesAreThrottled) {
       {{0ms, std::nullopt, true}, {100ms, std::nullopt, true}},
   };
   for (const auto& drag : drags) {
-    app.beginDrag(Uuid::random());
+    app.editor().beginDrag(Uuid::random());
     for (const Move& move : drag) {
       now += move.later;
-      EXPECT_EQ(app.mayRearrange(move.target), move.allowed) << move.later.count();
+      EXPECT_EQ(app.editor().mayRearrange(move.target), move.allowed) << move.later.count();
     }
   }
 }
@@ -57,23 +57,23 @@ TEST_F(Dragging, AnEarlierDragsLateEndLeavesTheNewerDragAloneAndAnyClickEndsIt) 
   AppModel& app = startWith({});
   const Uuid first = Uuid::random();
   const Uuid step = Uuid::random();
-  AppModel::DragItem earlier = app.beginDrag(first);
+  EditorState::DragItem earlier = app.editor().beginDrag(first);
   EXPECT_EQ(earlier.text, first.string());
-  EXPECT_EQ(app.draggingMacro(), first);
-  AppModel::DragItem later = app.beginStepDrag(step);
-  EXPECT_FALSE(app.draggingMacro());
-  EXPECT_EQ(app.draggingStep(), step);
+  EXPECT_EQ(app.editor().draggingMacro(), first);
+  EditorState::DragItem later = app.editor().beginStepDrag(step);
+  EXPECT_FALSE(app.editor().draggingMacro());
+  EXPECT_EQ(app.editor().draggingStep(), step);
   earlier.onEnd();
-  EXPECT_EQ(app.draggingStep(), step);
+  EXPECT_EQ(app.editor().draggingStep(), step);
   later.onEnd();
-  EXPECT_FALSE(app.draggingStep());
+  EXPECT_FALSE(app.editor().draggingStep());
 
-  app.beginDrag(first);
+  app.editor().beginDrag(first);
   QObject somewhere;
   QMouseEvent click(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
   QCoreApplication::sendEvent(&somewhere, &click);
-  EXPECT_FALSE(app.draggingMacro());
+  EXPECT_FALSE(app.editor().draggingMacro());
 }
 
 TEST_F(Dragging, MovesOntoARowOrIntoAFolderRearrangeTheList) {

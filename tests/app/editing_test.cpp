@@ -61,8 +61,8 @@ TEST_F(Editing, CreatingFromATemplateNamesColoursSelectsAndOpensWhatNeedsAttenti
     app.create(c.from);
     EXPECT_EQ(app.macros().back().name, c.name);
     EXPECT_EQ(app.macros().back().color, c.color) << c.name;
-    EXPECT_EQ(app.selection(), selected(app.macros().back().id));
-    EXPECT_TRUE(app.expanded().contains(app.macros().back().actions[0].id)) << "its missing setting";
+    EXPECT_EQ(app.editor().selection(), selected(app.macros().back().id));
+    EXPECT_TRUE(app.editor().expanded().contains(app.macros().back().actions[0].id)) << "its missing setting";
   }
 }
 
@@ -85,7 +85,7 @@ TEST_F(Editing, DuplicatingRenewsEveryIdButTheInputsAndSelectsTheCopyAtTheEnd) {
   app.duplicate(Uuid::random());
   ASSERT_EQ(names(), (std::vector<std::string>{"First", "Tidy", "Last", "Tidy Copy"}));
   const Macro& copy = app.macros().back();
-  EXPECT_EQ(app.selection(), selected(copy.id));
+  EXPECT_EQ(app.editor().selection(), selected(copy.id));
   EXPECT_NE(copy.id, source.id);
   EXPECT_NE(copy.triggers[0].id, source.triggers[0].id);
   EXPECT_NE(copy.conditions[0].id, source.conditions[0].id);
@@ -111,16 +111,16 @@ TEST_F(Editing, DeletingTheSelectedMacroSelectsTheOneInItsPlace) {
     for (std::size_t i = 0; i < c.count; ++i) macros.push_back(named("M" + std::to_string(i)));
     model.reset();
     AppModel& app = startWith(macros);
-    app.setSelection(c.selectedBefore ? std::optional(selected(macros[*c.selectedBefore].id))
+    app.editor().setSelection(c.selectedBefore ? std::optional(selected(macros[*c.selectedBefore].id))
                                       : std::optional(SidebarItem{SidebarItem::Kind::activity, {}}));
     app.deleteMacro(macros[c.deleted].id);
     EXPECT_EQ(app.macros().size(), c.count - 1);
     if (c.selectedAfter) {
-      EXPECT_EQ(app.selection(), selected(macros[*c.selectedAfter].id)) << c.deleted;
+      EXPECT_EQ(app.editor().selection(), selected(macros[*c.selectedAfter].id)) << c.deleted;
     } else if (c.selectedBefore) {
-      EXPECT_FALSE(app.selection()) << c.deleted;
+      EXPECT_FALSE(app.editor().selection()) << c.deleted;
     } else {
-      EXPECT_EQ(app.selection(), (SidebarItem{SidebarItem::Kind::activity, {}}));
+      EXPECT_EQ(app.editor().selection(), (SidebarItem{SidebarItem::Kind::activity, {}}));
     }
     std::filesystem::remove_all(files().macros);
   }
@@ -178,17 +178,17 @@ TEST_F(Editing, ABindingWriteKeepsComparisonsWithARenamedListItemInStep) {
 TEST_F(Editing, CardsOpenThroughTheirBindingAndTheInspectorFirstOpensWithoutAnimation) {
   AppModel& app = startWith({});
   const Uuid card = Uuid::random();
-  Binding<bool> open = app.expandedBinding(card);
+  Binding<bool> open = app.editor().expandedBinding(card);
   EXPECT_FALSE(open.get());
   open.set(true);
-  EXPECT_TRUE(app.expanded().contains(card));
+  EXPECT_TRUE(app.editor().expanded().contains(card));
   open.set(false);
   EXPECT_FALSE(open.get());
 
   std::vector<std::pair<bool, bool>> seen;  // shown, animated
   for (int i = 0; i < 3; ++i) {
-    app.toggleInspector();
-    seen.emplace_back(app.showInspector(), app.inspectorAnimates());
+    app.editor().toggleInspector();
+    seen.emplace_back(app.editor().showInspector(), app.editor().inspectorAnimates());
   }
   EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}, {true, true}}));
 }

@@ -93,7 +93,7 @@ TEST_F(EditorRuns, SteppingThroughPausesBeforeEachStepAndStopEndsItWhereverItIs)
   ASSERT_TRUE(app.stepping());
   EXPECT_EQ(app.stepping()->macroID, three.id);
   ASSERT_TRUE(until([&] { return app.stepping() && app.stepping()->pausedBefore == three.actions[0].id; }));
-  EXPECT_TRUE(app.expanded().contains(three.actions[0].id)) << "the waiting step's card opens";
+  EXPECT_TRUE(app.editor().expanded().contains(three.actions[0].id)) << "the waiting step's card opens";
   app.stepNext();
   ASSERT_TRUE(until([&] { return app.stepping() && app.stepping()->pausedBefore == three.actions[1].id; }));
 

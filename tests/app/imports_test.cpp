@@ -105,7 +105,7 @@ TEST_F(Imports, OffersQueueInOrderAndTheNextIsShownHalfASecondAfterADecision) {
   EXPECT_FALSE(app.pendingImport());
   EXPECT_EQ(names(app.waitingImports()), std::vector<std::string>{"Second"});
   EXPECT_EQ(app.macros().back().name, "First");
-  EXPECT_EQ(app.selection(), (SidebarItem{SidebarItem::Kind::macro, app.macros().back().id}));
+  EXPECT_EQ(app.editor().selection(), (SidebarItem{SidebarItem::Kind::macro, app.macros().back().id}));
   settle(std::chrono::milliseconds(300));
   EXPECT_FALSE(app.pendingImport()) << "the review closes before the next offer opens";
   ASSERT_TRUE(until([&] { return app.pendingImport().has_value(); }, std::chrono::seconds(2)));
@@ -179,7 +179,7 @@ TEST_F(Imports, AcceptingAChangeKeepsTheMacrosIdentityOrAddsItWhenTheMacroWasDel
   app.offerImport(proposal(changed, mine.id));
   ASSERT_TRUE(app.pendingImport() && app.pendingImport()->replaces);
   EXPECT_EQ(app.pendingImport()->replaces->id, mine.id);
-  app.setSelection(SidebarItem{SidebarItem::Kind::activity, {}});
+  app.editor().setSelection(SidebarItem{SidebarItem::Kind::activity, {}});
   app.decide(*app.pendingImport(), true);
   ASSERT_EQ(app.macros().size(), arranged.size());
   const auto kept = std::find_if(app.macros().begin(), app.macros().end(),
@@ -194,7 +194,7 @@ TEST_F(Imports, AcceptingAChangeKeepsTheMacrosIdentityOrAddsItWhenTheMacroWasDel
   EXPECT_TRUE(kept->isPinned);
   EXPECT_EQ(kept->snoozedUntil, mine.snoozedUntil);
   EXPECT_TRUE(kept->isEnabled);
-  EXPECT_EQ(app.selection(), (SidebarItem{SidebarItem::Kind::macro, mine.id}));
+  EXPECT_EQ(app.editor().selection(), (SidebarItem{SidebarItem::Kind::macro, mine.id}));
 
   // The macro a change was meant for is deleted while the offer waits: accepting adds it.
   const fs::path late = proposal(named("Other v2"), other.id);
@@ -208,7 +208,7 @@ TEST_F(Imports, AcceptingAChangeKeepsTheMacrosIdentityOrAddsItWhenTheMacroWasDel
   ASSERT_EQ(app.macros().size(), without.size() + 1);
   EXPECT_EQ(app.macros().back().name, "Other v2");
   EXPECT_NE(app.macros().back().id, other.id);
-  EXPECT_EQ(app.selection(), (SidebarItem{SidebarItem::Kind::macro, app.macros().back().id}));
+  EXPECT_EQ(app.editor().selection(), (SidebarItem{SidebarItem::Kind::macro, app.macros().back().id}));
   EXPECT_EQ(outcomeOf(late), Proposals::Outcome::accepted);
 }
 

@@ -87,7 +87,7 @@ TEST_F(Previews, EditingRunningAndDecidingInAPreviewLeaveTheSupportFolderAndTheS
   EXPECT_TRUE(app.isPreview());
   EXPECT_FALSE(app.showOnboarding());
   EXPECT_EQ(app.macros(), (std::vector<Macro>{first, second}));
-  EXPECT_EQ(app.selection(), (SidebarItem{SidebarItem::Kind::macro, first.id}));
+  EXPECT_EQ(app.editor().selection(), (SidebarItem{SidebarItem::Kind::macro, first.id}));
 
   QUndoStack undo;
   app.setUndoStack(&undo);
@@ -115,7 +115,7 @@ TEST_F(Previews, EditingRunningAndDecidingInAPreviewLeaveTheSupportFolderAndTheS
 TEST_F(Previews, AnEmptyPreviewSelectsNothing) {
   AppModel& app = startPreview({});
   EXPECT_TRUE(app.macros().empty());
-  EXPECT_FALSE(app.selection());
+  EXPECT_FALSE(app.editor().selection());
   EXPECT_FALSE(app.showOnboarding());
   EXPECT_TRUE(app.isPreview());
 }

@@ -2,7 +2,11 @@
 // the application is asked to open.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 #include "agents/agent_run.h"
 #include "app_fixture.h"
@@ -105,6 +109,47 @@ TEST_F(Running, HeldRunsOfOneMacroFoldAndTheListKeepsThreeHundred) {
 
   for (int i = 0; i < 301; ++i) app.record(recordOf(Uuid::random(), RunStatus::running));
   EXPECT_EQ(app.runs().size(), 300u);
+}
+
+// The files are written on the saver's thread: while one save takes seconds, the main thread
+// goes on answering, and the file ends with the last counts.
+TEST_F(Running, TheMainThreadAnswersWhileAUsageSaveIsHeld) {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool held = false;
+  bool released = false;
+  writer = [&](const fs::path& path, std::string_view text) {
+    if (path == files().usage) {
+      std::unique_lock guard(lock);
+      held = true;
+      changed.notify_all();
+      changed.wait_for(guard, std::chrono::seconds(5), [&] { return released; });
+    }
+    FileSaver::atomicWriter()(path, text);
+  };
+  const auto isHeld = [&] {
+    std::lock_guard guard(lock);
+    return held;
+  };
+  AppModel& app = start();
+  const Uuid macro = Uuid::random();
+  app.record(recordOf(macro, RunStatus::success));
+  ASSERT_TRUE(QTest::qWaitFor(isHeld));
+
+  bool answered = false;
+  QMetaObject::invokeMethod(&app, [&] { answered = true; }, Qt::QueuedConnection);
+  app.record(recordOf(macro, RunStatus::failed));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }));
+  EXPECT_FALSE(fs::exists(files().usage));
+
+  {
+    std::lock_guard guard(lock);
+    released = true;
+  }
+  changed.notify_all();
+  flushSaves();
+  const MacroUsage saved = UsageStore(SavedFile{files().usage, saver}).load().at(macro);
+  EXPECT_EQ(std::pair(saved.runs, saved.failures), std::pair(std::int64_t{2}, std::int64_t{1}));
 }
 
 TEST_F(Running, QuittingWritesTheActivityLogAtOnce) {

@@ -133,18 +133,19 @@ TEST_F(ServiceState, MacrosUsingAPluginLookIntoNestedStepsAndNotAtLongerIds) {
 TEST_F(ServiceState, EveryAssignmentOfAViewPropertyIsAnnouncedEvenWithoutAChange) {
   AppModel& app = start();
   int announced = 0;
-  for (auto signal : {&AppModel::isPausedChanged, &AppModel::showInspectorChanged, &AppModel::expandedChanged,
-                      &AppModel::draggingStepChanged, &AppModel::selectionChanged}) {
-    QObject::connect(&app, signal, [&announced] { ++announced; });
+  QObject::connect(&app, &AppModel::isPausedChanged, [&announced] { ++announced; });
+  for (auto signal : {&EditorState::showInspectorChanged, &EditorState::expandedChanged,
+                      &EditorState::draggingStepChanged, &EditorState::selectionChanged}) {
+    QObject::connect(&app.editor(), signal, [&announced] { ++announced; });
   }
   app.setPaused(false);
   app.setPaused(false);
-  app.setShowInspector(app.showInspector());
-  app.setExpanded({Uuid::random()});
-  app.setDraggingStep(std::nullopt);
-  app.setSelection(app.selection());
+  app.editor().setShowInspector(app.editor().showInspector());
+  app.editor().setExpanded({Uuid::random()});
+  app.editor().setDraggingStep(std::nullopt);
+  app.editor().setSelection(app.editor().selection());
   EXPECT_EQ(announced, 6);
-  EXPECT_EQ(app.expanded().size(), 1u);
+  EXPECT_EQ(app.editor().expanded().size(), 1u);
 }
 
 TEST_F(ServiceState, GlobalsSetAndRemovedComeBackThroughTheStore) {

@@ -54,12 +54,13 @@ TEST_F(StartUp, TheFirstStartSeedsThreeMacrosAndWritesThemWithTheirOrder) {
   AppModel& app = start();
   EXPECT_EQ(names(app.macros()),
             (std::vector<std::string>{"Tell Me When a Macro Fails", "Say Hello", "Disk Space Check"}));
-  ASSERT_TRUE(app.selection().has_value());
-  EXPECT_EQ(app.selection()->macro, app.macros().front().id);
+  ASSERT_TRUE(app.editor().selection().has_value());
+  EXPECT_EQ(app.editor().selection()->macro, app.macros().front().id);
   EXPECT_TRUE(app.loadErrors().empty());
   for (const Macro& macro : app.macros()) EXPECT_TRUE(fs::exists(fileOf(files().macros, macro))) << macro.name;
   std::vector<Uuid> order;
   for (const Macro& macro : app.macros()) order.push_back(macro.id);
+  flushSaves();
   EXPECT_EQ(MacroOrder::load(files().order), order);
 }
 
@@ -67,7 +68,7 @@ TEST_F(StartUp, AnEmptyMacrosFolderSeedsNothing) {
   fs::create_directories(files().macros);
   AppModel& app = start();
   EXPECT_TRUE(app.macros().empty());
-  EXPECT_FALSE(app.selection().has_value());
+  EXPECT_FALSE(app.editor().selection().has_value());
   EXPECT_TRUE(fs::is_empty(files().macros));
 }
 
@@ -126,6 +127,7 @@ TEST_F(Sync, WritesOnlyWhatChanged) {
   ASSERT_TRUE(until([&] { return nameOnDisk(fileOf(files().macros, a)) == "A2"; }));
   EXPECT_EQ(versionsOf(files().history, a), 1u);
   EXPECT_EQ(versionsOf(files().history, b), 0u);
+  flushSaves();
   EXPECT_EQ(written(files().order), orderWritten);
 
   // A second rename soon after keeps no further version; a reorder writes the order alone.

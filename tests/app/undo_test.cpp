@@ -95,36 +95,36 @@ TEST_F(Undo, AddingAndDeletingAreNamedAndUndoingThemKeepsASelectionThatExists) {
   std::vector<Macro> macros = app.macros();
   macros.push_back(added);
   app.setMacros(macros);
-  app.setSelection(SidebarItem{SidebarItem::Kind::macro, added.id});
+  app.editor().setSelection(SidebarItem{SidebarItem::Kind::macro, added.id});
   rename(3, "D1", 400ms);
   EXPECT_EQ(stack.count(), 1);
   EXPECT_EQ(stack.undoText(), "Add Macro");
   stack.undo();
   EXPECT_EQ(macroNames(), "A B C");
-  EXPECT_EQ(app.selection(), (SidebarItem{SidebarItem::Kind::macro, app.macros().front().id}));
+  EXPECT_EQ(app.editor().selection(), (SidebarItem{SidebarItem::Kind::macro, app.macros().front().id}));
 
   now += 2s;
   const Uuid b = app.macros()[1].id;
   macros = app.macros();
   macros.erase(macros.begin() + 1);
-  app.setSelection(SidebarItem{SidebarItem::Kind::activity, {}});
+  app.editor().setSelection(SidebarItem{SidebarItem::Kind::activity, {}});
   app.setMacros(macros);
   EXPECT_EQ(stack.undoText(), "Delete Macro");
   stack.undo();
   EXPECT_EQ(macroNames(), "A B C");
   EXPECT_EQ(app.macros()[1].id, b);
-  EXPECT_EQ(app.selection(), (SidebarItem{SidebarItem::Kind::activity, {}}));
+  EXPECT_EQ(app.editor().selection(), (SidebarItem{SidebarItem::Kind::activity, {}}));
   stack.redo();
   EXPECT_EQ(macroNames(), "A C");
 
   // Everything undone: the list is empty and nothing is selected.
-  app.setSelection(SidebarItem{SidebarItem::Kind::macro, app.macros()[0].id});
+  app.editor().setSelection(SidebarItem{SidebarItem::Kind::macro, app.macros()[0].id});
   now += 2s;
   app.setMacros({});
   stack.undo();
   stack.redo();
   EXPECT_TRUE(app.macros().empty());
-  EXPECT_FALSE(app.selection());
+  EXPECT_FALSE(app.editor().selection());
 }
 
 TEST_F(Undo, NothingIsRecordedBeforeTheStackIsHandedOverOrAfterItIsGone) {

@@ -1,5 +1,5 @@
-// The application's dialogs on Qt's offscreen platform: the test answers each one the way a
-// person would, from a timer that runs inside the dialog's own loop.
+// The application's dialogs on Qt's offscreen platform: a step asks from the services' thread,
+// the dialog opens without a loop of its own, and the test answers it the way a person would.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,13 +7,22 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
+#include <QTest>
 
+#include <asio/co_spawn.hpp>
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
+#include "base/brindlet_error.h"
+#include "core/main_thread_executor.h"
 #include "gui/dialogs/qt_dialogs.h"
 #include "gui_application.h"
 #include "logic/known_values.h"
@@ -21,59 +30,118 @@
 namespace brindlet {
 namespace {
 
+// An alert or a prompt of a run; the awaitables are named before they are awaited (g++ 12 destroys
+// temporaries of a co_await expression twice).
+asio::awaitable<std::string> askedByAStep(QtDialogs& dialogs, bool prompt, CancellationToken run) {
+  const std::string title = "Go on?", message, initial;
+  if (!prompt) {
+    asio::awaitable<std::string> asking = dialogs.alert(title, message, {"OK"}, run);
+    std::string button = co_await std::move(asking);
+    co_return button;
+  }
+  asio::awaitable<std::optional<std::string>> asking = dialogs.prompt(title, message, initial, run);
+  std::optional<std::string> text = co_await std::move(asking);
+  co_return text.value_or("");
+}
+
 class QtDialogsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testing::ensureGuiApplication(); }
 
-  // Runs `answer` on the dialog that is open once the loop has shown it.
-  static void whenShown(std::function<void(QWidget*)> answer) {
-    QTimer::singleShot(0, [answer] {
-      QWidget* dialog = QApplication::activeModalWidget();
-      if (dialog != nullptr) return answer(dialog);
-      ADD_FAILURE() << "no modal dialog is shown";
-      for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* shown = qobject_cast<QDialog*>(window); shown != nullptr && shown->isVisible()) shown->reject();
-      }
-    });
+  QtDialogsTest() : work_(asio::make_work_guard(io_)), thread_([this] { io_.run(); }) {}
+  ~QtDialogsTest() override {
+    work_.reset();
+    io_.stop();
+    thread_.join();
   }
+
+  // Asks on the services' thread, as a step does; the answer comes once the dialog is answered.
+  template <class T>
+  std::future<T> ask(std::function<asio::awaitable<T>(QtDialogs&)> asking) {
+    auto answer = std::make_shared<std::promise<T>>();
+    std::future<T> future = answer->get_future();
+    asio::co_spawn(io_, asking(dialogs_), [answer](std::exception_ptr error, T value) {
+      if (error) return answer->set_exception(error);
+      answer->set_value(std::move(value));
+    });
+    return future;
+  }
+
+  // The dialog shown, once the main thread has opened it. This test's own waits keep turning the
+  // main thread's loop: a dialog in a loop of its own would never be found.
+  static QDialog* shown() {
+    QDialog* found = nullptr;
+    std::ignore = QTest::qWaitFor([&] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog != nullptr && dialog->isVisible()) found = dialog;
+      }
+      return found != nullptr;
+    });
+    return found;
+  }
+
+  template <class T>
+  static bool answered(const std::future<T>& future) {
+    return QTest::qWaitFor([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  }
+
+ private:
+  asio::io_context io_;
+  asio::executor_work_guard<asio::io_context::executor_type> work_;
+  std::thread thread_;
+  QtDialogs dialogs_{MainThreadExecutor(QCoreApplication::instance(), io_)};
 };
 
 TEST_F(QtDialogsTest, AnAlertHasTheStepsButtonsTheFirstTheDefault) {
   const std::vector<std::string> buttons = KnownValues::list("Yes, No,  Maybe ,");
-  std::vector<std::string> shown;
-  std::string defaultButton;
-  whenShown([&](QWidget* dialog) {
-    auto* box = qobject_cast<QMessageBox*>(dialog);
-    ASSERT_NE(box, nullptr);
-    for (QAbstractButton* button : box->buttons()) shown.push_back(button->text().toStdString());
-    defaultButton = box->defaultButton()->text().toStdString();
-    for (QAbstractButton* button : box->buttons()) {
-      if (button->text() == "No") button->click();
-    }
-  });
-  EXPECT_EQ(QtDialogs::showAlert("Go on?", "It takes a while", buttons), "No");
-  EXPECT_EQ(shown.size(), 3u);
-  EXPECT_EQ(defaultButton, "Yes");
+  auto answer = ask<std::string>([&](QtDialogs& dialogs) { return dialogs.alert("Go on?", "It takes a while", buttons, {}); });
+  auto* box = qobject_cast<QMessageBox*>(shown());
+  ASSERT_NE(box, nullptr);
+  std::vector<std::string> texts;
+  for (QAbstractButton* button : box->buttons()) texts.push_back(button->text().toStdString());
+  EXPECT_EQ(texts.size(), 3u);
+  EXPECT_EQ(box->defaultButton()->text(), "Yes");
+  for (QAbstractButton* button : box->buttons()) {
+    if (button->text() == "No") button->click();
+  }
+  ASSERT_TRUE(answered(answer));
+  EXPECT_EQ(answer.get(), "No");
 }
 
 TEST_F(QtDialogsTest, APromptGivesTheFieldForOKAndNothingForCancel) {
-  whenShown([](QWidget* dialog) {
-    dialog->findChild<QLineEdit*>()->setText("typed");
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-  });
-  EXPECT_EQ(QtDialogs::showPrompt("Name", "Who's there?", "initial"), "typed");
+  auto typed = ask<std::optional<std::string>>(
+      [](QtDialogs& dialogs) { return dialogs.prompt("Name", "Who's there?", "initial", {}); });
+  QDialog* dialog = shown();
+  ASSERT_NE(dialog, nullptr);
+  dialog->findChild<QLineEdit*>()->setText("typed");
+  dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  ASSERT_TRUE(answered(typed));
+  EXPECT_EQ(typed.get(), "typed");
 
-  std::string initial;
-  std::string okText;
-  whenShown([&](QWidget* dialog) {
-    initial = dialog->findChild<QLineEdit*>()->text().toStdString();
-    auto* answers = dialog->findChild<QDialogButtonBox*>();
-    okText = answers->button(QDialogButtonBox::Ok)->text().toStdString();
-    answers->button(QDialogButtonBox::Cancel)->click();
-  });
-  EXPECT_EQ(QtDialogs::showPrompt("", "", "kept"), std::nullopt);
-  EXPECT_EQ(initial, "kept");
-  EXPECT_EQ(okText, "OK");
+  auto cancelled = ask<std::optional<std::string>>([](QtDialogs& dialogs) { return dialogs.prompt("", "", "kept", {}); });
+  dialog = shown();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->findChild<QLineEdit*>()->text(), "kept");
+  auto* answers = dialog->findChild<QDialogButtonBox*>();
+  EXPECT_EQ(answers->button(QDialogButtonBox::Ok)->text(), "OK");
+  answers->button(QDialogButtonBox::Cancel)->click();
+  ASSERT_TRUE(answered(cancelled));
+  EXPECT_EQ(cancelled.get(), std::nullopt);
+}
+
+TEST_F(QtDialogsTest, ARunStoppedWhileItsDialogIsShownClosesIt) {
+  for (const bool prompt : {false, true}) {
+    SCOPED_TRACE(prompt ? "prompt" : "alert");
+    CancellationSource run;
+    auto answer =
+        ask<std::string>([&](QtDialogs& dialogs) { return askedByAStep(dialogs, prompt, run.token()); });
+    QPointer<QDialog> dialog = shown();
+    ASSERT_NE(dialog, nullptr);
+    run.cancel();
+    ASSERT_TRUE(answered(answer));
+    EXPECT_THROW(answer.get(), CancelledError);
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+  }
 }
 
 }  // namespace

@@ -26,6 +26,11 @@ struct Outcome {
   qint64 milliseconds = 0;
 };
 
+using namespace std::chrono_literals;
+
+// The tests' scenes settle this long before they are drawn.
+constexpr auto settle = 100ms;
+
 const std::vector<Snapshot::Scene> scenes = {
     {.name = "label", .size = QSize(200, 100), .make = [](const std::vector<std::string>&) {
        return std::make_unique<QLabel>(QStringLiteral("Hello"));
@@ -41,7 +46,7 @@ Outcome snapshot(const std::vector<std::string>& arguments, bool dark = false) {
   const auto window = Snapshot::run(arguments, scenes, dark, [&](int status) {
     outcome.status = status;
     loop.quit();
-  });
+  }, settle);
   if (!outcome.status) loop.exec();
   outcome.printed = ::testing::internal::GetCapturedStdout();
   outcome.milliseconds = clock.elapsed();
@@ -54,7 +59,7 @@ TEST(Snapshot, DrawsTheSceneAfterItSettlesAndSaysWhere) {
   Outcome drawn = snapshot({"label", light});
   EXPECT_EQ(drawn.status, 0);
   EXPECT_EQ(drawn.printed, "Wrote " + light + "\n");
-  EXPECT_GE(drawn.milliseconds, 1200);
+  EXPECT_GE(drawn.milliseconds, settle.count()) << "drawn once the scene has settled";
   const QImage picture(QString::fromStdString(light));
   EXPECT_EQ(picture.size(), QSize(400, 200));
   EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);

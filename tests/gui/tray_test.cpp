@@ -211,7 +211,7 @@ TEST_F(TrayTest, WithoutATrayTheEditorOpensOnceAndStaysOne) {
                                              "Export Macro\u2026 Ctrl+Shift+E", "Quit Brindlet Ctrl+Q", "Undo Ctrl+Z",
                                              "Redo Ctrl+Shift+Z", "Welcome Guide ", "Send Feedback\u2026 "}));
   editor->menuBar()->actions().front()->menu()->actions().front()->trigger();
-  EXPECT_TRUE(app.showNewMacro());
+  EXPECT_TRUE(app.editor().showNewMacro());
 }
 
 TEST_F(TrayTest, TheApplicationObjectCanAskForTheEditor) {

@@ -1,16 +1,18 @@
 #include "gui/dialogs/qt_dialogs.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <asio/co_spawn.hpp>
+#include <asio/experimental/as_tuple.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 
 #include "base/app_info.h"
@@ -21,42 +23,54 @@ namespace {
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
-// In front of whatever app is in front now, once its modal loop has shown it (a dialog shown
-// before would not become modal).
-void bringForward(QWidget& dialog) {
-  dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-  QTimer::singleShot(0, &dialog, [&dialog] {
-    dialog.raise();
-    dialog.activateWindow();
+// Opens the dialog in front of whatever app is in front now and waits, on the main thread,
+// until it is finished; gives its result. Quitting the application or cancelling rejects it;
+// a cancelled wait ends with CancelledError.
+asio::awaitable<int> answered(QDialog& dialog, CancellationToken cancellation) {
+  asio::steady_timer finished(co_await asio::this_coro::executor, asio::steady_timer::time_point::max());
+  int result = QDialog::Rejected;
+  // Let go before the timer does, however the wait ends.
+  struct Disconnecting {
+    QMetaObject::Connection connection;
+    ~Disconnecting() { QObject::disconnect(connection); }
+  } const onFinished{QObject::connect(&dialog, &QDialog::finished, [&](int code) {
+    result = code;
+    finished.cancel();
+  })};
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &dialog, &QDialog::reject);
+  // The registration ends (waiting for a running callback) before the dialog goes.
+  const CancellationRegistration onStop = cancellation.onCancel([&dialog] {
+    QMetaObject::invokeMethod(&dialog, [&dialog] { dialog.reject(); }, Qt::QueuedConnection);
   });
+  dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+  dialog.open();
+  dialog.raise();
+  dialog.activateWindow();
+  co_await finished.async_wait(asio::experimental::as_tuple(asio::use_awaitable));
+  cancellation.checkCancelled();
+  co_return result;
 }
 
 }  // namespace
 
 asio::awaitable<std::string> QtDialogs::alert(std::string title, std::string message,
-                                              std::vector<std::string> buttons) {
+                                              std::vector<std::string> buttons, CancellationToken cancellation) {
   return asio::co_spawn(
       mainThread_,
-      [title = std::move(title), message = std::move(message),
-       buttons = std::move(buttons)]() -> asio::awaitable<std::string> {
-        co_return showAlert(title, message, buttons);
-      },
+      showAlert(std::move(title), std::move(message), std::move(buttons), std::move(cancellation)),
       asio::use_awaitable);
 }
 
 asio::awaitable<std::optional<std::string>> QtDialogs::prompt(std::string title, std::string message,
-                                                              std::string initial) {
+                                                              std::string initial, CancellationToken cancellation) {
   return asio::co_spawn(
       mainThread_,
-      [title = std::move(title), message = std::move(message),
-       initial = std::move(initial)]() -> asio::awaitable<std::optional<std::string>> {
-        co_return showPrompt(title, message, initial);
-      },
+      showPrompt(std::move(title), std::move(message), std::move(initial), std::move(cancellation)),
       asio::use_awaitable);
 }
 
-std::string QtDialogs::showAlert(const std::string& title, const std::string& message,
-                                 const std::vector<std::string>& buttons) {
+asio::awaitable<std::string> QtDialogs::showAlert(std::string title, std::string message,
+                                                  std::vector<std::string> buttons, CancellationToken cancellation) {
   QMessageBox box;
   box.setWindowTitle(qt(std::string(AppInfo::name)));
   box.setText(qt(title));
@@ -64,16 +78,16 @@ std::string QtDialogs::showAlert(const std::string& title, const std::string& me
   std::vector<QAbstractButton*> added;
   for (const std::string& button : buttons) added.push_back(box.addButton(qt(button), QMessageBox::AcceptRole));
   if (!added.empty()) box.setDefaultButton(static_cast<QPushButton*>(added.front()));
-  bringForward(box);
-  box.exec();
+  co_await answered(box, std::move(cancellation));
   for (std::size_t i = 0; i < added.size(); ++i) {
-    if (box.clickedButton() == added[i]) return buttons[i];
+    if (box.clickedButton() == added[i]) co_return buttons[i];
   }
-  return {};
+  co_return std::string();
 }
 
-std::optional<std::string> QtDialogs::showPrompt(const std::string& title, const std::string& message,
-                                                 const std::string& initial) {
+asio::awaitable<std::optional<std::string>> QtDialogs::showPrompt(std::string title, std::string message,
+                                                                  std::string initial,
+                                                                  CancellationToken cancellation) {
   QDialog dialog;
   dialog.setWindowTitle(qt(std::string(AppInfo::name)));
   auto* layout = new QVBoxLayout(&dialog);
@@ -96,10 +110,10 @@ std::optional<std::string> QtDialogs::showPrompt(const std::string& title, const
   layout->addWidget(answers);
   QObject::connect(answers, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(answers, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  bringForward(dialog);
   field->setFocus();
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return field->text().toStdString();
+  const int result = co_await answered(dialog, std::move(cancellation));
+  if (result != QDialog::Accepted) co_return std::nullopt;
+  co_return field->text().toStdString();
 }
 
 }  // namespace brindlet

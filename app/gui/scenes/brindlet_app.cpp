@@ -22,7 +22,7 @@ void bringForward(QWidget& window) {
 
 // Export Macro… acts on the macro selected in the sidebar, when it still exists.
 void exportSelected(AppModel& model) {
-  const auto& selection = model.selection();
+  const auto& selection = model.editor().selection();
   if (!selection || selection->kind != SidebarItem::Kind::macro) return;
   for (const Macro& macro : model.macros()) {
     if (macro.id == selection->macro) return model.exportMacro(macro);
@@ -66,12 +66,12 @@ void BrindletApp::showEditor() {
   if (!editor_) {
     AppModel* model = &model_;
     editor_ = std::make_unique<EditorWindow>(EditorWindow::Commands{
-        .newMacro = [model] { model->setShowNewMacro(true); },
+        .newMacro = [model] { model->editor().setShowNewMacro(true); },
         .importMacro = [model] { model->chooseFileToImport(); },
         .exportMacro = [model] { exportSelected(*model); },
         .quit = [] { QApplication::quit(); },
         .welcomeGuide = [model] { model->setShowOnboarding(true); },
-        .sendFeedback = [model] { model->setShowFeedback(true); },
+        .sendFeedback = [model] { model->editor().setShowFeedback(true); },
         .changelog = changelog});
     // Changes of the macro list are recorded on the window's undo stack from now on.
     model_.setUndoStack(&editor_->undoStack());

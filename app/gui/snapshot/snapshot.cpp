@@ -21,10 +21,6 @@ namespace brindlet::Snapshot {
 
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto settleFor = 1200ms;
-
 void say(const std::string& line) { console::writeLine(stdout, line); }
 
 // The finished picture, or a sentence and a status.
@@ -60,7 +56,7 @@ const std::vector<Scene>& scenes() {
 bool isDark(const char* appearance) { return appearance != nullptr && std::string_view(appearance) == "dark"; }
 
 std::unique_ptr<QWidget> run(const std::vector<std::string>& arguments, const std::vector<Scene>& table, bool dark,
-                             std::function<void(int status)> finish) {
+                             std::function<void(int status)> finish, std::chrono::milliseconds settle) {
   if (arguments.size() < 2) {
     say("Usage: snapshot editor <example id> out.png [open] | gallery|permissions|plugins out.png");
     finish(64);
@@ -89,7 +85,7 @@ std::unique_ptr<QWidget> run(const std::vector<std::string>& arguments, const st
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view.release(), 0, Qt::AlignCenter);
   frame->show();
-  QTimer::singleShot(settleFor, frame.get(), [shown = frame.get(), path, finish = std::move(finish)] {
+  QTimer::singleShot(settle, frame.get(), [shown = frame.get(), path, finish = std::move(finish)] {
     const Drawn drawn = draw(*shown);
     if (!drawn.failure.empty()) {
       say(drawn.failure);

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QWidget>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -27,11 +28,15 @@ const std::vector<Scene>& scenes();
 // Whether BRINDLET_APPEARANCE (its value, or null when unset) asks for the dark appearance.
 bool isDark(const char* appearance);
 
-// Sets up the scene named by the first argument and, 1.2 s later on the event loop, draws it and
-// writes the picture. Every message goes to standard output; `finish` gets the exit status (0,
+// How long a scene settles before it is drawn (tests wait less).
+inline constexpr std::chrono::milliseconds defaultSettle{1200};
+
+// Sets up the scene named by the first argument and, `settle` later on the event loop, draws it
+// and writes the picture. Every message goes to standard output; `finish` gets the exit status (0,
 // 1, or 64 for bad usage and unknown scenes), at once or from the drawing step. Gives the
 // window being drawn, which the caller keeps until then (nothing when finished at once).
 std::unique_ptr<QWidget> run(const std::vector<std::string>& arguments, const std::vector<Scene>& scenes,
-                             bool dark, std::function<void(int status)> finish);
+                             bool dark, std::function<void(int status)> finish,
+                             std::chrono::milliseconds settle = defaultSettle);
 
 }  // namespace brindlet::Snapshot

@@ -11,9 +11,9 @@ namespace {
 using testing::at;
 using testing::fixture;
 using testing::fixtureText;
-using testing::readText;
 using testing::stepLog;
 using testing::TempDir;
+using testing::TestFiles;
 
 const Uuid macroA = *Uuid::parse("AAAAAAAA-0000-4000-8000-000000000001");
 const Uuid macroB = *Uuid::parse("BBBBBBBB-0000-4000-8000-000000000002");
@@ -154,8 +154,9 @@ TEST(ActivityLogTest, FileIsCompactWithIsoDatesEscapedSlashesAndNoAbsentKeys) {
   ActivityLog log;
   log.add(unended);
   log.add(run);
-  log.save(file);
-  EXPECT_EQ(readText(file), fixtureText("activity.json"));
+  TestFiles files;
+  log.save(files(file));
+  EXPECT_EQ(files.saved(file), fixtureText("activity.json"));
 
   ActivityLog reloaded = ActivityLog::load(file);
   EXPECT_EQ(reloaded.entries().size(), 2u);

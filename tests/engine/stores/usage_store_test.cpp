@@ -11,8 +11,8 @@ namespace {
 using testing::at;
 using testing::fixture;
 using testing::fixtureText;
-using testing::readText;
 using testing::TempDir;
+using testing::TestFiles;
 
 const Uuid& first = testing::fixtureMacro1;
 const Uuid& second = testing::fixtureMacro2;
@@ -57,18 +57,19 @@ TEST(MacroUsageTest, CountsRunsFailuresLastRunAndTime) {
 
 TEST(UsageStoreTest, FileIsCompactWithDatesAsSecondsSince2001) {
   TempDir dir;
-  UsageStore store(dir / "Brindlet" / "usage.json");
+  TestFiles files;
+  UsageStore store(files(dir / "Brindlet" / "usage.json"));
   EXPECT_TRUE(store.load().empty());
   const std::map<Uuid, MacroUsage> usage{
       {second, MacroUsage{3, 1, at("2001-01-01T00:01:40Z") + std::chrono::milliseconds(500), 7.25}},
       {first, MacroUsage{1, 0, std::nullopt, 0.5}}};
   store.save(usage);
-  EXPECT_EQ(readText(store.file()), fixtureText("usage.json"));
+  EXPECT_EQ(files.saved(store.file()), fixtureText("usage.json"));
   EXPECT_EQ(store.load(), usage);
 }
 
 TEST(UsageStoreTest, ReadsKeysInEitherCaseAndDropsKeysThatAreNoIds) {
-  const auto usage = UsageStore(fixture("usage-keys.json")).load();
+  const auto usage = UsageStore(TestFiles()(fixture("usage-keys.json"))).load();
   ASSERT_EQ(usage.size(), 2u);
   EXPECT_EQ(usage.at(first).runs, 1);
   EXPECT_EQ(usage.at(second).runs, 2);
@@ -76,7 +77,7 @@ TEST(UsageStoreTest, ReadsKeysInEitherCaseAndDropsKeysThatAreNoIds) {
 
 TEST(UsageStoreTest, OneIncompleteEntryEmptiesTheWholeFile) {
   for (const char* name : {"usage-missing-runs.json", "usage-fractional-runs.json"}) {
-    EXPECT_TRUE(UsageStore(fixture(name)).load().empty()) << name;
+    EXPECT_TRUE(UsageStore(TestFiles()(fixture(name))).load().empty()) << name;
   }
 }
 
