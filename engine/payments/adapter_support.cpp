@@ -1,6 +1,8 @@
 #include "payments/adapter_support.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 #include <utility>
 
 namespace brindlet::Adapters {
@@ -10,6 +12,26 @@ asio::awaitable<Answer> get(PaymentFetch fetch, std::string url, PaymentHeaders 
   PaymentRequest request{std::move(url), std::move(headers)};
   const PaymentResponse response = co_await fetch(std::move(request));
   co_return Answer::read(response, needs, denied);
+}
+
+asio::awaitable<ListRead> everyPage(PaymentFetch fetch, std::string base, QueryItems query,
+                                    Paging paging, PaymentHeaders headers, std::string needs,
+                                    Answer::Denied denied) {
+  constexpr int mostPages = 50;
+  ListRead read;
+  for (int page = 0; page < mostPages; ++page) {
+    QueryItems pageQuery = query;
+    if (page > 0) pageQuery.emplace_back(paging.numberName, std::to_string(paging.first + page));
+    const std::string url = paymentQuery(base, pageQuery);
+    const Answer answer = co_await get(fetch, url, headers, needs, denied);
+    std::vector<Answer> items = answer["items"].items();
+    const bool last = items.size() < paging.size;
+    read.items.insert(read.items.end(), std::make_move_iterator(items.begin()),
+                      std::make_move_iterator(items.end()));
+    if (last) co_return read;
+  }
+  read.complete = false;
+  co_return read;
 }
 
 asio::awaitable<Person> customer(Customers& customers, std::string id, PaymentFetch fetch,

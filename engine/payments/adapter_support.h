@@ -5,11 +5,13 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <asio/awaitable.hpp>
 
 #include "base/time.h"
 #include "payments/answer.h"
+#include "payments/payment_query.h"
 #include "payments/payment_request.h"
 
 namespace brindlet::Adapters {
@@ -20,6 +22,26 @@ namespace brindlet::Adapters {
 // twice: the adapters pass only named values, or what a function returns, to awaited calls.
 asio::awaitable<Answer> get(PaymentFetch fetch, std::string url, PaymentHeaders headers,
                             std::string needs, Answer::Denied denied = {});
+
+// A list read page after page, and whether it was read to its end.
+struct ListRead {
+  std::vector<Answer> items;
+  bool complete = true;
+};
+
+// How a provider numbers the pages of a list.
+struct Paging {
+  std::size_t size;         // the page size the query asks for
+  std::string numberName;   // the query item that chooses a page
+  int first;                // the number of the first page
+};
+
+// The "items" of the list at `base` with `query` (its page size included), page after page
+// until one comes back short, the end of the list. The first request names no page; after 50
+// pages the read stops with `complete` false, so that a list that never ends can't hold a poll.
+asio::awaitable<ListRead> everyPage(PaymentFetch fetch, std::string base, QueryItems query,
+                                    Paging paging, PaymentHeaders headers, std::string needs,
+                                    Answer::Denied denied = {});
 
 // A customer's email and name.
 struct Person {

@@ -10,6 +10,8 @@ namespace brindlet {
 
 namespace {
 
+constexpr std::size_t pageSize = 100;
+
 struct Poll {
   std::string base;
   PaymentHeaders headers;
@@ -17,6 +19,7 @@ struct Poll {
   Timestamp now;
   std::vector<PaymentEvent> dated;
   std::vector<PaymentEvent> noticed;
+  bool readAll = true;  // every list bounded by the cutoff was read to its end
 };
 
 struct ListRequest {
@@ -29,6 +32,16 @@ asio::awaitable<std::vector<Answer>> list(const Poll& poll, const ListRequest& r
   const std::string url = paymentQuery(poll.base + "/" + request.name, request.query);
   const Answer answer = co_await Adapters::get(poll.fetch, url, poll.headers, request.needs);
   co_return answer["items"].items();
+}
+
+// The items of a list bounded by the cutoff, every page of it.
+asio::awaitable<std::vector<Answer>> everyItem(Poll& poll, const ListRequest& request) {
+  const std::string base = poll.base + "/" + request.name;
+  const Adapters::Paging paging{pageSize, "page_number", 0};
+  const Adapters::ListRead read =
+      co_await Adapters::everyPage(poll.fetch, base, request.query, paging, poll.headers, request.needs);
+  poll.readAll = poll.readAll && read.complete;
+  co_return read.items;
 }
 
 std::optional<Timestamp> createdAt(const Answer& item) {
@@ -127,21 +140,22 @@ asio::awaitable<PaymentPoll> pollDodo(std::string key, bool testMode, PaymentCur
                                       Timestamp now, PaymentFetch fetch) {
   const std::string_view host = testMode ? PaymentHosts::dodoTest : PaymentHosts::dodoLive;
   Poll poll{Adapters::https(host), Adapters::bearer(key), std::move(fetch), now, {}, {}};
-  const QueryItems since{{"page_size", "100"},
+  const std::string size = std::to_string(pageSize);
+  const QueryItems since{{"page_size", size},
                          {"created_at_gte", Adapters::cutoffText(cursor.since, PaymentCursor::lookback)}};
 
   const ListRequest paid{"payments", since, "Set Payments to Read on the key."};
-  payments(poll, co_await list(poll, paid));
+  payments(poll, co_await everyItem(poll, paid));
   const ListRequest refunded{"refunds", since, "Set Refunds to Read on the key."};
-  refunds(poll, co_await list(poll, refunded));
+  refunds(poll, co_await everyItem(poll, refunded));
   const ListRequest disputed{"disputes", since, "Set Disputes to Read on the key."};
-  disputes(poll, co_await list(poll, disputed));
+  disputes(poll, co_await everyItem(poll, disputed));
   const ListRequest started{"subscriptions", since, "Set Subscriptions to Read on the key."};
-  newSubscriptions(poll, co_await list(poll, started));
-  const ListRequest canceled{"subscriptions", {{"page_size", "100"}, {"status", "cancelled"}},
+  newSubscriptions(poll, co_await everyItem(poll, started));
+  const ListRequest canceled{"subscriptions", {{"page_size", size}, {"status", "cancelled"}},
                              "Set Subscriptions to Read on the key."};
   cancellations(poll, co_await list(poll, canceled));
-  co_return cursor.advanced(poll.dated, poll.noticed, now);
+  co_return cursor.advanced(poll.dated, poll.noticed, now, poll.readAll);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace {
 using Adapters::Person;
 
 constexpr std::string_view tokenPrefix = "polar_oat_";
+constexpr std::size_t pageSize = 100;
 
 struct Poll {
   std::string base;
@@ -20,6 +21,7 @@ struct Poll {
   PaymentFetch fetch;
   Timestamp cutoff;
   std::vector<PaymentEvent> events;
+  bool readAll = true;  // every list bounded by the cutoff was read to its end
 };
 
 struct ListRequest {
@@ -34,6 +36,17 @@ asio::awaitable<std::vector<Answer>> list(const Poll& poll, const ListRequest& r
   const std::string needs = "Add the scope " + request.scope + " to the token.";
   const Answer answer = co_await Adapters::get(poll.fetch, url, poll.headers, needs);
   co_return answer["items"].items();
+}
+
+// The items of a list bounded by the cutoff, every page of it.
+asio::awaitable<std::vector<Answer>> everyItem(Poll& poll, const ListRequest& request) {
+  const std::string base = poll.base + "/" + request.name + "/";
+  const std::string needs = "Add the scope " + request.scope + " to the token.";
+  const Adapters::Paging paging{pageSize, "page", 1};
+  const Adapters::ListRead read =
+      co_await Adapters::everyPage(poll.fetch, base, request.query, paging, poll.headers, needs);
+  poll.readAll = poll.readAll && read.complete;
+  co_return read.items;
 }
 
 Person person(const Answer& item) {
@@ -150,10 +163,11 @@ asio::awaitable<PaymentPoll> pollPolar(std::string key, bool testMode, PaymentCu
             cursor.since - PaymentCursor::lookback, {}};
   const std::string cutoff = Adapters::cutoffText(cursor.since, PaymentCursor::lookback);
   const std::string newest = "-created_at";
+  const std::string limit = std::to_string(pageSize);
 
-  const ListRequest paid{"orders", {{"sorting", newest}, {"limit", "100"}, {"created_after", cutoff}},
+  const ListRequest paid{"orders", {{"sorting", newest}, {"limit", limit}, {"created_after", cutoff}},
                         "orders:read"};
-  orders(poll, co_await list(poll, paid));
+  orders(poll, co_await everyItem(poll, paid));
   const ListRequest failed{
       "payments", {{"sorting", newest}, {"limit", "20"}, {"status", "failed"}}, "payments:read"};
   failedPayments(poll, co_await list(poll, failed));
@@ -161,13 +175,13 @@ asio::awaitable<PaymentPoll> pollPolar(std::string key, bool testMode, PaymentCu
   refunds(poll, co_await list(poll, refunded));
   const ListRequest disputed{"disputes", {{"sorting", newest}, {"limit", "20"}}, "disputes:read"};
   disputes(poll, co_await list(poll, disputed));
-  const ListRequest started{"subscriptions", {{"limit", "100"}, {"started_after", cutoff}},
+  const ListRequest started{"subscriptions", {{"limit", limit}, {"started_after", cutoff}},
                             "subscriptions:read"};
-  subscriptions(poll, co_await list(poll, started), PaymentKind::subscriptionStarted, "started_at");
-  const ListRequest canceled{"subscriptions", {{"limit", "100"}, {"canceled_at_after", cutoff}},
+  subscriptions(poll, co_await everyItem(poll, started), PaymentKind::subscriptionStarted, "started_at");
+  const ListRequest canceled{"subscriptions", {{"limit", limit}, {"canceled_at_after", cutoff}},
                              "subscriptions:read"};
-  subscriptions(poll, co_await list(poll, canceled), PaymentKind::subscriptionCanceled, "canceled_at");
-  co_return cursor.advanced(poll.events, {}, now);
+  subscriptions(poll, co_await everyItem(poll, canceled), PaymentKind::subscriptionCanceled, "canceled_at");
+  co_return cursor.advanced(poll.events, {}, now, poll.readAll);
 }
 
 }  // namespace
