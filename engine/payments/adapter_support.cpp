@@ -1,7 +1,10 @@
 #include "payments/adapter_support.h"
 
+#include "payments/payment_error.h"
+
 #include <algorithm>
 #include <iterator>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -32,6 +35,31 @@ asio::awaitable<ListRead> everyPage(PaymentFetch fetch, std::string base, QueryI
   }
   read.complete = false;
   co_return read;
+}
+
+asio::awaitable<std::vector<Answer>> readAgain(PaymentFetch fetch, std::string base,
+                                               std::vector<std::string> waiting,
+                                               std::vector<Answer> listed, std::string idField,
+                                               PaymentHeaders headers, std::string needs) {
+  std::set<std::string> listedIds;
+  for (const Answer& item : listed) listedIds.insert(item[idField].text());
+  std::vector<Answer> items;
+  for (const std::string& id : waiting) {
+    if (listedIds.contains(id)) continue;
+    const std::string url = base + "/" + pathSegment(id);
+    try {
+      items.push_back(co_await get(fetch, url, headers, needs));
+    } catch (const PaymentError&) {
+      continue;
+    }
+  }
+  co_return items;
+}
+
+std::vector<std::string> boundedPending(std::vector<std::string> pending) {
+  constexpr std::size_t most = 100;
+  if (pending.size() > most) pending.resize(most);
+  return pending;
 }
 
 asio::awaitable<Person> customer(Customers& customers, std::string id, PaymentFetch fetch,

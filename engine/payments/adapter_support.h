@@ -43,6 +43,20 @@ asio::awaitable<ListRead> everyPage(PaymentFetch fetch, std::string base, QueryI
                                     Paging paging, PaymentHeaders headers, std::string needs,
                                     Answer::Denied denied = {});
 
+// How long a payment waiting to be paid is read again at each poll, counted from its creation.
+inline constexpr std::chrono::hours pendingFor{72};
+// The first 100 ids of payments waiting (a poll finds the newest first), so that a poll reads
+// at most that many again.
+std::vector<std::string> boundedPending(std::vector<std::string> pending);
+
+// The items at `base` + "/" + each id of `waiting` (payments under way at the last poll) that
+// isn't the `idField` of one of the poll's `listed` items, read again one by one; an id that
+// can't be read is let go.
+asio::awaitable<std::vector<Answer>> readAgain(PaymentFetch fetch, std::string base,
+                                               std::vector<std::string> waiting,
+                                               std::vector<Answer> listed, std::string idField,
+                                               PaymentHeaders headers, std::string needs);
+
 // A customer's email and name.
 struct Person {
   std::string email;

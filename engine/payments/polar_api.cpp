@@ -1,5 +1,6 @@
 #include "payments/polar_api.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "payments/adapter_support.h"
@@ -20,7 +21,10 @@ struct Poll {
   PaymentHeaders headers;
   PaymentFetch fetch;
   Timestamp cutoff;
+  Timestamp now;
   std::vector<PaymentEvent> events;
+  std::vector<PaymentEvent> noticed;  // orders paid after their creation left the window
+  std::vector<std::string> pending;   // orders still waiting to be paid
   bool readAll = true;  // every list bounded by the cutoff was read to its end
 };
 
@@ -62,10 +66,19 @@ std::optional<Timestamp> since(const Poll& poll, const Answer& item) {
   return date;
 }
 
-void orders(Poll& poll, const std::vector<Answer>& items) {
+// The paid orders among the items, into `into`; the ones waiting to be paid, made in the last
+// three days, are kept to read again.
+void orders(Poll& poll, const std::vector<Answer>& items, std::vector<PaymentEvent>& into) {
   for (const Answer& item : items) {
-    if (!item["paid"].flag() && item["status"].text() != "paid") continue;
     const auto date = dateOf(item["created_at"]);
+    if (!item["paid"].flag() && item["status"].text() != "paid") {
+      const std::string id = item["id"].text();
+      if (item["status"].text() == "pending" && date && *date >= poll.now - Adapters::pendingFor &&
+          !id.empty() && std::find(poll.pending.begin(), poll.pending.end(), id) == poll.pending.end()) {
+        poll.pending.push_back(id);
+      }
+      continue;
+    }
     if (!date) continue;
     const std::string currency = item["currency"].text();
     const Person buyer = person(item);
@@ -79,11 +92,11 @@ void orders(Poll& poll, const std::vector<Answer>& items) {
                              .customer = buyer.name,
                              .product = product,
                              .date = *date};
-    poll.events.emplace_back(event);
+    into.emplace_back(event);
     if (item["billing_reason"].text() == "subscription_cycle") {
       event.id += ":renewed";
       event.kind = PaymentKind::subscriptionRenewed;
-      poll.events.emplace_back(std::move(event));
+      into.emplace_back(std::move(event));
     }
   }
 }
@@ -160,14 +173,21 @@ asio::awaitable<PaymentPoll> pollPolar(std::string key, bool testMode, PaymentCu
                                        Timestamp now, PaymentFetch fetch) {
   const std::string_view host = testMode ? PaymentHosts::polarSandbox : PaymentHosts::polarLive;
   Poll poll{Adapters::https(host) + "/v1", Adapters::bearer(key), std::move(fetch),
-            cursor.since - PaymentCursor::lookback, {}};
+            cursor.since - PaymentCursor::lookback, now, {}, {}, {}};
   const std::string cutoff = Adapters::cutoffText(cursor.since, PaymentCursor::lookback);
   const std::string newest = "-created_at";
   const std::string limit = std::to_string(pageSize);
 
   const ListRequest paid{"orders", {{"sorting", newest}, {"limit", limit}, {"created_after", cutoff}},
                         "orders:read"};
-  orders(poll, co_await everyItem(poll, paid));
+  const std::vector<Answer> paidItems = co_await everyItem(poll, paid);
+  orders(poll, paidItems, poll.events);
+  const std::string idField = "id";
+  const std::string needs = "Add the scope orders:read to the token.";
+  const std::string ordersBase = poll.base + "/orders";
+  const std::vector<Answer> settled = co_await Adapters::readAgain(poll.fetch, ordersBase, cursor.pending,
+                                                                   paidItems, idField, poll.headers, needs);
+  orders(poll, settled, poll.noticed);
   const ListRequest failed{
       "payments", {{"sorting", newest}, {"limit", "20"}, {"status", "failed"}}, "payments:read"};
   failedPayments(poll, co_await list(poll, failed));
@@ -181,7 +201,9 @@ asio::awaitable<PaymentPoll> pollPolar(std::string key, bool testMode, PaymentCu
   const ListRequest canceled{"subscriptions", {{"limit", limit}, {"canceled_at_after", cutoff}},
                              "subscriptions:read"};
   subscriptions(poll, co_await everyItem(poll, canceled), PaymentKind::subscriptionCanceled, "canceled_at");
-  co_return cursor.advanced(poll.events, {}, now, poll.readAll);
+  PaymentPoll result = cursor.advanced(poll.events, poll.noticed, now, poll.readAll);
+  result.cursor.pending = Adapters::boundedPending(std::move(poll.pending));
+  co_return result;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Polar, Creem and Dodo Payments read their dated lists page after page: a burst larger than
-// one page is reported whole, once, and a list that never ends keeps the cursor's since.
+// one page is reported whole, once, and a list that never ends keeps the cursor's since. Polar
+// and Dodo read payments still under way again until they settle.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -93,6 +94,69 @@ TEST(ListPaging, ABurstLargerThanAPageIsReportedOnceAndAListThatNeverEndsKeepsSi
       endless.run(polar.poll("polar_oat_k", false, testing::primedCursor(), testing::pollTime, endless.fetch()));
   EXPECT_EQ(stopped.cursor.since, testing::since) << "a list that never ends keeps since";
   EXPECT_EQ(endless.seen().size(), 50u + 5u) << "50 pages of orders, then the other lists";
+}
+
+// A payment listed while it waits is read again at each poll until it settles, however long
+// after its creation; one waiting for more than three days is let go.
+TEST(ListPaging, APaymentPaidLongAfterItWasMadeIsReportedWhenItSettles) {
+  const PolarAPI polar;
+  const DodoAPI dodo;
+  struct Late {
+    std::string name;
+    const PaymentAPI& api;
+    std::string list;   // the path of the list
+    std::string eventId;
+    std::function<std::string(std::string_view id, bool paid, std::string_view created)> item;
+  };
+  const std::vector<Late> cases = {
+      {"Polar", polar, "/v1/orders/", "order:late",
+       [](std::string_view id, bool paid, std::string_view created) {
+         return R"({"id": ")" + std::string(id) + R"(", "paid": )" + (paid ? "true" : "false") +
+                R"(, "status": ")" + (paid ? "paid" : "pending") + R"(", "created_at": ")" + std::string(created) +
+                R"(", "total_amount": 100, "currency": "usd", "customer": {}, "product": {"name": "Pro"}})";
+       }},
+      {"Dodo", dodo, "/payments", "payment:late",
+       [](std::string_view id, bool paid, std::string_view created) {
+         return R"({"payment_id": ")" + std::string(id) + R"(", "status": ")" + (paid ? "succeeded" : "processing") +
+                R"(", "created_at": ")" + std::string(created) + R"(", "total_amount": 100, "currency": "USD", "customer": {}})";
+       }},
+  };
+  for (const Late& c : cases) {
+    bool listed = true;
+    bool paid = false;
+    FakeProviders providers;
+    providers.route([&](const SeenRequest& request) {
+      if (request.path == c.list) {
+        const std::string items = c.item("late", false, "2026-03-01T11:50:00Z") + "," +
+                                  c.item("old", false, "2026-02-20T11:50:00Z");
+        return Reply{200, R"({"items": [)" + (listed ? items : "") + "]}"};
+      }
+      if (request.path.ends_with("/late")) return Reply{200, c.item("late", paid, "2026-03-01T11:50:00Z")};
+      return Reply{200, R"({"items": []})"};
+    });
+    const auto pollAt = [&](const PaymentCursor& cursor, std::chrono::hours later) {
+      return providers.run(c.api.poll("polar_oat_k", false, cursor, testing::pollTime + later, providers.fetch()));
+    };
+
+    const PaymentPoll waiting = pollAt(testing::primedCursor(), std::chrono::hours(0));
+    EXPECT_TRUE(waiting.events.empty()) << c.name;
+    EXPECT_EQ(waiting.cursor.pending, std::vector<std::string>{"late"}) << c.name << ": the old one is let go";
+
+    listed = false;
+    const PaymentPoll stillWaiting = pollAt(waiting.cursor, std::chrono::hours(1));
+    EXPECT_TRUE(stillWaiting.events.empty()) << c.name;
+    EXPECT_EQ(stillWaiting.cursor.pending, std::vector<std::string>{"late"}) << c.name;
+
+    paid = true;
+    const PaymentPoll settled = pollAt(stillWaiting.cursor, std::chrono::hours(2));
+    EXPECT_EQ(testing::idsOf(settled.events), std::vector<std::string>{c.eventId}) << c.name;
+    EXPECT_TRUE(settled.cursor.pending.empty()) << c.name;
+    EXPECT_EQ(settled.cursor.since, stillWaiting.cursor.since) << c.name << ": a late payment never moves since";
+
+    providers.forget();
+    EXPECT_TRUE(pollAt(settled.cursor, std::chrono::hours(3)).events.empty()) << c.name;
+    for (const SeenRequest& request : providers.seen()) EXPECT_FALSE(request.path.ends_with("/late")) << c.name;
+  }
 }
 
 }  // namespace
