@@ -10,7 +10,6 @@
 #include "base/app_info.h"
 #include "base/unique_fd.h"
 #include "base/brindlet_error.h"
-#include "text/text.h"
 
 namespace brindlet {
 namespace fs = std::filesystem;
@@ -99,8 +98,7 @@ AgentSetup::Status AgentInstaller::status(Agent agent) const {
   const std::optional<std::string> bytes = AtomicFile::read(file(agent));
   const std::string executable = executable_();
   if (agent == Agent::claude) return AgentSetup::claudeStatus(bytes, executable);
-  return AgentSetup::codexStatus(bytes ? std::optional(text::sanitizedUtf8(*bytes)) : std::nullopt,
-                                 executable);
+  return AgentSetup::codexStatus(bytes, executable);
 }
 
 std::optional<std::string> AgentInstaller::readForChange(Agent agent) const {
@@ -122,8 +120,7 @@ void AgentInstaller::install(Agent agent) const {
   if (agent == Agent::claude) {
     write(AgentSetup::claudeInstalling(old, executable), agent, old);
   } else {
-    const std::optional<std::string> text = old ? std::optional(text::sanitizedUtf8(*old)) : std::nullopt;
-    write(AgentSetup::codexInstalling(text, executable), agent, old);
+    write(AgentSetup::codexInstalling(old, executable), agent, old);
   }
 }
 
@@ -133,7 +130,7 @@ void AgentInstaller::remove(Agent agent) const {
   if (agent == Agent::claude) {
     write(AgentSetup::claudeRemoving(old), agent, old);
   } else {
-    write(AgentSetup::codexRemoving(text::sanitizedUtf8(*old)), agent, old);
+    write(AgentSetup::codexRemoving(old), agent, old);
   }
 }
 

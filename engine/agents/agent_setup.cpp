@@ -8,11 +8,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 
 #include "model/json.h"
 #include "base/brindlet_error.h"
-#include "text/text.h"
 
 namespace brindlet::AgentSetup {
 namespace {
@@ -20,7 +18,6 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::string_view claudeMarker = " agent-hook claude";
-constexpr std::string_view codexMarker = "\"agent-hook\"";
 
 [[noreturn]] void failInvalidSettings() {
   throw BrindletError::message(
@@ -152,56 +149,6 @@ Json withoutOurs(const Json& list) {
   return kept;
 }
 
-std::vector<std::string> lines(const std::optional<std::string>& config) {
-  std::vector<std::string> split;
-  const std::string_view text = config ? std::string_view(*config) : std::string_view();
-  std::size_t start = 0;
-  for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', start)) {
-    split.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  split.emplace_back(text.substr(start));
-  return split;
-}
-
-std::string joined(const std::vector<std::string>& split) {
-  std::string text;
-  for (std::size_t i = 0; i < split.size(); ++i) text += (i == 0 ? "" : "\n") + split[i];
-  return text;
-}
-
-// The top-level notify line: searched up to the first table header.
-std::optional<std::size_t> notifyLine(const std::vector<std::string>& split) {
-  for (std::size_t i = 0; i < split.size(); ++i) {
-    const std::string_view line = text::trimmedSpacesAndTabs(split[i]);
-    if (line.starts_with("[")) return std::nullopt;
-    constexpr std::string_view key = "notify";
-    if (line.starts_with(key) && text::trimmedSpacesAndTabs(line.substr(key.size())).starts_with("=")) {
-      return i;
-    }
-  }
-  return std::nullopt;
-}
-
-// A TOML basic string. Control characters are escaped too, so that no path can end the line.
-std::string quoted(std::string_view value) {
-  std::string out = "\"";
-  for (char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\\' || c == '"') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escape[7];
-      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(byte));
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
 const std::vector<std::string_view>& claudeEvents() {
@@ -278,48 +225,6 @@ std::string claudeRemoving(const std::optional<std::string>& settings) {
     if (hooks->empty()) parsed.erase(hooks);
   }
   return written(parsed);
-}
-
-std::string codexLine(std::string_view executable) {
-  return "notify = [" + quoted(executable) + ", " + quoted("agent-hook") + ", " + quoted("codex") + "]";
-}
-
-Status codexStatus(const std::optional<std::string>& config, std::string_view executable) {
-  const std::vector<std::string> split = lines(config);
-  const std::optional<std::size_t> found = notifyLine(split);
-  if (!found) return Status::notSetUp();
-  const std::string_view line = text::trimmedSpacesAndTabs(split[*found]);
-  if (line == codexLine(executable)) return Status::setUp();
-  if (line.find(codexMarker) != std::string_view::npos) return Status::outdated();
-  return Status::conflict("Codex is already set to notify another program (" + std::string(line) +
-                          "). It can only notify one, so this has been left alone.");
-}
-
-std::string codexInstalling(const std::optional<std::string>& config, std::string_view executable) {
-  const Status status = codexStatus(config, executable);
-  std::vector<std::string> split = lines(config);
-  switch (status.statusCase()) {
-    case Status::Case::setUp:
-      return config.value_or("");
-    case Status::Case::conflict:
-      throw BrindletError::message(status.text());
-    case Status::Case::outdated:
-      split[*notifyLine(split)] = codexLine(executable);
-      break;
-    case Status::Case::notSetUp:
-      split.insert(split.begin(), codexLine(executable));
-      break;
-  }
-  return joined(split);
-}
-
-std::string codexRemoving(const std::optional<std::string>& config) {
-  std::vector<std::string> split = lines(config);
-  if (const std::optional<std::size_t> found = notifyLine(split);
-      found && split[*found].find(codexMarker) != std::string::npos) {
-    split.erase(split.begin() + static_cast<std::ptrdiff_t>(*found));
-  }
-  return joined(split);
 }
 
 }  // namespace brindlet::AgentSetup

@@ -47,9 +47,12 @@ std::string claudeRemoving(const std::optional<std::string>& settings);
 // notify = ["<executable>", "agent-hook", "codex"]
 std::string codexLine(std::string_view executable);
 Status codexStatus(const std::optional<std::string>& config, std::string_view executable);
-// Throws on a conflict; otherwise the notify line refreshed in place or put first.
+// The configuration is read as TOML; only a top-level notify key counts. Throws when it isn't
+// TOML or on a conflict; otherwise the notify entry's lines become our line, or it is put first.
+// Every other byte stays as it was.
 std::string codexInstalling(const std::optional<std::string>& config, std::string_view executable);
-// The configuration without our notify line; another program's stays.
+// The configuration without our notify entry's lines; another program's stays. Throws when it
+// isn't TOML.
 std::string codexRemoving(const std::optional<std::string>& config);
 
 }  // namespace brindlet::AgentSetup

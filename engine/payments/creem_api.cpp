@@ -16,6 +16,7 @@ using Adapters::Person;
 constexpr std::string_view apiKey = "creem_";
 constexpr std::string_view testKey = "creem_test_";
 constexpr std::string_view needsRead = "The key needs read access.";
+constexpr std::size_t recentPageSize = 50;
 
 // Creem answers a key it refuses with 401 or 403 alike.
 std::optional<PaymentError> denied(int status, const Answer&) {
@@ -33,6 +34,7 @@ struct Poll {
   std::vector<PaymentEvent> dated;
   std::vector<PaymentEvent> noticed;
   std::vector<std::string> seen;  // the cursor's
+  bool readAll = true;            // the list bounded by the cutoff was read to its end
 };
 
 struct ListRequest {
@@ -46,6 +48,18 @@ asio::awaitable<std::vector<Answer>> list(const Poll& poll, const ListRequest& r
   const Answer::Denied refusal = denied;
   const Answer answer = co_await Adapters::get(poll.fetch, url, poll.headers, needs, refusal);
   co_return answer["items"].items();
+}
+
+// The items of a list bounded by the cutoff, every page of it.
+asio::awaitable<std::vector<Answer>> everyItem(Poll& poll, const ListRequest& request) {
+  const std::string base = poll.base + "/" + request.path;
+  const std::string needs(needsRead);
+  const Answer::Denied refusal = denied;
+  const Adapters::Paging paging{recentPageSize, "page_number", 1};
+  const Adapters::ListRead read =
+      co_await Adapters::everyPage(poll.fetch, base, request.query, paging, poll.headers, needs, refusal);
+  poll.readAll = poll.readAll && read.complete;
+  co_return read.items;
 }
 
 Person personOf(const Answer& answer) { return {answer["email"].text(), answer["name"].text()}; }
@@ -189,8 +203,9 @@ asio::awaitable<PaymentPoll> pollCreem(std::string key, bool testMode, PaymentCu
   const std::string transactions = "transactions/search";
   const std::string subscriptionList = "subscriptions/search";
 
-  const ListRequest recent{transactions, {{"page_size", "50"}, {"created_after", cutoff}}};
-  const std::vector<Answer> recentItems = co_await list(poll, recent);
+  const std::string recentSize = std::to_string(recentPageSize);
+  const ListRequest recent{transactions, {{"page_size", recentSize}, {"created_after", cutoff}}};
+  const std::vector<Answer> recentItems = co_await everyItem(poll, recent);
   co_await recentTransactions(poll, recentItems);
   for (std::string_view status : {"refunded", "partialRefund"}) {
     const ListRequest refunded{transactions, {{"page_size", "20"}, {"status", std::string(status)}}};
@@ -208,7 +223,7 @@ asio::awaitable<PaymentPoll> pollCreem(std::string key, bool testMode, PaymentCu
     const std::vector<Answer> canceledItems = co_await list(poll, canceled);
     co_await cancellations(poll, canceledItems);
   }
-  co_return cursor.advanced(poll.dated, poll.noticed, now);
+  co_return cursor.advanced(poll.dated, poll.noticed, now, poll.readAll);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "payments/dodo_api.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "payments/adapter_support.h"
@@ -10,6 +11,8 @@ namespace brindlet {
 
 namespace {
 
+constexpr std::size_t pageSize = 100;
+
 struct Poll {
   std::string base;
   PaymentHeaders headers;
@@ -17,6 +20,8 @@ struct Poll {
   Timestamp now;
   std::vector<PaymentEvent> dated;
   std::vector<PaymentEvent> noticed;
+  std::vector<std::string> pending;  // payments not yet succeeded or failed
+  bool readAll = true;  // every list bounded by the cutoff was read to its end
 };
 
 struct ListRequest {
@@ -31,16 +36,34 @@ asio::awaitable<std::vector<Answer>> list(const Poll& poll, const ListRequest& r
   co_return answer["items"].items();
 }
 
+// The items of a list bounded by the cutoff, every page of it.
+asio::awaitable<std::vector<Answer>> everyItem(Poll& poll, const ListRequest& request) {
+  const std::string base = poll.base + "/" + request.name;
+  const Adapters::Paging paging{pageSize, "page_number", 0};
+  const Adapters::ListRead read =
+      co_await Adapters::everyPage(poll.fetch, base, request.query, paging, poll.headers, request.needs);
+  poll.readAll = poll.readAll && read.complete;
+  co_return read.items;
+}
+
 std::optional<Timestamp> createdAt(const Answer& item) {
   return Answer::date(item["created_at"].text());
 }
 
-void payments(Poll& poll, const std::vector<Answer>& items) {
+// The payments among the items that succeeded or failed, into `into`; the ones still under way,
+// made in the last three days, are kept to read again.
+void payments(Poll& poll, const std::vector<Answer>& items, std::vector<PaymentEvent>& into) {
   for (const Answer& item : items) {
     const auto date = createdAt(item);
     if (!date) continue;
     const std::string currency = item["currency"].text();
     const std::string status = item["status"].text();
+    const std::string id = item["payment_id"].text();
+    if (!status.empty() && status != "succeeded" && status != "failed" && status != "cancelled" &&
+        *date >= poll.now - Adapters::pendingFor && !id.empty() &&
+        std::find(poll.pending.begin(), poll.pending.end(), id) == poll.pending.end()) {
+      poll.pending.push_back(id);
+    }
     PaymentEventFields event{.id = "payment:" + item["payment_id"].text(),
                              .amount = item["total_amount"].money(currency),
                              .currency = currency,
@@ -49,16 +72,16 @@ void payments(Poll& poll, const std::vector<Answer>& items) {
                              .date = *date};
     if (status == "succeeded") {
       event.kind = PaymentKind::payment;
-      poll.dated.emplace_back(event);
+      into.emplace_back(event);
       if (item["charge_type"].text() == "renewal") {
         event.id += ":renewed";
         event.kind = PaymentKind::subscriptionRenewed;
-        poll.dated.emplace_back(std::move(event));
+        into.emplace_back(std::move(event));
       }
     } else if (status == "failed") {
       event.id += ":failed";
       event.kind = PaymentKind::paymentFailed;
-      poll.dated.emplace_back(std::move(event));
+      into.emplace_back(std::move(event));
     }
   }
 }
@@ -126,22 +149,32 @@ void cancellations(Poll& poll, const std::vector<Answer>& items) {
 asio::awaitable<PaymentPoll> pollDodo(std::string key, bool testMode, PaymentCursor cursor,
                                       Timestamp now, PaymentFetch fetch) {
   const std::string_view host = testMode ? PaymentHosts::dodoTest : PaymentHosts::dodoLive;
-  Poll poll{Adapters::https(host), Adapters::bearer(key), std::move(fetch), now, {}, {}};
-  const QueryItems since{{"page_size", "100"},
+  Poll poll{Adapters::https(host), Adapters::bearer(key), std::move(fetch), now, {}, {}, {}};
+  const std::string size = std::to_string(pageSize);
+  const QueryItems since{{"page_size", size},
                          {"created_at_gte", Adapters::cutoffText(cursor.since, PaymentCursor::lookback)}};
 
   const ListRequest paid{"payments", since, "Set Payments to Read on the key."};
-  payments(poll, co_await list(poll, paid));
+  const std::vector<Answer> paidItems = co_await everyItem(poll, paid);
+  payments(poll, paidItems, poll.dated);
+  const std::string idField = "payment_id";
+  const std::string needs = "Set Payments to Read on the key.";
+  const std::string paymentsBase = poll.base + "/payments";
+  const std::vector<Answer> settled = co_await Adapters::readAgain(poll.fetch, paymentsBase, cursor.pending,
+                                                                   paidItems, idField, poll.headers, needs);
+  payments(poll, settled, poll.noticed);
   const ListRequest refunded{"refunds", since, "Set Refunds to Read on the key."};
-  refunds(poll, co_await list(poll, refunded));
+  refunds(poll, co_await everyItem(poll, refunded));
   const ListRequest disputed{"disputes", since, "Set Disputes to Read on the key."};
-  disputes(poll, co_await list(poll, disputed));
+  disputes(poll, co_await everyItem(poll, disputed));
   const ListRequest started{"subscriptions", since, "Set Subscriptions to Read on the key."};
-  newSubscriptions(poll, co_await list(poll, started));
-  const ListRequest canceled{"subscriptions", {{"page_size", "100"}, {"status", "cancelled"}},
+  newSubscriptions(poll, co_await everyItem(poll, started));
+  const ListRequest canceled{"subscriptions", {{"page_size", size}, {"status", "cancelled"}},
                              "Set Subscriptions to Read on the key."};
   cancellations(poll, co_await list(poll, canceled));
-  co_return cursor.advanced(poll.dated, poll.noticed, now);
+  PaymentPoll result = cursor.advanced(poll.dated, poll.noticed, now, poll.readAll);
+  result.cursor.pending = Adapters::boundedPending(std::move(poll.pending));
+  co_return result;
 }
 
 }  // namespace

@@ -46,14 +46,16 @@ PaymentPoll PaymentCursor::advanced(const std::vector<PaymentEvent>& events,
   const std::size_t keep = std::max(seenLimit, refreshed.size() + fresh.size());
   if (newSeen.size() > keep) newSeen.erase(newSeen.begin(), newSeen.end() - static_cast<std::ptrdiff_t>(keep));
 
-  PaymentCursor next{newSince, std::move(newSeen), true};
+  PaymentCursor next{newSince, std::move(newSeen), true, pending};
   if (!primed) fresh.clear();
   return PaymentPoll{std::move(fresh), std::move(next)};
 }
 
 Value PaymentCursor::toValue() const {
-  Value::List ids(seen.begin(), seen.end());
-  return Value::dict({{"since", iso8601String(since)}, {"seen", std::move(ids)}, {"primed", primed}});
+  Value::Dict entries{{"since", iso8601String(since)}, {"seen", Value::List(seen.begin(), seen.end())},
+                     {"primed", primed}};
+  if (!pending.empty()) entries.emplace("pending", Value::List(pending.begin(), pending.end()));
+  return Value(std::move(entries));
 }
 
 std::optional<PaymentCursor> PaymentCursor::fromValue(const Value& value) {
@@ -66,9 +68,16 @@ std::optional<PaymentCursor> PaymentCursor::fromValue(const Value& value) {
   const auto date = parseIso8601(*since->stringPayload());
   if (!date) return std::nullopt;
   PaymentCursor cursor{*date, {}, *primed->boolPayload()};
-  for (const Value& id : *seen->listPayload()) {
-    if (!id.isString()) return std::nullopt;
-    cursor.seen.push_back(*id.stringPayload());
+  const auto readIds = [](const Value& list, std::vector<std::string>& ids) {
+    for (const Value& id : *list.listPayload()) {
+      if (!id.isString()) return false;
+      ids.push_back(*id.stringPayload());
+    }
+    return true;
+  };
+  if (!readIds(*seen, cursor.seen)) return std::nullopt;
+  if (const Value* pending = value.find("pending")) {
+    if (!pending->isList() || !readIds(*pending, cursor.pending)) return std::nullopt;
   }
   return cursor;
 }

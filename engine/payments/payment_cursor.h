@@ -31,6 +31,9 @@ struct PaymentCursor {
   std::vector<std::string> seen;
   // False until the first poll through this cursor has finished.
   bool primed = false;
+  // The provider's ids of payments still waiting to be paid, read again at each poll until
+  // they settle (they may be paid long after the window that listed them has passed).
+  std::vector<std::string> pending = {};
 
   // The cursor of an account connected (or a key tried) at that moment.
   static PaymentCursor fresh(Timestamp now) { return {now, {}, false}; }
@@ -45,9 +48,10 @@ struct PaymentCursor {
                        const std::vector<PaymentEvent>& noticed, Timestamp now,
                        bool readAll = true) const;
 
-  // {"since": ISO 8601 text in whole seconds, "seen": [...], "primed": bool}.
+  // {"since": ISO 8601 text in whole seconds, "seen": [...], "primed": bool}, and
+  // "pending": [...] when any are.
   Value toValue() const;
-  // Every key required, each of its own type; else nothing.
+  // Every key but "pending" required, each of its own type; else nothing.
   static std::optional<PaymentCursor> fromValue(const Value& value);
 
   friend bool operator==(const PaymentCursor&, const PaymentCursor&) = default;

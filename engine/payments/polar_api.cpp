@@ -1,5 +1,6 @@
 #include "payments/polar_api.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "payments/adapter_support.h"
@@ -13,13 +14,18 @@ namespace {
 using Adapters::Person;
 
 constexpr std::string_view tokenPrefix = "polar_oat_";
+constexpr std::size_t pageSize = 100;
 
 struct Poll {
   std::string base;
   PaymentHeaders headers;
   PaymentFetch fetch;
   Timestamp cutoff;
+  Timestamp now;
   std::vector<PaymentEvent> events;
+  std::vector<PaymentEvent> noticed;  // orders paid after their creation left the window
+  std::vector<std::string> pending;   // orders still waiting to be paid
+  bool readAll = true;  // every list bounded by the cutoff was read to its end
 };
 
 struct ListRequest {
@@ -36,6 +42,17 @@ asio::awaitable<std::vector<Answer>> list(const Poll& poll, const ListRequest& r
   co_return answer["items"].items();
 }
 
+// The items of a list bounded by the cutoff, every page of it.
+asio::awaitable<std::vector<Answer>> everyItem(Poll& poll, const ListRequest& request) {
+  const std::string base = poll.base + "/" + request.name + "/";
+  const std::string needs = "Add the scope " + request.scope + " to the token.";
+  const Adapters::Paging paging{pageSize, "page", 1};
+  const Adapters::ListRead read =
+      co_await Adapters::everyPage(poll.fetch, base, request.query, paging, poll.headers, needs);
+  poll.readAll = poll.readAll && read.complete;
+  co_return read.items;
+}
+
 Person person(const Answer& item) {
   return {item["customer"]["email"].text(), item["customer"]["name"].text()};
 }
@@ -49,10 +66,19 @@ std::optional<Timestamp> since(const Poll& poll, const Answer& item) {
   return date;
 }
 
-void orders(Poll& poll, const std::vector<Answer>& items) {
+// The paid orders among the items, into `into`; the ones waiting to be paid, made in the last
+// three days, are kept to read again.
+void orders(Poll& poll, const std::vector<Answer>& items, std::vector<PaymentEvent>& into) {
   for (const Answer& item : items) {
-    if (!item["paid"].flag() && item["status"].text() != "paid") continue;
     const auto date = dateOf(item["created_at"]);
+    if (!item["paid"].flag() && item["status"].text() != "paid") {
+      const std::string id = item["id"].text();
+      if (item["status"].text() == "pending" && date && *date >= poll.now - Adapters::pendingFor &&
+          !id.empty() && std::find(poll.pending.begin(), poll.pending.end(), id) == poll.pending.end()) {
+        poll.pending.push_back(id);
+      }
+      continue;
+    }
     if (!date) continue;
     const std::string currency = item["currency"].text();
     const Person buyer = person(item);
@@ -66,11 +92,11 @@ void orders(Poll& poll, const std::vector<Answer>& items) {
                              .customer = buyer.name,
                              .product = product,
                              .date = *date};
-    poll.events.emplace_back(event);
+    into.emplace_back(event);
     if (item["billing_reason"].text() == "subscription_cycle") {
       event.id += ":renewed";
       event.kind = PaymentKind::subscriptionRenewed;
-      poll.events.emplace_back(std::move(event));
+      into.emplace_back(std::move(event));
     }
   }
 }
@@ -147,13 +173,21 @@ asio::awaitable<PaymentPoll> pollPolar(std::string key, bool testMode, PaymentCu
                                        Timestamp now, PaymentFetch fetch) {
   const std::string_view host = testMode ? PaymentHosts::polarSandbox : PaymentHosts::polarLive;
   Poll poll{Adapters::https(host) + "/v1", Adapters::bearer(key), std::move(fetch),
-            cursor.since - PaymentCursor::lookback, {}};
+            cursor.since - PaymentCursor::lookback, now, {}, {}, {}};
   const std::string cutoff = Adapters::cutoffText(cursor.since, PaymentCursor::lookback);
   const std::string newest = "-created_at";
+  const std::string limit = std::to_string(pageSize);
 
-  const ListRequest paid{"orders", {{"sorting", newest}, {"limit", "100"}, {"created_after", cutoff}},
+  const ListRequest paid{"orders", {{"sorting", newest}, {"limit", limit}, {"created_after", cutoff}},
                         "orders:read"};
-  orders(poll, co_await list(poll, paid));
+  const std::vector<Answer> paidItems = co_await everyItem(poll, paid);
+  orders(poll, paidItems, poll.events);
+  const std::string idField = "id";
+  const std::string needs = "Add the scope orders:read to the token.";
+  const std::string ordersBase = poll.base + "/orders";
+  const std::vector<Answer> settled = co_await Adapters::readAgain(poll.fetch, ordersBase, cursor.pending,
+                                                                   paidItems, idField, poll.headers, needs);
+  orders(poll, settled, poll.noticed);
   const ListRequest failed{
       "payments", {{"sorting", newest}, {"limit", "20"}, {"status", "failed"}}, "payments:read"};
   failedPayments(poll, co_await list(poll, failed));
@@ -161,13 +195,15 @@ asio::awaitable<PaymentPoll> pollPolar(std::string key, bool testMode, PaymentCu
   refunds(poll, co_await list(poll, refunded));
   const ListRequest disputed{"disputes", {{"sorting", newest}, {"limit", "20"}}, "disputes:read"};
   disputes(poll, co_await list(poll, disputed));
-  const ListRequest started{"subscriptions", {{"limit", "100"}, {"started_after", cutoff}},
+  const ListRequest started{"subscriptions", {{"limit", limit}, {"started_after", cutoff}},
                             "subscriptions:read"};
-  subscriptions(poll, co_await list(poll, started), PaymentKind::subscriptionStarted, "started_at");
-  const ListRequest canceled{"subscriptions", {{"limit", "100"}, {"canceled_at_after", cutoff}},
+  subscriptions(poll, co_await everyItem(poll, started), PaymentKind::subscriptionStarted, "started_at");
+  const ListRequest canceled{"subscriptions", {{"limit", limit}, {"canceled_at_after", cutoff}},
                              "subscriptions:read"};
-  subscriptions(poll, co_await list(poll, canceled), PaymentKind::subscriptionCanceled, "canceled_at");
-  co_return cursor.advanced(poll.events, {}, now);
+  subscriptions(poll, co_await everyItem(poll, canceled), PaymentKind::subscriptionCanceled, "canceled_at");
+  PaymentPoll result = cursor.advanced(poll.events, poll.noticed, now, poll.readAll);
+  result.cursor.pending = Adapters::boundedPending(std::move(poll.pending));
+  co_return result;
 }
 
 }  // namespace

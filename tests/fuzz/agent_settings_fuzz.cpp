@@ -1,5 +1,6 @@
 // The agents' own settings files as the hook's set-up finds them: each edit gives a file or
-// refuses with a sentence, and installing into what it gave changes nothing further.
+// refuses with a sentence, installing into what it gave changes nothing further, and Codex's
+// configuration as installed reads as set up.
 #include <cstdlib>
 #include <string>
 
@@ -20,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     const std::string installed = AgentSetup::codexInstalling(file, executable);
+    if (AgentSetup::codexStatus(installed, executable) != AgentSetup::Status::setUp()) std::abort();
     AgentSetup::codexRemoving(installed);
   } catch (const BrindletError&) {
   }

@@ -170,5 +170,59 @@ TEST(AgentSetup, CodexInstallingAndRemovingEditOneLine) {
   EXPECT_EQ(AgentSetup::codexRemoving(std::nullopt), "");
 }
 
+// Files whose notify key hides from a line-by-line search, or whose lookalike isn't one.
+TEST(AgentSetup, CodexEditsOnlyTheTopLevelNotifyKeyAndKeepsEveryOtherByte) {
+  const std::string line = AgentSetup::codexLine(exe);
+  const std::string old = R"(notify = ["/old/brindlet", "agent-hook", "codex"])";
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string otherProgram = "another program";
+  const std::string notToml = "isn't valid TOML, so it has been left alone";
+  struct Case {
+    std::string name;
+    std::string config;
+    std::string installed;  // empty: refused with a sentence holding `refusal`
+    std::string refusal{};
+    std::string removed{};  // empty: the same as the config
+  };
+  const std::vector<Case> cases = {
+      {"a quoted key", "\"notify\" = [\"terminal-notifier\"]\n", "", otherProgram},
+      {"a literal key", "model = \"x\"\n'notify' = [\"terminal-notifier\"]\n", "", otherProgram},
+      {"a notify table", "[notify]\ncommand = \"x\"\n", "", otherProgram},
+      {"a multi-line string with a header-like line before it",
+       "about = \"\"\"\n[tui]\n\"\"\"\nnotify = [\"terminal-notifier\"]\n", "", otherProgram},
+      {"ours after a multi-line string with a header-like line",
+       "about = '''\n[tui]\n'''\n" + old + "\n[tui]\nx = 1\n",
+       "about = '''\n[tui]\n'''\n" + line + "\n[tui]\nx = 1\n", "", "about = '''\n[tui]\n'''\n[tui]\nx = 1\n"},
+      {"a notify line inside a multi-line string", "about = \"\"\"\n" + old + "\n\"\"\"\n",
+       line + "\nabout = \"\"\"\n" + old + "\n\"\"\"\n"},
+      {"a byte order mark", bom + "model = \"x\"\n", bom + line + "\nmodel = \"x\"\n"},
+      {"a byte order mark before ours", bom + old + "\nmodel = \"x\"\n", bom + line + "\nmodel = \"x\"\n", "",
+       bom + "model = \"x\"\n"},
+      {"CR LF lines and a comment after ours", "a = 1\r\n" + old + " # mine\r\nb = 2\r\n",
+       "a = 1\r\n" + line + "\r\nb = 2\r\n", "", "a = 1\r\nb = 2\r\n"},
+      {"CR LF lines without ours", "a = 1\r\n", line + "\r\na = 1\r\n"},
+      {"ours over several lines", "notify = [\n  \"/old\",\n  \"agent-hook\",\n  \"codex\",\n]\nb = 2",
+       line + "\nb = 2", "", "b = 2"},
+      {"two notify keys", old + "\nnotify = [\"x\"]\n", "", notToml},
+      {"a value cut short", "a = \"\n", "", notToml},
+      {"bytes that aren't UTF-8", "a = \"\xFF\"\n", "", notToml},
+  };
+  for (const Case& c : cases) {
+    if (c.installed.empty()) {
+      EXPECT_NE(failure([&] { AgentSetup::codexInstalling(c.config, exe); }).find(c.refusal), std::string::npos)
+          << c.name;
+    } else {
+      EXPECT_EQ(AgentSetup::codexInstalling(c.config, exe), c.installed) << c.name;
+      EXPECT_EQ(AgentSetup::codexStatus(c.installed, exe), Status::setUp()) << c.name;
+      EXPECT_EQ(AgentSetup::codexRemoving(c.installed), c.removed.empty() ? c.config : c.removed) << c.name;
+    }
+  }
+  EXPECT_EQ(AgentSetup::codexStatus("\"notify\" = [\"terminal-notifier\"]\n", exe),
+            Status::conflict("Codex is already set to notify another program (\"notify\" = "
+                             "[\"terminal-notifier\"]). It can only notify one, so this has been left alone."));
+  EXPECT_EQ(AgentSetup::codexStatus("a = \"\n", exe), Status::notSetUp());
+  EXPECT_NE(failure([&] { AgentSetup::codexRemoving("a = \"\n"); }).find(notToml), std::string::npos);
+}
+
 }  // namespace
 }  // namespace brindlet

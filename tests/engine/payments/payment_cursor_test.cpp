@@ -115,6 +115,13 @@ TEST(PaymentCursor, ReadsBackWhatItWritesAndRefusesIncompleteObjects) {
   EXPECT_EQ(PaymentCursor::fromValue(Value::dict(
                 {{"since", "yesterday"}, {"seen", Value::list({})}, {"primed", true}})),
             std::nullopt);
+  // Payments waiting to settle are kept too; a cursor written before they were has none.
+  const PaymentCursor waiting{t0, {"a"}, true, {"ord_1"}};
+  EXPECT_EQ(PaymentCursor::fromValue(waiting.toValue()), waiting);
+  EXPECT_EQ(cursor.toValue().find("pending"), nullptr);
+  EXPECT_EQ(PaymentCursor::fromValue(Value::dict({{"since", "2026-03-01T12:00:00Z"}, {"seen", Value::list({})},
+                                                  {"primed", true}, {"pending", Value::list({1})}})),
+            std::nullopt);
 }
 
 }  // namespace
