@@ -123,7 +123,7 @@ int position(const QTextDocument& document, qsizetype rawOffset) {
 void insert(QTextCursor& cursor, const std::vector<PillText::Segment>& segments, const QTextCharFormat& textFormat) {
   for (const PillText::Segment& segment : segments) {
     if (segment.pill) {
-      cursor.insertText(QString(QChar::ObjectReplacementCharacter), PillObject::format(*segment.pill, textFormat.font()));
+      cursor.insertText(QString(QChar::ObjectReplacementCharacter), PillObject::format(*segment.pill, textFormat));
       continue;
     }
     const QString& text = segment.text;

@@ -27,7 +27,7 @@ std::vector<PillText::Segment> segments(const QTextDocument& document);
 int position(const QTextDocument& document, qsizetype rawOffset);
 
 // Inserts segments at the cursor: literal text in `textFormat`, pills in their own format
-// around a line of that format's font, each line break as a new block that remembers it.
+// amid it, each line break as a new block that remembers it.
 void insert(QTextCursor& cursor, const std::vector<PillText::Segment>& segments, const QTextCharFormat& textFormat);
 
 }  // namespace brindlet::PillDocument

@@ -33,10 +33,9 @@ QColor mixed(const QColor& tint, const QColor& text, double textShare) {
 
 PillObject::PillObject(QWidget* view) : QObject(view), view_(view) {}
 
-QTextCharFormat PillObject::format(const PillText::Pill& pill, const QFont& lineFont) {
-  QTextCharFormat made;
+QTextCharFormat PillObject::format(const PillText::Pill& pill, const QTextCharFormat& around) {
+  QTextCharFormat made = around;
   made.setObjectType(objectType);
-  made.setFont(lineFont);
   // The pill's lower edge sits on the line's descender.
   made.setVerticalAlignment(QTextCharFormat::AlignBaseline);
   made.setProperty(tokenProperty, pill.token);
@@ -64,12 +63,21 @@ QFont PillObject::labelFont(const QFont& lineFont) {
   return font;
 }
 
+qreal PillObject::labelWidth(const QString& label, const QFont& font) {
+  if (font != measuredIn_) {
+    measuredIn_ = font;
+    widths_.clear();
+  }
+  const auto known = widths_.constFind(label);
+  if (known != widths_.constEnd()) return *known;
+  return *widths_.insert(label, QFontMetricsF(labelFont(font)).horizontalAdvance(label));
+}
+
 QSizeF PillObject::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
   const QTextCharFormat character = format.toCharFormat();
   const QFont lineFont = character.font();
   const QFontMetricsF line(lineFont);
-  const QFontMetricsF label(labelFont(lineFont));
-  return {std::ceil(label.horizontalAdvance(character.stringProperty(labelProperty))) + padding,
+  return {std::ceil(labelWidth(character.stringProperty(labelProperty), lineFont)) + padding,
           std::ceil(line.ascent() + line.descent())};
 }
 

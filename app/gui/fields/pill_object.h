@@ -9,6 +9,8 @@
 #include <QTextObjectInterface>
 #include <QWidget>
 
+#include <QHash>
+
 #include <optional>
 
 #include "core/fields/pill_text.h"
@@ -25,8 +27,8 @@ class PillObject final : public QObject, public QTextObjectInterface {
   // Draws in the appearance of `view` (light or dark, read each time it draws).
   explicit PillObject(QWidget* view);
 
-  // The format of a pill's character, around a line of `lineFont`.
-  static QTextCharFormat format(const PillText::Pill& pill, const QFont& lineFont);
+  // The format of a pill's character amid text of the format `around` (whose font sets the line).
+  static QTextCharFormat format(const PillText::Pill& pill, const QTextCharFormat& around);
   // The pill a character of this format stands for, or nothing for any other format.
   static std::optional<PillText::Pill> pillOf(const QTextCharFormat& format);
   // The label's font: medium weight, 1.5 smaller than the line's, but at least 9.
@@ -37,7 +39,12 @@ class PillObject final : public QObject, public QTextObjectInterface {
                   const QTextFormat& format) override;
 
  private:
+  qreal labelWidth(const QString& label, const QFont& font);
+
   QPointer<QWidget> view_;
+  // Labels' widths in the font they were last measured in (a text holds few distinct labels).
+  QFont measuredIn_;
+  QHash<QString, qreal> widths_;
 };
 
 }  // namespace brindlet
