@@ -7,24 +7,17 @@
 #include <cstdlib>
 
 #include "gui/fields/pill_text_view.h"
+#include "support/long_pill_text.h"
 
 namespace brindlet {
 namespace {
 
-QString longText() {
-  QString text;
-  for (int index = 0; index < 500; ++index) {
-    text += QStringLiteral("{{step%1.text}}").arg(index % 10);
-    while (text.size() < (index + 1) * 20) text += QLatin1Char('a' + static_cast<char>(index % 26));
-  }
-  return text;
-}
-
-ReferenceDisplay describe(const std::string& token) { return {token, VariableOption::Kind::step}; }
+using bench::describeAsStep;
+using bench::longPillText;
 
 struct ShownView {
   ShownView() {
-    view.describe = describe;
+    view.describe = describeAsStep;
     view.resize(400, 300);
     view.show();
   }
@@ -34,7 +27,7 @@ struct ShownView {
 // Into the document; it is laid out when it is next drawn.
 void setRaw(benchmark::State& state) {
   ShownView shown;
-  const QString raw = longText();
+  const QString raw = longPillText();
   for (auto _ : state) shown.view.setRaw(raw);
   state.counters["characters"] = static_cast<double>(raw.size());
 }
@@ -43,7 +36,7 @@ BENCHMARK(setRaw)->Unit(benchmark::kMillisecond);
 // Into the document and laid out, as drawing needs it.
 void setRawAndLayOut(benchmark::State& state) {
   ShownView shown;
-  const QString raw = longText();
+  const QString raw = longPillText();
   for (auto _ : state) {
     shown.view.setRaw(raw);
     benchmark::DoNotOptimize(shown.view.document()->size());
@@ -53,7 +46,7 @@ BENCHMARK(setRawAndLayOut)->Unit(benchmark::kMillisecond);
 
 void readRaw(benchmark::State& state) {
   ShownView shown;
-  shown.view.setRaw(longText());
+  shown.view.setRaw(longPillText());
   for (auto _ : state) benchmark::DoNotOptimize(shown.view.raw());
 }
 BENCHMARK(readRaw)->Unit(benchmark::kMillisecond);
