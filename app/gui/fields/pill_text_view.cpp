@@ -24,6 +24,13 @@ constexpr int narrowest = 20;
 
 ReferenceDisplay unknown(const std::string& token) { return {token, std::nullopt}; }
 
+// The text as a person hears it: each pill by its label.
+QString spoken(const std::vector<PillText::Segment>& segments) {
+  QString text;
+  for (const PillText::Segment& segment : segments) text += segment.pill ? segment.pill->label : segment.text;
+  return text;
+}
+
 bool isReturn(const QKeyEvent& event) { return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter; }
 
 }  // namespace
@@ -94,6 +101,7 @@ void PillTextView::setRaw(const QString& raw, std::optional<qsizetype> cursorAt)
   }
   setCurrentCharFormat(textFormat());
   updating_ = false;
+  setAccessibleDescription(spoken(PillDocument::segments(*document())));
   updateGeometry();
 }
 
@@ -103,7 +111,11 @@ void PillTextView::refreshPills() {
 
 void PillTextView::changed() {
   if (updating_) return;
-  if (PillText::hasUnconvertedReference(PillDocument::segments(*document()))) setRaw(raw(), rawCursorOffset());
+  if (PillText::hasUnconvertedReference(PillDocument::segments(*document()))) {
+    setRaw(raw(), rawCursorOffset());
+  } else {
+    setAccessibleDescription(spoken(PillDocument::segments(*document())));
+  }
   updateGeometry();
   if (onChange) onChange(raw());
 }

@@ -5,7 +5,8 @@
 // reference at the cursor. Copying, cutting and dragging give the raw text as plain text only;
 // pasting and dropping take plain text only. Tab moves the focus; the document keeps no undo of
 // its own, so Ctrl+Z reaches the window's. Single-line mode: Return ends editing and pasted line
-// breaks become spaces (long text still wraps, and the height follows).
+// breaks become spaces (long text still wraps, and the height follows). Assistive technology
+// reads the placeholder as its name and the text with each pill's label as its description.
 #include <QTextEdit>
 
 #include <functional>

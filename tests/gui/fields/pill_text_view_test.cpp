@@ -234,6 +234,12 @@ TEST_F(PillTextViewTest, NamesItselfByItsPlaceholder) {
   view.setPlaceholder(QStringLiteral("Message"));
   EXPECT_EQ(view.accessibleName(), QStringLiteral("Message"));
   EXPECT_EQ(view.placeholderText(), QStringLiteral("Message"));
+  view.setRaw(QStringLiteral("Dear {{trigger.name}}, {{else}}"));
+  EXPECT_EQ(view.accessibleDescription(), QStringLiteral("Dear name, else ?"));
+  view.setFocus();
+  view.moveCursor(QTextCursor::End);
+  QTest::keyClicks(&view, QStringLiteral("!"));
+  EXPECT_EQ(view.accessibleDescription(), QStringLiteral("Dear name, else ?!"));
 }
 
 }  // namespace
