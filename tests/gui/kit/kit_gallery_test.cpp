@@ -14,6 +14,7 @@
 
 #include "builtins/standard_registry.h"
 #include "gui/gui_application.h"
+#include "gui/fields/variable_text_field.h"
 #include "gui/kit/card_shell.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/item_picker.h"
@@ -29,6 +30,44 @@ namespace {
 const Registry& registry() {
   static const Registry built = Builtins::standardRegistry();
   return built;
+}
+
+VariableOption variable(const std::string& token, const std::string& label, VariableOption::Kind kind) {
+  VariableOption made;
+  made.token = token;
+  made.label = label;
+  made.group = "Values";
+  made.kind = kind;
+  return made;
+}
+
+// Two pill fields: one line with a pill of each kind and one it doesn't know, and a monospaced
+// one of three lines.
+QWidget* pillFields(QWidget* parent) {
+  static QString line = QStringLiteral(
+      "Hello {{trigger.name}}, {{input.who}} {{local.count}} {{step1.text}} {{global.total}} {{now.date}} "
+      "{{gone.value}}");
+  static QString script = QStringLiteral("echo {{step1.text}}\nls ~");
+  const std::vector<VariableOption> variables{
+      variable("trigger.name", "Name", VariableOption::Kind::trigger),
+      variable("input.who", "Who", VariableOption::Kind::input),
+      variable("local.count", "count", VariableOption::Kind::local),
+      variable("step1.text", "Step 1 › Text", VariableOption::Kind::step),
+      variable("global.total", "total", VariableOption::Kind::global),
+      variable("now.date", "Date", VariableOption::Kind::builtin)};
+  auto* box = new QWidget(parent);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* one = new VariableTextField({[] { return line; }, [](const QString& text) { line = text; }},
+                                    {.placeholder = QStringLiteral("Message"), .singleLine = true}, box);
+  one->refresh(variables);
+  column->addWidget(one);
+  auto* code = new VariableTextField({[] { return script; }, [](const QString& text) { script = text; }},
+                                     {.placeholder = QStringLiteral("Script"), .monospaced = true, .minimumLines = 3},
+                                     box);
+  code->refresh(variables);
+  column->addWidget(code);
+  return box;
 }
 
 std::unique_ptr<QWidget> gallery() {
@@ -77,7 +116,12 @@ std::unique_ptr<QWidget> gallery() {
     items.push_back({action.descriptor.type, action.descriptor.name, action.descriptor.summary, action.descriptor.icon,
                      action.descriptor.category, Theme::tint(action.descriptor.category)});
   }
-  row->addWidget(new ItemPicker(items, {}, view.get()), 0, Qt::AlignTop);
+  auto* right = new QVBoxLayout();
+  right->addWidget(new ItemPicker(items, {}, view.get()));
+  right->addSpacing(20);
+  right->addWidget(pillFields(view.get()));
+  right->addStretch(1);
+  row->addLayout(right);
   return view;
 }
 

@@ -1,0 +1,101 @@
+#include "gui/fields/pill_object.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/fields/pill_style.h"
+#include "gui/theme/colors.h"
+
+namespace brindlet {
+
+namespace {
+
+enum Property { tokenProperty = QTextFormat::UserProperty + 1, labelProperty, tintProperty, knownProperty };
+
+// Room beside the label, in all.
+constexpr double padding = 12;
+constexpr double fillOpacity = 0.18;
+// How much of the text colour the label's colour takes beside the tint.
+constexpr double labelTextShare = 0.35;
+
+QColor mixed(const QColor& tint, const QColor& text, double textShare) {
+  const auto mix = [&](double a, double b) { return a * (1 - textShare) + b * textShare; };
+  return QColor::fromRgbF(static_cast<float>(mix(tint.redF(), text.redF())),
+                          static_cast<float>(mix(tint.greenF(), text.greenF())),
+                          static_cast<float>(mix(tint.blueF(), text.blueF())));
+}
+
+}  // namespace
+
+PillObject::PillObject(QWidget* view) : QObject(view), view_(view) {}
+
+QTextCharFormat PillObject::format(const PillText::Pill& pill, const QTextCharFormat& around) {
+  QTextCharFormat made = around;
+  made.setObjectType(objectType);
+  // The pill's lower edge sits on the line's descender.
+  made.setVerticalAlignment(QTextCharFormat::AlignBaseline);
+  made.setProperty(tokenProperty, pill.token);
+  made.setProperty(labelProperty, pill.label);
+  made.setProperty(tintProperty, pill.tint);
+  made.setProperty(knownProperty, pill.known);
+  return made;
+}
+
+std::optional<PillText::Pill> PillObject::pillOf(const QTextCharFormat& format) {
+  if (format.objectType() != objectType) return std::nullopt;
+  return PillText::Pill{format.stringProperty(tokenProperty), format.stringProperty(labelProperty),
+                        format.stringProperty(tintProperty), format.boolProperty(knownProperty)};
+}
+
+QFont PillObject::labelFont(const QFont& lineFont) {
+  QFont font = lineFont;
+  font.setWeight(QFont::Medium);
+  // The theme sizes its fonts in pixels, which are whole.
+  if (lineFont.pixelSize() > 0) {
+    font.setPixelSize(static_cast<int>(std::lround(std::max(lineFont.pixelSize() - 1.5, 9.0))));
+  } else {
+    font.setPointSizeF(std::max(lineFont.pointSizeF() - 1.5, 9.0));
+  }
+  return font;
+}
+
+qreal PillObject::labelWidth(const QString& label, const QFont& font) {
+  if (font != measuredIn_) {
+    measuredIn_ = font;
+    widths_.clear();
+  }
+  const auto known = widths_.constFind(label);
+  if (known != widths_.constEnd()) return *known;
+  return *widths_.insert(label, QFontMetricsF(labelFont(font)).horizontalAdvance(label));
+}
+
+QSizeF PillObject::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
+  const QTextCharFormat character = format.toCharFormat();
+  const QFont lineFont = character.font();
+  const QFontMetricsF line(lineFont);
+  return {std::ceil(labelWidth(character.stringProperty(labelProperty), lineFont)) + padding,
+          std::ceil(line.ascent() + line.descent())};
+}
+
+void PillObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) {
+  const QTextCharFormat character = format.toCharFormat();
+  const Theme::Appearance appearance = view_ ? Theme::appearanceOf(*view_) : Theme::Appearance::light;
+  const QColor tint = Theme::color(PillText::color(character.stringProperty(tintProperty)), appearance);
+  const QColor text = view_ ? view_->palette().color(QPalette::Text) : tint;
+  const QRectF box = rect.adjusted(1, 1, -1, -1);
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  QPainterPath capsule;
+  capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
+  painter->fillPath(capsule, Theme::faded(tint, fillOpacity));
+  painter->setFont(labelFont(character.font()));
+  painter->setPen(mixed(tint, text, labelTextShare));
+  painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, character.stringProperty(labelProperty));
+  painter->restore();
+}
+
+}  // namespace brindlet

@@ -1,0 +1,50 @@
+#pragma once
+// A pill inside a QTextDocument: one U+FFFC character whose character format is the pill's
+// object type and carries its token, label, tint key and known flag. `PillObject` lays it out
+// and draws it as a capsule in the theme's colour of its kind; the view that shows the document
+// registers one for it.
+#include <QObject>
+#include <QPointer>
+#include <QTextCharFormat>
+#include <QTextObjectInterface>
+#include <QWidget>
+
+#include <QHash>
+
+#include <optional>
+
+#include "core/fields/pill_text.h"
+
+namespace brindlet {
+
+class PillObject final : public QObject, public QTextObjectInterface {
+  Q_OBJECT
+  Q_INTERFACES(QTextObjectInterface)
+
+ public:
+  static constexpr int objectType = QTextFormat::UserObject + 1;
+
+  // Draws in the appearance of `view` (light or dark, read each time it draws).
+  explicit PillObject(QWidget* view);
+
+  // The format of a pill's character amid text of the format `around` (whose font sets the line).
+  static QTextCharFormat format(const PillText::Pill& pill, const QTextCharFormat& around);
+  // The pill a character of this format stands for, or nothing for any other format.
+  static std::optional<PillText::Pill> pillOf(const QTextCharFormat& format);
+  // The label's font: medium weight, 1.5 smaller than the line's, but at least 9.
+  static QFont labelFont(const QFont& lineFont);
+
+  QSizeF intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) override;
+  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int position,
+                  const QTextFormat& format) override;
+
+ private:
+  qreal labelWidth(const QString& label, const QFont& font);
+
+  QPointer<QWidget> view_;
+  // Labels' widths in the font they were last measured in (a text holds few distinct labels).
+  QFont measuredIn_;
+  QHash<QString, qreal> widths_;
+};
+
+}  // namespace brindlet

@@ -1,0 +1,218 @@
+#include "gui/fields/pill_text_view.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+
+#include <algorithm>
+#include <cmath>
+
+#include "gui/fields/pill_document.h"
+#include "gui/fields/pill_object.h"
+#include "gui/theme/fonts.h"
+
+namespace brindlet {
+
+namespace {
+
+// Around the text: 6 beside it, 4 above and below (the document's margin and the viewport's).
+constexpr int documentMargin = 4;
+constexpr int sideMargin = 2;
+constexpr int narrowest = 20;
+
+ReferenceDisplay unknown(const std::string& token) { return {token, std::nullopt}; }
+
+// The text as a person hears it: each pill by its label.
+QString spoken(const std::vector<PillText::Segment>& segments) {
+  QString text;
+  for (const PillText::Segment& segment : segments) text += segment.pill ? segment.pill->label : segment.text;
+  return text;
+}
+
+bool isReturn(const QKeyEvent& event) { return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter; }
+
+}  // namespace
+
+PillTextView::PillTextView(QWidget* parent) : QTextEdit(parent), describe(unknown), baseFont_(Theme::font(Theme::TextStyle::body)) {
+  setObjectName(QStringLiteral("pillText"));
+  setAccessibleName(QStringLiteral("Text"));
+  setAcceptRichText(false);
+  setTabChangesFocus(true);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setLineWrapMode(QTextEdit::WidgetWidth);
+  setViewportMargins(sideMargin, 0, sideMargin, 0);
+  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  document()->setUndoRedoEnabled(false);
+  document()->setDocumentMargin(documentMargin);
+  document()->setDefaultFont(baseFont_);
+  document()->documentLayout()->registerHandler(PillObject::objectType, new PillObject(this));
+  connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          [this] { updateGeometry(); });
+  connect(this, &QTextEdit::textChanged, this, [this] { changed(); });
+}
+
+void PillTextView::setPlaceholder(const QString& placeholder) {
+  setPlaceholderText(placeholder);
+  setAccessibleName(placeholder.isEmpty() ? QStringLiteral("Text") : placeholder);
+}
+
+void PillTextView::setBaseFont(const QFont& font) {
+  if (font == baseFont_) return;
+  baseFont_ = font;
+  document()->setDefaultFont(font);
+  setRaw(raw(), hasFocus() ? std::optional(rawCursorOffset()) : std::nullopt);
+}
+
+void PillTextView::setMinimumLines(int lines) {
+  if (lines == minimumLines_) return;
+  minimumLines_ = lines;
+  updateGeometry();
+}
+
+QTextCharFormat PillTextView::textFormat() const {
+  QTextCharFormat format;
+  format.setFont(baseFont_);
+  return format;
+}
+
+QString PillTextView::raw() const { return PillDocument::raw(*document()); }
+
+qsizetype PillTextView::rawCursorOffset() const {
+  return PillDocument::raw(*document(), 0, textCursor().position()).size();
+}
+
+void PillTextView::setRaw(const QString& raw, std::optional<qsizetype> cursorAt) {
+  updating_ = true;
+  document()->clear();
+  QTextCursor cursor(document());
+  cursor.beginEditBlock();
+  PillDocument::insert(cursor, PillText::segments(raw, describe), textFormat());
+  cursor.endEditBlock();
+  if (cursorAt) {
+    QTextCursor placed(document());
+    placed.setPosition(PillDocument::position(*document(), *cursorAt));
+    setTextCursor(placed);
+  }
+  setCurrentCharFormat(textFormat());
+  updating_ = false;
+  setAccessibleDescription(spoken(PillDocument::segments(*document())));
+  updateGeometry();
+}
+
+void PillTextView::refreshPills() {
+  setRaw(raw(), hasFocus() ? std::optional(rawCursorOffset()) : std::nullopt);
+}
+
+void PillTextView::changed() {
+  if (updating_) return;
+  if (PillText::hasUnconvertedReference(PillDocument::segments(*document()))) {
+    setRaw(raw(), rawCursorOffset());
+  } else {
+    setAccessibleDescription(spoken(PillDocument::segments(*document())));
+  }
+  updateGeometry();
+  if (onChange) onChange(raw());
+}
+
+void PillTextView::insertReference(const QString& token) {
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();
+  cursor.removeSelectedText();
+  PillDocument::insert(cursor, {{{}, PillText::pill(token, describe(token.toStdString()))}}, textFormat());
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+  setFocus(Qt::OtherFocusReason);
+}
+
+void PillTextView::insertPasted(const QString& text) {
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();
+  cursor.removeSelectedText();
+  PillDocument::insert(cursor, {{PillText::pasted(text, singleLine_)}}, textFormat());
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+}
+
+int PillTextView::height(int width, int minimumLines) const {
+  QTextDocument& shown = *document();
+  const qreal kept = shown.textWidth();
+  shown.setTextWidth(std::max(width - 2 * sideMargin, narrowest + 2 * documentMargin));
+  const qreal used = shown.size().height() - 2 * documentMargin;
+  shown.setTextWidth(kept);
+  const qreal lines = minimumLines * QFontMetricsF(baseFont_).lineSpacing();
+  return static_cast<int>(std::ceil(std::max(used, lines) + 2 * documentMargin));
+}
+
+QSize PillTextView::sizeHint() const {
+  const int width = std::max(viewport()->width() + 2 * sideMargin, 240);
+  return {240, height(width, minimumLines_)};
+}
+
+QSize PillTextView::minimumSizeHint() const { return {narrowest + 2 * (documentMargin + sideMargin), height(240, 1)}; }
+
+bool PillTextView::event(QEvent* event) {
+  // Undo and redo belong to the window's stack, not to the text.
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+      event->ignore();
+      return false;
+    }
+  }
+  return QTextEdit::event(event);
+}
+
+void PillTextView::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+    event->ignore();
+    return;
+  }
+  if (isReturn(*event)) {
+    if (singleLine_) {
+      clearFocus();
+    } else {
+      // A fresh block: a line the person starts is an LF, whatever started the line before.
+      QTextCursor cursor = textCursor();
+      cursor.insertBlock(QTextBlockFormat(), textFormat());
+      setTextCursor(cursor);
+    }
+    event->accept();
+    return;
+  }
+  QTextEdit::keyPressEvent(event);
+}
+
+void PillTextView::focusInEvent(QFocusEvent* event) {
+  QTextEdit::focusInEvent(event);
+  if (onFocusChange) onFocusChange(true);
+}
+
+void PillTextView::focusOutEvent(QFocusEvent* event) {
+  QTextEdit::focusOutEvent(event);
+  if (onFocusChange) onFocusChange(false);
+}
+
+QMimeData* PillTextView::createMimeDataFromSelection() const {
+  const QTextCursor cursor = textCursor();
+  auto* data = new QMimeData();
+  data->setText(PillDocument::raw(*document(), cursor.selectionStart(), cursor.selectionEnd()));
+  return data;
+}
+
+bool PillTextView::canInsertFromMimeData(const QMimeData* source) const {
+  // Only text/plain: QMimeData::hasText() also takes a list of addresses.
+  return source != nullptr &&
+         (source->hasFormat(QStringLiteral("text/plain")) || source->hasFormat(QStringLiteral("text/plain;charset=utf-8")));
+}
+
+void PillTextView::insertFromMimeData(const QMimeData* source) {
+  if (canInsertFromMimeData(source)) insertPasted(source->text());
+}
+
+}  // namespace brindlet

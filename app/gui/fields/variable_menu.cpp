@@ -1,0 +1,60 @@
+#include "gui/fields/variable_menu.h"
+
+#include <QEvent>
+#include <QMenu>
+
+#include "core/fields/menu_groups.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr int symbolSide = 14;
+
+// A menu entry's text as written: "&" is not a mnemonic.
+QString plain(const std::string& text) { return QString::fromStdString(text).replace(u'&', QStringLiteral("&&")); }
+
+}  // namespace
+
+VariableMenu::VariableMenu(std::function<void(const VariableOption&)> insert, QWidget* parent)
+    : QToolButton(parent), insert_(std::move(insert)) {
+  setObjectName(QStringLiteral("variableMenu"));
+  setAccessibleName(QStringLiteral("Insert a variable"));
+  setToolTip(QStringLiteral("Insert a value from the trigger or an earlier step"));
+  setAutoRaise(true);
+  menu_ = new QMenu(this);
+  menu_->setObjectName(QStringLiteral("variables"));
+  // Opened without waiting and without the arrow a tool button's own menu would show.
+  connect(this, &QToolButton::clicked, this, [this] { menu_->popup(mapToGlobal(rect().bottomLeft())); });
+  paintSymbol();
+  setVisible(false);
+}
+
+void VariableMenu::setVariables(const std::vector<VariableOption>& variables) {
+  if (variables == variables_ && !menu_->isEmpty()) return;
+  variables_ = variables;
+  menu_->clear();
+  for (const MenuGroups::VariableSection& section : MenuGroups::variableSections(variables_)) {
+    menu_->addSection(plain(section.group));
+    for (const VariableOption& option : section.options) {
+      menu_->addAction(plain(option.label), this, [this, option] {
+        if (insert_) insert_(option);
+      });
+    }
+  }
+  setVisible(!variables_.empty());
+}
+
+void VariableMenu::paintSymbol() {
+  const QColor tint = Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this));
+  setIcon(QIcon(Theme::symbol("curlybraces", tint, symbolSide, devicePixelRatioF())));
+}
+
+void VariableMenu::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) paintSymbol();
+  QToolButton::changeEvent(event);
+}
+
+}  // namespace brindlet

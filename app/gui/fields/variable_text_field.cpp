@@ -1,0 +1,100 @@
+#include "gui/fields/variable_text_field.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "gui/fields/pill_text_view.h"
+#include "gui/fields/variable_menu.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr int spacing = 6;
+constexpr int menuTop = 2;
+
+}  // namespace
+
+VariableTextField::VariableTextField(Binding<QString> text, const Options& options, QWidget* parent)
+    : QWidget(parent), text_(std::move(text)) {
+  setObjectName(QStringLiteral("variableTextField"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(spacing);
+  box_ = new QWidget(this);
+  auto* inBox = new QVBoxLayout(box_);
+  // Room for the 2-pixel focus border.
+  inBox->setContentsMargins(2, 2, 2, 2);
+  view_ = new PillTextView(box_);
+  view_->setSingleLine(options.singleLine);
+  view_->setPlaceholder(options.placeholder);
+  view_->setMinimumLines(options.minimumLines);
+  view_->setBaseFont(options.monospaced ? Theme::font(Theme::TextStyle::callout, QFont::Normal, true)
+                                        : Theme::font(Theme::TextStyle::body));
+  view_->viewport()->setAutoFillBackground(false);
+  inBox->addWidget(view_);
+  row->addWidget(box_, 1);
+  menu_ = new VariableMenu(
+      [view = QPointer<PillTextView>(view_)](const VariableOption& option) {
+        if (view) view->insertReference(QString::fromStdString(option.token));
+      },
+      this);
+  auto* menuColumn = new QVBoxLayout();
+  menuColumn->setContentsMargins(0, menuTop, 0, 0);
+  menuColumn->addWidget(menu_);
+  menuColumn->addStretch(1);
+  row->addLayout(menuColumn);
+
+  view_->onChange = [this](const QString& raw) {
+    if (text_.get() != raw) text_.set(raw);
+  };
+  // The border follows one turn of the event loop later, never inside the change of focus.
+  view_->onFocusChange = [this](bool focused) {
+    QTimer::singleShot(0, this, [this, focused] {
+      focused_ = focused;
+      update();
+    });
+  };
+  view_->setRaw(text_.get());
+}
+
+void VariableTextField::refresh(const std::vector<VariableOption>& variables) {
+  const bool described = variables == variables_;
+  if (!described) {
+    variables_ = variables;
+    view_->describe = [options = variables_](const std::string& token) {
+      return ReferenceDisplay::describe(token, options);
+    };
+    menu_->setVariables(variables_);
+  }
+  const QString bound = text_.get();
+  if (view_->raw() != bound) {
+    view_->setRaw(bound);
+  } else if (!described) {
+    view_->refreshPills();
+  }
+}
+
+void VariableTextField::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const Theme::Appearance appearance = Theme::appearanceOf(*this);
+  const double border = focused_ ? 2 : 1;
+  const QRectF frame = QRectF(box_->geometry()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+  QPainterPath shape;
+  shape.addRoundedRect(frame, Theme::Metrics::rowRadius, Theme::Metrics::rowRadius);
+  painter.fillPath(shape, Theme::color(Theme::Semantic::controlBackground, appearance));
+  painter.setPen(QPen(focused_ ? Theme::color(Theme::ThemeColor::brand, appearance)
+                               : Theme::color(Theme::Semantic::separator, appearance),
+                      border));
+  painter.drawPath(shape);
+}
+
+}  // namespace brindlet

@@ -1,0 +1,101 @@
+// The pill field over a bound text: edits written once, updates from outside shown, pills
+// described again when the values change, and the variable menu inserting at the cursor.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include "gui/fields/pill_document.h"
+#include "gui/fields/pill_text_view.h"
+#include "gui/fields/variable_menu.h"
+#include "gui/fields/variable_text_field.h"
+#include "gui/gui_application.h"
+
+namespace brindlet {
+namespace {
+
+VariableOption option(const std::string& token, const std::string& label, const std::string& group,
+                      VariableOption::Kind kind) {
+  VariableOption made;
+  made.token = token;
+  made.label = label;
+  made.group = group;
+  made.kind = kind;
+  return made;
+}
+
+struct VariableTextFieldTest : ::testing::Test {
+  VariableTextFieldTest() {
+    window.resize(360, 120);
+    window.show();
+  }
+  std::optional<PillText::Pill> firstPill() const {
+    for (const auto& segment : PillDocument::segments(*field->textView()->document())) {
+      if (segment.pill) return segment.pill;
+    }
+    return std::nullopt;
+  }
+
+  bool application = (testing::ensureGuiApplication(), true);
+  QString bound;
+  int writes = 0;
+  QWidget window;
+  VariableTextField* field = new VariableTextField({[this] { return bound; },
+                                                    [this](const QString& text) {
+                                                      bound = text;
+                                                      ++writes;
+                                                    }},
+                                                   {.placeholder = QStringLiteral("Message")}, &window);
+};
+
+TEST_F(VariableTextFieldTest, TypingWritesEachTextOnceAndARefreshLeavesTheCursor) {
+  field->textView()->setFocus();
+  QTest::keyClicks(field->textView(), QStringLiteral("ab"));
+  EXPECT_EQ(bound, QStringLiteral("ab"));
+  EXPECT_EQ(writes, 2);
+  QTest::keyClick(field->textView(), Qt::Key_Left);
+  field->refresh({});
+  EXPECT_EQ(field->textView()->textCursor().position(), 1);
+  EXPECT_EQ(writes, 2);
+}
+
+TEST_F(VariableTextFieldTest, ShowsTextSetFromOutsideAndDescribesPillsAgain) {
+  bound = QStringLiteral("{{trigger.name}}");
+  field->refresh({});
+  EXPECT_EQ(field->textView()->raw(), bound);
+  ASSERT_TRUE(firstPill());
+  EXPECT_FALSE(firstPill()->known);
+  EXPECT_TRUE(firstPill()->label.endsWith(QStringLiteral(" ?")));
+  EXPECT_FALSE(field->menu()->isVisibleTo(&window)) << "no values, no menu";
+
+  field->refresh({option("trigger.name", "Name", "Trigger", VariableOption::Kind::trigger)});
+  ASSERT_TRUE(firstPill());
+  EXPECT_TRUE(firstPill()->known);
+  EXPECT_EQ(firstPill()->tint, QStringLiteral("trigger"));
+  EXPECT_EQ(field->textView()->raw(), bound);
+  EXPECT_EQ(writes, 0);
+}
+
+TEST_F(VariableTextFieldTest, TheMenuInsertsAtTheCursorUnderItsGroups) {
+  bound = QStringLiteral("Hi !");
+  field->refresh({option("trigger.name", "Name", "Trigger", VariableOption::Kind::trigger),
+                  option("step1.text", "Text & more", "Step 1", VariableOption::Kind::step),
+                  option("trigger.app", "App", "Trigger", VariableOption::Kind::trigger)});
+  EXPECT_TRUE(field->menu()->isVisibleTo(&window));
+  QStringList entries;
+  for (QAction* action : field->menu()->popup()->actions()) entries << action->text();
+  EXPECT_EQ(entries, (QStringList{"Trigger", "Name", "App", "Step 1", "Text && more"}));
+
+  QTextCursor cursor = field->textView()->textCursor();
+  cursor.setPosition(3);
+  field->textView()->setTextCursor(cursor);
+  field->menu()->popup()->actions()[1]->trigger();
+  EXPECT_EQ(bound, QStringLiteral("Hi {{trigger.name}}!"));
+  EXPECT_EQ(field->textView()->textCursor().position(), 4);
+  QTRY_VERIFY(field->focused());
+  EXPECT_EQ(field->textView()->accessibleName(), QStringLiteral("Message"));
+}
+
+}  // namespace
+}  // namespace brindlet
