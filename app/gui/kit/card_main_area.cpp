@@ -198,7 +198,7 @@ void CardMainArea::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   pressedAt_.reset();
-  Reordering::drag(*this, dragProvider ? dragProvider() : AppModel::DragItem{.text = *face_.dragID, .onEnd = {}});
+  Reordering::drag(*this, dragProvider ? dragProvider() : EditorState::DragItem{.text = *face_.dragID, .onEnd = {}});
 }
 
 void CardMainArea::mouseReleaseEvent(QMouseEvent* event) {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/app_model.h"
+#include "core/editor_state.h"
 #include "gui/kit/card_face.h"
 
 namespace brindlet {
@@ -22,7 +22,7 @@ class CardMainArea final : public QWidget {
 
   std::function<void()> toggle{};
   // Makes the drag's item; absent: a card with a drag id carries that id's text.
-  std::function<AppModel::DragItem()> dragProvider{};
+  std::function<EditorState::DragItem()> dragProvider{};
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -121,7 +121,7 @@ void CardShell::setContent(QWidget* content) {
 
 void CardShell::setMenu(std::function<void(QMenu&)> fill) { fillMenu_ = std::move(fill); }
 
-void CardShell::setDragProvider(std::function<AppModel::DragItem()> provider) { main_->dragProvider = std::move(provider); }
+void CardShell::setDragProvider(std::function<EditorState::DragItem()> provider) { main_->dragProvider = std::move(provider); }
 
 void CardShell::toggle() { Q_EMIT toggled(!expanded_); }
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "core/app_model.h"
+#include "core/editor_state.h"
 #include "gui/kit/card_face.h"
 
 class QLabel;
@@ -33,7 +33,7 @@ class CardShell final : public QWidget {
   void setContent(QWidget* content);
   // Fills the card's menu (its menu button and its context menu) each time it opens.
   void setMenu(std::function<void(QMenu&)> fill);
-  void setDragProvider(std::function<AppModel::DragItem()> provider);
+  void setDragProvider(std::function<EditorState::DragItem()> provider);
 
  Q_SIGNALS:
   // The person asked to open (true) or close (false) the card.

@@ -22,7 +22,7 @@ Session::~Session() {
   QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(onEnd), Qt::QueuedConnection);
 }
 
-void drag(QWidget& source, AppModel::DragItem item) {
+void drag(QWidget& source, EditorState::DragItem item) {
   auto* mime = new QMimeData();
   mime->setText(QString::fromStdString(item.text));
   // Owned here rather than by the source, so that a window closed mid-drag takes nothing away

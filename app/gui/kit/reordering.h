@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "core/app_model.h"
+#include "core/editor_state.h"
 
 class QEvent;
 class QWidget;
@@ -30,7 +30,7 @@ class Session final : public QObject {
 
 // Drags the item's text from `source` until the drop or the cancellation; the item's end
 // callback runs once after either, also when `source` is gone by then.
-void drag(QWidget& source, AppModel::DragItem item);
+void drag(QWidget& source, EditorState::DragItem item);
 
 // A list's drop place. `handle` answers the drag events (enter, move, drop) a widget receives
 // and tells whether the event was one of them.
