@@ -28,6 +28,12 @@ void AppModel::startPermissionTimer() {
 }
 
 void AppModel::refreshPermissions() {
+  // While no macro needs a permission there is nothing to follow: the timer rests until one does.
+  if (allPermissions().empty()) {
+    permissionTimer_.stop();
+  } else {
+    permissionTimer_.start();
+  }
   if (!services_.permissions) return;
   spawn("read the permissions", readPermissions(QPointer<AppModel>(this), allPermissions(), ++permissionReads_));
 }

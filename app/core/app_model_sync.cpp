@@ -150,6 +150,8 @@ SystemMonitors::Needs AppModel::needs(const std::vector<Macro>& macros) {
         needs.soundOutput = true;
       } else if (type == "screenshot") {
         needs.screenshots = true;
+      } else if (type == "idle") {
+        needs.userIdle = true;
       } else if (type == "location") {
         // A radius that doesn't read as a finite number is the default.
         double radius = 200;

@@ -1,5 +1,6 @@
 #include "linux/at_spi_accessibility.h"
 
+#include <asio/this_coro.hpp>
 #include <exception>
 
 namespace brindlet {
@@ -12,15 +13,45 @@ constexpr const char* statusInterface = "org.a11y.Status";
 
 }  // namespace
 
+void AtSpiAccessibility::followChanges(asio::any_io_executor executor) {
+  switchChanges_ = bus_->watchProperties(
+      a11yBus, a11yPath, statusInterface, executor,
+      [known = known_](std::string, BusValue::Dict changed) {
+        const auto enabled = changed.find("IsEnabled");
+        const std::optional<bool> on =
+            enabled != changed.end() ? enabled->second.boolean() : std::nullopt;
+        ++known->changes;
+        known->value = on ? (*on ? Known::on : Known::off) : Known::unknown;
+      });
+  // The accessibility bus started, restarted or went: what it says has to be read again.
+  ownerChanges_ = bus_->watchSignals(
+      BusClient::signalRule("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                            "org.freedesktop.DBus", "NameOwnerChanged", a11yBus),
+      executor, [known = known_](BusValue::List) {
+        ++known->changes;
+        known->value = Known::unknown;
+      });
+}
+
 asio::awaitable<bool> AtSpiAccessibility::isGranted() {
   if (!bus_) co_return false;
+  const asio::any_io_executor executor = co_await asio::this_coro::executor;
+  std::call_once(following_, [this, &executor] { followChanges(executor); });
+  if (const int value = known_->value; value != Known::unknown) co_return value == Known::on;
+  const unsigned changesBefore = known_->changes;
+  bool on = false;
   try {
-    co_return(co_await bus_->property(a11yBus, a11yPath, statusInterface, "IsEnabled"))
-        .boolean()
-        .value_or(false);
+    on = (co_await bus_->property(a11yBus, a11yPath, statusInterface, "IsEnabled"))
+             .boolean()
+             .value_or(false);
   } catch (const std::exception&) {
-    co_return false;
+    // Not readable: off until the accessibility bus says otherwise.
   }
+  if (known_->changes == changesBefore) {
+    int expected = Known::unknown;
+    known_->value.compare_exchange_strong(expected, on ? Known::on : Known::off);
+  }
+  co_return on;
 }
 
 asio::awaitable<void> AtSpiAccessibility::request() {
@@ -35,6 +66,9 @@ asio::awaitable<void> AtSpiAccessibility::request() {
     co_await std::move(set);
   } catch (const std::exception&) {
   }
+  // Read afresh next time rather than wait for the change signal.
+  ++known_->changes;
+  known_->value = Known::unknown;
 }
 
 }  // namespace brindlet

@@ -13,10 +13,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // /dev/video0, /dev/video1, …: the video devices the kernel makes.
-bool isVideoDevice(const std::string& path) {
-  constexpr std::string_view prefix = "/dev/video";
-  return path.size() > prefix.size() && path.starts_with(prefix) &&
-         path.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+bool isVideoDevice(std::string_view path) {
+  constexpr std::string_view folder = "/dev/";
+  return path.starts_with(folder) && VideoDeviceWatch::isVideoDeviceName(path.substr(folder.size()));
 }
 
 }  // namespace
@@ -50,6 +49,12 @@ std::optional<PulseState> LinuxMediaState::readSoundServer() {
 
 asio::awaitable<bool> LinuxMediaState::cameraInUse() {
   co_return holdsVideoDevice("/proc", ::getuid());
+}
+
+bool LinuxMediaState::watchCamera(asio::any_io_executor executor, std::function<void()> changed) {
+  cameraWatch_.reset();
+  if (changed) cameraWatch_ = VideoDeviceWatch::open(std::move(executor), devices_, std::move(changed));
+  return cameraWatch_ != nullptr;
 }
 
 asio::awaitable<bool> LinuxMediaState::microphoneInUse() {

@@ -15,7 +15,30 @@ MediaWatcher::MediaWatcher(asio::any_io_executor executor, std::shared_ptr<Media
       ticker_(executor),
       executor_(std::move(executor)) {}
 
+MediaWatcher::~MediaWatcher() {
+  *alive_ = false;
+  watchCamera(false);
+}
+
+void MediaWatcher::watchCamera(bool on) {
+  if (on == cameraWatched_) return;
+  if (!on) {
+    media_->watchCamera(executor_, nullptr);
+    cameraWatched_ = false;
+    return;
+  }
+  cameraWatched_ = media_->watchCamera(executor_, [this, alive = alive_] {
+    asio::co_spawn(
+        executor_,
+        [](MediaWatcher* self, std::shared_ptr<bool> alive) -> asio::awaitable<void> {
+          if (*alive) co_await self->checkCamera();
+        }(this, alive),
+        asio::detached);
+  });
+}
+
 void MediaWatcher::configure(bool inUse, bool output) {
+  watchCamera(inUse);
   if (!inUse) {
     camera_.reset();
     microphone_.reset();
@@ -40,15 +63,19 @@ void MediaWatcher::emitUse(const char* device, std::optional<bool>& last, bool n
   last = now;
 }
 
+asio::awaitable<void> MediaWatcher::checkCamera() {
+  if (!watchUse_) co_return;
+  const bool camera = co_await media_->cameraInUse();
+  if (watchUse_) emitUse("camera", camera_, camera);
+}
+
 asio::awaitable<void> MediaWatcher::check() {
   if (watchUse_) {
-    const bool camera = co_await media_->cameraInUse();
+    // A watched camera is read here only for its baseline.
+    if (!cameraWatched_ || !camera_) co_await checkCamera();
     const bool microphone = co_await media_->microphoneInUse();
-    // Switched off meanwhile: the readings are not a baseline for a later switch-on.
-    if (watchUse_) {
-      emitUse("camera", camera_, camera);
-      emitUse("microphone", microphone_, microphone);
-    }
+    // Switched off meanwhile: the reading is not a baseline for a later switch-on.
+    if (watchUse_) emitUse("microphone", microphone_, microphone);
   }
   if (watchOutput_) {
     const std::string name = co_await media_->outputDeviceName();

@@ -1,8 +1,9 @@
 #pragma once
 // Reports "media" events when the camera or the microphone starts or stops being used, and
 // "audioOutput" events when the default sound output changes. Polls every two seconds while
-// either kind of watching is on; the first reading of a kind only sets its baseline. Runs on
-// its owner's strand.
+// either kind of watching is on, except the camera where the platform says when it is opened or
+// closed: that is read once at the start and then on each such change. The first reading of a
+// kind only sets its baseline. Runs on its owner's strand.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,9 @@ class MediaWatcher {
  public:
   MediaWatcher(asio::any_io_executor executor, std::shared_ptr<MediaState> media,
                std::function<Timestamp()> now, std::function<void(TriggerEvent)> emit);
+  ~MediaWatcher();
+  MediaWatcher(const MediaWatcher&) = delete;
+  MediaWatcher& operator=(const MediaWatcher&) = delete;
 
   // `inUse`: watch the camera and the microphone; `output`: watch the sound output. Switching
   // on takes the baseline readings at once.
@@ -29,6 +33,8 @@ class MediaWatcher {
 
  private:
   void emitUse(const char* device, std::optional<bool>& last, bool now);
+  void watchCamera(bool on);
+  asio::awaitable<void> checkCamera();
 
   std::shared_ptr<MediaState> media_;
   std::function<Timestamp()> now_;
@@ -37,6 +43,8 @@ class MediaWatcher {
   asio::any_io_executor executor_;
   bool watchUse_ = false;
   bool watchOutput_ = false;
+  bool cameraWatched_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::optional<bool> camera_;
   std::optional<bool> microphone_;
   std::optional<std::string> output_;

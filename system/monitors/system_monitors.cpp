@@ -118,7 +118,6 @@ void SystemMonitors::startOnStrand() {
   startPower();
   startVolumes();
   startDisplays();
-  startIdle();
   startNetwork();
   startAppearance();
 }
@@ -244,8 +243,13 @@ void SystemMonitors::countScreens() {
                  asio::detached);
 }
 
-void SystemMonitors::startIdle() {
-  if (!ports_.display) return;
+void SystemMonitors::watchIdle(bool on) {
+  if (!on || !ports_.display) {
+    timers_->idle.stop();
+    lastIdle_ = 0;  // a later start is not a return from an absence long past
+    return;
+  }
+  if (timers_->idle.isRunning()) return;
   timers_->idle.start(idlePollPeriod, [weak = weak_from_this()]() -> asio::awaitable<void> {
     std::shared_ptr<DisplayServer> display;
     if (auto hub = weak.lock()) display = hub->ports_.display;
@@ -331,6 +335,7 @@ void SystemMonitors::configureOnStrand(const Needs& needs) {
   }
   fileWatcher_->watch(needs.watchedPaths);
   configureNotifications(needs.notificationNames);
+  watchIdle(needs.userIdle);
 }
 
 void SystemMonitors::configureNotifications(const std::set<std::string>& names) {

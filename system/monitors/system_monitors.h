@@ -1,8 +1,8 @@
 #pragma once
 // The one object that turns what happens on the computer into trigger events. After start()
 // it runs the always-on sources (apps, sleep and lock, the minute clock, Wi-Fi, power and
-// battery, drives, displays, idle time, network, appearance); everything else is watched only
-// while configure() says a switched-on macro needs it. Every event goes to the one emit
+// battery, drives, displays, network, appearance); everything else, the idle time included, is
+// watched only while configure() says a switched-on macro needs it. Every event goes to the one emit
 // callback; the hub keeps no queue and calls nothing else.
 //
 // A serialised service: its state, its sources and watchers and the emit callback all run on
@@ -49,6 +49,7 @@ class SystemMonitors : public std::enable_shared_from_this<SystemMonitors> {
     bool soundOutput = false;
     std::set<WatchedPlace> places{};
     bool screenshots = false;
+    bool userIdle = false;  // the idle time, asked every idlePollPeriod
 
     friend bool operator==(const Needs&, const Needs&) = default;
   };
@@ -88,7 +89,7 @@ class SystemMonitors : public std::enable_shared_from_this<SystemMonitors> {
   void startPower();
   void startVolumes();
   void startDisplays();
-  void startIdle();
+  void watchIdle(bool on);
   void startNetwork();
   void startAppearance();
 

@@ -30,13 +30,13 @@ TEST(MonitorNeeds, EachTriggerTypeAsksForItsWatcher) {
   Macro snoozed = with({trigger("file", {{"path", Value("~/Downloads")}}),
                         trigger("notification", {{"name", Value("com.example.done")}}),
                         trigger("calendarInvite"), trigger("calendarEvent"), trigger("mail"), trigger("window"),
-                        trigger("media"), trigger("audioOutput"), trigger("screenshot"), trigger("Mail")});
+                        trigger("media"), trigger("audioOutput"), trigger("screenshot"), trigger("idle"), trigger("Mail")});
   snoozed.snoozedUntil = std::chrono::system_clock::now() + std::chrono::hours(1);
   const SystemMonitors::Needs needs = AppModel::needs({snoozed});
   EXPECT_EQ(needs.watchedPaths, std::set<std::string>{"~/Downloads"});
   EXPECT_EQ(needs.notificationNames, std::set<std::string>{"com.example.done"});
   EXPECT_TRUE(needs.calendarInvitations && needs.calendarEvents && needs.mail && needs.frontWindow &&
-              needs.cameraOrMicrophone && needs.soundOutput && needs.screenshots);
+              needs.cameraOrMicrophone && needs.soundOutput && needs.screenshots && needs.userIdle);
 }
 
 TEST(MonitorNeeds, TypedAbbreviationsEraseUnlessToldNotToAndTheLaterOneWins) {

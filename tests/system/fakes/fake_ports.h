@@ -156,11 +156,22 @@ struct FakeAccessibility : AccessibilityPermission {
 };
 
 struct FakeMediaState : MediaState {
-  asio::awaitable<bool> cameraInUse() override { co_return camera; }
+  asio::awaitable<bool> cameraInUse() override {
+    ++cameraReads;
+    co_return camera;
+  }
+  // Without `cameraWatchable`, the watcher has to poll.
+  bool watchCamera(asio::any_io_executor, std::function<void()> changed) override {
+    cameraChanged = std::move(changed);
+    return cameraWatchable && cameraChanged;
+  }
   asio::awaitable<bool> microphoneInUse() override { co_return microphone; }
   asio::awaitable<std::string> outputDeviceName() override { co_return output; }
   asio::awaitable<std::vector<std::string>> soundOutputs() override { co_return outputs; }
   bool camera = false;
+  int cameraReads = 0;
+  bool cameraWatchable = false;
+  std::function<void()> cameraChanged;
   bool microphone = false;
   std::string output;
   std::vector<std::string> outputs;

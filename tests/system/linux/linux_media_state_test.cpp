@@ -1,8 +1,12 @@
-// The camera counts as in use while a process of this user holds a video device open.
+// The camera counts as in use while a process of this user holds a video device open; opening
+// or closing a video device is what says to look again.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <asio/io_context.hpp>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "linux/linux_media_state.h"
 #include "support/temp_dir.h"
@@ -22,6 +26,7 @@ TEST(LinuxMediaState, ACameraIsInUseWhileAProcessOfThisUserHoldsAVideoDevice) {
   testing::TempDir proc;
   openDescriptor(proc.path(), "100", "0", "/dev/null");
   openDescriptor(proc.path(), "100", "1", "/dev/videoconfig-not-a-camera/../null");
+  openDescriptor(proc.path(), "101", "2", "/dev/v4l/video0");
   openDescriptor(proc.path(), "self", "3", "/dev/video0");  // not a process folder
   fs::create_directories(proc / "200");                     // descriptors out of reach
   EXPECT_FALSE(LinuxMediaState::holdsVideoDevice(proc.path(), ::getuid()));
@@ -31,6 +36,62 @@ TEST(LinuxMediaState, ACameraIsInUseWhileAProcessOfThisUserHoldsAVideoDevice) {
   // Another user's process holding it is not this user's camera use.
   EXPECT_FALSE(LinuxMediaState::holdsVideoDevice(proc.path(), ::getuid() + 1));
   EXPECT_FALSE(LinuxMediaState::holdsVideoDevice(proc / "missing", ::getuid()));
+}
+
+// A folder of stand-in devices: plain files named like the kernel's.
+class CameraWatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"video0", "media0", "videox"}) std::ofstream(devices / name) << "";
+  }
+  static void use(const fs::path& device) { std::ifstream opened(device); }
+  // Runs the loop until a report comes or a second has passed, then long enough for a second
+  // report of the same burst to show.
+  int reportsAfter() {
+    const int before = reports;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    io.restart();
+    while (reports == before && std::chrono::steady_clock::now() < deadline) {
+      io.run_one_until(deadline);
+    }
+    io.restart();
+    io.run_for(2 * VideoDeviceWatch::settle);
+    return reports - before;
+  }
+
+  testing::TempDir devices;
+  asio::io_context io;
+  int reports = 0;
+  LinuxMediaState media{devices.path()};
+};
+
+TEST_F(CameraWatchTest, OpeningOrClosingAVideoDeviceIsReportedOncePerBurst) {
+  ASSERT_TRUE(media.watchCamera(io.get_executor(), [this] { ++reports; }));
+  use(devices / "media0");
+  use(devices / "videox");
+  use(devices / "video0");
+  use(devices / "video0");
+  EXPECT_EQ(reportsAfter(), 1);
+
+  // A device plugged in is reported, and watched from then on.
+  std::ofstream(devices / "video3") << "";
+  EXPECT_EQ(reportsAfter(), 1);
+  use(devices / "video3");
+  EXPECT_EQ(reportsAfter(), 1);
+
+  use(devices / "media0");
+  EXPECT_EQ(reportsAfter(), 0);
+
+  // Stopped: nothing more is reported.
+  EXPECT_FALSE(media.watchCamera(io.get_executor(), nullptr));
+  use(devices / "video0");
+  EXPECT_EQ(reportsAfter(), 0);
+}
+
+TEST(LinuxMediaState, WithoutTheDeviceFolderTheCameraIsNotWatched) {
+  asio::io_context io;
+  LinuxMediaState media("/nonexistent/devices");
+  EXPECT_FALSE(media.watchCamera(io.get_executor(), [] {}));
 }
 
 }  // namespace

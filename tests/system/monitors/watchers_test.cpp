@@ -132,6 +132,32 @@ TEST_F(MediaWatcherTest, CameraBeforeMicrophoneAndABaselineWhenSwitchedOn) {
                                       {{"device", "microphone"}, {"event", "stopped"}}}));
 }
 
+TEST_F(MediaWatcherTest, AWatchedCameraIsReadOnlyWhenItsDevicesAreOpenedOrClosed) {
+  media->cameraWatchable = true;
+  watcher.configure(true, false);
+  driver.drain();
+  ASSERT_TRUE(media->cameraChanged);
+  EXPECT_EQ(media->cameraReads, 1);  // the baseline
+  media->camera = true;
+  driver.run(watcher.check());
+  EXPECT_EQ(media->cameraReads, 1);
+  EXPECT_TRUE(recorder.events.empty());
+
+  media->cameraChanged();
+  driver.drain();
+  EXPECT_EQ(recorder.payloads(),
+            (std::vector<Value::Dict>{{{"device", "camera"}, {"event", "started"}}}));
+
+  // Switched off, the watch ends; switched on again, a new baseline is taken.
+  watcher.configure(false, false);
+  EXPECT_FALSE(media->cameraChanged);
+  media->camera = false;
+  watcher.configure(true, false);
+  driver.drain();
+  EXPECT_EQ(media->cameraReads, 3);
+  EXPECT_EQ(recorder.events.size(), 1u);
+}
+
 TEST_F(MediaWatcherTest, AnEmptyOutputNameNeitherReportsNorReplacesTheBaseline) {
   media->output = "Headphones";
   watcher.configure(false, true);
