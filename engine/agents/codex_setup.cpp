@@ -42,14 +42,36 @@ std::optional<std::string_view> stringAt(const toml::array& array, std::size_t i
   return array[index].value<std::string_view>();
 }
 
+// The text with every character beyond ASCII written as "!" and a byte order mark left out.
+// The TOML reader is given this shadow: its test for Unicode spaces reaches an unreachable branch
+// on some characters (U+00E9 or U+FEC0 where a space may stand), and TOML allows characters beyond
+// ASCII only in strings and comments, where "!" is just as valid, so the shadow is TOML exactly
+// when the text is, with the same lines. Strings read from it are compared with shadows too.
+std::string asciiShadow(std::string_view text) {
+  if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
+  std::string shadow;
+  shadow.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) shadow += c;
+    else if (byte >= 0xC0) shadow += '!';  // a sequence's first byte; the ones that follow go
+  }
+  return shadow;
+}
+
 // Throws when the text isn't TOML; nothing when it has no top-level notify key.
 std::optional<NotifyEntry> topLevelNotify(std::string_view text, std::string_view executable) {
+  const auto notToml = [] {
+    return BrindletError::message("Codex's configuration file isn't valid TOML, so it has been left alone");
+  };
+  if (!text::isValidUtf8(text)) throw notToml();
   toml::table root;
   try {
-    root = toml::parse(text);
+    root = toml::parse(asciiShadow(text));
   } catch (const toml::parse_error&) {
-    throw BrindletError::message("Codex's configuration file isn't valid TOML, so it has been left alone");
+    throw notToml();
   }
+  const std::string executableShadow = asciiShadow(executable);
   for (const auto& [key, node] : root) {
     if (key.str() != "notify") continue;
     NotifyEntry entry;
@@ -58,7 +80,7 @@ std::optional<NotifyEntry> topLevelNotify(std::string_view text, std::string_vie
     entry.end = std::min(text.find('\n', lineStart(text, lastLine)), text.size());
     if (const toml::array* array = node.as_array()) {
       entry.ours = stringAt(*array, 1) == hookArgument;
-      entry.current = array->size() == 3 && stringAt(*array, 0) == executable && entry.ours &&
+      entry.current = array->size() == 3 && stringAt(*array, 0) == executableShadow && entry.ours &&
                       stringAt(*array, 2) == "codex";
     }
     return entry;

@@ -206,6 +206,10 @@ TEST(AgentSetup, CodexEditsOnlyTheTopLevelNotifyKeyAndKeepsEveryOtherByte) {
       {"two notify keys", old + "\nnotify = [\"x\"]\n", "", notToml},
       {"a value cut short", "a = \"\n", "", notToml},
       {"bytes that aren't UTF-8", "a = \"\xFF\"\n", "", notToml},
+      {"characters beyond ASCII in a comment and a string", "# caf\u00E9 \u2615\nmodel = \"\u00E9\uFEC0\"\n",
+       line + "\n# caf\u00E9 \u2615\nmodel = \"\u00E9\uFEC0\"\n"},
+      {"a character beyond ASCII where a space may stand", "a = 1\u00E9\n", "", notToml},
+      {"a character beyond ASCII before the first key", "\uFEC0c = 1\n", "", notToml},
   };
   for (const Case& c : cases) {
     if (c.installed.empty()) {
@@ -220,6 +224,8 @@ TEST(AgentSetup, CodexEditsOnlyTheTopLevelNotifyKeyAndKeepsEveryOtherByte) {
   EXPECT_EQ(AgentSetup::codexStatus("\"notify\" = [\"terminal-notifier\"]\n", exe),
             Status::conflict("Codex is already set to notify another program (\"notify\" = "
                              "[\"terminal-notifier\"]). It can only notify one, so this has been left alone."));
+  const std::string accented = "/home/jos\u00E9/brindlet";
+  EXPECT_EQ(AgentSetup::codexStatus(AgentSetup::codexInstalling(std::nullopt, accented), accented), Status::setUp());
   EXPECT_EQ(AgentSetup::codexStatus("a = \"\n", exe), Status::notSetUp());
   EXPECT_NE(failure([&] { AgentSetup::codexRemoving("a = \"\n"); }).find(notToml), std::string::npos);
 }
