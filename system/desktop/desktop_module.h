@@ -20,16 +20,16 @@ bool hasX11Display();
 // the session's X11 windows.
 bool isWaylandSession();
 
-// Calls the module's entry `entryName` (a function taking nothing and returning a new
+// Calls the module's entry `entryName` (a function taking `arguments` and returning a new
 // `Interface*`, or null when its server is out of reach). Nothing when the module can't be
 // loaded or the entry made nothing.
-template <class Interface>
-std::unique_ptr<Interface> openFromDesktopModule(const char* entryName) {
-  using Entry = Interface* (*)();
+template <class Interface, class... Arguments>
+std::unique_ptr<Interface> openFromDesktopModule(const char* entryName, Arguments... arguments) {
+  using Entry = Interface* (*)(Arguments...);
   try {
     auto entry = reinterpret_cast<Entry>(
         ProgramModule::entry(desktopModuleFile, entryName, "desktop module"));
-    return std::unique_ptr<Interface>(entry());
+    return std::unique_ptr<Interface>(entry(arguments...));
   } catch (const std::exception&) {
     return nullptr;
   }

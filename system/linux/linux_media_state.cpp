@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <asio/post.hpp>
+#include <atomic>
 #include <string_view>
 #include <system_error>
 
@@ -55,6 +57,27 @@ bool LinuxMediaState::watchCamera(asio::any_io_executor executor, std::function<
   cameraWatch_.reset();
   if (changed) cameraWatch_ = VideoDeviceWatch::open(std::move(executor), devices_, std::move(changed));
   return cameraWatch_ != nullptr;
+}
+
+bool LinuxMediaState::watchSound(asio::any_io_executor executor, std::function<void()> changed,
+                                 std::function<void()> lost) {
+  soundWatch_.reset();
+  if (!changed) return false;
+  // One call queued at a time: a burst of the server's events is read once.
+  auto queued = std::make_shared<std::atomic<bool>>(false);
+  soundWatch_ = watchPulse(
+      {.changed =
+           [executor, changed = std::move(changed), queued] {
+             if (queued->exchange(true)) return;
+             asio::post(executor, [changed, queued] {
+               queued->store(false);
+               changed();
+             });
+           },
+       .lost = [executor, lost = std::move(lost)] {
+         if (lost) asio::post(executor, lost);
+       }});
+  return soundWatch_ != nullptr;
 }
 
 asio::awaitable<bool> LinuxMediaState::microphoneInUse() {

@@ -2,7 +2,7 @@
 // The camera, the microphone and the sound outputs on Linux. The camera is in use while a
 // process of this user holds a video device (/dev/video*) open, and inotify on those devices
 // tells when to look again; the rest comes from the sound server through the desktop module,
-// loaded the first time something asks. Used on one strand: the owner's.
+// loaded the first time something asks, whose change events tell when to read it again. Used on one strand: the owner's.
 #include <sys/types.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "desktop/pulse_session.h"
+#include "desktop/pulse_watch.h"
 #include "linux/video_device_watch.h"
 #include "ports/media_state.h"
 
@@ -22,6 +23,8 @@ class LinuxMediaState final : public MediaState {
 
   asio::awaitable<bool> cameraInUse() override;
   bool watchCamera(asio::any_io_executor executor, std::function<void()> changed) override;
+  bool watchSound(asio::any_io_executor executor, std::function<void()> changed,
+                  std::function<void()> lost) override;
   asio::awaitable<bool> microphoneInUse() override;
   asio::awaitable<std::string> outputDeviceName() override;
   asio::awaitable<std::vector<std::string>> soundOutputs() override;
@@ -37,6 +40,7 @@ class LinuxMediaState final : public MediaState {
   std::filesystem::path devices_;
   std::unique_ptr<VideoDeviceWatch> cameraWatch_;
   std::unique_ptr<PulseSession> pulse_;
+  std::unique_ptr<PulseWatch> soundWatch_;
 };
 
 }  // namespace brindlet

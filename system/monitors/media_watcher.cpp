@@ -18,6 +18,17 @@ MediaWatcher::MediaWatcher(asio::any_io_executor executor, std::shared_ptr<Media
 MediaWatcher::~MediaWatcher() {
   *alive_ = false;
   watchCamera(false);
+  watchSound(false);
+}
+
+void MediaWatcher::spawnCheck(asio::awaitable<void> (MediaWatcher::*check)()) {
+  asio::co_spawn(
+      executor_,
+      [](MediaWatcher* self, std::shared_ptr<bool> alive,
+         asio::awaitable<void> (MediaWatcher::*check)()) -> asio::awaitable<void> {
+        if (*alive) co_await (self->*check)();
+      }(this, alive_, check),
+      asio::detached);
 }
 
 void MediaWatcher::watchCamera(bool on) {
@@ -28,17 +39,46 @@ void MediaWatcher::watchCamera(bool on) {
     return;
   }
   cameraWatched_ = media_->watchCamera(executor_, [this, alive = alive_] {
-    asio::co_spawn(
-        executor_,
-        [](MediaWatcher* self, std::shared_ptr<bool> alive) -> asio::awaitable<void> {
-          if (*alive) co_await self->checkCamera();
-        }(this, alive),
-        asio::detached);
+    if (*alive) spawnCheck(&MediaWatcher::checkCamera);
   });
 }
 
+void MediaWatcher::watchSound(bool on) {
+  if (on == soundWatched_) return;
+  if (!on) {
+    media_->watchSound(executor_, nullptr, nullptr);
+    soundWatched_ = false;
+    return;
+  }
+  soundWatched_ = media_->watchSound(
+      executor_,
+      [this, alive = alive_] {
+        if (*alive) spawnCheck(&MediaWatcher::checkSound);
+      },
+      [this, alive = alive_] {
+        if (!*alive) return;
+        // The server went away: what it says from now on is polled, from whichever server
+        // comes next.
+        media_->watchSound(executor_, nullptr, nullptr);
+        soundWatched_ = false;
+        pollAsNeeded();
+      });
+}
+
+void MediaWatcher::pollAsNeeded() {
+  const bool needed = (watchUse_ && (!cameraWatched_ || !soundWatched_)) ||
+                      (watchOutput_ && !soundWatched_);
+  if (!needed) {
+    ticker_.stop();
+  } else if (!ticker_.isRunning()) {
+    ticker_.start(std::chrono::seconds(2), [this] { return check(); });
+  }
+}
+
 void MediaWatcher::configure(bool inUse, bool output) {
+  const bool newlyWatched = (inUse && !watchUse_) || (output && !watchOutput_);
   watchCamera(inUse);
+  watchSound(inUse || output);
   if (!inUse) {
     camera_.reset();
     microphone_.reset();
@@ -46,13 +86,9 @@ void MediaWatcher::configure(bool inUse, bool output) {
   watchUse_ = inUse;
   watchOutput_ = output;
   if (!output) output_.reset();
-  if (!inUse && !output) {
-    ticker_.stop();
-    return;
-  }
-  if (ticker_.isRunning()) return;
-  ticker_.start(std::chrono::seconds(2), [this] { return check(); });
-  asio::co_spawn(executor_, check(), asio::detached);
+  pollAsNeeded();
+  // The baseline of what was just switched on.
+  if (newlyWatched) asio::co_spawn(executor_, check(), asio::detached);
 }
 
 void MediaWatcher::emitUse(const char* device, std::optional<bool>& last, bool now) {
@@ -69,10 +105,8 @@ asio::awaitable<void> MediaWatcher::checkCamera() {
   if (watchUse_) emitUse("camera", camera_, camera);
 }
 
-asio::awaitable<void> MediaWatcher::check() {
+asio::awaitable<void> MediaWatcher::checkSound() {
   if (watchUse_) {
-    // A watched camera is read here only for its baseline.
-    if (!cameraWatched_ || !camera_) co_await checkCamera();
     const bool microphone = co_await media_->microphoneInUse();
     // Switched off meanwhile: the reading is not a baseline for a later switch-on.
     if (watchUse_) emitUse("microphone", microphone_, microphone);
@@ -86,6 +120,12 @@ asio::awaitable<void> MediaWatcher::check() {
       output_ = name;
     }
   }
+}
+
+asio::awaitable<void> MediaWatcher::check() {
+  // A watched camera is read here only for its baseline.
+  if (watchUse_ && (!cameraWatched_ || !camera_)) co_await checkCamera();
+  co_await checkSound();
 }
 
 }  // namespace brindlet

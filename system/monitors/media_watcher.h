@@ -1,9 +1,10 @@
 #pragma once
 // Reports "media" events when the camera or the microphone starts or stops being used, and
-// "audioOutput" events when the default sound output changes. Polls every two seconds while
-// either kind of watching is on, except the camera where the platform says when it is opened or
-// closed: that is read once at the start and then on each such change. The first reading of a
-// kind only sets its baseline. Runs on its owner's strand.
+// "audioOutput" events when the default sound output changes. Where the platform says when a
+// camera is opened or closed, or when the sound server's devices change, that is read once at
+// the start and then on each such change; what it can't say is polled every two seconds while
+// watched (and the sound server from the moment it goes away). The first reading of a kind
+// only sets its baseline. Runs on its owner's strand.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,14 +28,21 @@ class MediaWatcher {
   // `inUse`: watch the camera and the microphone; `output`: watch the sound output. Switching
   // on takes the baseline readings at once.
   void configure(bool inUse, bool output);
-  bool isWatching() const { return ticker_.isRunning(); }
+  bool isWatching() const { return watchUse_ || watchOutput_; }
+  bool isPolling() const { return ticker_.isRunning(); }
 
   asio::awaitable<void> check();
 
  private:
   void emitUse(const char* device, std::optional<bool>& last, bool now);
   void watchCamera(bool on);
+  void watchSound(bool on);
+  // Polls while something watched can't be watched otherwise.
+  void pollAsNeeded();
+  // Runs `check` of this watcher on its executor, unless the watcher is gone by then.
+  void spawnCheck(asio::awaitable<void> (MediaWatcher::*check)());
   asio::awaitable<void> checkCamera();
+  asio::awaitable<void> checkSound();
 
   std::shared_ptr<MediaState> media_;
   std::function<Timestamp()> now_;
@@ -44,6 +52,7 @@ class MediaWatcher {
   bool watchUse_ = false;
   bool watchOutput_ = false;
   bool cameraWatched_ = false;
+  bool soundWatched_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::optional<bool> camera_;
   std::optional<bool> microphone_;

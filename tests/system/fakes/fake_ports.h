@@ -165,13 +165,27 @@ struct FakeMediaState : MediaState {
     cameraChanged = std::move(changed);
     return cameraWatchable && cameraChanged;
   }
-  asio::awaitable<bool> microphoneInUse() override { co_return microphone; }
+  // Without `soundWatchable`, the watcher has to poll the sound server.
+  bool watchSound(asio::any_io_executor, std::function<void()> changed,
+                  std::function<void()> lost) override {
+    soundChanged = std::move(changed);
+    soundLost = std::move(lost);
+    return soundWatchable && soundChanged;
+  }
+  asio::awaitable<bool> microphoneInUse() override {
+    ++soundReads;
+    co_return microphone;
+  }
   asio::awaitable<std::string> outputDeviceName() override { co_return output; }
   asio::awaitable<std::vector<std::string>> soundOutputs() override { co_return outputs; }
   bool camera = false;
   int cameraReads = 0;
   bool cameraWatchable = false;
   std::function<void()> cameraChanged;
+  bool soundWatchable = false;
+  std::function<void()> soundChanged;
+  std::function<void()> soundLost;
+  int soundReads = 0;
   bool microphone = false;
   std::string output;
   std::vector<std::string> outputs;

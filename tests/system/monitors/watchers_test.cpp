@@ -177,14 +177,49 @@ TEST_F(MediaWatcherTest, SwitchingAKindOffForgetsItsBaseline) {
   watcher.configure(true, true);
   driver.drain();
   watcher.configure(false, true);
-  EXPECT_TRUE(watcher.isWatching());
+  EXPECT_TRUE(watcher.isPolling());
   media->camera = false;
   watcher.configure(true, true);
   driver.drain();
   driver.run(watcher.check());
   watcher.configure(false, false);
   EXPECT_FALSE(watcher.isWatching());
+  EXPECT_FALSE(watcher.isPolling());
   EXPECT_TRUE(recorder.events.empty());
+}
+
+TEST_F(MediaWatcherTest, AWatchedSoundServerIsReadOnItsChangesAndPolledOnceItGoesAway) {
+  media->cameraWatchable = true;
+  media->soundWatchable = true;
+  media->output = "Speakers";
+  watcher.configure(true, true);
+  driver.drain();
+  EXPECT_FALSE(watcher.isPolling());
+  EXPECT_EQ(media->soundReads, 1);  // the baseline
+
+  media->microphone = true;
+  media->output = "Headphones";
+  media->soundChanged();
+  driver.drain();
+  EXPECT_EQ(recorder.payloads(),
+            (std::vector<Value::Dict>{{{"device", "microphone"}, {"event", "started"}},
+                                      {{"device", "Headphones"}, {"previous", "Speakers"}}}));
+
+  // Output only: switching the devices' use on later takes its baseline at once, not at the
+  // next change.
+  watcher.configure(false, true);
+  media->microphone = false;
+  watcher.configure(true, true);
+  driver.drain();
+  EXPECT_EQ(media->soundReads, 3);
+  EXPECT_EQ(recorder.events.size(), 2u);
+
+  const std::function<void()> lost = media->soundLost;  // the watch ends as it is called
+  lost();
+  EXPECT_TRUE(watcher.isPolling());
+  watcher.configure(false, false);
+  EXPECT_FALSE(watcher.isPolling());
+  EXPECT_FALSE(media->soundChanged);
 }
 
 }  // namespace
