@@ -68,12 +68,12 @@ void ParamForm::refresh(const std::vector<VariableOption>& variables, const Know
       continue;
     }
     if (row == rows_.end()) row = rows_.emplace(spec.key, Row{}).first;
-    show(index, row->second);
+    place(index, row->second);
   }
   refreshing_ = false;
 }
 
-void ParamForm::show(std::size_t index, Row& row) {
+void ParamForm::place(std::size_t index, Row& row) {
   const ParamSpec& spec = specs_[index];
   const int line = static_cast<int>(index);
   const auto known = known_.find(spec.key);

@@ -50,7 +50,7 @@ class ParamForm final : public QWidget {
   };
 
   Binding<Value> valueOf(const ParamSpec& spec);
-  void show(std::size_t index, Row& row);
+  void place(std::size_t index, Row& row);
   void edited();
 
   std::vector<ParamSpec> specs_;
