@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
 
 #include "gui/fields/known_value_field.h"
 #include "gui/fields/param_field.h"
@@ -23,7 +25,7 @@ std::vector<ParamSpec> specs() {
        .label = "Mode",
        .kind = ParamKind::choice({{.value = "a", .label = "A"}, {.value = "b", .label = "B"}}),
        .defaultValue = Value("a"),
-       .help = "How it works"},
+       .help = "How <b>it</b> works"},
       {.key = "extra",
        .label = "Extra",
        .kind = ParamKind::text(),
@@ -100,6 +102,12 @@ TEST_F(ParamFormTest, ARefreshKeepsTheFocusedEditorAndAKnownListTakesItsPlace) {
   EXPECT_EQ(field->textView()->raw(), QStringLiteral("7"));
 
   EXPECT_EQ(helpButtons(*form), 1u);
+  for (QToolButton* button : form->findChildren<QToolButton*>()) {
+    if (dynamic_cast<HelpButton*>(button) == nullptr) continue;
+    QTextDocument shown;
+    shown.setHtml(button->toolTip());
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("How <b>it</b> works")) << "help text is never markup";
+  }
   form->refresh({}, {{"mode", {{.value = "a", .label = "Alpha"}}}, {"count", {{.value = "1", .label = "One"}}}});
   auto* known = dynamic_cast<KnownValueField*>(form->editor("count"));
   ASSERT_NE(known, nullptr);
@@ -134,6 +142,43 @@ TEST_F(ParamFormTest, ANumberStoresFiniteNumbersOnlyAndKeepsWhatIsTyped) {
   EXPECT_EQ(params.at("count"), Value(42));
   type(QString());
   EXPECT_EQ(params.at("count"), Value(""));
+}
+
+TEST(KnownValueFieldTest, OtherKeepsTheTextFieldUntilAChoiceIsPickedAndAnOddValueAlwaysShowsIt) {
+  testing::ensureGuiApplication();
+  QString text;
+  QWidget window;
+  KnownValueField field({[&] { return text; }, [&](const QString& written) { text = written; }},
+                        {{.value = "on", .label = "On"}, {.value = "off", .label = "Off"}}, &window);
+  window.show();
+  const auto pick = [&](int item) {
+    field.menu()->open();
+    field.menu()->menu()->actions().at(item)->trigger();
+    field.menu()->menu()->close();
+  };
+  EXPECT_EQ(field.menu()->text(), QStringLiteral("Choose"));
+  EXPECT_FALSE(field.textField()->isVisible());
+  pick(3);  // "Other…", after the divider
+  EXPECT_TRUE(field.textField()->isVisible());
+  EXPECT_TRUE(text.isEmpty());
+  field.textField()->textView()->setFocus();
+  QTest::keyClicks(field.textField()->textView(), QStringLiteral("on"));
+  EXPECT_EQ(text, QStringLiteral("on"));
+  EXPECT_EQ(field.menu()->text(), QStringLiteral("On"));
+  EXPECT_TRUE(field.textField()->isVisible()) << "after Other… it stays";
+  pick(1);
+  EXPECT_EQ(text, QStringLiteral("off"));
+  EXPECT_FALSE(field.textField()->isVisible());
+
+  text = QStringLiteral("{{trigger.state}}");
+  field.refresh({});
+  EXPECT_EQ(field.menu()->text(), QStringLiteral("Other"));
+  EXPECT_TRUE(field.textField()->isVisible());
+  field.textField()->textView()->setFocus();
+  field.textField()->textView()->selectAll();
+  QTest::keyClick(field.textField()->textView(), Qt::Key_Delete);
+  EXPECT_TRUE(text.isEmpty());
+  EXPECT_FALSE(field.textField()->isVisible()) << "emptied, it goes at once";
 }
 
 TEST(ParamFormEmpty, NoSettingsGiveAnEmptyForm) {
