@@ -1,5 +1,6 @@
 #include "gui/fields/coordinates_field.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -87,6 +88,12 @@ void CoordinatesField::showState() {
   palette.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::orange, Theme::appearanceOf(*this)));
   hint_->setPalette(palette);
   hint_->setVisible(hint.has_value());
+}
+
+// The colours follow the appearance.
+void CoordinatesField::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) showState();
+  QWidget::changeEvent(event);
 }
 
 }  // namespace brindlet

@@ -1,6 +1,7 @@
 #include "gui/fields/hotkey_field.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 
@@ -55,9 +56,8 @@ void HotkeyField::refresh() {
     record_->setText(QStringLiteral("Record Shortcut"));
     record_->setFont(Theme::font(Theme::TextStyle::body));
   }
-  QPalette palette = record_->palette();
-  palette.setColor(QPalette::ButtonText, recording_ ? Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(*this))
-                                                    : this->palette().color(QPalette::ButtonText));
+  QPalette palette = this->palette();
+  if (recording_) palette.setColor(QPalette::ButtonText, Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(*this)));
   record_->setPalette(palette);
   const QColor tint = Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this));
   clear_->setIcon(QIcon(Theme::symbol("xmark.circle.fill", tint, symbolSide, devicePixelRatioF())));
@@ -111,6 +111,12 @@ bool HotkeyField::eventFilter(QObject* watched, QEvent* event) {
 void HotkeyField::hideEvent(QHideEvent* event) {
   stop();
   QWidget::hideEvent(event);
+}
+
+// The colours follow the appearance.
+void HotkeyField::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) refresh();
+  QWidget::changeEvent(event);
 }
 
 }  // namespace brindlet

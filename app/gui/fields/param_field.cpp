@@ -66,11 +66,12 @@ ParamField::ParamField(const ParamSpec& spec, Binding<Value> value, const FieldS
     : QWidget(parent), spec_(spec), value_(std::move(value)) {
   auto* row = rowOf(this);
   editor_ = make(spec_, services);
-  row->addWidget(editor_, spec_.kind.kindCase() == ParamKind::Case::number ? 0 : 1);
-  if (spec_.kind.kindCase() != ParamKind::Case::text && spec_.kind.kindCase() != ParamKind::Case::multiline &&
-      spec_.kind.kindCase() != ParamKind::Case::code && spec_.kind.kindCase() != ParamKind::Case::file) {
-    row->addStretch();
-  }
+  // Text fills the width; every other editor keeps its natural size at the leading edge.
+  using Case = ParamKind::Case;
+  const Case kind = spec_.kind.kindCase();
+  const bool fills = kind == Case::text || kind == Case::multiline || kind == Case::code || kind == Case::file;
+  row->addWidget(editor_, fills ? 1 : 0);
+  if (!fills) row->addStretch();
   refresh({});
 }
 

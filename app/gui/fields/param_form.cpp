@@ -1,5 +1,6 @@
 #include "gui/fields/param_form.h"
 
+#include <QEvent>
 #include <QLabel>
 
 #include "core/fields/param_form_rules.h"
@@ -49,6 +50,19 @@ Binding<Value> ParamForm::valueOf(const ParamSpec& spec) {
           }};
 }
 
+void ParamForm::colourLabel(QLabel& label) const {
+  QPalette palette = label.palette();
+  palette.setColor(QPalette::WindowText, Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this)));
+  label.setPalette(palette);
+}
+
+void ParamForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) {
+    for (const auto& [key, row] : rows_) colourLabel(*row.label);
+  }
+  QWidget::changeEvent(event);
+}
+
 void ParamForm::edited() {
   // A change can show or hide other settings; the editors themselves already show the edit.
   if (!refreshing_) refresh(variables_, known_);
@@ -82,9 +96,7 @@ void ParamForm::place(std::size_t index, Row& row) {
   if (row.label == nullptr) {
     row.label = new QLabel(QString::fromStdString(spec.label), this);
     row.label->setTextFormat(Qt::PlainText);
-    QPalette palette = row.label->palette();
-    palette.setColor(QPalette::WindowText, Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this)));
-    row.label->setPalette(palette);
+    colourLabel(*row.label);
     if (isTall(spec)) row.label->setContentsMargins(0, tallLabelPadding, 0, 0);
     grid_->addWidget(row.label, line, 0, Qt::AlignRight | vertical);
   }

@@ -39,6 +39,9 @@ class ParamForm final : public QWidget {
   // The editor shown for a setting (a ParamField or a KnownValueField), or null while hidden.
   QWidget* editor(const std::string& key) const;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   struct Row {
     QLabel* label = nullptr;
@@ -51,6 +54,7 @@ class ParamForm final : public QWidget {
 
   Binding<Value> valueOf(const ParamSpec& spec);
   void place(std::size_t index, Row& row);
+  void colourLabel(QLabel& label) const;
   void edited();
 
   std::vector<ParamSpec> specs_;
