@@ -1,22 +1,15 @@
 // A settings form with an editor of every kind, drawn by the snapshot machinery in the light and
-// the dark appearance. The pictures land in BRINDLET_GALLERY_DIR when it is set (to look at
-// them), otherwise in a temporary folder.
+// the dark appearance (tests/gui/gallery_pictures.h says where the pictures land).
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
 #include <QImage>
 #include <QVBoxLayout>
-
-#include <cstdlib>
-#include <optional>
 
 #include "actions/sounds.h"
 #include "catalogue/hotkey.h"
 #include "gui/fields/param_form.h"
+#include "gui/gallery_pictures.h"
 #include "gui/gui_application.h"
-#include "gui/snapshot/snapshot.h"
-#include "gui/theme/appearance.h"
-#include "support/temp_dir.h"
 
 namespace brindlet {
 namespace {
@@ -62,27 +55,9 @@ std::unique_ptr<QWidget> gallery() {
 
 TEST(FieldsGallery, DrawsEveryKindLightAndDark) {
   testing::ensureGuiApplication();
-  testing::TempDir temp;
-  const char* wanted = std::getenv("BRINDLET_GALLERY_DIR");
-  const std::filesystem::path folder = wanted != nullptr ? std::filesystem::path(wanted) : temp.path();
-  const std::vector<Snapshot::Scene> scenes{{.name = "fields", .size = QSize(560, 900), .make = [](const auto&) {
-                                               return gallery();
-                                             }}};
-  for (const bool dark : {false, true}) {
-    const std::string path = (folder / (dark ? "fields-dark.png" : "fields-light.png")).string();
-    std::optional<int> status;
-    QEventLoop loop;
-    ::testing::internal::CaptureStdout();
-    const auto window = Snapshot::run({"fields", path}, scenes, dark, [&](int ended) {
-      status = ended;
-      loop.quit();
-    });
-    if (!status) loop.exec();
-    ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(1120, 1800));
-  }
-  Theme::apply(Theme::Appearance::light);
+  const std::vector<QImage> pictures = testing::drawLightAndDark(
+      {.name = "fields", .size = QSize(560, 900), .make = [](const auto&) { return gallery(); }});
+  for (const QImage& picture : pictures) EXPECT_EQ(picture.size(), QSize(1120, 1800));
 }
 
 }  // namespace
