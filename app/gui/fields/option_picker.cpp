@@ -22,8 +22,10 @@ OptionPicker::OptionPicker(Binding<QString> value, std::function<void(const QStr
 }
 
 void OptionPicker::refresh(const std::vector<Entry>& entries) {
-  std::vector<std::pair<QString, QString>> listed;
-  for (const Entry& entry : entries) listed.emplace_back(entry.label, entry.heading ? QString() : entry.value);
+  std::vector<std::tuple<QString, QString, qint64, bool>> listed;
+  for (const Entry& entry : entries) {
+    listed.emplace_back(entry.label, entry.heading ? QString() : entry.value, entry.icon.cacheKey(), entry.dividerBefore);
+  }
   if (listed != listed_) {
     listed_ = std::move(listed);
     clear();

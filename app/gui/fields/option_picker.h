@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "core/binding.h"
@@ -32,7 +33,8 @@ class OptionPicker final : public QComboBox {
  private:
   Binding<QString> value_;
   std::function<void(const QString&)> picked_;
-  std::vector<std::pair<QString, QString>> listed_;  // label and value of each listed row
+  // Each listed row: label, value (none for a heading), icon and divider.
+  std::vector<std::tuple<QString, QString, qint64, bool>> listed_;
 };
 
 }  // namespace brindlet

@@ -190,17 +190,30 @@ QWidget* ParamField::make(const ParamSpec& spec, const FieldServices& services) 
     case Case::macro: {
       auto* picker = new OptionPicker(text(), {}, this);
       picker->setAccessibleName(qt(spec.label));
-      refresh_ = [picker, services](const auto&) {
+      // Symbols are drawn again only when the list or a macro's icon changed.
+      struct Listed {
+        std::vector<PickerEntries::Entry> entries;
+        std::vector<std::string> icons;
+        std::vector<OptionPicker::Entry> shown;
+      };
+      auto listed = std::make_shared<Listed>();
+      refresh_ = [picker, services, listed](const auto&) {
         const std::vector<Macro> macros = services.macros ? services.macros() : std::vector<Macro>{};
-        std::vector<OptionPicker::Entry> entries = pickerEntries(PickerEntries::macros(macros));
+        std::vector<PickerEntries::Entry> entries = PickerEntries::macros(macros);
+        std::vector<std::string> icons;
         if (services.macroStyle) {
-          const QColor secondary = Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*picker));
-          for (std::size_t i = 0; i < macros.size(); ++i) {
-            const Theme::Style style = services.macroStyle(macros[i]);
-            entries[i + 1].icon = QIcon(Theme::symbol(style.icon, secondary, macroSymbolSide, picker->devicePixelRatioF()));
-          }
+          for (const Macro& macro : macros) icons.push_back(services.macroStyle(macro).icon);
         }
-        picker->refresh(entries);
+        if (entries != listed->entries || icons != listed->icons || listed->shown.empty()) {
+          listed->shown = pickerEntries(entries);
+          const QColor secondary = Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*picker));
+          for (std::size_t i = 0; i < icons.size(); ++i) {
+            listed->shown[i + 1].icon = QIcon(Theme::symbol(icons[i], secondary, macroSymbolSide, picker->devicePixelRatioF()));
+          }
+          listed->entries = std::move(entries);
+          listed->icons = std::move(icons);
+        }
+        picker->refresh(listed->shown);
       };
       return picker;
     }
