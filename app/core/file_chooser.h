@@ -15,6 +15,9 @@ class FileChooser {
   // Where to save an exported macro, starting from the suggested file name; nothing when
   // cancelled.
   virtual std::optional<std::filesystem::path> placeToExport(const std::string& suggestedName) = 0;
+  // A file or a folder for a file setting (folders may be made while choosing); nothing when
+  // cancelled, and nothing where no chooser asks.
+  virtual std::optional<std::filesystem::path> fileOrFolder() { return std::nullopt; }
 };
 
 }  // namespace brindlet

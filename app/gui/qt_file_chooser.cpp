@@ -1,6 +1,7 @@
 #include "qt_file_chooser.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -14,6 +15,25 @@ std::optional<std::filesystem::path> chosen(QFileDialog& dialog) {
   if (files.isEmpty()) return std::nullopt;
   return std::filesystem::path(files.front().toStdString());
 }
+
+// Qt's dialogs choose either files or folders: this one takes the selected item of either
+// kind when the person confirms, while a double click still opens a folder.
+class FileOrFolderDialog final : public QFileDialog {
+ public:
+  FileOrFolderDialog() : QFileDialog(nullptr, QString(), QDir::homePath()) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setFileMode(QFileDialog::ExistingFile);
+  }
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty() && QFileInfo::exists(files.front())) {
+      QDialog::accept();
+      return;
+    }
+    QFileDialog::accept();
+  }
+};
 
 }  // namespace
 
@@ -29,6 +49,11 @@ std::optional<std::filesystem::path> QtFileChooser::placeToExport(const std::str
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.selectFile(QString::fromStdString(suggestedName));
+  return chosen(dialog);
+}
+
+std::optional<std::filesystem::path> QtFileChooser::fileOrFolder() {
+  FileOrFolderDialog dialog;
   return chosen(dialog);
 }
 

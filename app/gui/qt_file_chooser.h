@@ -8,6 +8,7 @@ class QtFileChooser final : public FileChooser {
  public:
   std::optional<std::filesystem::path> fileToImport(const std::string& message) override;
   std::optional<std::filesystem::path> placeToExport(const std::string& suggestedName) override;
+  std::optional<std::filesystem::path> fileOrFolder() override;
 };
 
 }  // namespace brindlet

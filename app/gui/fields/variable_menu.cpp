@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "core/fields/menu_groups.h"
+#include "gui/fields/menu_text.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/symbols.h"
 
@@ -12,9 +13,6 @@ namespace brindlet {
 namespace {
 
 constexpr int symbolSide = 14;
-
-// A menu entry's text as written: "&" is not a mnemonic.
-QString plain(const std::string& text) { return QString::fromStdString(text).replace(u'&', QStringLiteral("&&")); }
 
 }  // namespace
 
@@ -37,9 +35,9 @@ void VariableMenu::setVariables(const std::vector<VariableOption>& variables) {
   variables_ = variables;
   menu_->clear();
   for (const MenuGroups::VariableSection& section : MenuGroups::variableSections(variables_)) {
-    menu_->addSection(plain(section.group));
+    menu_->addSection(menuText(section.group));
     for (const VariableOption& option : section.options) {
-      menu_->addAction(plain(option.label), this, [this, option] {
+      menu_->addAction(menuText(option.label), this, [this, option] {
         if (insert_) insert_(option);
       });
     }

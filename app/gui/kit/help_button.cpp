@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "gui/theme/colors.h"
@@ -48,7 +49,8 @@ void HelpButton::setText(const std::string& text) {
   const QString value = QString::fromStdString(text);
   if (value == text_) return;
   text_ = value;
-  setToolTip(text_);
+  // Tooltips take text that looks like markup as markup: this one shows the text as written.
+  setToolTip(Qt::convertFromPlainText(text_));
   setAccessibleDescription(text_);
 }
 

@@ -111,6 +111,7 @@ constexpr auto rows = std::to_array<Row>({
     {"link", "insert-link"},
     {"list.bullet.indent", "format-indent-more"},
     {"list.bullet.rectangle", "view-list-bullet"},
+    {"location.fill", "mark-location"},
     {"lock.fill", "changes-prevent"},
     {"macwindow", "focus-windows"},
     {"macwindow.badge.plus", "window-new"},

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "builtins/standard_registry.h"
+#include "gui/gallery_pictures.h"
 #include "gui/gui_application.h"
 #include "gui/fields/variable_text_field.h"
 #include "gui/kit/card_shell.h"
@@ -128,33 +129,13 @@ std::unique_ptr<QWidget> gallery() {
 TEST(KitGallery, DrawsLightAndDark) {
   testing::ensureGuiApplication();
   Theme::setReduceMotion(true);
-  testing::TempDir temp;
-  const char* wanted = std::getenv("BRINDLET_GALLERY_DIR");
-  const std::filesystem::path folder = wanted != nullptr ? std::filesystem::path(wanted) : temp.path();
-  const std::vector<Snapshot::Scene> scenes{{.name = "kit", .size = QSize(820, 900), .make = [](const auto&) {
-                                               return gallery();
-                                             }}};
-  std::vector<QImage> pictures;
-  for (const bool dark : {false, true}) {
-    const std::string path = (folder / (dark ? "kit-dark.png" : "kit-light.png")).string();
-    std::optional<int> status;
-    QEventLoop loop;
-    ::testing::internal::CaptureStdout();
-    const auto window = Snapshot::run({"kit", path}, scenes, dark, [&](int ended) {
-      status = ended;
-      loop.quit();
-    });
-    if (!status) loop.exec();
-    ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, 0);
-    pictures.emplace_back(QString::fromStdString(path));
-    EXPECT_EQ(pictures.back().size(), QSize(1640, 1800));
-  }
+  const std::vector<QImage> pictures = testing::drawLightAndDark(
+      {.name = "kit", .size = QSize(820, 900), .make = [](const auto&) { return gallery(); }});
+  for (const QImage& picture : pictures) EXPECT_EQ(picture.size(), QSize(1640, 1800));
   // The open card's own background follows the appearance.
   const QPoint inCard(2 * 400, 2 * 205);
   EXPECT_GT(qGray(pictures[0].pixel(inCard)), 200);
   EXPECT_LT(qGray(pictures[1].pixel(inCard)), 80);
-  Theme::apply(Theme::Appearance::light);
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include "gui/fields/device_field.h"
+
+#include <QHBoxLayout>
+
+#include "core/fields/known_value_menus.h"
+#include "gui/fields/menu_text.h"
+#include "gui/fields/value_menu.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr int typingWidth = 220;
+
+}  // namespace
+
+DeviceField::DeviceField(Binding<QString> name, DeviceKind kind, std::string placeholder,
+                         std::function<std::vector<std::string>(DeviceKind)> names, QWidget* parent)
+    : QWidget(parent), name_(std::move(name)), kind_(kind), placeholder_(std::move(placeholder)),
+      names_(std::move(names)) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  menu_ = new ValueMenu(
+      [this] {
+        const std::vector<std::string> present = names_ ? names_(kind_) : std::vector<std::string>{};
+        return KnownValueMenus::deviceItems(kind_, placeholder_, name_.get().toStdString(), present);
+      },
+      [this](const std::optional<std::string>& value) {
+        if (value) {
+          name_.set(QString::fromStdString(*value));
+          typing_->hide();
+        } else {
+          typing_->setText(name_.get());
+          typing_->show();
+          typing_->setFocus();
+        }
+        refresh();
+      },
+      this);
+  QString noun = QString::fromUtf8(brindlet::noun(kind_));
+  if (!noun.isEmpty()) noun[0] = noun[0].toUpper();
+  menu_->setAccessibleName(noun);
+  row->addWidget(menu_, 0, Qt::AlignVCenter);
+  typing_ = new QLineEdit(this);
+  typing_->setPlaceholderText(QStringLiteral("Name, or part of one"));
+  typing_->setMaximumWidth(typingWidth);
+  typing_->hide();
+  connect(typing_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+    name_.set(typed);
+    refresh();
+  });
+  connect(typing_, &QLineEdit::returnPressed, this, [this] {
+    typing_->hide();
+    refresh();
+  });
+  row->addWidget(typing_);
+  row->addStretch();
+  refresh();
+}
+
+void DeviceField::refresh() {
+  const QString name = name_.get();
+  menu_->setText(menuText(KnownValueMenus::deviceTitle(kind_, placeholder_, name.toStdString())));
+  if (typing_->text() != name && !typing_->hasFocus()) typing_->setText(name);
+}
+
+}  // namespace brindlet

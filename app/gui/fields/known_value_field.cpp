@@ -1,0 +1,54 @@
+#include "gui/fields/known_value_field.h"
+
+#include <QHBoxLayout>
+
+#include "core/fields/known_value_menus.h"
+#include "gui/fields/menu_text.h"
+#include "gui/fields/value_menu.h"
+#include "gui/fields/variable_text_field.h"
+
+namespace brindlet {
+
+KnownValueField::KnownValueField(Binding<QString> text, std::vector<Choice> choices, QWidget* parent)
+    : QWidget(parent), text_(std::move(text)), choices_(std::move(choices)) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  menu_ = new ValueMenu(
+      [this] { return KnownValueMenus::knownItems(choices_, text_.get().toStdString()); },
+      [this](const std::optional<std::string>& value) {
+        typing_ = !value;
+        if (value) text_.set(QString::fromStdString(*value));
+        update();
+      },
+      this);
+  row->addWidget(menu_, 0, Qt::AlignVCenter);
+  field_ = new VariableTextField({[this] { return text_.get(); },
+                                  [this](const QString& typed) {
+                                    text_.set(typed);
+                                    update();
+                                  }},
+                                 {.placeholder = QStringLiteral("A value"), .singleLine = true}, this);
+  row->addWidget(field_, 1);
+  update();
+}
+
+void KnownValueField::setChoices(std::vector<Choice> choices) {
+  choices_ = std::move(choices);
+  update();
+}
+
+void KnownValueField::refresh(const std::vector<VariableOption>& variables) {
+  variables_ = variables;
+  update();
+}
+
+void KnownValueField::update() {
+  const std::string text = text_.get().toStdString();
+  menu_->setText(menuText(KnownValueMenus::knownTitle(choices_, text)));
+  const bool shown = KnownValueMenus::showsTextField(choices_, text, typing_);
+  if (shown) field_->refresh(variables_);
+  field_->setVisible(shown);
+}
+
+}  // namespace brindlet

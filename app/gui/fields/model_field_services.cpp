@@ -1,0 +1,20 @@
+#include "gui/fields/model_field_services.h"
+
+#include <QPointer>
+
+#include "state/devices.h"
+
+namespace brindlet {
+
+FieldServices modelFieldServices(AppModel& model, FileChooser* files) {
+  const QPointer<AppModel> held(&model);
+  return {.macros = [held] { return held ? held->macros() : std::vector<Macro>{}; },
+          .macroStyle = [held](const Macro& macro) {
+            return held ? Theme::style(macro, held->registry()) : Theme::Style{.icon = "", .tint = Theme::ThemeColor::gray};
+          },
+          .paymentAccounts = [held] { return held ? held->paymentAccounts() : std::vector<PaymentAccount>{}; },
+          .deviceNames = [](DeviceKind kind) { return Devices::names(kind); },
+          .files = files};
+}
+
+}  // namespace brindlet

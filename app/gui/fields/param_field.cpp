@@ -1,0 +1,251 @@
+#include "gui/fields/param_field.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include "actions/sounds.h"
+#include "core/fields/kind_values.h"
+#include "core/fields/menu_groups.h"
+#include "core/fields/number_entry.h"
+#include "core/fields/param_form_rules.h"
+#include "core/fields/picker_entries.h"
+#include "gui/fields/coordinates_field.h"
+#include "gui/fields/device_field.h"
+#include "gui/fields/hotkey_field.h"
+#include "gui/fields/option_picker.h"
+#include "gui/fields/pill_text_view.h"
+#include "gui/fields/time_field.h"
+#include "gui/fields/variable_text_field.h"
+#include "gui/fields/weekday_field.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr int numberWidth = 150;
+constexpr int variableNameWidth = 220;
+constexpr int macroSymbolSide = 16;
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+// A row of widgets at the leading edge, 6 points apart.
+QHBoxLayout* rowOf(QWidget* owner) {
+  auto* row = new QHBoxLayout(owner);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(6);
+  return row;
+}
+
+std::vector<OptionPicker::Entry> choiceEntries(const std::vector<Choice>& choices) {
+  std::vector<OptionPicker::Entry> entries;
+  for (const MenuGroups::ChoiceRun& run : MenuGroups::choiceRuns(choices)) {
+    if (run.title) entries.push_back({.label = qt(*run.title), .value = {}, .heading = true});
+    for (const Choice& choice : run.choices) entries.push_back({.label = qt(choice.label), .value = qt(choice.value)});
+  }
+  return entries;
+}
+
+std::vector<OptionPicker::Entry> pickerEntries(const std::vector<PickerEntries::Entry>& entries) {
+  std::vector<OptionPicker::Entry> shown;
+  for (const PickerEntries::Entry& entry : entries) {
+    shown.push_back({.label = qt(entry.label), .value = qt(entry.value), .dividerBefore = entry.dividerBefore});
+  }
+  return shown;
+}
+
+}  // namespace
+
+ParamField::ParamField(const ParamSpec& spec, Binding<Value> value, const FieldServices& services, QWidget* parent)
+    : QWidget(parent), spec_(spec), value_(std::move(value)) {
+  auto* row = rowOf(this);
+  editor_ = make(spec_, services);
+  // Text fills the width; every other editor keeps its natural size at the leading edge.
+  using Case = ParamKind::Case;
+  const Case kind = spec_.kind.kindCase();
+  const bool fills = kind == Case::text || kind == Case::multiline || kind == Case::code || kind == Case::file;
+  row->addWidget(editor_, fills ? 1 : 0);
+  if (!fills) row->addStretch();
+  refresh({});
+}
+
+void ParamField::refresh(const std::vector<VariableOption>& variables) {
+  if (refresh_) refresh_(spec_.supportsVariables() ? variables : std::vector<VariableOption>{});
+}
+
+Binding<QString> ParamField::text() const {
+  return {[value = value_] { return qt(value.get().stringValue()); },
+          [value = value_, spec = spec_](const QString& typed) {
+            value.set(ParamFormRules::fromText(spec, typed.toStdString()));
+          }};
+}
+
+QWidget* ParamField::make(const ParamSpec& spec, const FieldServices& services) {
+  using Case = ParamKind::Case;
+  switch (spec.kind.kindCase()) {
+    case Case::choice: {
+      const std::vector<Choice>& choices = spec.kind.choices();
+      const bool sounds = choices == Sounds::choices();
+      auto* picker = new OptionPicker(
+          text(),
+          [sounds, play = services.playSound](const QString& chosen) {
+            if (sounds && play && chosen != QLatin1String(Sounds::ownFile)) play(chosen.toStdString());
+          },
+          this);
+      picker->setAccessibleName(qt(spec.label));
+      refresh_ = [picker, entries = choiceEntries(choices)](const auto&) { picker->refresh(entries); };
+      return picker;
+    }
+    case Case::device: {
+      auto* field = new DeviceField(text(), *spec.kind.deviceKind(), spec.placeholder, services.deviceNames, this);
+      refresh_ = [field](const auto&) { field->refresh(); };
+      return field;
+    }
+    case Case::text:
+    case Case::multiline:
+    case Case::code:
+    case Case::number: {
+      const Case kind = spec.kind.kindCase();
+      const bool oneLine = kind == Case::text || kind == Case::number;
+      const VariableTextField::Options options{
+          .placeholder = qt(spec.placeholder),
+          .singleLine = oneLine,
+          .monospaced = kind == Case::code,
+          .minimumLines = kind == Case::code ? 4 : kind == Case::multiline ? 2 : 1};
+      auto field = std::make_shared<QPointer<VariableTextField>>();
+      Binding<QString> bound = text();
+      if (kind == Case::number) {
+        // While typed, a text that already stands for the stored number ("0.", "1e1") stays.
+        bound = {[value = value_, field] {
+                   const QString stored = qt(value.get().stringValue());
+                   if (!*field) return stored;
+                   const QString shown = (*field)->textView()->raw();
+                   return NumberEntry::shouldRefresh(shown.toStdString(), value.get(), (*field)->focused()) ? stored
+                                                                                                            : shown;
+                 },
+                 [written = text()](const QString& typed) { written.set(typed); }};
+      }
+      *field = new VariableTextField(std::move(bound), options, this);
+      if (kind == Case::number) (*field)->setMaximumWidth(numberWidth);
+      refresh_ = [field](const std::vector<VariableOption>& variables) {
+        if (*field) (*field)->refresh(variables);
+      };
+      return *field;
+    }
+    case Case::boolean: {
+      auto* toggle = new QCheckBox(this);
+      toggle->setAccessibleName(qt(spec.label));
+      connect(toggle, &QCheckBox::clicked, this, [this](bool on) { value_.set(Value(on)); });
+      refresh_ = [toggle, value = value_](const auto&) { toggle->setChecked(KindValues::flag(value.get())); };
+      return toggle;
+    }
+    case Case::app: {
+      HostedField hosted;
+      if (services.appField) hosted = services.appField(text(), qt(spec.placeholder), this);
+      if (hosted.widget == nullptr) hosted.widget = new QWidget(this);
+      refresh_ = [refresh = hosted.refresh](const auto&) {
+        if (refresh) refresh();
+      };
+      return hosted.widget;
+    }
+    case Case::file: {
+      auto* box = new QWidget(this);
+      auto* row = rowOf(box);
+      const QString placeholder = spec.placeholder.empty() ? QStringLiteral("~/path/to/file") : qt(spec.placeholder);
+      auto* field = new VariableTextField(text(), {.placeholder = placeholder, .singleLine = true}, box);
+      row->addWidget(field, 1, Qt::AlignVCenter);
+      auto* choose = new QPushButton(QStringLiteral("Choose\u2026"), box);
+      row->addWidget(choose, 0, Qt::AlignVCenter);
+      connect(choose, &QPushButton::clicked, this, [this, field, files = services.files] {
+        if (files == nullptr) return;
+        const std::optional<std::filesystem::path> chosen = files->fileOrFolder();
+        if (!chosen) return;
+        text().set(qt(KindValues::abbreviatedPath(chosen->string(), QDir::homePath().toStdString())));
+        field->refresh({});
+      });
+      refresh_ = [field](const std::vector<VariableOption>& variables) { field->refresh(variables); };
+      return box;
+    }
+    case Case::time: {
+      auto* field = new TimeField(text(), this);
+      refresh_ = [field](const auto&) { field->refresh(); };
+      return field;
+    }
+    case Case::weekdays: {
+      auto* field = new WeekdayField(value_, this);
+      refresh_ = [field](const auto&) { field->refresh(); };
+      return field;
+    }
+    case Case::hotkey: {
+      auto* field = new HotkeyField(value_, this);
+      refresh_ = [field](const auto&) { field->refresh(); };
+      return field;
+    }
+    case Case::macro: {
+      auto* picker = new OptionPicker(text(), {}, this);
+      picker->setAccessibleName(qt(spec.label));
+      // Symbols are drawn again only when the list or a macro's icon changed.
+      struct Listed {
+        std::vector<PickerEntries::Entry> entries;
+        std::vector<std::string> icons;
+        std::vector<OptionPicker::Entry> shown;
+      };
+      auto listed = std::make_shared<Listed>();
+      refresh_ = [picker, services, listed](const auto&) {
+        const std::vector<Macro> macros = services.macros ? services.macros() : std::vector<Macro>{};
+        std::vector<PickerEntries::Entry> entries = PickerEntries::macros(macros);
+        std::vector<std::string> icons;
+        if (services.macroStyle) {
+          for (const Macro& macro : macros) icons.push_back(services.macroStyle(macro).icon);
+        }
+        if (entries != listed->entries || icons != listed->icons || listed->shown.empty()) {
+          listed->shown = pickerEntries(entries);
+          const QColor secondary = Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*picker));
+          for (std::size_t i = 0; i < icons.size(); ++i) {
+            listed->shown[i + 1].icon = QIcon(Theme::symbol(icons[i], secondary, macroSymbolSide, picker->devicePixelRatioF()));
+          }
+          listed->entries = std::move(entries);
+          listed->icons = std::move(icons);
+        }
+        picker->refresh(listed->shown);
+      };
+      return picker;
+    }
+    case Case::coordinates: {
+      auto* field = new CoordinatesField(text(), qt(spec.placeholder), services.findLocation, this);
+      refresh_ = [field](const auto&) { field->refresh(); };
+      return field;
+    }
+    case Case::variableName: {
+      auto* field = new QLineEdit(this);
+      field->setPlaceholderText(qt(spec.placeholder));
+      field->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));
+      field->setMaximumWidth(variableNameWidth);
+      field->setAccessibleName(qt(spec.label));
+      connect(field, &QLineEdit::textEdited, this, [this](const QString& typed) { text().set(typed); });
+      refresh_ = [field, bound = text()](const auto&) {
+        const QString stored = bound.get();
+        if (field->text() != stored) field->setText(stored);
+      };
+      return field;
+    }
+    case Case::paymentAccount: {
+      auto* picker = new OptionPicker(text(), {}, this);
+      picker->setAccessibleName(qt(spec.label));
+      refresh_ = [picker, services, bound = text()](const auto&) {
+        const auto accounts = services.paymentAccounts ? services.paymentAccounts() : std::vector<PaymentAccount>{};
+        picker->refresh(pickerEntries(PickerEntries::paymentAccounts(accounts, bound.get().toStdString())));
+      };
+      return picker;
+    }
+  }
+  return new QWidget(this);
+}
+
+}  // namespace brindlet

@@ -1,0 +1,141 @@
+#include "gui/fields/param_form.h"
+
+#include <QEvent>
+#include <QLabel>
+
+#include "core/fields/param_form_rules.h"
+#include "gui/fields/known_value_field.h"
+#include "gui/fields/param_field.h"
+#include "gui/kit/help_button.h"
+#include "gui/theme/colors.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr int columnSpacing = 12;
+constexpr int rowSpacing = 10;
+constexpr int tallLabelPadding = 5;
+
+bool isTall(const ParamSpec& spec) {
+  return spec.kind.kindCase() == ParamKind::Case::multiline || spec.kind.kindCase() == ParamKind::Case::code;
+}
+
+}  // namespace
+
+void ParamForm::Row::setVisible(bool visible) const {
+  for (QWidget* cell : std::initializer_list<QWidget*>{label, editor, help}) cell->setVisible(visible);
+}
+
+ParamForm::ParamForm(std::vector<ParamSpec> specs, Binding<Value::Dict> params, FieldServices services,
+                     QWidget* parent)
+    : QWidget(parent), specs_(std::move(specs)), params_(std::move(params)), services_(std::move(services)) {
+  grid_ = new QGridLayout(this);
+  grid_->setContentsMargins(0, 0, 0, 0);
+  grid_->setHorizontalSpacing(columnSpacing);
+  grid_->setVerticalSpacing(rowSpacing);
+  grid_->setColumnStretch(1, 1);
+}
+
+QWidget* ParamForm::editor(const std::string& key) const {
+  const auto row = rows_.find(key);
+  return row == rows_.end() || row->second.editor->isHidden() ? nullptr : row->second.editor;
+}
+
+Binding<Value> ParamForm::valueOf(const ParamSpec& spec) {
+  return {[params = params_, spec] { return ParamFormRules::read(spec, params.get()); },
+          [this, spec](const Value& value) {
+            params_.set(ParamFormRules::written(params_.get(), spec, value));
+            edited();
+          }};
+}
+
+void ParamForm::colourLabel(QLabel& label) const {
+  QPalette palette = label.palette();
+  palette.setColor(QPalette::WindowText, Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this)));
+  label.setPalette(palette);
+}
+
+void ParamForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) {
+    for (const auto& [key, row] : rows_) colourLabel(*row.label);
+  }
+  QWidget::changeEvent(event);
+}
+
+void ParamForm::edited() {
+  // A change can show or hide other settings; the editors themselves already show the edit.
+  if (!refreshing_) refresh(variables_, known_);
+}
+
+void ParamForm::refresh(const std::vector<VariableOption>& variables, const Known& known) {
+  refreshing_ = true;
+  variables_ = variables;
+  known_ = known;
+  const std::vector<ParamSpec> visible = ParamFormRules::visible(specs_, params_.get());
+  for (std::size_t index = 0; index < specs_.size(); ++index) {
+    const ParamSpec& spec = specs_[index];
+    const bool shows = std::ranges::find(visible, spec.key, &ParamSpec::key) != visible.end();
+    auto row = rows_.find(spec.key);
+    if (!shows) {
+      if (row != rows_.end()) row->second.setVisible(false);
+      continue;
+    }
+    if (row == rows_.end()) row = rows_.emplace(spec.key, Row{}).first;
+    place(index, row->second);
+  }
+  refreshing_ = false;
+}
+
+void ParamForm::place(std::size_t index, Row& row) {
+  const ParamSpec& spec = specs_[index];
+  const int line = static_cast<int>(index);
+  const auto known = known_.find(spec.key);
+  const bool usesKnown = known != known_.end();
+  const Qt::Alignment vertical = isTall(spec) ? Qt::AlignTop : Qt::AlignVCenter;
+  if (row.label == nullptr) {
+    row.label = new QLabel(QString::fromStdString(spec.label), this);
+    row.label->setTextFormat(Qt::PlainText);
+    colourLabel(*row.label);
+    if (isTall(spec)) row.label->setContentsMargins(0, tallLabelPadding, 0, 0);
+    grid_->addWidget(row.label, line, 0, Qt::AlignRight | vertical);
+  }
+  // The editor is replaced only when the known values come or go for the setting.
+  if (row.editor != nullptr && row.known != usesKnown) {
+    grid_->removeWidget(row.editor);
+    row.editor->deleteLater();
+    row.editor = nullptr;
+    grid_->removeWidget(row.help);
+    row.help->deleteLater();
+    row.help = nullptr;
+  }
+  if (row.editor == nullptr) {
+    row.known = usesKnown;
+    if (usesKnown) {
+      const Binding<Value> value = valueOf(spec);
+      row.editor = new KnownValueField({[value] { return QString::fromStdString(value.get().stringValue()); },
+                                        [value](const QString& text) { value.set(Value(text.toStdString())); }},
+                                       known->second, this);
+    } else {
+      row.editor = new ParamField(spec, valueOf(spec), services_, this);
+    }
+    grid_->addWidget(row.editor, line, 1, vertical);
+    if (!spec.help.empty() && !usesKnown) {
+      row.help = new HelpButton(spec.help, this);
+    } else {
+      row.help = new QWidget(this);
+      row.help->setFixedSize(0, 0);
+    }
+    grid_->addWidget(row.help, line, 2, vertical);
+  }
+  if (usesKnown) {
+    auto* field = static_cast<KnownValueField*>(row.editor);
+    field->setChoices(known->second);
+    field->refresh(variables_);
+  } else {
+    static_cast<ParamField*>(row.editor)->refresh(variables_);
+  }
+  row.setVisible(true);
+}
+
+}  // namespace brindlet

@@ -1,0 +1,63 @@
+#include "gui/fields/qt_key_codes.h"
+
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+#include "core/fields/hotkey_recording.h"
+#include "linux/x11_keys.h"
+
+namespace brindlet::QtKeyCodes {
+
+namespace {
+
+// The keysym of a Qt key: Latin-1 keys are their own keysyms; the named keys are listed.
+std::optional<std::uint32_t> keysym(int key) {
+  if (key >= 0x20 && key <= 0xff) return static_cast<std::uint32_t>(key);
+  switch (key) {
+    case Qt::Key_Escape: return XKB_KEY_Escape;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return XKB_KEY_Tab;
+    case Qt::Key_Backspace: return XKB_KEY_BackSpace;
+    case Qt::Key_Return: return XKB_KEY_Return;
+    case Qt::Key_Enter: return XKB_KEY_KP_Enter;
+    case Qt::Key_Delete: return XKB_KEY_Delete;
+    case Qt::Key_Home: return XKB_KEY_Home;
+    case Qt::Key_End: return XKB_KEY_End;
+    case Qt::Key_PageUp: return XKB_KEY_Prior;
+    case Qt::Key_PageDown: return XKB_KEY_Next;
+    case Qt::Key_Left: return XKB_KEY_Left;
+    case Qt::Key_Right: return XKB_KEY_Right;
+    case Qt::Key_Up: return XKB_KEY_Up;
+    case Qt::Key_Down: return XKB_KEY_Down;
+    default: break;
+  }
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return XKB_KEY_F1 + static_cast<std::uint32_t>(key - Qt::Key_F1);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> keyCode(const QKeyEvent& event) {
+  // The platform's own keysym when it gives one (X11 and Wayland do), else the Qt key's.
+  if (event.nativeVirtualKey() != 0) {
+    if (auto code = X11Keys::keyCodeForKeysym(event.nativeVirtualKey())) return code;
+  }
+  if (const std::optional<std::uint32_t> sym = keysym(event.key())) return X11Keys::keyCodeForKeysym(*sym);
+  return std::nullopt;
+}
+
+std::uint64_t modifiers(Qt::KeyboardModifiers modifiers) {
+  std::uint64_t bits = 0;
+  if (modifiers & Qt::ShiftModifier) bits |= HotkeyRecording::shift;
+  if (modifiers & Qt::MetaModifier) bits |= HotkeyRecording::control;
+  if (modifiers & Qt::AltModifier) bits |= HotkeyRecording::option;
+  if (modifiers & Qt::ControlModifier) bits |= HotkeyRecording::command;
+  return bits;
+}
+
+std::optional<std::string> characters(const QKeyEvent& event) {
+  const int key = event.key();
+  if (key > 0x20 && key < 0x7f) return QString(QChar(key)).toLower().toStdString();
+  return std::nullopt;
+}
+
+}  // namespace brindlet::QtKeyCodes

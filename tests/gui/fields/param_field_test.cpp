@@ -1,0 +1,288 @@
+// The editors by kind, each over a bound value: switches, choices with sound previews, files
+// and folders, macros, payment accounts, devices asked when their menu opens, times, weekdays,
+// places found where the computer is (also after the field is gone), and recording a shortcut
+// with key presses.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimeEdit>
+
+#include "actions/sounds.h"
+#include "catalogue/hotkey.h"
+#include "gui/fields/coordinates_field.h"
+#include "gui/fields/device_field.h"
+#include "gui/fields/hotkey_field.h"
+#include "gui/fields/param_field.h"
+#include "gui/fields/pill_text_view.h"
+#include "gui/fields/value_menu.h"
+#include "gui/fields/variable_text_field.h"
+#include "gui/fields/weekday_field.h"
+#include "gui/gui_application.h"
+
+namespace brindlet {
+namespace {
+
+class ChosenFile final : public FileChooser {
+ public:
+  std::optional<std::filesystem::path> fileToImport(const std::string&) override { return std::nullopt; }
+  std::optional<std::filesystem::path> placeToExport(const std::string&) override { return std::nullopt; }
+  std::optional<std::filesystem::path> fileOrFolder() override { return chosen; }
+  std::optional<std::filesystem::path> chosen;
+};
+
+struct ParamFieldTest : ::testing::Test {
+  ParamFieldTest() { window.resize(480, 200); }
+
+  // A field of the kind over `value`, shown.
+  template <class Editor>
+  Editor* make(ParamKind kind, std::string placeholder = "") {
+    const ParamSpec spec{.key = "k", .label = "Setting", .kind = std::move(kind), .placeholder = std::move(placeholder)};
+    field = new ParamField(spec,
+                           {[this] { return value; },
+                            [this](const Value& written) {
+                              value = written;
+                              ++writes;
+                            }},
+                           services, &window);
+    window.show();
+    return dynamic_cast<Editor*>(field->editor());
+  }
+
+  bool application = (testing::ensureGuiApplication(), true);
+  Value value;
+  int writes = 0;
+  FieldServices services;
+  QWidget window;
+  ParamField* field = nullptr;
+};
+
+TEST_F(ParamFieldTest, ASwitchShowsTheValuesTruthAndStoresABoolean) {
+  value = Value("yes");
+  auto* toggle = make<QCheckBox>(ParamKind::boolean());
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_TRUE(toggle->isChecked());
+  value = Value("maybe");
+  field->refresh({});
+  EXPECT_FALSE(toggle->isChecked());
+  toggle->click();
+  EXPECT_EQ(value, Value(true));
+}
+
+TEST_F(ParamFieldTest, OnlyTheSoundListPlaysAPreviewAndNeverTheOwnFile) {
+  std::vector<std::string> played;
+  services.playSound = [&](const std::string& sound) { played.push_back(sound); };
+  auto* sounds = make<QComboBox>(ParamKind::choice(Sounds::choices()));
+  ASSERT_NE(sounds, nullptr);
+  const auto pick = [](QComboBox* picker, const QString& label) {
+    const int row = picker->findText(label);
+    ASSERT_GE(row, 0) << label.toStdString();
+    picker->setCurrentIndex(row);
+    Q_EMIT picker->activated(row);
+  };
+  pick(sounds, QStringLiteral("Glass"));
+  EXPECT_EQ(value, Value("Glass"));
+  const int own = sounds->findData(QString::fromLatin1(Sounds::ownFile), Qt::UserRole);
+  ASSERT_GE(own, 0);
+  sounds->setCurrentIndex(own);
+  Q_EMIT sounds->activated(own);
+  EXPECT_EQ(value, Value("file"));
+
+  auto* other = make<QComboBox>(ParamKind::choice({{.value = "Glass", .label = "Glass"}}));
+  pick(other, QStringLiteral("Glass"));
+  EXPECT_EQ(played, std::vector<std::string>{"Glass"});
+}
+
+TEST_F(ParamFieldTest, ChoicesAreGroupedUnderTheirSectionsAndAnUnknownValueSelectsNothing) {
+  value = Value("zz");
+  auto* picker = make<QComboBox>(ParamKind::choice({{.value = "a", .label = "A", .section = "One"},
+                                                    {.value = "b", .label = "B", .section = "One"},
+                                                    {.value = "c", .label = "C"}}));
+  QStringList rows;
+  for (int row = 0; row < picker->count(); ++row) rows << picker->itemText(row);
+  EXPECT_EQ(rows, (QStringList{"One", "A", "B", "C"}));
+  EXPECT_EQ(picker->currentIndex(), -1);
+}
+
+TEST_F(ParamFieldTest, AChosenFileIsStoredWithTheHomeFolderAsTilde) {
+  ChosenFile files;
+  services.files = &files;
+  make<QWidget>(ParamKind::file());
+  VariableTextField* text = nullptr;  // no meta-object of its own: found by its C++ type
+  for (QWidget* child : field->findChildren<QWidget*>()) {
+    if (auto* found = dynamic_cast<VariableTextField*>(child)) text = found;
+  }
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->textView()->placeholderText(), QStringLiteral("~/path/to/file"));
+  auto* choose = field->findChild<QPushButton*>();
+  ASSERT_NE(choose, nullptr);
+  EXPECT_EQ(choose->text(), QStringLiteral("Choose\u2026"));
+  choose->click();
+  EXPECT_EQ(writes, 0) << "cancelled: nothing changes";
+  files.chosen = (QDir::homePath() + QStringLiteral("/Documents/a.txt")).toStdString();
+  choose->click();
+  EXPECT_EQ(value, Value("~/Documents/a.txt"));
+  EXPECT_EQ(text->textView()->raw(), QStringLiteral("~/Documents/a.txt"));
+}
+
+TEST_F(ParamFieldTest, TheMacroPickerComparesUpperCaseIDsExactly) {
+  Macro morning;
+  morning.name = "Morning";
+  services.macros = [&] { return std::vector<Macro>{morning}; };
+  std::string lower = morning.id.string();
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  value = Value(lower);
+  auto* picker = make<QComboBox>(ParamKind::macro());
+  EXPECT_EQ(picker->count(), 2);
+  EXPECT_EQ(picker->currentIndex(), -1);
+  value = Value(morning.id.string());
+  field->refresh({});
+  EXPECT_EQ(picker->currentText(), QStringLiteral("Morning"));
+}
+
+TEST_F(ParamFieldTest, DeviceNamesAreAskedWhenTheMenuOpensOnly) {
+  int asked = 0;
+  services.deviceNames = [&](DeviceKind) {
+    ++asked;
+    return std::vector<std::string>{"Home", "Office"};
+  };
+  auto* device = make<DeviceField>(ParamKind::device(DeviceKind::wifiNetwork));
+  ASSERT_NE(device, nullptr);
+  device->repaint();
+  field->refresh({});
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(device->menu()->text(), QStringLiteral("Any network"));
+  EXPECT_EQ(device->menu()->accessibleName(), QStringLiteral("Network"));
+  device->menu()->open();
+  EXPECT_EQ(asked, 1);
+  QStringList items;
+  for (QAction* action : device->menu()->menu()->actions()) {
+    if (!action->isSeparator()) items << action->text();
+  }
+  EXPECT_EQ(items, (QStringList{"Any network", "Home", "Office", QStringLiteral("Other\u2026")}));
+  device->menu()->menu()->actions().back()->trigger();
+  device->menu()->menu()->close();
+  EXPECT_TRUE(device->typingField()->isVisible());
+  QTest::keyClicks(device->typingField(), QStringLiteral("off"));
+  EXPECT_EQ(value, Value("off"));
+  QTest::keyClick(device->typingField(), Qt::Key_Return);
+  EXPECT_FALSE(device->typingField()->isVisible());
+  EXPECT_EQ(device->menu()->text(), QStringLiteral("off"));
+}
+
+TEST_F(ParamFieldTest, ATimeShowsNineForNoTimeAndStoresTwoDigits) {
+  value = Value("24:00");
+  auto* time = make<QTimeEdit>(ParamKind::time());
+  ASSERT_NE(time, nullptr);
+  EXPECT_EQ(time->time(), QTime(9, 0));
+  EXPECT_EQ(writes, 0);
+  value = Value("7:5");
+  field->refresh({});
+  EXPECT_EQ(time->time(), QTime(7, 5));
+  EXPECT_EQ(writes, 0);
+  time->setTime(QTime(7, 6));
+  EXPECT_EQ(value, Value("07:06"));
+}
+
+TEST_F(ParamFieldTest, WeekdaysToggleIntoASortedList) {
+  value = Value::list({2, 3, 4, 5, 6});
+  auto* days = make<WeekdayField>(ParamKind::weekdays());
+  ASSERT_NE(days, nullptr);
+  EXPECT_TRUE(days->toggles()[0]->isChecked());
+  EXPECT_FALSE(days->toggles()[6]->isChecked());
+  days->toggles()[5]->click();
+  EXPECT_EQ(value, Value::list({2, 3, 4, 5, 6, 7}));
+  days->toggles()[0]->click();
+  EXPECT_EQ(value, Value::list({3, 4, 5, 6, 7}));
+}
+
+TEST_F(ParamFieldTest, APlaceLookupFillsTheTextOrSaysItFailedAndIsIgnoredOnceTheFieldIsGone) {
+  std::function<void(std::optional<std::string>)> answer;
+  services.findLocation = [&](std::function<void(std::optional<std::string>)> completion) {
+    answer = std::move(completion);
+  };
+  value = Value("51.5");
+  auto* place = make<CoordinatesField>(ParamKind::coordinates());
+  ASSERT_NE(place, nullptr);
+  EXPECT_TRUE(place->hint()->isVisible());
+  EXPECT_EQ(place->hint()->textFormat(), Qt::PlainText);
+  place->locateButton()->click();
+  EXPECT_FALSE(place->locateButton()->isEnabled());
+  answer(std::nullopt);
+  EXPECT_TRUE(place->locateButton()->isEnabled());
+  EXPECT_TRUE(place->hint()->text().startsWith(QStringLiteral("Couldn't find")));
+  EXPECT_EQ(value, Value("51.5"));
+  place->locateButton()->click();
+  answer("52.37000, 4.89000");
+  EXPECT_EQ(value, Value("52.37000, 4.89000"));
+  EXPECT_EQ(place->textField()->text(), QStringLiteral("52.37000, 4.89000"));
+  EXPECT_FALSE(place->hint()->isVisible());
+
+  place->locateButton()->click();
+  delete field;
+  answer("1, 2");
+  EXPECT_EQ(value, Value("52.37000, 4.89000"));
+}
+
+TEST_F(ParamFieldTest, TheShortcutRecorderTakesTheNextKeyPress) {
+  auto* hotkey = make<HotkeyField>(ParamKind::hotkey());
+  ASSERT_NE(hotkey, nullptr);
+  QLineEdit elsewhere(&window);
+  elsewhere.show();
+  elsewhere.setFocus();
+  EXPECT_EQ(hotkey->recordButton()->text(), QStringLiteral("Record Shortcut"));
+  EXPECT_FALSE(hotkey->clearButton()->isVisible());
+
+  hotkey->recordButton()->click();
+  EXPECT_EQ(hotkey->recordButton()->text(), QStringLiteral("Press keys\u2026 (Esc to cancel)"));
+  QTest::keyClick(&elsewhere, Qt::Key_K);
+  QTest::keyClick(&elsewhere, Qt::Key_K, Qt::ShiftModifier);
+  EXPECT_TRUE(hotkey->recording()) << "a letter alone is refused";
+  EXPECT_TRUE(elsewhere.text().isEmpty()) << "no key press reaches the focused field";
+  QTest::keyClick(&elsewhere, Qt::Key_K, Qt::ControlModifier);
+  EXPECT_FALSE(hotkey->recording());
+  EXPECT_EQ(value, (Hotkey{40, 0x100000, "\u2318K"}.value()));
+  EXPECT_EQ(hotkey->recordButton()->text(), QStringLiteral("\u2318K"));
+  EXPECT_TRUE(hotkey->clearButton()->isVisible());
+
+  hotkey->recordButton()->click();
+  QTest::keyClick(&elsewhere, Qt::Key_F5);
+  EXPECT_EQ(value, (Hotkey{96, 0, "F5"}.value()));
+  hotkey->recordButton()->click();
+  QTest::keyClick(&elsewhere, Qt::Key_Space, Qt::MetaModifier | Qt::AltModifier);
+  EXPECT_EQ(value, (Hotkey{49, 0x40000 | 0x80000, "\u2303\u2325Space"}.value()));
+  hotkey->recordButton()->click();
+  QTest::keyClick(&elsewhere, Qt::Key_Escape, Qt::ControlModifier);
+  EXPECT_FALSE(hotkey->recording());
+  EXPECT_EQ(value, (Hotkey{49, 0x40000 | 0x80000, "\u2303\u2325Space"}.value())) << "Escape keeps the old one";
+
+  hotkey->clearButton()->click();
+  EXPECT_TRUE(value.isNull());
+  EXPECT_EQ(hotkey->recordButton()->text(), QStringLiteral("Record Shortcut"));
+
+  hotkey->recordButton()->click();
+  delete field;
+  QTest::keyClicks(&elsewhere, QStringLiteral("ok"));
+  EXPECT_EQ(elsewhere.text(), QStringLiteral("ok")) << "a field gone while recording lets keys through";
+}
+
+TEST_F(ParamFieldTest, ThePaymentPickerKeepsAStoredAccountThatIsNotConnected) {
+  services.paymentAccounts = [] {
+    return std::vector<PaymentAccount>{
+        {.id = "1", .provider = PaymentProvider::stripe, .label = "Shop", .testMode = false, .keyHint = ""}};
+  };
+  value = Value("Old");
+  auto* picker = make<QComboBox>(ParamKind::paymentAccount());
+  QStringList rows;
+  for (int row = 0; row < picker->count(); ++row) rows << picker->itemText(row);
+  EXPECT_EQ(rows, (QStringList{"Any account", "", "Shop (Stripe)", "Old (not connected)"}));
+  EXPECT_EQ(picker->currentText(), QStringLiteral("Old (not connected)"));
+}
+
+}  // namespace
+}  // namespace brindlet
