@@ -46,6 +46,11 @@ std::string GeneralSettings::updatesNote() {
          " come with the package it was installed from.";
 }
 
+void GeneralSettings::readLoginItem() {
+  launchAtLogin_ = login_.isEnabled();
+  loginError_.reset();
+}
+
 void GeneralSettings::setLaunchAtLogin(bool enabled) {
   try {
     login_.setEnabled(enabled);

@@ -37,6 +37,8 @@ class GeneralSettings {
   // The Updates section's note: this build is updated by its package, not by itself.
   static std::string updatesNote();
 
+  // Reads the login item again and forgets an earlier failure (the page is shown anew).
+  void readLoginItem();
   bool launchAtLogin() const { return launchAtLogin_; }
   const std::optional<std::string>& loginError() const { return loginError_; }
   // Switches the login item; on failure the switch shows what the system now says, with the

@@ -163,6 +163,12 @@ QWidget* GeneralPage::generalSection() {
   return box;
 }
 
+void GeneralPage::showEvent(QShowEvent* event) {
+  settings_.readLoginItem();
+  showLogin();
+  QWidget::showEvent(event);
+}
+
 void GeneralPage::showLogin() {
   const QSignalBlocker quiet(login_);
   login_->setChecked(settings_.launchAtLogin());

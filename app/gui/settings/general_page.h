@@ -23,6 +23,10 @@ class GeneralPage final : public QWidget {
   // Without a shortcut field, the row shows the shortcut as plain text.
   GeneralPage(GeneralSettings& settings, ShortcutField shortcutField, QWidget* parent = nullptr);
 
+ protected:
+  // Each time the page is shown the login switch reads the system again.
+  void showEvent(QShowEvent* event) override;
+
  private:
   QWidget* generalSection();
   void showLogin();

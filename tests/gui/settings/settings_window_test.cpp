@@ -51,6 +51,11 @@ TEST_F(SettingsWindowTest, TheGeneralPageSwitchesOpeningAtLoginAndTheAppearance)
   EXPECT_TRUE(std::filesystem::exists(entry));
   openAtLogin->click();
   EXPECT_FALSE(std::filesystem::exists(entry));
+  // Switched on elsewhere while the window was closed: shown when it opens again.
+  login.setEnabled(true);
+  window.hide();
+  window.show();
+  EXPECT_TRUE(openAtLogin->isChecked());
 
   auto* dark = window.findChild<QPushButton*>(QStringLiteral("appearance-dark"));
   EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("appearance-system"))->isChecked());
