@@ -122,6 +122,9 @@ class AppModel final : public QObject {
 
   // A run's record, at its start, while it waits and at its end.
   void record(const RunRecord& record);
+  // Takes the runs that have ended off `runs`; those still going stay. The activity log keeps
+  // them all.
+  void clearRuns();
   // An event from a plugin: coding agents' sessions and when each agent was last heard.
   void noteAgent(const TriggerEvent& event);
   // The person picked a waiting session: it is dismissed and its app brought forward.

@@ -38,6 +38,14 @@ void AppModel::record(const RunRecord& record) {
   Q_EMIT runsChanged();
 }
 
+void AppModel::clearRuns() {
+  const auto ended = std::remove_if(runs_.begin(), runs_.end(),
+                                    [](const RunRecord& run) { return run.status != RunStatus::running; });
+  if (ended == runs_.end()) return;
+  runs_.erase(ended, runs_.end());
+  Q_EMIT runsChanged();
+}
+
 void AppModel::saveActivitySoon() {
   if (!activitySaveSoon_.isActive()) activitySaveSoon_.start();
 }

@@ -1,11 +1,14 @@
 #include "gui/scenes/brindlet_app.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include <string>
 
 #include "base/app_info.h"
 #include "console/output.h"
+#include "gui/settings/file_manager.h"
+#include "gui/settings/general_page.h"
 
 namespace brindlet {
 
@@ -42,7 +45,8 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
              .openSettings = [this] { showSettings(); },
              .installUpdate = {},
              .quit = [] { QApplication::quit(); }},
-            std::move(defaults), this) {
+            std::move(defaults), this),
+      loginItem_(XdgAutostart::standardEntry(), QCoreApplication::applicationFilePath().toStdString()) {
   // The application object asks for the editor when an import waits for review.
   connect(&model_, &AppModel::editorRequested, this, &BrindletApp::showEditor);
 }
@@ -81,8 +85,23 @@ void BrindletApp::showEditor() {
 
 void BrindletApp::showSettings() {
   followAppearance();
-  if (!settings_) settings_ = std::make_unique<SettingsWindow>();
+  if (!settings_) {
+    settings_ = std::make_unique<SettingsWindow>(
+        *defaults_, SettingsWindow::Pages{.general = [this](QWidget* parent) { return makeGeneralPage(parent); }});
+  }
+  settings_->showStoredTab();
   bringForward(*settings_);
+}
+
+QWidget* BrindletApp::makeGeneralPage(QWidget* parent) {
+  general_ = std::make_unique<GeneralSettings>(
+      model_, *defaults_, loginItem_,
+      GeneralSettings::Effects{.applyAppearance =
+                                   [this](AppearanceChoice choice) {
+                                     if (appearance_ != nullptr) appearance_->setChoice(choice);
+                                   },
+                               .showFolder = showInFileManager});
+  return new GeneralPage(*general_, {}, parent);
 }
 
 }  // namespace brindlet

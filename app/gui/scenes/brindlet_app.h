@@ -10,7 +10,9 @@
 #include "gui/theme/appearance_follower.h"
 #include "gui/tray/tray.h"
 #include "gui/windows/editor_window.h"
-#include "gui/windows/settings_window.h"
+#include "core/settings/general_settings.h"
+#include "gui/settings/settings_window.h"
+#include "linux/xdg_autostart.h"
 #include "stores/user_defaults.h"
 
 namespace brindlet {
@@ -35,11 +37,15 @@ class BrindletApp final : public QObject {
   // preferences; until then nothing is drawn that needs it.
   void followAppearance();
 
+  QWidget* makeGeneralPage(QWidget* parent);
+
   AppModel& model_;
   std::shared_ptr<UserDefaults> defaults_;
   Tray tray_;
   Theme::AppearanceFollower* appearance_ = nullptr;
   std::unique_ptr<EditorWindow> editor_;
+  XdgAutostart loginItem_;
+  std::unique_ptr<GeneralSettings> general_;
   std::unique_ptr<SettingsWindow> settings_;
 };
 

@@ -1,0 +1,81 @@
+#include "core/main_window/globals_model.h"
+
+#include "core/app_model.h"
+#include "core/main_window/globals_rules.h"
+
+namespace brindlet {
+
+GlobalsModel::GlobalsModel(AppModel& app, QObject* parent) : QAbstractListModel(parent), app_(app) {
+  shown_ = app_.globals();
+  names_ = GlobalsRules::sortedNames(shown_);
+  connect(&app_, &AppModel::globalsChanged, this, &GlobalsModel::follow);
+}
+
+Value GlobalsModel::value(const std::string& name) const {
+  const auto found = shown_.find(name);
+  return found != shown_.end() ? found->second : Value();
+}
+
+bool GlobalsModel::canAdd(const std::string& name) const { return GlobalsRules::canAdd(name, app_.globals()); }
+
+bool GlobalsModel::add(const std::string& name, const std::string& valueText) {
+  if (!canAdd(name)) return false;
+  app_.setGlobal(name, Value::inferred(valueText));
+  return true;
+}
+
+void GlobalsModel::commit(const std::string& name, const std::string& draft) {
+  if (auto changed = GlobalsRules::committed(draft, value(name))) app_.setGlobal(name, std::move(*changed));
+}
+
+void GlobalsModel::remove(const std::string& name) { app_.removeGlobal(name); }
+
+void GlobalsModel::follow() {
+  const Value::Dict& globals = app_.globals();
+  const std::vector<std::string> next = GlobalsRules::sortedNames(globals);
+  // Both lists are sorted: walk them together.
+  std::size_t at = 0;
+  for (const std::string& name : next) {
+    while (at < names_.size() && names_[at] < name) {
+      const int row = static_cast<int>(at);
+      beginRemoveRows({}, row, row);
+      names_.erase(names_.begin() + row);
+      endRemoveRows();
+    }
+    const int row = static_cast<int>(at);
+    if (at < names_.size() && names_[at] == name) {
+      const Value& now = globals.find(name)->second;
+      const Value before = value(name);
+      if (!(before == now) || before.kind() != now.kind()) {
+        shown_[name] = now;
+        Q_EMIT dataChanged(index(row), index(row));
+      }
+    } else {
+      beginInsertRows({}, row, row);
+      names_.insert(names_.begin() + row, name);
+      shown_[name] = globals.find(name)->second;
+      endInsertRows();
+    }
+    ++at;
+  }
+  if (at < names_.size()) {
+    beginRemoveRows({}, static_cast<int>(at), static_cast<int>(names_.size()) - 1);
+    names_.erase(names_.begin() + static_cast<std::ptrdiff_t>(at), names_.end());
+    endRemoveRows();
+  }
+  shown_ = globals;
+}
+
+int GlobalsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(names_.size());
+}
+
+QVariant GlobalsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const std::string& global = name(index.row());
+  if (role == Qt::DisplayRole) return QString::fromStdString(global);
+  if (role == Qt::ToolTipRole) return QString::fromStdString(value(global).typeName());
+  return {};
+}
+
+}  // namespace brindlet

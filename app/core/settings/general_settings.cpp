@@ -1,0 +1,109 @@
+#include "core/settings/general_settings.h"
+
+#include <system_error>
+
+#include "base/app_info.h"
+#include "base/brindlet_error.h"
+#include "catalogue/hotkey.h"
+#include "core/app_model.h"
+#include "core/quick_run.h"
+#include "stores/user_defaults.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr std::string_view timerKey = "showTimerInMenuBar";
+constexpr std::string_view siteIconsKey = "showSiteIcons";
+
+}  // namespace
+
+GeneralSettings::GeneralSettings(AppModel& app, UserDefaults& defaults, LoginItem& login, Effects effects)
+    : app_(app), defaults_(defaults), login_(login), effects_(std::move(effects)), launchAtLogin_(login.isEnabled()) {}
+
+std::string GeneralSettings::loginTitle() { return "Open " + std::string(AppInfo::name) + " at login"; }
+
+std::string GeneralSettings::loginFailure(std::string_view reason) {
+  std::string text = "Couldn't change this: " + std::string(reason);
+  if (text.back() != '.') text += '.';
+  return text;
+}
+
+std::string_view GeneralSettings::appearanceLabel(AppearanceChoice choice) {
+  switch (choice) {
+    case AppearanceChoice::system:
+      return "Match the System";
+    case AppearanceChoice::light:
+      return "Light";
+    case AppearanceChoice::dark:
+      return "Dark";
+  }
+  return {};
+}
+
+std::string GeneralSettings::updatesNote() {
+  return "This build doesn't update itself: new versions of " + std::string(AppInfo::name) +
+         " come with the package it was installed from.";
+}
+
+void GeneralSettings::readLoginItem() {
+  launchAtLogin_ = login_.isEnabled();
+  loginError_.reset();
+}
+
+void GeneralSettings::setLaunchAtLogin(bool enabled) {
+  try {
+    login_.setEnabled(enabled);
+    launchAtLogin_ = enabled;
+    loginError_.reset();
+  } catch (const BrindletError& error) {
+    launchAtLogin_ = login_.isEnabled();
+    loginError_ = loginFailure(error.description());
+  }
+}
+
+AppearanceChoice GeneralSettings::appearance() const { return savedAppearance(defaults_); }
+
+void GeneralSettings::setAppearance(AppearanceChoice choice) {
+  store(appearanceKey, Value(std::string(appearanceChoices.rawValue(choice))));
+  if (effects_.applyAppearance) effects_.applyAppearance(choice);
+}
+
+bool GeneralSettings::showTimerInMenuBar() const { return defaults_.boolValue(timerKey, true); }
+void GeneralSettings::setShowTimerInMenuBar(bool shown) { store(timerKey, Value(shown)); }
+bool GeneralSettings::showSiteIcons() const { return defaults_.boolValue(siteIconsKey, true); }
+void GeneralSettings::setShowSiteIcons(bool shown) { store(siteIconsKey, Value(shown)); }
+
+Value GeneralSettings::quickRunShortcut() const {
+  const std::optional<Hotkey> shortcut = QuickRun::hotkey(defaults_);
+  return shortcut ? shortcut->value() : Value();
+}
+
+void GeneralSettings::setQuickRunShortcut(const Value& shortcut) {
+  const std::optional<Hotkey> hotkey = Hotkey::fromValue(shortcut);
+  // An empty dictionary is "no shortcut": the default doesn't come back.
+  store(QuickRun::hotkeyKey, hotkey ? hotkey->value() : Value(Value::Dict{}));
+  app_.setQuickRunHotkeyVersion(app_.quickRunHotkeyVersion() + 1);
+}
+
+void GeneralSettings::sendFeedback() {
+  app_.editor().setShowFeedback(true);
+  app_.showEditor();
+}
+
+void GeneralSettings::showDataFolder() {
+  const std::filesystem::path folder = AppInfo::macrosDirectory();
+  std::error_code ignored;  // the file manager is asked all the same
+  std::filesystem::create_directories(folder, ignored);
+  if (effects_.showFolder) effects_.showFolder(folder);
+}
+
+void GeneralSettings::store(std::string_view key, const Value& value) {
+  try {
+    defaults_.set(key, value);
+  } catch (const BrindletError&) {
+    // The settings file can't be written: the control reads the stored value again.
+  }
+}
+
+}  // namespace brindlet

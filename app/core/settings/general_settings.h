@@ -1,0 +1,79 @@
+#pragma once
+// The General settings page's state and actions: opening at login (read from the login item
+// each time the page is made), the appearance, the menu-bar timer and website-icon switches,
+// the Quick Run shortcut, feedback and the data folder. The page's widgets read and call this.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/theme/appearance_choice.h"
+#include "model/value.h"
+#include "ports/login_item.h"
+
+namespace brindlet {
+
+class AppModel;
+class UserDefaults;
+
+class GeneralSettings {
+ public:
+  // What the page can't do itself: apply an appearance at once, and show a folder in the file
+  // manager.
+  struct Effects {
+    std::function<void(AppearanceChoice)> applyAppearance{};
+    std::function<void(const std::filesystem::path& folder)> showFolder{};
+  };
+
+  GeneralSettings(AppModel& app, UserDefaults& defaults, LoginItem& login, Effects effects);
+
+  // "Open Brindlet at login".
+  static std::string loginTitle();
+  // The red line under the switch after a failed change.
+  static std::string loginFailure(std::string_view reason);
+  // The appearance picker's segments, in the choices' order.
+  static std::string_view appearanceLabel(AppearanceChoice choice);
+  // The Updates section's note: this build is updated by its package, not by itself.
+  static std::string updatesNote();
+
+  // Reads the login item again and forgets an earlier failure (the page is shown anew).
+  void readLoginItem();
+  bool launchAtLogin() const { return launchAtLogin_; }
+  const std::optional<std::string>& loginError() const { return loginError_; }
+  // Switches the login item; on failure the switch shows what the system now says, with the
+  // reason.
+  void setLaunchAtLogin(bool enabled);
+
+  AppearanceChoice appearance() const;
+  // Stored under "Appearance" and applied at once.
+  void setAppearance(AppearanceChoice choice);
+
+  bool showTimerInMenuBar() const;
+  void setShowTimerInMenuBar(bool shown);
+  bool showSiteIcons() const;
+  void setShowSiteIcons(bool shown);
+
+  // The Quick Run shortcut as a value ({"keyCode", "modifiers", "display"}), null when there is
+  // none. Writing one that isn't a shortcut (null after clearing) removes the shortcut for good;
+  // either way the shortcuts are registered again.
+  Value quickRunShortcut() const;
+  void setQuickRunShortcut(const Value& shortcut);
+
+  // Opens the feedback sheet in the editor window, brought forward.
+  void sendFeedback();
+  // Shows the macros folder in the file manager, making it first when it is missing.
+  void showDataFolder();
+
+ private:
+  void store(std::string_view key, const Value& value);
+
+  AppModel& app_;
+  UserDefaults& defaults_;
+  LoginItem& login_;
+  Effects effects_;
+  bool launchAtLogin_;
+  std::optional<std::string> loginError_;
+};
+
+}  // namespace brindlet

@@ -1,0 +1,55 @@
+#include "gui/kit/empty_state.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr int symbolSide = 40;
+
+}  // namespace
+
+EmptyState::EmptyState(const QString& title, std::string_view symbol, const QString& description, QWidget* parent)
+    : QWidget(parent), symbol_(symbol), picture_(new QLabel(this)) {
+  setAccessibleName(title);
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(8);
+  layout->addStretch(1);
+  picture_->setAlignment(Qt::AlignCenter);
+  layout->addWidget(picture_);
+  auto* heading = new QLabel(title, this);
+  heading->setTextFormat(Qt::PlainText);
+  QFont font = Theme::font(Theme::TextStyle::body, QFont::DemiBold);
+  font.setPixelSize(font.pixelSize() * 3 / 2);
+  heading->setFont(font);
+  heading->setAlignment(Qt::AlignCenter);
+  layout->addWidget(heading);
+  auto* sentence = new QLabel(description, this);
+  sentence->setObjectName(QStringLiteral("description"));
+  sentence->setTextFormat(Qt::PlainText);
+  sentence->setWordWrap(true);
+  sentence->setAlignment(Qt::AlignCenter);
+  sentence->setForegroundRole(QPalette::PlaceholderText);
+  layout->addWidget(sentence);
+  layout->addStretch(1);
+  drawSymbol();
+}
+
+void EmptyState::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) drawSymbol();
+  QWidget::changeEvent(event);
+}
+
+void EmptyState::drawSymbol() {
+  const QColor tint = Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this));
+  picture_->setPixmap(Theme::symbol(symbol_, tint, symbolSide, devicePixelRatioF()));
+}
+
+}  // namespace brindlet

@@ -1,0 +1,79 @@
+#include "gui/main_window/globals_row.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "core/main_window/globals_rules.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr int referenceWidth = 240;
+constexpr int kindWidth = 70;
+constexpr int trashSide = 14;
+
+QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+GlobalRow::GlobalRow(const std::string& name, const Value& value, QWidget* parent)
+    : QWidget(parent), name_(name), field_(new QLineEdit(this)), kind_(new QLabel(this)), trash_(new QToolButton(this)) {
+  setObjectName(QStringLiteral("global-") + qt(name));
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(12, 4, 12, 4);
+  layout->setSpacing(10);
+  auto* reference = new QLabel(qt(GlobalsRules::reference(name)), this);
+  reference->setTextFormat(Qt::PlainText);
+  reference->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  reference->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));
+  reference->setFixedWidth(referenceWidth);
+  layout->addWidget(reference);
+
+  field_->setPlaceholderText(QStringLiteral("value"));
+  field_->setAccessibleName(QStringLiteral("Value of ") + qt(name));
+  layout->addWidget(field_, 1);
+  connect(field_, &QLineEdit::returnPressed, this, [this] {
+    if (commit) commit(name_, field_->text().toStdString());
+  });
+
+  kind_->setFont(Theme::font(Theme::TextStyle::caption));
+  kind_->setForegroundRole(QPalette::PlaceholderText);
+  kind_->setFixedWidth(kindWidth);
+  layout->addWidget(kind_);
+
+  trash_->setAutoRaise(true);
+  trash_->setAccessibleName(QStringLiteral("Remove ") + qt(name));
+  trash_->setToolTip(trash_->accessibleName());
+  connect(trash_, &QToolButton::clicked, this, [this] {
+    if (remove) remove(name_);
+  });
+  layout->addWidget(trash_);
+  drawTrash();
+  setValue(value);
+}
+
+void GlobalRow::setValue(const Value& value) {
+  const QString text = qt(value.stringValue());
+  if (field_->text() != text) field_->setText(text);
+  const QString kind = qt(value.typeName());
+  if (kind_->text() != kind) kind_->setText(kind);
+}
+
+void GlobalRow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) drawTrash();
+  QWidget::changeEvent(event);
+}
+
+void GlobalRow::drawTrash() {
+  const QColor tint = Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this));
+  trash_->setIcon(QIcon(Theme::symbol("trash", tint, trashSide, devicePixelRatioF())));
+}
+
+}  // namespace brindlet

@@ -1,0 +1,130 @@
+#include "gui/main_window/globals_view.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "core/main_window/globals_model.h"
+#include "gui/kit/empty_state.h"
+#include "gui/main_window/globals_row.h"
+#include "gui/theme/fonts.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr int nameFieldWidth = 180;
+
+}  // namespace
+
+GlobalsView::GlobalsView(AppModel& app, QWidget* parent)
+    : QWidget(parent),
+      model_(new GlobalsModel(app, this)),
+      pages_(new QStackedWidget(this)),
+      column_(nullptr),
+      newName_(new QLineEdit(this)),
+      newValue_(new QLineEdit(this)),
+      add_(new QPushButton(QStringLiteral("Add"), this)) {
+  setObjectName(QStringLiteral("variables"));
+  setWindowTitle(QStringLiteral("Global Variables"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  auto* empty = new EmptyState(QStringLiteral("No Global Variables"), "globe",
+                               QStringLiteral("Global variables are shared by all macros and remembered between runs. "
+                                              "Use them as {{global.name}}, and change them with the \u201CSet Global "
+                                              "Variable\u201D action."),
+                               pages_);
+  empty->setObjectName(QStringLiteral("empty"));
+  pages_->addWidget(empty);
+  auto* scroll = new QScrollArea(pages_);
+  scroll->setObjectName(QStringLiteral("globals"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* list = new QWidget(scroll);
+  column_ = new QVBoxLayout(list);
+  column_->setContentsMargins(0, 8, 0, 8);
+  column_->setSpacing(0);
+  column_->addStretch(1);
+  scroll->setWidget(list);
+  pages_->addWidget(scroll);
+  layout->addWidget(pages_, 1);
+
+  auto* divider = new QFrame(this);
+  divider->setFrameShape(QFrame::HLine);
+  divider->setFrameShadow(QFrame::Sunken);
+  layout->addWidget(divider);
+
+  auto* bar = new QHBoxLayout();
+  bar->setContentsMargins(12, 12, 12, 12);
+  bar->setSpacing(8);
+  newName_->setObjectName(QStringLiteral("newName"));
+  newName_->setPlaceholderText(QStringLiteral("name"));
+  newName_->setAccessibleName(QStringLiteral("name"));
+  newName_->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));
+  newName_->setFixedWidth(nameFieldWidth);
+  newValue_->setObjectName(QStringLiteral("newValue"));
+  newValue_->setPlaceholderText(QStringLiteral("value"));
+  newValue_->setAccessibleName(QStringLiteral("value"));
+  add_->setObjectName(QStringLiteral("add"));
+  add_->setAccessibleName(add_->text());
+  bar->addWidget(newName_);
+  bar->addWidget(newValue_, 1);
+  bar->addWidget(add_);
+  layout->addLayout(bar);
+
+  connect(newName_, &QLineEdit::textChanged, this, &GlobalsView::refresh);
+  connect(newValue_, &QLineEdit::returnPressed, this, &GlobalsView::add);
+  connect(add_, &QPushButton::clicked, this, &GlobalsView::add);
+  connect(model_, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int last) { insertRows(first, last); });
+  connect(model_, &QAbstractItemModel::rowsRemoved, this,
+          [this](const QModelIndex&, int first, int last) { removeRows(first, last); });
+  connect(model_, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& first, const QModelIndex& last) { changeRows(first.row(), last.row()); });
+  if (model_->rowCount() > 0) insertRows(0, model_->rowCount() - 1);
+  refresh();
+}
+
+void GlobalsView::insertRows(int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    const std::string& name = model_->name(row);
+    auto* widget = new GlobalRow(name, model_->value(name), column_->parentWidget());
+    widget->commit = [this](const std::string& global, const std::string& draft) { model_->commit(global, draft); };
+    widget->remove = [this](const std::string& global) { model_->remove(global); };
+    column_->insertWidget(row, widget);
+    rows_.insert(rows_.begin() + row, widget);
+  }
+  refresh();
+}
+
+void GlobalsView::removeRows(int first, int last) {
+  for (int row = last; row >= first; --row) {
+    delete rows_[static_cast<std::size_t>(row)];
+    rows_.erase(rows_.begin() + row);
+  }
+  refresh();
+}
+
+void GlobalsView::changeRows(int first, int last) {
+  for (int row = first; row <= last; ++row) rows_[static_cast<std::size_t>(row)]->setValue(model_->value(model_->name(row)));
+  refresh();
+}
+
+void GlobalsView::add() {
+  if (!model_->add(newName_->text().toStdString(), newValue_->text().toStdString())) return;
+  newName_->clear();
+  newValue_->clear();
+}
+
+void GlobalsView::refresh() {
+  pages_->setCurrentIndex(rows_.empty() ? 0 : 1);
+  add_->setEnabled(model_->canAdd(newName_->text().toStdString()));
+}
+
+}  // namespace brindlet

@@ -1,0 +1,180 @@
+#include "gui/settings/general_page.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "catalogue/hotkey.h"
+#include "core/settings/general_settings.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+
+namespace brindlet {
+
+namespace {
+
+QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QLabel* caption(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(Theme::font(Theme::TextStyle::caption));
+  label->setForegroundRole(QPalette::PlaceholderText);
+  return label;
+}
+
+// A section: a group with an optional header, its rows, and an optional footer note under it.
+QVBoxLayout* section(QVBoxLayout* page, const QString& header, const QString& footer = {}) {
+  auto* group = new QGroupBox(header, page->parentWidget());
+  if (!header.isEmpty()) group->setObjectName(header);
+  auto* rows = new QVBoxLayout(group);
+  page->addWidget(group);
+  if (!footer.isEmpty()) page->addWidget(caption(footer, page->parentWidget()));
+  return rows;
+}
+
+// A labelled row: the label on the left, the control on the right.
+void labelled(QVBoxLayout* rows, const QString& label, QWidget* control) {
+  auto* row = new QHBoxLayout();
+  auto* title = new QLabel(label, control->parentWidget());
+  row->addWidget(title, 1);
+  row->addWidget(control);
+  if (control->accessibleName().isEmpty()) control->setAccessibleName(label);
+  rows->addLayout(row);
+}
+
+QCheckBox* switchFor(const QString& title, bool on, std::function<void(bool)> changed, QWidget* parent) {
+  auto* box = new QCheckBox(title, parent);
+  box->setChecked(on);
+  box->setAccessibleName(title);
+  QObject::connect(box, &QCheckBox::toggled, parent, std::move(changed));
+  return box;
+}
+
+}  // namespace
+
+GeneralPage::GeneralPage(GeneralSettings& settings, ShortcutField shortcutField, QWidget* parent)
+    : QWidget(parent), settings_(settings) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* content = new QWidget(scroll);
+  auto* page = new QVBoxLayout(content);
+  page->setSpacing(10);
+  scroll->setWidget(content);
+  outer->addWidget(scroll);
+
+  section(page, QStringLiteral("General"))->addWidget(generalSection());
+  section(page, {},
+          QStringLiteral("While a timer started by a macro is counting down, the time left on the one that ends soonest "
+                         "sits beside the menu bar icon. Every running timer is also listed at the top of the menu."))
+      ->addWidget(switchFor(QStringLiteral("Show a running timer's time left in the menu bar"),
+                            settings_.showTimerInMenuBar(),
+                            [this](bool shown) { settings_.setShowTimerInMenuBar(shown); }, content));
+
+  Binding<Value> shortcut([this] { return settings_.quickRunShortcut(); },
+                          [this](const Value& value) { settings_.setQuickRunShortcut(value); });
+  QWidget* field = nullptr;
+  if (shortcutField) {
+    field = shortcutField(shortcut, content);
+  } else {
+    const std::optional<Hotkey> current = Hotkey::fromValue(shortcut.get());
+    field = new QLabel(current ? qt(current->display) : QString(), content);
+  }
+  field->setObjectName(QStringLiteral("quickRunShortcut"));
+  labelled(section(page, {},
+                   QStringLiteral("Opens a search box from anywhere: type a few letters of a macro's name and press "
+                                  "Return to run it.")),
+           QStringLiteral("Quick Run shortcut"), field);
+
+  section(page, {}, QStringLiteral("The icon is asked for from the website itself, once, and kept on this computer."))
+      ->addWidget(switchFor(QStringLiteral("Show a website's icon on steps that open a link"), settings_.showSiteIcons(),
+                            [this](bool shown) { settings_.setShowSiteIcons(shown); }, content));
+
+  auto* note = new QLabel(qt(GeneralSettings::updatesNote()), content);
+  note->setWordWrap(true);
+  note->setForegroundRole(QPalette::PlaceholderText);
+  note->setFont(Theme::font(Theme::TextStyle::callout));
+  section(page, QStringLiteral("Updates"))->addWidget(note);
+
+  auto* feedback = new QPushButton(QStringLiteral("Send Feedback\u2026"), content);
+  feedback->setObjectName(QStringLiteral("sendFeedback"));
+  connect(feedback, &QPushButton::clicked, this, [this] { settings_.sendFeedback(); });
+  labelled(section(page, QStringLiteral("Feedback")), QStringLiteral("Ideas, problems and questions"), feedback);
+
+  auto* folder = new QPushButton(QStringLiteral("Show in File Manager"), content);
+  folder->setObjectName(QStringLiteral("showDataFolder"));
+  connect(folder, &QPushButton::clicked, this, [this] { settings_.showDataFolder(); });
+  labelled(section(page, QStringLiteral("Data")), QStringLiteral("Macros are stored as JSON files"), folder);
+  page->addStretch(1);
+}
+
+QWidget* GeneralPage::generalSection() {
+  auto* box = new QWidget(this);
+  auto* rows = new QVBoxLayout(box);
+  rows->setContentsMargins(0, 0, 0, 0);
+  login_ = new QCheckBox(qt(GeneralSettings::loginTitle()), box);
+  login_->setObjectName(QStringLiteral("openAtLogin"));
+  login_->setAccessibleName(login_->text());
+  rows->addWidget(login_);
+  loginError_ = new QLabel(box);
+  loginError_->setObjectName(QStringLiteral("loginError"));
+  loginError_->setTextFormat(Qt::PlainText);
+  loginError_->setWordWrap(true);
+  loginError_->setFont(Theme::font(Theme::TextStyle::caption));
+  QPalette red = loginError_->palette();
+  red.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*this)));
+  loginError_->setPalette(red);
+  rows->addWidget(loginError_);
+  showLogin();
+  connect(login_, &QCheckBox::toggled, this, [this](bool on) {
+    settings_.setLaunchAtLogin(on);
+    showLogin();
+  });
+
+  // The appearance as three segments.
+  auto* segments = new QHBoxLayout();
+  segments->setSpacing(0);
+  auto* group = new QButtonGroup(box);
+  group->setExclusive(true);
+  for (const auto& row : appearanceChoices) {
+    auto* segment = new QPushButton(qt(GeneralSettings::appearanceLabel(row.value)), box);
+    segment->setObjectName(QStringLiteral("appearance-") + qt(row.raw));
+    segment->setCheckable(true);
+    segment->setChecked(row.value == settings_.appearance());
+    group->addButton(segment, static_cast<int>(row.value));
+    segments->addWidget(segment);
+  }
+  connect(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    if (checked) settings_.setAppearance(static_cast<AppearanceChoice>(id));
+  });
+  auto* appearance = new QHBoxLayout();
+  appearance->addWidget(new QLabel(QStringLiteral("Appearance"), box), 1);
+  appearance->addLayout(segments);
+  rows->addLayout(appearance);
+  return box;
+}
+
+void GeneralPage::showEvent(QShowEvent* event) {
+  settings_.readLoginItem();
+  showLogin();
+  QWidget::showEvent(event);
+}
+
+void GeneralPage::showLogin() {
+  const QSignalBlocker quiet(login_);
+  login_->setChecked(settings_.launchAtLogin());
+  const auto& error = settings_.loginError();
+  loginError_->setText(error ? qt(*error) : QString());
+  loginError_->setVisible(error.has_value());
+}
+
+}  // namespace brindlet

@@ -1,0 +1,54 @@
+#include "gui/settings/settings_window.h"
+
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "gui/theme/colors.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr QSize contentSize{720, 560};
+constexpr int tabSymbol = 16;
+
+QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QWidget* placeholder(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QStringLiteral("placeholder"));
+  return label;
+}
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(UserDefaults& defaults, Pages pages, QWidget* parent)
+    : QWidget(parent, Qt::Window), defaults_(defaults), tabs_(new QTabWidget(this)) {
+  setObjectName(QStringLiteral("settings"));
+  setWindowTitle(QStringLiteral("Settings"));
+  setFixedSize(contentSize);
+  auto* layout = new QVBoxLayout(this);
+  tabs_->setObjectName(QStringLiteral("tabs"));
+  layout->addWidget(tabs_);
+  const std::array<const PageFactory*, 4> factories{&pages.general, &pages.accounts, &pages.plugins, &pages.permissions};
+  const QColor tint = Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(*this));
+  for (const SettingsTabRow& tab : settingsTabs) {
+    const PageFactory& make = *factories[static_cast<std::size_t>(tab.value)];
+    QWidget* page = make ? make(tabs_) : placeholder(tabs_);
+    page->setObjectName(qt(tab.raw));
+    tabs_->addTab(page, QIcon(Theme::symbol(tab.symbol, tint, tabSymbol, devicePixelRatioF())), qt(tab.title));
+  }
+  showStoredTab();
+  connect(tabs_, &QTabWidget::currentChanged, this,
+          [this](int index) { saveSettingsTab(defaults_, static_cast<SettingsTab>(index)); });
+}
+
+void SettingsWindow::showStoredTab() {
+  const QSignalBlocker quiet(tabs_);
+  tabs_->setCurrentIndex(static_cast<int>(savedSettingsTab(defaults_)));
+}
+
+}  // namespace brindlet

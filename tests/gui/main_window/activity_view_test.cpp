@@ -1,0 +1,75 @@
+// The activity page over a real application object, on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeView>
+
+#include "app/app_fixture.h"
+#include "core/main_window/activity_model.h"
+#include "gui/main_window/activity_view.h"
+#include "gui/gui_application.h"
+
+namespace brindlet {
+namespace {
+
+class ActivityViewTest : public testing::AppFixture {
+ protected:
+  static void SetUpTestSuite() { testing::ensureGuiApplication(); }
+
+  static RunRecord ranWithSteps(RunStatus status) {
+    RunRecord record;
+    record.id = Uuid::random();
+    record.macroID = Uuid::random();
+    record.macroName = "Morning";
+    record.trigger = "Manual";
+    record.startedAt = std::chrono::system_clock::now();
+    record.status = status;
+    StepLog log;
+    log.name = "notify";
+    log.label = "Say hello";
+    log.indent = 1;
+    log.message = "Shown";
+    log.outputs = {{"text", Value("hi")}};
+    record.steps.push_back(log);
+    return record;
+  }
+};
+
+TEST_F(ActivityViewTest, EmptyUntilARunIsRecordedThenRowsOpenByAClickAndClearKeepsRunningRuns) {
+  AppModel& app = start();
+  ActivityView view(app);
+  view.resize(600, 400);
+  view.show();
+  auto* clear = view.findChild<QPushButton*>(QStringLiteral("clear"));
+  auto* pages = view.findChild<QStackedWidget*>();
+  ASSERT_NE(clear, nullptr);
+  EXPECT_FALSE(clear->isEnabled());
+  EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("empty"));
+
+  app.record(ranWithSteps(RunStatus::running));
+  RunRecord finished = ranWithSteps(RunStatus::success);
+  finished.endedAt = finished.startedAt + std::chrono::milliseconds(12);
+  app.record(finished);
+  EXPECT_TRUE(clear->isEnabled());
+  EXPECT_EQ(pages->currentWidget(), &view.list());
+
+  QTreeView& list = view.list();
+  const QModelIndex first = list.model()->index(0, 0);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(first).center());
+  EXPECT_TRUE(list.isExpanded(first));
+  const QModelIndex step = list.model()->index(0, 0, first);
+  EXPECT_GT(list.visualRect(step).height(), 0);
+  EXPECT_EQ(step.data().toString(), QStringLiteral("Say hello notify, 0 ms\nShown\ntext = hi"));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(first).center());
+  EXPECT_FALSE(list.isExpanded(first));
+
+  QTest::mouseClick(clear, Qt::LeftButton);
+  ASSERT_EQ(view.model().rowCount(), 1);
+  EXPECT_EQ(view.model().run(view.model().index(0, 0)).status, RunStatus::running);
+  EXPECT_TRUE(clear->isEnabled());
+}
+
+}  // namespace
+}  // namespace brindlet

@@ -1,0 +1,72 @@
+// The global variables page over a real application object, on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/app_fixture.h"
+#include "gui/gui_application.h"
+#include "core/main_window/globals_model.h"
+#include "gui/main_window/globals_view.h"
+
+namespace brindlet {
+namespace {
+
+class GlobalsViewTest : public testing::AppFixture {
+ protected:
+  static void SetUpTestSuite() { testing::ensureGuiApplication(); }
+};
+
+TEST_F(GlobalsViewTest, AddRetypeAndRemoveAGlobal) {
+  AppModel& app = start();
+  GlobalsView view(app);
+  view.show();
+  auto* pages = view.findChild<QStackedWidget*>();
+  auto* name = view.findChild<QLineEdit*>(QStringLiteral("newName"));
+  auto* value = view.findChild<QLineEdit*>(QStringLiteral("newValue"));
+  auto* add = view.findChild<QPushButton*>(QStringLiteral("add"));
+  EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("empty"));
+  EXPECT_FALSE(add->isEnabled());
+
+  QTest::keyClicks(name, QStringLiteral("my count"));
+  EXPECT_FALSE(add->isEnabled());
+  name->clear();
+  QTest::keyClicks(name, QStringLiteral("count"));
+  EXPECT_TRUE(add->isEnabled());
+  QTest::keyClicks(value, QStringLiteral("3.50"));
+  QTest::keyClick(value, Qt::Key_Return);
+  EXPECT_TRUE(name->text().isEmpty());
+  EXPECT_TRUE(value->text().isEmpty());
+
+  QWidget* row = nullptr;
+  ASSERT_TRUE(until([&] { return (row = view.findChild<QWidget*>(QStringLiteral("global-count"))) != nullptr; }));
+  EXPECT_EQ(app.globals().at("count"), Value(3.5));
+  auto* field = row->findChild<QLineEdit*>();
+  EXPECT_EQ(field->text(), QStringLiteral("3.5"));
+  EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("globals"));
+
+  // Typing and leaving stores nothing; Return stores, a word that isn't a finite number as text.
+  field->setText(QStringLiteral("7"));
+  name->setFocus();
+  settle();
+  EXPECT_EQ(app.globals().at("count"), Value(3.5));
+  field->setText(QStringLiteral("nan"));
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_TRUE(until([&] { return app.globals().at("count") == Value("nan"); }));
+  EXPECT_EQ(field->text(), QStringLiteral("nan"));
+
+  QTest::keyClicks(name, QStringLiteral("count"));
+  EXPECT_FALSE(add->isEnabled());  // taken
+  QTest::mouseClick(row->findChild<QToolButton*>(), Qt::LeftButton);
+  ASSERT_TRUE(until([&] { return app.globals().empty(); }));
+  EXPECT_EQ(view.model().rowCount(), 0);
+  EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("global-count")), nullptr);
+  EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("empty"));
+  EXPECT_TRUE(add->isEnabled());
+}
+
+}  // namespace
+}  // namespace brindlet

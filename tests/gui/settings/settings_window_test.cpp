@@ -1,0 +1,68 @@
+// The settings window's frame and its General page, on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/app_fixture.h"
+#include "core/settings/general_settings.h"
+#include "gui/gui_application.h"
+#include "gui/settings/general_page.h"
+#include "gui/settings/settings_window.h"
+#include "linux/xdg_autostart.h"
+
+namespace brindlet {
+namespace {
+
+class SettingsWindowTest : public testing::AppFixture {
+ protected:
+  static void SetUpTestSuite() { testing::ensureGuiApplication(); }
+  UserDefaults defaults{support / "defaults.json"};
+};
+
+TEST_F(SettingsWindowTest, OpensOnTheStoredPageAndKeepsThePagePicked) {
+  defaults.set(settingsTabKey, Value("plugins"));
+  SettingsWindow window(defaults, {});
+  EXPECT_EQ(window.tabs().count(), 4);
+  EXPECT_EQ(window.tabs().tabText(0), QStringLiteral("General"));
+  EXPECT_EQ(window.tabs().currentWidget()->objectName(), QStringLiteral("plugins"));
+  window.tabs().setCurrentIndex(1);
+  EXPECT_EQ(defaults.stringValue(settingsTabKey), "accounts");
+  defaults.set(settingsTabKey, Value("permissions"));
+  window.showStoredTab();
+  EXPECT_EQ(window.tabs().currentIndex(), 3);
+}
+
+TEST_F(SettingsWindowTest, TheGeneralPageSwitchesOpeningAtLoginAndTheAppearance) {
+  AppModel& app = start();
+  const auto entry = support / "autostart" / "org.brindlet.Brindlet.desktop";
+  XdgAutostart login(entry, "/usr/bin/brindlet");
+  std::vector<AppearanceChoice> applied;
+  GeneralSettings general(app, defaults, login,
+                          {.applyAppearance = [&](AppearanceChoice choice) { applied.push_back(choice); }, .showFolder = {}});
+  SettingsWindow window(defaults, {.general = [&](QWidget* parent) { return new GeneralPage(general, {}, parent); }});
+  window.show();
+  auto* openAtLogin = window.findChild<QCheckBox*>(QStringLiteral("openAtLogin"));
+  ASSERT_NE(openAtLogin, nullptr);
+  EXPECT_EQ(openAtLogin->text(), QStringLiteral("Open Brindlet at login"));
+  openAtLogin->click();
+  EXPECT_TRUE(std::filesystem::exists(entry));
+  openAtLogin->click();
+  EXPECT_FALSE(std::filesystem::exists(entry));
+  // Switched on elsewhere while the window was closed: shown when it opens again.
+  login.setEnabled(true);
+  window.hide();
+  window.show();
+  EXPECT_TRUE(openAtLogin->isChecked());
+
+  auto* dark = window.findChild<QPushButton*>(QStringLiteral("appearance-dark"));
+  EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("appearance-system"))->isChecked());
+  dark->click();
+  EXPECT_EQ(defaults.stringValue("Appearance"), "dark");
+  EXPECT_EQ(applied, std::vector<AppearanceChoice>{AppearanceChoice::dark});
+}
+
+}  // namespace
+}  // namespace brindlet
