@@ -101,7 +101,7 @@ QWidget* BrindletApp::makeGeneralPage(QWidget* parent) {
                                      if (appearance_ != nullptr) appearance_->setChoice(choice);
                                    },
                                .showFolder = showInFileManager});
-  return new GeneralPage(*general_, {}, parent);
+  return new GeneralPage(*general_, parent);
 }
 
 }  // namespace brindlet

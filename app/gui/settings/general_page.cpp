@@ -9,7 +9,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "catalogue/hotkey.h"
+#include "gui/fields/hotkey_field.h"
 #include "core/settings/general_settings.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -59,7 +59,7 @@ QCheckBox* switchFor(const QString& title, bool on, std::function<void(bool)> ch
 
 }  // namespace
 
-GeneralPage::GeneralPage(GeneralSettings& settings, ShortcutField shortcutField, QWidget* parent)
+GeneralPage::GeneralPage(GeneralSettings& settings, QWidget* parent)
     : QWidget(parent), settings_(settings) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -82,13 +82,7 @@ GeneralPage::GeneralPage(GeneralSettings& settings, ShortcutField shortcutField,
 
   Binding<Value> shortcut([this] { return settings_.quickRunShortcut(); },
                           [this](const Value& value) { settings_.setQuickRunShortcut(value); });
-  QWidget* field = nullptr;
-  if (shortcutField) {
-    field = shortcutField(shortcut, content);
-  } else {
-    const std::optional<Hotkey> current = Hotkey::fromValue(shortcut.get());
-    field = new QLabel(current ? qt(current->display) : QString(), content);
-  }
+  auto* field = new HotkeyField(std::move(shortcut), content);
   field->setObjectName(QStringLiteral("quickRunShortcut"));
   labelled(section(page, {},
                    QStringLiteral("Opens a search box from anywhere: type a few letters of a macro's name and press "

@@ -42,7 +42,7 @@ TEST_F(SettingsWindowTest, TheGeneralPageSwitchesOpeningAtLoginAndTheAppearance)
   std::vector<AppearanceChoice> applied;
   GeneralSettings general(app, defaults, login,
                           {.applyAppearance = [&](AppearanceChoice choice) { applied.push_back(choice); }, .showFolder = {}});
-  SettingsWindow window(defaults, {.general = [&](QWidget* parent) { return new GeneralPage(general, {}, parent); }});
+  SettingsWindow window(defaults, {.general = [&](QWidget* parent) { return new GeneralPage(general, parent); }});
   window.show();
   auto* openAtLogin = window.findChild<QCheckBox*>(QStringLiteral("openAtLogin"));
   ASSERT_NE(openAtLogin, nullptr);
