@@ -6,6 +6,7 @@
 
 #include "base/app_info.h"
 #include "console/output.h"
+#include "gui/main_window/main_window_view.h"
 
 namespace brindlet {
 
@@ -75,8 +76,16 @@ void BrindletApp::showEditor() {
         .changelog = changelog});
     // Changes of the macro list are recorded on the window's undo stack from now on.
     model_.setUndoStack(&editor_->undoStack());
+    editor_->setCentralWidget(new MainWindowView(model_, hostedViews(), editor_.get()));
   }
   bringForward(*editor_);
+}
+
+HostedViews BrindletApp::hostedViews() {
+  return {.openSettings = [this](const std::string& tab) {
+    defaults_->set("settingsTab", Value(tab));
+    showSettings();
+  }};
 }
 
 void BrindletApp::showSettings() {
