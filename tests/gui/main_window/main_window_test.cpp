@@ -1,0 +1,209 @@
+// The main window's content over the application object: the middle and the inspector follow
+// the selection, the search filters the list, the Delete key and the row menu's dialogs, the
+// alert of collected problems, the window-wide drop place, and the timers' ticking.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/app_fixture.h"
+#include "core/main_window/sidebar_model.h"
+#include "gui/main_window/macro_row_menu.h"
+#include "gui/main_window/main_window_view.h"
+#include "gui/main_window/sidebar_list.h"
+#include "gui/main_window/sidebar_view.h"
+#include "gui/gui_application.h"
+
+namespace brindlet {
+namespace {
+
+using testing::AppFixture;
+
+Macro named(std::string name, std::string folder = {}) {
+  Macro macro;
+  macro.name = std::move(name);
+  macro.folder = std::move(folder);
+  return macro;
+}
+
+template <class T = QWidget>
+T* shownChild(const QWidget& parent, const QString& name) {
+  for (T* child : parent.findChildren<T*>(name)) {
+    if (child->isVisible()) return child;
+  }
+  return nullptr;
+}
+
+QMessageBox* openBox(const QString& name) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(window);
+    if (box != nullptr && box->objectName() == name && box->isVisible()) return box;
+  }
+  return nullptr;
+}
+
+QPushButton* button(QMessageBox& box, const QString& text) {
+  for (QAbstractButton* candidate : box.buttons()) {
+    if (candidate->text() == text) return qobject_cast<QPushButton*>(candidate);
+  }
+  return nullptr;
+}
+
+class MainWindow : public AppFixture {
+ protected:
+  static void SetUpTestSuite() { testing::ensureGuiApplication(); }
+
+  ~MainWindow() override {
+    window.reset();
+    settle();
+  }
+
+  MainWindowView& show(const std::vector<Macro>& macros) {
+    saveInOrder(macros);
+    AppModel& app = start();
+    app.setShowOnboarding(false);
+    window = std::make_unique<MainWindowView>(app, HostedViews{});
+    window->resize(1120, 740);
+    window->show();
+    return *window;
+  }
+
+  std::unique_ptr<MainWindowView> window;
+};
+
+TEST_F(MainWindow, TheMiddleAndTheInspectorFollowTheSelection) {
+  const Macro a = named("A");
+  const Macro b = named("B");
+  MainWindowView& view = show({a, b});
+  EditorState& editor = model->editor();
+  editor.setShowInspector(true);
+  editor.setSelection(std::nullopt);
+  EXPECT_TRUE(until([&] { return shownChild(view, "empty-state") && shownChild(view, "inspector-empty"); }));
+
+  editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = a.id});
+  ASSERT_TRUE(until([&] { return shownChild(view, "placeholder-Editor") && shownChild(view, "placeholder-Inspector"); }));
+  QWidget* editorOfA = view.detail();
+  model->update(a.id, [](Macro& m) { m.name = "A2"; });
+  EXPECT_EQ(view.detail(), editorOfA);  // an edit keeps the editor
+  EXPECT_EQ(view.sidebar().list().currentIndex().data().toString(), "A2");
+
+  editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::activity, .macro = {}});
+  EXPECT_TRUE(until([&] { return shownChild(view, "placeholder-Activity") && shownChild(view, "inspector-empty"); }));
+
+  // Clicking a row selects it.
+  SidebarList& list = view.sidebar().list();
+  const QModelIndex rowOfB = view.sidebar().listModel().indexOf({.kind = SidebarItem::Kind::macro, .macro = b.id});
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(rowOfB).center());
+  EXPECT_EQ(editor.selection(), (SidebarItem{.kind = SidebarItem::Kind::macro, .macro = b.id}));
+
+  // A selected macro that is gone shows the empty state.
+  model->deleteMacro(b.id);
+  editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = b.id});
+  EXPECT_TRUE(until([&] { return shownChild(view, "empty-state") != nullptr; }));
+}
+
+TEST_F(MainWindow, TheSearchFiltersTheList) {
+  MainWindowView& view = show({named("Mail digest"), named("Backup", "Work"), named("Check MAIL", "Home")});
+  auto* search = view.findChild<QLineEdit*>("sidebar-search");
+  ASSERT_NE(search, nullptr);
+  QTest::keyClicks(search, "mail");
+  const SidebarModel& list = view.sidebar().listModel();
+  std::vector<std::string> headings;
+  for (int s = 0; s < list.rowCount(); ++s) headings.push_back(list.index(s, 0).data().toString().toStdString());
+  EXPECT_EQ(headings, (std::vector<std::string>{"Macros", "Home", "Tools"}));
+}
+
+TEST_F(MainWindow, TheDeleteKeyAsksFirst) {
+  const Macro backup = named("Backup");
+  const Macro other = named("Other");
+  MainWindowView& view = show({backup, other});
+  SidebarList& list = view.sidebar().list();
+  model->editor().setSelection(SidebarItem{.kind = SidebarItem::Kind::activity, .macro = {}});
+  QTest::keyClick(&list, Qt::Key_Delete);
+  EXPECT_EQ(openBox("delete-confirmation"), nullptr);
+
+  model->editor().setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = backup.id});
+  QTest::keyClick(&list, Qt::Key_Delete);
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(until([&] { return (box = openBox("delete-confirmation")) != nullptr; }));
+  EXPECT_EQ(box->text(), "Delete \u201CBackup\u201D?");
+  EXPECT_EQ(box->informativeText(), "This can't be undone.");
+  button(*box, "Cancel")->click();
+  EXPECT_EQ(model->macros().size(), 2U);
+
+  QTest::keyClick(&list, Qt::Key_Delete);
+  ASSERT_TRUE(until([&] { return (box = openBox("delete-confirmation")) != nullptr; }));
+  button(*box, "Delete")->click();
+  ASSERT_EQ(model->macros().size(), 1U);
+  EXPECT_EQ(model->editor().selection(), (SidebarItem{.kind = SidebarItem::Kind::macro, .macro = other.id}));
+}
+
+TEST_F(MainWindow, TheRowMenuDuplicatesAndTheNewFolderPromptFilesTheMacro) {
+  const Macro a = named("A");
+  MainWindowView& view = show({a});
+  QMenu* menu = macroRowMenu(*model, a, model->now(), {}, &view);
+  for (QAction* action : menu->actions()) {
+    if (action->text() == "Duplicate") action->trigger();
+  }
+  ASSERT_EQ(model->macros().size(), 2U);
+  EXPECT_EQ(model->macros().back().name, "A Copy");
+  delete menu;
+
+  view.sidebar().nameNewFolder(a.id);
+  QDialog* prompt = nullptr;
+  ASSERT_TRUE(until([&] { return (prompt = shownChild<QDialog>(view, "new-folder-prompt")) != nullptr; }));
+  QTest::keyClicks(prompt->findChild<QLineEdit*>("new-folder-name"), "  Work \t");
+  for (QPushButton* create : prompt->findChildren<QPushButton*>()) {
+    if (create->text() == "Create") create->click();
+  }
+  EXPECT_EQ(model->macros().front().folder, "Work");
+
+  view.sidebar().nameNewFolder(a.id);
+  ASSERT_TRUE(until([&] { return (prompt = shownChild<QDialog>(view, "new-folder-prompt")) != nullptr; }));
+  QTest::keyClicks(prompt->findChild<QLineEdit*>("new-folder-name"), "   ");
+  for (QPushButton* create : prompt->findChildren<QPushButton*>()) {
+    if (create->text() == "Create") create->click();
+  }
+  EXPECT_EQ(model->macros().front().folder, "Work");
+}
+
+TEST_F(MainWindow, OneAlertShowsEveryProblemAndOKEmptiesThem) {
+  show({named("A")});
+  model->offerImport(support / "missing-one.brindlet");
+  model->offerImport(support / "missing-two.brindlet");
+  ASSERT_EQ(model->loadErrors().size(), 2U);
+  QMessageBox* alert = nullptr;
+  ASSERT_TRUE(until([&] { return (alert = openBox("problems-alert")) != nullptr; }));
+  EXPECT_EQ(alert->text(), "Some things need attention");
+  EXPECT_EQ(alert->informativeText().count('\n'), 1);
+  alert->button(QMessageBox::Ok)->click();
+  EXPECT_TRUE(model->loadErrors().empty());
+  settle();
+  EXPECT_EQ(openBox("problems-alert"), nullptr);
+}
+
+TEST_F(MainWindow, ADragLetGoOutsideTheListsEndsAndOtherTextIsRefused) {
+  const Macro a = named("A");
+  MainWindowView& view = show({a});
+  QMimeData text;
+  text.setText("hello");
+  QDragEnterEvent refused(QPoint(5, 5), Qt::MoveAction, &text, Qt::LeftButton, {});
+  QApplication::sendEvent(&view, &refused);
+  EXPECT_FALSE(refused.isAccepted());
+
+  model->editor().beginDrag(a.id);
+  QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &text, Qt::LeftButton, {});
+  QApplication::sendEvent(&view, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &text, Qt::LeftButton, {});
+  QApplication::sendEvent(&view, &drop);
+  EXPECT_EQ(model->editor().draggingMacro(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace brindlet
