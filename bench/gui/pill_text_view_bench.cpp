@@ -2,9 +2,7 @@
 // it (raw text to pills in the document, laid out) and reading it back (walking the document).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
-#include <cstdlib>
 
 #include "gui/fields/pill_text_view.h"
 #include "support/long_pill_text.h"
@@ -53,12 +51,3 @@ BENCHMARK(readRaw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brindlet
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
