@@ -2,8 +2,6 @@
 // it (raw text to pills in the document, laid out) and reading it back (walking the document).
 #include <benchmark/benchmark.h>
 
-
-
 #include "gui/fields/pill_text_view.h"
 #include "support/long_pill_text.h"
 
