@@ -10,12 +10,15 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <QLabel>
 
 #include "app/app_fixture.h"
 #include "core/main_window/sidebar_model.h"
 #include "gui/main_window/macro_row_menu.h"
 #include "gui/main_window/main_window_view.h"
 #include "gui/main_window/sidebar_list.h"
+#include "gui/main_window/sidebar_row_delegate.h"
 #include "gui/main_window/sidebar_view.h"
 #include "gui/gui_application.h"
 
@@ -203,6 +206,96 @@ TEST_F(MainWindow, ADragLetGoOutsideTheListsEndsAndOtherTextIsRefused) {
   QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &text, Qt::LeftButton, {});
   QApplication::sendEvent(&view, &drop);
   EXPECT_EQ(model->editor().draggingMacro(), std::nullopt);
+}
+
+TEST_F(MainWindow, RowsMoveLiveUnderADragWhileNoSearchIsInEffect) {
+  const Macro a = named("A");
+  const Macro b = named("B");
+  const Macro c = named("C", "Work");
+  MainWindowView& view = show({a, b, c});
+  SidebarList& list = view.sidebar().list();
+  const SidebarModel& rows = view.sidebar().listModel();
+  auto names = [&] {
+    std::string text;
+    for (const Macro& macro : model->macros()) text += macro.name + "/" + macro.folder + " ";
+    return text;
+  };
+  QMimeData text;
+  text.setText(QString::fromStdString(a.id.string()));
+  // The first event of a drag over the list enters it; later ones move over it.
+  auto dragOver = [&](const QModelIndex& index, bool entering) {
+    const QPoint at = list.visualRect(index).center();
+    if (entering) {
+      QDragEnterEvent enter(at, Qt::MoveAction, &text, Qt::LeftButton, {});
+      QApplication::sendEvent(list.viewport(), &enter);
+      return enter.isAccepted();
+    }
+    QDragMoveEvent move(at, Qt::MoveAction, &text, Qt::LeftButton, {});
+    QApplication::sendEvent(list.viewport(), &move);
+    return move.isAccepted();
+  };
+
+  model->editor().beginDrag(a.id);
+  EXPECT_TRUE(dragOver(rows.indexOf({.kind = SidebarItem::Kind::macro, .macro = b.id}), true));
+  EXPECT_EQ(names(), "B/ A/ C/Work ");
+  now += std::chrono::seconds(1);
+  // Onto the folder's heading: first in the folder.
+  EXPECT_TRUE(dragOver(rows.indexOf({.kind = SidebarItem::Kind::macro, .macro = c.id}).parent(), false));
+  EXPECT_EQ(names(), "B/ A/Work C/Work ");
+  model->editor().endDrag();
+
+  // While searching no row or heading takes the drag (the window does, to end it) and nothing
+  // moves.
+  view.findChild<QLineEdit*>("sidebar-search")->setText("b");
+  now += std::chrono::seconds(1);
+  model->editor().beginDrag(b.id);
+  dragOver(rows.indexOf({.kind = SidebarItem::Kind::macro, .macro = b.id}).parent(), true);
+  EXPECT_EQ(names(), "B/ A/Work C/Work ");
+}
+
+TEST_F(MainWindow, TimerRowsTickWhileShownAndTheirButtonStopsThem) {
+  Macro brew = named("Brew");
+  Step timer;
+  timer.type = "startTimer";
+  timer.name = "timer1";
+  timer.params = {{"name", Value("Tea")}, {"amount", Value(5)}, {"unit", Value("minutes")}};
+  brew.actions = {timer};
+  MainWindowView& view = show({brew});
+  SidebarList& list = view.sidebar().list();
+  EXPECT_FALSE(list.isTicking());
+  model->run(brew.id);
+  ASSERT_TRUE(until([&] { return !model->timers().empty(); }));
+  ASSERT_TRUE(until([&] { return list.isTicking(); }));
+  const QModelIndex row = view.sidebar().listModel().timerRows().front();
+  EXPECT_EQ(row.data().toString(), "Tea");
+  EXPECT_EQ(row.parent().data().toString(), "Timers");
+
+  view.hide();
+  EXPECT_FALSE(list.isTicking());
+  view.show();
+  EXPECT_TRUE(list.isTicking());
+
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, SidebarRowDelegate::stopButton(list.visualRect(row)).center());
+  EXPECT_TRUE(until([&] { return model->timers().empty(); }));
+  EXPECT_TRUE(until([&] { return !list.isTicking(); }));
+}
+
+TEST_F(MainWindow, TheStatusButtonOpensTheSettingsOnItsPage) {
+  saveInOrder({named("A")});
+  AppModel& app = start();
+  app.setShowOnboarding(false);
+  std::vector<std::string> opened;
+  MainWindowView view(app, HostedViews{.openSettings = [&](const std::string& tab) { opened.push_back(tab); }});
+  view.show();
+  auto* status = view.findChild<QToolButton*>("sidebar-status-button");
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text(), "Settings");
+  status->click();
+  EXPECT_EQ(opened, std::vector<std::string>{"general"});
+  auto* paused = view.findChild<QLabel*>("sidebar-paused");
+  EXPECT_FALSE(paused->isVisible());
+  app.setPaused(true);
+  EXPECT_TRUE(paused->isVisible());
 }
 
 }  // namespace
