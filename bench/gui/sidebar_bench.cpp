@@ -6,19 +6,13 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include <asio/executor_work_guard.hpp>
-#include <asio/io_context.hpp>
 #include <fstream>
-#include <memory>
 #include <string>
-#include <thread>
 
-#include "bus/fake_bus.h"
-#include "core/app_model.h"
-#include "core/main_thread_executor.h"
 #include "gui/main_window/main_window_view.h"
 #include "gui/main_window/sidebar_list.h"
 #include "gui/main_window/sidebar_view.h"
+#include "gui/snapshot/preview_session.h"
 
 namespace brindlet {
 namespace {
@@ -34,34 +28,8 @@ std::vector<Macro> thousandMacros() {
   return macros;
 }
 
-// A preview application object on this thread's event loop, its services on a thread of their own.
-class Preview {
- public:
-  Preview() : work_(asio::make_work_guard(io_)), thread_([this] { io_.run(); }) {
-    model = std::make_unique<AppModel>(
-        MainThreadExecutor(QCoreApplication::instance(), io_),
-        [this](ApplicationCallbacks callbacks) {
-          return Composition::assemblePreview(io_.get_executor(), std::make_shared<FakeBus>(), callbacks, nullptr);
-        },
-        AppModel::Preview{thousandMacros()});
-  }
-  ~Preview() {
-    model.reset();
-    work_.reset();
-    io_.stop();
-    thread_.join();
-  }
-
-  std::unique_ptr<AppModel> model;
-
- private:
-  asio::io_context io_;
-  asio::executor_work_guard<asio::io_context::executor_type> work_;
-  std::thread thread_;
-};
-
-Preview& preview() {
-  static Preview shared;
+PreviewSession& preview() {
+  static PreviewSession shared(thousandMacros());
   return shared;
 }
 
@@ -75,7 +43,7 @@ double residentMiB() {
 }
 
 void BuildSidebar(benchmark::State& state) {
-  AppModel& app = *preview().model;
+  AppModel& app = preview().model();
   for (auto _ : state) {
     SidebarView sidebar(app, {});
     sidebar.resize(260, 700);
@@ -89,7 +57,7 @@ BENCHMARK(BuildSidebar)->Unit(benchmark::kMillisecond);
 // Typing the second character of a query that keeps about a tenth of the rows, then the first
 // again (a deletion): each a keystroke to the laid-out list.
 void SearchKeystroke(benchmark::State& state) {
-  AppModel& app = *preview().model;
+  AppModel& app = preview().model();
   SidebarView sidebar(app, {});
   sidebar.resize(260, 700);
   sidebar.show();
@@ -104,7 +72,7 @@ void SearchKeystroke(benchmark::State& state) {
 BENCHMARK(SearchKeystroke)->Unit(benchmark::kMillisecond);
 
 void MainWindowMemory(benchmark::State& state) {
-  AppModel& app = *preview().model;
+  AppModel& app = preview().model();
   MainWindowView window(app, {});
   window.resize(1120, 740);
   window.show();

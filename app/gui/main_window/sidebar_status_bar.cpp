@@ -1,5 +1,6 @@
 #include "gui/main_window/sidebar_status_bar.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,11 @@ QIcon symbolIcon(std::string_view name, const QColor& tint) { return QIcon(Theme
 
 SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std::string& tab)> openSettings,
                                    QWidget* parent)
-    : QWidget(parent), model_(model), status_(new QToolButton(this)), paused_(new QLabel(this)) {
+    : QWidget(parent),
+      model_(model),
+      status_(new QToolButton(this)),
+      feedback_(new QToolButton(this)),
+      paused_(new QLabel(this)) {
   setObjectName(QStringLiteral("sidebar-status-bar"));
   setAutoFillBackground(true);
   auto* column = new QVBoxLayout(this);
@@ -46,15 +51,12 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
   row->addWidget(status_);
   row->addStretch(1);
 
-  auto* feedback = new QToolButton(this);
-  feedback->setObjectName(QStringLiteral("sidebar-feedback"));
-  feedback->setAutoRaise(true);
-  feedback->setToolTip(QStringLiteral("Send feedback"));
-  feedback->setAccessibleName(QStringLiteral("Send feedback"));
-  feedback->setIcon(symbolIcon("bubble.left.and.text.bubble.right",
-                               Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this))));
-  connect(feedback, &QToolButton::clicked, this, [this] { model_.editor().setShowFeedback(true); });
-  row->addWidget(feedback);
+  feedback_->setObjectName(QStringLiteral("sidebar-feedback"));
+  feedback_->setAutoRaise(true);
+  feedback_->setToolTip(QStringLiteral("Send feedback"));
+  feedback_->setAccessibleName(QStringLiteral("Send feedback"));
+  connect(feedback_, &QToolButton::clicked, this, [this] { model_.editor().setShowFeedback(true); });
+  row->addWidget(feedback_);
 
   paused_->setObjectName(QStringLiteral("sidebar-paused"));
   paused_->setFont(Theme::font(Theme::TextStyle::caption));
@@ -70,8 +72,14 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
   refresh();
 }
 
+void SidebarStatusBar::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) refresh();
+}
+
 void SidebarStatusBar::refresh() {
   const Theme::Appearance appearance = Theme::appearanceOf(*this);
+  feedback_->setIcon(symbolIcon("bubble.left.and.text.bubble.right", Theme::color(Theme::Semantic::secondaryText, appearance)));
   const auto button = SidebarRules::statusButton(model_.missingPermissionCount(), model_.paymentProblemCount());
   tab_ = button.settingsTab;
   const QColor tint = button.warning ? Theme::color(Theme::ThemeColor::orange, appearance)
@@ -80,16 +88,14 @@ void SidebarStatusBar::refresh() {
   status_->setAccessibleName(status_->text());
   status_->setIcon(symbolIcon(button.symbol, tint));
   status_->setToolTip(QString::fromStdString(button.help));
-  QPalette palette = status_->palette();
-  palette.setColor(QPalette::ButtonText, button.warning ? tint : Theme::color(Theme::Semantic::primaryText, appearance));
+  // A warning is written in orange; otherwise the button keeps the window's colours.
+  QPalette palette = this->palette();
+  if (button.warning) palette.setColor(QPalette::ButtonText, tint);
   status_->setPalette(palette);
 
   // The symbol and the word, in orange: a fixed text of our own, so rich text is safe here.
   const QColor orange = Theme::color(Theme::ThemeColor::orange, appearance);
   paused_->setText(QStringLiteral("<span style=\"color:%1\">\u23F8 Paused</span>").arg(orange.name()));
-  QPalette pausedPalette = paused_->palette();
-  pausedPalette.setColor(QPalette::WindowText, orange);
-  paused_->setPalette(pausedPalette);
   paused_->setVisible(model_.isPaused());
 }
 

@@ -21,11 +21,16 @@ class SidebarStatusBar final : public QWidget {
   SidebarStatusBar(AppModel& model, std::function<void(const std::string& tab)> openSettings,
                    QWidget* parent = nullptr);
 
+ protected:
+  // A new appearance redraws the symbols in its colours.
+  void changeEvent(QEvent* event) override;
+
  private:
   void refresh();
 
   AppModel& model_;
   QToolButton* status_;
+  QToolButton* feedback_;
   QLabel* paused_;
   std::string tab_;
 };

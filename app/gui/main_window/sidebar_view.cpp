@@ -1,5 +1,6 @@
 #include "gui/main_window/sidebar_view.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@ SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& 
       model_(model),
       listModel_(new SidebarModel(model, this)),
       search_(new QLineEdit(this)),
+      newMacro_(new QToolButton(this)),
       list_(new SidebarList(*listModel_, this)) {
   setObjectName(QStringLiteral("sidebar"));
   auto* column = new QVBoxLayout(this);
@@ -35,15 +37,12 @@ SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& 
   search_->setAccessibleName(QStringLiteral("Search macros"));
   search_->setClearButtonEnabled(true);
   top->addWidget(search_, 1);
-  auto* newMacro = new QToolButton(this);
-  newMacro->setObjectName(QStringLiteral("sidebar-new-macro"));
-  newMacro->setAutoRaise(true);
-  newMacro->setAccessibleName(QStringLiteral("New Macro"));
-  newMacro->setToolTip(QStringLiteral("New macro (Ctrl+N)"));
-  newMacro->setIcon(QIcon(Theme::symbol("plus", Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this)),
-                                        16, 2.0)));
-  connect(newMacro, &QToolButton::clicked, this, [this] { model_.editor().setShowNewMacro(true); });
-  top->addWidget(newMacro);
+  newMacro_->setObjectName(QStringLiteral("sidebar-new-macro"));
+  newMacro_->setAutoRaise(true);
+  newMacro_->setAccessibleName(QStringLiteral("New Macro"));
+  newMacro_->setToolTip(QStringLiteral("New macro (Ctrl+N)"));
+  connect(newMacro_, &QToolButton::clicked, this, [this] { model_.editor().setShowNewMacro(true); });
+  top->addWidget(newMacro_);
   column->addLayout(top);
   column->addWidget(list_, 1);
   column->addWidget(new SidebarStatusBar(model, std::move(openSettings), this));
@@ -59,6 +58,17 @@ SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& 
   connect(list_, &QWidget::customContextMenuRequested, this, &SidebarView::openRowMenu);
   connect(list_, &SidebarList::deleteRequested, this, &SidebarView::deleteSelected);
   showSelection();
+  drawSymbols();
+}
+
+void SidebarView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) drawSymbols();
+}
+
+void SidebarView::drawSymbols() {
+  const QColor ink = Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this));
+  newMacro_->setIcon(QIcon(Theme::symbol("plus", ink, 16, 2.0)));
 }
 
 void SidebarView::showSelection() {

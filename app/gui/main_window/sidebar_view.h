@@ -8,6 +8,7 @@
 #include <string>
 
 class QLineEdit;
+class QToolButton;
 
 namespace brindlet {
 
@@ -28,7 +29,12 @@ class SidebarView final : public QWidget {
   void confirmDelete(const Macro& macro);
   void nameNewFolder(const Uuid& macroID);
 
+ protected:
+  // A new appearance redraws the symbols in its colours.
+  void changeEvent(QEvent* event) override;
+
  private:
+  void drawSymbols();
   void showSelection();
   void takeSelection();
   void openRowMenu(QPoint position);
@@ -37,6 +43,7 @@ class SidebarView final : public QWidget {
   AppModel& model_;
   SidebarModel* listModel_;
   QLineEdit* search_;
+  QToolButton* newMacro_;
   SidebarList* list_;
   bool showingSelection_ = false;
 };
