@@ -5,6 +5,7 @@
 
 #include "bus/fake_bus.h"
 #include "core/main_thread_executor.h"
+#include "templates/macro_template.h"
 
 namespace brindlet {
 
@@ -25,6 +26,13 @@ PreviewSession::~PreviewSession() {
   thread_.join();
 }
 
+Macro exampleMacro(std::string_view id) {
+  for (const MacroTemplate& entry : MacroTemplate::all()) {
+    if (entry.id == id) return entry.build();
+  }
+  return MacroTemplate::blank().build();
+}
+
 PreviewScene::PreviewScene(std::vector<Macro> macros, QSize size)
     : session_(std::make_unique<PreviewSession>(std::move(macros))) {
   setFixedSize(size);
@@ -36,6 +44,6 @@ PreviewScene::~PreviewScene() {
   for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
 }
 
-void PreviewScene::show(QWidget* view) { layout()->addWidget(view); }
+void PreviewScene::setView(QWidget* view) { layout()->addWidget(view); }
 
 }  // namespace brindlet

@@ -7,6 +7,7 @@
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,9 @@ class PreviewSession {
   std::unique_ptr<AppModel> model_;
 };
 
+// The gallery's example of that id, freshly built (the blank one when no example has it).
+Macro exampleMacro(std::string_view id);
+
 // A scene's widget over its own preview: the view it shows goes away before the preview does.
 class PreviewScene final : public QWidget {
  public:
@@ -37,8 +41,8 @@ class PreviewScene final : public QWidget {
   ~PreviewScene() override;
 
   AppModel& model() { return session_->model(); }
-  // The scene's view, filling it.
-  void show(QWidget* view);
+  // The view it shows, filling it.
+  void setView(QWidget* view);
 
  private:
   std::unique_ptr<PreviewSession> session_;

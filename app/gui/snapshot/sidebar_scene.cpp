@@ -13,24 +13,17 @@ namespace {
 
 constexpr QSize size{1000, 640};
 
-Macro example(std::string_view id) {
-  for (const MacroTemplate& entry : MacroTemplate::all()) {
-    if (entry.id == id) return entry.build();
-  }
-  return MacroTemplate::blank().build();
-}
-
 // The failure alert, the two samples (hello pinned), a shortcut and a timed macro in "Work"
 // (the timed one snoozed for an hour), and an agent's macro in "AI".
 std::vector<Macro> macros(Timestamp now) {
   Macro hello = Samples::hello();
   hello.isPinned = true;
-  Macro hotkey = example("hotkey");
+  Macro hotkey = exampleMacro("hotkey");
   hotkey.folder = "Work";
-  Macro time = example("time");
+  Macro time = exampleMacro("time");
   time.folder = "Work";
   time.snoozedUntil = now + std::chrono::seconds(3600);
-  Macro agent = example("claudeNeeds");
+  Macro agent = exampleMacro("claudeNeeds");
   agent.folder = "AI";
   return {MacroTemplate::failureAlert().build(), hello, Samples::diskSpace(), hotkey, time, agent};
 }
@@ -40,7 +33,7 @@ std::vector<Macro> macros(Timestamp now) {
 Snapshot::Scene sidebar() {
   return {.name = "sidebar", .pathArgument = 1, .size = size, .make = [](const std::vector<std::string>&) {
             auto scene = std::make_unique<PreviewScene>(macros(std::chrono::system_clock::now()), size);
-            scene->show(new MainWindowView(scene->model(), {}, scene.get()));
+            scene->setView(new MainWindowView(scene->model(), {}, scene.get()));
             return std::unique_ptr<QWidget>(std::move(scene));
           }};
 }
