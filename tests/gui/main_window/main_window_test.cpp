@@ -14,6 +14,8 @@
 #include <QLabel>
 
 #include "app/app_fixture.h"
+#include "base/atomic_file.h"
+#include "exchange/macro_exchange.h"
 #include "core/main_window/sidebar_model.h"
 #include "gui/main_window/macro_row_menu.h"
 #include "gui/main_window/main_window_view.h"
@@ -251,6 +253,31 @@ TEST_F(MainWindow, RowsMoveLiveUnderADragWhileNoSearchIsInEffect) {
   model->editor().beginDrag(b.id);
   dragOver(rows.indexOf({.kind = SidebarItem::Kind::macro, .macro = b.id}).parent(), true);
   EXPECT_EQ(names(), "B/ A/Work C/Work ");
+}
+
+TEST_F(MainWindow, AnExchangeFileDroppedOnTheListIsOfferedAndOtherFilesAreRefused) {
+  const Macro shared = named("Shared");
+  MainWindowView& view = show({named("A")});
+  AtomicFile::write(support / "share.brindlet", MacroExchange::exportMacro(shared));
+  SidebarList& list = view.sidebar().list();
+  auto drop = [&](const std::vector<std::filesystem::path>& files) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const auto& file : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    mime.setUrls(urls);
+    const QPoint at = list.viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(list.viewport(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(list.viewport(), &dropped);
+    return dropped.isAccepted();
+  };
+  EXPECT_FALSE(drop({support / "notes.txt"}));
+  EXPECT_FALSE(model->pendingImport());
+  EXPECT_TRUE(drop({support / "notes.txt", support / "share.brindlet"}));
+  ASSERT_TRUE(until([&] { return model->pendingImport().has_value(); }));
+  EXPECT_EQ(model->pendingImport()->macro.name, "Shared");
 }
 
 TEST_F(MainWindow, TimerRowsTickWhileShownAndTheirButtonStopsThem) {
