@@ -1,6 +1,6 @@
 #pragma once
 // What a macro row and a timer row say: the macro's one status mark, its spoken state and the
-// snooze's tooltip; the timer's countdown, tooltip and stop button's label.
+// snooze's tooltip; the timer's countdown and tooltips.
 #include <string>
 
 #include "base/time.h"
@@ -29,6 +29,7 @@ std::string spokenState(const Macro& macro, Timestamp now, const TimeZone& zone)
 std::string countdown(const RunningTimer& timer, Timestamp now);
 // The timer's line, and who started it.
 std::string timerTooltip(const RunningTimer& timer, Timestamp now);
-std::string stopLabel(const RunningTimer& timer);
+// The stop button's tooltip.
+inline constexpr const char* stopTooltip = "Stop this timer. Nothing is triggered.";
 
 }  // namespace brindlet::RowState

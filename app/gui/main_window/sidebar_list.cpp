@@ -4,10 +4,12 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <filesystem>
 #include <vector>
 
+#include "core/main_window/row_state.h"
 #include "core/main_window/sidebar_model.h"
 #include "core/main_window/sidebar_rules.h"
 #include "gui/kit/reordering.h"
@@ -161,6 +163,18 @@ void SidebarList::mousePressEvent(QMouseEvent* event) {
     }
   }
   QTreeView::mousePressEvent(event);
+}
+
+bool SidebarList::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+    const QModelIndex index = indexAt(at);
+    if (model_.timer(index) != nullptr && SidebarRowDelegate::stopButton(visualRect(index)).contains(at)) {
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromLatin1(RowState::stopTooltip), this);
+      return true;
+    }
+  }
+  return QTreeView::viewportEvent(event);
 }
 
 void SidebarList::keyPressEvent(QKeyEvent* event) {

@@ -184,7 +184,6 @@ TEST(RowState, TimerCountdownAndTooltip) {
   EXPECT_EQ(RowState::timerTooltip(timer, now).find("Started by"), std::string::npos);
   timer.startedBy = "Morning";
   EXPECT_TRUE(RowState::timerTooltip(timer, now).ends_with(". Started by Morning."));
-  EXPECT_EQ(RowState::stopLabel(timer), "Stop the timer Tea");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QLabel>
 
 #include "app/app_fixture.h"
@@ -302,7 +303,11 @@ TEST_F(MainWindow, TimerRowsTickWhileShownAndTheirButtonStopsThem) {
   view.show();
   EXPECT_TRUE(list.isTicking());
 
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, SidebarRowDelegate::stopButton(list.visualRect(row)).center());
+  const QPoint stop = SidebarRowDelegate::stopButton(list.visualRect(row)).center();
+  QHelpEvent tip(QEvent::ToolTip, stop, list.viewport()->mapToGlobal(stop));
+  QApplication::sendEvent(list.viewport(), &tip);
+  EXPECT_EQ(QToolTip::text(), "Stop this timer. Nothing is triggered.");
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, stop);
   EXPECT_TRUE(until([&] { return model->timers().empty(); }));
   EXPECT_TRUE(until([&] { return !list.isTicking(); }));
 }
