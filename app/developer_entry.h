@@ -16,4 +16,10 @@ using DrawSnapshot = int(const char* const* arguments, int count);
 
 inline constexpr const char* snapshotSymbol = "brindletSnapshot";
 
+// Runs `demo` with the arguments after its word: opens its window on the display and gives the
+// exit status once the application quits.
+using OpenDemo = int(const char* const* arguments, int count);
+
+inline constexpr const char* demoSymbol = "brindletDemo";
+
 }  // namespace brindlet

@@ -46,8 +46,14 @@ int demo(const std::vector<std::string>& arguments) {
     writeLine(stdout, "Usage: " + std::string(AppInfo::name) + " demo <folder of app icons> [dark]");
     return 64;
   }
-  writeLine(stdout, "Couldn't open the demo: its window isn't part of this build.");
-  return 70;
+  std::vector<const char*> texts;
+  for (const auto& argument : arguments) texts.push_back(argument.c_str());
+  try {
+    return moduleEntry<OpenDemo>(demoSymbol)(texts.data(), static_cast<int>(texts.size()));
+  } catch (const BrindletError& error) {
+    writeLine(stdout, std::string("Couldn't open the demo: ") + error.what());
+    return 1;
+  }
 }
 
 int snapshot(const std::vector<std::string>& arguments) {

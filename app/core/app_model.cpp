@@ -185,6 +185,11 @@ void AppModel::addLoadError(std::string text) {
   Q_EMIT loadErrorsChanged();
 }
 
+void AppModel::dismissLoadErrors() {
+  if (loadErrors_.empty()) return;
+  publish(loadErrors_, {}, &AppModel::loadErrorsChanged);
+}
+
 void AppModel::attendActivatedApp(const TriggerEvent& event) {
   const auto app = event.payload().find("bundleID");
   if (app == event.payload().end()) return;

@@ -75,6 +75,8 @@ class AppModel final : public QObject {
   ~AppModel() override;
 
   bool isPreview() const { return isPreview_; }
+  // The application's clock (the tests set it).
+  Timestamp now() const { return services_.now(); }
   // A preview's sample plugins: the built-in manifests, then an example plugin announced by an
   // app, all in the catalogue.
   void previewPlugins();
@@ -94,6 +96,8 @@ class AppModel final : public QObject {
   // Every assignment reaches the engine, also one that changes nothing.
   void setPaused(bool paused);
   const std::vector<std::string>& loadErrors() const { return loadErrors_; }
+  // The person has read the problems: the list is emptied.
+  void dismissLoadErrors();
   bool showOnboarding() const { return showOnboarding_; }
   const std::set<Uuid>& hotkeyConflicts() const { return hotkeyConflicts_; }
   const Registry& registry() const { return registry_; }

@@ -11,6 +11,7 @@
 
 #include "developer_entry.h"
 #include "gui/mark/mark.h"
+#include "gui/snapshot/demo_window.h"
 #include "gui/snapshot/snapshot.h"
 
 extern "C" __attribute__((visibility("default"))) bool brindletWriteIconSet(const char* folder, char* message,
@@ -44,4 +45,16 @@ extern "C" __attribute__((visibility("default"))) int brindletSnapshot(const cha
                             QCoreApplication::exit(status);
                           });
   return ended ? *ended : QApplication::exec();
+}
+
+// On the person's display: the window stays until the application is quit.
+extern "C" __attribute__((visibility("default"))) int brindletDemo(const char* const* arguments, int count) {
+  int argc = 1;
+  char name[] = "brindlet";
+  char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+  const auto window = brindlet::Demo::open(std::vector<std::string>(arguments, arguments + count));
+  std::printf("window %llu\n", static_cast<unsigned long long>(window->winId()));
+  std::fflush(stdout);
+  return QApplication::exec();
 }

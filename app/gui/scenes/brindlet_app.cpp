@@ -9,6 +9,9 @@
 #include "console/output.h"
 #include "gui/settings/file_manager.h"
 #include "gui/settings/general_page.h"
+#include "gui/main_window/activity_view.h"
+#include "gui/main_window/globals_view.h"
+#include "gui/main_window/main_window_view.h"
 
 namespace brindlet {
 
@@ -79,8 +82,19 @@ void BrindletApp::showEditor() {
         .changelog = changelog});
     // Changes of the macro list are recorded on the window's undo stack from now on.
     model_.setUndoStack(&editor_->undoStack());
+    editor_->setCentralWidget(new MainWindowView(model_, hostedViews(), editor_.get()));
   }
   bringForward(*editor_);
+}
+
+HostedViews BrindletApp::hostedViews() {
+  return {.activity = [](AppModel& app, QWidget* parent) { return new ActivityView(app, parent); },
+          .variables = [](AppModel& app, QWidget* parent) { return new GlobalsView(app, parent); },
+          .openSettings =
+              [this](const std::string& tab) {
+                defaults_->set("settingsTab", Value(tab));
+                showSettings();
+              }};
 }
 
 void BrindletApp::showSettings() {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/app_model.h"
+#include "gui/main_window/hosted_views.h"
 #include "gui/theme/appearance_follower.h"
 #include "gui/tray/tray.h"
 #include "gui/windows/editor_window.h"
@@ -36,6 +37,8 @@ class BrindletApp final : public QObject {
   // The first window starts following the person's appearance choice and the desktop's
   // preferences; until then nothing is drawn that needs it.
   void followAppearance();
+  // What the main window shows of the other windows and sheets.
+  HostedViews hostedViews();
 
   QWidget* makeGeneralPage(QWidget* parent);
 

@@ -5,7 +5,6 @@
 
 #include "base/app_info.h"
 #include "base/relative_time.h"
-#include "stores/timer_text.h"
 
 namespace brindlet::TrayMenu {
 
@@ -34,11 +33,6 @@ Item timerItem(const RunningTimer& timer, Timestamp now) {
 }
 
 }  // namespace
-
-std::string timerLine(const RunningTimer& timer, Timestamp now) {
-  return timer.name + ": " + TimerText::left(timer.remaining(now)) + ", until " +
-         TimeZone::current().format(timer.endsAt, DateStyle::none, DateStyle::shortStyle);
-}
 
 std::vector<Item> build(const State& state, Timestamp now) {
   std::vector<Item> menu;

@@ -8,6 +8,7 @@
 
 #include "agents/agent_activity.h"
 #include "base/time.h"
+#include "core/timer_line.h"
 #include "model/macro.h"
 #include "stores/running_timer.h"
 
@@ -52,8 +53,5 @@ struct State {
 };
 
 std::vector<Item> build(const State& state, Timestamp now);
-
-// A running timer's line: "Tea: 3 min left, until 14:05".
-std::string timerLine(const RunningTimer& timer, Timestamp now);
 
 }  // namespace brindlet::TrayMenu

@@ -28,7 +28,6 @@ EditorWindow::EditorWindow(Commands commands, QWidget* parent) : QMainWindow(par
   setWindowTitle(qtext(AppInfo::name));
   setMinimumSize(minimumWidth, minimumHeight);
   resize(firstWidth, firstHeight);
-  setCentralWidget(new QWidget(this));
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   add(file, QStringLiteral("New Macro"), QKeySequence(QStringLiteral("Ctrl+N")), commands.newMacro);

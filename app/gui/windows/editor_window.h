@@ -1,7 +1,7 @@
 #pragma once
 // The editor window's frame: one window, found by its object name "editor", titled with the
 // application's name, with the main menu's commands and the Edit menu's Undo and Redo on its
-// menu bar. Its content comes with the main window.
+// menu bar. Its content is the main window's view, which the application puts in.
 #include <QMainWindow>
 #include <QUndoStack>
 

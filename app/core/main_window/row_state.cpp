@@ -1,0 +1,46 @@
+#include "core/main_window/row_state.h"
+
+#include "core/snooze.h"
+#include "core/timer_line.h"
+#include "stores/timer_text.h"
+
+namespace brindlet::RowState {
+
+Mark mark(const Macro& macro, const Facts& facts, Timestamp now) {
+  if (facts.running) return Mark::running;
+  if (macro.isSnoozed(now)) return Mark::snoozed;
+  if (macro.isEnabled && facts.hasIssues) return Mark::needsSetup;
+  if (facts.lastRunFailed) return Mark::lastRunFailed;
+  return Mark::none;
+}
+
+std::string markTooltip(Mark mark, const Macro& macro, Timestamp now, const TimeZone& zone) {
+  switch (mark) {
+    case Mark::snoozed:
+      return "Snoozed until " + Snooze::describe(*macro.snoozedUntil, now, zone) + ": its triggers are ignored for now";
+    case Mark::needsSetup:
+      return "Something in this macro needs setting up";
+    case Mark::lastRunFailed:
+      return "Last run failed";
+    case Mark::none:
+    case Mark::running:
+      return {};
+  }
+  return {};
+}
+
+std::string spokenState(const Macro& macro, Timestamp now, const TimeZone& zone) {
+  if (!macro.isEnabled) return "Disabled";
+  if (macro.isSnoozed(now)) return "Snoozed until " + Snooze::describe(*macro.snoozedUntil, now, zone);
+  return {};
+}
+
+std::string countdown(const RunningTimer& timer, Timestamp now) { return TimerText::shortText(timer.remaining(now)); }
+
+std::string timerTooltip(const RunningTimer& timer, Timestamp now) {
+  std::string tip = timerLine(timer, now);
+  if (!timer.startedBy.empty()) tip += ". Started by " + timer.startedBy + ".";
+  return tip;
+}
+
+}  // namespace brindlet::RowState

@@ -1,0 +1,35 @@
+#pragma once
+// What a macro row and a timer row say: the macro's one status mark, its spoken state and the
+// snooze's tooltip; the timer's countdown and tooltips.
+#include <string>
+
+#include "base/time.h"
+#include "model/macro.h"
+#include "stores/running_timer.h"
+
+namespace brindlet::RowState {
+
+enum class Mark { none, running, snoozed, needsSetup, lastRunFailed };
+
+// What the application object knows of the macro's runs and problems.
+struct Facts {
+  bool running = false;
+  bool hasIssues = false;
+  bool lastRunFailed = false;
+};
+
+// The first that holds: running, snoozed, needs setting up (switched on only), last run failed.
+Mark mark(const Macro& macro, const Facts& facts, Timestamp now);
+// The mark's tooltip (empty for none and running).
+std::string markTooltip(Mark mark, const Macro& macro, Timestamp now, const TimeZone& zone);
+// "Disabled", "Snoozed until …", or nothing.
+std::string spokenState(const Macro& macro, Timestamp now, const TimeZone& zone);
+
+// "45s", "1h 5m": the time left, rounded up, never below nothing.
+std::string countdown(const RunningTimer& timer, Timestamp now);
+// The timer's line, and who started it.
+std::string timerTooltip(const RunningTimer& timer, Timestamp now);
+// The stop button's tooltip.
+inline constexpr const char* stopTooltip = "Stop this timer. Nothing is triggered.";
+
+}  // namespace brindlet::RowState

@@ -1,0 +1,85 @@
+#include "gui/main_window/empty_state.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/app_model.h"
+#include "gui/mark/mark.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr int markSide = 56;
+
+QLabel* title(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont font = Theme::font(Theme::TextStyle::body, QFont::Bold);
+  font.setPixelSize(font.pixelSize() * 17 / 13);
+  label->setFont(font);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+QLabel* description(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignCenter);
+  label->setMaximumWidth(360);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*parent)));
+  label->setPalette(palette);
+  return label;
+}
+
+}  // namespace
+
+EmptyState::EmptyState(AppModel& model, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("empty-state"));
+  auto* column = new QVBoxLayout(this);
+  column->addStretch(1);
+  auto* mark = new QLabel(this);
+  mark->setAlignment(Qt::AlignCenter);
+  if (const auto png = Mark::appIconPNG(markSide * 2)) {
+    QPixmap picture;
+    picture.loadFromData(*png, "PNG");
+    picture.setDevicePixelRatio(2.0);
+    mark->setPixmap(picture);
+  }
+  column->addWidget(mark);
+  column->addSpacing(6);
+  column->addWidget(title(QStringLiteral("No Macro Selected"), this));
+  column->addWidget(description(QStringLiteral("A macro is a list of steps that runs when something happens, or when "
+                                               "you pick it from the menu bar."),
+                                this),
+                    0, Qt::AlignHCenter);
+  auto* create = new QPushButton(QStringLiteral("New Macro"), this);
+  create->setObjectName(QStringLiteral("empty-state-new-macro"));
+  create->setDefault(true);
+  connect(create, &QPushButton::clicked, this, [&model] { model.editor().setShowNewMacro(true); });
+  column->addWidget(create, 0, Qt::AlignHCenter);
+  column->addStretch(1);
+}
+
+QWidget* noMacroInspector(QWidget* parent) {
+  auto* face = new QWidget(parent);
+  face->setObjectName(QStringLiteral("inspector-empty"));
+  auto* column = new QVBoxLayout(face);
+  column->addStretch(1);
+  auto* icon = new QLabel(face);
+  icon->setAlignment(Qt::AlignCenter);
+  icon->setPixmap(Theme::symbol("sidebar.trailing", Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*face)),
+                                32, 2.0));
+  column->addWidget(icon);
+  column->addWidget(title(QStringLiteral("No Macro Selected"), face));
+  column->addWidget(description(QStringLiteral("Options are for the macro you're editing."), face), 0, Qt::AlignHCenter);
+  column->addStretch(1);
+  return face;
+}
+
+}  // namespace brindlet

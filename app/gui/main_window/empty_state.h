@@ -1,0 +1,18 @@
+#pragma once
+// The middle of the main window when no macro is being edited: the mark, "No Macro Selected",
+// what a macro is, and "New Macro".
+#include <QWidget>
+
+namespace brindlet {
+
+class AppModel;
+
+class EmptyState final : public QWidget {
+ public:
+  explicit EmptyState(AppModel& model, QWidget* parent = nullptr);
+};
+
+// The inspector's face while no macro is being edited.
+QWidget* noMacroInspector(QWidget* parent);
+
+}  // namespace brindlet

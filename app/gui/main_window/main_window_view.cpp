@@ -1,0 +1,248 @@
+#include "gui/main_window/main_window_view.h"
+
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "core/app_model.h"
+#include "gui/kit/reordering.h"
+#include "gui/main_window/empty_state.h"
+#include "gui/main_window/sidebar_view.h"
+
+namespace brindlet {
+
+namespace {
+
+QWidget* host(QWidget* parent, const char* name) {
+  auto* box = new QWidget(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return box;
+}
+
+// Where no view was handed in: a plain face that names what belongs there.
+QWidget* placeholder(const QString& name, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QStringLiteral("placeholder-") + name);
+  label->setAccessibleName(name);
+  return label;
+}
+
+void replace(QWidget* box, QWidget*& shown, QWidget* next) {
+  if (shown != nullptr) shown->deleteLater();
+  shown = next;
+  box->layout()->addWidget(next);
+}
+
+}  // namespace
+
+MainWindowView::MainWindowView(AppModel& model, HostedViews views, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      views_(std::move(views)),
+      columns_(new QSplitter(Qt::Horizontal, this)),
+      sidebar_(new SidebarView(model, views_.openSettings, columns_)),
+      detailHost_(host(columns_, "detail")),
+      inspectorHost_(host(columns_, "inspector")) {
+  setObjectName(QStringLiteral("main-window"));
+  setAcceptDrops(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(columns_);
+  columns_->setChildrenCollapsible(false);
+  sidebar_->setMinimumWidth(220);
+  sidebar_->setMaximumWidth(340);
+  inspectorHost_->setMinimumWidth(260);
+  inspectorHost_->setMaximumWidth(400);
+  columns_->setStretchFactor(0, 0);
+  columns_->setStretchFactor(1, 1);
+  columns_->setStretchFactor(2, 0);
+  columns_->setSizes({sidebarWidth, 1120 - sidebarWidth - inspectorWidth, inspectorWidth});
+
+  EditorState& editor = model.editor();
+  inspectorHost_->setVisible(editor.showInspector());
+  connect(&editor, &EditorState::showInspectorChanged, this,
+          [this] { inspectorHost_->setVisible(model_.editor().showInspector()); });
+  connect(&editor, &EditorState::selectionChanged, this, &MainWindowView::showDetail);
+  connect(&model, &AppModel::macroListChanged, this, &MainWindowView::showDetail);
+  showDetail();
+
+  connect(&editor, &EditorState::showNewMacroChanged, this, [this] { showSheet(newMacro); });
+  connect(&model, &AppModel::showOnboardingChanged, this, [this] { showSheet(onboarding); });
+  connect(&model, &AppModel::pendingImportChanged, this, [this] { showSheet(importReview); });
+  connect(&editor, &EditorState::showFeedbackChanged, this, [this] { showSheet(feedback); });
+  connect(&editor, &EditorState::showUpdateChanged, this, [this] { showSheet(update); });
+  connect(&model, &AppModel::loadErrorsChanged, this, &MainWindowView::showProblems);
+  // What is already asked for shows once the window does.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        for (int sheet = 0; sheet < sheetCount; ++sheet) showSheet(static_cast<Sheet>(sheet));
+        showProblems();
+      },
+      Qt::QueuedConnection);
+}
+
+std::string MainWindowView::shownKey() const {
+  const auto& selection = model_.editor().selection();
+  if (!selection) return {};
+  switch (selection->kind) {
+    case SidebarItem::Kind::activity:
+      return "activity";
+    case SidebarItem::Kind::variables:
+      return "variables";
+    case SidebarItem::Kind::macro:
+      for (const Macro& macro : model_.macros()) {
+        if (macro.id == selection->macro) return macro.id.string();
+      }
+      return {};
+  }
+  return {};
+}
+
+void MainWindowView::showDetail() {
+  const std::string key = shownKey();
+  if (key == detailKey_) return;
+  detailKey_ = key;
+  QWidget* middle = nullptr;
+  QWidget* options = nullptr;
+  if (key.empty()) {
+    middle = new EmptyState(model_, detailHost_);
+  } else if (key == "activity") {
+    middle = views_.activity ? views_.activity(model_, detailHost_) : placeholder(QStringLiteral("Activity"), detailHost_);
+  } else if (key == "variables") {
+    middle = views_.variables ? views_.variables(model_, detailHost_)
+                              : placeholder(QStringLiteral("Global Variables"), detailHost_);
+  } else {
+    const Uuid id = model_.editor().selection()->macro;
+    middle = views_.editor ? views_.editor(model_, id, detailHost_) : placeholder(QStringLiteral("Editor"), detailHost_);
+    options = views_.inspector ? views_.inspector(model_, id, inspectorHost_)
+                               : placeholder(QStringLiteral("Inspector"), inspectorHost_);
+  }
+  replace(detailHost_, detail_, middle);
+  replace(inspectorHost_, inspector_, options != nullptr ? options : noMacroInspector(inspectorHost_));
+}
+
+void MainWindowView::showSheet(Sheet sheet) {
+  EditorState& editor = model_.editor();
+  bool wanted = false;
+  switch (sheet) {
+    case newMacro:
+      wanted = editor.showNewMacro();
+      break;
+    case onboarding:
+      wanted = model_.showOnboarding();
+      break;
+    case importReview:
+      wanted = model_.pendingImport().has_value();
+      break;
+    case feedback:
+      wanted = editor.showFeedback();
+      break;
+    case update:
+      wanted = editor.showUpdate();
+      break;
+    case sheetCount:
+      return;
+  }
+  QPointer<QDialog>& shown = sheets_[sheet];
+  if (!wanted) {
+    if (shown) shown->close();
+    return;
+  }
+  // A different offer under review gets a fresh sheet.
+  if (shown && sheet == importReview && shown->property("offer").toString().toStdString() != model_.pendingImport()->id.string()) {
+    shown->close();
+  }
+  if (shown || !isVisible()) return;
+  QDialog* dialog = nullptr;
+  switch (sheet) {
+    case newMacro:
+      if (views_.newMacro) dialog = views_.newMacro(model_, window());
+      break;
+    case onboarding:
+      if (views_.onboarding) dialog = views_.onboarding(model_, window());
+      break;
+    case importReview:
+      if (views_.importReview) dialog = views_.importReview(model_, *model_.pendingImport(), window());
+      if (dialog) dialog->setProperty("offer", QString::fromStdString(model_.pendingImport()->id.string()));
+      break;
+    case feedback:
+      if (views_.feedback) dialog = views_.feedback(model_, window());
+      break;
+    case update:
+      if (views_.update) dialog = views_.update(model_, window());
+      break;
+    case sheetCount:
+      break;
+  }
+  if (dialog == nullptr) return;
+  shown = dialog;
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowModality(Qt::WindowModal);
+  // Closing the sheet by any means clears what showed it (a review is answered by the person's
+  // decision, which the review itself hands to the application object).
+  connect(dialog, &QDialog::finished, this, [this, sheet] {
+    switch (sheet) {
+      case newMacro:
+        model_.editor().setShowNewMacro(false);
+        break;
+      case onboarding:
+        model_.setShowOnboarding(false);
+        break;
+      case feedback:
+        model_.editor().setShowFeedback(false);
+        break;
+      case update:
+        model_.editor().setShowUpdate(false);
+        break;
+      case importReview:
+      case sheetCount:
+        break;
+    }
+  });
+  dialog->open();
+}
+
+void MainWindowView::showProblems() {
+  const auto& errors = model_.loadErrors();
+  if (errors.empty()) {
+    if (problems_) problems_->close();
+    return;
+  }
+  QString text;
+  for (const std::string& error : errors) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(error);
+  if (!problems_) {
+    if (!isVisible()) return;
+    problems_ = new QMessageBox(window());
+    problems_->setObjectName(QStringLiteral("problems-alert"));
+    problems_->setAttribute(Qt::WA_DeleteOnClose);
+    problems_->setWindowModality(Qt::WindowModal);
+    problems_->setIcon(QMessageBox::Warning);
+    problems_->setTextFormat(Qt::PlainText);
+    problems_->setWindowTitle(QStringLiteral("Some things need attention"));
+    problems_->setText(QStringLiteral("Some things need attention"));
+    problems_->setStandardButtons(QMessageBox::Ok);
+    // "OK" or any other way of closing it: the problems are read.
+    connect(problems_, &QDialog::finished, this, [this] { model_.dismissLoadErrors(); });
+    problems_->open();
+  }
+  problems_->setInformativeText(text);
+}
+
+bool MainWindowView::handleDrag(QEvent* event) {
+  EditorState& editor = model_.editor();
+  const Reordering::Target anywhere{.accepts = editor.draggingMacro() || editor.draggingStep(),
+                                    .entered = {},
+                                    .dropped = [&editor] { editor.endDrag(); }};
+  return anywhere.handle(event);
+}
+
+void MainWindowView::dragEnterEvent(QDragEnterEvent* event) { handleDrag(event); }
+void MainWindowView::dragMoveEvent(QDragMoveEvent* event) { handleDrag(event); }
+void MainWindowView::dropEvent(QDropEvent* event) { handleDrag(event); }
+
+}  // namespace brindlet

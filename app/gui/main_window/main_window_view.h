@@ -1,0 +1,64 @@
+#pragma once
+// The editor window's content: the sidebar, the middle chosen by the selection (the macro's
+// editor, the activity view, the global variables view, or the empty state), the inspector while
+// it is shown, the sheets (window-modal, each shown while its state says so), the one alert of
+// collected problems, and a drop place over the whole window that ends drags let go outside
+// every list.
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "gui/main_window/hosted_views.h"
+
+class QDialog;
+class QMessageBox;
+class QSplitter;
+
+namespace brindlet {
+
+class AppModel;
+class SidebarView;
+
+class MainWindowView final : public QWidget {
+ public:
+  MainWindowView(AppModel& model, HostedViews views, QWidget* parent = nullptr);
+
+  SidebarView& sidebar() { return *sidebar_; }
+  QWidget* detail() const { return detail_; }
+  QWidget* inspector() const { return inspector_; }
+
+  static constexpr int sidebarWidth = 260;
+  static constexpr int inspectorWidth = 300;
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  enum Sheet { newMacro, onboarding, importReview, feedback, update, sheetCount };
+
+  // What the middle shows: "", "activity", "variables" or the macro's id.
+  std::string shownKey() const;
+  void showDetail();
+  void showSheet(Sheet sheet);
+  void showProblems();
+  bool handleDrag(QEvent* event);
+
+  AppModel& model_;
+  HostedViews views_;
+  QSplitter* columns_;
+  SidebarView* sidebar_;
+  QWidget* detailHost_;
+  QWidget* inspectorHost_;
+  QWidget* detail_ = nullptr;
+  QWidget* inspector_ = nullptr;
+  std::optional<std::string> detailKey_;
+  std::array<QPointer<QDialog>, sheetCount> sheets_{};
+  QPointer<QMessageBox> problems_;
+};
+
+}  // namespace brindlet

@@ -1,0 +1,54 @@
+#pragma once
+// The sidebar's list: the rows under their delegate, dragging a macro row (the list rearranges
+// itself live under the pointer while no search is in effect), exchange files dropped on it,
+// the timers' stop buttons, and the countdowns ticking once a second while a timer row shows.
+#include <QPointer>
+#include <QTimer>
+#include <QTreeView>
+
+#include <optional>
+#include <string>
+
+namespace brindlet {
+
+class SidebarModel;
+class SidebarRowDelegate;
+
+class SidebarList final : public QTreeView {
+  Q_OBJECT
+
+ public:
+  explicit SidebarList(SidebarModel& model, QWidget* parent = nullptr);
+
+  // Whether the countdowns are ticking (a timer row is on screen).
+  bool isTicking() const { return ticker_.isActive(); }
+
+ Q_SIGNALS:
+  // The Delete key, with the list focused.
+  void deleteRequested();
+
+ protected:
+  void startDrag(Qt::DropActions supportedActions) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Answers a drag of text (a macro row) over the row or header under `position`.
+  void reorder(QEvent* event, QPoint position);
+  void updateTicking();
+
+  SidebarModel& model_;
+  SidebarRowDelegate* delegate_;
+  QTimer ticker_;
+  std::optional<std::string> lastEntered_;  // the row or header the drag last entered
+};
+
+}  // namespace brindlet

@@ -1,0 +1,67 @@
+#include "gui/main_window/sidebar_prompts.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/main_window/sidebar_rules.h"
+
+namespace brindlet {
+
+QMessageBox* confirmDelete(AppModel& model, const Macro& macro, QWidget* window) {
+  auto* box = new QMessageBox(window);
+  box->setObjectName(QStringLiteral("delete-confirmation"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::WindowModal);
+  box->setIcon(QMessageBox::Warning);
+  box->setTextFormat(Qt::PlainText);
+  const QString title = QString::fromStdString(SidebarRules::deleteTitle(macro));
+  box->setWindowTitle(title);
+  box->setText(title);
+  box->setInformativeText(QStringLiteral("This can't be undone."));
+  QPushButton* remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+  box->addButton(QMessageBox::Cancel);
+  box->setDefaultButton(QMessageBox::Cancel);
+  QPointer<AppModel> app(&model);
+  QObject::connect(remove, &QPushButton::clicked, box, [app, id = macro.id] {
+    if (app) app->deleteMacro(id);
+  });
+  box->open();
+  return box;
+}
+
+NewFolderPrompt::NewFolderPrompt(AppModel& model, const Uuid& macroID, QWidget* window)
+    : QDialog(window), name_(new QLineEdit(this)) {
+  setObjectName(QStringLiteral("new-folder-prompt"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowModality(Qt::WindowModal);
+  setWindowTitle(QStringLiteral("New Folder"));
+  auto* layout = new QVBoxLayout(this);
+  auto* title = new QLabel(QStringLiteral("New Folder"), this);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  layout->addWidget(title);
+  layout->addWidget(new QLabel(QStringLiteral("The macro moves into it. A folder disappears when its last macro leaves."), this));
+  name_->setObjectName(QStringLiteral("new-folder-name"));
+  name_->setPlaceholderText(QStringLiteral("Name"));
+  name_->setAccessibleName(QStringLiteral("Name"));
+  layout->addWidget(name_);
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* create = buttons->addButton(QStringLiteral("Create"), QDialogButtonBox::AcceptRole);
+  create->setDefault(true);
+  buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QPointer<AppModel> app(&model);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this, app, macroID] {
+    const auto folder = SidebarRules::newFolderName(name_->text().toStdString());
+    if (app && folder) app->update(macroID, [&](Macro& m) { m.folder = *folder; });
+    accept();
+  });
+}
+
+}  // namespace brindlet

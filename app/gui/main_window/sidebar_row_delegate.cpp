@@ -1,0 +1,184 @@
+#include "gui/main_window/sidebar_row_delegate.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "core/main_window/row_state.h"
+#include "core/main_window/sidebar_model.h"
+#include "core/theme/theme_rules.h"
+#include "gui/kit/icon_badge.h"
+#include "gui/kit/run_status_icon.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr int rowBadge = 22;
+constexpr int spacing = 9;
+constexpr int sidePadding = 8;
+constexpr int markSide = 14;
+
+Theme::Appearance appearanceOf(const QStyleOptionViewItem& option) {
+  return option.widget != nullptr ? Theme::appearanceOf(*option.widget) : Theme::Appearance::light;
+}
+
+void drawSymbol(QPainter& painter, const QRect& place, std::string_view name, const QColor& tint) {
+  painter.drawPixmap(place, Theme::symbol(name, tint, place.width(), painter.device()->devicePixelRatioF()));
+}
+
+// A mark at the row's right end; gives the room left for what comes before it.
+int markAt(QPainter& painter, int right, const QRect& row, std::string_view symbol, const QColor& tint) {
+  const QRect place(right - markSide, row.center().y() - markSide / 2, markSide, markSide);
+  drawSymbol(painter, place, symbol, tint);
+  return place.left() - 6;
+}
+
+void drawSelection(QPainter& painter, const QStyleOptionViewItem& option) {
+  if (!(option.state & QStyle::State_Selected)) return;
+  QPainterPath shape;
+  shape.addRoundedRect(QRectF(option.rect.adjusted(4, 1, -4, -1)), Theme::Metrics::rowRadius, Theme::Metrics::rowRadius);
+  painter.fillPath(shape, Theme::faded(option.palette.color(QPalette::Highlight), 0.25));
+}
+
+}  // namespace
+
+SidebarRowDelegate::SidebarRowDelegate(const SidebarModel& model, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model) {}
+
+QSize SidebarRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+  if (model_.kind(index) == SidebarModel::Kind::section) return {0, QFontMetrics(Theme::headingFont()).height() + 14};
+  return {0, rowBadge + 4 + 6};
+}
+
+QRect SidebarRowDelegate::stopButton(const QRect& row) {
+  return {row.right() - sidePadding - 16, row.center().y() - 8, 16, 16};
+}
+
+void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  switch (model_.kind(index)) {
+    case SidebarModel::Kind::section: {
+      painter->setFont(Theme::headingFont());
+      painter->setPen(Theme::color(Theme::Semantic::secondaryText, appearanceOf(option)));
+      painter->drawText(option.rect.adjusted(sidePadding + 2, 6, -sidePadding, -2), Qt::AlignLeft | Qt::AlignBottom,
+                        index.data().toString());
+      break;
+    }
+    case SidebarModel::Kind::macro:
+      paintMacro(*painter, option, index);
+      break;
+    case SidebarModel::Kind::timer:
+      paintTimer(*painter, option, index);
+      break;
+    case SidebarModel::Kind::tool:
+      paintTool(*painter, option, index);
+      break;
+  }
+  painter->restore();
+}
+
+void SidebarRowDelegate::paintMacro(QPainter& painter, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+  const Macro* macro = model_.macro(index);
+  if (macro == nullptr) return;
+  const Theme::Appearance appearance = appearanceOf(option);
+  drawSelection(painter, option);
+  painter.setOpacity((macro->isEnabled ? 1.0 : 0.6) * (dragging_ == macro->id ? 0.35 : 1.0));
+  const QRect row = option.rect.adjusted(sidePadding, 2, -sidePadding, -2);
+  const Theme::Style style = Theme::style(*macro, model_.app().registry());
+  const QColor tint = Theme::color(macro->isEnabled ? style.tint : Theme::ThemeColor::gray, appearance);
+  IconBadge::paint(painter, QPointF(row.left(), row.center().y() - rowBadge / 2.0), rowBadge, style.icon, tint);
+
+  int right = row.right();
+  const Timestamp now = model_.now();
+  switch (RowState::mark(*macro, model_.facts(*macro), now)) {
+    case RowState::Mark::running:
+      right = markAt(painter, right, row, RunStatusIcon::symbol(RunStatus::running),
+                     RunStatusIcon::tint(RunStatus::running, appearance));
+      break;
+    case RowState::Mark::snoozed:
+      right = markAt(painter, right, row, "moon.zzz.fill", Theme::color(Theme::Semantic::secondaryText, appearance));
+      break;
+    case RowState::Mark::needsSetup:
+      right = markAt(painter, right, row, "exclamationmark.triangle.fill",
+                     Theme::color(Theme::ThemeColor::orange, appearance));
+      break;
+    case RowState::Mark::lastRunFailed:
+      right = markAt(painter, right, row, "exclamationmark.circle.fill", Theme::color(Theme::ThemeColor::red, appearance));
+      break;
+    case RowState::Mark::none:
+      break;
+  }
+  if (macro->isPinned) {
+    right = markAt(painter, right, row, "pin.fill", Theme::color(Theme::Semantic::tertiaryText, appearance));
+  }
+  painter.setFont(Theme::font(Theme::TextStyle::body));
+  painter.setPen(Theme::color(Theme::Semantic::primaryText, appearance));
+  const QRect name(row.left() + rowBadge + spacing, row.top(), right - row.left() - rowBadge - spacing, row.height());
+  painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
+                   painter.fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, name.width()));
+}
+
+void SidebarRowDelegate::paintTimer(QPainter& painter, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+  const RunningTimer* timer = model_.timer(index);
+  if (timer == nullptr) return;
+  const Theme::Appearance appearance = appearanceOf(option);
+  const QColor secondary = Theme::color(Theme::Semantic::secondaryText, appearance);
+  const QRect row = option.rect.adjusted(sidePadding, 2, -sidePadding, -2);
+  IconBadge::paint(painter, QPointF(row.left(), row.center().y() - rowBadge / 2.0), rowBadge, "timer",
+                   Theme::color(Theme::ThemeColor::orange, appearance));
+  const QRect stop = stopButton(option.rect);
+  painter.setOpacity((option.state & QStyle::State_MouseOver) ? 1.0 : 0.35);
+  drawSymbol(painter, stop, "xmark.circle.fill", secondary);
+  painter.setOpacity(1.0);
+
+  painter.setFont(Theme::font(Theme::TextStyle::callout, QFont::Normal, true));
+  painter.setPen(secondary);
+  const QString left = QString::fromStdString(RowState::countdown(*timer, model_.now()));
+  const int countdownWidth = painter.fontMetrics().horizontalAdvance(left);
+  const QRect countdown(stop.left() - spacing - countdownWidth, row.top(), countdownWidth, row.height());
+  painter.drawText(countdown, Qt::AlignRight | Qt::AlignVCenter, left);
+
+  painter.setFont(Theme::font(Theme::TextStyle::body));
+  painter.setPen(Theme::color(Theme::Semantic::primaryText, appearance));
+  const QRect name(row.left() + rowBadge + spacing, row.top(), countdown.left() - 4 - row.left() - rowBadge - spacing,
+                   row.height());
+  painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
+                   painter.fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, name.width()));
+}
+
+void SidebarRowDelegate::paintTool(QPainter& painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const {
+  const Theme::Appearance appearance = appearanceOf(option);
+  drawSelection(painter, option);
+  const QRect row = option.rect.adjusted(sidePadding, 2, -sidePadding, -2);
+  const bool activity = model_.item(index)->kind == SidebarItem::Kind::activity;
+  const QRect icon(row.left() + 3, row.center().y() - 8, 16, 16);
+  drawSymbol(painter, icon, activity ? "list.bullet.rectangle" : "globe", option.palette.color(QPalette::Highlight));
+  int right = row.right();
+  const int failed = activity ? model_.failedRuns() : 0;
+  painter.setFont(Theme::font(Theme::TextStyle::caption));
+  if (failed > 0) {
+    const QString count = QString::number(failed);
+    const int width = std::max(20, painter.fontMetrics().horizontalAdvance(count) + 10);
+    const QRect badge(right - width, row.center().y() - 9, width, 18);
+    QPainterPath capsule;
+    capsule.addRoundedRect(QRectF(badge), 9, 9);
+    painter.fillPath(capsule, Theme::color(Theme::Semantic::separator, appearance));
+    painter.setPen(Theme::color(Theme::Semantic::secondaryText, appearance));
+    painter.drawText(badge, Qt::AlignCenter, count);
+    right = badge.left() - 6;
+  }
+  painter.setFont(Theme::font(Theme::TextStyle::body));
+  painter.setPen(Theme::color(Theme::Semantic::primaryText, appearance));
+  painter.drawText(QRect(row.left() + rowBadge + spacing, row.top(), right - row.left() - rowBadge - spacing, row.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
+}
+
+}  // namespace brindlet

@@ -1,0 +1,37 @@
+#pragma once
+// Draws the sidebar's rows: section headings, macro rows (picture, name, pin, one status mark;
+// faded when switched off, fainter while dragged), timer rows (countdown and a stop button that
+// shows fully under the pointer) and the tools (with the Activity entry's failure count).
+#include <QRect>
+#include <QStyledItemDelegate>
+
+#include <optional>
+
+#include "model/macro.h"
+
+namespace brindlet {
+
+class SidebarModel;
+
+class SidebarRowDelegate final : public QStyledItemDelegate {
+ public:
+  SidebarRowDelegate(const SidebarModel& model, QObject* parent = nullptr);
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  // Where a timer row's stop button is drawn.
+  static QRect stopButton(const QRect& row);
+  // The macro being dragged, drawn faint.
+  void setDragging(std::optional<Uuid> macroID) { dragging_ = macroID; }
+
+ private:
+  void paintMacro(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  void paintTimer(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  void paintTool(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+  const SidebarModel& model_;
+  std::optional<Uuid> dragging_;
+};
+
+}  // namespace brindlet

@@ -1,0 +1,102 @@
+#include "gui/main_window/sidebar_status_bar.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/app_model.h"
+#include "core/main_window/sidebar_rules.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+namespace {
+
+QIcon symbolIcon(std::string_view name, const QColor& tint) { return QIcon(Theme::symbol(name, tint, 16, 2.0)); }
+
+}  // namespace
+
+SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std::string& tab)> openSettings,
+                                   QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      status_(new QToolButton(this)),
+      feedback_(new QToolButton(this)),
+      paused_(new QLabel(this)) {
+  setObjectName(QStringLiteral("sidebar-status-bar"));
+  setAutoFillBackground(true);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* divider = new QFrame(this);
+  divider->setFrameShape(QFrame::HLine);
+  divider->setFrameShadow(QFrame::Plain);
+  divider->setEnabled(false);
+  column->addWidget(divider);
+  auto* row = new QHBoxLayout();
+  row->setContentsMargins(10, 10, 10, 10);
+  column->addLayout(row);
+
+  status_->setObjectName(QStringLiteral("sidebar-status-button"));
+  status_->setAutoRaise(true);
+  status_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  connect(status_, &QToolButton::clicked, this, [this, openSettings = std::move(openSettings)] {
+    if (openSettings) openSettings(tab_);
+  });
+  row->addWidget(status_);
+  row->addStretch(1);
+
+  feedback_->setObjectName(QStringLiteral("sidebar-feedback"));
+  feedback_->setAutoRaise(true);
+  feedback_->setToolTip(QStringLiteral("Send feedback"));
+  feedback_->setAccessibleName(QStringLiteral("Send feedback"));
+  connect(feedback_, &QToolButton::clicked, this, [this] { model_.editor().setShowFeedback(true); });
+  row->addWidget(feedback_);
+
+  paused_->setObjectName(QStringLiteral("sidebar-paused"));
+  paused_->setFont(Theme::font(Theme::TextStyle::caption));
+  paused_->setTextFormat(Qt::RichText);
+  paused_->setToolTip(QStringLiteral("All triggers are paused (see the menu bar menu)"));
+  paused_->setAccessibleName(QStringLiteral("Paused"));
+  row->addWidget(paused_);
+
+  connect(&model, &AppModel::permissionStatusChanged, this, &SidebarStatusBar::refresh);
+  connect(&model, &AppModel::paymentStatusChanged, this, &SidebarStatusBar::refresh);
+  connect(&model, &AppModel::macrosChanged, this, &SidebarStatusBar::refresh);
+  connect(&model, &AppModel::isPausedChanged, this, &SidebarStatusBar::refresh);
+  refresh();
+}
+
+void SidebarStatusBar::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) refresh();
+}
+
+void SidebarStatusBar::refresh() {
+  const Theme::Appearance appearance = Theme::appearanceOf(*this);
+  feedback_->setIcon(symbolIcon("bubble.left.and.text.bubble.right", Theme::color(Theme::Semantic::secondaryText, appearance)));
+  const auto button = SidebarRules::statusButton(model_.missingPermissionCount(), model_.paymentProblemCount());
+  tab_ = button.settingsTab;
+  const QColor tint = button.warning ? Theme::color(Theme::ThemeColor::orange, appearance)
+                                     : Theme::color(Theme::Semantic::secondaryText, appearance);
+  status_->setText(QString::fromStdString(button.label));
+  status_->setAccessibleName(status_->text());
+  status_->setIcon(symbolIcon(button.symbol, tint));
+  status_->setToolTip(QString::fromStdString(button.help));
+  // A warning is written in orange; otherwise the button keeps the window's colours.
+  QPalette palette = this->palette();
+  if (button.warning) palette.setColor(QPalette::ButtonText, tint);
+  status_->setPalette(palette);
+
+  // The symbol and the word, in orange: a fixed text of our own, so rich text is safe here.
+  const QColor orange = Theme::color(Theme::ThemeColor::orange, appearance);
+  paused_->setText(QStringLiteral("<span style=\"color:%1\">\u23F8 Paused</span>").arg(orange.name()));
+  paused_->setVisible(model_.isPaused());
+}
+
+}  // namespace brindlet

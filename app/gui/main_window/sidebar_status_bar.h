@@ -1,0 +1,38 @@
+#pragma once
+// The bar along the sidebar's bottom: the one status button (missing permissions, a payment
+// account in trouble, else Settings) that opens the settings on its page, the feedback button,
+// and "Paused" while every trigger is paused.
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QLabel;
+class QToolButton;
+
+namespace brindlet {
+
+class AppModel;
+
+class SidebarStatusBar final : public QWidget {
+ public:
+  // `openSettings` opens the settings window on the page named ("general", "accounts",
+  // "permissions").
+  SidebarStatusBar(AppModel& model, std::function<void(const std::string& tab)> openSettings,
+                   QWidget* parent = nullptr);
+
+ protected:
+  // A new appearance redraws the symbols in its colours.
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void refresh();
+
+  AppModel& model_;
+  QToolButton* status_;
+  QToolButton* feedback_;
+  QLabel* paused_;
+  std::string tab_;
+};
+
+}  // namespace brindlet

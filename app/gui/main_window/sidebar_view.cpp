@@ -1,0 +1,118 @@
+#include "gui/main_window/sidebar_view.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/app_model.h"
+#include "core/main_window/sidebar_model.h"
+#include "gui/main_window/macro_row_menu.h"
+#include "gui/main_window/sidebar_list.h"
+#include "gui/main_window/sidebar_prompts.h"
+#include "gui/main_window/sidebar_status_bar.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& tab)> openSettings, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      listModel_(new SidebarModel(model, this)),
+      search_(new QLineEdit(this)),
+      newMacro_(new QToolButton(this)),
+      list_(new SidebarList(*listModel_, this)) {
+  setObjectName(QStringLiteral("sidebar"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  auto* top = new QHBoxLayout();
+  top->setContentsMargins(8, 8, 8, 6);
+  search_->setObjectName(QStringLiteral("sidebar-search"));
+  search_->setPlaceholderText(QStringLiteral("Search macros"));
+  search_->setAccessibleName(QStringLiteral("Search macros"));
+  search_->setClearButtonEnabled(true);
+  top->addWidget(search_, 1);
+  newMacro_->setObjectName(QStringLiteral("sidebar-new-macro"));
+  newMacro_->setAutoRaise(true);
+  newMacro_->setAccessibleName(QStringLiteral("New Macro"));
+  newMacro_->setToolTip(QStringLiteral("New macro (Ctrl+N)"));
+  connect(newMacro_, &QToolButton::clicked, this, [this] { model_.editor().setShowNewMacro(true); });
+  top->addWidget(newMacro_);
+  column->addLayout(top);
+  column->addWidget(list_, 1);
+  column->addWidget(new SidebarStatusBar(model, std::move(openSettings), this));
+
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    listModel_->setQuery(text.toStdString());
+    showSelection();
+  });
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { takeSelection(); });
+  connect(&model.editor(), &EditorState::selectionChanged, this, [this] { showSelection(); });
+  // A macro moved into another folder is another row: its selection follows it.
+  connect(listModel_, &QAbstractItemModel::rowsInserted, this, [this] { showSelection(); });
+  connect(list_, &QWidget::customContextMenuRequested, this, &SidebarView::openRowMenu);
+  connect(list_, &SidebarList::deleteRequested, this, &SidebarView::deleteSelected);
+  showSelection();
+  drawSymbols();
+}
+
+void SidebarView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) drawSymbols();
+}
+
+void SidebarView::drawSymbols() {
+  const QColor ink = Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this));
+  newMacro_->setIcon(QIcon(Theme::symbol("plus", ink, 16, 2.0)));
+}
+
+void SidebarView::showSelection() {
+  const auto& selection = model_.editor().selection();
+  const QModelIndex row = selection ? listModel_->indexOf(*selection) : QModelIndex{};
+  if (row == list_->currentIndex() && (!row.isValid() || list_->selectionModel()->isSelected(row))) return;
+  showingSelection_ = true;
+  if (row.isValid()) {
+    list_->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+    list_->scrollTo(row);
+  } else {
+    list_->selectionModel()->clearSelection();
+  }
+  showingSelection_ = false;
+}
+
+void SidebarView::takeSelection() {
+  if (showingSelection_) return;
+  const QModelIndexList selected = list_->selectionModel()->selectedIndexes();
+  // A row hidden by the search leaves the selection as it is.
+  if (selected.isEmpty()) return;
+  if (auto item = listModel_->item(selected.front())) model_.editor().setSelection(item);
+}
+
+void SidebarView::openRowMenu(QPoint position) {
+  const Macro* macro = listModel_->macro(list_->indexAt(position));
+  if (macro == nullptr) return;
+  QMenu* menu = macroRowMenu(model_, *macro, model_.now(),
+                             {.confirmDelete = [this](const Macro& m) { confirmDelete(m); },
+                              .nameNewFolder = [this](const Uuid& id) { nameNewFolder(id); }},
+                             this);
+  menu->popup(list_->viewport()->mapToGlobal(position));
+}
+
+void SidebarView::deleteSelected() {
+  const auto& selection = model_.editor().selection();
+  if (!selection || selection->kind != SidebarItem::Kind::macro) return;
+  for (const Macro& macro : model_.macros()) {
+    if (macro.id == selection->macro) return confirmDelete(macro);
+  }
+}
+
+void SidebarView::confirmDelete(const Macro& macro) { brindlet::confirmDelete(model_, macro, window()); }
+
+void SidebarView::nameNewFolder(const Uuid& macroID) { (new NewFolderPrompt(model_, macroID, window()))->open(); }
+
+}  // namespace brindlet

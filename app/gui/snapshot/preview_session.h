@@ -1,0 +1,51 @@
+#pragma once
+// A preview application object for drawing the windows with sample content (snapshots,
+// benchmarks): its services on a thread of their own, the object on this thread's event loop.
+// Nothing of it is saved or started (see AppModel's preview form).
+#include <QWidget>
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+#include <memory>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "core/app_model.h"
+
+namespace brindlet {
+
+class PreviewSession {
+ public:
+  explicit PreviewSession(std::vector<Macro> macros);
+  ~PreviewSession();
+  PreviewSession(const PreviewSession&) = delete;
+  PreviewSession& operator=(const PreviewSession&) = delete;
+
+  AppModel& model() { return *model_; }
+
+ private:
+  asio::io_context io_;
+  asio::executor_work_guard<asio::io_context::executor_type> work_;
+  std::thread thread_;
+  std::unique_ptr<AppModel> model_;
+};
+
+// The gallery's example of that id, freshly built (the blank one when no example has it).
+Macro exampleMacro(std::string_view id);
+
+// A scene's widget over its own preview: the view it shows goes away before the preview does.
+class PreviewScene final : public QWidget {
+ public:
+  explicit PreviewScene(std::vector<Macro> macros, QSize size);
+  ~PreviewScene() override;
+
+  AppModel& model() { return session_->model(); }
+  // The view it shows, filling it.
+  void setView(QWidget* view);
+
+ private:
+  std::unique_ptr<PreviewSession> session_;
+};
+
+}  // namespace brindlet

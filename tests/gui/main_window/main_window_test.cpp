@@ -1,0 +1,334 @@
+// The main window's content over the application object: the middle and the inspector follow
+// the selection, the search filters the list, the Delete key and the row menu's dialogs, the
+// alert of collected problems, the window-wide drop place, and the timers' ticking.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QToolTip>
+#include <QLabel>
+
+#include "app/app_fixture.h"
+#include "base/atomic_file.h"
+#include "exchange/macro_exchange.h"
+#include "core/main_window/sidebar_model.h"
+#include "gui/main_window/macro_row_menu.h"
+#include "gui/main_window/main_window_view.h"
+#include "gui/main_window/sidebar_list.h"
+#include "gui/main_window/sidebar_row_delegate.h"
+#include "gui/main_window/sidebar_view.h"
+#include "gui/gui_application.h"
+
+namespace brindlet {
+namespace {
+
+using testing::AppFixture;
+
+Macro named(std::string name, std::string folder = {}) {
+  Macro macro;
+  macro.name = std::move(name);
+  macro.folder = std::move(folder);
+  return macro;
+}
+
+template <class T = QWidget>
+T* shownChild(const QWidget& parent, const QString& name) {
+  for (T* child : parent.findChildren<T*>(name)) {
+    if (child->isVisible()) return child;
+  }
+  return nullptr;
+}
+
+QMessageBox* openBox(const QString& name) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(window);
+    if (box != nullptr && box->objectName() == name && box->isVisible()) return box;
+  }
+  return nullptr;
+}
+
+QPushButton* button(QMessageBox& box, const QString& text) {
+  for (QAbstractButton* candidate : box.buttons()) {
+    if (candidate->text() == text) return qobject_cast<QPushButton*>(candidate);
+  }
+  return nullptr;
+}
+
+class MainWindow : public AppFixture {
+ protected:
+  static void SetUpTestSuite() { testing::ensureGuiApplication(); }
+
+  ~MainWindow() override {
+    window.reset();
+    settle();
+  }
+
+  MainWindowView& show(const std::vector<Macro>& macros) {
+    saveInOrder(macros);
+    AppModel& app = start();
+    app.setShowOnboarding(false);
+    window = std::make_unique<MainWindowView>(app, HostedViews{});
+    window->resize(1120, 740);
+    window->show();
+    return *window;
+  }
+
+  std::unique_ptr<MainWindowView> window;
+};
+
+TEST_F(MainWindow, TheMiddleAndTheInspectorFollowTheSelection) {
+  const Macro a = named("A");
+  const Macro b = named("B");
+  MainWindowView& view = show({a, b});
+  EditorState& editor = model->editor();
+  editor.setShowInspector(true);
+  editor.setSelection(std::nullopt);
+  EXPECT_TRUE(until([&] { return shownChild(view, "empty-state") && shownChild(view, "inspector-empty"); }));
+
+  editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = a.id});
+  ASSERT_TRUE(until([&] { return shownChild(view, "placeholder-Editor") && shownChild(view, "placeholder-Inspector"); }));
+  QWidget* editorOfA = view.detail();
+  model->update(a.id, [](Macro& m) { m.name = "A2"; });
+  EXPECT_EQ(view.detail(), editorOfA);  // an edit keeps the editor
+  EXPECT_EQ(view.sidebar().list().currentIndex().data().toString(), "A2");
+
+  editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::activity, .macro = {}});
+  EXPECT_TRUE(until([&] { return shownChild(view, "placeholder-Activity") && shownChild(view, "inspector-empty"); }));
+
+  // Clicking a row selects it.
+  SidebarList& list = view.sidebar().list();
+  const QModelIndex rowOfB = view.sidebar().listModel().indexOf({.kind = SidebarItem::Kind::macro, .macro = b.id});
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(rowOfB).center());
+  EXPECT_EQ(editor.selection(), (SidebarItem{.kind = SidebarItem::Kind::macro, .macro = b.id}));
+
+  // A selected macro that is gone shows the empty state.
+  model->deleteMacro(b.id);
+  editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = b.id});
+  EXPECT_TRUE(until([&] { return shownChild(view, "empty-state") != nullptr; }));
+}
+
+TEST_F(MainWindow, TheSearchFiltersTheList) {
+  MainWindowView& view = show({named("Mail digest"), named("Backup", "Work"), named("Check MAIL", "Home")});
+  auto* search = view.findChild<QLineEdit*>("sidebar-search");
+  ASSERT_NE(search, nullptr);
+  QTest::keyClicks(search, "mail");
+  const SidebarModel& list = view.sidebar().listModel();
+  std::vector<std::string> headings;
+  for (int s = 0; s < list.rowCount(); ++s) headings.push_back(list.index(s, 0).data().toString().toStdString());
+  EXPECT_EQ(headings, (std::vector<std::string>{"Macros", "Home", "Tools"}));
+}
+
+TEST_F(MainWindow, TheDeleteKeyAsksFirst) {
+  const Macro backup = named("Backup");
+  const Macro other = named("Other");
+  MainWindowView& view = show({backup, other});
+  SidebarList& list = view.sidebar().list();
+  model->editor().setSelection(SidebarItem{.kind = SidebarItem::Kind::activity, .macro = {}});
+  QTest::keyClick(&list, Qt::Key_Delete);
+  EXPECT_EQ(openBox("delete-confirmation"), nullptr);
+
+  model->editor().setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = backup.id});
+  QTest::keyClick(&list, Qt::Key_Delete);
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(until([&] { return (box = openBox("delete-confirmation")) != nullptr; }));
+  EXPECT_EQ(box->text(), "Delete \u201CBackup\u201D?");
+  EXPECT_EQ(box->informativeText(), "This can't be undone.");
+  button(*box, "Cancel")->click();
+  EXPECT_EQ(model->macros().size(), 2U);
+
+  QTest::keyClick(&list, Qt::Key_Delete);
+  ASSERT_TRUE(until([&] { return (box = openBox("delete-confirmation")) != nullptr; }));
+  button(*box, "Delete")->click();
+  ASSERT_EQ(model->macros().size(), 1U);
+  EXPECT_EQ(model->editor().selection(), (SidebarItem{.kind = SidebarItem::Kind::macro, .macro = other.id}));
+}
+
+TEST_F(MainWindow, TheRowMenuDuplicatesAndTheNewFolderPromptFilesTheMacro) {
+  const Macro a = named("A");
+  MainWindowView& view = show({a});
+  QMenu* menu = macroRowMenu(*model, a, model->now(), {}, &view);
+  for (QAction* action : menu->actions()) {
+    if (action->text() == "Duplicate") action->trigger();
+  }
+  ASSERT_EQ(model->macros().size(), 2U);
+  EXPECT_EQ(model->macros().back().name, "A Copy");
+  delete menu;
+
+  view.sidebar().nameNewFolder(a.id);
+  QDialog* prompt = nullptr;
+  ASSERT_TRUE(until([&] { return (prompt = shownChild<QDialog>(view, "new-folder-prompt")) != nullptr; }));
+  QTest::keyClicks(prompt->findChild<QLineEdit*>("new-folder-name"), "  Work \t");
+  for (QPushButton* create : prompt->findChildren<QPushButton*>()) {
+    if (create->text() == "Create") create->click();
+  }
+  EXPECT_EQ(model->macros().front().folder, "Work");
+
+  view.sidebar().nameNewFolder(a.id);
+  ASSERT_TRUE(until([&] { return (prompt = shownChild<QDialog>(view, "new-folder-prompt")) != nullptr; }));
+  QTest::keyClicks(prompt->findChild<QLineEdit*>("new-folder-name"), "   ");
+  for (QPushButton* create : prompt->findChildren<QPushButton*>()) {
+    if (create->text() == "Create") create->click();
+  }
+  EXPECT_EQ(model->macros().front().folder, "Work");
+}
+
+TEST_F(MainWindow, OneAlertShowsEveryProblemAndOKEmptiesThem) {
+  show({named("A")});
+  model->offerImport(support / "missing-one.brindlet");
+  model->offerImport(support / "missing-two.brindlet");
+  ASSERT_EQ(model->loadErrors().size(), 2U);
+  QMessageBox* alert = nullptr;
+  ASSERT_TRUE(until([&] { return (alert = openBox("problems-alert")) != nullptr; }));
+  EXPECT_EQ(alert->text(), "Some things need attention");
+  EXPECT_EQ(alert->informativeText().count('\n'), 1);
+  alert->button(QMessageBox::Ok)->click();
+  EXPECT_TRUE(model->loadErrors().empty());
+  settle();
+  EXPECT_EQ(openBox("problems-alert"), nullptr);
+}
+
+TEST_F(MainWindow, ADragLetGoOutsideTheListsEndsAndOtherTextIsRefused) {
+  const Macro a = named("A");
+  MainWindowView& view = show({a});
+  QMimeData text;
+  text.setText("hello");
+  QDragEnterEvent refused(QPoint(5, 5), Qt::MoveAction, &text, Qt::LeftButton, {});
+  QApplication::sendEvent(&view, &refused);
+  EXPECT_FALSE(refused.isAccepted());
+
+  model->editor().beginDrag(a.id);
+  QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &text, Qt::LeftButton, {});
+  QApplication::sendEvent(&view, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &text, Qt::LeftButton, {});
+  QApplication::sendEvent(&view, &drop);
+  EXPECT_EQ(model->editor().draggingMacro(), std::nullopt);
+}
+
+TEST_F(MainWindow, RowsMoveLiveUnderADragWhileNoSearchIsInEffect) {
+  const Macro a = named("A");
+  const Macro b = named("B");
+  const Macro c = named("C", "Work");
+  MainWindowView& view = show({a, b, c});
+  SidebarList& list = view.sidebar().list();
+  const SidebarModel& rows = view.sidebar().listModel();
+  auto names = [&] {
+    std::string text;
+    for (const Macro& macro : model->macros()) text += macro.name + "/" + macro.folder + " ";
+    return text;
+  };
+  QMimeData text;
+  text.setText(QString::fromStdString(a.id.string()));
+  // The first event of a drag over the list enters it; later ones move over it.
+  auto dragOver = [&](const QModelIndex& index, bool entering) {
+    const QPoint at = list.visualRect(index).center();
+    if (entering) {
+      QDragEnterEvent enter(at, Qt::MoveAction, &text, Qt::LeftButton, {});
+      QApplication::sendEvent(list.viewport(), &enter);
+      return enter.isAccepted();
+    }
+    QDragMoveEvent move(at, Qt::MoveAction, &text, Qt::LeftButton, {});
+    QApplication::sendEvent(list.viewport(), &move);
+    return move.isAccepted();
+  };
+
+  model->editor().beginDrag(a.id);
+  EXPECT_TRUE(dragOver(rows.indexOf({.kind = SidebarItem::Kind::macro, .macro = b.id}), true));
+  EXPECT_EQ(names(), "B/ A/ C/Work ");
+  now += std::chrono::seconds(1);
+  // Onto the folder's heading: first in the folder.
+  EXPECT_TRUE(dragOver(rows.indexOf({.kind = SidebarItem::Kind::macro, .macro = c.id}).parent(), false));
+  EXPECT_EQ(names(), "B/ A/Work C/Work ");
+  model->editor().endDrag();
+
+  // While searching no row or heading takes the drag (the window does, to end it) and nothing
+  // moves.
+  view.findChild<QLineEdit*>("sidebar-search")->setText("b");
+  now += std::chrono::seconds(1);
+  model->editor().beginDrag(b.id);
+  dragOver(rows.indexOf({.kind = SidebarItem::Kind::macro, .macro = b.id}).parent(), true);
+  EXPECT_EQ(names(), "B/ A/Work C/Work ");
+}
+
+TEST_F(MainWindow, AnExchangeFileDroppedOnTheListIsOfferedAndOtherFilesAreRefused) {
+  const Macro shared = named("Shared");
+  MainWindowView& view = show({named("A")});
+  AtomicFile::write(support / "share.brindlet", MacroExchange::exportMacro(shared));
+  SidebarList& list = view.sidebar().list();
+  auto drop = [&](const std::vector<std::filesystem::path>& files) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const auto& file : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    mime.setUrls(urls);
+    const QPoint at = list.viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(list.viewport(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(list.viewport(), &dropped);
+    return dropped.isAccepted();
+  };
+  EXPECT_FALSE(drop({support / "notes.txt"}));
+  EXPECT_FALSE(model->pendingImport());
+  EXPECT_TRUE(drop({support / "notes.txt", support / "share.brindlet"}));
+  ASSERT_TRUE(until([&] { return model->pendingImport().has_value(); }));
+  EXPECT_EQ(model->pendingImport()->macro.name, "Shared");
+}
+
+TEST_F(MainWindow, TimerRowsTickWhileShownAndTheirButtonStopsThem) {
+  Macro brew = named("Brew");
+  Step timer;
+  timer.type = "startTimer";
+  timer.name = "timer1";
+  timer.params = {{"name", Value("Tea")}, {"amount", Value(5)}, {"unit", Value("minutes")}};
+  brew.actions = {timer};
+  MainWindowView& view = show({brew});
+  SidebarList& list = view.sidebar().list();
+  EXPECT_FALSE(list.isTicking());
+  model->run(brew.id);
+  ASSERT_TRUE(until([&] { return !model->timers().empty(); }));
+  ASSERT_TRUE(until([&] { return list.isTicking(); }));
+  const QModelIndex row = view.sidebar().listModel().timerRows().front();
+  EXPECT_EQ(row.data().toString(), "Tea");
+  EXPECT_EQ(row.parent().data().toString(), "Timers");
+
+  view.hide();
+  EXPECT_FALSE(list.isTicking());
+  view.show();
+  EXPECT_TRUE(list.isTicking());
+
+  const QPoint stop = SidebarRowDelegate::stopButton(list.visualRect(row)).center();
+  QHelpEvent tip(QEvent::ToolTip, stop, list.viewport()->mapToGlobal(stop));
+  QApplication::sendEvent(list.viewport(), &tip);
+  EXPECT_EQ(QToolTip::text(), "Stop this timer. Nothing is triggered.");
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, stop);
+  EXPECT_TRUE(until([&] { return model->timers().empty(); }));
+  EXPECT_TRUE(until([&] { return !list.isTicking(); }));
+}
+
+TEST_F(MainWindow, TheStatusButtonOpensTheSettingsOnItsPage) {
+  saveInOrder({named("A")});
+  AppModel& app = start();
+  app.setShowOnboarding(false);
+  std::vector<std::string> opened;
+  MainWindowView view(app, HostedViews{.openSettings = [&](const std::string& tab) { opened.push_back(tab); }});
+  view.show();
+  auto* status = view.findChild<QToolButton*>("sidebar-status-button");
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text(), "Settings");
+  status->click();
+  EXPECT_EQ(opened, std::vector<std::string>{"general"});
+  auto* paused = view.findChild<QLabel*>("sidebar-paused");
+  EXPECT_FALSE(paused->isVisible());
+  app.setPaused(true);
+  EXPECT_TRUE(paused->isVisible());
+}
+
+}  // namespace
+}  // namespace brindlet

@@ -1,0 +1,40 @@
+// The "sidebar" scene draws the main window over its six sample macros, light and dark.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QImage>
+
+#include "gui/gui_application.h"
+#include "gui/snapshot/sidebar_scene.h"
+#include "gui/theme/appearance.h"
+#include "support/temp_dir.h"
+
+namespace brindlet {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(SidebarScene, DrawsTheWindowLightAndDark) {
+  testing::ensureGuiApplication();
+  testing::TempDir dir;
+  for (const bool dark : {false, true}) {
+    const std::string path = (dir.path() / (dark ? "dark.png" : "light.png")).string();
+    QEventLoop loop;
+    std::optional<int> status;
+    ::testing::internal::CaptureStdout();
+    const auto window = Snapshot::run({"sidebar", path}, {Scenes::sidebar()}, dark, [&](int ended) {
+      status = ended;
+      loop.quit();
+    }, 100ms);
+    if (!status) loop.exec();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Wrote " + path + "\n");
+    EXPECT_EQ(status, 0);
+    const QImage picture(QString::fromStdString(path));
+    EXPECT_EQ(picture.size(), QSize(2000, 1280));
+  }
+  // The tests after this one draw in the light appearance.
+  Theme::apply(Theme::Appearance::light);
+}
+
+}  // namespace
+}  // namespace brindlet
