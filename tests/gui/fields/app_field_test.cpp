@@ -12,6 +12,7 @@
 #include "app/fields/fake_apps.h"
 #include "gui/fields/app_chooser.h"
 #include "gui/fields/app_field.h"
+#include "gui/fields/item_image.h"
 #include "gui/gui_application.h"
 
 namespace brindlet {
@@ -121,6 +122,14 @@ TEST_F(AppFieldTest, ArtworkIsASquareOfInstalledAppsKeptOnce) {
   EXPECT_TRUE(images.artwork("gone").isNull());
   installed->apps.push_back({"gone", "Gone", "", true});
   EXPECT_FALSE(images.artwork("gone").isNull());
+
+  // A card's picture: the artwork chosen; a link's host is asked of the website icons, which
+  // here are switched off.
+  SiteIcons sites({.executor = {}, .http = nullptr, .folder = {}, .shown = [] { return false; }});
+  using Kind = ItemPicture::Source::Kind;
+  EXPECT_EQ(ItemImage::of({Kind::appArtwork, "editor"}, images, sites).cacheKey(), artwork.cacheKey());
+  EXPECT_TRUE(ItemImage::of({Kind::siteIcon, "https://example.com"}, images, sites).isNull());
+  EXPECT_TRUE(ItemImage::of({}, images, sites).isNull());
 }
 
 }  // namespace
