@@ -38,9 +38,11 @@ using Url = std::unique_ptr<CURLU, UrlCleanup>;
 
 // What the server sends back while the transfer runs.
 struct Received {
+  std::size_t bodyLimit = 0;  // the request's, when it set one
   std::vector<HttpHeader> headers;
   std::string body;
   bool tooLarge = false;
+  bool cut = false;
 };
 
 bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
@@ -80,9 +82,14 @@ bool breaksLine(std::string_view s) {
 std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* context) {
   auto& received = *static_cast<Received*>(context);
   const std::size_t bytes = size * count;
+  if (received.bodyLimit > 0 && received.body.size() + bytes > received.bodyLimit) {
+    received.body.append(data, received.bodyLimit - received.body.size());
+    received.cut = true;
+    return 0;  // anything but `bytes` ends the transfer
+  }
   if (received.body.size() + bytes > maxBodyBytes) {
     received.tooLarge = true;
-    return 0;  // anything but `bytes` ends the transfer
+    return 0;
   }
   received.body.append(data, bytes);
   return bytes;
@@ -227,6 +234,7 @@ HttpResponse CurlTransfer::run() {
   const Easy easy(curl_easy_init());
   if (!easy) throw std::bad_alloc();
   Received received;
+  received.bodyLimit = request_.bodyLimit;
   char errorText[CURL_ERROR_SIZE] = "";
   const std::string userAgent(AppInfo::name);
 
@@ -264,13 +272,13 @@ HttpResponse CurlTransfer::run() {
 
   if (cancelled_) throw CancelledError();
   if (received.tooLarge) throw BrindletError::message("The answer is larger than 100 MB");
-  if (result != CURLE_OK) {
+  if (result != CURLE_OK && !(received.cut && result == CURLE_WRITE_ERROR)) {
     throw BrindletError::message(errorText[0] != '\0' ? errorText : curl_easy_strerror(result));
   }
   long status = 0;
   curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
   return HttpResponse{static_cast<int>(status), std::move(received.headers),
-                      std::move(received.body)};
+                      std::move(received.body), received.cut};
 }
 
 CURLcode CurlTransfer::perform(CURL* easy) {

@@ -11,6 +11,7 @@
 #include "desktop/window_placement.h"
 #include "images/image_conversion.h"
 #include "bus/lazy_bus_client.h"
+#include "linux/desktop_entry_apps.h"
 #include "linux/at_spi_accessibility.h"
 #include "linux/at_spi_tree.h"
 #include "linux/inotify_folder_change_log.h"
@@ -58,6 +59,10 @@ void sayOnStandardError(std::string sentence) {
 std::shared_ptr<BusNotifier> linuxNotifier() {
   return BusNotifier::make(std::make_shared<LazyBusClient>(SdBusConnection::Kind::session),
                            std::make_shared<ProcessRunner>(), SystemPrograms{}.opener);
+}
+
+AppPorts linuxAppPorts() {
+  return {std::make_shared<DesktopEntryApps>(), std::make_shared<ProcRunningApps>()};
 }
 
 std::shared_ptr<const SystemServices> linuxSystemServices() { return linuxSystemServices(linuxNotifier()); }

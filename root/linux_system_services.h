@@ -9,6 +9,8 @@
 #include "linux/xwayland_notice.h"
 #include "notify/bus_notifier.h"
 #include "ports/folder_change_log.h"
+#include "ports/installed_apps.h"
+#include "ports/running_apps.h"
 
 namespace brindlet::Composition {
 
@@ -29,6 +31,13 @@ std::shared_ptr<const SystemServices> linuxSystemServices(std::shared_ptr<BusNot
                                                           std::shared_ptr<Dialogs> dialogs = nullptr,
                                                           XwaylandNotice::Tell tell = sayOnStandardError,
                                                           std::shared_ptr<CalendarAccess> calendar = std::make_shared<EdsCalendar>());
+// The installed apps from their desktop entries, and the running ones read as the system
+// actions read them: what the application's app catalogue is made from.
+struct AppPorts {
+  std::shared_ptr<InstalledApps> installed;
+  std::shared_ptr<RunningApps> running;
+};
+AppPorts linuxAppPorts();
 // A notifier on the session bus that opens files and links with the desktop's opener.
 std::shared_ptr<BusNotifier> linuxNotifier();
 // What changed in the folder, through inotify.

@@ -1,6 +1,7 @@
 #pragma once
 // One HTTP exchange as plain values: what is sent and what came back.
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ struct HttpRequest {
   // The exchange ends when connecting takes longer, or when nothing arrives for this long;
   // zero for no limit.
   std::chrono::milliseconds idleTimeout{0};
+  // Reading stops after this many bytes of the answer's body: the answer is given with the body
+  // cut there and `cut` set. Zero for the transport's own limit, past which the exchange fails.
+  std::size_t bodyLimit = 0;
 
   // For tests only, and only ever set in code: connections to `hosts` on port 443 go to
   // 127.0.0.1 at `port`, and certificates are checked against the CA in `caFile` instead of
@@ -57,6 +61,8 @@ struct HttpResponse {
   std::vector<HttpHeader> headers;
   // The final answer's bytes, decompressed when the server compressed them.
   std::string body;
+  // Whether the body went on past the request's `bodyLimit` (and was cut there).
+  bool cut = false;
 };
 
 }  // namespace brindlet

@@ -160,6 +160,23 @@ bool Regex::findsMatch(std::string_view text, MatchTimeLimit limit) const {
   return search.findNext();
 }
 
+std::vector<std::vector<std::string>> Regex::allMatches(std::string_view text, MatchTimeLimit limit) const {
+  const icu::UnicodeString subject =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
+  Search search(*compiled_->pattern, subject, limit, pattern_);
+  std::vector<std::vector<std::string>> matches;
+  while (search.findNext()) {
+    std::vector<std::string>& groups = matches.emplace_back();
+    for (int32_t group = 0; group <= search.matcher().groupCount(); ++group) {
+      UErrorCode status = U_ZERO_ERROR;
+      const icu::UnicodeString found = search.matcher().group(group, status);
+      if (U_FAILURE(status)) failSearch(pattern_, status);
+      groups.push_back(utf8(found));
+    }
+  }
+  return matches;
+}
+
 std::string Regex::replacingMatches(std::string_view text, std::string_view replacementTemplate,
                                     MatchTimeLimit limit) const {
   const icu::UnicodeString subject =

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brindlet {
 
@@ -40,6 +41,10 @@ class Regex {
   // character literal, and any other "$" stands for itself. Throws as findsMatch does.
   std::string replacingMatches(std::string_view text, std::string_view replacementTemplate,
                                MatchTimeLimit limit = {}) const;
+
+  // Every match in text, in order: the whole match, then each bracketed group's text (empty for
+  // a group that took no part). Throws as findsMatch does.
+  std::vector<std::vector<std::string>> allMatches(std::string_view text, MatchTimeLimit limit = {}) const;
 
   const std::string& pattern() const { return pattern_; }
 

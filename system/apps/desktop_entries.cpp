@@ -116,6 +116,8 @@ std::optional<App> read(const fs::path& file, std::string_view locale) {
   bool hidden = false;
   std::string startupWMClass;
   std::string exec;
+  std::string icon;
+  bool noDisplay = false;
   bool inEntryGroup = false;
   std::string line;
   while (std::getline(in, line)) {
@@ -132,6 +134,8 @@ std::optional<App> read(const fs::path& file, std::string_view locale) {
     if (key == "Hidden") hidden = value == "true";
     if (key == "StartupWMClass") startupWMClass = unescaped(value);
     if (key == "Exec") exec = unescaped(value);
+    if (key == "Icon") icon = unescaped(value);
+    if (key == "NoDisplay") noDisplay = value == "true";
     if (key == "Name" && !name) name = unescaped(value);
     const std::size_t rank = static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
     if (rank < localizedRank) {
@@ -143,7 +147,8 @@ std::optional<App> read(const fs::path& file, std::string_view locale) {
   std::string id = file.filename().string();
   if (id.ends_with(extension)) id.erase(id.size() - extension.size());
   std::string shown = localized.value_or(*name);
-  return App{*name, std::move(id), hidden, std::move(shown), std::move(startupWMClass), programOfExec(exec)};
+  return App{*name,          std::move(id),  hidden, std::move(shown), std::move(startupWMClass),
+             programOfExec(exec), std::move(icon), noDisplay};
 }
 
 std::vector<fs::path> applicationFolders() {
@@ -181,6 +186,33 @@ std::vector<App> appsIn(const fs::path& folder) {
   std::vector<App> apps;
   for (const fs::path& file : files) {
     if (auto app = read(file, locale)) apps.push_back(std::move(*app));
+  }
+  return apps;
+}
+
+std::optional<App> entry(std::string_view id, const std::vector<fs::path>& folders) {
+  if (!isValidID(id)) return std::nullopt;
+  const std::string fileName = std::string(id) + std::string(extension);
+  for (const fs::path& folder : folders) {
+    const fs::path file = folder / fileName;
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) continue;
+    std::optional<App> app = read(file);
+    if (!app || app->hidden) return std::nullopt;
+    return app;
+  }
+  return std::nullopt;
+}
+
+std::vector<App> installed(const std::vector<fs::path>& folders) {
+  std::vector<std::string> seen;
+  std::vector<App> apps;
+  for (const fs::path& folder : folders) {
+    for (App& app : appsIn(folder)) {
+      if (std::find(seen.begin(), seen.end(), app.id) != seen.end()) continue;
+      seen.push_back(app.id);
+      if (!app.hidden) apps.push_back(std::move(app));
+    }
   }
   return apps;
 }

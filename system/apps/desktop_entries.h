@@ -18,6 +18,8 @@ struct App {
   std::string localizedName{};
   std::string startupWMClass{};  // StartupWMClass=: the class its windows give themselves
   std::string execProgram{};     // the program Exec= starts (its first word, after any env settings)
+  std::string icon{};            // Icon=: a name in the icon theme, or a file's absolute path
+  bool noDisplay = false;        // NoDisplay=true: installed, but not listed in menus
   friend bool operator==(const App&, const App&) = default;
 };
 
@@ -50,6 +52,13 @@ struct Found {
   std::filesystem::path file;
 };
 std::optional<Found> find(std::string_view idOrName, const std::vector<std::filesystem::path>& folders);
+
+// The installed entry with that id: the first folder holding it decides; nothing when that entry
+// is hidden, can't be read, or there is none.
+std::optional<App> entry(std::string_view id, const std::vector<std::filesystem::path>& folders);
+// Every installed entry, each id once (the first folder's entry wins, a hidden one hides the
+// id), in the order of the folders and then of the file names.
+std::vector<App> installed(const std::vector<std::filesystem::path>& folders);
 
 // Whether one of the folders holds an entry with that id.
 bool isInstalled(std::string_view id, const std::vector<std::filesystem::path>& folders);

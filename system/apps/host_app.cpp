@@ -64,16 +64,9 @@ std::optional<App> appOfFile(const fs::path& file, const std::vector<fs::path>& 
 }  // namespace
 
 std::optional<App> byID(const std::string& id, const std::vector<fs::path>& folders) {
-  if (!DesktopEntries::isValidID(id)) return std::nullopt;
-  for (const fs::path& folder : folders) {
-    const fs::path file = folder / (id + std::string(desktopSuffix));
-    std::error_code error;
-    if (!fs::is_regular_file(file, error)) continue;
-    const std::optional<DesktopEntries::App> entry = DesktopEntries::read(file);
-    if (!entry || entry->hidden) return std::nullopt;
-    return App{entry->localizedName, id};
-  }
-  return std::nullopt;
+  const std::optional<DesktopEntries::App> entry = DesktopEntries::entry(id, folders);
+  if (!entry) return std::nullopt;
+  return App{entry->localizedName, id};
 }
 
 std::optional<App> of(pid_t pid, const std::vector<fs::path>& folders) {

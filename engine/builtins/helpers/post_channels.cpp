@@ -1,7 +1,5 @@
 #include "builtins/helpers/post_channels.h"
 
-#include <unicode/idna.h>
-
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -11,6 +9,7 @@
 #include "builtins/helpers/text_pieces.h"
 #include "base/brindlet_error.h"
 #include "base/enum_table.h"
+#include "text/host_name.h"
 #include "text/text.h"
 
 namespace brindlet {
@@ -69,20 +68,6 @@ bool isHostName(std::string_view host) {
   });
 }
 
-// The host name in its ASCII form, as an address carries it; nothing when it has none.
-std::optional<std::string> asciiHostName(std::string_view host) {
-  UErrorCode status = U_ZERO_ERROR;
-  const std::unique_ptr<icu::IDNA> idna(icu::IDNA::createUTS46Instance(UIDNA_DEFAULT, status));
-  if (U_FAILURE(status)) return std::nullopt;
-  std::string ascii;
-  icu::StringByteSink<std::string> sink(&ascii);
-  icu::IDNAInfo info;
-  idna->nameToASCII_UTF8(icu::StringPiece(host.data(), static_cast<int32_t>(host.size())), sink,
-                         info, status);
-  if (U_FAILURE(status) || info.hasErrors() || ascii.empty()) return std::nullopt;
-  return ascii;
-}
-
 std::string mastodonHost(std::string_view server) {
   const std::string lowered = text::lowercased(text::trimmedWhitespaceAndNewlines(server));
   std::string_view host = lowered;
@@ -94,7 +79,7 @@ std::string mastodonHost(std::string_view server) {
     throw BrindletError::message("Mastodon needs your server's name, such as " +
                                  std::string(exampleMastodonServer));
   }
-  const auto ascii = asciiHostName(host);
+  const auto ascii = text::asciiHostName(host);
   if (!ascii) throw BrindletError::message("That couldn't be made into an address to open");
   return *ascii;
 }

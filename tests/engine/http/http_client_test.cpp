@@ -136,6 +136,24 @@ TEST_F(HttpClientTest, FollowsRedirectsAndGivesOnlyTheFinalAnswer) {
               Not(::testing::Contains(::testing::Field(&HttpHeader::name, "X-Old"))));
 }
 
+TEST_F(HttpClientTest, ABodyLimitStopsReadingThereAndSaysSo) {
+  testing::LocalHttpServer server;
+  server.routes().Get("/big", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 404;
+    res.set_content(std::string(300000, 'x'), "text/plain");
+  });
+  server.start();
+  for (const std::size_t limit : {std::size_t{299999}, std::size_t{300000}, std::size_t{5}}) {
+    SCOPED_TRACE(limit);
+    HttpRequest limited = request(server.url("/big"));
+    limited.bodyLimit = limit;
+    const HttpResponse response = send(limited);
+    EXPECT_EQ(response.status, 404);
+    EXPECT_EQ(response.body.size(), std::min<std::size_t>(limit, 300000));
+    EXPECT_EQ(response.cut, limit < 300000);
+  }
+}
+
 TEST_F(HttpClientTest, FetchesHttpAndHttpsOnlyAlsoOnRedirects) {
   testing::RawHttpPeer elsewhere(okReply);
   const std::string ftp = "ftp" + elsewhere.url("/file").substr(4);

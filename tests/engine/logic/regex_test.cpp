@@ -46,6 +46,14 @@ TEST(Regex, CompilesWithOptions) {
   EXPECT_TRUE(Regex::compile("^a.b$", {.dotMatchesLineBreaks = true})->findsMatch("a\nb"));
 }
 
+TEST(Regex, GivesEveryMatchWithItsGroups) {
+  const auto regex = Regex::compile("(\\w)=(\\d)?", {.caseInsensitive = true});
+  ASSERT_TRUE(regex);
+  const std::vector<std::vector<std::string>> expected{{"a=1", "a", "1"}, {"\u00E9=", "\u00E9", ""}};
+  EXPECT_EQ(regex->allMatches("a=1, \u00E9=, ="), expected);
+  EXPECT_TRUE(regex->allMatches("none").empty());
+}
+
 TEST(Regex, EscapesLiteralText) {
   const std::string literal = "a.b*c+(d)[e]{f}^$|?\\/ g\u00E9\n#";
   const auto regex = Regex::compile("^" + Regex::escaped(literal) + "$");
@@ -67,6 +75,7 @@ TEST(Regex, StopsASearchThatRunsTooLong) {
     EXPECT_EQ(e.description(), message);
   }
   EXPECT_THROW(regex->replacingMatches(text, "x", MatchTimeLimit{1ms}), BrindletError);
+  EXPECT_THROW(regex->allMatches(text, MatchTimeLimit{1ms}), BrindletError);
   EXPECT_TRUE(regex->findsMatch("aaab"));
 }
 

@@ -22,43 +22,17 @@
 #include "payments/payment_hosts.h"
 #include "payments/payment_network.h"
 #include "support/run_coroutine.h"
+#include "support/test_certificates.h"
 #include "support/temp_dir.h"
 
 namespace brindlet::testing {
 
 // A CA and a certificate for the providers' hosts, made once per test program.
-class TestCertificates {
- public:
-  static const TestCertificates& shared() {
-    static const TestCertificates certificates;
-    return certificates;
-  }
-
-  std::string caFile() const { return (dir_ / "ca.pem").string(); }
-  std::string certificateFile() const { return (dir_ / "server.pem").string(); }
-  std::string keyFile() const { return (dir_ / "server.key").string(); }
-
- private:
-  TestCertificates() {
-    std::string names;
-    for (std::string_view host : PaymentHosts::all) names += (names.empty() ? "DNS:" : ",DNS:") + std::string(host);
-    std::ofstream(dir_ / "server.ext") << "basicConstraints=CA:FALSE\nsubjectAltName=" << names << "\n";
-    const std::string in = "cd '" + dir_.path().string() + "' && ";
-    const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-    run(in + "openssl req -x509" + ec + " -keyout ca.key -out ca.pem -days 2 -subj '/CN=Brindlet Test CA'");
-    run(in + "openssl req" + ec + " -keyout server.key -out server.csr -subj '/CN=api.stripe.com'");
-    run(in + "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 "
-             "-extfile server.ext -out server.pem");
-  }
-
-  static void run(const std::string& command) {
-    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
-      throw std::runtime_error("couldn't make the test certificates: " + command);
-    }
-  }
-
-  TempDir dir_;
-};
+inline const TestCertificates& providerCertificates() {
+  static const TestCertificates certificates{
+      std::vector<std::string>(PaymentHosts::all.begin(), PaymentHosts::all.end())};
+  return certificates;
+}
 
 // One request as the server saw it.
 struct SeenRequest {
@@ -87,8 +61,8 @@ class FakeProviders {
 
   // Every request is answered with `route`'s reply; replies may be changed between requests.
   explicit FakeProviders(Route route = {})
-      : server_(TestCertificates::shared().certificateFile().c_str(),
-                TestCertificates::shared().keyFile().c_str()),
+      : server_(providerCertificates().certificateFile().c_str(),
+                providerCertificates().keyFile().c_str()),
         route_(std::move(route)) {
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       SeenRequest seen{request.get_header_value("Host"), request.target, request.path, request.headers};
@@ -129,7 +103,7 @@ class FakeProviders {
 
   // The restricted fetch, routed to this server.
   PaymentFetch fetch() {
-    return PaymentNetwork::fetch(client_, PaymentNetwork::TestRoute{port_, TestCertificates::shared().caFile()});
+    return PaymentNetwork::fetch(client_, PaymentNetwork::TestRoute{port_, providerCertificates().caFile()});
   }
 
   template <class T>

@@ -118,7 +118,7 @@ TEST(PaymentNetwork, NoAnswerIsOffline) {
   }
   auto client = std::make_shared<PooledHttpClient>(std::unique_ptr<HttpTransport>(brindlet_http_transport()), 1);
   const PaymentFetch fetch = PaymentNetwork::fetch(
-      client, PaymentNetwork::TestRoute{closedPort, testing::TestCertificates::shared().caFile()});
+      client, PaymentNetwork::TestRoute{closedPort, testing::providerCertificates().caFile()});
   asio::io_context io;
   try {
     testing::runCoroutine(io, fetch(PaymentRequest{"https://api.stripe.com/v1/events", {}}));

@@ -112,5 +112,28 @@ TEST(DesktopEntries, OnlyIdsThatStayInTheirFolderAreLookedUp) {
   }
 }
 
+TEST(DesktopEntries, TheFirstFolderDecidesEachIdAndAHiddenEntryHidesIt) {
+  testing::TempDir dir;
+  writeEntry(dir / "home", "editor.desktop", "[Desktop Entry]\nName=My Editor\nIcon=/home/me/editor.svg\n");
+  writeEntry(dir / "home", "gone.desktop", "[Desktop Entry]\nName=Gone\nHidden=true\n");
+  writeEntry(dir / "system", "editor.desktop", "[Desktop Entry]\nName=Editor\nIcon=editor\n");
+  writeEntry(dir / "system", "gone.desktop", "[Desktop Entry]\nName=Gone\n");
+  writeEntry(dir / "system", "agent.desktop", "[Desktop Entry]\nName=Agent\nIcon=agent\nNoDisplay=true\n");
+  const std::vector<fs::path> folders{dir / "home", dir / "system"};
+
+  const std::optional<DesktopEntries::App> editor = DesktopEntries::entry("editor", folders);
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->localizedName, "My Editor");
+  EXPECT_EQ(editor->icon, "/home/me/editor.svg");
+  EXPECT_FALSE(DesktopEntries::entry("gone", folders));
+  EXPECT_FALSE(DesktopEntries::entry("../system/editor", folders));
+
+  std::map<std::string, std::pair<std::string, bool>> listed;
+  for (const DesktopEntries::App& app : DesktopEntries::installed(folders)) listed[app.id] = {app.icon, app.noDisplay};
+  const std::map<std::string, std::pair<std::string, bool>> expected{
+      {"editor", {"/home/me/editor.svg", false}}, {"agent", {"agent", true}}};
+  EXPECT_EQ(listed, expected);
+}
+
 }  // namespace
 }  // namespace brindlet

@@ -1,0 +1,52 @@
+#include "gui/fields/app_chooser.h"
+
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brindlet {
+
+namespace {
+
+constexpr int iconSide = 24;
+
+}  // namespace
+
+AppChooser::AppChooser(AppImages& apps, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("appChooser"));
+  setWindowTitle(QStringLiteral("Choose an App"));
+  setWindowModality(Qt::WindowModal);
+  resize(360, 420);
+
+  list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("apps"));
+  list_->setAccessibleName(QStringLiteral("Installed apps"));
+  list_->setIconSize(QSize(iconSide, iconSide));
+  list_->setUniformItemSizes(true);
+  for (const AppCatalog::Entry& app : apps.catalog().installed()) {
+    auto* item = new QListWidgetItem(apps.icon(app.id), QString::fromStdString(app.name), list_);
+    item->setData(Qt::UserRole, QString::fromStdString(app.id));
+  }
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+  ok->setText(QStringLiteral("Choose"));
+  ok->setEnabled(false);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(list_, &QListWidget::currentItemChanged, ok,
+          [ok](QListWidgetItem* current) { ok->setEnabled(current != nullptr); });
+  connect(list_, &QListWidget::itemActivated, this, &QDialog::accept);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(list_);
+  layout->addWidget(buttons);
+}
+
+QString AppChooser::chosen() const {
+  const QListWidgetItem* item = list_->currentItem();
+  return item != nullptr ? item->data(Qt::UserRole).toString() : QString();
+}
+
+}  // namespace brindlet

@@ -1,0 +1,26 @@
+#pragma once
+// The window-modal list of the installed apps that the app field's "Choose from Applications…"
+// opens: each app by icon and name; "Choose" (or a double click) takes the selected one.
+#include <QDialog>
+
+#include <string>
+
+#include "gui/fields/app_images.h"
+
+class QListWidget;
+
+namespace brindlet {
+
+class AppChooser final : public QDialog {
+ public:
+  explicit AppChooser(AppImages& apps, QWidget* parent);
+
+  // The id of the app selected, empty when none is.
+  QString chosen() const;
+  QListWidget* list() const { return list_; }
+
+ private:
+  QListWidget* list_ = nullptr;
+};
+
+}  // namespace brindlet

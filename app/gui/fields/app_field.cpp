@@ -1,0 +1,81 @@
+#include "gui/fields/app_field.h"
+
+#include <QMenu>
+
+#include "gui/fields/app_chooser.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr int iconSide = 16;
+
+// A menu entry's text as written: "&" is not a mnemonic.
+QString plain(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
+
+}  // namespace
+
+AppField::AppField(AppImages& apps, Binding<QString> value, QString placeholder, QWidget* parent)
+    : QToolButton(parent), apps_(apps), value_(std::move(value)), placeholder_(std::move(placeholder)) {
+  setObjectName(QStringLiteral("appField"));
+  setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  setPopupMode(QToolButton::InstantPopup);
+  setIconSize(QSize(iconSide, iconSide));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  menu_ = new QMenu(this);
+  menu_->setObjectName(QStringLiteral("apps"));
+  // The running apps are read each time the menu opens, never while the field draws.
+  connect(menu_, &QMenu::aboutToShow, this, &AppField::fillMenu);
+  setMenu(menu_);
+  refresh();
+}
+
+void AppField::refresh() {
+  const QString id = value_.get();
+  const std::string key = id.toStdString();
+  const QIcon icon = id.isEmpty() ? QIcon() : apps_.icon(key);
+  QString title;
+  if (!id.isEmpty()) {
+    title = QString::fromStdString(apps_.catalog().name(key));
+  } else {
+    title = placeholder_.isEmpty() ? QStringLiteral("Choose an app") : placeholder_;
+  }
+  setIcon(icon);
+  // A tool button's text takes "&" as a mnemonic; the name is shown as written.
+  setText(plain(title));
+  setAccessibleName(title);
+  adjustSize();
+}
+
+void AppField::fillMenu() {
+  menu_->clear();
+  if (placeholder_.toLower().startsWith(QStringLiteral("any"))) {
+    menu_->addAction(plain(placeholder_), this, [this] { write(QString()); });
+    menu_->addSeparator();
+  }
+  menu_->addSection(QStringLiteral("Running now"));
+  for (const AppCatalog::Entry& app : apps_.catalog().running()) {
+    const QString id = QString::fromStdString(app.id);
+    const QString name = app.name.empty() ? id : QString::fromStdString(app.name);
+    menu_->addAction(plain(name), this, [this, id] { write(id); });
+  }
+  menu_->addSeparator();
+  menu_->addAction(QStringLiteral("Choose from Applications\u2026"), this, &AppField::choose);
+}
+
+void AppField::choose() {
+  auto* chooser = new AppChooser(apps_, this);
+  chooser->setAttribute(Qt::WA_DeleteOnClose);
+  connect(chooser, &QDialog::accepted, this, [this, chooser] {
+    const QString id = chooser->chosen();
+    if (!id.isEmpty()) write(id);
+  });
+  chooser->open();
+}
+
+void AppField::write(const QString& id) {
+  if (id != value_.get()) value_.set(id);
+  refresh();
+}
+
+}  // namespace brindlet

@@ -1,0 +1,49 @@
+#include "gui/fields/app_images.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace brindlet {
+
+namespace {
+
+// The share of the icon's side cut away on each edge.
+constexpr double artworkMargin = 0.09;
+
+QIcon iconNamed(const std::string& name) {
+  const QIcon generic = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+  if (name.empty()) return generic;
+  const QString text = QString::fromStdString(name);
+  if (text.startsWith(u'/')) return QIcon(text);
+  return QIcon::fromTheme(text, generic);
+}
+
+}  // namespace
+
+QIcon AppImages::icon(std::string_view id) {
+  if (const auto known = icons_.find(id); known != icons_.end()) return known->second;
+  const std::optional<std::string> name = catalog_.icon(id);
+  if (!name) return {};
+  QIcon made = iconNamed(*name);
+  icons_.emplace(std::string(id), made);
+  return made;
+}
+
+QImage AppImages::artwork(std::string_view id) {
+  if (const auto known = artworks_.find(id); known != artworks_.end()) return known->second;
+  if (!catalog_.isInstalled(id)) return {};
+  QImage image(artworkSide, artworkSide, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  const double side = artworkSide / (1 - 2 * artworkMargin);
+  const int drawn = static_cast<int>(std::lround(side));
+  const int offset = -(drawn - artworkSide) / 2;
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  icon(id).paint(&painter, QRect(offset, offset, drawn, drawn));
+  painter.end();
+  artworks_.emplace(std::string(id), image);
+  return image;
+}
+
+}  // namespace brindlet

@@ -1,0 +1,36 @@
+#pragma once
+// The pictures of apps by desktop entry id: the icon the entry names, from the icon theme or its
+// file, and the "artwork", the icon enlarged so that its transparent border is cut away, as the
+// cards show it. Both are remembered for installed apps only, so an app installed later is found
+// at the next question.
+#include <QIcon>
+#include <QImage>
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "core/fields/app_catalog.h"
+
+namespace brindlet {
+
+class AppImages {
+ public:
+  explicit AppImages(AppCatalog& catalog) : catalog_(catalog) {}
+
+  AppCatalog& catalog() { return catalog_; }
+  // Null when no app has that id.
+  QIcon icon(std::string_view id);
+  // 256 by 256 pixels whatever the icon's size, the same image on every call; null when no app
+  // has that id.
+  QImage artwork(std::string_view id);
+
+  static constexpr int artworkSide = 256;
+
+ private:
+  AppCatalog& catalog_;
+  std::map<std::string, QIcon, std::less<>> icons_;
+  std::map<std::string, QImage, std::less<>> artworks_;
+};
+
+}  // namespace brindlet

@@ -1,0 +1,136 @@
+// The app field: its title, its menu (any app, the running apps, the list of installed apps)
+// and what it writes; the apps' artwork.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+
+#include "app/fields/fake_apps.h"
+#include "gui/fields/app_chooser.h"
+#include "gui/fields/app_field.h"
+#include "gui/fields/item_image.h"
+#include "gui/gui_application.h"
+
+namespace brindlet {
+namespace {
+
+struct AppFieldTest : ::testing::Test {
+  AppFieldTest() {
+    running->apps = {{"editor", "", {20}}, {"agent", "", {21}}, {"cartoons", "", {22}}};
+    window.resize(300, 80);
+    window.show();
+  }
+
+  AppField* field(const QString& placeholder) {
+    auto* made = new AppField(images, {[this] { return bound; }, [this](const QString& id) {
+                                         bound = id;
+                                         ++writes;
+                                       }},
+                              placeholder, &window);
+    made->show();
+    return made;
+  }
+  // The menu's entries as they read, after it was filled for showing.
+  static QStringList entries(AppField* field) {
+    Q_EMIT field->popup()->aboutToShow();
+    QStringList texts;
+    for (QAction* action : field->popup()->actions()) texts << (action->text().isEmpty() ? QStringLiteral("—") : action->text());
+    return texts;
+  }
+  static QAction* entry(AppField* field, const QString& text) {
+    Q_EMIT field->popup()->aboutToShow();
+    for (QAction* action : field->popup()->actions()) {
+      if (action->text() == text) return action;
+    }
+    return nullptr;
+  }
+
+  bool application = (testing::ensureGuiApplication(), true);
+  std::shared_ptr<testing::FakeInstalledApps> installed = std::make_shared<testing::FakeInstalledApps>(
+      std::vector<InstalledApp>{{"editor", "Editor", "/nowhere/editor.png", true},
+                                {"agent", "Agent", "", false},
+                                {"cartoons", "<b>Tom & Jerry</b>", "", true}});
+  std::shared_ptr<testing::FakeRunningApps> running = std::make_shared<testing::FakeRunningApps>();
+  AppCatalog catalog{installed, running};
+  AppImages images{catalog};
+  QString bound = QStringLiteral("editor");
+  int writes = 0;
+  QWidget window;
+};
+
+TEST_F(AppFieldTest, AnAnyPlaceholderOffersToEmptyTheValue) {
+  AppField* any = field(QStringLiteral("Any app"));
+  EXPECT_EQ(any->text(), "Editor");
+  EXPECT_EQ(entries(any), (QStringList{"Any app", "—", "Running now", "<b>Tom && Jerry</b>", "Editor", "—",
+                                       "Choose from Applications\u2026"}));
+  entry(any, "Any app")->trigger();
+  EXPECT_EQ(bound, "");
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(any->text(), "Any app");
+  EXPECT_TRUE(any->icon().isNull());
+
+  for (const QString& placeholder : {QString(), QStringLiteral("Pick the app"), QStringLiteral("Company app")}) {
+    AppField* other = field(placeholder);
+    EXPECT_FALSE(entries(other).contains(placeholder.isEmpty() ? QStringLiteral("Choose an app") : placeholder));
+    EXPECT_EQ(other->text(), placeholder.isEmpty() ? QStringLiteral("Choose an app") : placeholder);
+  }
+  EXPECT_TRUE(entries(field(QStringLiteral("ANYTHING"))).startsWith(QStringLiteral("ANYTHING")));
+}
+
+TEST_F(AppFieldTest, ARunningAppIsWrittenByItsIdAndShownAsWritten) {
+  AppField* apps = field(QString());
+  entry(apps, "<b>Tom && Jerry</b>")->trigger();
+  EXPECT_EQ(bound, "cartoons");
+  EXPECT_EQ(apps->accessibleName(), "<b>Tom & Jerry</b>");
+  EXPECT_EQ(apps->text(), "<b>Tom && Jerry</b>");  // a tool button shows no markup; "&&" is one "&"
+
+  bound = QStringLiteral("org.example.Gone");
+  apps->refresh();
+  EXPECT_EQ(apps->text(), "org.example.Gone");
+  EXPECT_TRUE(apps->icon().isNull());
+}
+
+TEST_F(AppFieldTest, TheInstalledAppsDialogWritesOnlyWhatIsChosen) {
+  AppField* apps = field(QString());
+  entry(apps, "Choose from Applications\u2026")->trigger();
+  auto* chooser = apps->findChild<AppChooser*>();
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_TRUE(chooser->isVisible());
+  EXPECT_EQ(chooser->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(chooser->list()->count(), 2);  // the unlisted agent is left out
+  EXPECT_EQ(chooser->list()->item(1)->text(), "Editor");
+  chooser->reject();
+  EXPECT_EQ(writes, 0);
+
+  apps->choose();
+  QTRY_VERIFY(apps->findChild<AppChooser*>() != nullptr && apps->findChild<AppChooser*>() != chooser);
+  chooser = apps->findChild<AppChooser*>();
+  chooser->list()->setCurrentRow(0);
+  chooser->accept();
+  EXPECT_EQ(bound, "cartoons");
+  EXPECT_EQ(writes, 1);
+}
+
+TEST_F(AppFieldTest, ArtworkIsASquareOfInstalledAppsKeptOnce) {
+  const QImage artwork = images.artwork("editor");
+  EXPECT_EQ(artwork.size(), QSize(AppImages::artworkSide, AppImages::artworkSide));
+  EXPECT_EQ(images.artwork("editor").cacheKey(), artwork.cacheKey());
+  EXPECT_TRUE(images.artwork("gone").isNull());
+  installed->apps.push_back({"gone", "Gone", "", true});
+  EXPECT_FALSE(images.artwork("gone").isNull());
+
+  // A card's picture: the artwork chosen; a link's host is asked of the website icons, which
+  // here are switched off.
+  SiteIcons sites({.executor = {}, .http = nullptr, .folder = {}, .shown = [] { return false; }});
+  using Kind = ItemPicture::Source::Kind;
+  EXPECT_EQ(ItemImage::of({Kind::appArtwork, "editor"}, images, sites).cacheKey(), artwork.cacheKey());
+  EXPECT_TRUE(ItemImage::of({Kind::siteIcon, "https://example.com"}, images, sites).isNull());
+  EXPECT_TRUE(ItemImage::of({}, images, sites).isNull());
+}
+
+}  // namespace
+}  // namespace brindlet
