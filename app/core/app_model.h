@@ -272,6 +272,7 @@ class AppModel final : public QObject {
   }
   void load();
   void sync(const std::vector<Macro>& macros);
+  void answerStoredProposals(Timestamp now);
   void registerHotkeys(const std::vector<Macro>& macros);
   void saveActivitySoon();
   void saveActivity();
@@ -349,6 +350,12 @@ class AppModel final : public QObject {
   std::map<Permission, Permission::Status> permissionStatus_;
 
   std::map<Uuid, Macro> saved_;
+  // Proposals accepted whose macro is not yet on disk, by the macro's id.
+  struct AcceptedProposal {
+    std::string proposalID;
+    std::string name;
+  };
+  std::map<Uuid, AcceptedProposal> answersAfterSave_;
   std::vector<Uuid> savedOrder_;
   SystemMonitors::Needs lastNeeds_;
   std::optional<std::map<Uuid, Hotkey>> registeredHotkeys_;

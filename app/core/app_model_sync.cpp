@@ -54,6 +54,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
     }
   }
   saved_ = std::move(onDisk);
+  answerStoredProposals(now);
   if (!errors.empty()) {
     loadErrors_ = std::move(errors);
     Q_EMIT loadErrorsChanged();
@@ -85,6 +86,23 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   }
   lastNeeds_ = std::move(needs);
   refreshPermissions();
+}
+
+// Accepted proposals whose macro is now on disk are answered; a macro deleted before it was
+// ever stored leaves its proposal unanswered.
+void AppModel::answerStoredProposals(Timestamp now) {
+  for (auto waiting = answersAfterSave_.begin(); waiting != answersAfterSave_.end();) {
+    const auto stored = saved_.find(waiting->first);
+    const auto listed = std::find_if(macros_.begin(), macros_.end(),
+                                     [&](const Macro& macro) { return macro.id == waiting->first; });
+    if (stored != saved_.end() && (listed == macros_.end() || stored->second == *listed)) {
+      proposals_->decide(waiting->second.proposalID, waiting->second.name, true, now);
+    } else if (listed != macros_.end()) {
+      ++waiting;
+      continue;
+    }
+    waiting = answersAfterSave_.erase(waiting);
+  }
 }
 
 // The switched-on macros' shortcuts under their triggers' ids, and the Quick Run one. The
