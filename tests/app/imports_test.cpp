@@ -160,6 +160,8 @@ TEST_F(Imports, AnAgentsScriptIsDeclinedUnseenUnlessThePersonAllowsScripts) {
   EXPECT_FALSE(outcomeOf(allowed));
 
   app.decide(*app.pendingImport(), true);
+  // Answered once the macro's file is written.
+  ASSERT_TRUE(until([&] { return outcomeOf(allowed).has_value(); }));
   EXPECT_EQ(outcomeOf(allowed), Proposals::Outcome::accepted);
   EXPECT_FALSE(fs::exists(allowed));
   EXPECT_EQ(app.macros().back().origin, std::optional<std::string>("Claude"));
@@ -209,6 +211,7 @@ TEST_F(Imports, AcceptingAChangeKeepsTheMacrosIdentityOrAddsItWhenTheMacroWasDel
   EXPECT_EQ(app.macros().back().name, "Other v2");
   EXPECT_NE(app.macros().back().id, other.id);
   EXPECT_EQ(app.editor().selection(), (SidebarItem{SidebarItem::Kind::macro, app.macros().back().id}));
+  ASSERT_TRUE(until([&] { return outcomeOf(late).has_value(); }));
   EXPECT_EQ(outcomeOf(late), Proposals::Outcome::accepted);
 }
 
@@ -284,7 +287,7 @@ TEST_F(Imports, AnAcceptedProposalIsAnsweredOnlyOnceItsMacroIsStored) {
   app.offerImport(offered);
   ASSERT_TRUE(app.pendingImport());
   app.decide(*app.pendingImport(), true);
-  ASSERT_FALSE(app.loadErrors().empty());
+  ASSERT_TRUE(until([&] { return !app.loadErrors().empty(); }));
   EXPECT_EQ(app.loadErrors().front().rfind("Couldn't save \u201CBackup v2\u201D: ", 0), 0u) << app.loadErrors().front();
   EXPECT_EQ(outcomeOf(offered), std::nullopt) << "not on disk, so not yet accepted";
 
