@@ -1,5 +1,6 @@
 #include "gui/main_window/review_labels.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 
 #include "gui/theme/symbols.h"
@@ -11,15 +12,29 @@ QColor colour(const Ink& ink, const QWidget& drawnIn) {
   return std::visit([&](auto named) { return Theme::color(named, appearance); }, ink);
 }
 
+InkLabel::InkLabel(const std::string& text, Ink ink, QWidget* parent)
+    : QLabel(QString::fromStdString(text), parent), ink_(ink) {
+  setTextFormat(Qt::PlainText);
+  setAccessibleName(this->text());
+  applyInk();
+}
+
+void InkLabel::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  // Setting the same colour again changes nothing and raises no further event.
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) applyInk();
+}
+
+void InkLabel::applyInk() {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::WindowText, colour(ink_, *this));
+  setPalette(palette);
+}
+
 QLabel* text(const std::string& text, const QFont& font, const Ink& ink, QWidget* parent) {
-  auto* label = new QLabel(QString::fromStdString(text), parent);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = new InkLabel(text, ink, parent);
   label->setWordWrap(true);
   label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour(ink, *parent));
-  label->setPalette(palette);
-  label->setAccessibleName(label->text());
   return label;
 }
 

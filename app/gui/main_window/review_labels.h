@@ -17,6 +17,19 @@ using Ink = std::variant<Theme::Semantic, Theme::ThemeColor>;
 
 QColor colour(const Ink& ink, const QWidget& drawnIn);
 
+// A label of plain text in its ink, which follows every change of appearance.
+class InkLabel : public QLabel {
+ public:
+  InkLabel(const std::string& text, Ink ink, QWidget* parent);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void applyInk();
+  Ink ink_;
+};
+
 // A wrapping label of plain text.
 QLabel* text(const std::string& text, const QFont& font, const Ink& ink, QWidget* parent);
 

@@ -17,17 +17,13 @@ namespace {
 namespace Metrics = Theme::ReviewMetrics;
 
 // The change mark: its word on a capsule of its colour.
-class ChangeTag final : public QLabel {
+class ChangeTag final : public ReviewLabels::InkLabel {
  public:
   ChangeTag(MacroReview::Change change, QWidget* parent)
-      : QLabel(QString::fromStdString(Review::tagText(change)), parent), tint_(Review::tagTint(change)) {
+      : InkLabel(Review::tagText(change), Review::tagTint(change), parent), tint_(Review::tagTint(change)) {
     setObjectName(QStringLiteral("tag"));
-    setTextFormat(Qt::PlainText);
     setFont(Theme::font(Theme::TextStyle::smallCaption, QFont::DemiBold));
-    setContentsMargins(6, 2, 6, 2);
-    QPalette ink = palette();
-    ink.setColor(QPalette::WindowText, ReviewLabels::colour(tint_, *parent));
-    setPalette(ink);
+    setContentsMargins(Metrics::tagPaddingX, Metrics::tagPaddingY, Metrics::tagPaddingX, Metrics::tagPaddingY);
   }
 
  protected:
@@ -43,6 +39,29 @@ class ChangeTag final : public QLabel {
 
  private:
   Theme::ThemeColor tint_;
+};
+
+// A step's script: selectable monospaced text on a faint rounded tile.
+class CodeBlock final : public ReviewLabels::InkLabel {
+ public:
+  CodeBlock(const std::string& code, QWidget* parent) : InkLabel(code, Theme::Semantic::primaryText, parent) {
+    setObjectName(QStringLiteral("code"));
+    setWordWrap(true);
+    setFont(Theme::font(Theme::TextStyle::callout, QFont::Normal, true));
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setContentsMargins(Metrics::codePadding, Metrics::codePadding, Metrics::codePadding, Metrics::codePadding);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::faded(ReviewLabels::colour(Theme::Semantic::primaryText, *this), Metrics::codeFill));
+    painter.drawRoundedRect(rect(), Metrics::codeRadius, Metrics::codeRadius);
+    painter.end();
+    QLabel::paintEvent(event);
+  }
 };
 
 struct RiskMark {
@@ -153,16 +172,7 @@ ReviewLine::ReviewLine(const Review::Line& line, std::function<void(const Uuid&,
     content->addWidget(summary);
   }
   if (line.code) {
-    auto* code = ReviewLabels::text(*line.code, Theme::font(Theme::TextStyle::callout, QFont::Normal, true),
-                                    Theme::Semantic::primaryText, proper);
-    code->setObjectName(QStringLiteral("code"));
-    code->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    code->setContentsMargins(Metrics::codePadding, Metrics::codePadding, Metrics::codePadding, Metrics::codePadding);
-    code->setAutoFillBackground(true);
-    QPalette fill = code->palette();
-    fill.setColor(QPalette::Window, Theme::faded(ReviewLabels::colour(Theme::Semantic::primaryText, *proper),
-                                                 Metrics::codeFill));
-    code->setPalette(fill);
+    auto* code = new CodeBlock(*line.code, proper);
     content->addWidget(code);
   }
   for (const std::string& warning : line.warnings) {
