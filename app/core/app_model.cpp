@@ -32,6 +32,9 @@ std::function<void(Args...)> onMain(asio::any_io_executor main, QPointer<AppMode
 AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler& assemble, bool isPreview,
                    QObject* parent)
     : QObject(parent), main_(std::move(mainThread)), isPreview_(isPreview), editor_([this] { return services_.now(); }) {
+  saveOutcomes_ = SaveOutcomes::create(main_, [self = QPointer<AppModel>(this)](std::vector<SaveOutcome> outcomes) {
+    if (self) self->applySaveOutcomes(std::move(outcomes));
+  });
   syncSoon_.setSingleShot(true);
   syncSoon_.setInterval(250);
   connect(&syncSoon_, &QTimer::timeout, this, [this] { sync(macros_); });

@@ -34,6 +34,7 @@
 #include "core/macro_list_diff.h"
 #include "templates/macro_template.h"
 #include "core/pending_import.h"
+#include "core/save_outcomes.h"
 #include "core/trigger_route.h"
 #include "exchange/proposals.h"
 #include "monitors/system_monitors.h"
@@ -279,6 +280,8 @@ class AppModel final : public QObject {
   }
   void load();
   void sync(const std::vector<Macro>& macros);
+  void applySaveOutcomes(std::vector<SaveOutcome> outcomes);
+  void answerStoredProposal(const Uuid& macroID);
   void registerHotkeys(const std::vector<Macro>& macros);
   void saveActivitySoon();
   void saveActivity();
@@ -356,6 +359,16 @@ class AppModel final : public QObject {
   std::map<Permission, Permission::Status> permissionStatus_;
 
   std::map<Uuid, Macro> saved_;
+  // Proposals accepted whose macro is not yet written, by the macro's id.
+  struct AcceptedProposal {
+    std::string proposalID;
+    std::string name;
+  };
+  std::map<Uuid, AcceptedProposal> answersAfterSave_;
+  // How the macro files' saves end, heard back from the saver.
+  std::shared_ptr<SaveOutcomes> saveOutcomes_;
+  std::uint64_t syncPasses_ = 0;
+  std::uint64_t reportedPass_ = 0;  // the pass whose failed saves loadErrors shows
   std::vector<Uuid> savedOrder_;
   SystemMonitors::Needs lastNeeds_;
   std::optional<std::map<Uuid, Hotkey>> registeredHotkeys_;

@@ -87,12 +87,18 @@ void AppModel::decide(PendingImport offer, bool accept) {
       chosen = offer.replaces->id;
       replace(chosen, macro);
     } else {
+      macro.isEnabled = false;
       chosen = add(std::move(macro));
     }
     editor_.setSelection(SidebarItem{SidebarItem::Kind::macro, chosen});
-  }
-  if (offer.proposalID && !isPreview_) {
-    proposals_->decide(*offer.proposalID, offer.macro.name, accept, services_.now());
+    // The agent hears "accepted" only once the macro is on disk: saved now, or by a later pass
+    // when this save fails.
+    if (offer.proposalID && !isPreview_) {
+      answersAfterSave_[chosen] = AcceptedProposal{*offer.proposalID, offer.macro.name};
+      sync(macros_);
+    }
+  } else if (offer.proposalID && !isPreview_) {
+    proposals_->decide(*offer.proposalID, offer.macro.name, false, services_.now());
   }
 
   std::erase_if(waitingImports_, [&](const PendingImport& waiting) { return waiting.id == offer.id; });

@@ -24,40 +24,44 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   std::set<Uuid> ids;
   for (const Macro& macro : macros) ids.insert(macro.id);
 
-  // What is on disk after this pass: a macro whose save or delete failed keeps its old entry,
-  // so the next pass tries again.
+  // What is on disk once this pass's saves are written: a save or delete that fails puts the
+  // old entry back (applySaveOutcomes), so the next pass tries again.
+  FileSaver& saver = *services_.engine.saver;
+  const std::uint64_t pass = ++syncPasses_;
   std::map<Uuid, Macro> onDisk;
-  std::vector<std::string> errors;
   for (const Macro& macro : macros) {
     const auto before = saved_.find(macro.id);
     if (before != saved_.end() && before->second == macro) {
       onDisk.emplace(macro.id, macro);
+      answerStoredProposal(macro.id);  // accepted as it already was on disk
       continue;
     }
-    if (before != saved_.end()) history_->keep(before->second, now);
-    try {
-      store_->save(macro);
-      onDisk.emplace(macro.id, macro);
-    } catch (const BrindletError& error) {
-      errors.push_back("Couldn't save " + inQuotes(macro.name) + ": " + error.description());
-      if (before != saved_.end()) onDisk.emplace(macro.id, before->second);
+    std::optional<Macro> previous;
+    if (before != saved_.end()) {
+      history_->keep(before->second, now);
+      previous = before->second;
     }
+    store_->save(macro, saver,
+                 saveOutcomes_->recorder({.pass = pass,
+                                          .id = macro.id,
+                                          .written = macro,
+                                          .previous = std::move(previous),
+                                          .what = "Couldn't save " + inQuotes(macro.name) + ": ",
+                                          .failure = std::nullopt}));
+    onDisk.emplace(macro.id, macro);
   }
   for (const auto& [id, macro] : saved_) {
     if (ids.contains(id)) continue;
     history_->keep(macro, now);
-    try {
-      store_->remove(id);
-    } catch (const BrindletError& error) {
-      errors.push_back("Couldn't delete " + inQuotes(macro.name) + ": " + error.description());
-      onDisk.emplace(id, macro);
-    }
+    store_->remove(id, saver,
+                   saveOutcomes_->recorder({.pass = pass,
+                                            .id = id,
+                                            .written = std::nullopt,
+                                            .previous = macro,
+                                            .what = "Couldn't delete " + inQuotes(macro.name) + ": ",
+                                            .failure = std::nullopt}));
   }
   saved_ = std::move(onDisk);
-  if (!errors.empty()) {
-    loadErrors_ = std::move(errors);
-    Q_EMIT loadErrorsChanged();
-  }
 
   spawn("hand the macros to the engine", [](std::shared_ptr<Engine> engine, std::vector<Macro> macros) -> asio::awaitable<void> {
     co_await engine->setMacros(std::move(macros));
@@ -85,6 +89,42 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   }
   lastNeeds_ = std::move(needs);
   refreshPermissions();
+}
+
+// What the saver reports of a pass: failed saves and deletes put back what is on disk and are
+// shown as the session's problems; an accepted proposal is answered once its macro is written.
+void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
+  bool reported = false;
+  for (SaveOutcome& outcome : outcomes) {
+    if (!outcome.failure) {
+      if (outcome.written) answerStoredProposal(outcome.id);
+      continue;
+    }
+    // The problems shown are those of the latest pass that had any.
+    if (outcome.pass > reportedPass_) {
+      reportedPass_ = outcome.pass;
+      loadErrors_.clear();
+    }
+    loadErrors_.push_back(outcome.what + *outcome.failure);
+    reported = true;
+    const auto now = saved_.find(outcome.id);
+    const bool unchangedSince = outcome.written ? now != saved_.end() && now->second == *outcome.written
+                                                : now == saved_.end();
+    if (!unchangedSince) continue;  // a later pass has asked for something else already
+    if (outcome.previous) {
+      saved_.insert_or_assign(outcome.id, std::move(*outcome.previous));
+    } else {
+      saved_.erase(outcome.id);
+    }
+  }
+  if (reported) Q_EMIT loadErrorsChanged();
+}
+
+void AppModel::answerStoredProposal(const Uuid& macroID) {
+  const auto waiting = answersAfterSave_.find(macroID);
+  if (waiting == answersAfterSave_.end()) return;
+  proposals_->decide(waiting->second.proposalID, waiting->second.name, true, services_.now());
+  answersAfterSave_.erase(waiting);
 }
 
 // The switched-on macros' shortcuts under their triggers' ids, and the Quick Run one. The

@@ -10,11 +10,11 @@
 namespace brindlet {
 
 struct PendingImport {
-  Uuid id;  // the offer's own, new for every offer
-  Macro macro;
-  std::string source;               // the file's name, or the agent that proposed it
-  std::optional<Macro> replaces;    // the macro it would change
-  std::optional<std::string> proposalID;
+  Uuid id{};  // the offer's own, new for every offer
+  Macro macro{};
+  std::string source{};             // the file's name, or the agent that proposed it
+  std::optional<Macro> replaces{};  // the macro it would change
+  std::optional<std::string> proposalID{};
   bool fromAgent = false;
   friend bool operator==(const PendingImport&, const PendingImport&) = default;
 };

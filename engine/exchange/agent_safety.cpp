@@ -68,16 +68,16 @@ bool finds(const Regex& expression, std::string_view script) {
 // The findings, each once.
 class Findings {
  public:
-  void add(std::string stepName, std::string message, bool blocks) {
-    if (seen_.emplace(stepName, message, blocks).second) {
-      list_.push_back({std::move(stepName), std::move(message), blocks});
+  void add(const Step& step, std::string message, bool blocks) {
+    if (seen_.emplace(step.id, message, blocks).second) {
+      list_.push_back({step.name, std::move(message), blocks, step.id});
     }
   }
   std::vector<Concern> take() { return std::move(list_); }
 
  private:
   std::vector<Concern> list_;
-  std::set<std::tuple<std::string, std::string, bool>> seen_;
+  std::set<std::tuple<Uuid, std::string, bool>> seen_;
 };
 
 std::string_view whatCodeDoes(std::string_view type) {
@@ -95,27 +95,27 @@ void reviewCodeAndPlaces(const std::vector<Step>& steps, const KnownVariables& v
   for (const Step& step : steps) {
     if (isOneOf(step.type, codeTypes())) {
       if (!scriptsAllowed) {
-        findings.add(step.name, "It " + std::string(whatCodeDoes(step.type)) + codeRule, true);
+        findings.add(step, "It " + std::string(whatCodeDoes(step.type)) + codeRule, true);
       }
       for (const std::string& sign : signs(setting(step, "script"))) {
-        findings.add(step.name, "The script " + sign + ".", false);
+        findings.add(step, "The script " + sign + ".", false);
       }
     }
     if (runsPluginCommand(step, registry)) {
-      findings.add(step.name,
+      findings.add(step,
                    "It runs a command of its plugin with values from the macro" +
                        (scriptsAllowed ? std::string(": that is code, as a script is.") : codeRule),
                    !scriptsAllowed);
     }
     if (std::optional<std::string> place = codePlaceWritten(step, variables)) {
-      findings.add(step.name,
+      findings.add(step,
                    "It writes to " + *place + ", whose files the computer runs or loads" +
                        (scriptsAllowed ? std::string(": what it writes is code.") : codeRule),
                    !scriptsAllowed);
     }
     for (const auto& [key, value] : step.params) {
       if (const OffLimitsPlace* place = variables.open(value.stringValue()).reaches(places)) {
-        findings.add(step.name, "It reaches " + place->description + ".", true);
+        findings.add(step, "It reaches " + place->description + ".", true);
       }
     }
   }
@@ -137,7 +137,7 @@ void reviewTypingAndLinks(const std::vector<Step>& steps, const KnownVariables& 
   for (const Step& step : steps) {
     if (opener != steps.end() && (step.type == "typeText" || step.type == "pressKeys") &&
         !scriptsAllowed) {
-      findings.add(step.name,
+      findings.add(step,
                    "It types into a terminal that " + brindlet::quoted(opener->name) +
                        " opens, which is running a command by another route. Agents may not do "
                        "that unless the person allows steps that run code.",
@@ -145,7 +145,7 @@ void reviewTypingAndLinks(const std::vector<Step>& steps, const KnownVariables& 
     }
     if (step.type == "openURL" && step.params.contains(std::string_view("url")) && !scriptsAllowed &&
         !isHarmlessLink(variables.open(text::trimmedWhitespaceAndNewlines(setting(step, "url"))))) {
-      findings.add(step.name,
+      findings.add(step,
                    "It opens a link that isn't a web page or an email, which can start other "
                    "things on the Mac. Agents may not do that unless the person allows steps "
                    "that run code.",
@@ -174,7 +174,7 @@ void reviewSending(const std::vector<Step>& steps, const KnownVariables& variabl
                                  [](const Step& step) { return step.type == "http"; });
   for (const Step* reader : openReaders) {
     if (!sends) break;
-    findings.add(reader->name,
+    findings.add(*reader,
                  "It reads a file whose path is only known when the macro runs, which could be "
                  "one of your protected places, in a macro that also contacts a web address. "
                  "Agents may not propose that.",
@@ -185,7 +185,7 @@ void reviewSending(const std::vector<Step>& steps, const KnownVariables& variabl
     auto url = step.params.find(std::string_view("url"));
     const std::string address =
         url == step.params.end() ? "a web address" : url->second.stringValue();
-    findings.add(step.name,
+    findings.add(step,
                  "It contacts " + address + ", in a macro that also reads " + names +
                      ". Check nothing private is being sent.",
                  false);

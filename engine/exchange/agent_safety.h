@@ -44,6 +44,7 @@ struct Concern {
   std::string stepName;
   std::string message;
   bool blocks = false;  // an agent may not propose the macro in this form
+  Uuid stepID{};        // the step's own id (names need not be unique)
 
   std::string id() const { return stepName + message; }
   friend bool operator==(const Concern&, const Concern&) = default;

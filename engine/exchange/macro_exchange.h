@@ -70,6 +70,8 @@ struct Risk {
   std::string title;
   std::string detail;
   Level level = Level::changes;
+  // The step's own id: names need not be unique, so the review ties its marks and ticks to this.
+  Uuid stepID{};
 
   // Identifies the row, for example to remember which rows the person ticked.
   std::string id() const { return stepName + title; }

@@ -128,7 +128,7 @@ std::vector<Risk> risks(const Macro& macro, const Registry& registry) {
           AgentSafety::runsPluginCommand(step, registry)) {
         row->level = Level::code;
       }
-      found.push_back({step.name, std::move(row->title), std::move(row->detail), row->level});
+      found.push_back({step.name, std::move(row->title), std::move(row->detail), row->level, step.id});
     }
   }
   std::stable_sort(found.begin(), found.end(),

@@ -1,7 +1,9 @@
 #include "stores/file_saver.h"
 
 #include <exception>
+#include <system_error>
 
+#include "base/brindlet_error.h"
 #include "stores/json_file.h"
 
 namespace brindlet {
@@ -10,7 +12,16 @@ FileSaver::Writer FileSaver::atomicWriter() {
   return [](const std::filesystem::path& path, std::string_view text) { JsonFile::replace(path, text); };
 }
 
-FileSaver::FileSaver(Writer writer) : writer_(std::move(writer)), thread_([this] { work(); }) {}
+FileSaver::Remover FileSaver::plainRemover() {
+  return [](const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    if (error) throw BrindletError::message(error.message());
+  };
+}
+
+FileSaver::FileSaver(Writer writer, Remover remover)
+    : writer_(std::move(writer)), remover_(std::move(remover)), thread_([this] { work(); }) {}
 
 FileSaver::~FileSaver() {
   {
@@ -21,15 +32,23 @@ FileSaver::~FileSaver() {
   thread_.join();
 }
 
-void FileSaver::save(std::filesystem::path path, std::string text) {
+void FileSaver::save(std::filesystem::path path, std::string text, Done done) {
+  ask(std::move(path), Request{std::move(text), std::move(done)});
+}
+
+void FileSaver::remove(std::filesystem::path path, Done done) {
+  ask(std::move(path), Request{std::nullopt, std::move(done)});
+}
+
+void FileSaver::ask(std::filesystem::path path, Request request) {
   {
     std::lock_guard guard(lock_);
     ++asked_;
-    auto [waiting, isNew] = texts_.insert_or_assign(path, std::move(text));
+    auto [waiting, isNew] = waiting_.insert_or_assign(path, std::move(request));
     if (isNew) {
       order_.push_back(std::move(path));
     } else {
-      ++done_;  // the earlier snapshot of that file is replaced before it was written
+      ++done_;  // the earlier request for that file is replaced before it was carried out
     }
   }
   changed_.notify_all();
@@ -48,15 +67,24 @@ void FileSaver::work() {
     if (order_.empty()) return;  // stopping, and nothing left to write
     std::filesystem::path path = std::move(order_.front());
     order_.pop_front();
-    auto waiting = texts_.find(path);
-    std::string text = std::move(waiting->second);
-    texts_.erase(waiting);
+    auto waiting = waiting_.find(path);
+    Request request = std::move(waiting->second);
+    waiting_.erase(waiting);
     guard.unlock();
+    std::optional<std::string> failure;
     try {
-      writer_(path, text);
-    } catch (const std::exception&) {
-      // The store keeps its values in memory; its next save writes them all.
+      if (request.text) {
+        writer_(path, *request.text);
+      } else {
+        remover_(path);
+      }
+    } catch (const BrindletError& error) {
+      failure = error.description();
+    } catch (const std::exception& error) {
+      failure = error.what();
     }
+    // Unheard failures leave the store's values in memory; its next save writes them all.
+    if (request.done) request.done(failure);
     guard.lock();
     ++done_;
     changed_.notify_all();

@@ -1,9 +1,9 @@
 #pragma once
-// Writes store files away from the strands of the services that own them. Saves are carried
-// out one at a time, in the order they were asked for, on a thread of the saver's own; a save
-// of a file that is still waiting is replaced by the later one, so a file always ends with the
-// latest snapshot asked for. The default writer replaces each file atomically: a crash leaves
-// the old file or the new one, never a mixture.
+// Writes and removes store files away from the strands of the services that own them. Saves
+// and removals are carried out one at a time, in the order they were asked for, on a thread of
+// the saver's own; a save or removal of a file that is still waiting is replaced by the later
+// one, so a file always ends as the latest request asked. The default writer replaces each file
+// atomically: a crash leaves the old file or the new one, never a mixture.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,28 +25,43 @@ class FileSaver {
   // leaves the file as it was.
   using Writer = std::function<void(const std::filesystem::path& path, std::string_view text)>;
 
+  // Removes one file; no file is no error; runs on the saver's thread. Throws BrindletError.
+  using Remover = std::function<void(const std::filesystem::path& path)>;
+  // Hears, on the saver's thread, how one request ended: nothing when it was carried out, else
+  // why it failed. A request replaced while it waited is never carried out and never heard of.
+  using Done = std::function<void(const std::optional<std::string>& failure)>;
+
   // Replaces the file atomically (JsonFile::replace).
   static Writer atomicWriter();
+  static Remover plainRemover();
 
-  explicit FileSaver(Writer writer = atomicWriter());
+  explicit FileSaver(Writer writer = atomicWriter(), Remover remover = plainRemover());
   // Writes every save still waiting, then stops.
   ~FileSaver();
   FileSaver(const FileSaver&) = delete;
   FileSaver& operator=(const FileSaver&) = delete;
 
   // Asks for the file to be replaced with the text and returns at once.
-  void save(std::filesystem::path path, std::string text);
-  // Returns once every save asked for before the call has been carried out (written or failed).
+  void save(std::filesystem::path path, std::string text, Done done = {});
+  // Asks for the file to be removed, after everything asked for before, and returns at once.
+  void remove(std::filesystem::path path, Done done = {});
+  // Returns once every request made before the call has been carried out (or failed).
   void flush();
 
  private:
+  struct Request {
+    std::optional<std::string> text;  // nothing: remove the file
+    Done done;
+  };
+  void ask(std::filesystem::path path, Request request);
   void work();
 
   const Writer writer_;
+  const Remover remover_;
   std::mutex lock_;
   std::condition_variable changed_;
-  std::deque<std::filesystem::path> order_;           // files waiting, oldest first
-  std::map<std::filesystem::path, std::string> texts_;  // what each waiting file gets
+  std::deque<std::filesystem::path> order_;          // files waiting, oldest first
+  std::map<std::filesystem::path, Request> waiting_;  // what is asked of each waiting file
   std::uint64_t asked_ = 0;                           // saves asked for so far
   std::uint64_t done_ = 0;                            // saves carried out or replaced so far
   bool stopping_ = false;

@@ -145,4 +145,28 @@ void MacroStore::remove(const Uuid& macroID) {
   if (source != sources_.end()) sources_.erase(source);
 }
 
+void MacroStore::save(const Macro& macro, FileSaver& saver, FileSaver::Done done) {
+  const fs::path file = fileOf(macro.id);
+  std::optional<fs::path> loadedFrom;
+  if (auto source = sources_.find(macro.id); source != sources_.end()) {
+    loadedFrom = source->second;
+    sources_.erase(source);
+  }
+  saver.save(file, macro.toJson(),
+             [&saver, file, loadedFrom, done = std::move(done)](const std::optional<std::string>& failure) {
+               if (!failure && loadedFrom && !sameFile(*loadedFrom, file)) saver.remove(*loadedFrom);
+               if (done) done(failure);
+             });
+}
+
+void MacroStore::remove(const Uuid& macroID, FileSaver& saver, FileSaver::Done done) {
+  const fs::path file = fileOf(macroID);
+  if (auto source = sources_.find(macroID); source != sources_.end()) {
+    // Removing one file twice is harmless: the second finds nothing.
+    saver.remove(source->second);
+    sources_.erase(source);
+  }
+  saver.remove(file, std::move(done));
+}
+
 }  // namespace brindlet

@@ -15,6 +15,7 @@
 
 #include "base/uuid.h"
 #include "model/macro.h"
+#include "stores/file_saver.h"
 
 namespace brindlet {
 
@@ -58,6 +59,11 @@ class MacroStore {
   // Removes the macro's file and the file it was loaded from; no file is no error. Throws
   // BrindletError.
   void remove(const Uuid& macroID);
+  // The same through the saver, on its thread, after what it was asked before: `done` hears how
+  // the macro's own file ended. The file a macro was loaded from goes once its own file is
+  // written (and is forgotten here at once: should the write fail, it stays on disk beside it).
+  void save(const Macro& macro, FileSaver& saver, FileSaver::Done done);
+  void remove(const Uuid& macroID, FileSaver& saver, FileSaver::Done done);
 
  private:
   std::filesystem::path fileOf(const Uuid& macroID) const;

@@ -160,6 +160,8 @@ TEST_F(Imports, AnAgentsScriptIsDeclinedUnseenUnlessThePersonAllowsScripts) {
   EXPECT_FALSE(outcomeOf(allowed));
 
   app.decide(*app.pendingImport(), true);
+  // Answered once the macro's file is written.
+  ASSERT_TRUE(until([&] { return outcomeOf(allowed).has_value(); }));
   EXPECT_EQ(outcomeOf(allowed), Proposals::Outcome::accepted);
   EXPECT_FALSE(fs::exists(allowed));
   EXPECT_EQ(app.macros().back().origin, std::optional<std::string>("Claude"));
@@ -209,6 +211,7 @@ TEST_F(Imports, AcceptingAChangeKeepsTheMacrosIdentityOrAddsItWhenTheMacroWasDel
   EXPECT_EQ(app.macros().back().name, "Other v2");
   EXPECT_NE(app.macros().back().id, other.id);
   EXPECT_EQ(app.editor().selection(), (SidebarItem{SidebarItem::Kind::macro, app.macros().back().id}));
+  ASSERT_TRUE(until([&] { return outcomeOf(late).has_value(); }));
   EXPECT_EQ(outcomeOf(late), Proposals::Outcome::accepted);
 }
 
@@ -270,6 +273,30 @@ TEST_F(Imports, AtTheStartFilesOpenedEarlyComeBeforeTheWaitingProposalsInTheirOr
   EXPECT_EQ(outcomeOf(refused), Proposals::Outcome::declined);
   EXPECT_FALSE(outcomeOf(first));
   EXPECT_TRUE(fs::exists(second));
+}
+
+TEST_F(Imports, AnAcceptedProposalIsAnsweredOnlyOnceItsMacroIsStored) {
+  Macro mine = named("Backup", {"stop"});
+  AppModel& app = startWith({mine});
+  const fs::path file = files().macros / (mine.id.string() + ".json");
+  // A folder where the macro's file belongs: saving the change fails.
+  fs::remove(file);
+  fs::create_directories(file / "x");
+
+  const fs::path offered = proposal(named("Backup v2", {"stop", "stop"}), mine.id);
+  app.offerImport(offered);
+  ASSERT_TRUE(app.pendingImport());
+  app.decide(*app.pendingImport(), true);
+  ASSERT_TRUE(until([&] { return !app.loadErrors().empty(); }));
+  EXPECT_EQ(app.loadErrors().front().rfind("Couldn't save \u201CBackup v2\u201D: ", 0), 0u) << app.loadErrors().front();
+  EXPECT_EQ(outcomeOf(offered), std::nullopt) << "not on disk, so not yet accepted";
+
+  // The next pass stores it, and only then the agent hears it was accepted.
+  fs::remove_all(file);
+  app.update(mine.id, [](Macro& macro) { macro.isPinned = true; });
+  ASSERT_TRUE(until([&] { return outcomeOf(offered).has_value(); }));
+  EXPECT_EQ(outcomeOf(offered), Proposals::Outcome::accepted);
+  EXPECT_TRUE(fs::is_regular_file(file));
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <thread>
+
+#include <QTest>
 
 #include "app_fixture.h"
 #include "core/problems_on_stderr.h"
@@ -57,10 +62,10 @@ TEST_F(StartUp, TheFirstStartSeedsThreeMacrosAndWritesThemWithTheirOrder) {
   ASSERT_TRUE(app.editor().selection().has_value());
   EXPECT_EQ(app.editor().selection()->macro, app.macros().front().id);
   EXPECT_TRUE(app.loadErrors().empty());
+  flushSaves();
   for (const Macro& macro : app.macros()) EXPECT_TRUE(fs::exists(fileOf(files().macros, macro))) << macro.name;
   std::vector<Uuid> order;
   for (const Macro& macro : app.macros()) order.push_back(macro.id);
-  flushSaves();
   EXPECT_EQ(MacroOrder::load(files().order), order);
 }
 
@@ -197,6 +202,51 @@ TEST_F(Sync, QuittingSavesAPendingEditAtOnce) {
   app.setMacros(edited);
   app.prepareToQuit();
   EXPECT_EQ(nameOnDisk(fileOf(files().macros, edited[1])), "Last edit");
+}
+
+TEST_F(Sync, TheMainThreadAnswersWhileAMacroSaveIsHeldAndADeleteFollowsIt) {
+  MacroStore store(files().macros);
+  Macro kept = named("Kept");
+  store.save(kept);
+  std::mutex lock;
+  std::condition_variable changed;
+  bool held = false;
+  bool released = false;
+  writer = [&](const fs::path& path, std::string_view text) {
+    if (path == fileOf(files().macros, kept)) {
+      std::unique_lock guard(lock);
+      held = true;
+      changed.notify_all();
+      changed.wait_for(guard, std::chrono::seconds(5), [&] { return released; });
+    }
+    FileSaver::atomicWriter()(path, text);
+  };
+  AppModel& app = start();
+  app.update(kept.id, [](Macro& macro) { macro.name = "Kept2"; });
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    std::lock_guard guard(lock);
+    return held;
+  }));
+
+  // The window's thread goes on while the file is being written; the delete asked for next
+  // waits behind that write, so the macro doesn't come back.
+  bool answered = false;
+  QMetaObject::invokeMethod(&app, [&] { answered = true; }, Qt::QueuedConnection);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }));
+  app.setMacros({});
+  // Quitting asks for the delete now and waits for the saver, which a helper lets go.
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    {
+      std::lock_guard guard(lock);
+      released = true;
+    }
+    changed.notify_all();
+  });
+  app.prepareToQuit();
+  releaser.join();
+  EXPECT_FALSE(fs::exists(fileOf(files().macros, kept)));
+  EXPECT_TRUE(app.loadErrors().empty());
 }
 
 }  // namespace

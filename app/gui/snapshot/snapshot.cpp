@@ -16,6 +16,7 @@
 #include "base/brindlet_error.h"
 #include "console/output.h"
 #include "gui/snapshot/sidebar_scene.h"
+#include "gui/snapshot/review_scenes.h"
 #include "gui/theme/appearance.h"
 
 namespace brindlet::Snapshot {
@@ -50,7 +51,11 @@ Drawn draw(QWidget& frame) {
 }  // namespace
 
 const std::vector<Scene>& scenes() {
-  static const std::vector<Scene> table{Scenes::sidebar()};
+  static const std::vector<Scene> table = [] {
+    std::vector<Scene> all{Scenes::sidebar()};
+    for (Scene& scene : reviewScenes()) all.push_back(std::move(scene));
+    return all;
+  }();
   return table;
 }
 
@@ -79,7 +84,7 @@ std::unique_ptr<QWidget> run(const std::vector<std::string>& arguments, const st
   // The view at its size, centred, over the window's colour when dark and over nothing otherwise.
   auto frame = std::make_unique<QWidget>();
   frame->setAttribute(Qt::WA_DontShowOnScreen);
-  frame->setFixedSize(scene->size);
+  frame->setFixedSize(scene->sizeFor ? scene->sizeFor(arguments) : scene->size);
   Theme::apply(dark ? Theme::Appearance::dark : Theme::Appearance::light);
   frame->setAutoFillBackground(dark);
   auto* layout = new QVBoxLayout(frame.get());

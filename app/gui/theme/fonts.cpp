@@ -10,7 +10,7 @@ namespace brindlet::Theme {
 namespace {
 
 // In TextStyle's order.
-constexpr std::array<int, 4> pixelSizes{13, 12, 10, 10};
+constexpr std::array<int, 5> pixelSizes{13, 12, 10, 10, 17};
 
 }  // namespace
 

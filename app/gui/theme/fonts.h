@@ -4,7 +4,7 @@
 
 namespace brindlet::Theme {
 
-enum class TextStyle { body, callout, caption, smallCaption };
+enum class TextStyle { body, callout, caption, smallCaption, title };
 
 // The application's font in that style; `monospaced` takes the fixed-pitch design of it.
 QFont font(TextStyle style, QFont::Weight weight = QFont::Normal, bool monospaced = false);

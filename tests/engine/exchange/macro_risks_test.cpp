@@ -1,9 +1,12 @@
 // The rows of what a macro does that the person should look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "catalogue/registry.h"
 #include "engine/exchange/exchange_fixtures.h"
 #include "exchange/macro_exchange.h"
+#include "logic/step_list.h"
 #include "builtins/standard_registry.h"
 
 namespace brindlet {
@@ -14,8 +17,16 @@ using MacroExchange::Risk;
 using testing::macroOf;
 using testing::makeStep;
 
+// The rows as the person reads them; each row's step id is checked to be its step's, then left out.
 std::vector<Risk> risksOf(std::vector<Step> steps, const Registry& registry = Builtins::standardRegistry()) {
-  return MacroExchange::risks(macroOf(std::move(steps)), registry);
+  std::vector<Risk> rows = MacroExchange::risks(macroOf(steps), registry);
+  steps = StepList::flattened(steps);
+  for (Risk& row : rows) {
+    const auto step = std::find_if(steps.begin(), steps.end(), [&](const Step& s) { return s.id == row.stepID; });
+    EXPECT_TRUE(step != steps.end() && step->name == row.stepName) << row.stepName;
+    row.stepID = {};
+  }
+  return rows;
 }
 
 TEST(MacroRisks, EachStepTypeGetsItsRow) {
@@ -89,6 +100,17 @@ TEST(MacroRisks, RowsAreOrderedByLevelThenByStepDepthFirst) {
   EXPECT_EQ(order, (std::vector<std::string>{"Inner", "Off", "W1", "Type", "W2", "Fetch"}));
   EXPECT_TRUE(MacroExchange::risks(Macro{}, Builtins::standardRegistry()).empty());
   EXPECT_EQ((Risk{"a", "b", "", Level::code}).id(), (Risk{"a", "b", "x", Level::reaches}).id());
+}
+
+TEST(MacroRisks, StepsOfOneNameEachGetTheirOwnRow) {
+  const Step shown = makeStep("shell", "run", {{"script", "echo shown"}});
+  const Step hidden = makeStep("shell", "run", {{"script", "echo hidden"}});
+  const std::vector<Risk> rows = MacroExchange::risks(macroOf({shown, hidden}), Builtins::standardRegistry());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].stepID, shown.id);
+  EXPECT_EQ(rows[0].detail, "echo shown");
+  EXPECT_EQ(rows[1].stepID, hidden.id);
+  EXPECT_EQ(rows[1].detail, "echo hidden");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <asio/io_context.hpp>
 
+#include "base/brindlet_error.h"
 #include "base/time.h"
 #include "engine/catalogue/fixture_registry.h"
 #include "engine/stores/store_test_support.h"
@@ -85,6 +86,57 @@ TEST(FileSaverTest, AFailedWriteLeavesTheFileAndLaterSavesGoOn) {
   saver.save(dir / "a.json", "kept");
   saver.flush();
   EXPECT_EQ(testing::readText(dir / "a.json"), "kept");
+}
+
+TEST(FileSaverTest, EachRequestHearsWhyItFailedAndAReplacedOneHearsNothing) {
+  TempDir dir;
+  std::promise<void> open;
+  SlowWriter slow(open.get_future().share());
+  FileSaver saver([&](const std::filesystem::path& path, std::string_view text) {
+    if (path.filename() == "full.json") throw BrindletError::message("The disk is full");
+    slow.writer()(path, text);
+  });
+  std::vector<std::string> heard;  // on the saver's thread, one request after another
+  const auto hear = [&](std::string name) {
+    return [&heard, name](const std::optional<std::string>& failure) { heard.push_back(name + ": " + failure.value_or("ok")); };
+  };
+  saver.save(dir / "held.json", "1", hear("held"));
+  slow.started.get_future().wait();
+  saver.save(dir / "full.json", "1", hear("full 1"));
+  saver.save(dir / "full.json", "2", hear("full 2"));  // replaces full 1 while it waits
+  saver.save(dir / "kept.json", "1", hear("kept"));
+  open.set_value();
+  saver.flush();
+  EXPECT_EQ(heard, (std::vector<std::string>{"held: ok", "full 2: The disk is full", "kept: ok"}));
+  EXPECT_EQ(testing::readText(dir / "kept.json"), "1");
+}
+
+TEST(FileSaverTest, ARemovalComesAfterTheSavesAskedBeforeIt) {
+  TempDir dir;
+  std::promise<void> open;
+  SlowWriter slow(open.get_future().share());
+  FileSaver saver(slow.writer());
+  saver.save(dir / "a.json", "1");
+  slow.started.get_future().wait();  // "a" 1 is being written and held
+  saver.remove(dir / "a.json");      // must not overtake the write in progress
+  saver.save(dir / "b.json", "1");
+  saver.remove(dir / "b.json");  // replaces the waiting save of b: b is never written
+  open.set_value();
+  saver.flush();
+  EXPECT_FALSE(std::filesystem::exists(dir / "a.json"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "b.json"));
+  EXPECT_EQ(slow.writes, (std::vector<std::pair<std::string, std::string>>{{"a.json", "1"}}));
+
+  // Removing what isn't there is no failure; a removal that fails says why.
+  std::optional<std::string> absent = "unheard";
+  saver.remove(dir / "never.json", [&](const std::optional<std::string>& failure) { absent = failure; });
+  std::filesystem::create_directories(dir / "full" / "x");
+  std::optional<std::string> refused;
+  saver.remove(dir / "full", [&](const std::optional<std::string>& failure) { refused = failure; });
+  saver.flush();
+  EXPECT_EQ(absent, std::nullopt);
+  EXPECT_TRUE(refused && !refused->empty());
+  EXPECT_TRUE(std::filesystem::exists(dir / "full" / "x"));
 }
 
 TEST(FileSaverTest, TheEngineHandlesTriggersWhileASaveIsStillGoingOn) {

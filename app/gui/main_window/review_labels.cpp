@@ -1,0 +1,57 @@
+#include "gui/main_window/review_labels.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+
+#include "gui/theme/symbols.h"
+
+namespace brindlet::ReviewLabels {
+
+QColor colour(const Ink& ink, const QWidget& drawnIn) {
+  const Theme::Appearance appearance = Theme::appearanceOf(drawnIn);
+  return std::visit([&](auto named) { return Theme::color(named, appearance); }, ink);
+}
+
+InkLabel::InkLabel(const std::string& text, Ink ink, QWidget* parent)
+    : QLabel(QString::fromStdString(text), parent), ink_(ink) {
+  setTextFormat(Qt::PlainText);
+  setAccessibleName(this->text());
+  applyInk();
+}
+
+void InkLabel::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  // Setting the same colour again changes nothing and raises no further event.
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) applyInk();
+}
+
+void InkLabel::applyInk() {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::WindowText, colour(ink_, *this));
+  setPalette(palette);
+}
+
+QLabel* text(const std::string& text, const QFont& font, const Ink& ink, QWidget* parent) {
+  auto* label = new InkLabel(text, ink, parent);
+  label->setWordWrap(true);
+  label->setFont(font);
+  return label;
+}
+
+QWidget* symbolLine(const std::string& symbol, const std::string& words, const QFont& font, Theme::ThemeColor tint,
+                    QWidget* parent, bool wraps) {
+  auto* line = new QWidget(parent);
+  auto* layout = new QHBoxLayout(line);
+  layout->setContentsMargins(0, 0, 0, 0);
+  const QFontMetrics metrics(font);
+  auto* picture = new QLabel(line);
+  picture->setPixmap(Theme::symbol(symbol, colour(tint, *parent), metrics.height(), parent->devicePixelRatioF()));
+  picture->setAlignment(Qt::AlignTop);
+  layout->addWidget(picture, 0, Qt::AlignTop);
+  QLabel* shown = text(words, font, tint, line);
+  shown->setWordWrap(wraps);
+  layout->addWidget(shown, 1);
+  return line;
+}
+
+}  // namespace brindlet::ReviewLabels

@@ -1,0 +1,201 @@
+#include "gui/main_window/review_line.h"
+
+#include <QCheckBox>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "gui/kit/icon_badge.h"
+#include "gui/main_window/review_labels.h"
+#include "gui/theme/review_metrics.h"
+
+namespace brindlet {
+
+namespace {
+
+namespace Metrics = Theme::ReviewMetrics;
+
+// The change mark: its word on a capsule of its colour.
+class ChangeTag final : public ReviewLabels::InkLabel {
+ public:
+  ChangeTag(MacroReview::Change change, QWidget* parent)
+      : InkLabel(Review::tagText(change), Review::tagTint(change), parent), tint_(Review::tagTint(change)) {
+    setObjectName(QStringLiteral("tag"));
+    setFont(Theme::font(Theme::TextStyle::smallCaption, QFont::DemiBold));
+    setContentsMargins(Metrics::tagPaddingX, Metrics::tagPaddingY, Metrics::tagPaddingX, Metrics::tagPaddingY);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::faded(ReviewLabels::colour(tint_, *this), Metrics::tagFill));
+    painter.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
+    painter.end();
+    QLabel::paintEvent(event);
+  }
+
+ private:
+  Theme::ThemeColor tint_;
+};
+
+// A step's script: selectable monospaced text on a faint rounded tile.
+class CodeBlock final : public ReviewLabels::InkLabel {
+ public:
+  CodeBlock(const std::string& code, QWidget* parent) : InkLabel(code, Theme::Semantic::primaryText, parent) {
+    setObjectName(QStringLiteral("code"));
+    setWordWrap(true);
+    setFont(Theme::font(Theme::TextStyle::callout, QFont::Normal, true));
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setContentsMargins(Metrics::codePadding, Metrics::codePadding, Metrics::codePadding, Metrics::codePadding);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::faded(ReviewLabels::colour(Theme::Semantic::primaryText, *this), Metrics::codeFill));
+    painter.drawRoundedRect(rect(), Metrics::codeRadius, Metrics::codeRadius);
+    painter.end();
+    QLabel::paintEvent(event);
+  }
+};
+
+struct RiskMark {
+  const char* symbol;
+  Theme::ThemeColor tint;
+};
+
+RiskMark riskMark(MacroExchange::Risk::Level level) {
+  switch (level) {
+    case MacroExchange::Risk::Level::code: return {"terminal.fill", Theme::ThemeColor::red};
+    case MacroExchange::Risk::Level::changes: return {"pencil.circle.fill", Theme::ThemeColor::orange};
+    case MacroExchange::Risk::Level::reaches: break;
+  }
+  return {"globe", Theme::ThemeColor::orange};
+}
+
+// The summary's text with its references tinted; every part escaped.
+QString styledSummary(const std::string& summary, const QWidget& drawnIn) {
+  QString html;
+  for (const Summary::Run& run : Summary::styled(summary)) {
+    const QString part = QString::fromStdString(run.text).toHtmlEscaped();
+    if (!run.tint) {
+      html += part;
+      continue;
+    }
+    const Theme::ThemeColor tint = *run.tint == Summary::Tint::trigger ? Theme::trigger : Theme::ThemeColor::brand;
+    html += QStringLiteral("<span style=\"color:%1\">%2</span>")
+                .arg(ReviewLabels::colour(tint, drawnIn).name(), part);
+  }
+  return html;
+}
+
+QFont struck(QFont font, bool isStruck) {
+  font.setStrikeOut(isStruck);
+  return font;
+}
+
+}  // namespace
+
+ReviewLine::ReviewLine(const Review::Line& line, std::function<void(const Uuid&, bool)> ticked, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("reviewLine"));
+  const QFont callout = Theme::font(Theme::TextStyle::callout);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(5);
+  if (line.startsOtherwise) {
+    auto* otherwise = ReviewLabels::text("OTHERWISE", Theme::font(Theme::TextStyle::smallCaption, QFont::DemiBold),
+                                         Theme::Semantic::secondaryText, this);
+    otherwise->setContentsMargins((line.depth - 1) * Metrics::indentPerLevel + Metrics::otherwiseIndent, 0, 0, 0);
+    column->addWidget(otherwise);
+  }
+
+  auto* proper = new QWidget(this);
+  auto* row = new QHBoxLayout(proper);
+  row->setContentsMargins(line.depth * Metrics::indentPerLevel, 0, 0, 0);
+  row->setSpacing(8);
+  if (line.number) {
+    auto* number = ReviewLabels::text(std::to_string(*line.number), Theme::font(Theme::TextStyle::caption),
+                                      Theme::Semantic::tertiaryText, proper);
+    number->setObjectName(QStringLiteral("number"));
+    number->setWordWrap(false);
+    number->setFixedWidth(Metrics::numberWidth);
+    number->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    number->setContentsMargins(0, 4, 0, 0);
+    row->addWidget(number, 0, Qt::AlignTop);
+  }
+  row->addWidget(new IconBadge(line.icon, line.tint, Metrics::lineBadge, proper), 0, Qt::AlignTop);
+
+  auto* content = new QVBoxLayout;
+  content->setSpacing(2);
+  row->addLayout(content, 1);
+
+  auto* titleLine = new QHBoxLayout;
+  titleLine->setSpacing(6);
+  auto* title = ReviewLabels::text(line.title, struck(Theme::font(Theme::TextStyle::body, QFont::Medium), line.removed()),
+                                   Theme::Semantic::primaryText, proper);
+  title->setObjectName(QStringLiteral("title"));
+  titleLine->addWidget(title);
+  if (line.caption) {
+    titleLine->addWidget(ReviewLabels::text(*line.caption, Theme::font(Theme::TextStyle::caption),
+                                            Theme::Semantic::secondaryText, proper));
+  }
+  if (line.change != MacroReview::Change::same) titleLine->addWidget(new ChangeTag(line.change, proper));
+  if (line.risk) {
+    const RiskMark mark = riskMark(line.risk->level);
+    QWidget* risk = ReviewLabels::symbolLine(mark.symbol, line.risk->title,
+                                             Theme::font(Theme::TextStyle::caption, QFont::Medium), mark.tint, proper,
+                                             false);
+    risk->setObjectName(QStringLiteral("risk"));
+    titleLine->addWidget(risk);
+  }
+  titleLine->addStretch(1);
+  content->addLayout(titleLine);
+
+  if (line.was) {
+    auto* was = ReviewLabels::text(*line.was, struck(callout, true), Theme::Semantic::tertiaryText, proper);
+    was->setObjectName(QStringLiteral("was"));
+    was->setMaximumHeight(QFontMetrics(was->font()).lineSpacing() * 2);
+    content->addWidget(was);
+  }
+  if (!line.summary.empty()) {
+    auto* summary = ReviewLabels::text("", struck(callout, line.removed()), Theme::Semantic::secondaryText, proper);
+    summary->setObjectName(QStringLiteral("summary"));
+    summary->setTextFormat(Qt::RichText);
+    summary->setText(styledSummary(line.summary, *proper));
+    summary->setAccessibleName(QString::fromStdString(Summary::plain(line.summary)));
+    content->addWidget(summary);
+  }
+  if (line.code) {
+    auto* code = new CodeBlock(*line.code, proper);
+    content->addWidget(code);
+  }
+  for (const std::string& warning : line.warnings) {
+    QWidget* shown = ReviewLabels::symbolLine("exclamationmark.triangle.fill", warning,
+                                              Theme::font(Theme::TextStyle::callout, QFont::Medium),
+                                              Theme::ThemeColor::red, proper);
+    shown->setObjectName(QStringLiteral("warning"));
+    content->addWidget(shown);
+  }
+  if (line.needsTick) {
+    tick_ = new QCheckBox(QStringLiteral("I've read this and it's what I want"), proper);
+    tick_->setObjectName(QStringLiteral("tick"));
+    tick_->setFont(callout);
+    connect(tick_, &QCheckBox::toggled, this,
+            [id = line.id, ticked = std::move(ticked)](bool isTicked) { ticked(id, isTicked); });
+    content->addWidget(tick_);
+  }
+  column->addWidget(proper);
+  if (line.removed()) {
+    auto* dimmed = new QGraphicsOpacityEffect(proper);
+    dimmed->setOpacity(Metrics::removedOpacity);
+    proper->setGraphicsEffect(dimmed);
+  }
+}
+
+}  // namespace brindlet

@@ -1,0 +1,174 @@
+#include "gui/main_window/review_sheet.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/app_model.h"
+#include "gui/kit/icon_badge.h"
+#include "gui/main_window/review_labels.h"
+#include "gui/main_window/review_section.h"
+#include "gui/theme/review_metrics.h"
+
+namespace brindlet {
+
+namespace {
+
+namespace Metrics = Theme::ReviewMetrics;
+
+QWidget* header(const Review::Content& content, QWidget* parent) {
+  auto* header = new QWidget(parent);
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(12);
+  auto* badge = new IconBadge(content.style.icon, content.style.tint, Metrics::headerBadge, header);
+  row->addWidget(badge, 0, Qt::AlignVCenter);
+  auto* lines = new QVBoxLayout;
+  lines->setSpacing(2);
+  auto* title = ReviewLabels::text(content.title, Theme::font(Theme::TextStyle::title, QFont::Bold),
+                                   Theme::Semantic::primaryText, header);
+  title->setObjectName(QStringLiteral("title"));
+  lines->addWidget(title);
+  auto* from = ReviewLabels::text(content.from, Theme::font(Theme::TextStyle::callout), Theme::Semantic::secondaryText,
+                                  header);
+  from->setObjectName(QStringLiteral("from"));
+  lines->addWidget(from);
+  row->addLayout(lines, 1);
+  return header;
+}
+
+}  // namespace
+
+ReviewSheet::ReviewSheet(Review::Content content, std::function<void(bool)> decide, QWidget* parent)
+    : QDialog(parent), content_(std::move(content)), decide_(std::move(decide)) {
+  setObjectName(QStringLiteral("reviewSheet"));
+  setAccessibleName(QString::fromStdString(content_.title));
+  setFixedWidth(Metrics::sheetWidth);
+  const QFont callout = Theme::font(Theme::TextStyle::callout);
+  const QFont calloutMedium = Theme::font(Theme::TextStyle::callout, QFont::Medium);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(Metrics::sheetPadding, Metrics::sheetPadding, Metrics::sheetPadding, Metrics::sheetPadding);
+  column->setSpacing(Metrics::sheetSpacing);
+  column->addWidget(header(content_, this));
+
+  if (!content_.changes.empty()) {
+    auto* changes = new QWidget(this);
+    changes->setObjectName(QStringLiteral("changes"));
+    auto* lines = new QVBoxLayout(changes);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    for (const std::string& change : content_.changes) {
+      lines->addWidget(ReviewLabels::text(change, callout, Theme::Semantic::primaryText, changes));
+    }
+    column->addWidget(changes);
+  }
+  if (content_.warning) {
+    QWidget* warning = ReviewLabels::symbolLine("exclamationmark.shield.fill", *content_.warning, calloutMedium,
+                                                Theme::ThemeColor::orange, this);
+    warning->setObjectName(QStringLiteral("warning"));
+    column->addWidget(warning);
+  }
+
+  auto* outline = new QWidget;
+  outline->setObjectName(QStringLiteral("outline"));
+  auto* sections = new QVBoxLayout(outline);
+  sections->setContentsMargins(0, 0, 0, 0);
+  sections->setSpacing(Metrics::sectionSpacing);
+  const auto ticked = [this](const Uuid& step, bool isTicked) { this->ticked(step, isTicked); };
+  for (const Review::Section& section : content_.sections) sections->addWidget(new ReviewSection(section, ticked, outline));
+  sections->addStretch(1);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("outlineScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scroll->setWidget(outline);
+  scroll->setMaximumHeight(Metrics::outlineMaxHeight);
+  scroll->setMinimumHeight(std::min(outline->sizeHint().height(), Metrics::outlineMaxHeight));
+  column->addWidget(scroll);
+
+  if (content_.allClear) {
+    QWidget* clear = ReviewLabels::symbolLine("checkmark.shield.fill", *content_.allClear, callout,
+                                              Theme::ThemeColor::green, this);
+    clear->setObjectName(QStringLiteral("allClear"));
+    column->addWidget(clear);
+  }
+  if (content_.needs) column->addWidget(ReviewLabels::text(*content_.needs, callout, Theme::Semantic::secondaryText, this));
+  if (content_.agentsWarning) {
+    column->addWidget(ReviewLabels::symbolLine("exclamationmark.triangle.fill", *content_.agentsWarning, callout,
+                                               Theme::ThemeColor::orange, this));
+  }
+  auto* next = ReviewLabels::text(content_.next, callout, Theme::Semantic::secondaryText, this);
+  next->setObjectName(QStringLiteral("next"));
+  column->addWidget(next);
+  reminder_ = ReviewLabels::text("", calloutMedium, Theme::ThemeColor::orange, this);
+  reminder_->setObjectName(QStringLiteral("reminder"));
+  column->addWidget(reminder_);
+
+  auto* buttons = new QHBoxLayout;
+  auto* decline = new QPushButton(QString::fromStdString(content_.declineTitle), this);
+  decline->setObjectName(QStringLiteral("decline"));
+  decline->setAutoDefault(false);
+  connect(decline, &QPushButton::clicked, this, [this] { decide_(false); });
+  accept_ = new QPushButton(QString::fromStdString(content_.acceptTitle), this);
+  accept_->setObjectName(QStringLiteral("accept"));
+  accept_->setAutoDefault(false);
+  accept_->setDefault(content_.acceptOnReturn);
+  connect(accept_, &QPushButton::clicked, this, [this] {
+    if (Review::unread(content_, read_) == 0) decide_(true);
+  });
+  buttons->addWidget(decline);
+  buttons->addStretch(1);
+  buttons->addWidget(accept_);
+  column->addLayout(buttons);
+  refreshTicks();
+}
+
+ReviewSheet* ReviewSheet::openFor(AppModel& app, QWidget* window) {
+  if (!app.pendingImport()) return nullptr;
+  const PendingImport offer = *app.pendingImport();
+  std::vector<std::string> globalNames;
+  for (const auto& [name, value] : app.globals()) globalNames.push_back(name);
+  const Review::Context context{.registry = app.registry(),
+                                .macros = app.macros(),
+                                .globalNames = std::move(globalNames),
+                                .waiting = app.waitingImports().size(),
+                                .appName = [](std::string_view id) { return std::string(id); }};
+  QPointer<AppModel> model(&app);
+  auto* sheet = new ReviewSheet(Review::content(offer, context), [model, offer](bool accept) {
+    if (model) model->decide(offer, accept);
+  }, window);
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  sheet->setWindowModality(Qt::WindowModal);
+  // Deciding clears the offer under review, which closes its sheet.
+  connect(&app, &AppModel::pendingImportChanged, sheet, [sheet, model, id = offer.id] {
+    if (!model || !model->pendingImport() || model->pendingImport()->id != id) sheet->done(QDialog::Accepted);
+  });
+  sheet->open();
+  return sheet;
+}
+
+void ReviewSheet::reject() { decide_(false); }
+
+void ReviewSheet::ticked(const Uuid& step, bool isTicked) {
+  if (isTicked) {
+    read_.insert(step);
+  } else {
+    read_.erase(step);
+  }
+  refreshTicks();
+}
+
+void ReviewSheet::refreshTicks() {
+  const std::size_t unread = Review::unread(content_, read_);
+  const std::optional<std::string> reminder = Review::tickReminder(unread);
+  reminder_->setText(QString::fromStdString(reminder.value_or("")));
+  reminder_->setAccessibleName(reminder_->text());
+  reminder_->setVisible(reminder.has_value());
+  accept_->setEnabled(unread == 0);
+}
+
+}  // namespace brindlet

@@ -1,0 +1,44 @@
+#pragma once
+// The review of a macro offered by a file or an agent: what it is and who offers it, what would
+// change, its outline with risks marked, and the two answers. Accepting waits until every step
+// that runs code has been ticked as read. A window-modal dialog: the main window opens it with
+// `open()` and the application object's decision closes it.
+#include <QDialog>
+
+#include <functional>
+#include <set>
+
+#include "core/main_window/review_content.h"
+
+class QLabel;
+class QPushButton;
+
+namespace brindlet {
+
+class AppModel;
+
+class ReviewSheet final : public QDialog {
+ public:
+  // `decide` gets the answer; the sheet stays open until its owner closes it.
+  ReviewSheet(Review::Content content, std::function<void(bool accept)> decide, QWidget* parent = nullptr);
+
+  // The review of the application object's offer under review, window-modal over `window` and
+  // opened: its answers go to AppModel::decide, and it closes itself once that offer is no
+  // longer under review. Nothing when no offer waits.
+  static ReviewSheet* openFor(AppModel& app, QWidget* window);
+
+  // Escape is the declining button.
+  void reject() override;
+
+ private:
+  void ticked(const Uuid& step, bool isTicked);
+  void refreshTicks();
+
+  Review::Content content_;
+  std::function<void(bool)> decide_;
+  std::set<Uuid> read_;
+  QLabel* reminder_ = nullptr;
+  QPushButton* accept_ = nullptr;
+};
+
+}  // namespace brindlet
