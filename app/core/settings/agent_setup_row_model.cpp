@@ -39,18 +39,17 @@ void AgentSetupRowModel::refresh() {
 }
 
 void AgentSetupRowModel::install() {
-  try {
-    tools_.installer().install(agent_);
-    error_.reset();
-  } catch (const std::exception& failure) {
-    error_ = failure.what();
-  }
-  refresh();
+  change([](const AgentInstaller& installer, AgentInstaller::Agent agent) { installer.install(agent); });
 }
 
 void AgentSetupRowModel::remove() {
+  change([](const AgentInstaller& installer, AgentInstaller::Agent agent) { installer.remove(agent); });
+}
+
+// Whether it failed or not, the file is read again so that the row shows its real state.
+void AgentSetupRowModel::change(void (*work)(const AgentInstaller&, AgentInstaller::Agent)) {
   try {
-    tools_.installer().remove(agent_);
+    work(tools_.installer(), agent_);
     error_.reset();
   } catch (const std::exception& failure) {
     error_ = failure.what();

@@ -46,6 +46,7 @@ class AgentSetupRowModel final : public QObject {
   void changed();
 
  private:
+  void change(void (*work)(const AgentInstaller&, AgentInstaller::Agent));
   void finishTest(std::string result);
 
   AgentInstaller::Agent agent_;

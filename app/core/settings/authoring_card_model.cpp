@@ -24,21 +24,17 @@ std::string AuthoringCardModel::statusText() const {
 
 bool AuthoringCardModel::mayReadActivity() const { return tools_.defaults->boolValue(AppInfo::agentsMayReadActivityKey); }
 
-void AuthoringCardModel::setMayReadActivity(bool allowed) {
-  try {
-    tools_.defaults->set(AppInfo::agentsMayReadActivityKey, Value(allowed));
-  } catch (const BrindletError&) {
-    // The settings can't be written: the switch shows what is stored.
-  }
-  Q_EMIT changed();
-}
+void AuthoringCardModel::setMayReadActivity(bool allowed) { store(AppInfo::agentsMayReadActivityKey, allowed); }
 
 bool AuthoringCardModel::mayProposeScripts() const { return tools_.defaults->boolValue(AgentSafety::scriptsKey); }
 
-void AuthoringCardModel::setMayProposeScripts(bool allowed) {
+void AuthoringCardModel::setMayProposeScripts(bool allowed) { store(AgentSafety::scriptsKey, allowed); }
+
+void AuthoringCardModel::store(std::string_view key, bool allowed) {
   try {
-    tools_.defaults->set(AgentSafety::scriptsKey, Value(allowed));
+    tools_.defaults->set(key, Value(allowed));
   } catch (const BrindletError&) {
+    // The settings can't be written: the switch shows what is stored.
   }
   Q_EMIT changed();
 }

@@ -50,6 +50,7 @@ class AuthoringCardModel final : public QObject {
   void changed();
 
  private:
+  void store(std::string_view key, bool allowed);
   // Hands a run's answer to the card on the main thread, while it lives.
   static void answer(QPointer<AuthoringCardModel> card, std::function<void(AuthoringCardModel&)> update);
 
