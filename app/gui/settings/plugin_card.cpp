@@ -1,5 +1,7 @@
 #include "gui/settings/plugin_card.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -73,10 +75,16 @@ QWidget* itemRow(const std::string& icon, Theme::ThemeColor tint, const std::str
   if (!summary.empty()) words->addWidget(secondary(qt(summary), Theme::TextStyle::callout, row), 1);
   words->addStretch(1);
   column->addLayout(words);
-  if (!references.empty()) {
+  // The references, a few to a line, each pill at its own width.
+  constexpr std::size_t pillsPerLine = 4;
+  for (std::size_t first = 0; first < references.size(); first += pillsPerLine) {
     auto* pills = new QHBoxLayout();
     pills->setSpacing(5);
-    for (const std::string& reference : references) pills->addWidget(new ReferencePill(reference, row));
+    for (std::size_t i = first; i < std::min(references.size(), first + pillsPerLine); ++i) {
+      auto* pill = new ReferencePill(references[i], row);
+      pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+      pills->addWidget(pill);
+    }
     pills->addStretch(1);
     column->addLayout(pills);
   }
