@@ -20,6 +20,8 @@
 
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
+#include <exception>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -148,7 +150,31 @@ class AppModel final : public QObject {
   // The macros (switched on or not) with a trigger or a step, at any depth, of the plugin.
   std::vector<Macro> macrosUsing(std::string_view pluginID) const;
   std::vector<Macro> macrosUsingPayments() const;
+  // The plugin host's operations, started at once; results reach plugins and pluginProblems.
+  void reloadPlugins();
+  void removePlugin(std::string id);
+  // Whether the plugin's app runs, handed to `answer` on the main thread (nothing when the
+  // manifest names no app).
+  void askIfRunning(PluginManifest manifest, std::function<void(std::optional<bool>)> answer);
+  // The folder of manifest files; empty without a plugin host.
+  std::filesystem::path pluginsFolder() const;
   int paymentProblemCount() const;
+  // The payment accounts' operations through the payments monitor, each started at once; none
+  // does anything where there is no monitor. Results reach paymentAccounts and paymentStatus.
+  bool hasPayments() const { return services_.payments != nullptr; }
+  // The services' clock, which the status lines count from.
+  Timestamp now() const { return services_.now(); }
+  void checkPayments();
+  void renamePaymentAccount(std::string id, std::string label);
+  void removePaymentAccount(std::string id);
+  // Called on the main thread once the provider and the keyring have answered: nothing when the
+  // key was accepted and stored, else the failure (PaymentError, SecretError, ...).
+  using PaymentOutcome = std::function<void(std::exception_ptr failure)>;
+  // The key is tried with the provider before anything is stored; nothing is stored when it is
+  // refused.
+  void addPaymentAccount(PaymentProvider provider, std::string label, std::string key, bool testMode,
+                         PaymentOutcome done);
+  void replacePaymentKey(std::string id, std::string key, bool testMode, PaymentOutcome done);
 
   // The permissions the macros need and their last known status (read every 3 s, after every
   // synchronisation and after asking). A permission is missing when its recorded status is

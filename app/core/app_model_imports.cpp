@@ -75,6 +75,12 @@ void AppModel::chooseFileToImport() {
 }
 
 void AppModel::decide(PendingImport offer, bool accept) {
+  // An offer decided already (its sheet closing after the answer, say) keeps that answer.
+  const auto isOffer = [&](const PendingImport& waiting) { return waiting.id == offer.id; };
+  if (std::none_of(waitingImports_.begin(), waitingImports_.end(), isOffer) &&
+      !(pendingImport_ && isOffer(*pendingImport_))) {
+    return;
+  }
   if (accept) {
     Macro macro = offer.macro;
     if (offer.fromAgent) macro.origin = offer.source;

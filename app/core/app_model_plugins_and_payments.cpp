@@ -2,6 +2,8 @@
 // engine; the payment accounts and their health are published; and which macros use either.
 #include <algorithm>
 
+#include <asio/post.hpp>
+
 #include "core/app_model.h"
 #include "logic/step_list.h"
 #include "plugins/plugin_catalogue.h"
@@ -33,6 +35,95 @@ void AppModel::showPayments(std::vector<PaymentAccount> accounts, PaymentsMonito
   paymentStatus_ = std::move(status);
   Q_EMIT paymentAccountsChanged();
   Q_EMIT paymentStatusChanged();
+}
+
+void AppModel::reloadPlugins() {
+  if (!services_.plugins) return;
+  spawn("read the plugins again", [](std::shared_ptr<PluginHost> plugins) -> asio::awaitable<void> {
+    co_await plugins->reload();
+  }(services_.plugins));
+}
+
+void AppModel::removePlugin(std::string id) {
+  if (!services_.plugins) return;
+  spawn("remove a plugin", [](std::shared_ptr<PluginHost> plugins, std::string id) -> asio::awaitable<void> {
+    co_await plugins->remove(std::move(id));
+  }(services_.plugins, std::move(id)));
+}
+
+void AppModel::askIfRunning(PluginManifest manifest, std::function<void(std::optional<bool>)> answer) {
+  if (!services_.plugins) return;
+  spawn("ask whether a plugin's app runs",
+        [](std::shared_ptr<PluginHost> plugins, PluginManifest manifest, asio::any_io_executor main,
+           QPointer<AppModel> self, std::function<void(std::optional<bool>)> answer) -> asio::awaitable<void> {
+          const std::optional<bool> running = co_await plugins->isRunning(std::move(manifest));
+          asio::post(main, [self, answer = std::move(answer), running] {
+            if (self) answer(running);
+          });
+        }(services_.plugins, std::move(manifest), main_, QPointer<AppModel>(this), std::move(answer)));
+}
+
+std::filesystem::path AppModel::pluginsFolder() const {
+  return services_.plugins ? services_.plugins->places().directory : std::filesystem::path();
+}
+
+void AppModel::checkPayments() {
+  if (!services_.payments) return;
+  spawn("check the payment accounts", [](std::shared_ptr<PaymentsMonitor> payments) -> asio::awaitable<void> {
+    co_await payments->checkNow();
+  }(services_.payments));
+}
+
+void AppModel::renamePaymentAccount(std::string id, std::string label) {
+  if (!services_.payments) return;
+  spawn("rename a payment account",
+        [](std::shared_ptr<PaymentsMonitor> payments, std::string id, std::string label) -> asio::awaitable<void> {
+          co_await payments->rename(std::move(id), std::move(label));
+        }(services_.payments, std::move(id), std::move(label)));
+}
+
+void AppModel::removePaymentAccount(std::string id) {
+  if (!services_.payments) return;
+  spawn("remove a payment account", [](std::shared_ptr<PaymentsMonitor> payments, std::string id) -> asio::awaitable<void> {
+    co_await payments->remove(std::move(id));
+  }(services_.payments, std::move(id)));
+}
+
+namespace {
+
+// Awaits the monitor's answer and hands it to `done` on the main thread, while the object lives.
+asio::awaitable<void> answerOnMain(asio::awaitable<void> work, asio::any_io_executor main, QPointer<AppModel> self,
+                                   AppModel::PaymentOutcome done) {
+  std::exception_ptr failure;
+  try {
+    co_await std::move(work);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  asio::post(main, [self, done = std::move(done), failure] {
+    if (self && done) done(failure);
+  });
+}
+
+}  // namespace
+
+void AppModel::addPaymentAccount(PaymentProvider provider, std::string label, std::string key, bool testMode,
+                                 PaymentOutcome done) {
+  if (!services_.payments) return;
+  auto adding = [](std::shared_ptr<PaymentsMonitor> payments, PaymentProvider provider, std::string label,
+                   std::string key, bool testMode, Timestamp now) -> asio::awaitable<void> {
+    co_await payments->add(provider, std::move(label), std::move(key), testMode, now);
+  }(services_.payments, provider, std::move(label), std::move(key), testMode, services_.now());
+  spawn("connect a payment account", answerOnMain(std::move(adding), main_, QPointer<AppModel>(this), std::move(done)));
+}
+
+void AppModel::replacePaymentKey(std::string id, std::string key, bool testMode, PaymentOutcome done) {
+  if (!services_.payments) return;
+  auto replacing = [](std::shared_ptr<PaymentsMonitor> payments, std::string id, std::string key, bool testMode,
+                      Timestamp now) -> asio::awaitable<void> {
+    co_await payments->replaceKey(std::move(id), std::move(key), testMode, now);
+  }(services_.payments, std::move(id), std::move(key), testMode, services_.now());
+  spawn("replace a payment key", answerOnMain(std::move(replacing), main_, QPointer<AppModel>(this), std::move(done)));
 }
 
 std::vector<Macro> AppModel::macrosUsing(std::string_view pluginID) const {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "agents/agent_activity.h"
 #include "base/app_info.h"
 #include "base/unique_fd.h"
 #include "base/brindlet_error.h"
@@ -132,6 +133,33 @@ void AgentInstaller::remove(Agent agent) const {
   } else {
     write(AgentSetup::codexRemoving(old), agent, old);
   }
+}
+
+std::string AgentInstaller::preview(Agent agent) const {
+  const std::string executable = executable_();
+  if (agent == Agent::codex) return AgentSetup::codexLine(executable);
+  std::string text;
+  for (std::string_view event : AgentSetup::claudeEvents()) {
+    if (!text.empty()) text += "\n\n";
+    text += "hooks \u203A " + std::string(event) + ":\n  " + AgentSetup::claudeCommand(executable);
+  }
+  return text;
+}
+
+asio::awaitable<void> AgentInstaller::sendTest(Agent agent, ProcessRunner& runner) const {
+  const std::string executable = executable_();
+  if (executable.empty()) {
+    throw BrindletError::message("Brindlet can't tell where its own program is, so it can't send a test.");
+  }
+  const std::string report = AgentActivity::testHookInput(id(agent), home_.string());
+  std::vector<std::string> arguments = {"agent-hook", std::string(hookWord(agent))};
+  std::optional<std::string> input;
+  if (agent == Agent::codex) {
+    arguments.push_back(report);
+  } else {
+    input = report;
+  }
+  co_await runner.run(executable, std::move(arguments), std::move(input), 10, std::nullopt, CancellationToken{});
 }
 
 void AgentInstaller::write(std::string_view data, Agent agent,

@@ -12,8 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include <asio/awaitable.hpp>
+
 #include "agents/agent_setup.h"
 #include "base/atomic_file.h"
+#include "process/process_runner.h"
 
 namespace brindlet {
 
@@ -54,6 +57,14 @@ class AgentInstaller {
   void install(Agent agent) const;
   // Takes the hook out; nothing happens when there is no file. Throws as install does.
   void remove(Agent agent) const;
+  // What installing adds, as the person is shown it before: Codex's notify line, or Claude
+  // Code's two hook events ("hooks › Notification:" and the command, then the same for Stop).
+  std::string preview(Agent agent) const;
+  // Sends a pretend "needs you" report the way the agent would: this program's agent-hook with
+  // the agent's word, the report on standard input (Claude Code) or as the last argument
+  // (Codex). Waits for it to end (it posts to the running application and exits), ignoring its
+  // status; throws BrindletError when it can't be started or the executable is unknown.
+  asio::awaitable<void> sendTest(Agent agent, ProcessRunner& runner) const;
 
  private:
   std::optional<std::string> readForChange(Agent agent) const;

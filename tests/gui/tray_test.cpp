@@ -121,7 +121,7 @@ TEST_F(TrayTest, MenuIconAndTooltipFollowTheModel) {
 
 TEST_F(TrayTest, ChoosingAMacroRunsItByHand) {
   AppModel& app = start();
-  BrindletApp scenes(app, defaults());
+  BrindletApp scenes(app, defaults(), serviceThread());
   ASSERT_TRUE(until([&] { return find(scenes.tray().menu(), "Morning") != nullptr; }));
   find(scenes.tray().menu(), "Morning")->trigger();
   ASSERT_TRUE(until([&] { return app.lastRun(pinned.id).has_value(); }));
@@ -131,7 +131,7 @@ TEST_F(TrayTest, ChoosingAMacroRunsItByHand) {
 
 TEST_F(TrayTest, ChangesAfterTheEditorOpensCanBeUndoneFromItsEditMenu) {
   AppModel& app = start();
-  BrindletApp scenes(app, defaults());
+  BrindletApp scenes(app, defaults(), serviceThread());
   ASSERT_TRUE(until([&] { return app.macros().size() == 2; }));
   const std::vector<Macro> original = app.macros();
   std::vector<Macro> renamed = original;
@@ -179,7 +179,7 @@ TEST_F(TrayTest, WhatsNewOpensTheReleaseNotesWhenTheBuildNamesThem) {
 
 TEST_F(TrayTest, WithoutATrayTheEditorOpensOnceAndStaysOne) {
   AppModel& app = start();
-  BrindletApp scenes(app, defaults());
+  BrindletApp scenes(app, defaults(), serviceThread());
   ::testing::internal::CaptureStderr();
   scenes.start();
   // Qt may add words of its own about the missing tray.
@@ -216,7 +216,7 @@ TEST_F(TrayTest, WithoutATrayTheEditorOpensOnceAndStaysOne) {
 
 TEST_F(TrayTest, TheApplicationObjectCanAskForTheEditor) {
   AppModel& app = start();
-  BrindletApp scenes(app, defaults());
+  BrindletApp scenes(app, defaults(), serviceThread());
   EXPECT_EQ(scenes.editor(), nullptr);
   app.showEditor();
   ASSERT_NE(scenes.editor(), nullptr);

@@ -7,11 +7,15 @@
 
 #include "base/app_info.h"
 #include "console/output.h"
+#include "gui/settings/accounts_page.h"
 #include "gui/settings/file_manager.h"
 #include "gui/settings/general_page.h"
+#include "gui/settings/permissions_page.h"
+#include "gui/settings/plugins_page.h"
 #include "gui/main_window/activity_view.h"
 #include "gui/main_window/globals_view.h"
 #include "gui/main_window/main_window_view.h"
+#include "gui/main_window/review_sheet.h"
 
 namespace brindlet {
 
@@ -37,10 +41,12 @@ void exportSelected(AppModel& model) {
 
 }  // namespace
 
-BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults, QObject* parent)
+BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults, asio::any_io_executor services,
+                         QObject* parent)
     : QObject(parent),
       model_(model),
       defaults_(defaults),
+      services_(std::move(services)),
       tray_(model,
             {.run = [&model](const Uuid& id) { model.run(id); },
              .quickRun = [&model] { model.toggleQuickRun(); },
@@ -90,6 +96,8 @@ void BrindletApp::showEditor() {
 HostedViews BrindletApp::hostedViews() {
   return {.activity = [](AppModel& app, QWidget* parent) { return new ActivityView(app, parent); },
           .variables = [](AppModel& app, QWidget* parent) { return new GlobalsView(app, parent); },
+          .importReview = [](AppModel& app, const PendingImport&,
+                             QWidget* window) -> QDialog* { return ReviewSheet::openFor(app, window); },
           .openSettings =
               [this](const std::string& tab) {
                 defaults_->set("settingsTab", Value(tab));
@@ -101,7 +109,14 @@ void BrindletApp::showSettings() {
   followAppearance();
   if (!settings_) {
     settings_ = std::make_unique<SettingsWindow>(
-        *defaults_, SettingsWindow::Pages{.general = [this](QWidget* parent) { return makeGeneralPage(parent); }});
+        *defaults_, SettingsWindow::Pages{
+            .general = [this](QWidget* parent) { return makeGeneralPage(parent); },
+            .accounts = [this](QWidget* parent) { return new AccountsPage(model_, parent); },
+            .plugins =
+                [this](QWidget* parent) {
+                  return new PluginsPage(model_, AgentTools::forThisUser(services_, defaults_), parent);
+                },
+            .permissions = [this](QWidget* parent) { return new PermissionsPage(model_, parent); }});
   }
   settings_->showStoredTab();
   bringForward(*settings_);

@@ -4,6 +4,8 @@
 // thread beside the application object it shows.
 #include <QObject>
 
+#include <asio/any_io_executor.hpp>
+
 #include <memory>
 
 #include "core/app_model.h"
@@ -20,7 +22,9 @@ namespace brindlet {
 
 class BrindletApp final : public QObject {
  public:
-  BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults, QObject* parent = nullptr);
+  // `services`: where the settings pages wait for outside programs, never the main thread.
+  BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults, asio::any_io_executor services,
+              QObject* parent = nullptr);
   ~BrindletApp() override;
 
   // Shows the tray icon. Without a tray to show it in, says so once on standard error and opens
@@ -44,6 +48,7 @@ class BrindletApp final : public QObject {
 
   AppModel& model_;
   std::shared_ptr<UserDefaults> defaults_;
+  asio::any_io_executor services_;
   Tray tray_;
   Theme::AppearanceFollower* appearance_ = nullptr;
   std::unique_ptr<EditorWindow> editor_;

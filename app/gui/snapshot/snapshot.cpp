@@ -17,6 +17,7 @@
 #include "console/output.h"
 #include "gui/snapshot/sidebar_scene.h"
 #include "gui/snapshot/review_scenes.h"
+#include "gui/snapshot/integration_scenes.h"
 #include "gui/theme/appearance.h"
 
 namespace brindlet::Snapshot {
@@ -54,6 +55,7 @@ const std::vector<Scene>& scenes() {
   static const std::vector<Scene> table = [] {
     std::vector<Scene> all{Scenes::sidebar()};
     for (Scene& scene : reviewScenes()) all.push_back(std::move(scene));
+    for (Scene& scene : integrationScenes()) all.push_back(std::move(scene));
     return all;
   }();
   return table;

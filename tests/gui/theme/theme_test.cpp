@@ -15,6 +15,7 @@
 #include "gui/theme/appearance_follower.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/symbols.h"
+#include "permissions/permission.h"
 #include "gui/gui_application.h"
 
 namespace brindlet {
@@ -66,6 +67,17 @@ TEST(ThemeSymbols, EveryNameTheProgramUsesHasItsIcon) {
                            "circle.dotted", "xmark.circle.fill", "stop.circle.fill", "eye.circle.fill",
                            "arrow.uturn.right.circle.fill", "pause.circle", "plus"}) {
     names.insert(name);
+  }
+  // The integration settings' pages and the permissions' own symbols.
+  for (const char* name : {"creditcard", "creditcard.fill", "arrow.clockwise", "moon.zzz.fill", "lock.fill",
+                           "wifi.exclamationmark", "checkmark", "link", "wand.and.stars", "hand.raised.fill",
+                           "circle.dashed", "exclamationmark.circle.fill", "puzzlepiece.extension"}) {
+    names.insert(name);
+  }
+  for (const Permission& permission : {Permission::accessibility(), Permission::inputMonitoring(),
+                                       Permission::calendars(), Permission::location(), Permission::notifications(),
+                                       Permission::automation("org.example.App", "Example")}) {
+    names.insert(permission.icon());
   }
   names.erase("");
   for (const std::string& name : names) EXPECT_TRUE(Theme::hasSymbol(name)) << name;

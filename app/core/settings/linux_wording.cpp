@@ -1,0 +1,27 @@
+#include "core/settings/linux_wording.h"
+
+namespace brindlet::LinuxWording {
+
+std::string keyNotSaved(std::string_view detail) {
+  if (detail == "no keyring is running") {
+    return "No keyring is running on this computer, so the key wasn't saved anywhere: start your desktop's "
+           "keyring (such as GNOME Keyring) and try again.";
+  }
+  return "The key couldn't be saved to your keyring (" + std::string(detail) + ").";
+}
+
+std::string noSettingsPanel(const std::string& title) {
+  return "This desktop has no settings page for \u201c" + title +
+         "\u201d: allow it where your desktop asks, or in the program that manages its permissions.";
+}
+
+std::string shown(std::string_view sentence) {
+  constexpr std::string_view keychain = "your Keychain";
+  std::string text(sentence);
+  for (auto at = text.find(keychain); at != std::string::npos; at = text.find(keychain, at + keyStore.size())) {
+    text.replace(at, keychain.size(), keyStore);
+  }
+  return text;
+}
+
+}  // namespace brindlet::LinuxWording

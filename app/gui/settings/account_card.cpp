@@ -1,0 +1,160 @@
+#include "gui/settings/account_card.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/settings/account_texts.h"
+#include "core/settings/linux_wording.h"
+#include "gui/kit/icon_badge.h"
+#include "gui/settings/settings_panel.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "payments/payment_apis.h"
+
+namespace brindlet {
+
+namespace {
+
+// Ends editing on Return as well as when focus leaves: both ask for the rename.
+class NameField final : public QLineEdit {
+ public:
+  explicit NameField(std::function<void()> ended, QWidget* parent) : QLineEdit(parent), ended_(std::move(ended)) {
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+      if (hasFocus()) {
+        clearFocus();  // which ends editing
+      } else {
+        ended_();
+      }
+    });
+  }
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override {
+    QLineEdit::focusOutEvent(event);
+    ended_();
+  }
+
+ private:
+  std::function<void()> ended_;
+};
+
+QLabel* secondaryLabel(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setFont(Theme::font(Theme::TextStyle::callout));
+  label->setTextFormat(Qt::PlainText);
+  label->setForegroundRole(QPalette::PlaceholderText);
+  return label;
+}
+
+}  // namespace
+
+AccountCard::AccountCard(Actions actions, std::function<Timestamp()> now, QWidget* parent)
+    : QWidget(parent),
+      actions_(std::move(actions)),
+      now_(std::move(now)),
+      panel_(new SettingsPanel(SettingsPanel::Fill::card, 0, this)),
+      badge_(new IconBadge("creditcard.fill", Theme::ThemeColor::indigo, 36, panel_)),
+      name_(new NameField([this] { actions_.rename(name_->text().toStdString()); }, panel_)),
+      provider_(secondaryLabel(panel_)),
+      keyEnding_(secondaryLabel(panel_)),
+      testMark_(new QLabel(QStringLiteral("Test"), panel_)),
+      statusLine_(new SymbolLabel("checkmark.circle.fill", "", Theme::TextStyle::callout, panel_)) {
+  setObjectName(QStringLiteral("account-card"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(panel_);
+
+  auto* column = new QVBoxLayout(panel_);
+  column->setContentsMargins(16, 16, 16, 16);
+  column->setSpacing(12);
+  auto* top = new QHBoxLayout();
+  top->setSpacing(12);
+  top->addWidget(badge_);
+
+  auto* naming = new QVBoxLayout();
+  naming->setSpacing(1);
+  name_->setObjectName(QStringLiteral("account-name"));
+  name_->setAccessibleName(QStringLiteral("Name"));
+  name_->setPlaceholderText(QStringLiteral("Name"));
+  name_->setFrame(false);
+  name_->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
+  name_->setToolTip(QStringLiteral("Click to rename. A macro can ask for one account by this name."));
+  naming->addWidget(name_);
+  auto* detail = new QHBoxLayout();
+  detail->setSpacing(6);
+  detail->addWidget(provider_);
+  QLabel* dot = secondaryLabel(panel_);
+  dot->setText(QStringLiteral("\u00b7"));
+  detail->addWidget(dot);
+  keyEnding_->setObjectName(QStringLiteral("key-ending"));
+  detail->addWidget(keyEnding_);
+  testMark_->setObjectName(QStringLiteral("test-mark"));
+  testMark_->setFont(Theme::font(Theme::TextStyle::caption, QFont::Bold));
+  testMark_->setContentsMargins(6, 1, 6, 1);
+  detail->addWidget(testMark_);
+  detail->addStretch(1);
+  naming->addLayout(detail);
+  top->addLayout(naming, 1);
+
+  auto* replace = new QPushButton(QStringLiteral("Replace Key\u2026"), panel_);
+  replace->setObjectName(QStringLiteral("replace-key"));
+  connect(replace, &QPushButton::clicked, this, [this] { actions_.replace(); });
+  auto* remove = new QPushButton(QStringLiteral("Remove"), panel_);
+  remove->setObjectName(QStringLiteral("remove-account"));
+  connect(remove, &QPushButton::clicked, this, [this] { actions_.remove(); });
+  top->addWidget(replace);
+  top->addWidget(remove);
+  column->addLayout(top);
+
+  auto* divider = new QFrame(panel_);
+  divider->setFrameShape(QFrame::HLine);
+  divider->setFrameShadow(QFrame::Plain);
+  column->addWidget(divider);
+  statusLine_->setObjectName(QStringLiteral("account-status"));
+  column->addWidget(statusLine_);
+
+  tick_.setInterval(30'000);
+  connect(&tick_, &QTimer::timeout, this, [this] { refreshStatus(); });
+  tick_.start();
+}
+
+void AccountCard::show(const PaymentAccount& account, const PaymentsMonitor::Status& status) {
+  const bool first = account_.id.empty();
+  account_ = account;
+  status_ = status;
+  setAccessibleName(QString::fromStdString(account.label));
+  if (first || !name_->hasFocus()) showLabel(account.label);
+  badge_->setSymbol("creditcard.fill", AccountTexts::tint(account.provider));
+  provider_->setText(QString::fromStdString(std::string(name(account.provider))));
+  keyEnding_->setText(QString::fromStdString(AccountTexts::keyEnding(account)));
+  testMark_->setVisible(account.testMode);
+  QPalette mark = testMark_->palette();
+  mark.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::orange, Theme::appearanceOf(*this)));
+  testMark_->setPalette(mark);
+  panel_->setAlert(status.needsAttention ? std::optional(Theme::ThemeColor::orange) : std::nullopt);
+  refreshStatus();
+}
+
+void AccountCard::showLabel(const std::string& label) {
+  const QString text = QString::fromStdString(label);
+  if (name_->text() != text) name_->setText(text);
+}
+
+void AccountCard::refreshStatus() {
+  if (status_.problem) {
+    const std::string problem = LinuxWording::shown(*status_.problem);
+    if (status_.needsAttention) {
+      statusLine_->set("exclamationmark.triangle.fill", problem, Theme::ThemeColor::orange);
+    } else {
+      statusLine_->set("wifi.exclamationmark", problem, std::nullopt);
+    }
+    return;
+  }
+  const auto interval = PaymentAPIs::api(account_.provider).interval();
+  statusLine_->set("checkmark.circle.fill", AccountTexts::summary(status_, interval, now_()), std::nullopt);
+}
+
+}  // namespace brindlet

@@ -1,0 +1,221 @@
+#include "gui/settings/accounts_page.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/app_model.h"
+#include "core/settings/account_texts.h"
+#include "gui/settings/account_card.h"
+#include "gui/settings/add_account_sheet.h"
+#include "gui/settings/page_parts.h"
+#include "gui/settings/settings_panel.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+using PageParts::titleFont;
+
+QPushButton* button(const QString& title, const char* symbol, const QString& objectName, QWidget* parent) {
+  auto* made = new QPushButton(title, parent);
+  made->setObjectName(objectName);
+  made->setAccessibleName(title);
+  if (symbol) {
+    made->setIcon(QIcon(Theme::symbol(symbol, Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(*parent)),
+                                      16, parent->devicePixelRatioF())));
+  }
+  return made;
+}
+
+// "No Accounts Yet": what the page shows before any account is connected.
+QWidget* emptyView(QWidget* parent, QPushButton* connectButton) {
+  auto* view = new QWidget(parent);
+  view->setObjectName(QStringLiteral("no-accounts"));
+  view->setMinimumHeight(260);
+  auto* column = new QVBoxLayout(view);
+  column->setAlignment(Qt::AlignCenter);
+  column->setSpacing(10);
+  auto* icon = new QLabel(view);
+  icon->setPixmap(Theme::symbol("creditcard", Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*parent)),
+                                40, parent->devicePixelRatioF()));
+  icon->setAlignment(Qt::AlignCenter);
+  column->addWidget(icon);
+  auto* title = new QLabel(QStringLiteral("No Accounts Yet"), view);
+  title->setFont(titleFont());
+  title->setAlignment(Qt::AlignCenter);
+  column->addWidget(title);
+  auto* description = new QLabel(
+      QStringLiteral("Connect Stripe, Paddle, Polar, Creem or Dodo Payments, and a macro can start whenever you're "
+                     "paid, refunded or disputed."),
+      view);
+  description->setWordWrap(true);
+  description->setAlignment(Qt::AlignCenter);
+  description->setForegroundRole(QPalette::PlaceholderText);
+  column->addWidget(description);
+  connectButton->setDefault(true);
+  column->addWidget(connectButton, 0, Qt::AlignCenter);
+  return view;
+}
+
+}  // namespace
+
+AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
+    : QScrollArea(parent), model_(model), cardList_(new QVBoxLayout()), notice_(nullptr) {
+  setObjectName(QStringLiteral("accounts-page"));
+  setAccessibleName(QStringLiteral("Accounts"));
+  QVBoxLayout* column = PageParts::column(*this, 16);
+  QWidget* columnHolder = column->parentWidget();
+
+  empty_ = emptyView(columnHolder, button(QStringLiteral("Connect an Account\u2026"), nullptr,
+                                          QStringLiteral("connect-first"), columnHolder));
+  connect(empty_->findChild<QPushButton*>(QStringLiteral("connect-first")), &QPushButton::clicked, this,
+          [this] { connectAccount(); });
+  column->addWidget(empty_);
+
+  heading_ = new QWidget(columnHolder);
+  auto* headingRow = new QHBoxLayout(heading_);
+  headingRow->setContentsMargins(0, 0, 0, 0);
+  auto* title = new QLabel(QStringLiteral("Payment Accounts"), heading_);
+  title->setFont(titleFont());
+  headingRow->addWidget(title);
+  headingRow->addStretch(1);
+  QPushButton* check = button(QStringLiteral("Check Now"), "arrow.clockwise", QStringLiteral("check-now"), heading_);
+  check->setToolTip(QStringLiteral("Ask every account what's new now"));
+  connect(check, &QPushButton::clicked, this, [this] { model_.checkPayments(); });
+  headingRow->addWidget(check);
+  QPushButton* add = button(QStringLiteral("Connect an Account"), "plus", QStringLiteral("connect-account"), heading_);
+  connect(add, &QPushButton::clicked, this, [this] { connectAccount(); });
+  headingRow->addWidget(add);
+  column->addWidget(heading_);
+
+  cardList_->setSpacing(16);
+  column->addLayout(cardList_);
+
+  notice_ = new SettingsPanel(SettingsPanel::Fill::wash, 0.05, columnHolder);
+  notice_->setObjectName(QStringLiteral("nothing-checked"));
+  auto* noticeRow = new QHBoxLayout(notice_);
+  noticeRow->setContentsMargins(14, 14, 14, 14);
+  noticeRow->setSpacing(12);
+  auto* notice = new SymbolLabel(
+      "moon.zzz.fill", "Nothing is being checked yet, because no switched-on macro starts from Payment Activity.",
+      Theme::TextStyle::callout, notice_);
+  noticeRow->addWidget(notice, 1);
+  QPushButton* makeOne = button(QStringLiteral("Make One"), nullptr, QStringLiteral("make-one"), notice_);
+  connect(makeOne, &QPushButton::clicked, this, [this] { model_.create(MacroTemplate::paid()); });
+  noticeRow->addWidget(makeOne);
+  column->addWidget(notice_);
+
+  auto* promise = new QWidget(columnHolder);
+  promise->setObjectName(QStringLiteral("key-promise"));
+  auto* promiseColumn = new QVBoxLayout(promise);
+  promiseColumn->setContentsMargins(0, 8, 0, 0);
+  promiseColumn->setSpacing(6);
+  auto* promiseTitle = new SymbolLabel("lock.fill", "Where your keys are kept", Theme::TextStyle::body, promise);
+  promiseTitle->text()->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
+  promiseTitle->setSecondary(false);
+  promiseColumn->addWidget(promiseTitle);
+  auto* promiseText = new QLabel(qt(AccountTexts::promise()), promise);
+  promiseText->setWordWrap(true);
+  promiseText->setFont(Theme::font(Theme::TextStyle::callout));
+  promiseText->setForegroundRole(QPalette::PlaceholderText);
+  promiseColumn->addWidget(promiseText);
+  column->addWidget(promise);
+  column->addStretch(1);
+
+  connect(&model_, &AppModel::paymentAccountsChanged, this, [this] { refresh(); });
+  connect(&model_, &AppModel::paymentStatusChanged, this, [this] { refresh(); });
+  connect(&model_, &AppModel::macrosChanged, this, [this] { refresh(); });
+  refresh();
+}
+
+void AccountsPage::refresh() {
+  const auto& accounts = model_.paymentAccounts();
+  empty_->setVisible(accounts.empty());
+  heading_->setVisible(!accounts.empty());
+  notice_->setVisible(AccountTexts::nothingIsChecked(accounts, model_.macrosUsingPayments()));
+  reconcileCards();
+}
+
+// One card per account id, in the accounts' order, updated in place.
+void AccountsPage::reconcileCards() {
+  const auto& accounts = model_.paymentAccounts();
+  std::map<std::string, AccountCard*> kept;
+  for (std::size_t index = 0; index < accounts.size(); ++index) {
+    const PaymentAccount& account = accounts[index];
+    AccountCard* card = nullptr;
+    if (auto found = cards_.find(account.id); found != cards_.end()) {
+      card = found->second;
+      cards_.erase(found);
+    } else {
+      const std::string id = account.id;
+      AccountCard::Actions actions{
+          .replace =
+              [this, id] {
+                for (const PaymentAccount& shown : model_.paymentAccounts()) {
+                  if (shown.id == id) replaceKey(shown);
+                }
+              },
+          .remove =
+              [this, id] {
+                for (const PaymentAccount& shown : model_.paymentAccounts()) {
+                  if (shown.id == id) confirmRemoval(shown);
+                }
+              },
+          .rename = [this, id](std::string name) { model_.renamePaymentAccount(id, std::move(name)); },
+      };
+      card = new AccountCard(std::move(actions), [this] { return model_.now(); }, widget());
+    }
+    if (cardList_->indexOf(card) != static_cast<int>(index)) {
+      cardList_->removeWidget(card);
+      cardList_->insertWidget(static_cast<int>(index), card);
+    }
+    const auto status = model_.paymentStatus().find(account.id);
+    card->show(account, status == model_.paymentStatus().end() ? PaymentsMonitor::Status{} : status->second);
+    kept.emplace(account.id, card);
+  }
+  for (auto& [id, gone] : cards_) {
+    cardList_->removeWidget(gone);
+    gone->deleteLater();
+  }
+  cards_ = std::move(kept);
+}
+
+void AccountsPage::connectAccount() {
+  auto* sheet = new AddAccountSheet(model_, std::nullopt, this);
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  sheet->open();
+}
+
+void AccountsPage::replaceKey(const PaymentAccount& account) {
+  auto* sheet = new AddAccountSheet(model_, account, this);
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  sheet->open();
+}
+
+void AccountsPage::confirmRemoval(const PaymentAccount& account) {
+  auto* confirm = new QMessageBox(QMessageBox::Warning, qt(AccountTexts::removalTitle(account)),
+                                  qt(AccountTexts::removalTitle(account)), QMessageBox::Cancel, this);
+  confirm->setObjectName(QStringLiteral("confirm-removal"));
+  confirm->setInformativeText(qt(AccountTexts::removalMessage(account.provider)));
+  confirm->setTextFormat(Qt::PlainText);
+  QPushButton* remove = confirm->addButton(QStringLiteral("Remove and Delete Its Key"), QMessageBox::DestructiveRole);
+  remove->setObjectName(QStringLiteral("remove-and-delete"));
+  confirm->setAttribute(Qt::WA_DeleteOnClose);
+  const std::string id = account.id;
+  connect(confirm, &QMessageBox::buttonClicked, this, [this, remove, id](QAbstractButton* clicked) {
+    if (clicked == remove) model_.removePaymentAccount(id);
+  });
+  confirm->setWindowModality(Qt::WindowModal);
+  confirm->open();
+}
+
+}  // namespace brindlet

@@ -1,0 +1,312 @@
+#include "gui/settings/add_account_sheet.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/app_model.h"
+#include "gui/settings/settings_panel.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+
+namespace brindlet {
+
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+// The step's number, white in a circle of the brand colour.
+class StepNumber final : public QWidget {
+ public:
+  StepNumber(int number, QWidget* parent) : QWidget(parent), number_(QString::number(number)) { setFixedSize(24, 24); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(*this)));
+    painter.drawEllipse(rect());
+    painter.setPen(Qt::white);
+    painter.setFont(Theme::font(Theme::TextStyle::callout, QFont::Black));
+    painter.drawText(rect(), Qt::AlignCenter, number_);
+  }
+
+ private:
+  QString number_;
+};
+
+QLabel* wrapping(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QLabel* caption(const QString& text, QWidget* parent) {
+  QLabel* label = wrapping(text, parent);
+  label->setFont(Theme::font(Theme::TextStyle::caption));
+  label->setForegroundRole(QPalette::PlaceholderText);
+  return label;
+}
+
+// Indented under its step's title.
+QWidget* underStep(QLayout* content, QWidget* parent) {
+  auto* holder = new QWidget(parent);
+  content->setContentsMargins(34, 0, 0, 0);
+  holder->setLayout(content);
+  return holder;
+}
+
+}  // namespace
+
+AddAccountSheet::AddAccountSheet(AppModel& model, std::optional<PaymentAccount> replacing, QWidget* parent)
+    : QDialog(parent), model_(model), form_(std::move(replacing)) {
+  setObjectName(QStringLiteral("add-account"));
+  setWindowTitle(qt(form_.title()));
+  setWindowModality(Qt::WindowModal);
+  setFixedWidth(560);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  auto* formArea = new QVBoxLayout();
+  formArea->setContentsMargins(22, 22, 22, 22);
+  formArea->setSpacing(16);
+  auto* heading = new QVBoxLayout();
+  heading->setSpacing(3);
+  auto* title = new QLabel(qt(form_.title()), this);
+  title->setTextFormat(Qt::PlainText);
+  title->setObjectName(QStringLiteral("sheet-title"));
+  QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
+  titleFont.setPixelSize(titleFont.pixelSize() * 17 / 13);
+  title->setFont(titleFont);
+  heading->addWidget(title);
+  QLabel* subtitle = wrapping(qt(form_.subtitle()), this);
+  subtitle->setForegroundRole(QPalette::PlaceholderText);
+  heading->addWidget(subtitle);
+  formArea->addLayout(heading);
+
+  if (form_.isAdding()) {
+    auto* picker = new QHBoxLayout();
+    picker->setSpacing(0);
+    providers_ = new QButtonGroup(this);
+    for (PaymentProvider provider : allPaymentProviders) {
+      auto* segment = new QPushButton(qt(std::string(name(provider))), this);
+      segment->setCheckable(true);
+      segment->setObjectName(QStringLiteral("provider-") + qt(std::string(rawValue(provider))));
+      providers_->addButton(segment, static_cast<int>(provider));
+      picker->addWidget(segment);
+    }
+    connect(providers_, &QButtonGroup::idClicked, this, [this](int id) {
+      form_.chooseProvider(static_cast<PaymentProvider>(id));
+      refresh();
+    });
+    formArea->addLayout(picker);
+  }
+  formArea->addWidget(makeSteps());
+  keyLine_ = new SymbolLabel("lock.fill", "", Theme::TextStyle::caption, this);
+  formArea->addWidget(keyLine_);
+  problem_ = new SymbolLabel("exclamationmark.triangle.fill", "", Theme::TextStyle::callout, this);
+  problem_->setObjectName(QStringLiteral("problem"));
+  formArea->addWidget(problem_);
+  outer->addLayout(formArea);
+  outer->addStretch(1);
+  auto* divider = new QFrame(this);
+  divider->setFrameShape(QFrame::HLine);
+  divider->setFrameShadow(QFrame::Plain);
+  outer->addWidget(divider);
+
+  auto* bar = new QHBoxLayout();
+  bar->setContentsMargins(22, 14, 22, 14);
+  progress_ = new QWidget(this);
+  auto* progressRow = new QHBoxLayout(progress_);
+  progressRow->setContentsMargins(0, 0, 0, 0);
+  auto* spinner = new QProgressBar(progress_);
+  spinner->setRange(0, 0);
+  spinner->setFixedWidth(48);
+  spinner->setTextVisible(false);
+  progressRow->addWidget(spinner);
+  progressText_ = new QLabel(progress_);
+  progressText_->setForegroundRole(QPalette::PlaceholderText);
+  progressRow->addWidget(progressText_);
+  bar->addWidget(progress_);
+  bar->addStretch(1);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel->setObjectName(QStringLiteral("cancel"));
+  cancel->setAutoDefault(false);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  bar->addWidget(cancel);
+  primary_ = new QPushButton(qt(form_.primaryTitle()), this);
+  primary_->setObjectName(QStringLiteral("connect"));
+  primary_->setDefault(true);
+  connect(primary_, &QPushButton::clicked, this, [this] { connectAccount(); });
+  bar->addWidget(primary_);
+  outer->addLayout(bar);
+  refresh();
+}
+
+QWidget* AddAccountSheet::stepRow(int number, QLabel* title, QWidget* trailing) {
+  auto* row = new QWidget(this);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(10);
+  layout->addWidget(new StepNumber(number, row), 0, Qt::AlignTop);
+  layout->addWidget(title, 1);
+  if (trailing) {
+    layout->addSpacing(8);
+    layout->addWidget(trailing, 0, Qt::AlignTop);
+  }
+  return row;
+}
+
+QWidget* AddAccountSheet::makeSteps() {
+  auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.04, this);
+  auto* steps = new QVBoxLayout(panel);
+  steps->setContentsMargins(14, 14, 14, 14);
+  steps->setSpacing(10);
+
+  whereStep_ = wrapping({}, panel);
+  open_ = new QPushButton(panel);
+  open_->setObjectName(QStringLiteral("open-dashboard"));
+  connect(open_, &QPushButton::clicked, this, [this] {
+    const QUrl url(qt(form_.advice().url), QUrl::StrictMode);
+    if (url.isValid() && !url.scheme().isEmpty()) QDesktopServices::openUrl(url);
+  });
+  steps->addWidget(stepRow(1, whereStep_, open_));
+
+  steps->addWidget(stepRow(2, wrapping(QStringLiteral("Allow only this:"), panel), nullptr));
+  allowList_ = new QVBoxLayout();
+  allowList_->setSpacing(4);
+  steps->addWidget(underStep(allowList_, panel));
+
+  steps->addWidget(stepRow(3, wrapping(QStringLiteral("Paste the key here."), panel), nullptr));
+  auto* keyArea = new QVBoxLayout();
+  keyArea->setSpacing(8);
+  key_ = new QLineEdit(panel);
+  key_->setObjectName(QStringLiteral("key"));
+  key_->setAccessibleName(QStringLiteral("Key"));
+  key_->setPlaceholderText(QStringLiteral("Key"));
+  key_->setEchoMode(QLineEdit::Password);
+  key_->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));
+  connect(key_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    form_.setKey(text.toStdString());
+    refresh();
+  });
+  connect(key_, &QLineEdit::returnPressed, this, [this] { connectAccount(); });
+  keyArea->addWidget(key_);
+  testMode_ = new QCheckBox(panel);
+  testMode_->setObjectName(QStringLiteral("test-mode"));
+  connect(testMode_, &QCheckBox::toggled, this, [this](bool on) {
+    form_.setTestMode(on);
+    refresh();
+  });
+  keyArea->addWidget(testMode_);
+  steps->addWidget(underStep(keyArea, panel));
+
+  if (form_.isAdding()) {
+    steps->addWidget(stepRow(4, wrapping(QStringLiteral("Give it a name."), panel), nullptr));
+    auto* nameArea = new QVBoxLayout();
+    nameArea->setSpacing(4);
+    label_ = new QLineEdit(panel);
+    label_->setObjectName(QStringLiteral("label"));
+    label_->setAccessibleName(QStringLiteral("Name"));
+    label_->setPlaceholderText(QStringLiteral("For example, the business or product it's for"));
+    connect(label_, &QLineEdit::textEdited, this, [this](const QString& text) {
+      form_.setLabel(text.toStdString());
+      refresh();
+    });
+    connect(label_, &QLineEdit::returnPressed, this, [this] { connectAccount(); });
+    nameArea->addWidget(label_);
+    nameArea->addWidget(caption(
+        QStringLiteral("You'll choose the account by this name in a macro, and it's shown in notifications."), panel));
+    steps->addWidget(underStep(nameArea, panel));
+  }
+  return panel;
+}
+
+void AddAccountSheet::connectAccount() {
+  const auto request = form_.connect(model_.hasPayments(), model_.paymentAccounts());
+  refresh();
+  if (!request) return;
+  QPointer<AddAccountSheet> self(this);
+  auto done = [self](std::exception_ptr failure) {
+    if (!self) return;
+    self->form_.finished(failure);
+    if (failure) {
+      self->refresh();
+      return;
+    }
+    self->key_->clear();
+    self->accept();
+  };
+  if (request->replacingID) {
+    model_.replacePaymentKey(*request->replacingID, request->key, request->testMode, done);
+  } else {
+    model_.addPaymentAccount(request->provider, request->label, request->key, request->testMode, done);
+  }
+}
+
+void AddAccountSheet::refresh() {
+  if (providers_) {
+    QAbstractButton* chosen = providers_->button(static_cast<int>(form_.provider()));
+    if (!chosen->isChecked()) chosen->setChecked(true);
+  }
+  whereStep_->setText(qt(form_.whereStep()));
+  open_->setText(qt(form_.openTitle()));
+  open_->setAccessibleName(open_->text());
+
+  const KeyAdvice& advice = form_.advice();
+  const int wanted = static_cast<int>(advice.allow.size()) + (advice.note.empty() ? 0 : 1);
+  bool same = allowList_->count() == wanted;
+  for (int i = 0; same && i < static_cast<int>(advice.allow.size()); ++i) {
+    const auto* row = static_cast<SymbolLabel*>(allowList_->itemAt(i)->widget());
+    same = row->text()->text() == qt(advice.allow[i]);
+  }
+  if (!same) {
+    while (QLayoutItem* item = allowList_->takeAt(0)) {
+      delete item->widget();
+      delete item;
+    }
+    for (const std::string& allowed : advice.allow) {
+      auto* row = new SymbolLabel("checkmark", allowed, Theme::TextStyle::callout, allowList_->parentWidget());
+      row->text()->setFont(Theme::font(Theme::TextStyle::callout, QFont::Medium));
+      row->setSecondary(false);
+      allowList_->addWidget(row);
+    }
+    if (!advice.note.empty()) {
+      QLabel* note = caption(qt(advice.note), allowList_->parentWidget());
+      note->setContentsMargins(0, 2, 0, 0);
+      allowList_->addWidget(note);
+    }
+  }
+
+  {
+    const QSignalBlocker quiet(testMode_);
+    testMode_->setChecked(form_.testMode());
+  }
+  testMode_->setText(qt(form_.switchTitle()));
+  testMode_->setAccessibleName(testMode_->text());
+  testMode_->setEnabled(!form_.modeIsKnown());
+  testMode_->setToolTip(qt(form_.switchHelp()));
+  if (key_->text().toStdString() != form_.key()) key_->setText(qt(form_.key()));
+
+  keyLine_->set("lock.fill", form_.keyLine(), std::nullopt);
+  problem_->setVisible(form_.problem().has_value());
+  if (form_.problem()) problem_->set("exclamationmark.triangle.fill", *form_.problem(), Theme::ThemeColor::red);
+  progress_->setVisible(form_.checking());
+  progressText_->setText(qt(form_.progressText()));
+  primary_->setEnabled(form_.primaryEnabled());
+}
+
+}  // namespace brindlet

@@ -1,0 +1,160 @@
+#include "gui/settings/agent_setup_row.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/settings/page_parts.h"
+#include "gui/settings/settings_panel.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+
+namespace brindlet {
+
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+QLabel* callout(QWidget* parent, bool secondary) { return PageParts::text({}, Theme::TextStyle::callout, secondary, parent); }
+
+}  // namespace
+
+AgentSetupRow::AgentSetupRow(AgentInstaller::Agent agent, AppModel& model, const AgentTools& tools, QWidget* parent)
+    : QWidget(parent), model_(new AgentSetupRowModel(agent, model, tools, this)) {
+  setObjectName(QStringLiteral("agent-setup-") + qt(std::string(AgentInstaller::id(agent))));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.04, this);
+  outer->addWidget(panel);
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(10, 10, 10, 10);
+  column->setSpacing(6);
+
+  auto* header = new QHBoxLayout();
+  header->setSpacing(10);
+  label_ = new SymbolLabel("link", "", Theme::TextStyle::body, panel);
+  label_->setObjectName(QStringLiteral("agent-status"));
+  header->addWidget(label_, 1);
+  buttons_ = new QHBoxLayout();
+  header->addLayout(buttons_);
+  column->addLayout(header);
+
+  testLine_ = new QWidget(panel);
+  auto* testRow = new QHBoxLayout(testLine_);
+  testRow->setContentsMargins(0, 0, 0, 0);
+  testRow->setSpacing(10);
+  heard_ = callout(testLine_, true);
+  heard_->setObjectName(QStringLiteral("last-heard"));
+  testRow->addWidget(heard_, 1);
+  testResult_ = callout(testLine_, true);
+  testResult_->setObjectName(QStringLiteral("test-result"));
+  testRow->addWidget(testResult_);
+  test_ = new QPushButton(QStringLiteral("Test"), testLine_);
+  test_->setObjectName(QStringLiteral("test-agent"));
+  test_->setToolTip(qt(AgentRowTexts::testHelp(agent)));
+  connect(test_, &QPushButton::clicked, this, [this] { model_->test(); });
+  testRow->addWidget(test_);
+  column->addWidget(testLine_);
+
+  error_ = callout(panel, false);
+  error_->setObjectName(QStringLiteral("agent-error"));
+  column->addWidget(error_);
+
+  connect(model_, &AgentSetupRowModel::changed, this, [this] { refresh(); });
+  refresh();
+}
+
+void AgentSetupRow::refresh() {
+  const AgentRowTexts::Label label = model_->label();
+  label_->set(label.symbol, label.text, label.tint);
+
+  // The buttons of the state, made again only when the state's buttons differ.
+  const auto wanted = model_->buttons();
+  bool same = buttons_->count() == static_cast<int>(wanted.size());
+  for (int i = 0; same && i < buttons_->count(); ++i) {
+    same = static_cast<QPushButton*>(buttons_->itemAt(i)->widget())->text() == qt(wanted[i].title);
+  }
+  if (!same) {
+    while (QLayoutItem* item = buttons_->takeAt(0)) {
+      item->widget()->deleteLater();
+      delete item;
+    }
+    for (const AgentRowTexts::Button& wantedButton : wanted) {
+      auto* button = new QPushButton(qt(wantedButton.title), this);
+      button->setObjectName(wantedButton.action == AgentRowTexts::Button::Action::confirm ? QStringLiteral("set-up")
+                                                                                            : QStringLiteral("remove-hook"));
+      button->setDefault(wantedButton.prominent);
+      if (wantedButton.action == AgentRowTexts::Button::Action::confirm) {
+        connect(button, &QPushButton::clicked, this, [this] { confirm(); });
+      } else {
+        connect(button, &QPushButton::clicked, this, [this] { model_->remove(); });
+      }
+      buttons_->addWidget(button);
+    }
+  }
+
+  testLine_->setVisible(AgentRowTexts::showsTest(model_->status()));
+  heard_->setText(qt(model_->heard()));
+  testResult_->setText(qt(model_->testResult().value_or("")));
+  testResult_->setVisible(model_->testResult().has_value());
+  test_->setEnabled(!model_->testing());
+  error_->setVisible(model_->error().has_value());
+  error_->setText(qt(model_->error().value_or("")));
+  QPalette red = error_->palette();
+  red.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*this)));
+  error_->setPalette(red);
+}
+
+void AgentSetupRow::confirm() {
+  const AgentInstaller::Agent agent = model_->agent();
+  auto* sheet = new QDialog(this);
+  sheet->setObjectName(QStringLiteral("confirm-agent-setup"));
+  sheet->setWindowTitle(qt(AgentRowTexts::sheetTitle(agent)));
+  sheet->setWindowModality(Qt::WindowModal);
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  sheet->setFixedWidth(560);
+  auto* column = new QVBoxLayout(sheet);
+  column->setContentsMargins(22, 22, 22, 22);
+  column->setSpacing(14);
+  auto* title = new QLabel(qt(AgentRowTexts::sheetTitle(agent)), sheet);
+  QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
+  titleFont.setPixelSize(titleFont.pixelSize() * 17 / 13);
+  title->setFont(titleFont);
+  column->addWidget(title);
+  QLabel* explanation = callout(sheet, false);
+  explanation->setFont(Theme::font(Theme::TextStyle::body));
+  explanation->setText(qt(AgentRowTexts::sheetExplanation(agent)));
+  column->addWidget(explanation);
+  auto* previewPanel = new SettingsPanel(SettingsPanel::Fill::wash, 0.06, sheet);
+  auto* previewColumn = new QVBoxLayout(previewPanel);
+  previewColumn->setContentsMargins(10, 10, 10, 10);
+  auto* preview = new QLabel(qt(model_->preview()), previewPanel);
+  preview->setObjectName(QStringLiteral("hook-preview"));
+  preview->setTextFormat(Qt::PlainText);
+  preview->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  preview->setFont(Theme::font(Theme::TextStyle::callout, QFont::Normal, true));
+  preview->setWordWrap(true);
+  previewColumn->addWidget(preview);
+  column->addWidget(previewPanel);
+  QLabel* note = callout(sheet, true);
+  note->setText(qt(AgentRowTexts::sheetNote(agent)));
+  column->addWidget(note);
+  auto* bar = new QHBoxLayout();
+  bar->addStretch(1);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), sheet);
+  cancel->setAutoDefault(false);
+  connect(cancel, &QPushButton::clicked, sheet, &QDialog::reject);
+  bar->addWidget(cancel);
+  auto* add = new QPushButton(qt(AgentRowTexts::addTitle(agent)), sheet);
+  add->setObjectName(QStringLiteral("add-hook"));
+  add->setDefault(true);
+  connect(add, &QPushButton::clicked, sheet, &QDialog::accept);
+  bar->addWidget(add);
+  column->addLayout(bar);
+  connect(sheet, &QDialog::accepted, this, [this] { model_->install(); });
+  sheet->open();
+}
+
+}  // namespace brindlet

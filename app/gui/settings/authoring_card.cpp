@@ -1,0 +1,191 @@
+#include "gui/settings/authoring_card.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/app_info.h"
+#include "gui/settings/page_parts.h"
+#include "gui/settings/settings_panel.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+
+namespace brindlet {
+
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+
+const std::string app(AppInfo::name);
+
+}  // namespace
+
+AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
+    : QWidget(parent), model_(new AuthoringCardModel(tools, this)) {
+  setObjectName(QStringLiteral("authoring-card"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.04, this);
+  outer->addWidget(panel);
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(14, 14, 14, 14);
+  column->setSpacing(10);
+
+  auto* title = new SymbolLabel("wand.and.stars", "Let an AI agent write macros", Theme::TextStyle::body, panel);
+  title->text()->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
+  title->setSecondary(false);
+  column->addWidget(title);
+  column->addWidget(PageParts::text(qt("An agent such as Claude Code can learn what " + app +
+                            " can do, write a macro and offer it to you. It can read your macros, but it can't add or "
+                            "change one: each proposal opens here for you to read, and a new macro arrives switched "
+                            "off. It can run only the macros you mark \u201cAgents can run this macro\u201d."),
+                         Theme::TextStyle::callout, true, panel));
+
+  auto* line = new QHBoxLayout();
+  line->setSpacing(10);
+  status_ = new SymbolLabel("link", "", Theme::TextStyle::body, panel);
+  status_->setObjectName(QStringLiteral("claude-status"));
+  line->addWidget(status_, 1);
+  connect_ = new QPushButton(QStringLiteral("Connect Claude Code"), panel);
+  connect_->setObjectName(QStringLiteral("connect-claude"));
+  connect_->setDefault(true);
+  connect_->setToolTip(qt("Runs: " + model_->connection().claudeCode));
+  QObject::connect(connect_, &QPushButton::clicked, this, [this] { model_->change(true); });
+  line->addWidget(connect_);
+  disconnect_ = new QPushButton(QStringLiteral("Disconnect"), panel);
+  disconnect_->setObjectName(QStringLiteral("disconnect-claude"));
+  QObject::connect(disconnect_, &QPushButton::clicked, this, [this] { model_->change(false); });
+  line->addWidget(disconnect_);
+  column->addLayout(line);
+  message_ = PageParts::text({}, Theme::TextStyle::callout, false, panel);
+  message_->setObjectName(QStringLiteral("claude-message"));
+  column->addWidget(message_);
+  hint_ = PageParts::text(QStringLiteral("Start a new Claude Code session, then ask it to make you a macro."),
+               Theme::TextStyle::callout, true, panel);
+  column->addWidget(hint_);
+
+  readActivity_ = permissionSwitch(
+      QStringLiteral("Agents can read what my macros did"),
+      QStringLiteral("Lets an agent find out why a macro isn't working: its recent runs, errors, and what last "
+                     "triggered it. That includes real values, such as file names and amounts."),
+      panel);
+  readActivity_->setObjectName(QStringLiteral("may-read-activity"));
+  QObject::connect(readActivity_, &QCheckBox::toggled, this, [this](bool on) { model_->setMayReadActivity(on); });
+  proposeScripts_ = permissionSwitch(
+      QStringLiteral("Agents can propose steps that run code"),
+      qt("Off, a macro from an agent can only use " + app +
+         "'s own steps: no shell scripts, AppleScript or Shortcuts. On, you're shown each script and must tick that "
+         "you've read it. Either way, a macro that reaches your keys, sign-ins or login items is refused."),
+      panel);
+  proposeScripts_->setObjectName(QStringLiteral("may-propose-scripts"));
+  QObject::connect(proposeScripts_, &QCheckBox::toggled, this, [this](bool on) { model_->setMayProposeScripts(on); });
+
+  auto* others = new QToolButton(panel);
+  others->setObjectName(QStringLiteral("other-apps"));
+  others->setText(QStringLiteral("Other apps, or by hand"));
+  others->setCheckable(true);
+  others->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  others->setArrowType(Qt::RightArrow);
+  others->setAutoRaise(true);
+  column->addWidget(others);
+  auto* snippets = new QWidget(panel);
+  auto* snippetColumn = new QVBoxLayout(snippets);
+  snippetColumn->setContentsMargins(0, 6, 0, 0);
+  snippetColumn->setSpacing(10);
+  snippetColumn->addWidget(copyable("For Claude Code, in Terminal", model_->connection().claudeCode));
+  snippetColumn->addWidget(copyable("For other apps that use MCP, in their settings", model_->connection().settings));
+  snippets->setVisible(false);
+  column->addWidget(snippets);
+  QObject::connect(others, &QToolButton::toggled, this, [others, snippets](bool open) {
+    others->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    snippets->setVisible(open);
+  });
+
+  QObject::connect(model_, &AuthoringCardModel::changed, this, [this] { refresh(); });
+  refresh();
+  model_->check();
+}
+
+QCheckBox* AuthoringCard::permissionSwitch(const QString& title, const QString& detail, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* column = new QVBoxLayout(row);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(1);
+  auto* box = new QCheckBox(title, row);
+  box->setAccessibleDescription(detail);
+  column->addWidget(box);
+  QLabel* explanation = PageParts::text(detail, Theme::TextStyle::caption, true, row);
+  explanation->setContentsMargins(24, 0, 0, 0);
+  column->addWidget(explanation);
+  parent->layout()->addWidget(row);
+  return box;
+}
+
+QWidget* AuthoringCard::copyable(const std::string& title, const std::string& shown) {
+  auto* block = new QWidget(this);
+  auto* column = new QVBoxLayout(block);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  auto* header = new QHBoxLayout();
+  QLabel* heading = PageParts::text(qt(title), Theme::TextStyle::callout, false, block);
+  heading->setFont(Theme::font(Theme::TextStyle::callout, QFont::Medium));
+  header->addWidget(heading, 1);
+  auto* copy = new QPushButton(QStringLiteral("Copy"), block);
+  copy->setObjectName(QStringLiteral("copy"));
+  copy->setAccessibleName(qt("Copy " + title));
+  QObject::connect(copy, &QPushButton::clicked, this, [this, title, shown] {
+    QGuiApplication::clipboard()->setText(qt(shown));
+    model_->noteCopied(title);
+  });
+  header->addWidget(copy);
+  copyButtons_.emplace_back(title, copy);
+  column->addLayout(header);
+  auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.06, block);
+  auto* inside = new QVBoxLayout(panel);
+  inside->setContentsMargins(8, 8, 8, 8);
+  QLabel* snippet = PageParts::text(qt(shown), Theme::TextStyle::callout, false, panel);
+  snippet->setFont(Theme::font(Theme::TextStyle::callout, QFont::Normal, true));
+  snippet->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  inside->addWidget(snippet);
+  column->addWidget(panel);
+  return block;
+}
+
+void AuthoringCard::refresh() {
+  const bool found = model_->toolFound();
+  const bool connected = model_->connected() == true;
+  if (!found) {
+    status_->set("questionmark.circle", model_->statusText(), std::nullopt);
+  } else if (connected) {
+    status_->set("checkmark.circle.fill", model_->statusText(), Theme::ThemeColor::green);
+  } else {
+    status_->set("link", model_->statusText(), std::nullopt);
+  }
+  connect_->setVisible(found && !connected);
+  connect_->setEnabled(model_->connectEnabled());
+  disconnect_->setVisible(found && connected);
+  disconnect_->setEnabled(!model_->working());
+  message_->setVisible(model_->message().has_value());
+  message_->setText(qt(model_->message().value_or("")));
+  QPalette red = message_->palette();
+  red.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*this)));
+  message_->setPalette(red);
+  hint_->setVisible(connected);
+  {
+    const QSignalBlocker quietRead(readActivity_);
+    readActivity_->setChecked(model_->mayReadActivity());
+    const QSignalBlocker quietScripts(proposeScripts_);
+    proposeScripts_->setChecked(model_->mayProposeScripts());
+  }
+  for (const auto& [title, button] : copyButtons_) {
+    button->setText(model_->copied() == title ? QStringLiteral("Copied") : QStringLiteral("Copy"));
+  }
+}
+
+}  // namespace brindlet

@@ -1,0 +1,38 @@
+#include "gui/settings/page_parts.h"
+
+#include <QHBoxLayout>
+
+namespace brindlet::PageParts {
+
+QVBoxLayout* column(QScrollArea& page, int spacing) {
+  page.setWidgetResizable(true);
+  page.setFrameShape(QFrame::NoFrame);
+  auto* content = new QWidget(&page);
+  auto* centred = new QHBoxLayout(content);
+  centred->setContentsMargins(28, 28, 28, 28);
+  auto* holder = new QWidget(content);
+  holder->setMaximumWidth(780);
+  centred->addWidget(holder);
+  auto* layout = new QVBoxLayout(holder);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(spacing);
+  page.setWidget(content);
+  return layout;
+}
+
+QFont titleFont() {
+  QFont font = Theme::font(Theme::TextStyle::body, QFont::Bold);
+  font.setPixelSize(font.pixelSize() * 17 / 13);
+  return font;
+}
+
+QLabel* text(const QString& shown, Theme::TextStyle style, bool secondary, QWidget* parent) {
+  auto* label = new QLabel(shown, parent);
+  label->setFont(Theme::font(style));
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  if (secondary) label->setForegroundRole(QPalette::PlaceholderText);
+  return label;
+}
+
+}  // namespace brindlet::PageParts

@@ -1,0 +1,21 @@
+#pragma once
+// What the settings pages share: the scrolling page with its centred column, the title font,
+// and wrapping plain-text labels.
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "gui/theme/fonts.h"
+
+namespace brindlet::PageParts {
+
+// Makes `page` scroll one column, at most 780 wide and centred, 28 from every edge; gives the
+// column's layout (whose parent widget holds the page's content).
+QVBoxLayout* column(QScrollArea& page, int spacing);
+
+QFont titleFont();
+
+// Plain text in that style, wrapping; `secondary` in the secondary text colour.
+QLabel* text(const QString& shown, Theme::TextStyle style, bool secondary, QWidget* parent);
+
+}  // namespace brindlet::PageParts

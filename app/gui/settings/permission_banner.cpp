@@ -1,0 +1,104 @@
+#include "gui/settings/permission_banner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/app_model.h"
+#include "core/settings/permission_texts.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/settings/settings_panel.h"
+#include "gui/theme/metrics.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+PermissionBanner::PermissionBanner(AppModel& model, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      title_(new SymbolLabel("hand.raised.fill", "", Theme::TextStyle::callout, this)),
+      rows_(new QVBoxLayout()) {
+  setObjectName(QStringLiteral("permission-banner"));
+  setAttribute(Qt::WA_TranslucentBackground);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(12, 12, 12, 12);
+  column->setSpacing(8);
+  title_->text()->setFont(Theme::font(Theme::TextStyle::callout, QFont::DemiBold));
+  column->addWidget(title_);
+  rows_->setSpacing(8);
+  column->addLayout(rows_);
+  connect(&model_, &AppModel::permissionStatusChanged, this, [this] { refresh(); });
+  setVisible(false);
+}
+
+void PermissionBanner::setMacro(std::optional<Macro> macro) {
+  macro_ = std::move(macro);
+  refresh();
+}
+
+void PermissionBanner::refresh() {
+  const std::vector<Permission> missing = macro_ ? model_.missingPermissions(*macro_) : std::vector<Permission>{};
+  const auto title = PermissionTexts::bannerTitle(missing.size());
+  setVisible(title.has_value());
+  while (QLayoutItem* item = rows_->takeAt(0)) {
+    item->widget()->deleteLater();
+    delete item;
+  }
+  if (!title) return;
+  setAccessibleName(qt(*title));
+  title_->set("hand.raised.fill", *title, Theme::ThemeColor::orange);
+  for (const Permission& permission : missing) {
+    const auto shown = PermissionTexts::present(PermissionTexts::inBanner(model_.permissionStatus(), permission));
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("banner-") + qt(permission.id()));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    auto* icon = new QLabel(row);
+    icon->setFixedWidth(18);
+    icon->setPixmap(Theme::symbol(permission.icon(), Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this)),
+                                  16, devicePixelRatioF()));
+    line->addWidget(icon, 0, Qt::AlignTop);
+    auto* words = new QVBoxLayout();
+    words->setSpacing(1);
+    auto* name = new QLabel(qt(permission.title()), row);
+    name->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));
+    words->addWidget(name);
+    auto* status = new QLabel(qt(shown.bannerLine), row);
+    status->setFont(Theme::font(Theme::TextStyle::caption));
+    status->setForegroundRole(QPalette::PlaceholderText);
+    words->addWidget(status);
+    line->addLayout(words, 1);
+    if (shown.button) {
+      auto* ask = new QPushButton(qt(*shown.button), row);
+      ask->setAccessibleName(qt(*shown.button + " " + permission.title()));
+      connect(ask, &QPushButton::clicked, this, [this, permission] { model_.request(permission); });
+      line->addWidget(ask, 0, Qt::AlignTop);
+    }
+    rows_->addWidget(row);
+  }
+}
+
+void PermissionBanner::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor orange = Theme::color(Theme::ThemeColor::orange, Theme::appearanceOf(*this));
+  QPainterPath shape;
+  constexpr double radius = Theme::Metrics::cardRadius;
+  shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+  painter.fillPath(shape, Theme::faded(orange, 0.08));
+  painter.setPen(QPen(Theme::faded(orange, 0.35), 1));
+  painter.drawPath(shape);
+}
+
+}  // namespace brindlet

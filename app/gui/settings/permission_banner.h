@@ -1,0 +1,36 @@
+#pragma once
+// The banner the macro editor shows above a macro's triggers while the macro lacks permissions:
+// one row per missing permission with the button that asks for it. Hidden, taking no space,
+// while nothing is missing. The editor hands it the macro it shows (setMacro).
+#include <QWidget>
+
+#include <optional>
+
+#include "model/macro.h"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace brindlet {
+
+class AppModel;
+class SymbolLabel;
+
+class PermissionBanner final : public QWidget {
+ public:
+  explicit PermissionBanner(AppModel& model, QWidget* parent = nullptr);
+  void setMacro(std::optional<Macro> macro);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void refresh();
+
+  AppModel& model_;
+  std::optional<Macro> macro_;
+  SymbolLabel* title_;
+  QVBoxLayout* rows_;
+};
+
+}  // namespace brindlet

@@ -1,0 +1,118 @@
+#include "gui/settings/permissions_page.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/app_model.h"
+#include "core/settings/permission_texts.h"
+#include "gui/kit/icon_badge.h"
+#include "gui/settings/page_parts.h"
+#include "gui/settings/settings_panel.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+
+namespace brindlet {
+
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+QLabel* line(const std::string& text, Theme::TextStyle style, QWidget* parent) {
+  return PageParts::text(qt(text), style, true, parent);
+}
+
+QWidget* heading(const std::string& text, QWidget* parent) {
+  auto* label = new QLabel(qt(text), parent);
+  QFont font = Theme::font(Theme::TextStyle::caption, QFont::Bold);
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+  label->setFont(font);
+  label->setForegroundRole(QPalette::PlaceholderText);
+  label->setContentsMargins(0, 6, 0, 0);
+  return label;
+}
+
+QWidget* card(AppModel& model, const Permission& permission, QWidget* parent) {
+  const Permission::Status status = PermissionTexts::onPage(model.permissionStatus(), permission);
+  const auto shown = PermissionTexts::present(status);
+  const std::vector<Macro> needers = model.macrosNeeding(permission);
+  auto* panel = new SettingsPanel(SettingsPanel::Fill::card, 0, parent);
+  panel->setObjectName(QStringLiteral("permission-") + qt(permission.id()));
+  panel->setAccessibleName(qt(permission.title()));
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(14, 14, 14, 14);
+  row->setSpacing(12);
+  row->addWidget(new IconBadge(permission.icon(), PermissionTexts::badgeTint(status, !needers.empty()), 34, panel), 0,
+                 Qt::AlignTop);
+  auto* column = new QVBoxLayout();
+  column->setSpacing(4);
+  auto* titleLine = new QHBoxLayout();
+  titleLine->setSpacing(8);
+  auto* title = new QLabel(qt(permission.title()), panel);
+  title->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
+  titleLine->addWidget(title);
+  auto* state = new SymbolLabel(shown.symbol, shown.label, Theme::TextStyle::callout, panel);
+  state->setObjectName(QStringLiteral("permission-state"));
+  state->set(shown.symbol, shown.label, shown.tint);
+  titleLine->addWidget(state);
+  titleLine->addStretch(1);
+  column->addLayout(titleLine);
+  column->addWidget(line(permission.reason(), Theme::TextStyle::callout, panel));
+  if (const auto needed = PermissionTexts::neededBy(needers)) {
+    QLabel* names = line(*needed, Theme::TextStyle::callout, panel);
+    names->setObjectName(QStringLiteral("needed-by"));
+    column->addWidget(names);
+  }
+  if (status.kase() == Permission::Status::Case::denied) {
+    column->addWidget(line(PermissionTexts::whereToAllow(permission), Theme::TextStyle::caption, panel));
+  }
+  row->addLayout(column, 1);
+  if (shown.button) {
+    auto* ask = new QPushButton(qt(*shown.button), panel);
+    ask->setAccessibleName(qt(*shown.button + " " + permission.title()));
+    ask->setDefault(!needers.empty());
+    QObject::connect(ask, &QPushButton::clicked, panel, [&model, permission] { model.request(permission); });
+    row->addWidget(ask, 0, Qt::AlignTop);
+  }
+  return panel;
+}
+
+}  // namespace
+
+PermissionsPage::PermissionsPage(AppModel& model, QWidget* parent)
+    : QScrollArea(parent), model_(model), cards_(new QVBoxLayout()) {
+  setObjectName(QStringLiteral("permissions-page"));
+  setAccessibleName(QStringLiteral("Permissions"));
+  QVBoxLayout* column = PageParts::column(*this, 14);
+  QWidget* holder = column->parentWidget();
+  column->addWidget(line(PermissionTexts::introduction(), Theme::TextStyle::body, holder));
+  cards_->setSpacing(14);
+  column->addLayout(cards_);
+  column->addStretch(1);
+  connect(&model_, &AppModel::permissionStatusChanged, this, [this] { refresh(); });
+  connect(&model_, &AppModel::macrosChanged, this, [this] { refresh(); });
+  refresh();
+}
+
+void PermissionsPage::showEvent(QShowEvent* event) {
+  QScrollArea::showEvent(event);
+  model_.refreshPermissions();
+}
+
+// The cards are few and hold no typing: they are made again from the published state.
+void PermissionsPage::refresh() {
+  while (QLayoutItem* item = cards_->takeAt(0)) {
+    item->widget()->deleteLater();
+    delete item;
+  }
+  QWidget* holder = cards_->parentWidget();
+  const auto shown = PermissionTexts::groups(
+      model_.allPermissions(), [this](const Permission& permission) { return !model_.macrosNeeding(permission).empty(); });
+  for (const PermissionTexts::Group& group : shown) {
+    cards_->addWidget(heading(group.heading, holder));
+    for (const Permission& permission : group.permissions) cards_->addWidget(card(model_, permission, holder));
+  }
+}
+
+}  // namespace brindlet

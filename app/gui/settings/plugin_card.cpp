@@ -1,0 +1,262 @@
+#include "gui/settings/plugin_card.h"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/app_model.h"
+#include "core/settings/plugin_texts.h"
+#include "core/theme/theme_rules.h"
+#include "gui/kit/icon_badge.h"
+#include "gui/settings/agent_setup_row.h"
+#include "gui/settings/settings_panel.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+
+namespace brindlet {
+
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+QLabel* secondary(const QString& text, Theme::TextStyle style, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(Theme::font(style));
+  label->setTextFormat(Qt::PlainText);
+  label->setForegroundRole(QPalette::PlaceholderText);
+  return label;
+}
+
+// A reference as a small capsule of monospaced text.
+class ReferencePill final : public QLabel {
+ public:
+  ReferencePill(const std::string& reference, QWidget* parent) : QLabel(qt(reference), parent) {
+    setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
+    setTextFormat(Qt::PlainText);
+    setContentsMargins(6, 2, 6, 2);
+    setForegroundRole(QPalette::PlaceholderText);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::faded(Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(*this)), 0.06));
+    painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    painter.end();
+    QLabel::paintEvent(event);
+  }
+};
+
+// One trigger or action: its badge, name and summary, and its references.
+QWidget* itemRow(const std::string& icon, Theme::ThemeColor tint, const std::string& name, const std::string& summary,
+                 const std::vector<std::string>& references, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(10);
+  line->addWidget(new IconBadge(icon, tint, 22, row), 0, Qt::AlignTop);
+  auto* column = new QVBoxLayout();
+  column->setSpacing(3);
+  auto* words = new QHBoxLayout();
+  words->setSpacing(6);
+  auto* title = new QLabel(qt(name), row);
+  title->setTextFormat(Qt::PlainText);
+  title->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));
+  words->addWidget(title);
+  if (!summary.empty()) words->addWidget(secondary(qt(summary), Theme::TextStyle::callout, row), 1);
+  words->addStretch(1);
+  column->addLayout(words);
+  // The references, a few to a line, each pill at its own width.
+  constexpr std::size_t pillsPerLine = 4;
+  for (std::size_t first = 0; first < references.size(); first += pillsPerLine) {
+    auto* pills = new QHBoxLayout();
+    pills->setSpacing(5);
+    for (std::size_t i = first; i < std::min(references.size(), first + pillsPerLine); ++i) {
+      auto* pill = new ReferencePill(references[i], row);
+      pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+      pills->addWidget(pill);
+    }
+    pills->addStretch(1);
+    column->addLayout(pills);
+  }
+  line->addLayout(column, 1);
+  return row;
+}
+
+QLabel* groupTitle(const QString& title, Theme::ThemeColor tint, QWidget* parent) {
+  auto* label = new QLabel(title, parent);
+  QFont font = Theme::font(Theme::TextStyle::smallCaption, QFont::Bold);
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, Theme::color(tint, Theme::appearanceOf(*parent)));
+  label->setPalette(palette);
+  return label;
+}
+
+// The header's naming part: a click opens or closes the card.
+class HeaderArea final : public QWidget {
+ public:
+  HeaderArea(std::function<void()> toggle, QWidget* parent) : QWidget(parent), toggle_(std::move(toggle)) {
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) toggle_();
+  }
+
+ private:
+  std::function<void()> toggle_;
+};
+
+}  // namespace
+
+PluginCard::PluginCard(AppModel& model, const AgentTools& tools, std::function<void()> onRemove, QWidget* parent)
+    : QWidget(parent), model_(model), tools_(tools), onRemove_(std::move(onRemove)) {
+  setObjectName(QStringLiteral("plugin-card"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* panel = new SettingsPanel(SettingsPanel::Fill::card, 0, this);
+  outer->addWidget(panel);
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(16, 16, 16, 16);
+  column->setSpacing(12);
+
+  auto* header = new QHBoxLayout();
+  header->setSpacing(12);
+  auto* area = new HeaderArea([this] { toggle(); }, panel);
+  auto* naming = new QHBoxLayout(area);
+  naming->setContentsMargins(0, 0, 0, 0);
+  naming->setSpacing(12);
+  badge_ = new IconBadge(std::string(PluginManifest::defaultIcon), Theme::ThemeColor::cyan, 36, area);
+  naming->addWidget(badge_);
+  auto* lines = new QVBoxLayout();
+  lines->setSpacing(1);
+  name_ = new QLabel(area);
+  name_->setTextFormat(Qt::PlainText);
+  name_->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
+  lines->addWidget(name_);
+  origin_ = secondary({}, Theme::TextStyle::callout, area);
+  origin_->setObjectName(QStringLiteral("plugin-origin"));
+  lines->addWidget(origin_);
+  summary_ = secondary({}, Theme::TextStyle::callout, area);
+  summary_->setObjectName(QStringLiteral("plugin-summary"));
+  lines->addWidget(summary_);
+  naming->addLayout(lines, 1);
+  header->addWidget(area, 1);
+  chevron_ = new QToolButton(panel);
+  chevron_->setObjectName(QStringLiteral("plugin-details"));
+  chevron_->setAutoRaise(true);
+  chevron_->setFixedSize(22, 22);
+  connect(chevron_, &QToolButton::clicked, this, [this] { toggle(); });
+  header->addWidget(chevron_);
+  column->addLayout(header);
+
+  details_ = new QWidget(panel);
+  details_->setObjectName(QStringLiteral("plugin-contents"));
+  new QVBoxLayout(details_);
+  details_->layout()->setContentsMargins(0, 0, 0, 0);
+  details_->setVisible(false);
+  column->addWidget(details_);
+}
+
+void PluginCard::show(const PluginHost::Installed& plugin) {
+  const bool changed = !plugin_ || !(*plugin_ == plugin);
+  const bool first = !plugin_;
+  plugin_ = plugin;
+  const PluginManifest& manifest = plugin.manifest;
+  setAccessibleName(qt(manifest.name));
+  badge_->setSymbol(manifest.icon, Theme::ThemeColor::cyan);
+  name_->setText(qt(manifest.name));
+  const bool builtIn = plugin.source == PluginTexts::Source::builtIn;
+  origin_->setText(builtIn ? qt(PluginTexts::origin(plugin.source))
+                           : qt(PluginTexts::runningState(manifest, running_) + "  \u00b7  " +
+                                PluginTexts::origin(plugin.source)));
+  summary_->setText(qt(PluginTexts::summary(manifest, model_.macrosUsing(manifest.id).size())));
+  chevron_->setArrowType(open_ ? Qt::DownArrow : Qt::RightArrow);
+  chevron_->setToolTip(open_ ? QStringLiteral("Hide its triggers and actions") : QStringLiteral("Show its triggers and actions"));
+  chevron_->setAccessibleName(open_ ? QStringLiteral("Hide details") : QStringLiteral("Show details"));
+  if (first) {
+    if (const auto agent = PluginTexts::agentOf(plugin)) {
+      agentRow_ = new AgentSetupRow(*agent, model_, tools_, details_->parentWidget());
+      static_cast<QVBoxLayout*>(details_->parentWidget()->layout())->insertWidget(1, agentRow_);
+    }
+  }
+  if (changed) {
+    rebuildDetails();
+    if (!builtIn) askIfRunning();
+  }
+}
+
+void PluginCard::askIfRunning() {
+  QPointer<PluginCard> self(this);
+  model_.askIfRunning(plugin_->manifest, [self](std::optional<bool> running) {
+    if (!self || self->running_ == running) return;
+    self->running_ = running;
+    self->show(*self->plugin_);
+  });
+}
+
+void PluginCard::toggle() {
+  open_ = !open_;
+  details_->setVisible(open_);
+  if (plugin_) show(*plugin_);
+}
+
+void PluginCard::rebuildDetails() {
+  QLayout* layout = details_->layout();
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    item->widget()->deleteLater();
+    delete item;
+  }
+  const PluginManifest& manifest = plugin_->manifest;
+  auto* column = static_cast<QVBoxLayout*>(layout);
+  column->setSpacing(12);
+  if (!manifest.events.empty()) {
+    auto* group = new QWidget(details_);
+    auto* rows = new QVBoxLayout(group);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(6);
+    rows->addWidget(groupTitle(QStringLiteral("TRIGGERS"), Theme::trigger, group));
+    for (const auto& event : manifest.events) {
+      rows->addWidget(itemRow(event.icon.value_or(manifest.icon), Theme::trigger, event.name, event.summary,
+                              PluginTexts::eventReferences(event), group));
+    }
+    column->addWidget(group);
+  }
+  if (!manifest.actions.empty()) {
+    auto* group = new QWidget(details_);
+    auto* rows = new QVBoxLayout(group);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(6);
+    rows->addWidget(groupTitle(QStringLiteral("ACTIONS"), Theme::ThemeColor::cyan, group));
+    for (const auto& action : manifest.actions) {
+      rows->addWidget(itemRow(action.icon.value_or(manifest.icon), Theme::ThemeColor::cyan, action.name,
+                              action.summary, PluginTexts::actionReferences(action), group));
+    }
+    column->addWidget(group);
+  }
+  if (PluginTexts::removable(plugin_->source)) {
+    auto* row = new QWidget(details_);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 2, 0, 0);
+    line->addWidget(secondary(qt(PluginTexts::removalNote(plugin_->source)), Theme::TextStyle::callout, row), 1);
+    auto* remove = new QPushButton(QStringLiteral("Remove"), row);
+    remove->setObjectName(QStringLiteral("remove-plugin"));
+    connect(remove, &QPushButton::clicked, this, [this] { onRemove_(); });
+    line->addWidget(remove);
+    column->addWidget(row);
+  }
+}
+
+}  // namespace brindlet

@@ -1,0 +1,49 @@
+#pragma once
+// One installed plugin on the plugins page: its badge, name, origin with its app's running
+// state, contents and use; opened, its triggers and actions with the references their values
+// reach later steps under, and Remove for plugins that can be removed. The coding agents'
+// built-in plugins carry their setup row, open or not.
+#include <QWidget>
+
+#include <functional>
+
+#include "core/settings/agent_tools.h"
+#include "plugin_host/plugin_host.h"
+
+class QLabel;
+class QToolButton;
+
+namespace brindlet {
+
+class AppModel;
+class IconBadge;
+
+class PluginCard final : public QWidget {
+ public:
+  PluginCard(AppModel& model, const AgentTools& tools, std::function<void()> onRemove, QWidget* parent = nullptr);
+
+  // Updates what changed from the plugin and the model.
+  void show(const PluginHost::Installed& plugin);
+  bool isOpen() const { return open_; }
+  void toggle();
+
+ private:
+  void rebuildDetails();
+  void askIfRunning();
+
+  AppModel& model_;
+  AgentTools tools_;
+  std::function<void()> onRemove_;
+  std::optional<PluginHost::Installed> plugin_;
+  std::optional<bool> running_;
+  bool open_ = false;
+  IconBadge* badge_;
+  QLabel* name_;
+  QLabel* origin_;
+  QLabel* summary_;
+  QToolButton* chevron_;
+  QWidget* agentRow_ = nullptr;
+  QWidget* details_;
+};
+
+}  // namespace brindlet

@@ -1,0 +1,177 @@
+#include "gui/settings/plugins_page.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "base/app_info.h"
+#include "core/app_model.h"
+#include "core/settings/linux_wording.h"
+#include "core/settings/plugin_texts.h"
+#include "gui/settings/authoring_card.h"
+#include "gui/settings/page_parts.h"
+#include "gui/settings/plugin_card.h"
+#include "gui/settings/settings_panel.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+
+namespace brindlet {
+
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+using PageParts::titleFont;
+
+}  // namespace
+
+PluginsPage::PluginsPage(AppModel& model, AgentTools tools, QWidget* parent)
+    : QScrollArea(parent), model_(model), tools_(std::move(tools)), cardList_(new QVBoxLayout()) {
+  setObjectName(QStringLiteral("plugins-page"));
+  setAccessibleName(QStringLiteral("Plugins"));
+  QVBoxLayout* column = PageParts::column(*this, 16);
+  QWidget* holder = column->parentWidget();
+
+  empty_ = new QWidget(holder);
+  empty_->setObjectName(QStringLiteral("no-plugins"));
+  empty_->setMinimumHeight(260);
+  auto* emptyColumn = new QVBoxLayout(empty_);
+  emptyColumn->setAlignment(Qt::AlignCenter);
+  auto* emptyTitle = new QLabel(QStringLiteral("No Plugins Yet"), empty_);
+  emptyTitle->setFont(titleFont());
+  emptyTitle->setAlignment(Qt::AlignCenter);
+  emptyColumn->addWidget(emptyTitle);
+  QLabel* emptyText = PageParts::text(qt("Plugins let other apps add their own triggers and actions. Apps that support " +
+                                  std::string(AppInfo::name) + " appear here automatically the first time they run."),
+                               Theme::TextStyle::body, true, empty_);
+  emptyText->setAlignment(Qt::AlignCenter);
+  emptyColumn->addWidget(emptyText);
+  column->addWidget(empty_);
+
+  heading_ = new QWidget(holder);
+  auto* headingRow = new QHBoxLayout(heading_);
+  headingRow->setContentsMargins(0, 0, 0, 0);
+  auto* title = new QLabel(QStringLiteral("Plugins"), heading_);
+  title->setFont(titleFont());
+  headingRow->addWidget(title);
+  headingRow->addStretch(1);
+  auto* reload = new QPushButton(QStringLiteral("Reload"), heading_);
+  reload->setObjectName(QStringLiteral("reload-plugins"));
+  reload->setToolTip(QStringLiteral("Re-read the Plugins folder"));
+  connect(reload, &QPushButton::clicked, this, [this] { model_.reloadPlugins(); });
+  headingRow->addWidget(reload);
+  column->addWidget(heading_);
+
+  column->addWidget(new AuthoringCard(tools_, holder));
+  cardList_->setSpacing(16);
+  column->addLayout(cardList_);
+
+  auto* box = new SettingsPanel(SettingsPanel::Fill::wash, 0.08, holder);
+  problemsBox_ = box;
+  problemsBox_->setObjectName(QStringLiteral("plugin-problems"));
+  problems_ = new QVBoxLayout(problemsBox_);
+  problems_->setContentsMargins(14, 14, 14, 14);
+  problems_->setSpacing(4);
+  auto* problemsTitle = new SymbolLabel("exclamationmark.triangle.fill", "Problems", Theme::TextStyle::body, problemsBox_);
+  problemsTitle->set("exclamationmark.triangle.fill", "Problems", Theme::ThemeColor::orange);
+  problems_->addWidget(problemsTitle);
+  column->addWidget(problemsBox_);
+
+  auto* footer = new QWidget(holder);
+  auto* footerColumn = new QVBoxLayout(footer);
+  footerColumn->setContentsMargins(0, 8, 0, 0);
+  footerColumn->setSpacing(6);
+  auto* making = new QLabel(QStringLiteral("Making a plugin"), footer);
+  making->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
+  footerColumn->addWidget(making);
+  footerColumn->addWidget(
+      PageParts::text(qt(std::string(LinuxWording::pluginGuide)), Theme::TextStyle::callout, true, footer));
+  auto* showFolder = new QPushButton(QStringLiteral("Show Plugins Folder"), footer);
+  showFolder->setObjectName(QStringLiteral("show-plugins-folder"));
+  connect(showFolder, &QPushButton::clicked, this, [this] { showPluginsFolder(); });
+  footerColumn->addWidget(showFolder, 0, Qt::AlignLeft);
+  column->addWidget(footer);
+  column->addStretch(1);
+
+  connect(&model_, &AppModel::pluginsChanged, this, [this] { refresh(); });
+  connect(&model_, &AppModel::pluginProblemsChanged, this, [this] { refresh(); });
+  connect(&model_, &AppModel::macrosChanged, this, [this] { refresh(); });
+  refresh();
+}
+
+void PluginsPage::refresh() {
+  const auto& plugins = model_.plugins();
+  empty_->setVisible(plugins.empty());
+  heading_->setVisible(!plugins.empty());
+  std::map<std::string, PluginCard*> kept;
+  for (std::size_t index = 0; index < plugins.size(); ++index) {
+    const PluginHost::Installed& plugin = plugins[index];
+    PluginCard* card = nullptr;
+    if (auto found = cards_.find(plugin.id()); found != cards_.end()) {
+      card = found->second;
+      cards_.erase(found);
+    } else {
+      const std::string id = plugin.id();
+      card = new PluginCard(model_, tools_, [this, id] { confirmRemoval(id); }, widget());
+    }
+    if (cardList_->indexOf(card) != static_cast<int>(index)) {
+      cardList_->removeWidget(card);
+      cardList_->insertWidget(static_cast<int>(index), card);
+    }
+    card->show(plugin);
+    kept.emplace(plugin.id(), card);
+  }
+  for (auto& [id, gone] : cards_) {
+    cardList_->removeWidget(gone);
+    gone->deleteLater();
+  }
+  cards_ = std::move(kept);
+
+  while (problems_->count() > 1) {
+    QLayoutItem* item = problems_->takeAt(1);
+    item->widget()->deleteLater();
+    delete item;
+  }
+  for (const std::string& problem : model_.pluginProblems()) {
+    QLabel* line = PageParts::text(qt(problem), Theme::TextStyle::callout, true, problemsBox_);
+    line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    problems_->addWidget(line);
+  }
+  problemsBox_->setVisible(!model_.pluginProblems().empty());
+}
+
+void PluginsPage::confirmRemoval(const std::string& pluginID) {
+  const auto& plugins = model_.plugins();
+  const auto plugin = std::find_if(plugins.begin(), plugins.end(),
+                                   [&](const PluginHost::Installed& p) { return p.id() == pluginID; });
+  if (plugin == plugins.end()) return;
+  const std::string title = PluginTexts::removalTitle(plugin->manifest);
+  auto* confirm = new QMessageBox(QMessageBox::Warning, qt(title), qt(title), QMessageBox::Cancel, this);
+  confirm->setObjectName(QStringLiteral("confirm-plugin-removal"));
+  confirm->setTextFormat(Qt::PlainText);
+  confirm->setInformativeText(qt(PluginTexts::removalMessage(model_.macrosUsing(pluginID).size())));
+  QPushButton* remove = confirm->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
+  remove->setObjectName(QStringLiteral("remove-confirmed"));
+  confirm->setAttribute(Qt::WA_DeleteOnClose);
+  confirm->setWindowModality(Qt::WindowModal);
+  connect(confirm, &QMessageBox::buttonClicked, this, [this, remove, pluginID](QAbstractButton* clicked) {
+    if (clicked == remove) model_.removePlugin(pluginID);
+  });
+  confirm->open();
+}
+
+void PluginsPage::showPluginsFolder() {
+  const std::filesystem::path folder = model_.pluginsFolder();
+  if (folder.empty()) return;
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+}
+
+}  // namespace brindlet

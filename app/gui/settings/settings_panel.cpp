@@ -1,0 +1,89 @@
+#include "gui/settings/settings_panel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "gui/theme/colors.h"
+#include "gui/theme/metrics.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+SettingsPanel::SettingsPanel(Fill fill, double washOpacity, QWidget* parent)
+    : QWidget(parent), fill_(fill), washOpacity_(washOpacity) {
+  setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void SettingsPanel::setAlert(std::optional<Theme::ThemeColor> tint) {
+  if (tint == alert_) return;
+  alert_ = tint;
+  update();
+}
+
+void SettingsPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const auto appearance = Theme::appearanceOf(*this);
+  constexpr double radius = Theme::Metrics::cardRadius;
+  QPainterPath shape;
+  shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+  if (fill_ == Fill::wash) {
+    painter.fillPath(shape, Theme::faded(Theme::color(Theme::Semantic::primaryText, appearance), washOpacity_));
+    return;
+  }
+  painter.fillPath(shape, Theme::color(Theme::Semantic::controlBackground, appearance));
+  const QColor border = alert_ ? Theme::faded(Theme::color(*alert_, appearance), 0.7)
+                               : Theme::color(Theme::Semantic::separator, appearance);
+  painter.setPen(QPen(border, 1));
+  painter.drawPath(shape);
+}
+
+SymbolLabel::SymbolLabel(std::string symbol, const std::string& text, Theme::TextStyle style, QWidget* parent)
+    : QWidget(parent), symbol_(std::move(symbol)), icon_(new QLabel(this)), text_(new QLabel(this)) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(6);
+  icon_->setAlignment(Qt::AlignTop);
+  text_->setFont(Theme::font(style));
+  text_->setWordWrap(true);
+  text_->setTextFormat(Qt::PlainText);
+  text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  row->addWidget(icon_, 0, Qt::AlignTop);
+  row->addWidget(text_, 1);
+  set(symbol_, text, std::nullopt);
+}
+
+void SymbolLabel::set(const std::string& symbol, const std::string& text, std::optional<Theme::ThemeColor> tint) {
+  symbol_ = symbol;
+  tint_ = tint;
+  const QString shown = QString::fromStdString(text);
+  if (text_->text() != shown) text_->setText(shown);
+  setAccessibleName(shown);
+  refresh();
+}
+
+void SymbolLabel::setSecondary(bool secondary) {
+  secondary_ = secondary;
+  refresh();
+}
+
+void SymbolLabel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) refresh();
+  QWidget::changeEvent(event);
+}
+
+void SymbolLabel::refresh() {
+  const auto appearance = Theme::appearanceOf(*this);
+  const QColor colour = tint_ ? Theme::color(*tint_, appearance)
+                              : Theme::color(secondary_ ? Theme::Semantic::secondaryText : Theme::Semantic::primaryText,
+                                             appearance);
+  const int side = QFontMetrics(text_->font()).height();
+  icon_->setPixmap(Theme::symbol(symbol_, colour, side, devicePixelRatioF()));
+  QPalette palette = text_->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  text_->setPalette(palette);
+}
+
+}  // namespace brindlet

@@ -1,0 +1,64 @@
+// The Permissions page's and the permission banner's texts: each status's presentation, the
+// page's two groups, the card's lines and the banner's title.
+#include "core/settings/permission_texts.h"
+
+#include <gtest/gtest.h>
+
+namespace brindlet {
+namespace {
+
+using Status = Permission::Status;
+
+TEST(PermissionTexts, EachStatusHasItsLabelSymbolAndButton) {
+  using PermissionTexts::Presentation;
+  const std::pair<Status, Presentation> cases[] = {
+      {Status::granted(), {"Allowed", "checkmark.circle.fill", Theme::ThemeColor::green, "", std::nullopt}},
+      {Status::denied(),
+       {"Not allowed", "exclamationmark.circle.fill", Theme::ThemeColor::orange, "Not allowed", "Open Settings\u2026"}},
+      {Status::notAsked(), {"Not asked yet", "circle.dashed", std::nullopt, "Not asked yet", "Allow\u2026"}},
+      {Status::unknown("No portal"), {"No portal", "questionmark.circle", std::nullopt, "No portal", "Allow\u2026"}},
+  };
+  for (const auto& [status, expected] : cases) EXPECT_EQ(PermissionTexts::present(status), expected);
+
+  const std::map<Permission, Status> table = {{Permission::location(), Status::denied()}};
+  EXPECT_EQ(PermissionTexts::onPage(table, Permission::calendars()), Status::unknown("Checking\u2026"));
+  EXPECT_EQ(PermissionTexts::inBanner(table, Permission::calendars()), Status::notAsked());
+  EXPECT_EQ(PermissionTexts::onPage(table, Permission::location()), Status::denied());
+}
+
+TEST(PermissionTexts, PermissionsGroupByWhetherAMacroNeedsThem) {
+  const std::vector<Permission> all = {Permission::notifications(), Permission::accessibility(),
+                                       Permission::calendars()};
+  using PermissionTexts::Group;
+  EXPECT_EQ(PermissionTexts::groups(all, [](const Permission&) { return false; }),
+            (std::vector<Group>{{"AVAILABLE", all}}));
+  EXPECT_EQ(PermissionTexts::groups(all, [](const Permission&) { return true; }),
+            (std::vector<Group>{{"USED BY YOUR MACROS", all}}));
+  EXPECT_EQ(PermissionTexts::groups(all, [](const Permission& p) { return p == Permission::calendars(); }),
+            (std::vector<Group>{{"USED BY YOUR MACROS", {Permission::calendars()}},
+                                {"NOT NEEDED YET", {Permission::notifications(), Permission::accessibility()}}}));
+  EXPECT_TRUE(PermissionTexts::groups({}, [](const Permission&) { return true; }).empty());
+}
+
+TEST(PermissionTexts, CardAndBannerLines) {
+  EXPECT_EQ(PermissionTexts::badgeTint(Status::granted(), true), Theme::ThemeColor::green);
+  EXPECT_EQ(PermissionTexts::badgeTint(Status::denied(), true), Theme::ThemeColor::orange);
+  EXPECT_EQ(PermissionTexts::badgeTint(Status::notAsked(), false), Theme::ThemeColor::gray);
+  Macro a;
+  a.name = "Alpha";
+  Macro b;
+  b.name = "Beta";
+  EXPECT_EQ(PermissionTexts::neededBy({}), std::nullopt);
+  EXPECT_EQ(PermissionTexts::neededBy({a, b}), "Needed by: Alpha, Beta");
+  EXPECT_EQ(PermissionTexts::bannerTitle(0), std::nullopt);
+  EXPECT_EQ(PermissionTexts::bannerTitle(1), "This macro needs a permission before it can work");
+  EXPECT_EQ(PermissionTexts::bannerTitle(3), "This macro needs 3 permissions before it can work");
+  for (const Permission& permission : {Permission::accessibility(), Permission::location(), Permission::calendars()}) {
+    const std::string where = PermissionTexts::whereToAllow(permission);
+    EXPECT_EQ(where.find("System Settings"), std::string::npos) << where;
+    EXPECT_FALSE(where.empty());
+  }
+}
+
+}  // namespace
+}  // namespace brindlet

@@ -1,0 +1,128 @@
+// The Plugins page over the built-in manifests and one from the Plugins folder, and the
+// Permissions page and banner over the macros' needs.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/app_fixture.h"
+#include "base/atomic_file.h"
+#include "gui/settings/permission_banner.h"
+#include "gui/settings/permissions_page.h"
+#include "gui/settings/plugin_card.h"
+#include "gui/settings/plugins_page.h"
+#include "gui/settings/settings_panel.h"
+#include "gui/gui_application.h"
+
+namespace brindlet {
+namespace {
+
+namespace fs = std::filesystem;
+
+class IntegrationPagesTest : public testing::AppFixture {
+ protected:
+  static void SetUpTestSuite() { testing::ensureGuiApplication(); }
+
+  IntegrationPagesTest() {
+    moreServices = [this](ApplicationServices& services, const ApplicationCallbacks& callbacks,
+                          asio::any_io_executor executor) {
+      services.plugins = PluginHost::create(
+          executor, bus,
+          PluginHost::Places{.directory = support / "Plugins",
+                             .builtInDirectory = fs::path(BRINDLET_FIXTURES) / "../../app/builtin-plugins"},
+          {.onChange = callbacks.pluginsChanged, .onEvent = callbacks.pluginEvent});
+    };
+  }
+
+  AgentTools tools() {
+    return AgentTools{.home = home.path(),
+                      .executable = [] { return std::string("/usr/bin/brindlet"); },
+                      .runner = std::make_shared<ProcessRunner>(),
+                      .work = serviceThread(),
+                      .defaults = std::make_shared<UserDefaults>(support / "defaults.json")};
+  }
+
+  static PluginCard* cardNamed(const QWidget& page, const QString& name) {
+    for (QWidget* card : page.findChildren<QWidget*>(QStringLiteral("plugin-card"))) {
+      if (card->accessibleName() == name) return static_cast<PluginCard*>(card);
+    }
+    return nullptr;
+  }
+
+  // The cards left once removed ones are deleted.
+  static int gone(const QWidget& page) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return static_cast<int>(page.findChildren<QWidget*>(QStringLiteral("plugin-card")).size());
+  }
+
+  testing::TempDir home;
+};
+
+TEST_F(IntegrationPagesTest, ThePluginsPageListsBuiltInAndFilePluginsAndRemovesAfterAsking) {
+  fs::create_directories(support / "Plugins");
+  AtomicFile::write(support / "Plugins/deploy.json",
+                    R"({"id":"deploy","name":"Deploy","events":[{"key":"done","outputs":[{"key":"server"}]}],)"
+                    R"("actions":[{"key":"ship","command":["/bin/true"]}]})");
+  AppModel& app = start();
+  PluginsPage page(app, tools());
+  ASSERT_TRUE(until([&] { return app.plugins().size() == 3; })) << app.plugins().size() << " plugins; problems: "
+                                                                 << (app.pluginProblems().empty() ? "" : app.pluginProblems()[0]);
+  ASSERT_EQ(page.findChildren<QWidget*>(QStringLiteral("plugin-card")).size(), 3);
+
+  PluginCard* claude = cardNamed(page, "Claude Code");
+  ASSERT_NE(claude, nullptr);
+  EXPECT_EQ(claude->findChild<QLabel*>("plugin-origin")->text(), "Built in");
+  EXPECT_NE(claude->findChild<QWidget*>("agent-setup-claude-code"), nullptr);
+
+  PluginCard* deploy = cardNamed(page, "Deploy");
+  ASSERT_NE(deploy, nullptr);
+  EXPECT_EQ(deploy->findChild<QWidget*>("agent-setup-codex"), nullptr);
+  EXPECT_EQ(deploy->findChild<QLabel*>("plugin-summary")->text(), "1 trigger \u00b7 1 action");
+  EXPECT_TRUE(until([&] {
+    return deploy->findChild<QLabel*>("plugin-origin")->text() == "Runs commands  \u00b7  Installed from a file";
+  }));
+  EXPECT_FALSE(deploy->findChild<QWidget*>("plugin-contents")->isVisibleTo(deploy));
+  deploy->toggle();
+  EXPECT_TRUE(deploy->findChild<QWidget*>("plugin-contents")->isVisibleTo(deploy));
+  QStringList texts;
+  for (QLabel* label : deploy->findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.contains("TRIGGERS"));
+  EXPECT_TRUE(texts.contains("{{trigger.server}}"));
+
+  deploy->findChild<QPushButton*>("remove-plugin")->click();
+  QMessageBox* confirm = nullptr;
+  ASSERT_TRUE(until([&] { return (confirm = page.findChild<QMessageBox*>()) != nullptr; }));
+  EXPECT_EQ(confirm->text(), "Remove \u201cDeploy\u201d?");
+  EXPECT_EQ(confirm->informativeText(), "If its app is running it will reappear the next time the app starts.");
+  confirm->findChild<QPushButton*>("remove-confirmed")->click();
+  EXPECT_TRUE(until([&] { return app.plugins().size() == 2; }));
+  EXPECT_TRUE(until([&] { return gone(page) == 2; }));
+  EXPECT_FALSE(fs::exists(support / "Plugins/deploy.json"));
+}
+
+TEST_F(IntegrationPagesTest, ThePermissionsPageGroupsWhatTheMacrosNeed) {
+  Macro where;
+  where.name = "Where Am I";
+  TriggerConfig location;
+  location.type = "location";
+  where.triggers = {location};
+  saveInOrder({where});
+  AppModel& app = start();
+  PermissionsPage page(app);
+  auto* card = page.findChild<SettingsPanel*>(QString::fromStdString("permission-" + Permission::location().id()));
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->findChild<SymbolLabel*>("permission-state")->text()->text(), "Checking\u2026");
+  EXPECT_EQ(card->findChild<QLabel*>("needed-by")->text(), "Needed by: Where Am I");
+  QStringList texts;
+  for (QLabel* label : page.findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.contains("USED BY YOUR MACROS"));
+
+  // Nothing recorded as missing: the banner takes no space.
+  PermissionBanner banner(app);
+  banner.setMacro(where);
+  EXPECT_TRUE(banner.isHidden());
+}
+
+}  // namespace
+}  // namespace brindlet
