@@ -126,7 +126,8 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeam
   refresh();
 }
 
-MacroEditorView::~MacroEditorView() = default;
+// The column goes before what its views share.
+MacroEditorView::~MacroEditorView() { delete takeWidget(); }
 
 QWidget* MacroEditorView::makeSnoozeBanner(QWidget* parent) {
   snooze_ = new QFrame(parent);

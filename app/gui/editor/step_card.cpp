@@ -136,7 +136,7 @@ void StepCard::entered() {
 }
 
 bool StepCard::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != shell_) return false;
+  if (watched != shell_ || !Reordering::isDragEvent(event)) return false;
   const Reordering::Target target{.accepts = context_.app.editor().draggingStep().has_value(),
                                   .entered = [this] { entered(); },
                                   .dropped = [this] { context_.app.editor().endDrag(); }};

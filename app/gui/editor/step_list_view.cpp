@@ -64,7 +64,7 @@ void StepListView::entered() {
 }
 
 bool StepListView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != add_) return false;
+  if (watched != add_ || !Reordering::isDragEvent(event)) return false;
   const Reordering::Target target{.accepts = context_.app.editor().draggingStep().has_value(),
                                   .entered = [this] { entered(); },
                                   .dropped = [this] { context_.app.editor().endDrag(); }};
