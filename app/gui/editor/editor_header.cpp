@@ -82,6 +82,9 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   title.setPixelSize(static_cast<int>(title.pixelSize() * titleScale));
   name_->setFont(title);
   name_->setTextMargins(6, 2, 6, 2);
+  QPalette clear = name_->palette();
+  clear.setColor(QPalette::Base, Qt::transparent);
+  name_->setPalette(clear);
   connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
     context_.edit([&](Macro& m) { m.name = text.toStdString(); });
     fitName();

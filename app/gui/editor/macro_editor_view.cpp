@@ -76,6 +76,7 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeam
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* canvas = new QWidget(this);
   auto* centring = new QHBoxLayout(canvas);
   centring->setContentsMargins(0, 0, 0, 0);

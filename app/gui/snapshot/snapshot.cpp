@@ -15,6 +15,7 @@
 #include "base/atomic_file.h"
 #include "base/brindlet_error.h"
 #include "console/output.h"
+#include "gui/snapshot/editor_scenes.h"
 #include "gui/theme/appearance.h"
 
 namespace brindlet::Snapshot {
@@ -49,8 +50,12 @@ Drawn draw(QWidget& frame) {
 }  // namespace
 
 const std::vector<Scene>& scenes() {
-  static const std::vector<Scene> none;
-  return none;
+  static const std::vector<Scene> all = [] {
+    std::vector<Scene> table;
+    for (Scene& scene : editorScenes()) table.push_back(std::move(scene));
+    return table;
+  }();
+  return all;
 }
 
 bool isDark(const char* appearance) { return appearance != nullptr && std::string_view(appearance) == "dark"; }
@@ -78,7 +83,7 @@ std::unique_ptr<QWidget> run(const std::vector<std::string>& arguments, const st
   // The view at its size, centred, over the window's colour when dark and over nothing otherwise.
   auto frame = std::make_unique<QWidget>();
   frame->setAttribute(Qt::WA_DontShowOnScreen);
-  frame->setFixedSize(scene->size);
+  frame->setFixedSize(scene->sizeFor ? scene->sizeFor(arguments) : scene->size);
   Theme::apply(dark ? Theme::Appearance::dark : Theme::Appearance::light);
   frame->setAutoFillBackground(dark);
   auto* layout = new QVBoxLayout(frame.get());
