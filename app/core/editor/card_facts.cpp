@@ -1,5 +1,7 @@
 #include "core/editor/card_facts.h"
 
+#include <algorithm>
+
 #include "logic/scope.h"
 #include "text/text.h"
 
@@ -10,6 +12,14 @@ namespace {
 std::vector<std::string> issuesOf(const CardContext& context, const Uuid& id) {
   const auto found = context.environment.macroIssues.find(id);
   return found == context.environment.macroIssues.end() ? std::vector<std::string>{} : found->second;
+}
+
+// Only settings that hold a reference need the values around them to be named.
+bool refersToValues(const Value::Dict& params) {
+  return std::any_of(params.begin(), params.end(), [](const auto& entry) {
+    const std::string* text = entry.second.stringPayload();
+    return text == nullptr || text->find("{{") != std::string::npos;
+  });
 }
 
 Summary::AppName appNames(const CardContext& context) {
@@ -40,7 +50,9 @@ CardFacts condition(const Macro& macro, const ConditionConfig& condition, const 
   card.title = def != nullptr ? def->descriptor.name : "Unknown condition (" + condition.type + ")";
   if (condition.negate) card.badge = "NOT";
   if (def != nullptr) card.help = def->descriptor.summary;
-  const auto variables = Scope::variables(macro, std::nullopt, context.registry, context.globalNames);
+  const auto variables = refersToValues(condition.params)
+                             ? Scope::variables(macro, std::nullopt, context.registry, context.globalNames)
+                             : std::vector<VariableOption>{};
   card.subtitle = Summary::plain(Summary::text(condition.params, def != nullptr ? def->descriptor.params : std::vector<ParamSpec>{},
                                 context.macros, variables, appNames(context)));
   card.issues = issuesOf(context, condition.id);
@@ -61,7 +73,9 @@ CardFacts step(const Macro& macro, const Step& step, const CardContext& context)
     card.title = desc != nullptr ? desc->name : "Unknown action (" + step.type + ")";
   }
   if (desc != nullptr) card.help = desc->summary;
-  const auto variables = Scope::variables(macro, step.id, context.registry, context.globalNames);
+  const auto variables = refersToValues(step.params)
+                             ? Scope::variables(macro, step.id, context.registry, context.globalNames)
+                             : std::vector<VariableOption>{};
   card.subtitle = Summary::plain(Summary::text(step.params, desc != nullptr ? desc->params : std::vector<ParamSpec>{},
                                 context.macros, variables, appNames(context)));
   card.dimmed = !step.isEnabled;

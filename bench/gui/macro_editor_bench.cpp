@@ -1,0 +1,72 @@
+// The macro editor over a macro of 200 steps (nested If and Repeat steps): opening it (the view
+// built, filled and laid out), and one edit's round trip (a step's setting written through the
+// binding, the application object's change published, the cards refreshed and laid out).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "core/app_model.h"
+#include "gui/editor/macro_editor_view.h"
+#include "gui/snapshot/preview_session.h"
+
+namespace brindlet {
+namespace {
+
+Step step(std::string type, std::string name) {
+  Step made;
+  made.type = std::move(type);
+  made.name = std::move(name);
+  return made;
+}
+
+// 40 groups of five: an If holding two Waits and a Repeat with one Wait, then a Wait.
+Macro twoHundredSteps() {
+  Macro macro;
+  macro.name = "Long";
+  for (int group = 0; group < 40; ++group) {
+    const std::string n = std::to_string(group);
+    Step repeat = step("repeat", "repeat" + n);
+    repeat.children = {step("wait", "inner" + n)};
+    Step flow = step("if", "if" + n);
+    flow.params = {{"left", Value("{{trigger.x}}")}, {"operator", Value("equals")}, {"right", Value(n)}};
+    flow.children = {step("wait", "a" + n), repeat};
+    macro.actions.push_back(flow);
+    macro.actions.push_back(step("wait", "b" + n));
+  }
+  return macro;
+}
+
+void settle() { QCoreApplication::processEvents(); }
+
+void openLongMacro(benchmark::State& state) {
+  const Macro macro = twoHundredSteps();
+  PreviewSession session({macro});
+  for (auto _ : state) {
+    MacroEditorView view(session.app(), *session.app().binding(macro.id));
+    view.resize(820, 900);
+    view.show();
+    settle();
+  }
+}
+BENCHMARK(openLongMacro)->Unit(benchmark::kMillisecond);
+
+void oneEditRoundTrip(benchmark::State& state) {
+  const Macro macro = twoHundredSteps();
+  PreviewSession session({macro});
+  MacroEditorView view(session.app(), *session.app().binding(macro.id));
+  view.resize(820, 900);
+  view.show();
+  settle();
+  const Binding<Macro> binding = *session.app().binding(macro.id);
+  int seconds = 0;
+  for (auto _ : state) {
+    Macro changed = binding.get();
+    changed.actions[1].params.insert_or_assign("seconds", Value(static_cast<double>(++seconds)));
+    binding.set(changed);
+    settle();
+  }
+}
+BENCHMARK(oneEditRoundTrip)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace brindlet
