@@ -218,6 +218,27 @@ TEST_F(EditorView, HeaderRunsWithCtrlRAndNamesTheLastRun) {
   EXPECT_FALSE(macro().isEnabled);
 }
 
+TEST_F(EditorView, TheSteppingBarCarriesOutOneStepAtATime) {
+  Macro made;
+  made.actions = {Step{.type = "wait", .name = "w1", .params = {{"seconds", Value(0.0)}}},
+                  Step{.type = "wait", .name = "w2", .params = {{"seconds", Value(0.0)}}}};
+  open(made);
+  auto* bar = find<QWidget>("steppingBar");
+  EXPECT_FALSE(bar->isVisible());
+  model->stepThrough(id);
+  ASSERT_TRUE(until([&] { return model->stepping() && model->stepping()->pausedBefore == made.actions[0].id; }));
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(find<QLabel>("steppingText")->accessibleName(), QStringLiteral("Paused before Wait. It hasn't happened yet."));
+  // The first step's card is the next one.
+  EXPECT_TRUE(view->steps()->card(made.actions[0].id)->shell()->isVisible());
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  ASSERT_TRUE(until([&] { return model->stepping() && model->stepping()->pausedBefore == made.actions[1].id; }));
+  find<QPushButton>("runTheRest")->click();
+  EXPECT_FALSE(find<QPushButton>("nextStep")->isEnabled());
+  ASSERT_TRUE(until([&] { return !model->stepping(); }));
+  EXPECT_FALSE(bar->isVisible());
+}
+
 TEST_F(EditorView, TestValuesStartFromTheExamplesAndOnlyARunStoresThem) {
   Macro made;
   made.triggers = {TriggerConfig{.type = "hotkey"}};
