@@ -239,6 +239,42 @@ TEST_F(EditorView, TheSteppingBarCarriesOutOneStepAtATime) {
   EXPECT_FALSE(bar->isVisible());
 }
 
+TEST_F(EditorView, TheInvertSwitchAndTheConditionMenuChangeTheSameFlag) {
+  Macro made;
+  ConditionConfig condition{.type = "gone"};
+  made.conditions = {condition};
+  open(made);
+  model->editor().expand({condition.id});
+  auto* invert = find<QCheckBox>("invert");
+  ASSERT_NE(invert, nullptr);
+  EXPECT_FALSE(invert->isChecked());
+  invert->click();
+  EXPECT_TRUE(macro().conditions[0].negate);
+  model->update(id, [](Macro& m) { m.conditions[0].negate = false; });
+  EXPECT_FALSE(invert->isChecked());
+}
+
+TEST_F(EditorView, AFailedRunShowsItsErrorAndCanBeDismissed) {
+  Macro made;
+  open(made);
+  RunRecord failed;
+  failed.id = Uuid::random();
+  failed.macroID = id;
+  failed.startedAt = now;
+  failed.endedAt = now;
+  failed.status = RunStatus::failed;
+  failed.error = "Disk full";
+  model->record(failed);
+  QStringList texts;
+  for (auto* line : view->header()->findChildren<QLabel*>()) texts << line->text();
+  EXPECT_TRUE(texts.contains(QStringLiteral("\u2013 Disk full")));
+  auto* dismiss = find<QToolButton>("dismissFailure");
+  ASSERT_NE(dismiss, nullptr);
+  dismiss->click();
+  EXPECT_FALSE(model->lastRun(id));
+  EXPECT_EQ(find<QToolButton>("dismissFailure"), nullptr);
+}
+
 TEST_F(EditorView, TestValuesStartFromTheExamplesAndOnlyARunStoresThem) {
   Macro made;
   made.triggers = {TriggerConfig{.type = "hotkey"}};
