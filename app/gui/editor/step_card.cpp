@@ -115,15 +115,18 @@ void StepCard::refreshBranches(const Step& step, Theme::ThemeColor tint, bool ha
     indented->addWidget(otherwiseButton_);
     indented->addStretch();
     column->addLayout(indented);
-    otherwise_ = new BranchRow(context_, id_, Branch::otherwise, branches_);
-    column->addWidget(otherwise_);
     qobject_cast<QVBoxLayout*>(layout())->addWidget(branches_);
   }
   main_->refresh(step.children, tint, hasElse ? std::optional<QString>(QStringLiteral("Then")) : std::nullopt);
   const bool showOtherwise =
       hasElse && (!step.elseChildren.empty() || context_.app.editor().openOtherwise().contains(id_));
   otherwiseButton_->setVisible(hasElse && !showOtherwise);
-  otherwise_->setVisible(showOtherwise);
+  // The Otherwise list is made the first time it shows.
+  if (showOtherwise && otherwise_ == nullptr) {
+    otherwise_ = new BranchRow(context_, id_, Branch::otherwise, branches_);
+    branches_->layout()->addWidget(otherwise_);
+  }
+  if (otherwise_ != nullptr) otherwise_->setVisible(showOtherwise);
   if (showOtherwise) otherwise_->refresh(step.elseChildren, tint, QStringLiteral("Otherwise"));
   fade(*branches_, step.isEnabled ? 1.0 : 0.5);
 }

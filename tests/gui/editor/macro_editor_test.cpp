@@ -188,14 +188,15 @@ TEST_F(EditorView, TheOtherwiseButtonOpensAnEmptyBranchThatStays) {
   open(made);
   StepCard* card = view->steps()->card(flow.id);
   auto* button = card->findChild<QToolButton*>(QStringLiteral("otherwise"));
-  auto* branch = card->findChild<QWidget*>(QStringLiteral("otherwiseBranch"));
+  const auto branch = [&] { return card->findChild<QWidget*>(QStringLiteral("otherwiseBranch")); };
   EXPECT_TRUE(button->isVisible());
-  EXPECT_FALSE(branch->isVisible());
+  EXPECT_TRUE(branch() == nullptr || !branch()->isVisible());
   button->click();
   EXPECT_FALSE(button->isVisible());
-  EXPECT_TRUE(branch->isVisible());
+  ASSERT_NE(branch(), nullptr);
+  EXPECT_TRUE(branch()->isVisible());
   model->update(id, [](Macro& m) { m.name = "again"; });
-  EXPECT_TRUE(branch->isVisible());
+  EXPECT_TRUE(branch()->isVisible());
 }
 
 TEST_F(EditorView, HeaderRunsWithCtrlRAndNamesTheLastRun) {
