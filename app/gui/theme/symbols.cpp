@@ -49,6 +49,7 @@ constexpr auto rows = std::to_array<Row>({
     {"character.cursor.ibeam", "insert-text"},
     {"checkmark.circle", "emblem-ok"},
     {"checkmark.circle.fill", "emblem-ok"},
+    {"chevron.down", "pan-down"},
     {"chevron.left.forwardslash.chevron.right", "text-editor"},
     {"chevron.right", "pan-end"},
     {"circle", "radio"},
