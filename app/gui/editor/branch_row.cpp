@@ -1,5 +1,6 @@
 #include "gui/editor/branch_row.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -36,13 +37,20 @@ void BranchRow::refresh(const std::vector<Step>& steps, Theme::ThemeColor tint, 
     update();
   }
   label_->setVisible(label.has_value());
-  if (label) {
-    label_->setText(label->toUpper());
-    QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, Theme::color(tint, Theme::appearanceOf(*this)));
-    label_->setPalette(palette);
-  }
+  if (label) label_->setText(label->toUpper());
+  colourLabel();
   list_->refresh(steps);
+}
+
+void BranchRow::colourLabel() {
+  QPalette palette = label_->palette();
+  palette.setColor(QPalette::WindowText, Theme::color(tint_, Theme::appearanceOf(*this)));
+  label_->setPalette(palette);
+}
+
+void BranchRow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) colourLabel();
 }
 
 void BranchRow::paintEvent(QPaintEvent*) {

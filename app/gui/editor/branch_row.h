@@ -23,8 +23,11 @@ class BranchRow final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void colourLabel();
+
   Theme::ThemeColor tint_ = Theme::ThemeColor::gray;
   QLabel* label_;
   StepListView* list_;

@@ -1,6 +1,7 @@
 #include "gui/editor/editor_header.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QWidgetAction>
 
 #include "gui/editor/editor_context.h"
+#include "gui/editor/symbol_tint.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/run_status_icon.h"
 #include "gui/kit/style_picker.h"
@@ -82,9 +84,7 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   title.setPixelSize(static_cast<int>(title.pixelSize() * titleScale));
   name_->setFont(title);
   name_->setTextMargins(6, 2, 6, 2);
-  QPalette clear = name_->palette();
-  clear.setColor(QPalette::Base, Qt::transparent);
-  name_->setPalette(clear);
+  name_->installEventFilter(this);
   connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
     context_.edit([&](Macro& m) { m.name = text.toStdString(); });
     fitName();
@@ -95,7 +95,7 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   pencil_->setObjectName(QStringLiteral("rename"));
   pencil_->setAutoRaise(true);
   pencil_->setAccessibleName(QStringLiteral("Rename"));
-  pencil_->setIcon(QIcon(Theme::symbol("pencil", palette().color(QPalette::WindowText), 17, devicePixelRatioF())));
+  pencil_->installEventFilter(this);
   connect(pencil_, &QToolButton::clicked, this, [this] { name_->setFocus(); });
   nameRow->addSpacing(4);
   nameRow->addWidget(pencil_);
@@ -109,7 +109,7 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   run_ = new QPushButton(QStringLiteral("Run"), this);
   run_->setObjectName(QStringLiteral("run"));
   run_->setToolTip(QStringLiteral("Run this macro now to try it (Ctrl+R)"));
-  run_->setIcon(QIcon(Theme::symbol("play.fill", Qt::white, 14, devicePixelRatioF())));
+  showSymbol(*run_, "play.fill", 14, [](const QWidget&) { return QColor(Qt::white); });
   QPalette prominent = run_->palette();
   prominent.setColor(QPalette::Button, Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(*this)));
   prominent.setColor(QPalette::ButtonText, Qt::white);
@@ -121,7 +121,9 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   more_->setAutoRaise(true);
   more_->setAccessibleName(QStringLiteral("More ways to run"));
   more_->setToolTip(QStringLiteral("Dry run, step through, or run with test values"));
-  more_->setIcon(QIcon(Theme::symbol("chevron.down", palette().color(QPalette::WindowText), 12, devicePixelRatioF())));
+  showSymbol(*more_, "chevron.down", 12, [](const QWidget& w) {
+    return Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(w));
+  });
   more_->setPopupMode(QToolButton::InstantPopup);
   more_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
   auto* menu = new QMenu(more_);
@@ -134,7 +136,7 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   stop_ = new QPushButton(QStringLiteral("Stop"), this);
   stop_->setObjectName(QStringLiteral("stop"));
   stop_->setToolTip(QStringLiteral("Stop this macro"));
-  stop_->setIcon(QIcon(Theme::symbol("stop.fill", palette().color(QPalette::ButtonText), 14, devicePixelRatioF())));
+  showSymbol(*stop_, "stop.fill", 14, [](const QWidget& w) { return w.palette().color(QPalette::ButtonText); });
   connect(stop_, &QPushButton::clicked, this, [this] { context_.app.stop(context_.current().id); });
   row->addWidget(stop_);
 
@@ -143,7 +145,7 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   menuBar_->setCheckable(true);
   menuBar_->setAutoRaise(true);
   menuBar_->setAccessibleName(QStringLiteral("Show in the menu bar menu"));
-  menuBar_->setIcon(QIcon(Theme::symbol("menubar.rectangle", palette().color(QPalette::WindowText), 18, devicePixelRatioF())));
+  showSymbol(*menuBar_, "menubar.rectangle", 18, [](const QWidget& w) { return w.palette().color(QPalette::WindowText); });
   connect(menuBar_, &QToolButton::toggled, this, [this](bool on) {
     context_.edit([&](Macro& m) { m.showInMenuBar = on; });
   });
@@ -190,9 +192,49 @@ void EditorHeader::refresh() {
     const QSignalBlocker quiet(enabled_);
     enabled_->setChecked(macro.isEnabled);
   }
+  showNameState();
   enabled_->setToolTip(macro.isEnabled ? QStringLiteral("On: its triggers are active")
                                        : QStringLiteral("Off: its triggers are ignored. You can still run it by hand."));
   if (picker_ != nullptr) picker_->refresh();
+}
+
+bool EditorHeader::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Enter:
+      nameHovering_ = true;
+      showNameState();
+      break;
+    case QEvent::Leave:
+      nameHovering_ = false;
+      showNameState();
+      break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+      if (watched == name_) showNameState();
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void EditorHeader::showNameState() {
+  const Theme::Appearance appearance = Theme::appearanceOf(*this);
+  const QColor primary = Theme::color(Theme::Semantic::primaryText, appearance);
+  const bool focused = name_->hasFocus();
+  const QColor fill = focused ? Theme::faded(primary, 0.08) : nameHovering_ ? Theme::faded(primary, 0.05) : QColor(Qt::transparent);
+  const QColor outline = focused ? Theme::faded(Theme::color(Theme::ThemeColor::brand, appearance), 0.6) : QColor(Qt::transparent);
+  const QString look =
+      QStringLiteral("QLineEdit { background: %1; border: 1.5px solid %2; border-radius: 6px; color: %3; }")
+          .arg(fill.name(QColor::HexArgb), outline.name(QColor::HexArgb), primary.name(QColor::HexArgb));
+  if (name_->styleSheet() != look) name_->setStyleSheet(look);
+  const double opacity = focused || nameHovering_ ? 0.9 : 0.6;
+  if (pencil_->property("opacity").toDouble() != opacity || pencil_->icon().isNull()) {
+    pencil_->setProperty("opacity", opacity);
+    showSymbol(*pencil_, "pencil", 17, [opacity](const QWidget& w) {
+      return Theme::faded(Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(w)), opacity);
+    });
+  }
 }
 
 void EditorHeader::runIfIdle() {
@@ -232,7 +274,7 @@ void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
     }
     if (line.kind == EditorTexts::RunLine::Kind::origin) {
       auto* icon = new QLabel(this);
-      icon->setPixmap(Theme::symbol("wand.and.stars", secondary, 11, devicePixelRatioF()));
+      showSymbol(*icon, "wand.and.stars", 11, [secondary](const QWidget&) { return secondary; });
       row->addWidget(icon);
     }
     QLabel* text = plain(line.text, this);
@@ -253,7 +295,7 @@ void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
       dismiss->setAutoRaise(true);
       dismiss->setToolTip(QStringLiteral("Dismiss this failure"));
       dismiss->setAccessibleName(QStringLiteral("Dismiss this failure"));
-      dismiss->setIcon(QIcon(Theme::symbol("xmark.circle.fill", secondary, 13, devicePixelRatioF())));
+      showSymbol(*dismiss, "xmark.circle.fill", 13, [secondary](const QWidget&) { return secondary; });
       connect(dismiss, &QToolButton::clicked, this, [this] { context_.app.dismissFailures(context_.current().id); });
       row->addWidget(dismiss);
     }
@@ -295,6 +337,15 @@ void EditorHeader::openStylePicker() {
   popup->adjustSize();
   popup->move(badge_->mapToGlobal(QPoint(0, badge_->height())));
   popup->show();
+}
+
+// The run lines and the badge take their colours when drawn: a new palette draws them again.
+void EditorHeader::changeEvent(QEvent* event) {
+  QFrame::changeEvent(event);
+  if (event->type() != QEvent::PaletteChange) return;
+  shownLines_.clear();
+  badgeSymbol_.clear();
+  refresh();
 }
 
 void EditorHeader::paintEvent(QPaintEvent*) {

@@ -34,12 +34,16 @@ class EditorHeader final : public QFrame {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void fillRunMenu(QMenu& menu);
   void showLines(const std::vector<EditorTexts::RunLine>& lines);
   void fitName();
   void openStylePicker();
+  // The name's box and the pencil as hovering and the focus have them.
+  void showNameState();
 
   EditorContext& context_;
   std::function<void()> showTestValues_;
@@ -56,6 +60,7 @@ class EditorHeader final : public QFrame {
   QToolButton* menuBar_;
   QCheckBox* enabled_;
   QWidget* popup_ = nullptr;
+  bool nameHovering_ = false;
   MacroStylePicker* picker_ = nullptr;
 };
 

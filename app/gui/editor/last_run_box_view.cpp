@@ -1,5 +1,6 @@
 #include "gui/editor/last_run_box_view.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -111,6 +112,15 @@ void LastRunBoxView::show(const std::optional<StepLog>& log) {
     }
   }
   update();
+}
+
+// Its colours are taken when it is filled: a new palette fills it again.
+void LastRunBoxView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::PaletteChange || !log_) return;
+  const auto log = log_;
+  log_.reset();
+  show(log);
 }
 
 void LastRunBoxView::paintEvent(QPaintEvent*) {

@@ -19,6 +19,7 @@ class LastRunBoxView final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   std::optional<StepLog> log_;

@@ -13,6 +13,7 @@
 #include "core/editor/macro_edits.h"
 #include "gui/editor/condition_card.h"
 #include "gui/editor/editor_context.h"
+#include "gui/editor/symbol_tint.h"
 #include "gui/editor/editor_header.h"
 #include "gui/editor/step_list_view.h"
 #include "gui/editor/stepping_bar.h"
@@ -136,7 +137,7 @@ QWidget* MacroEditorView::makeSnoozeBanner(QWidget* parent) {
   auto* row = new QHBoxLayout(snooze_);
   row->setContentsMargins(10, 10, 10, 10);
   auto* moon = new QLabel(snooze_);
-  moon->setPixmap(Theme::symbol("moon.zzz.fill", palette().color(QPalette::PlaceholderText), 14, devicePixelRatioF()));
+  showSymbol(*moon, "moon.zzz.fill", 14, [](const QWidget& w) { return w.palette().color(QPalette::PlaceholderText); });
   row->addWidget(moon);
   snoozeText_ = secondaryText({}, snooze_);
   row->addWidget(snoozeText_, 1);

@@ -21,6 +21,7 @@
 #include "core/editor/inspector_rules.h"
 #include "exchange/agent_safety.h"
 #include "gui/editor/file_reveal.h"
+#include "gui/editor/symbol_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
@@ -87,7 +88,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
   inputRows_ = std::make_unique<KeyedColumn>(*inputs_);
   auto* add = new QPushButton(QStringLiteral("Add Input"), form);
   add->setObjectName(QStringLiteral("addInput"));
-  add->setIcon(QIcon(Theme::symbol("plus", palette().color(QPalette::ButtonText), 12, devicePixelRatioF())));
+  showSymbol(*add, "plus", 12, [](const QWidget& w) { return w.palette().color(QPalette::ButtonText); });
   connect(add, &QPushButton::clicked, this, [this] {
     edit([](Macro& m) { m.inputs.push_back(MacroInput{.name = InputNames::next(m.inputs), .defaultValue = Value("")}); });
   });
@@ -222,7 +223,7 @@ QWidget* MacroInspector::inputRow(const Uuid& inputID) {
   auto* remove = new QToolButton(row);
   remove->setAutoRaise(true);
   remove->setAccessibleName(QStringLiteral("Remove"));
-  remove->setIcon(QIcon(Theme::symbol("minus.circle.fill", palette().color(QPalette::PlaceholderText), 14, devicePixelRatioF())));
+  showSymbol(*remove, "minus.circle.fill", 14, [](const QWidget& w) { return w.palette().color(QPalette::PlaceholderText); });
   connect(remove, &QToolButton::clicked, this, [this, inputID] {
     edit([&](Macro& m) { std::erase_if(m.inputs, [&](const MacroInput& input) { return input.id == inputID; }); });
   });

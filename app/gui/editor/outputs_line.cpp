@@ -1,5 +1,6 @@
 #include "gui/editor/outputs_line.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -23,6 +24,15 @@ OutputsLine::OutputsLine(const std::string& prefix, const std::vector<OutputSpec
   new FlowLayout(chips_, 5);
   column->addWidget(chips_);
   show(prefix, outputs);
+}
+
+// The chips' fill is taken when they are made: a new palette makes them again.
+void OutputsLine::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::PaletteChange || chips_->layout()->isEmpty()) return;
+  const auto outputs = outputs_;
+  outputs_.clear();
+  show(prefix_, outputs);
 }
 
 void OutputsLine::show(const std::string& prefix, const std::vector<OutputSpec>& outputs) {

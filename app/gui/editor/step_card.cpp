@@ -14,6 +14,7 @@
 #include "gui/editor/editor_context.h"
 #include "gui/editor/label_popup.h"
 #include "gui/editor/step_form.h"
+#include "gui/editor/symbol_tint.h"
 #include "gui/kit/card_shell.h"
 #include "gui/kit/reordering.h"
 #include "gui/theme/fonts.h"
@@ -103,8 +104,7 @@ void StepCard::refreshBranches(const Step& step, Theme::ThemeColor tint, bool ha
     otherwiseButton_->setText(QStringLiteral("Otherwise\u2026"));
     otherwiseButton_->setFont(Theme::font(Theme::TextStyle::callout));
     otherwiseButton_->setToolTip(QStringLiteral("Add steps for when this isn't true"));
-    otherwiseButton_->setIcon(QIcon(Theme::symbol("arrow.triangle.branch",
-                                                  palette().color(QPalette::PlaceholderText), 14, devicePixelRatioF())));
+    showSymbol(*otherwiseButton_, "arrow.triangle.branch", 14, [](const QWidget& w) { return w.palette().color(QPalette::PlaceholderText); });
     connect(otherwiseButton_, &QToolButton::clicked, this, [this] {
       auto open = context_.app.editor().openOtherwise();
       open.insert(id_);

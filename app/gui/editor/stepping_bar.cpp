@@ -9,6 +9,7 @@
 
 #include "core/editor/editor_texts.h"
 #include "gui/editor/editor_context.h"
+#include "gui/editor/symbol_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
@@ -21,8 +22,8 @@ SteppingBar::SteppingBar(EditorContext& context, QWidget* parent) : QFrame(paren
   row->setContentsMargins(10, 10, 10, 10);
   row->setSpacing(10);
   auto* symbol = new QLabel(this);
-  symbol->setPixmap(Theme::symbol("forward.frame.fill", Theme::color(Theme::ThemeColor::blue, Theme::appearanceOf(*this)),
-                                  16, devicePixelRatioF()));
+  showSymbol(*symbol, "forward.frame.fill", 16,
+             [](const QWidget& w) { return Theme::color(Theme::ThemeColor::blue, Theme::appearanceOf(w)); });
   row->addWidget(symbol);
   text_ = new QLabel(this);
   text_->setObjectName(QStringLiteral("steppingText"));
