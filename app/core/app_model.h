@@ -44,6 +44,7 @@
 #include "root/application_services.h"
 #include "run/step_gate.h"
 #include "stores/activity_log.h"
+#include "stores/last_events.h"
 #include "stores/macro_history.h"
 #include "stores/macro_store.h"
 #include "stores/running_timer.h"
@@ -126,6 +127,15 @@ class AppModel final : public QObject {
   std::vector<std::string> folders() const;
   // The trigger values last used to test the macro; empty when none are stored.
   std::map<std::string, std::string> testValues(const Uuid& macroID) const;
+  // The trigger values of the macro's last real event, when one was recorded.
+  std::optional<LastEvents::Event> lastEvent(const Uuid& macroID) const;
+  // The kept earlier versions of the macro, newest first (read from the history folder).
+  std::vector<MacroHistory::Version> versions(const Uuid& macroID) const;
+  // The current time of the application's clock.
+  Timestamp now() const { return services_.now(); }
+  // Whether the details sections of trigger cards and step forms are open ("showStepDetails").
+  bool showStepDetails() const;
+  void setShowStepDetails(bool shown);
 
   // A run's record, at its start, while it waits and at its end.
   void record(const RunRecord& record);
@@ -212,6 +222,7 @@ class AppModel final : public QObject {
   // Brings the editor window forward (editorRequested).
   void showEditor();
   void setFileChooser(std::shared_ptr<FileChooser> chooser) { fileChooser_ = std::move(chooser); }
+  const std::shared_ptr<FileChooser>& fileChooser() const { return fileChooser_; }
 
   // The editor's run controls. Each starts its run or stop and returns at once.
   void run(const Uuid& macroID);
@@ -290,6 +301,7 @@ class AppModel final : public QObject {
   void activationRequested();
   void pendingImportChanged();
   void steppingChanged();
+  void showStepDetailsChanged();
   void waitingImportsChanged();
   // The editor window should come forward, opening if needed.
   void editorRequested();
@@ -356,6 +368,7 @@ class AppModel final : public QObject {
   std::shared_ptr<FileChooser> fileChooser_;
   QPointer<QUndoStack> undoStack_;
   std::optional<Stepping> stepping_;
+  mutable std::optional<bool> showStepDetails_;  // read from the settings once
   std::shared_ptr<StepGate> gate_;
   bool isRestoring_ = false;
   Timestamp lastUndoPoint_ = Timestamp::min();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/brindlet_error.h"
 #include "builtins/helpers/places.h"
 #include "core/app_model.h"
 #include "core/quick_run.h"
@@ -236,6 +237,36 @@ std::map<std::string, std::string> AppModel::testValues(const Uuid& macroID) con
     values.emplace(name, *text);
   }
   return values;
+}
+
+std::optional<LastEvents::Event> AppModel::lastEvent(const Uuid& macroID) const {
+  if (!services_.engine.lastEvents) return std::nullopt;
+  return services_.engine.lastEvents->event(macroID);
+}
+
+std::vector<MacroHistory::Version> AppModel::versions(const Uuid& macroID) const {
+  if (!history_) return {};
+  return history_->versions(macroID);
+}
+
+bool AppModel::showStepDetails() const {
+  if (!showStepDetails_) showStepDetails_ = services_.defaults && services_.defaults->boolValue("showStepDetails");
+  return *showStepDetails_;
+}
+
+// A preview keeps the choice in memory only.
+void AppModel::setShowStepDetails(bool shown) {
+  if (shown == showStepDetails()) return;
+  if (!isPreview_ && services_.defaults) {
+    try {
+      services_.defaults->set("showStepDetails", Value(shown));
+    } catch (const BrindletError& error) {
+      addLoadError(std::string("Couldn't save the settings: ") + error.what());
+      return;
+    }
+  }
+  showStepDetails_ = shown;
+  Q_EMIT showStepDetailsChanged();
 }
 
 }  // namespace brindlet

@@ -67,10 +67,26 @@ TEST(DemoAndSnapshot, UsageAndUnknownScenes) {
   const std::string usage =
       "Usage: snapshot editor <example id> out.png [open] | gallery|permissions|plugins out.png\n";
   EXPECT_EQ(brindlet({"snapshot", "gallery"}, withoutDisplay), printed(usage, "", 64));
-  for (const char* scene : {"editor", "gallery", "nothing"}) {
+  for (const char* scene : {"gallery", "nothing"}) {
     EXPECT_EQ(brindlet({"snapshot", scene, "a", "out.png"}, withoutDisplay),
               printed("Unknown scene \u201C" + std::string(scene) + "\u201D\n", "", 64));
   }
+  // An editor example that is no template and no exchange file, or no picture's path: the
+  // examples' ids, without "blank".
+  for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+           {"snapshot", "editor", "nope", "out.png"}, {"snapshot", "editor", "blank"}}) {
+    const auto examples = brindlet(words, withoutDisplay);
+    EXPECT_EQ(examples.exitCode, 64);
+    EXPECT_THAT(examples.stdout, StartsWith("Examples: hotkey, time, "));
+    EXPECT_THAT(examples.stdout, Not(HasSubstr("blank")));
+  }
+}
+
+TEST(DemoAndSnapshot, DrawsTheEditorOfTheBlankExample) {
+  testing::TempDir dir;
+  const std::string out = (dir.path() / "blank.png").string();
+  EXPECT_EQ(brindlet({"snapshot", "editor", "blank", out}, withoutDisplay), printed("Wrote " + out + "\n", "", 0));
+  EXPECT_TRUE(std::filesystem::exists(out));
 }
 
 TEST(IconCommand, OnlyTheDrawingCommandLoadsQt) {

@@ -46,6 +46,11 @@ bool carriesText(const QMimeData* mime) {
 
 }  // namespace
 
+bool isDragEvent(const QEvent* event) {
+  const QEvent::Type type = event->type();
+  return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop || type == QEvent::DragLeave;
+}
+
 bool Target::handle(QEvent* event) const {
   switch (event->type()) {
     case QEvent::DragEnter: {

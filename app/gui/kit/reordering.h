@@ -32,6 +32,9 @@ class Session final : public QObject {
 // callback runs once after either, also when `source` is gone by then.
 void drag(QWidget& source, EditorState::DragItem item);
 
+// Whether the event is one of those a Target answers.
+bool isDragEvent(const QEvent* event);
+
 // A list's drop place. `handle` answers the drag events (enter, move, drop) a widget receives
 // and tells whether the event was one of them.
 struct Target {

@@ -12,6 +12,8 @@
 #include "gui/settings/general_page.h"
 #include "gui/settings/permissions_page.h"
 #include "gui/settings/plugins_page.h"
+#include "gui/editor/macro_editor_view.h"
+#include "gui/editor/macro_inspector.h"
 #include "gui/main_window/activity_view.h"
 #include "gui/main_window/globals_view.h"
 #include "gui/main_window/main_window_view.h"
@@ -94,7 +96,18 @@ void BrindletApp::showEditor() {
 }
 
 HostedViews BrindletApp::hostedViews() {
-  return {.activity = [](AppModel& app, QWidget* parent) { return new ActivityView(app, parent); },
+  if (!editorHosting_) editorHosting_ = std::make_unique<EditorHosting>(model_);
+  return {.editor = [this](AppModel& app, const Uuid& id, QWidget* parent) -> QWidget* {
+            const std::optional<Binding<Macro>> macro = app.binding(id);
+            if (!macro) return new QWidget(parent);
+            return new MacroEditorView(app, *macro, editorHosting_->seams(), parent);
+          },
+          .inspector = [](AppModel& app, const Uuid& id, QWidget* parent) -> QWidget* {
+            const std::optional<Binding<Macro>> macro = app.binding(id);
+            if (!macro) return new QWidget(parent);
+            return new MacroInspector(app, *macro, parent);
+          },
+          .activity = [](AppModel& app, QWidget* parent) { return new ActivityView(app, parent); },
           .variables = [](AppModel& app, QWidget* parent) { return new GlobalsView(app, parent); },
           .importReview = [](AppModel& app, const PendingImport&,
                              QWidget* window) -> QDialog* { return ReviewSheet::openFor(app, window); },

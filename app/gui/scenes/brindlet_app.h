@@ -10,6 +10,7 @@
 
 #include "core/app_model.h"
 #include "gui/main_window/hosted_views.h"
+#include "gui/scenes/editor_hosting.h"
 #include "gui/theme/appearance_follower.h"
 #include "gui/tray/tray.h"
 #include "gui/windows/editor_window.h"
@@ -52,6 +53,7 @@ class BrindletApp final : public QObject {
   Tray tray_;
   Theme::AppearanceFollower* appearance_ = nullptr;
   std::unique_ptr<EditorWindow> editor_;
+  std::unique_ptr<EditorHosting> editorHosting_;
   XdgAutostart loginItem_;
   std::unique_ptr<GeneralSettings> general_;
   std::unique_ptr<SettingsWindow> settings_;

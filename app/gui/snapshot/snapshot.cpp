@@ -18,6 +18,7 @@
 #include "gui/snapshot/sidebar_scene.h"
 #include "gui/snapshot/review_scenes.h"
 #include "gui/snapshot/integration_scenes.h"
+#include "gui/snapshot/editor_scenes.h"
 #include "gui/theme/appearance.h"
 
 namespace brindlet::Snapshot {
@@ -56,6 +57,7 @@ const std::vector<Scene>& scenes() {
     std::vector<Scene> all{Scenes::sidebar()};
     for (Scene& scene : reviewScenes()) all.push_back(std::move(scene));
     for (Scene& scene : integrationScenes()) all.push_back(std::move(scene));
+    for (Scene& scene : editorScenes()) all.push_back(std::move(scene));
     return all;
   }();
   return table;

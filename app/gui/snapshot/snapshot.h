@@ -18,6 +18,8 @@ struct Scene {
   // Which argument (counting the scene's name as 0) is the picture's path.
   std::size_t pathArgument = 1;
   QSize size{};
+  // The size for these arguments, where they change it; `size` otherwise.
+  std::function<QSize(const std::vector<std::string>& arguments)> sizeFor{};
   // The view, from the command's arguments.
   std::function<std::unique_ptr<QWidget>(const std::vector<std::string>& arguments)> make{};
   // The size, where the arguments decide it (else `size`).

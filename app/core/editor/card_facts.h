@@ -1,0 +1,59 @@
+#pragma once
+// What the editor's trigger, condition and step cards show in their headers, worked out from
+// the macro, the catalogue and what the editor hands down. Compared as a whole, so a card is
+// redrawn only when what it shows changed.
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalogue/registry.h"
+#include "core/fields/summary.h"
+#include "core/theme/editor_environment.h"
+#include "core/theme/theme_rules.h"
+#include "model/macro.h"
+
+namespace brindlet {
+
+struct CardFacts {
+  std::string icon{};
+  Theme::ThemeColor tint = Theme::ThemeColor::gray;
+  std::string title{};
+  std::optional<std::string> kind{};
+  std::optional<std::string> badge{};
+  std::optional<std::string> help{};
+  std::string subtitle{};
+  bool dimmed = false;
+  std::vector<std::string> issues{};
+  std::optional<std::string> note{};
+  bool isNext = false;
+  std::optional<RunStatus> runStatus{};
+  std::optional<std::string> runError{};
+  std::optional<std::string> runNote{};
+  std::optional<std::string> dragID{};
+  bool operator==(const CardFacts&) const = default;
+};
+
+// What every card of one editor reads besides its own item.
+struct CardContext {
+  const Registry& registry;
+  const std::vector<Macro>& macros;
+  std::vector<std::string> globalNames{};
+  const EditorEnvironment& environment;
+  const std::set<Uuid>& hotkeyConflicts;
+  Summary::AppName appName{};
+};
+
+namespace CardRules {
+
+inline constexpr const char* hotkeyConflict =
+    "This shortcut is already used by macOS or another app. Pick a different one.";
+
+CardFacts trigger(const Macro& macro, const TriggerConfig& trigger, const CardContext& context);
+CardFacts condition(const Macro& macro, const ConditionConfig& condition, const CardContext& context);
+CardFacts step(const Macro& macro, const Step& step, const CardContext& context);
+
+}  // namespace CardRules
+
+}  // namespace brindlet

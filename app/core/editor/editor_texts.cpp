@@ -1,0 +1,87 @@
+#include "core/editor/editor_texts.h"
+
+#include <QString>
+
+#include "base/relative_time.h"
+#include "logic/step_list.h"
+#include "text/text.h"
+
+namespace brindlet::EditorTexts {
+
+std::string noTriggers(bool showInMenuBar) {
+  return showInMenuBar ? "Nothing starts this by itself. It runs when you pick it from the menu bar menu."
+                       : "Nothing starts this yet. Add a trigger, or show it in the menu bar menu to run it from there.";
+}
+
+std::string statusWord(RunStatus status) {
+  switch (status) {
+    case RunStatus::running: return "Running\u2026";
+    case RunStatus::success: return "Succeeded";
+    case RunStatus::failed: return "Failed";
+    case RunStatus::cancelled: return "Stopped";
+    case RunStatus::skipped: return "Would run";
+    case RunStatus::dropped: return "Ignored";
+    case RunStatus::rateLimited: return "Suspended";
+    case RunStatus::held: return "Didn't run";
+  }
+  return {};
+}
+
+namespace {
+
+// The first character lower-cased: "All triggers are paused." reads "all triggers are paused.".
+std::string lowerFirst(const std::string& text) {
+  const auto characters = text::characters(text);
+  if (characters.empty()) return text;
+  return text::lowercased(characters.front()) + text.substr(characters.front().size());
+}
+
+}  // namespace
+
+std::vector<RunLine> runLines(const Macro& macro, const std::optional<RunRecord>& lastRun,
+                              const std::optional<RunRecord>& lastHeld, Timestamp now) {
+  std::vector<RunLine> lines;
+  if (lastRun) {
+    RunLine line{.kind = RunLine::Kind::lastRun, .status = lastRun->status};
+    line.text = lastRun->status == RunStatus::running
+                    ? statusWord(RunStatus::running)
+                    : statusWord(lastRun->status) + " " + relativeTime(lastRun->startedAt, now);
+    line.error = lastRun->error;
+    line.failed = lastRun->status == RunStatus::failed;
+    lines.push_back(std::move(line));
+  } else if (!lastHeld) {
+    lines.push_back({.kind = RunLine::Kind::notRun, .text = macro.isEnabled ? "Hasn't run yet" : "Disabled"});
+  }
+  if (lastHeld) {
+    std::string text = "Didn't run " + relativeTime(lastHeld->startedAt, now);
+    if (lastHeld->error) text += ": " + lowerFirst(*lastHeld->error);
+    lines.push_back({.kind = RunLine::Kind::held, .status = RunStatus::held, .text = std::move(text),
+                     .error = lastHeld->error.value_or("")});
+  }
+  if (macro.origin) lines.push_back({.kind = RunLine::Kind::origin, .text = "Written or changed by " + *macro.origin});
+  return lines;
+}
+
+std::string SteppingText::plain() const {
+  return stepName ? "Paused before " + *stepName + ". It hasn't happened yet." : "Running\u2026";
+}
+
+std::string SteppingText::html() const {
+  if (!stepName) return "Running\u2026";
+  return "Paused before <b>" + QString::fromStdString(*stepName).toHtmlEscaped().toStdString() +
+         "</b>. It hasn't happened yet.";
+}
+
+SteppingText steppingText(const Macro& macro, const std::optional<Uuid>& pausedBefore, const Registry& registry) {
+  if (!pausedBefore) return {};
+  const Step* step = StepList::find(macro.actions, *pausedBefore);
+  if (step == nullptr) return {};
+  const ActionDefinition* action = registry.action(step->type);
+  return {action != nullptr ? action->descriptor.name : step->name};
+}
+
+std::string snoozed(const std::string& describedEnd) {
+  return "Snoozed until " + describedEnd + ". Its triggers are ignored until then.";
+}
+
+}  // namespace brindlet::EditorTexts

@@ -1,0 +1,64 @@
+#include "gui/editor/branch_row.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "gui/editor/step_list_view.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+
+namespace brindlet {
+
+namespace {
+constexpr int barWidth = 3;
+constexpr int indent = 16;
+constexpr int gap = 12;
+}  // namespace
+
+BranchRow::BranchRow(EditorContext& context, const Uuid& parent, Branch branch, QWidget* parentWidget)
+    : QWidget(parentWidget) {
+  setObjectName(branch == Branch::main ? QStringLiteral("thenBranch") : QStringLiteral("otherwiseBranch"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(indent + barWidth + gap, 0, 0, 0);
+  column->setSpacing(6);
+  label_ = new QLabel(this);
+  label_->setFont(Theme::headingFont());
+  column->addWidget(label_);
+  list_ = new StepListView(context, parent, branch, this);
+  column->addWidget(list_);
+}
+
+void BranchRow::refresh(const std::vector<Step>& steps, Theme::ThemeColor tint, std::optional<QString> label) {
+  if (tint != tint_) {
+    tint_ = tint;
+    update();
+  }
+  label_->setVisible(label.has_value());
+  if (label) label_->setText(label->toUpper());
+  colourLabel();
+  list_->refresh(steps);
+}
+
+void BranchRow::colourLabel() {
+  QPalette palette = label_->palette();
+  palette.setColor(QPalette::WindowText, Theme::color(tint_, Theme::appearanceOf(*this)));
+  label_->setPalette(palette);
+}
+
+void BranchRow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) colourLabel();
+}
+
+void BranchRow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath bar;
+  bar.addRoundedRect(QRectF(indent, 0, barWidth, height()), 1.5, 1.5);
+  painter.fillPath(bar, Theme::faded(Theme::color(tint_, Theme::appearanceOf(*this)), 0.45));
+}
+
+}  // namespace brindlet

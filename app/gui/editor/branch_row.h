@@ -1,0 +1,36 @@
+#pragma once
+// One branch of a flow step under its card: a bar in the step's colour beside the optional
+// branch label ("THEN", "OTHERWISE") and the branch's own step list.
+#include <QWidget>
+
+#include <optional>
+
+#include "core/theme/theme_rules.h"
+#include "model/step.h"
+
+class QLabel;
+
+namespace brindlet {
+
+class EditorContext;
+class StepListView;
+
+class BranchRow final : public QWidget {
+ public:
+  BranchRow(EditorContext& context, const Uuid& parent, Branch branch, QWidget* parentWidget = nullptr);
+  void refresh(const std::vector<Step>& steps, Theme::ThemeColor tint, std::optional<QString> label);
+  StepListView* list() const { return list_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void colourLabel();
+
+  Theme::ThemeColor tint_ = Theme::ThemeColor::gray;
+  QLabel* label_;
+  StepListView* list_;
+};
+
+}  // namespace brindlet

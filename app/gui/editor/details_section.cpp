@@ -1,0 +1,40 @@
+#include "gui/editor/details_section.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/app_model.h"
+#include "gui/kit/view_modifiers.h"
+#include "gui/theme/fonts.h"
+
+namespace brindlet {
+
+DetailsSection::DetailsSection(AppModel& app, const QString& title, QWidget* parent)
+    : QWidget(parent), app_(app), title_(title) {
+  setObjectName(QStringLiteral("details"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  toggle_ = new QLabel(this);
+  toggle_->setObjectName(QStringLiteral("detailsToggle"));
+  toggle_->setFont(Theme::font(Theme::TextStyle::callout));
+  toggle_->setForegroundRole(QPalette::PlaceholderText);
+  toggle_->setAccessibleName(title);
+  opensOnClick(*toggle_, [this] { app_.setShowStepDetails(!app_.showStepDetails()); });
+  column->addWidget(toggle_);
+  body_ = new QWidget(this);
+  content_ = new QVBoxLayout(body_);
+  content_->setContentsMargins(0, 0, 0, 0);
+  content_->setSpacing(10);
+  column->addWidget(body_);
+  connect(&app_, &AppModel::showStepDetailsChanged, this, [this] { refresh(); });
+  refresh();
+}
+
+void DetailsSection::refresh() {
+  const bool open = app_.showStepDetails();
+  toggle_->setText((open ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ")) + title_);
+  body_->setVisible(open);
+}
+
+}  // namespace brindlet

@@ -1,0 +1,47 @@
+#include "gui/editor/editor_context.h"
+
+namespace brindlet {
+
+EditorContext::EditorContext(AppModel& app, Binding<Macro> macro, EditorSeams seams)
+    : app(app), macro(std::move(macro)), seams(std::move(seams)) {
+  refresh();
+}
+
+void EditorContext::refresh() {
+  current_ = macro.get();
+  environment_.macroIssues = app.issues(current_);
+  environment_.lastRunSteps = app.lastRunSteps(current_.id);
+  const auto& stepping = app.stepping();
+  environment_.pausedStep = stepping && stepping->macroID == current_.id ? stepping->pausedBefore : std::nullopt;
+  globalNames_.clear();
+  for (const auto& [name, value] : app.globals()) globalNames_.push_back(name);
+}
+
+CardContext EditorContext::cards() const {
+  return CardContext{.registry = app.registry(), .macros = app.macros(), .globalNames = globalNames_,
+                     .environment = environment_, .hotkeyConflicts = app.hotkeyConflicts(),
+                     .appName = seams.appName};
+}
+
+void EditorContext::edit(const std::function<void(Macro&)>& change) const {
+  Macro changed = macro.get();
+  change(changed);
+  macro.set(changed);
+}
+
+Hosted<ParamFormRequest> EditorContext::paramForm(const ParamFormRequest& request, QWidget* parent) const {
+  if (seams.paramForm) return seams.paramForm(request, parent);
+  auto* placeholder = new QWidget(parent);
+  placeholder->setObjectName(QStringLiteral("paramFormPlaceholder"));
+  return {placeholder, {}};
+}
+
+CardFace faceOf(const CardFacts& facts) {
+  return CardFace{.icon = facts.icon, .tint = facts.tint, .title = facts.title, .kind = facts.kind,
+                  .badge = facts.badge, .help = facts.help, .subtitle = facts.subtitle, .dimmed = facts.dimmed,
+                  .issues = facts.issues, .note = facts.note, .isNext = facts.isNext,
+                  .runStatus = facts.runStatus, .runError = facts.runError, .runNote = facts.runNote,
+                  .dragID = facts.dragID, .picture = {}};
+}
+
+}  // namespace brindlet

@@ -1,0 +1,47 @@
+#pragma once
+// What every part of one macro's editor shares: the application object, the macro's binding,
+// the hosted views, and what the editor worked out at its last refresh (the macro as it is now
+// and the values it hands down to the cards).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/app_model.h"
+#include "core/editor/card_facts.h"
+#include "core/theme/editor_environment.h"
+#include "gui/editor/editor_seams.h"
+#include "gui/kit/card_face.h"
+
+namespace brindlet {
+
+class EditorContext {
+ public:
+  EditorContext(AppModel& app, Binding<Macro> macro, EditorSeams seams);
+
+  AppModel& app;
+  const Binding<Macro> macro;
+  const EditorSeams seams;
+
+  // Reads the macro and the application object again; the cards then read what changed.
+  void refresh();
+  const Macro& current() const { return current_; }
+  const EditorEnvironment& environment() const { return environment_; }
+  const std::vector<std::string>& globalNames() const { return globalNames_; }
+  CardContext cards() const;
+
+  // Takes the macro from the binding, changes it and writes it back whole.
+  void edit(const std::function<void(Macro&)>& change) const;
+
+  // A settings form from the host, or an empty placeholder.
+  Hosted<ParamFormRequest> paramForm(const ParamFormRequest& request, QWidget* parent) const;
+
+ private:
+  Macro current_;
+  EditorEnvironment environment_;
+  std::vector<std::string> globalNames_;
+};
+
+// A card's header as the kit's shell draws it.
+CardFace faceOf(const CardFacts& facts);
+
+}  // namespace brindlet

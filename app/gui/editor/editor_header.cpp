@@ -1,0 +1,363 @@
+#include "gui/editor/editor_header.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include "gui/editor/editor_context.h"
+#include "gui/editor/symbol_tint.h"
+#include "gui/kit/icon_badge.h"
+#include "gui/kit/run_status_icon.h"
+#include "gui/kit/style_picker.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr int badgeSize = 48;
+constexpr double titleScale = 1.7;  // the name's size against body text
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+QLabel* plain(const std::string& text, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(qt(text));
+  label->setFont(Theme::font(Theme::TextStyle::callout));
+  return label;
+}
+
+void colour(QWidget& widget, const QColor& colour) {
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::WindowText, colour);
+  widget.setPalette(palette);
+}
+
+// A menu line that explains the item above it and can't be chosen.
+void explain(QMenu& menu, const QString& text) {
+  QAction* line = menu.addAction(text);
+  line->setEnabled(false);
+}
+
+}  // namespace
+
+EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTestValues, QWidget* parent)
+    : QFrame(parent), context_(context), showTestValues_(std::move(showTestValues)) {
+  setObjectName(QStringLiteral("editorHeader"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(14, 14, 14, 14);
+  row->setSpacing(14);
+
+  badge_ = new QToolButton(this);
+  badge_->setObjectName(QStringLiteral("badge"));
+  badge_->setAutoRaise(true);
+  badge_->setToolTip(QStringLiteral("Change icon and colour"));
+  badge_->setAccessibleName(QStringLiteral("Change icon and colour"));
+  badge_->setIconSize(QSize(badgeSize, badgeSize));
+  connect(badge_, &QToolButton::clicked, this, [this] { openStylePicker(); });
+  row->addWidget(badge_);
+
+  auto* column = new QVBoxLayout();
+  column->setSpacing(2);
+  auto* nameRow = new QHBoxLayout();
+  nameRow->setSpacing(0);
+  nameRow->setContentsMargins(-6, 0, 0, 0);
+  name_ = new QLineEdit(this);
+  name_->setObjectName(QStringLiteral("macroName"));
+  name_->setFrame(false);
+  name_->setPlaceholderText(QStringLiteral("Macro name"));
+  name_->setAccessibleName(QStringLiteral("Macro name"));
+  name_->setToolTip(QStringLiteral("Click to rename"));
+  QFont title = Theme::font(Theme::TextStyle::body, QFont::Bold);
+  title.setPixelSize(static_cast<int>(title.pixelSize() * titleScale));
+  name_->setFont(title);
+  name_->setTextMargins(6, 2, 6, 2);
+  name_->installEventFilter(this);
+  connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    context_.edit([&](Macro& m) { m.name = text.toStdString(); });
+    fitName();
+  });
+  connect(name_, &QLineEdit::returnPressed, this, [this] { name_->clearFocus(); });
+  nameRow->addWidget(name_);
+  pencil_ = new QToolButton(this);
+  pencil_->setObjectName(QStringLiteral("rename"));
+  pencil_->setAutoRaise(true);
+  pencil_->setAccessibleName(QStringLiteral("Rename"));
+  pencil_->installEventFilter(this);
+  connect(pencil_, &QToolButton::clicked, this, [this] { name_->setFocus(); });
+  nameRow->addSpacing(4);
+  nameRow->addWidget(pencil_);
+  nameRow->addStretch();
+  column->addLayout(nameRow);
+  lines_ = new QVBoxLayout();
+  lines_->setSpacing(2);
+  column->addLayout(lines_);
+  row->addLayout(column, 1);
+
+  run_ = new QPushButton(QStringLiteral("Run"), this);
+  run_->setObjectName(QStringLiteral("run"));
+  run_->setToolTip(QStringLiteral("Run this macro now to try it (Ctrl+R)"));
+  showSymbol(*run_, "play.fill", 14, [](const QWidget&) { return QColor(Qt::white); });
+  QPalette prominent = run_->palette();
+  prominent.setColor(QPalette::Button, Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(*this)));
+  prominent.setColor(QPalette::ButtonText, Qt::white);
+  run_->setPalette(prominent);
+  connect(run_, &QPushButton::clicked, this, [this] { context_.app.run(context_.current().id); });
+  row->addWidget(run_);
+  more_ = new QToolButton(this);
+  more_->setObjectName(QStringLiteral("moreWaysToRun"));
+  more_->setAutoRaise(true);
+  more_->setAccessibleName(QStringLiteral("More ways to run"));
+  more_->setToolTip(QStringLiteral("Dry run, step through, or run with test values"));
+  showSymbol(*more_, "chevron.down", 12, [](const QWidget& w) {
+    return Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(w));
+  });
+  more_->setPopupMode(QToolButton::InstantPopup);
+  more_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+  auto* menu = new QMenu(more_);
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+    menu->clear();
+    fillRunMenu(*menu);
+  });
+  more_->setMenu(menu);
+  row->addWidget(more_);
+  stop_ = new QPushButton(QStringLiteral("Stop"), this);
+  stop_->setObjectName(QStringLiteral("stop"));
+  stop_->setToolTip(QStringLiteral("Stop this macro"));
+  showSymbol(*stop_, "stop.fill", 14, [](const QWidget& w) { return w.palette().color(QPalette::ButtonText); });
+  connect(stop_, &QPushButton::clicked, this, [this] { context_.app.stop(context_.current().id); });
+  row->addWidget(stop_);
+
+  menuBar_ = new QToolButton(this);
+  menuBar_->setObjectName(QStringLiteral("showInMenuBar"));
+  menuBar_->setCheckable(true);
+  menuBar_->setAutoRaise(true);
+  menuBar_->setAccessibleName(QStringLiteral("Show in the menu bar menu"));
+  showSymbol(*menuBar_, "menubar.rectangle", 18, [](const QWidget& w) { return w.palette().color(QPalette::WindowText); });
+  connect(menuBar_, &QToolButton::toggled, this, [this](bool on) {
+    context_.edit([&](Macro& m) { m.showInMenuBar = on; });
+  });
+  row->addWidget(menuBar_);
+  enabled_ = new QCheckBox(this);
+  enabled_->setObjectName(QStringLiteral("enabled"));
+  enabled_->setAccessibleName(QStringLiteral("Enabled"));
+  connect(enabled_, &QCheckBox::toggled, this, [this](bool on) { context_.edit([&](Macro& m) { m.isEnabled = on; }); });
+  row->addWidget(enabled_);
+  refresh();
+}
+
+void EditorHeader::refresh() {
+  const Macro& macro = context_.current();
+  AppModel& app = context_.app;
+  const Theme::Style style = Theme::style(macro, app.registry());
+  const Theme::ThemeColor tint = macro.isEnabled ? style.tint : Theme::ThemeColor::gray;
+  if (tint != tint_ || style.icon != badgeSymbol_ || badge_->icon().isNull()) {
+    tint_ = tint;
+    badgeSymbol_ = style.icon;
+    QPixmap picture(QSize(badgeSize, badgeSize) * devicePixelRatioF());
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    IconBadge::paint(painter, QPointF(0, 0), badgeSize, style.icon, Theme::color(tint, Theme::appearanceOf(*this)));
+    painter.end();
+    badge_->setIcon(QIcon(picture));
+    update();
+  }
+  if (name_->text().toStdString() != macro.name) name_->setText(qt(macro.name));
+  fitName();
+  showLines(EditorTexts::runLines(macro, app.lastRun(macro.id), app.lastHeld(macro.id), app.now()));
+  const bool running = app.isRunning(macro.id);
+  run_->setVisible(!running);
+  more_->setVisible(!running);
+  stop_->setVisible(running);
+  if (menuBar_->isChecked() != macro.showInMenuBar) {
+    const QSignalBlocker quiet(menuBar_);
+    menuBar_->setChecked(macro.showInMenuBar);
+  }
+  menuBar_->setToolTip(macro.showInMenuBar ? QStringLiteral("Listed in the menu bar menu. Click to hide it there.")
+                                           : QStringLiteral("Not in the menu bar menu. Click to list it there."));
+  if (enabled_->isChecked() != macro.isEnabled) {
+    const QSignalBlocker quiet(enabled_);
+    enabled_->setChecked(macro.isEnabled);
+  }
+  showNameState();
+  enabled_->setToolTip(macro.isEnabled ? QStringLiteral("On: its triggers are active")
+                                       : QStringLiteral("Off: its triggers are ignored. You can still run it by hand."));
+  if (picker_ != nullptr) picker_->refresh();
+}
+
+bool EditorHeader::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Enter:
+      nameHovering_ = true;
+      showNameState();
+      break;
+    case QEvent::Leave:
+      nameHovering_ = false;
+      showNameState();
+      break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+      if (watched == name_) showNameState();
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void EditorHeader::showNameState() {
+  const Theme::Appearance appearance = Theme::appearanceOf(*this);
+  const QColor primary = Theme::color(Theme::Semantic::primaryText, appearance);
+  const bool focused = name_->hasFocus();
+  const QColor fill = focused ? Theme::faded(primary, 0.08) : nameHovering_ ? Theme::faded(primary, 0.05) : QColor(Qt::transparent);
+  const QColor outline = focused ? Theme::faded(Theme::color(Theme::ThemeColor::brand, appearance), 0.6) : QColor(Qt::transparent);
+  const QString look =
+      QStringLiteral("QLineEdit { background: %1; border: 1.5px solid %2; border-radius: 6px; color: %3; }")
+          .arg(fill.name(QColor::HexArgb), outline.name(QColor::HexArgb), primary.name(QColor::HexArgb));
+  if (name_->styleSheet() != look) name_->setStyleSheet(look);
+  const double opacity = focused || nameHovering_ ? 0.9 : 0.6;
+  if (pencil_->property("opacity").toDouble() != opacity || pencil_->icon().isNull()) {
+    pencil_->setProperty("opacity", opacity);
+    showSymbol(*pencil_, "pencil", 17, [opacity](const QWidget& w) {
+      return Theme::faded(Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(w)), opacity);
+    });
+  }
+}
+
+void EditorHeader::runIfIdle() {
+  if (!context_.app.isRunning(context_.current().id)) context_.app.run(context_.current().id);
+}
+
+QWidget* EditorHeader::stylePopup() const { return popup_; }
+
+void EditorHeader::fitName() {
+  const QString shown = name_->text().isEmpty() ? name_->placeholderText() : name_->text();
+  const QMargins margins = name_->textMargins();
+  name_->setFixedWidth(name_->fontMetrics().horizontalAdvance(shown) + 3 + margins.left() + margins.right() + 4);
+}
+
+void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
+  if (lines == shownLines_ && lines_->count() > 0) return;
+  shownLines_ = lines;
+  while (QLayoutItem* item = lines_->takeAt(0)) {
+    if (QLayout* row = item->layout()) {
+      while (QLayoutItem* inner = row->takeAt(0)) {
+        delete inner->widget();
+        delete inner;
+      }
+    }
+    delete item;
+  }
+  const Theme::Appearance appearance = Theme::appearanceOf(*this);
+  const QColor secondary = Theme::color(Theme::Semantic::secondaryText, appearance);
+  for (const EditorTexts::RunLine& line : lines) {
+    auto* row = new QHBoxLayout();
+    row->setSpacing(5);
+    const QColor tint = line.failed ? Theme::color(Theme::ThemeColor::red, appearance) : secondary;
+    if (line.status) {
+      auto* icon = new QLabel(this);
+      icon->setPixmap(Theme::symbol(RunStatusIcon::symbol(*line.status), line.failed ? tint : RunStatusIcon::tint(*line.status, appearance), 13, devicePixelRatioF()));
+      row->addWidget(icon);
+    }
+    if (line.kind == EditorTexts::RunLine::Kind::origin) {
+      auto* icon = new QLabel(this);
+      showSymbol(*icon, "wand.and.stars", 11, [secondary](const QWidget&) { return secondary; });
+      row->addWidget(icon);
+    }
+    QLabel* text = plain(line.text, this);
+    text->setObjectName(QStringLiteral("runLine"));
+    if (line.kind == EditorTexts::RunLine::Kind::origin) text->setFont(Theme::font(Theme::TextStyle::caption));
+    if (line.kind == EditorTexts::RunLine::Kind::held) text->setToolTip(qt(line.error.value_or("")).toHtmlEscaped());
+    colour(*text, tint);
+    row->addWidget(text);
+    if (line.kind == EditorTexts::RunLine::Kind::lastRun && line.error) {
+      QLabel* error = plain("\u2013 " + *line.error, this);
+      error->setToolTip(qt(*line.error).toHtmlEscaped());
+      colour(*error, tint);
+      row->addWidget(error, 1);
+    }
+    if (line.failed) {
+      auto* dismiss = new QToolButton(this);
+      dismiss->setObjectName(QStringLiteral("dismissFailure"));
+      dismiss->setAutoRaise(true);
+      dismiss->setToolTip(QStringLiteral("Dismiss this failure"));
+      dismiss->setAccessibleName(QStringLiteral("Dismiss this failure"));
+      showSymbol(*dismiss, "xmark.circle.fill", 13, [secondary](const QWidget&) { return secondary; });
+      connect(dismiss, &QToolButton::clicked, this, [this] { context_.app.dismissFailures(context_.current().id); });
+      row->addWidget(dismiss);
+    }
+    row->addStretch();
+    lines_->addLayout(row);
+  }
+}
+
+void EditorHeader::fillRunMenu(QMenu& menu) {
+  const Uuid id = context_.current().id;
+  AppModel* app = &context_.app;
+  connect(menu.addAction(QStringLiteral("Dry Run")), &QAction::triggered, this, [app, id] { app->dryRun(id); });
+  explain(menu, QStringLiteral("Shows what each step would do. Nothing is changed."));
+  menu.addSeparator();
+  connect(menu.addAction(QStringLiteral("Step Through")), &QAction::triggered, this, [app, id] { app->stepThrough(id); });
+  explain(menu, QStringLiteral("Carries out one step at a time, for real, waiting for you between them."));
+  if (!app->triggerOutputs(context_.current()).empty()) {
+    menu.addSeparator();
+    connect(menu.addAction(QStringLiteral("Run with Test Values\u2026")), &QAction::triggered, this,
+            [this] { if (showTestValues_) showTestValues_(); });
+    explain(menu, QStringLiteral("Choose what the trigger brings, or use what it really brought last time."));
+  }
+}
+
+void EditorHeader::openStylePicker() {
+  if (popup_ != nullptr) return;
+  auto* popup = new QFrame(this, Qt::Popup);
+  popup->setObjectName(QStringLiteral("stylePopup"));
+  popup->setAttribute(Qt::WA_DeleteOnClose);
+  auto* column = new QVBoxLayout(popup);
+  column->setContentsMargins(0, 0, 0, 0);
+  picker_ = new MacroStylePicker(context_.macro, context_.app.registry(), popup);
+  column->addWidget(picker_);
+  popup_ = popup;
+  connect(popup, &QObject::destroyed, this, [this] {
+    popup_ = nullptr;
+    picker_ = nullptr;
+  });
+  popup->adjustSize();
+  popup->move(badge_->mapToGlobal(QPoint(0, badge_->height())));
+  popup->show();
+}
+
+// The run lines and the badge take their colours when drawn: a new palette draws them again.
+void EditorHeader::changeEvent(QEvent* event) {
+  QFrame::changeEvent(event);
+  if (event->type() != QEvent::PaletteChange) return;
+  shownLines_.clear();
+  badgeSymbol_.clear();
+  refresh();
+}
+
+void EditorHeader::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath card;
+  card.addRoundedRect(QRectF(rect()), 16, 16);
+  const QColor tint = Theme::color(tint_, Theme::appearanceOf(*this));
+  QLinearGradient fill(rect().topLeft(), rect().topRight());
+  fill.setColorAt(0, Theme::faded(tint, 0.13));
+  fill.setColorAt(1, Theme::faded(tint, 0.04));
+  painter.fillPath(card, fill);
+}
+
+}  // namespace brindlet

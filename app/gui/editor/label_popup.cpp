@@ -1,0 +1,64 @@
+#include "gui/editor/label_popup.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/theme/fonts.h"
+
+namespace brindlet {
+
+namespace {
+constexpr int fieldWidth = 260;
+}
+
+LabelPopup::LabelPopup(const std::string& label, const std::string& actionName,
+                       std::function<void(const std::string&)> commit, QWidget* parent)
+    : QFrame(parent, Qt::Popup), commit_(std::move(commit)) {
+  setObjectName(QStringLiteral("labelPopup"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFrameShape(QFrame::StyledPanel);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(14, 14, 14, 14);
+  column->setSpacing(8);
+  auto* heading = new QLabel(QStringLiteral("Call this step"), this);
+  heading->setFont(Theme::font(Theme::TextStyle::body, QFont::Bold));
+  column->addWidget(heading);
+  field_ = new QLineEdit(QString::fromStdString(label), this);
+  field_->setObjectName(QStringLiteral("labelField"));
+  field_->setAccessibleName(QStringLiteral("Call this step"));
+  field_->setPlaceholderText(QString::fromStdString(actionName.empty() ? "Step" : actionName));
+  field_->setFixedWidth(fieldWidth);
+  connect(field_, &QLineEdit::returnPressed, this, [this] { this->commit(); });
+  column->addWidget(field_);
+  auto* note = new QLabel(this);
+  note->setTextFormat(Qt::PlainText);
+  note->setText(QString::fromStdString(
+      "Only a name to read it by. What it does, and how later steps refer to it, stay the same. Leave it empty to "
+      "call it \u201C" + actionName + "\u201D."));
+  note->setWordWrap(true);
+  note->setFixedWidth(fieldWidth);
+  note->setFont(Theme::font(Theme::TextStyle::caption));
+  note->setForegroundRole(QPalette::PlaceholderText);
+  column->addWidget(note);
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch();
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+  buttons->addWidget(cancel);
+  auto* rename = new QPushButton(QStringLiteral("Rename"), this);
+  rename->setDefault(true);
+  connect(rename, &QPushButton::clicked, this, [this] { this->commit(); });
+  buttons->addWidget(rename);
+  column->addLayout(buttons);
+}
+
+void LabelPopup::commit() {
+  const auto text = field_->text().toStdString();
+  close();
+  if (commit_) commit_(text);
+}
+
+}  // namespace brindlet

@@ -1,0 +1,136 @@
+#include "gui/editor/last_run_box_view.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "core/editor/step_form_rules.h"
+#include "gui/kit/run_status_icon.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+namespace {
+
+QLabel* plainLabel(const std::string& text, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(QString::fromStdString(text));
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  label->setWordWrap(true);
+  return label;
+}
+
+QLabel* statusSymbol(RunStatus status, QWidget* parent) {
+  auto* icon = new QLabel(parent);
+  const QColor tint = RunStatusIcon::tint(status, Theme::appearanceOf(*parent));
+  icon->setPixmap(Theme::symbol(RunStatusIcon::symbol(status), tint, 12, parent->devicePixelRatioF()));
+  return icon;
+}
+
+// At most three lines of the value's text.
+QString firstLines(const std::string& text) {
+  const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
+  return lines.size() <= 3 ? lines.join(QLatin1Char('\n')) : lines.mid(0, 3).join(QLatin1Char('\n')) + QStringLiteral("\u2026");
+}
+
+}  // namespace
+
+LastRunBoxView::LastRunBoxView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("lastRunBox"));
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(10, 10, 10, 10);
+  column_->setSpacing(4);
+  hide();
+}
+
+void LastRunBoxView::show(const std::optional<StepLog>& log) {
+  if (log == log_) return;
+  log_ = log;
+  while (QLayoutItem* item = column_->takeAt(0)) {
+    if (QLayout* row = item->layout()) {
+      while (QLayoutItem* inner = row->takeAt(0)) {
+        delete inner->widget();
+        delete inner;
+      }
+    }
+    delete item->widget();
+    delete item;
+  }
+  const LastRunBox::Shown shown = log ? LastRunBox::shown(*log) : LastRunBox::Shown{};
+  setVisible(shown.layout != LastRunBox::Layout::none);
+  skipped_ = shown.layout == LastRunBox::Layout::skipped;
+  if (shown.layout == LastRunBox::Layout::none) return;
+  const Theme::Appearance appearance = Theme::appearanceOf(*this);
+  if (skipped_) {
+    auto* row = new QHBoxLayout();
+    row->setSpacing(6);
+    row->addWidget(statusSymbol(RunStatus::skipped, this), 0, Qt::AlignTop);
+    QLabel* message = plainLabel(*log->message, this);
+    message->setFont(Theme::font(Theme::TextStyle::callout));
+    QPalette palette = message->palette();
+    palette.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::purple, appearance));
+    message->setPalette(palette);
+    row->addWidget(message, 1);
+    column_->addLayout(row);
+  } else {
+    auto* header = new QHBoxLayout();
+    header->setSpacing(5);
+    header->addWidget(statusSymbol(log->status, this));
+    auto* heading = new QLabel(QStringLiteral("LAST RUN"), this);
+    heading->setFont(Theme::headingFont());
+    heading->setForegroundRole(QPalette::PlaceholderText);
+    header->addWidget(heading);
+    header->addStretch();
+    column_->addLayout(header);
+    if (log->status == RunStatus::failed && log->message) {
+      QLabel* message = plainLabel(*log->message, this);
+      message->setFont(Theme::font(Theme::TextStyle::callout));
+      QPalette palette = message->palette();
+      palette.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, appearance));
+      message->setPalette(palette);
+      column_->addWidget(message);
+    }
+    for (const std::string& key : shown.keys) {
+      auto* row = new QHBoxLayout();
+      row->setSpacing(6);
+      QLabel* name = plainLabel(key, this);
+      name->setWordWrap(false);
+      name->setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
+      name->setForegroundRole(QPalette::PlaceholderText);
+      row->addWidget(name, 0, Qt::AlignTop);
+      QLabel* value = plainLabel({}, this);
+      value->setText(firstLines(log->outputs.at(key).stringValue()));
+      value->setFont(Theme::font(Theme::TextStyle::callout, QFont::Normal, true));
+      row->addWidget(value, 1);
+      column_->addLayout(row);
+    }
+  }
+  update();
+}
+
+// Its colours are taken when it is filled: a new palette fills it again.
+void LastRunBoxView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::PaletteChange || !log_) return;
+  const auto log = log_;
+  log_.reset();
+  show(log);
+}
+
+void LastRunBoxView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath box;
+  box.addRoundedRect(QRectF(rect()), 7, 7);
+  const Theme::Appearance appearance = Theme::appearanceOf(*this);
+  painter.fillPath(box, skipped_ ? Theme::faded(Theme::color(Theme::ThemeColor::purple, appearance), 0.08)
+                                 : Theme::faded(Theme::color(Theme::Semantic::primaryText, appearance), 0.04));
+}
+
+}  // namespace brindlet

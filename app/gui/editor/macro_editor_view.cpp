@@ -1,0 +1,261 @@
+#include "gui/editor/macro_editor_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "core/app_model.h"
+#include "core/editor/editor_texts.h"
+#include "core/editor/macro_edits.h"
+#include "gui/editor/condition_card.h"
+#include "gui/editor/editor_context.h"
+#include "gui/editor/symbol_tint.h"
+#include "gui/editor/editor_header.h"
+#include "gui/editor/step_list_view.h"
+#include "gui/editor/stepping_bar.h"
+#include "gui/editor/test_values_sheet.h"
+#include "gui/editor/trigger_card.h"
+#include "gui/kit/item_picker.h"
+#include "gui/kit/section_block.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr int columnWidth = 780;
+constexpr int regionGap = 28;
+
+QLabel* secondaryText(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(Theme::font(Theme::TextStyle::callout));
+  label->setForegroundRole(QPalette::PlaceholderText);
+  return label;
+}
+
+std::vector<PickerItem> triggerItems(const Registry& registry) {
+  std::vector<PickerItem> items;
+  for (const TriggerDefinition& trigger : registry.triggers()) {
+    const TriggerDescriptor& d = trigger.descriptor;
+    std::string category = d.category;
+    if (category.empty()) category = std::string(Theme::triggerGroup(d.type).value_or(""));
+    items.push_back({.id = d.type, .name = d.name, .summary = d.summary, .icon = d.icon, .category = category,
+                     .tint = Theme::trigger});
+  }
+  return items;
+}
+
+std::vector<PickerItem> conditionItems(const Registry& registry) {
+  std::vector<PickerItem> items;
+  for (const ConditionDefinition& condition : registry.conditions()) {
+    const ConditionDescriptor& d = condition.descriptor;
+    items.push_back({.id = d.type, .name = d.name, .summary = d.summary, .icon = d.icon, .category = {},
+                     .tint = Theme::condition});
+  }
+  return items;
+}
+
+template <class Item>
+std::vector<Uuid> idsOf(const std::vector<Item>& items) {
+  std::vector<Uuid> ids;
+  for (const Item& item : items) ids.push_back(item.id);
+  return ids;
+}
+
+}  // namespace
+
+MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeams seams, QWidget* parent)
+    : QScrollArea(parent), context_(std::make_unique<EditorContext>(app, std::move(macro), std::move(seams))) {
+  setObjectName(QStringLiteral("macroEditor"));
+  setWidgetResizable(true);
+  setFrameShape(QFrame::NoFrame);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* canvas = new QWidget(this);
+  auto* centring = new QHBoxLayout(canvas);
+  centring->setContentsMargins(0, 0, 0, 0);
+  auto* column = new QWidget(canvas);
+  column->setObjectName(QStringLiteral("editorColumn"));
+  column->setMaximumWidth(columnWidth);
+  auto* regions = new QVBoxLayout(column);
+  regions->setContentsMargins(regionGap, regionGap, regionGap, regionGap);
+  regions->setSpacing(regionGap);
+  centring->addStretch();
+  centring->addWidget(column, 1);
+  centring->addStretch();
+
+  header_ = new EditorHeader(*context_, [this] { showTestValues(); }, column);
+  regions->addWidget(header_);
+  stepping_ = new SteppingBar(*context_, column);
+  regions->addWidget(stepping_);
+  const EditorSeams& hosted = context_->seams;
+  if (hosted.permissionBanner) {
+    banner_ = hosted.permissionBanner(context_->current(), column);
+    regions->addWidget(banner_.widget);
+  }
+  if (hosted.editorTip) regions->addWidget(hosted.editorTip(column));
+  regions->addWidget(makeSnoozeBanner(column));
+  regions->addWidget(makeWhen(column));
+  regions->addWidget(makeOnlyIf(column));
+  regions->addWidget(makeDo(column));
+  regions->addStretch();
+  setWidget(canvas);
+
+  auto* run = new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+  connect(run, &QShortcut::activated, this, [this] { header_->runIfIdle(); });
+
+  const auto again = [this] { refresh(); };
+  connect(&app, &AppModel::macroListChanged, this, [this](const MacroListDiff& diff) {
+    const Uuid id = context_->current().id;
+    const auto mentions = [&](const std::vector<Uuid>& ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    if (mentions(diff.changed) || mentions(diff.inserted)) refresh();
+  });
+  connect(&app, &AppModel::runsChanged, this, again);
+  connect(&app, &AppModel::steppingChanged, this, again);
+  connect(&app, &AppModel::registryChanged, this, again);
+  connect(&app, &AppModel::hotkeyConflictsChanged, this, again);
+  connect(&app, &AppModel::globalsChanged, this, again);
+  connect(&app.editor(), &EditorState::expandedChanged, this, again);
+  connect(&app.editor(), &EditorState::openOtherwiseChanged, this, again);
+  connect(&app.editor(), &EditorState::draggingStepChanged, this, again);
+  refresh();
+}
+
+// The column goes before what its views share.
+MacroEditorView::~MacroEditorView() { delete takeWidget(); }
+
+QWidget* MacroEditorView::makeSnoozeBanner(QWidget* parent) {
+  snooze_ = new QFrame(parent);
+  snooze_->setObjectName(QStringLiteral("snoozeBanner"));
+  auto* row = new QHBoxLayout(snooze_);
+  row->setContentsMargins(10, 10, 10, 10);
+  auto* moon = new QLabel(snooze_);
+  showSymbol(*moon, "moon.zzz.fill", 14, [](const QWidget& w) { return w.palette().color(QPalette::PlaceholderText); });
+  row->addWidget(moon);
+  snoozeText_ = secondaryText({}, snooze_);
+  row->addWidget(snoozeText_, 1);
+  auto* wake = new QPushButton(QStringLiteral("Wake Now"), snooze_);
+  wake->setObjectName(QStringLiteral("wakeNow"));
+  connect(wake, &QPushButton::clicked, this, [this] { context_->edit([](Macro& m) { m.snoozedUntil.reset(); }); });
+  row->addWidget(wake);
+  return snooze_;
+}
+
+QWidget* MacroEditorView::makeWhen(QWidget* parent) {
+  auto* section = new SectionBlock("When", "Any one of these starts the macro", Theme::trigger, parent);
+  section->setObjectName(QStringLiteral("whenSection"));
+  auto* holder = new QWidget(section);
+  triggerColumn_ = new QVBoxLayout(holder);
+  triggerColumn_->setContentsMargins(0, 0, 0, 0);
+  triggerColumn_->setSpacing(8);
+  noTriggers_ = secondaryText({}, holder);
+  noTriggers_->setObjectName(QStringLiteral("noTriggers"));
+  triggerColumn_->addWidget(noTriggers_);
+  triggers_ = std::make_unique<KeyedColumn>(*triggerColumn_, 1);
+  auto* adds = new QHBoxLayout();
+  adds->setSpacing(8);
+  const Registry& registry = context_->app.registry();
+  auto* addTrigger = new AddButton("Add Trigger", triggerItems(registry), [this](const std::string& type) { this->addTrigger(type); }, holder);
+  addTrigger->setObjectName(QStringLiteral("addTrigger"));
+  adds->addWidget(addTrigger);
+  addConditionBeside_ = new AddButton("Add Condition", conditionItems(registry),
+                                      [this](const std::string& type) { addCondition(type); }, holder);
+  addConditionBeside_->setObjectName(QStringLiteral("addCondition"));
+  adds->addWidget(addConditionBeside_);
+  adds->addStretch();
+  triggerColumn_->addLayout(adds);
+  section->content()->addWidget(holder);
+  return section;
+}
+
+QWidget* MacroEditorView::makeOnlyIf(QWidget* parent) {
+  onlyIf_ = new SectionBlock("Only if", "All of these must be true (not checked when you run it by hand)",
+                             Theme::condition, parent);
+  onlyIf_->setObjectName(QStringLiteral("onlyIfSection"));
+  auto* holder = new QWidget(onlyIf_);
+  conditionColumn_ = new QVBoxLayout(holder);
+  conditionColumn_->setContentsMargins(0, 0, 0, 0);
+  conditionColumn_->setSpacing(8);
+  conditions_ = std::make_unique<KeyedColumn>(*conditionColumn_, 0);
+  auto* add = new AddButton("Add Condition", conditionItems(context_->app.registry()),
+                            [this](const std::string& type) { addCondition(type); }, holder);
+  add->setObjectName(QStringLiteral("addCondition"));
+  conditionColumn_->addWidget(add, 0, Qt::AlignLeft);
+  onlyIf_->content()->addWidget(holder);
+  return onlyIf_;
+}
+
+QWidget* MacroEditorView::makeDo(QWidget* parent) {
+  auto* section = new SectionBlock("Do", "Steps run from top to bottom", Theme::ThemeColor::blue, parent);
+  section->setObjectName(QStringLiteral("doSection"));
+  noSteps_ = secondaryText(QString::fromUtf8(EditorTexts::noSteps), section);
+  section->content()->addWidget(noSteps_);
+  steps_ = new StepListView(*context_, std::nullopt, Branch::main, section);
+  section->content()->addWidget(steps_);
+  return section;
+}
+
+void MacroEditorView::addTrigger(const std::string& type) {
+  std::optional<MacroEdits::Added> added;
+  context_->edit([&](Macro& m) { added = MacroEdits::addTrigger(m, type, context_->app.registry()); });
+  if (added && added->opens) context_->app.editor().expand({added->id});
+}
+
+void MacroEditorView::addCondition(const std::string& type) {
+  std::optional<MacroEdits::Added> added;
+  context_->edit([&](Macro& m) { added = MacroEdits::addCondition(m, type, context_->app.registry()); });
+  if (added && added->opens) context_->app.editor().expand({added->id});
+}
+
+void MacroEditorView::refresh() {
+  context_->refresh();
+  const Macro& macro = context_->current();
+  AppModel& app = context_->app;
+  header_->refresh();
+  const auto& stepping = app.stepping();
+  const bool steppingHere = stepping && stepping->macroID == macro.id;
+  stepping_->setVisible(steppingHere);
+  if (steppingHere) stepping_->refresh(stepping->pausedBefore);
+  if (banner_.refresh) banner_.refresh(macro);
+  const Timestamp now = app.now();
+  const bool snoozed = macro.isSnoozed(now);
+  snooze_->setVisible(snoozed);
+  if (snoozed) {
+    const auto& describe = context_->seams.describeSnooze;
+    const std::string end = describe ? describe(*macro.snoozedUntil, now)
+                                     : TimeZone::current().format(*macro.snoozedUntil, DateStyle::mediumStyle, DateStyle::shortStyle);
+    snoozeText_->setText(QString::fromStdString(EditorTexts::snoozed(end)));
+  }
+
+  noTriggers_->setVisible(macro.triggers.empty());
+  noTriggers_->setText(QString::fromStdString(EditorTexts::noTriggers(macro.showInMenuBar)));
+  triggers_->reconcile(idsOf(macro.triggers), [this](const Uuid& id) { return new TriggerCard(*context_, id); });
+  for (const auto& [id, card] : triggers_->views()) static_cast<TriggerCard*>(card)->refresh();
+
+  addConditionBeside_->setVisible(macro.conditions.empty());
+  onlyIf_->setVisible(!macro.conditions.empty());
+  conditions_->reconcile(idsOf(macro.conditions), [this](const Uuid& id) { return new ConditionCard(*context_, id); });
+  for (const auto& [id, card] : conditions_->views()) static_cast<ConditionCard*>(card)->refresh();
+
+  noSteps_->setVisible(macro.actions.empty());
+  steps_->refresh(macro.actions);
+}
+
+void MacroEditorView::showTestValues() {
+  if (sheet_ != nullptr) return;
+  auto* sheet = new TestValuesSheet(context_->app, context_->current(), this);
+  sheet_ = sheet;
+  connect(sheet, &QObject::destroyed, this, [this] { sheet_ = nullptr; });
+  sheet->open();
+}
+
+TestValuesSheet* MacroEditorView::testValuesSheet() const { return static_cast<TestValuesSheet*>(sheet_); }
+
+}  // namespace brindlet

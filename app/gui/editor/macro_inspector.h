@@ -1,0 +1,51 @@
+#pragma once
+// The options of one macro beside its editor: what a new trigger does while it runs, its named
+// inputs, how often it ran, whether agents and links may start it, its earlier versions and its
+// file. Every control edits the macro through the binding, like the editor.
+#include <QScrollArea>
+
+#include <memory>
+
+#include "core/binding.h"
+#include "gui/editor/keyed_column.h"
+#include "model/macro.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QVBoxLayout;
+
+namespace brindlet {
+
+class AppModel;
+
+class MacroInspector final : public QScrollArea {
+ public:
+  MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* parent = nullptr);
+  ~MacroInspector() override;
+  void refresh();
+
+ private:
+  QWidget* section(const QString& title, const QString& footer, QVBoxLayout*& rows);
+  QWidget* inputRow(const Uuid& inputID);
+  void edit(const std::function<void(Macro&)>& change);
+  void showUsage(const Macro& macro);
+  void showVersions(const Macro& macro);
+
+  AppModel& app_;
+  Binding<Macro> macro_;
+  Macro current_;
+  QButtonGroup* concurrency_ = nullptr;
+  QVBoxLayout* inputs_ = nullptr;
+  std::unique_ptr<KeyedColumn> inputRows_;
+  QVBoxLayout* usage_ = nullptr;
+  QCheckBox* agents_ = nullptr;
+  QLabel* agentsWarning_ = nullptr;
+  QCheckBox* links_ = nullptr;
+  QWidget* linkRow_ = nullptr;
+  QLabel* link_ = nullptr;
+  QVBoxLayout* versions_ = nullptr;
+  QLabel* file_ = nullptr;
+};
+
+}  // namespace brindlet

@@ -1,0 +1,61 @@
+#include "gui/editor/outputs_line.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "gui/editor/flow_layout.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+
+namespace brindlet {
+
+OutputsLine::OutputsLine(const std::string& prefix, const std::vector<OutputSpec>& outputs, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("outputsLine"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(3);
+  auto* heading = new QLabel(QStringLiteral("VALUES YOU CAN USE AFTERWARDS"), this);
+  heading->setFont(Theme::headingFont());
+  heading->setForegroundRole(QPalette::PlaceholderText);
+  column->addWidget(heading);
+  chips_ = new QWidget(this);
+  new FlowLayout(chips_, 5);
+  column->addWidget(chips_);
+  show(prefix, outputs);
+}
+
+// The chips' fill is taken when they are made: a new palette makes them again.
+void OutputsLine::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::PaletteChange || chips_->layout()->isEmpty()) return;
+  const auto outputs = outputs_;
+  outputs_.clear();
+  show(prefix_, outputs);
+}
+
+void OutputsLine::show(const std::string& prefix, const std::vector<OutputSpec>& outputs) {
+  if (!chips_->layout()->isEmpty() && prefix == prefix_ && outputs == outputs_) return;
+  prefix_ = prefix;
+  outputs_ = outputs;
+  while (QLayoutItem* item = chips_->layout()->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  const QColor chip = Theme::faded(Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(*this)), 0.06);
+  for (const OutputSpec& output : outputs) {
+    auto* label = new QLabel(chips_);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(QString::fromStdString("{{" + prefix + "." + output.key + "}}"));
+    label->setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
+    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setToolTip(QString::fromStdString(output.label).toHtmlEscaped());
+    label->setContentsMargins(6, 2, 6, 2);
+    label->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 8px; }").arg(chip.name(QColor::HexArgb)));
+    chips_->layout()->addWidget(label);
+  }
+}
+
+}  // namespace brindlet

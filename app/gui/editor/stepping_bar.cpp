@@ -1,0 +1,73 @@
+#include "gui/editor/stepping_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "core/editor/editor_texts.h"
+#include "gui/editor/editor_context.h"
+#include "gui/editor/symbol_tint.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+SteppingBar::SteppingBar(EditorContext& context, QWidget* parent) : QFrame(parent), context_(context) {
+  setObjectName(QStringLiteral("steppingBar"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(10, 10, 10, 10);
+  row->setSpacing(10);
+  auto* symbol = new QLabel(this);
+  showSymbol(*symbol, "forward.frame.fill", 16,
+             [](const QWidget& w) { return Theme::color(Theme::ThemeColor::blue, Theme::appearanceOf(w)); });
+  row->addWidget(symbol);
+  text_ = new QLabel(this);
+  text_->setObjectName(QStringLiteral("steppingText"));
+  text_->setTextFormat(Qt::RichText);
+  text_->setFont(Theme::font(Theme::TextStyle::callout));
+  row->addWidget(text_, 1);
+  next_ = new QPushButton(QStringLiteral("Next Step"), this);
+  next_->setObjectName(QStringLiteral("nextStep"));
+  next_->setDefault(true);
+  next_->setToolTip(QStringLiteral("Carry out this step, then pause before the next (Return)"));
+  connect(next_, &QPushButton::clicked, this, [this] { context_.app.stepNext(); });
+  row->addWidget(next_);
+  // Return with no modifier presses it wherever the focus is in the editor.
+  auto* press = new QShortcut(QKeySequence(Qt::Key_Return), this, nullptr, nullptr, Qt::WindowShortcut);
+  connect(press, &QShortcut::activated, this, [this] {
+    if (isVisible() && next_->isEnabled()) next_->click();
+  });
+  finish_ = new QPushButton(QStringLiteral("Run the Rest"), this);
+  finish_->setObjectName(QStringLiteral("runTheRest"));
+  connect(finish_, &QPushButton::clicked, this, [this] { context_.app.stepFinish(); });
+  row->addWidget(finish_);
+  stop_ = new QPushButton(QStringLiteral("Stop"), this);
+  stop_->setObjectName(QStringLiteral("stopStepping"));
+  connect(stop_, &QPushButton::clicked, this, [this] { context_.app.stepStop(); });
+  row->addWidget(stop_);
+}
+
+void SteppingBar::refresh(const std::optional<Uuid>& pausedBefore) {
+  const auto text = EditorTexts::steppingText(context_.current(), pausedBefore, context_.app.registry());
+  text_->setText(QString::fromStdString(text.html()));
+  text_->setAccessibleName(QString::fromStdString(text.plain()));
+  next_->setEnabled(pausedBefore.has_value());
+  finish_->setEnabled(pausedBefore.has_value());
+}
+
+void SteppingBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor blue = Theme::color(Theme::ThemeColor::blue, Theme::appearanceOf(*this));
+  QPainterPath shape;
+  shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+  painter.fillPath(shape, Theme::faded(blue, 0.08));
+  painter.setPen(QPen(Theme::faded(blue, 0.4), 1));
+  painter.drawPath(shape);
+}
+
+}  // namespace brindlet

@@ -1,0 +1,139 @@
+#include "gui/editor/test_values_sheet.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "base/relative_time.h"
+#include "core/app_model.h"
+#include "gui/theme/fonts.h"
+
+namespace brindlet {
+
+namespace {
+constexpr int sheetWidth = 560;
+constexpr int fieldsHeight = 340;
+constexpr double titleScale = 1.4;
+}  // namespace
+
+TestValuesSheet::TestValuesSheet(AppModel& app, Macro macro, QWidget* parent)
+    : QDialog(parent), app_(app), macro_(std::move(macro)), outputs_(app.triggerOutputs(macro_)) {
+  setObjectName(QStringLiteral("testValues"));
+  setWindowTitle(QStringLiteral("Run with Test Values"));
+  setWindowModality(Qt::WindowModal);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFixedWidth(sheetWidth);
+  values_ = TestValues::initial(outputs_, app_.testValues(macro_.id));
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* heading = new QVBoxLayout();
+  heading->setContentsMargins(22, 22, 22, 14);
+  heading->setSpacing(3);
+  auto* title = new QLabel(QStringLiteral("Run with Test Values"), this);
+  QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
+  titleFont.setPixelSize(static_cast<int>(titleFont.pixelSize() * titleScale));
+  title->setFont(titleFont);
+  heading->addWidget(title);
+  auto* explanation = new QLabel(QStringLiteral("These stand in for what the trigger would bring. Leave one empty to see "
+                                                "what the macro does without it."),
+                                 this);
+  explanation->setWordWrap(true);
+  explanation->setForegroundRole(QPalette::PlaceholderText);
+  heading->addWidget(explanation);
+  column->addLayout(heading);
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setMaximumHeight(fieldsHeight);
+  auto* grid = new QWidget(scroll);
+  auto* rows = new QGridLayout(grid);
+  rows->setContentsMargins(22, 0, 22, 14);
+  rows->setHorizontalSpacing(12);
+  rows->setVerticalSpacing(8);
+  int row = 0;
+  for (const OutputSpec& output : outputs_) {
+    auto* name = new QLabel(grid);
+    name->setTextFormat(Qt::PlainText);
+    name->setText(QString::fromStdString(output.name()));
+    name->setForegroundRole(QPalette::PlaceholderText);
+    rows->addWidget(name, row, 0, Qt::AlignRight);
+    auto* field = new QLineEdit(grid);
+    field->setPlaceholderText(QString::fromStdString(output.example().value_or("")));
+    field->setAccessibleName(QString::fromStdString(output.name()));
+    const std::string key = output.key;
+    connect(field, &QLineEdit::textEdited, this, [this, key](const QString& text) { values_[key] = text.toStdString(); });
+    rows->addWidget(field, row, 1);
+    fields_[key] = field;
+    ++row;
+  }
+  scroll->setWidget(grid);
+  column->addWidget(scroll);
+  auto* divider = new QFrame(this);
+  divider->setFrameShape(QFrame::HLine);
+  column->addWidget(divider);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->setContentsMargins(22, 14, 22, 14);
+  if (const auto event = app_.lastEvent(macro_.id)) {
+    auto* fill = new QPushButton(QStringLiteral("Fill from the Last Event"), this);
+    fill->setAutoDefault(false);
+    fill->setToolTip(QString::fromStdString("Use what really set this macro off " + relativeTime(event->date, app_.now())));
+    connect(fill, &QPushButton::clicked, this, [this, values = event->values] {
+      TestValues::fill(values_, outputs_, values);
+      showValues();
+    });
+    buttons->addWidget(fill);
+  }
+  auto* examples = new QPushButton(QStringLiteral("Use Examples"), this);
+  examples->setAutoDefault(false);
+  examples->setToolTip(QStringLiteral("Put back the built-in example values"));
+  connect(examples, &QPushButton::clicked, this, [this] {
+    values_ = TestValues::examples(outputs_);
+    showValues();
+  });
+  buttons->addWidget(examples);
+  buttons->addStretch();
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel->setAutoDefault(false);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  buttons->addWidget(cancel);
+  auto* dry = new QPushButton(QStringLiteral("Dry Run"), this);
+  dry->setAutoDefault(false);
+  dry->setToolTip(QStringLiteral("Show what each step would do with these values. Nothing is changed."));
+  connect(dry, &QPushButton::clicked, this, [this] { run(true); });
+  buttons->addWidget(dry);
+  auto* runButton = new QPushButton(QStringLiteral("Run"), this);
+  runButton->setObjectName(QStringLiteral("runWithValues"));
+  runButton->setDefault(true);
+  connect(runButton, &QPushButton::clicked, this, [this] { run(false); });
+  buttons->addWidget(runButton);
+  column->addLayout(buttons);
+  showValues();
+}
+
+QLineEdit* TestValuesSheet::field(const std::string& key) const {
+  const auto found = fields_.find(key);
+  return found == fields_.end() ? nullptr : found->second;
+}
+
+void TestValuesSheet::showValues() {
+  for (const auto& [key, field] : fields_) {
+    const auto value = values_.find(key);
+    field->setText(value != values_.end() ? QString::fromStdString(value->second) : QString());
+  }
+}
+
+void TestValuesSheet::run(bool dryRun) {
+  app_.run(macro_.id, TestValues::sent(values_, outputs_), dryRun);
+  accept();
+}
+
+}  // namespace brindlet

@@ -1,0 +1,29 @@
+#pragma once
+// What the macro editor shows of the other areas: each trigger's, condition's and step's
+// settings form (with the fields' services: the application object's lists, files and folders,
+// apps by their desktop entries), the permission banner, a snooze's end as the sidebar says it,
+// and apps' names. One per editor window.
+#include "core/fields/app_catalog.h"
+#include "gui/editor/editor_seams.h"
+#include "gui/fields/app_images.h"
+
+namespace brindlet {
+
+class AppModel;
+
+class EditorHosting {
+ public:
+  explicit EditorHosting(AppModel& model);
+  EditorHosting(const EditorHosting&) = delete;
+  EditorHosting& operator=(const EditorHosting&) = delete;
+
+  // Valid while this object lives.
+  EditorSeams seams();
+
+ private:
+  AppModel& model_;
+  AppCatalog catalog_;
+  AppImages images_;
+};
+
+}  // namespace brindlet

@@ -1,0 +1,97 @@
+// The macro editor over a macro of 200 steps (nested If and Repeat steps): opening it (the view
+// built, filled and laid out), and one edit's round trip (a step's setting written through the
+// binding, the application object's change published, the cards refreshed and laid out).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <charconv>
+#include <fstream>
+#include <string>
+
+#include "core/app_model.h"
+#include "gui/editor/macro_editor_view.h"
+#include "gui/snapshot/preview_session.h"
+
+namespace brindlet {
+namespace {
+
+Step step(std::string type, std::string name) {
+  Step made;
+  made.type = std::move(type);
+  made.name = std::move(name);
+  return made;
+}
+
+// 40 groups of five: an If holding two Waits and a Repeat with one Wait, then a Wait.
+Macro twoHundredSteps() {
+  Macro macro;
+  macro.name = "Long";
+  for (int group = 0; group < 40; ++group) {
+    const std::string n = std::to_string(group);
+    Step repeat = step("repeat", "repeat" + n);
+    repeat.children = {step("wait", "inner" + n)};
+    Step flow = step("if", "if" + n);
+    flow.params = {{"left", Value("{{trigger.x}}")}, {"operator", Value("equals")}, {"right", Value(n)}};
+    flow.children = {step("wait", "a" + n), repeat};
+    macro.actions.push_back(flow);
+    macro.actions.push_back(step("wait", "b" + n));
+  }
+  return macro;
+}
+
+void settle() { QCoreApplication::processEvents(); }
+
+// The process's resident memory in MiB (VmRSS).
+double residentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) != 0) continue;
+    const std::size_t digits = line.find_first_of("0123456789");
+    long kibibytes = 0;
+    if (digits != std::string::npos) std::from_chars(line.data() + digits, line.data() + line.size(), kibibytes);
+    return static_cast<double>(kibibytes) / 1024.0;
+  }
+  return 0;
+}
+
+void openLongMacro(benchmark::State& state) {
+  const Macro macro = twoHundredSteps();
+  PreviewSession session({macro});
+  settle();
+  const double before = residentMiB();
+  double open = 0;
+  for (auto _ : state) {
+    MacroEditorView view(session.model(), *session.model().binding(macro.id));
+    view.resize(820, 900);
+    view.show();
+    settle();
+    open = residentMiB();
+  }
+  // Memory with the application object alone, and with the editor open on the macro.
+  state.counters["rssBeforeMiB"] = before;
+  state.counters["rssOpenMiB"] = open;
+}
+BENCHMARK(openLongMacro)->Unit(benchmark::kMillisecond);
+
+void oneEditRoundTrip(benchmark::State& state) {
+  const Macro macro = twoHundredSteps();
+  PreviewSession session({macro});
+  MacroEditorView view(session.model(), *session.model().binding(macro.id));
+  view.resize(820, 900);
+  view.show();
+  settle();
+  const Binding<Macro> binding = *session.model().binding(macro.id);
+  int seconds = 0;
+  for (auto _ : state) {
+    Macro changed = binding.get();
+    changed.actions[1].params.insert_or_assign("seconds", Value(static_cast<double>(++seconds)));
+    binding.set(changed);
+    settle();
+  }
+}
+BENCHMARK(oneEditRoundTrip)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace brindlet

@@ -1,0 +1,305 @@
+// The macro editor on screen over a real application object: building a macro through the
+// pickers (each edit saved), cards kept by id across edits, the sections and banners following
+// the macro, live drag reordering, the Otherwise branch, the header's controls and the test
+// values sheet.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/app_fixture.h"
+#include "base/atomic_file.h"
+#include "gui/editor/editor_header.h"
+#include "gui/editor/macro_editor_view.h"
+#include "gui/editor/step_card.h"
+#include "gui/editor/step_list_view.h"
+#include "gui/editor/test_values_sheet.h"
+#include "gui/gui_application.h"
+#include "gui/kit/card_shell.h"
+#include "gui/kit/item_picker.h"
+#include "gui/theme/appearance.h"
+#include "logic/step_list.h"
+
+namespace brindlet {
+namespace {
+
+class EditorView : public testing::AppFixture {
+ protected:
+  static void SetUpTestSuite() { testing::ensureGuiApplication(); }
+
+  void SetUp() override { Theme::setReduceMotion(true); }
+  ~EditorView() override { view.reset(); }
+
+  MacroEditorView& open(Macro macro) {
+    id = macro.id;
+    saveInOrder({macro});
+    AppModel& app = start();
+    EXPECT_TRUE(until([&] { return app.macros().size() == 1; }));
+    app.setUndoStack(&undo);
+    view = std::make_unique<MacroEditorView>(app, *app.binding(id));
+    view->resize(820, 900);
+    view->show();
+    view->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    return *view;
+  }
+  const Macro& macro() const { return model->macros().front(); }
+  template <class W>
+  W* find(const char* name) const {
+    return view->findChild<W*>(QString::fromLatin1(name));
+  }
+  // Opens the add button's picker and picks the first match of the query.
+  static void pick(AddButton* add, const QString& query) {
+    ASSERT_NE(add, nullptr);
+    QTest::qWait(10);  // a popup that just closed lets the next click through
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_NE(add->popup(), nullptr);
+    auto* search = add->popup()->findChild<QLineEdit*>(QStringLiteral("search"));
+    QTest::keyClicks(search, query);
+    QTest::keyClick(search, Qt::Key_Return);
+  }
+  std::string savedFile() const {
+    const auto path = files().macros / (id.string() + ".json");
+    return std::filesystem::exists(path) ? AtomicFile::readWhole(path) : std::string();
+  }
+
+  QUndoStack undo;
+  Uuid id;
+  std::unique_ptr<MacroEditorView> view;
+};
+
+TEST_F(EditorView, BuildsAMacroThroughThePickersAndSavesEveryEdit) {
+  Macro empty;
+  empty.name = "Mine";
+  open(empty);
+  pick(find<AddButton>("addTrigger"), QStringLiteral("Keyboard Shortcut"));
+  ASSERT_EQ(macro().triggers.size(), 1u);
+  EXPECT_EQ(macro().triggers[0].type, "hotkey");
+  // A trigger with settings opens its card.
+  EXPECT_TRUE(model->editor().expanded().contains(macro().triggers[0].id));
+  pick(find<AddButton>("addCondition"), QString());
+  ASSERT_EQ(macro().conditions.size(), 1u);
+  EXPECT_TRUE(find<QWidget>("onlyIfSection")->isVisible());
+  pick(view->steps()->addButton(), QStringLiteral("Wait"));
+  pick(view->steps()->addButton(), QStringLiteral("Wait"));
+  ASSERT_EQ(macro().actions.size(), 2u);
+  EXPECT_NE(macro().actions[0].name, macro().actions[1].name);
+  EXPECT_EQ(view->findChildren<QWidget*>(QStringLiteral("stepCard")).size(), 2);
+  // Each edit is one undo step of the window, and the file follows.
+  EXPECT_GE(undo.count(), 1);
+  ASSERT_TRUE(until([&] { return Macro::fromJson(savedFile()) == macro(); }));
+  undo.undo();
+  EXPECT_LT(macro().actions.size(), 2u);
+}
+
+TEST_F(EditorView, CardsAndTheFocusedNameFieldSurviveEdits) {
+  Macro made;
+  made.name = "Tidy";
+  made.actions = {Step{.type = "wait", .name = "wait1"}, Step{.type = "wait", .name = "wait2"}};
+  open(made);
+  StepCard* first = view->steps()->card(made.actions[0].id);
+  ASSERT_NE(first, nullptr);
+  QLineEdit* name = view->header()->nameField();
+  name->setFocus();
+  QTest::keyClicks(name, QStringLiteral(" up"));
+  EXPECT_EQ(macro().name, "Tidy up");
+  EXPECT_TRUE(name->hasFocus());
+  EXPECT_EQ(view->header()->nameField(), name);
+  // Reordering moves the same card; deleting removes only its own.
+  model->update(id, [](Macro& m) { std::swap(m.actions[0], m.actions[1]); });
+  EXPECT_EQ(view->steps()->card(made.actions[0].id), first);
+  model->update(id, [&](Macro& m) { m.actions.pop_back(); });
+  QTest::qWait(0);
+  EXPECT_EQ(view->steps()->card(made.actions[0].id), nullptr);
+  EXPECT_NE(view->steps()->card(made.actions[1].id), nullptr);
+}
+
+TEST_F(EditorView, SectionsAndBannersFollowTheMacro) {
+  Macro made;
+  made.showInMenuBar = false;
+  open(made);
+  auto* noTriggers = find<QLabel>("noTriggers");
+  EXPECT_EQ(noTriggers->text().toStdString(),
+            "Nothing starts this yet. Add a trigger, or show it in the menu bar menu to run it from there.");
+  find<QToolButton>("showInMenuBar")->click();
+  EXPECT_TRUE(macro().showInMenuBar);
+  EXPECT_EQ(noTriggers->text().toStdString(),
+            "Nothing starts this by itself. It runs when you pick it from the menu bar menu.");
+  // The snooze banner only while the end is ahead; Wake Now removes it.
+  auto* snooze = find<QWidget>("snoozeBanner");
+  model->update(id, [&](Macro& m) { m.snoozedUntil = now - std::chrono::hours(1); });
+  EXPECT_FALSE(snooze->isVisible());
+  model->update(id, [&](Macro& m) { m.snoozedUntil = now + std::chrono::hours(1); });
+  EXPECT_TRUE(snooze->isVisible());
+  find<QPushButton>("wakeNow")->click();
+  EXPECT_FALSE(macro().snoozedUntil);
+  EXPECT_FALSE(snooze->isVisible());
+  // The last condition gone: "Add Condition" stands beside "Add Trigger" again.
+  model->update(id, [](Macro& m) { m.conditions = {ConditionConfig{.type = "gone"}}; });
+  EXPECT_TRUE(find<QWidget>("onlyIfSection")->isVisible());
+  EXPECT_FALSE(view->findChildren<AddButton*>(QStringLiteral("addCondition")).front()->isVisible());
+  model->update(id, [](Macro& m) { m.conditions.clear(); });
+  EXPECT_FALSE(find<QWidget>("onlyIfSection")->isVisible());
+  EXPECT_TRUE(view->findChildren<AddButton*>(QStringLiteral("addCondition")).front()->isVisible());
+}
+
+TEST_F(EditorView, DraggingAStepMovesItLiveAndTheUnknownKeepTheirSettings) {
+  Macro made;
+  Step flow{.type = "if", .name = "if1"};
+  made.actions = {Step{.type = "wait", .name = "a"}, Step{.type = "wait", .name = "b"}, flow,
+                  Step{.type = "fromANewerVersion", .name = "odd", .params = {{"kept", Value("yes")}}}};
+  open(made);
+  const Uuid a = made.actions[0].id;
+  const Uuid b = made.actions[1].id;
+  model->editor().beginStepDrag(a);
+  const auto enter = [](QWidget* target) {
+    QMimeData mime;
+    mime.setText(QStringLiteral("x"));
+    QDragEnterEvent event(QPoint(5, 5), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+    return event.isAccepted();
+  };
+  EXPECT_TRUE(enter(view->steps()->card(b)->shell()));
+  EXPECT_EQ(macro().actions[1].id, a);
+  // Into the If step's branch, through its list's add button.
+  now += std::chrono::seconds(1);
+  auto* branchAdd = view->steps()->card(flow.id)->findChild<AddButton*>(QStringLiteral("addAction"));
+  EXPECT_TRUE(enter(branchAdd));
+  ASSERT_EQ(macro().actions[1].children.size(), 1u);
+  EXPECT_EQ(macro().actions[1].children[0].id, a);
+  model->editor().endDrag();
+  EXPECT_FALSE(enter(view->steps()->card(b)->shell()));
+  // The unknown step is shown as such and its settings stay as they were.
+  auto* odd = view->steps()->card(made.actions[3].id);
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(StepList::find(macro().actions, made.actions[3].id)->params.at("kept"), Value("yes"));
+}
+
+TEST_F(EditorView, TheOtherwiseButtonOpensAnEmptyBranchThatStays) {
+  Macro made;
+  Step flow{.type = "if", .name = "if1"};
+  made.actions = {flow};
+  open(made);
+  StepCard* card = view->steps()->card(flow.id);
+  auto* button = card->findChild<QToolButton*>(QStringLiteral("otherwise"));
+  const auto branch = [&] { return card->findChild<QWidget*>(QStringLiteral("otherwiseBranch")); };
+  EXPECT_TRUE(button->isVisible());
+  EXPECT_TRUE(branch() == nullptr || !branch()->isVisible());
+  button->click();
+  EXPECT_FALSE(button->isVisible());
+  ASSERT_NE(branch(), nullptr);
+  EXPECT_TRUE(branch()->isVisible());
+  model->update(id, [](Macro& m) { m.name = "again"; });
+  EXPECT_TRUE(branch()->isVisible());
+}
+
+TEST_F(EditorView, HeaderRunsWithCtrlRAndNamesTheLastRun) {
+  Macro made;
+  made.actions = {Step{.type = "wait", .name = "w", .params = {{"seconds", Value(0.0)}}}};
+  open(made);
+  auto lines = [&] {
+    QStringList texts;
+    for (auto* line : view->header()->findChildren<QLabel*>(QStringLiteral("runLine"))) texts << line->text();
+    return texts;
+  };
+  EXPECT_EQ(lines(), QStringList{QStringLiteral("Hasn't run yet")});
+  view->header()->nameField()->setFocus();
+  QTest::keyClick(view->header()->nameField(), Qt::Key_R, Qt::ControlModifier);
+  ASSERT_TRUE(until([&] { return model->lastRun(id) && model->lastRun(id)->status == RunStatus::success; }));
+  EXPECT_TRUE(lines().front().startsWith(QStringLiteral("Succeeded ")));
+  EXPECT_TRUE(find<QPushButton>("run")->isVisible());
+  // The enabled switch writes through the binding.
+  find<QCheckBox>("enabled")->click();
+  EXPECT_FALSE(macro().isEnabled);
+}
+
+TEST_F(EditorView, TheSteppingBarCarriesOutOneStepAtATime) {
+  Macro made;
+  made.actions = {Step{.type = "wait", .name = "w1", .params = {{"seconds", Value(0.0)}}},
+                  Step{.type = "wait", .name = "w2", .params = {{"seconds", Value(0.0)}}}};
+  open(made);
+  auto* bar = find<QWidget>("steppingBar");
+  EXPECT_FALSE(bar->isVisible());
+  model->stepThrough(id);
+  ASSERT_TRUE(until([&] { return model->stepping() && model->stepping()->pausedBefore == made.actions[0].id; }));
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(find<QLabel>("steppingText")->accessibleName(), QStringLiteral("Paused before Wait. It hasn't happened yet."));
+  // The first step's card is the next one.
+  EXPECT_TRUE(view->steps()->card(made.actions[0].id)->shell()->isVisible());
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  ASSERT_TRUE(until([&] { return model->stepping() && model->stepping()->pausedBefore == made.actions[1].id; }));
+  find<QPushButton>("runTheRest")->click();
+  EXPECT_FALSE(find<QPushButton>("nextStep")->isEnabled());
+  ASSERT_TRUE(until([&] { return !model->stepping(); }));
+  EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(EditorView, TheInvertSwitchAndTheConditionMenuChangeTheSameFlag) {
+  Macro made;
+  ConditionConfig condition{.type = "gone"};
+  made.conditions = {condition};
+  open(made);
+  model->editor().expand({condition.id});
+  auto* invert = find<QCheckBox>("invert");
+  ASSERT_NE(invert, nullptr);
+  EXPECT_FALSE(invert->isChecked());
+  invert->click();
+  EXPECT_TRUE(macro().conditions[0].negate);
+  model->update(id, [](Macro& m) { m.conditions[0].negate = false; });
+  EXPECT_FALSE(invert->isChecked());
+}
+
+TEST_F(EditorView, AFailedRunShowsItsErrorAndCanBeDismissed) {
+  Macro made;
+  open(made);
+  RunRecord failed;
+  failed.id = Uuid::random();
+  failed.macroID = id;
+  failed.startedAt = now;
+  failed.endedAt = now;
+  failed.status = RunStatus::failed;
+  failed.error = "Disk full";
+  model->record(failed);
+  QStringList texts;
+  for (auto* line : view->header()->findChildren<QLabel*>()) texts << line->text();
+  EXPECT_TRUE(texts.contains(QStringLiteral("\u2013 Disk full")));
+  auto* dismiss = find<QToolButton>("dismissFailure");
+  ASSERT_NE(dismiss, nullptr);
+  dismiss->click();
+  EXPECT_FALSE(model->lastRun(id));
+  EXPECT_EQ(find<QToolButton>("dismissFailure"), nullptr);
+}
+
+TEST_F(EditorView, TestValuesStartFromTheExamplesAndOnlyARunStoresThem) {
+  Macro made;
+  made.triggers = {TriggerConfig{.type = "hotkey"}};
+  open(made);
+  const auto outputs = model->triggerOutputs(made);
+  ASSERT_FALSE(outputs.empty());
+  const std::string key = outputs.front().key;
+  view->showTestValues();
+  TestValuesSheet* sheet = view->testValuesSheet();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(sheet->field(key)->text().toStdString(), outputs.front().example().value_or(""));
+  QTest::keyClicks(sheet->field(key), QStringLiteral("typed"));
+  QTest::keyClick(sheet, Qt::Key_Escape);
+  EXPECT_TRUE(until([&] { return view->testValuesSheet() == nullptr; }));
+  EXPECT_TRUE(model->testValues(id).empty());
+  view->showTestValues();
+  sheet = view->testValuesSheet();
+  sheet->field(key)->clear();
+  QTest::keyClicks(sheet->field(key), QStringLiteral("mine"));
+  QTest::keyClick(sheet->field(key), Qt::Key_Return);
+  EXPECT_TRUE(until([&] { return view->testValuesSheet() == nullptr; }));
+  EXPECT_EQ(model->testValues(id).at(key), "mine");
+}
+
+}  // namespace
+}  // namespace brindlet

@@ -1,0 +1,79 @@
+// The inspector over a real application object: input names cleaned while typing, a new input's
+// free name, the run link's row and its copy, the agents' warning.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/app_fixture.h"
+#include "gui/editor/macro_inspector.h"
+#include "gui/gui_application.h"
+#include "plugins/plugin_protocol.h"
+
+namespace brindlet {
+namespace {
+
+class Inspector : public testing::AppFixture {
+ protected:
+  static void SetUpTestSuite() { testing::ensureGuiApplication(); }
+  ~Inspector() override { view.reset(); }
+
+  MacroInspector& open(Macro macro) {
+    id = macro.id;
+    saveInOrder({macro});
+    AppModel& app = start();
+    EXPECT_TRUE(until([&] { return app.macros().size() == 1; }));
+    view = std::make_unique<MacroInspector>(app, *app.binding(id));
+    view->resize(320, 900);
+    view->show();
+    return *view;
+  }
+  const Macro& macro() const { return model->macros().front(); }
+  template <class W>
+  W* find(const char* name) const {
+    return view->findChild<W*>(QString::fromLatin1(name));
+  }
+
+  Uuid id;
+  std::unique_ptr<MacroInspector> view;
+};
+
+TEST_F(Inspector, InputsGetFreeNamesAndKeepOnlyLettersAndNumbers) {
+  Macro made;
+  made.inputs = {MacroInput{.name = "input2"}, MacroInput{.name = "other"}};
+  open(made);
+  find<QPushButton>("addInput")->click();
+  ASSERT_EQ(macro().inputs.size(), 3u);
+  EXPECT_EQ(macro().inputs[2].name, "input3");
+  auto names = view->findChildren<QLineEdit*>(QStringLiteral("inputName"));
+  ASSERT_EQ(names.size(), 3);
+  QLineEdit* first = nullptr;
+  for (QLineEdit* name : names) {
+    if (name->text() == QStringLiteral("input2")) first = name;
+  }
+  ASSERT_NE(first, nullptr);
+  first->selectAll();
+  QTest::keyClicks(first, QStringLiteral("two words-x"));
+  EXPECT_EQ(first->text(), QStringLiteral("two_words_x"));
+  EXPECT_EQ(macro().inputs[0].name, "two_words_x");
+}
+
+TEST_F(Inspector, TheRunLinkShowsWhileLinksMayStartItAndCopiesExactly) {
+  open(Macro{});
+  auto* row = find<QLabel>("runLink");
+  EXPECT_FALSE(row->isVisible());
+  find<QCheckBox>("allowsLinks")->click();
+  EXPECT_TRUE(macro().allowsLinks);
+  EXPECT_TRUE(row->isVisible());
+  find<QPushButton>("copyLink")->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), PluginProtocol::runLink(macro()));
+  EXPECT_FALSE(find<QLabel>("agentsWarning")->isVisible());
+}
+
+}  // namespace
+}  // namespace brindlet
