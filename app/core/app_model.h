@@ -131,8 +131,6 @@ class AppModel final : public QObject {
   std::optional<LastEvents::Event> lastEvent(const Uuid& macroID) const;
   // The kept earlier versions of the macro, newest first (read from the history folder).
   std::vector<MacroHistory::Version> versions(const Uuid& macroID) const;
-  // The current time of the application's clock.
-  Timestamp now() const { return services_.now(); }
   // Whether the details sections of trigger cards and step forms are open ("showStepDetails").
   bool showStepDetails() const;
   void setShowStepDetails(bool shown);
@@ -172,8 +170,6 @@ class AppModel final : public QObject {
   // The payment accounts' operations through the payments monitor, each started at once; none
   // does anything where there is no monitor. Results reach paymentAccounts and paymentStatus.
   bool hasPayments() const { return services_.payments != nullptr; }
-  // The services' clock, which the status lines count from.
-  Timestamp now() const { return services_.now(); }
   void checkPayments();
   void renamePaymentAccount(std::string id, std::string label);
   void removePaymentAccount(std::string id);

@@ -82,10 +82,10 @@ std::vector<Scene> reviewScenes() {
   return {
       Scene{.name = "import",
             .size = QSize(600, 620),
-            .make = importScene,
             .sizeFor = [](const std::vector<std::string>& arguments) {
               return exchangeFile(arguments) ? QSize(640, 780) : QSize(600, 620);
-            }},
+            },
+            .make = importScene},
       Scene{.name = "change", .size = QSize(640, 760), .make = changeScene},
   };
 }

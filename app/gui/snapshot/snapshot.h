@@ -22,8 +22,6 @@ struct Scene {
   std::function<QSize(const std::vector<std::string>& arguments)> sizeFor{};
   // The view, from the command's arguments.
   std::function<std::unique_ptr<QWidget>(const std::vector<std::string>& arguments)> make{};
-  // The size, where the arguments decide it (else `size`).
-  std::function<QSize(const std::vector<std::string>& arguments)> sizeFor{};
 };
 
 // The scenes whose views exist.
