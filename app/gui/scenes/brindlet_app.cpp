@@ -5,7 +5,10 @@
 #include <string>
 
 #include "base/app_info.h"
+#include "base/brindlet_error.h"
 #include "console/output.h"
+#include "core/extras/gallery.h"
+#include "gui/extras/new_macro_sheet.h"
 
 namespace brindlet {
 
@@ -45,6 +48,9 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
             std::move(defaults), this) {
   // The application object asks for the editor when an import waits for review.
   connect(&model_, &AppModel::editorRequested, this, &BrindletApp::showEditor);
+  connect(&model_.editor(), &EditorState::showNewMacroChanged, this, [this] {
+    if (model_.editor().showNewMacro()) showGallery();
+  });
 }
 
 BrindletApp::~BrindletApp() = default;
@@ -77,6 +83,28 @@ void BrindletApp::showEditor() {
     model_.setUndoStack(&editor_->undoStack());
   }
   bringForward(*editor_);
+}
+
+void BrindletApp::showGallery() {
+  showEditor();
+  const std::shared_ptr<UserDefaults> defaults = defaults_;
+  Binding<std::string> audience(
+      [defaults] { return defaults->stringValue(Gallery::audienceKey, Gallery::everyone); },
+      [defaults](const std::string& raw) {
+        // A settings file that can't be written keeps the audience it holds; the list shows that.
+        try {
+          defaults->set(Gallery::audienceKey, Value(raw));
+        } catch (const BrindletError&) {
+        }
+      });
+  AppModel* model = &model_;
+  auto* sheet = new NewMacroSheet(model_.registry(), std::move(audience),
+                                  [model](const MacroTemplate& example) { model->create(example); }, editor_.get());
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  sheet->setWindowModality(Qt::WindowModal);
+  connect(&model_, &AppModel::registryChanged, sheet, [sheet, model] { sheet->setRegistry(model->registry()); });
+  connect(sheet, &QDialog::finished, this, [model] { model->editor().setShowNewMacro(false); });
+  sheet->open();
 }
 
 void BrindletApp::showSettings() {

@@ -26,6 +26,8 @@ class BrindletApp final : public QObject {
   // Brings the editor window forward, making it when there is none.
   void showEditor();
   void showSettings();
+  // The New Macro gallery, as a sheet over the editor window, while the editor state asks for it.
+  void showGallery();
 
   EditorWindow* editor() const { return editor_.get(); }
   Tray& tray() { return tray_; }

@@ -15,6 +15,7 @@
 #include "base/atomic_file.h"
 #include "base/brindlet_error.h"
 #include "console/output.h"
+#include "gui/snapshot/extras_scenes.h"
 #include "gui/theme/appearance.h"
 
 namespace brindlet::Snapshot {
@@ -49,8 +50,8 @@ Drawn draw(QWidget& frame) {
 }  // namespace
 
 const std::vector<Scene>& scenes() {
-  static const std::vector<Scene> none;
-  return none;
+  static const std::vector<Scene> table = extrasScenes();
+  return table;
 }
 
 bool isDark(const char* appearance) { return appearance != nullptr && std::string_view(appearance) == "dark"; }
