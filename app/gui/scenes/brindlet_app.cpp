@@ -1,6 +1,7 @@
 #include "gui/scenes/brindlet_app.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "console/output.h"
 #include "core/extras/gallery.h"
 #include "gui/extras/new_macro_sheet.h"
+#include "gui/extras/quick_run_controller.h"
 
 namespace brindlet {
 
@@ -48,6 +50,12 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
             std::move(defaults), this) {
   // The application object asks for the editor when an import waits for review.
   connect(&model_, &AppModel::editorRequested, this, &BrindletApp::showEditor);
+  // Wayland doesn't let a window place itself.
+  quickRun_ = new QuickRunController(model_, QGuiApplication::platformName() != QStringLiteral("wayland"), this);
+  connect(&model_, &AppModel::quickRunToggled, this, [this] {
+    followAppearance();
+    quickRun_->toggle();
+  });
   connect(&model_.editor(), &EditorState::showNewMacroChanged, this, [this] {
     if (model_.editor().showNewMacro()) showGallery();
   });

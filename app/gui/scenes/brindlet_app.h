@@ -15,6 +15,8 @@
 
 namespace brindlet {
 
+class QuickRunController;
+
 class BrindletApp final : public QObject {
  public:
   BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults, QObject* parent = nullptr);
@@ -41,6 +43,7 @@ class BrindletApp final : public QObject {
   std::shared_ptr<UserDefaults> defaults_;
   Tray tray_;
   Theme::AppearanceFollower* appearance_ = nullptr;
+  QuickRunController* quickRun_ = nullptr;
   std::unique_ptr<EditorWindow> editor_;
   std::unique_ptr<SettingsWindow> settings_;
 };

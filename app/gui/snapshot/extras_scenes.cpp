@@ -1,11 +1,15 @@
 #include "gui/snapshot/extras_scenes.h"
 
+#include <QVBoxLayout>
+
 #include <memory>
 #include <string>
 
 #include "actions/system_items.h"
 #include "core/extras/gallery.h"
 #include "gui/extras/new_macro_sheet.h"
+#include "gui/extras/quick_run_view.h"
+#include "templates/samples.h"
 #include "root/linux_system_services.h"
 
 namespace brindlet::Snapshot {
@@ -25,11 +29,32 @@ std::unique_ptr<QWidget> gallery(const std::vector<std::string>&) {
   return sheet;
 }
 
+Macro example(std::string_view id) {
+  for (const MacroTemplate& entry : MacroTemplate::all()) {
+    if (entry.id == id) return entry.build();
+  }
+  return MacroTemplate::blank().build();
+}
+
+// The palette over five macros, with a margin around it; its close does nothing.
+std::unique_ptr<QWidget> palette(const std::vector<std::string>&) {
+  auto frame = std::make_unique<QWidget>();
+  auto* list = new QuickRunModel([](const Uuid&) { return false; }, frame.get());
+  list->setMacros({MacroTemplate::failureAlert().build(), Samples::hello(), Samples::diskSpace(), example("hotkey"),
+                   example("claudeNeeds")},
+                  previewCatalogue());
+  auto* layout = new QVBoxLayout(frame.get());
+  layout->setContentsMargins(20, 20, 20, 20);
+  layout->addWidget(new QuickRunView(*list, [](const Uuid&) {}, [] {}, frame.get()));
+  return frame;
+}
+
 }  // namespace
 
 std::vector<Scene> extrasScenes() {
   return {
       {.name = "gallery", .pathArgument = 1, .size = QSize(660, 640), .make = gallery},
+      {.name = "palette", .pathArgument = 1, .size = QSize(600, 400), .make = palette},
   };
 }
 
