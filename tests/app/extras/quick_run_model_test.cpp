@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
-#include <QCoreApplication>
 
 #include <set>
 #include <string>
@@ -57,12 +56,6 @@ TEST(QuickRunRanking, PlacesThePaletteCentredAcrossWithItsCentre62PercentUp) {
 
 class QuickRunList : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "brindlet-app-tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-  }
   std::set<std::string> running;
   QuickRunModel model{[this](const Uuid& id) { return running.contains(id.string()); }};
   QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
