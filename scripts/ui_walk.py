@@ -1,6 +1,7 @@
 """Finds the running application's controls over the accessibility bus, as a screen reader
-would, for scripts/check-ui. Usage: ui_walk.py window TITLE
-Exits 0 once the application shows a window named TITLE; exits 1 after 10 s."""
+would, for scripts/check-ui. Usage: ui_walk.py window TITLE | press NAME
+window: exits 0 once the application shows a window (or dialog) named TITLE; press: presses the
+button named NAME and exits 0 once it is gone. Exits 1 after 10 s."""
 import sys
 import time
 
@@ -41,15 +42,27 @@ def wait_for(what, seconds=10):
     return None
 
 
-def main():
-    if len(sys.argv) != 3 or sys.argv[1] != "window":
-        print("Usage: ui_walk.py window TITLE", file=sys.stderr)
-        return 64
-    title = sys.argv[2]
-    window = wait_for(lambda: find(application("brindlet"), Atspi.Role.FRAME, title))
-    if window is None:
+def window(title):
+    app = application("brindlet")
+    return find(app, Atspi.Role.FRAME, title) or find(app, Atspi.Role.DIALOG, title)
+
+
+def press(name):
+    button = wait_for(lambda: find(application("brindlet"), Atspi.Role.PUSH_BUTTON, name))
+    if button is None:
         return 1
-    return 0
+    button.do_action(0)
+    gone = wait_for(lambda: None if find(application("brindlet"), Atspi.Role.PUSH_BUTTON, name) else True)
+    return 0 if gone else 1
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[1] not in ("window", "press"):
+        print("Usage: ui_walk.py window TITLE | press NAME", file=sys.stderr)
+        return 64
+    if sys.argv[1] == "press":
+        return press(sys.argv[2])
+    return 0 if wait_for(lambda: window(sys.argv[2])) is not None else 1
 
 
 if __name__ == "__main__":
