@@ -10,6 +10,7 @@
 #include "console/output.h"
 #include "core/extras/gallery.h"
 #include "gui/extras/new_macro_sheet.h"
+#include "gui/extras/onboarding_view.h"
 #include "gui/extras/quick_run_controller.h"
 
 namespace brindlet {
@@ -56,6 +57,9 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
     followAppearance();
     quickRun_->toggle();
   });
+  connect(&model_, &AppModel::showOnboardingChanged, this, [this] {
+    if (model_.showOnboarding()) showGuide();
+  });
   connect(&model_.editor(), &EditorState::showNewMacroChanged, this, [this] {
     if (model_.editor().showNewMacro()) showGallery();
   });
@@ -64,6 +68,8 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
 BrindletApp::~BrindletApp() = default;
 
 void BrindletApp::start() {
+  // A first start (or one after quitting mid-guide) opens the first-run guide.
+  if (model_.showOnboarding()) showGuide();
   if (tray_.show()) return;
   console::writeLine(stderr, "There's no system tray to show " + std::string(AppInfo::name) +
                              "'s menu in, so its editor window opens instead.");
@@ -113,6 +119,20 @@ void BrindletApp::showGallery() {
   connect(&model_, &AppModel::registryChanged, sheet, [sheet, model] { sheet->setRegistry(model->registry()); });
   connect(sheet, &QDialog::finished, this, [model] { model->editor().setShowNewMacro(false); });
   sheet->open();
+}
+
+void BrindletApp::showGuide() {
+  showEditor();
+  if (guide_) return guide_->raise();
+  auto* guide = new OnboardingGuide(model_, defaults_);
+  guide_ = new OnboardingView(*guide, {}, editor_.get());
+  guide->setParent(guide_);
+  guide_->setAttribute(Qt::WA_DeleteOnClose);
+  guide_->setWindowModality(Qt::WindowModal);
+  connect(&model_, &AppModel::showOnboardingChanged, guide_, [this] {
+    if (!model_.showOnboarding() && guide_) guide_->close();
+  });
+  guide_->open();
 }
 
 void BrindletApp::showSettings() {

@@ -2,7 +2,9 @@
 // Everything the person sees of the running application: the tray icon with its menu, the
 // editor window (one only, made on first use) and the settings window. Lives on the main
 // thread beside the application object it shows.
+#include <QDialog>
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
@@ -30,6 +32,8 @@ class BrindletApp final : public QObject {
   void showSettings();
   // The New Macro gallery, as a sheet over the editor window, while the editor state asks for it.
   void showGallery();
+  // The first-run guide, as a sheet over the editor window, while the application object asks for it.
+  void showGuide();
 
   EditorWindow* editor() const { return editor_.get(); }
   Tray& tray() { return tray_; }
@@ -44,6 +48,7 @@ class BrindletApp final : public QObject {
   Tray tray_;
   Theme::AppearanceFollower* appearance_ = nullptr;
   QuickRunController* quickRun_ = nullptr;
+  QPointer<QDialog> guide_;
   std::unique_ptr<EditorWindow> editor_;
   std::unique_ptr<SettingsWindow> settings_;
 };
