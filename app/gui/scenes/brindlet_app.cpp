@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
 #include <string>
+#include <thread>
 
 #include "base/app_info.h"
 #include "base/brindlet_error.h"
 #include "console/output.h"
+#include "root/composition.h"
 #include "core/extras/gallery.h"
+#include "gui/extras/feedback_view.h"
 #include "gui/extras/new_macro_sheet.h"
 #include "gui/extras/onboarding_view.h"
 #include "gui/extras/quick_run_controller.h"
@@ -19,6 +24,23 @@ namespace {
 
 // The release notes' address for "What's New"; none unless the build names one.
 constexpr const char* changelog = BRINDLET_CHANGELOG_URL;
+// Where feedback goes, and the address offered instead; none unless the build names them.
+constexpr const char* feedbackURL = BRINDLET_FEEDBACK_URL;
+constexpr const char* supportEmail = BRINDLET_SUPPORT_EMAIL;
+
+// Posts the note on a thread of its own (through the HTTP module, loaded on the first request)
+// and hands the outcome back to the main thread. Nothing cancels it; the request's own limit
+// ends it.
+void sendFeedback(FeedbackDraft draft, std::string endpoint, std::function<void(FeedbackResult)> done) {
+  std::thread([draft = std::move(draft), endpoint = std::move(endpoint), done = std::move(done)] {
+    asio::io_context context;
+    FeedbackResult result = FeedbackResult::failed;
+    asio::co_spawn(context, Feedback::send(*Composition::systemServices()->http, draft, endpoint, ""),
+                   [&result](std::exception_ptr, FeedbackResult outcome) { result = outcome; });
+    context.run();
+    QMetaObject::invokeMethod(qApp, [done, result] { done(result); }, Qt::QueuedConnection);
+  }).detach();
+}
 
 void bringForward(QWidget& window) {
   window.show();
@@ -59,6 +81,9 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
   });
   connect(&model_, &AppModel::showOnboardingChanged, this, [this] {
     if (model_.showOnboarding()) showGuide();
+  });
+  connect(&model_.editor(), &EditorState::showFeedbackChanged, this, [this] {
+    if (model_.editor().showFeedback()) showFeedback();
   });
   connect(&model_.editor(), &EditorState::showNewMacroChanged, this, [this] {
     if (model_.editor().showNewMacro()) showGallery();
@@ -133,6 +158,21 @@ void BrindletApp::showGuide() {
     if (!model_.showOnboarding() && guide_) guide_->close();
   });
   guide_->open();
+}
+
+void BrindletApp::showFeedback() {
+  showEditor();
+  auto* sheet = new FeedbackView({.endpoint = Feedback::endpoint(*defaults_, feedbackURL),
+                                  .supportEmail = Feedback::supportEmail(supportEmail),
+                                  .appDescription = Feedback::appDescription(""),
+                                  .systemDescription = Feedback::systemDescription(),
+                                  .send = sendFeedback},
+                                 editor_.get());
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  sheet->setWindowModality(Qt::WindowModal);
+  AppModel* model = &model_;
+  connect(sheet, &QDialog::finished, this, [model] { model->editor().setShowFeedback(false); });
+  sheet->open();
 }
 
 void BrindletApp::showSettings() {

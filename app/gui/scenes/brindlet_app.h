@@ -34,6 +34,8 @@ class BrindletApp final : public QObject {
   void showGallery();
   // The first-run guide, as a sheet over the editor window, while the application object asks for it.
   void showGuide();
+  // The Send Feedback sheet over the editor window, while the editor state asks for it.
+  void showFeedback();
 
   EditorWindow* editor() const { return editor_.get(); }
   Tray& tray() { return tray_; }
