@@ -8,7 +8,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 
 def application(name):
@@ -23,10 +23,14 @@ def application(name):
 def find(node, role, name, depth=0):
     if node is None or depth > 12:
         return None
-    if node.get_role() == role and node.get_name() == name:
-        return node
-    for index in range(node.get_child_count()):
-        found = find(node.get_child_at_index(index), role, name, depth + 1)
+    try:
+        if node.get_role() == role and node.get_name() == name:
+            return node
+        children = [node.get_child_at_index(index) for index in range(node.get_child_count())]
+    except GLib.Error:  # the object went away while the tree was read (a page changed)
+        return None
+    for child in children:
+        found = find(child, role, name, depth + 1)
         if found is not None:
             return found
     return None
