@@ -7,7 +7,7 @@ when it was done, 1 when not.
   ui_walk.py search TEXT         types TEXT as the sidebar's search ("" clears it)
   ui_walk.py menu ROW ITEM       opens ROW's menu (a right click) and chooses ITEM (see ROW_MENU_KEYS)
   ui_walk.py fill FIELD TEXT     puts TEXT into the text field named FIELD
-  ui_walk.py press BUTTON        presses the button named BUTTON
+  ui_walk.py press BUTTON        presses the button named BUTTON, which then goes (its page or dialog)
   ui_walk.py press TITLE CONTROL presses (or ticks) the control named CONTROL in the window TITLE"""
 import subprocess
 import sys
@@ -39,11 +39,11 @@ def find(node, role, name, depth=0, showing=False):
         if node.get_role() == role and node.get_name() == name:
             if not showing or node.get_state_set().contains(Atspi.StateType.SHOWING):
                 return node
-        count = node.get_child_count()
-    except gi.repository.GLib.Error:
+        children = [node.get_child_at_index(index) for index in range(node.get_child_count())]
+    except gi.repository.GLib.Error:  # the object went away while the tree was read (a page changed)
         return None
-    for index in range(count):
-        found = find(node.get_child_at_index(index), role, name, depth + 1, showing)
+    for child in children:
+        found = find(child, role, name, depth + 1, showing)
         if found is not None:
             return found
     return None
@@ -127,8 +127,12 @@ def main():
         field = wait_for(lambda: find(application(), Atspi.Role.TEXT, arguments[0], showing=True))
         return 0 if field is not None and field.set_text_contents(arguments[1]) else 1
     if command == "press" and len(arguments) == 1:
-        button = wait_for(lambda: find(application(), Atspi.Role.PUSH_BUTTON, arguments[0], showing=True))
-        return 0 if button is not None and act(button, "Press") else 1
+        def shown():
+            return find(application(), Atspi.Role.PUSH_BUTTON, arguments[0], showing=True)
+        button = wait_for(shown)
+        if button is None or not act(button, "Press"):
+            return 1
+        return 0 if wait_for(lambda: shown() is None) else 1
     if command == "press" and len(arguments) == 2:
         window = wait_for(lambda: top_level(application(), arguments[0]))
         control = window and wait_for(lambda: find_control(window, arguments[1]))

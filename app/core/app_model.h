@@ -145,8 +145,8 @@ class AppModel final : public QObject {
   // The person picked a waiting session: it is dismissed and its app brought forward.
   void attend(const AgentActivity::Session& session);
   void dismissWaitingAgents();
-  // Palette and updater come later: the Quick Run shortcut does nothing yet.
-  void toggleQuickRun() {}
+  // The Quick Run shortcut or menu item: the palette opens, or closes when it is showing.
+  void toggleQuickRun() { Q_EMIT quickRunToggled(); }
   // A registered shortcut was pressed: the Quick Run one toggles the palette, any other is a
   // "hotkey" event for the trigger it was registered for.
   void hotkeyPressed(const Uuid& id, const Hotkey& hotkey);
@@ -292,6 +292,8 @@ class AppModel final : public QObject {
   void agentsChanged();
   void usageChanged();
   void quickRunHotkeyVersionChanged();
+  // The palette should open, or close when it is showing (the windows own it).
+  void quickRunToggled();
   void permissionStatusChanged();
   // The application should bring its window forward.
   void activationRequested();

@@ -67,7 +67,7 @@ TEST(DemoAndSnapshot, UsageAndUnknownScenes) {
   const std::string usage =
       "Usage: snapshot editor <example id> out.png [open] | gallery|permissions|plugins out.png\n";
   EXPECT_EQ(brindlet({"snapshot", "gallery"}, withoutDisplay), printed(usage, "", 64));
-  for (const char* scene : {"gallery", "nothing"}) {
+  for (const char* scene : {"nothing"}) {
     EXPECT_EQ(brindlet({"snapshot", scene, "a", "out.png"}, withoutDisplay),
               printed("Unknown scene \u201C" + std::string(scene) + "\u201D\n", "", 64));
   }

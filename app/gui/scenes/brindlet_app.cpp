@@ -2,10 +2,15 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
 #include <string>
+#include <thread>
 
 #include "base/app_info.h"
+#include "base/brindlet_error.h"
 #include "console/output.h"
 #include "gui/settings/accounts_page.h"
 #include "gui/settings/file_manager.h"
@@ -18,6 +23,12 @@
 #include "gui/main_window/globals_view.h"
 #include "gui/main_window/main_window_view.h"
 #include "gui/main_window/review_sheet.h"
+#include "root/composition.h"
+#include "core/extras/gallery.h"
+#include "gui/extras/feedback_view.h"
+#include "gui/extras/new_macro_sheet.h"
+#include "gui/extras/onboarding_view.h"
+#include "gui/extras/quick_run_controller.h"
 
 namespace brindlet {
 
@@ -25,6 +36,23 @@ namespace {
 
 // The release notes' address for "What's New"; none unless the build names one.
 constexpr const char* changelog = BRINDLET_CHANGELOG_URL;
+// Where feedback goes, and the address offered instead; none unless the build names them.
+constexpr const char* feedbackURL = BRINDLET_FEEDBACK_URL;
+constexpr const char* supportEmail = BRINDLET_SUPPORT_EMAIL;
+
+// Posts the note on a thread of its own (through the HTTP module, loaded on the first request)
+// and hands the outcome back to the main thread. Nothing cancels it; the request's own limit
+// ends it.
+void sendFeedback(FeedbackDraft draft, std::string endpoint, std::function<void(FeedbackResult)> done) {
+  std::thread([draft = std::move(draft), endpoint = std::move(endpoint), done = std::move(done)] {
+    asio::io_context context;
+    FeedbackResult result = FeedbackResult::failed;
+    asio::co_spawn(context, Feedback::send(*Composition::systemServices()->http, draft, endpoint, ""),
+                   [&result](std::exception_ptr, FeedbackResult outcome) { result = outcome; });
+    context.run();
+    QMetaObject::invokeMethod(qApp, [done, result] { done(result); }, Qt::QueuedConnection);
+  }).detach();
+}
 
 void bringForward(QWidget& window) {
   window.show();
@@ -60,11 +88,29 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
       loginItem_(XdgAutostart::standardEntry(), QCoreApplication::applicationFilePath().toStdString()) {
   // The application object asks for the editor when an import waits for review.
   connect(&model_, &AppModel::editorRequested, this, &BrindletApp::showEditor);
+  // Wayland doesn't let a window place itself.
+  quickRun_ = new QuickRunController(model_, QGuiApplication::platformName() != QStringLiteral("wayland"), this);
+  connect(&model_, &AppModel::quickRunToggled, this, [this] {
+    followAppearance();
+    quickRun_->toggle();
+  });
+  // The guide, the gallery and the feedback sheet show over the editor window.
+  connect(&model_, &AppModel::showOnboardingChanged, this, [this] {
+    if (model_.showOnboarding()) showEditor();
+  });
+  connect(&model_.editor(), &EditorState::showFeedbackChanged, this, [this] {
+    if (model_.editor().showFeedback()) showEditor();
+  });
+  connect(&model_.editor(), &EditorState::showNewMacroChanged, this, [this] {
+    if (model_.editor().showNewMacro()) showEditor();
+  });
 }
 
 BrindletApp::~BrindletApp() = default;
 
 void BrindletApp::start() {
+  // A first start (or one after quitting mid-guide) opens the first-run guide.
+  if (model_.showOnboarding()) showEditor();
   if (tray_.show()) return;
   console::writeLine(stderr, "There's no system tray to show " + std::string(AppInfo::name) +
                              "'s menu in, so its editor window opens instead.");
@@ -96,7 +142,7 @@ void BrindletApp::showEditor() {
 }
 
 HostedViews BrindletApp::hostedViews() {
-  if (!editorHosting_) editorHosting_ = std::make_unique<EditorHosting>(model_);
+  if (!editorHosting_) editorHosting_ = std::make_unique<EditorHosting>(model_, defaults_);
   return {.editor = [this](AppModel& app, const Uuid& id, QWidget* parent) -> QWidget* {
             const std::optional<Binding<Macro>> macro = app.binding(id);
             if (!macro) return new QWidget(parent);
@@ -109,6 +155,8 @@ HostedViews BrindletApp::hostedViews() {
           },
           .activity = [](AppModel& app, QWidget* parent) { return new ActivityView(app, parent); },
           .variables = [](AppModel& app, QWidget* parent) { return new GlobalsView(app, parent); },
+          .newMacro = [this](AppModel&, QWidget* window) { return makeGallery(window); },
+          .onboarding = [this](AppModel&, QWidget* window) { return makeGuide(window); },
           .importReview = [](AppModel& app, const PendingImport&,
                              QWidget* window) -> QDialog* { return ReviewSheet::openFor(app, window); },
           .openSettings =
@@ -116,6 +164,39 @@ HostedViews BrindletApp::hostedViews() {
                 defaults_->set("settingsTab", Value(tab));
                 showSettings();
               }};
+
+QDialog* BrindletApp::makeGallery(QWidget* window) {
+  const std::shared_ptr<UserDefaults> defaults = defaults_;
+  Binding<std::string> audience(
+      [defaults] { return defaults->stringValue(Gallery::audienceKey, Gallery::everyone); },
+      [defaults](const std::string& raw) {
+        // A settings file that can't be written keeps the audience it holds; the list shows that.
+        try {
+          defaults->set(Gallery::audienceKey, Value(raw));
+        } catch (const BrindletError&) {
+        }
+      });
+  AppModel* model = &model_;
+  auto* sheet = new NewMacroSheet(model_.registry(), std::move(audience),
+                                  [model](const MacroTemplate& example) { model->create(example); }, window);
+  connect(&model_, &AppModel::registryChanged, sheet, [sheet, model] { sheet->setRegistry(model->registry()); });
+  return sheet;
+}
+
+QDialog* BrindletApp::makeGuide(QWidget* window) {
+  auto* guide = new OnboardingGuide(model_, defaults_);
+  auto* view = new OnboardingView(*guide, {}, window);
+  guide->setParent(view);
+  return view;
+}
+
+QDialog* BrindletApp::makeFeedback(QWidget* window) {
+  return new FeedbackView = new FeedbackView({.endpoint = Feedback::endpoint(*defaults_, feedbackURL),
+                                  .supportEmail = Feedback::supportEmail(supportEmail),
+                                  .appDescription = Feedback::appDescription(""),
+                                  .systemDescription = Feedback::systemDescription(),
+                                  .send = sendFeedback},
+                                 window);
 }
 
 void BrindletApp::showSettings() {

@@ -2,7 +2,9 @@
 // Everything the person sees of the running application: the tray icon with its menu, the
 // editor window (one only, made on first use) and the settings window. Lives on the main
 // thread beside the application object it shows.
+#include <QDialog>
 #include <QObject>
+#include <QPointer>
 
 #include <asio/any_io_executor.hpp>
 
@@ -20,6 +22,8 @@
 #include "stores/user_defaults.h"
 
 namespace brindlet {
+
+class QuickRunController;
 
 class BrindletApp final : public QObject {
  public:
@@ -46,12 +50,18 @@ class BrindletApp final : public QObject {
   HostedViews hostedViews();
 
   QWidget* makeGeneralPage(QWidget* parent);
+  // The sheets the main window opens while the application object or the editor state asks for
+  // them: the New Macro gallery, the first-run guide, Send Feedback.
+  QDialog* makeGallery(QWidget* window);
+  QDialog* makeGuide(QWidget* window);
+  QDialog* makeFeedback(QWidget* window);
 
   AppModel& model_;
   std::shared_ptr<UserDefaults> defaults_;
   asio::any_io_executor services_;
   Tray tray_;
   Theme::AppearanceFollower* appearance_ = nullptr;
+  QuickRunController* quickRun_ = nullptr;
   std::unique_ptr<EditorWindow> editor_;
   std::unique_ptr<EditorHosting> editorHosting_;
   XdgAutostart loginItem_;

@@ -2,13 +2,17 @@
 
 #include <utility>
 
+#include "base/brindlet_error.h"
 #include "core/app_model.h"
 #include "core/snooze.h"
+#include "core/extras/onboarding_guide.h"
+#include "gui/extras/editor_tip.h"
 #include "gui/fields/app_field.h"
 #include "gui/fields/model_field_services.h"
 #include "gui/fields/param_form.h"
 #include "gui/settings/permission_banner.h"
 #include "root/linux_system_services.h"
+#include "stores/user_defaults.h"
 
 namespace brindlet {
 
@@ -21,8 +25,8 @@ AppCatalog linuxCatalog() {
 
 }  // namespace
 
-EditorHosting::EditorHosting(AppModel& model)
-    : model_(model), catalog_(linuxCatalog()), images_(catalog_) {}
+EditorHosting::EditorHosting(AppModel& model, std::shared_ptr<UserDefaults> defaults)
+    : model_(model), defaults_(std::move(defaults)), catalog_(linuxCatalog()), images_(catalog_) {}
 
 EditorSeams EditorHosting::seams() {
   return {
@@ -44,7 +48,22 @@ EditorSeams EditorHosting::seams() {
             banner->setMacro(macro);
             return {.widget = banner, .refresh = [banner](const Macro& now) { banner->setMacro(now); }};
           },
-      .editorTip = {},
+      .editorTip =
+          [this](QWidget* parent) -> QWidget* {
+            const std::shared_ptr<UserDefaults> defaults = defaults_;
+            const std::string key(OnboardingGuide::showEditorTipKey);
+            auto* tip = new EditorTip(Binding<bool>([defaults, key] { return defaults->boolValue(key); },
+                                                    [defaults, key](bool shown) {
+                                                      // Unwritable settings keep the tip for the next time.
+                                                      try {
+                                                        defaults->set(key, Value(shown));
+                                                      } catch (const BrindletError&) {
+                                                      }
+                                                    }),
+                                      parent);
+            tip->refresh();
+            return tip;
+          },
       .describeSnooze = [](Timestamp until, Timestamp now) { return Snooze::describe(until, now, TimeZone::current()); },
       .appName = [this](std::string_view id) { return catalog_.name(id); },
   };

@@ -1,8 +1,10 @@
 #pragma once
 // What the macro editor shows of the other areas: each trigger's, condition's and step's
 // settings form (with the fields' services: the application object's lists, files and folders,
-// apps by their desktop entries), the permission banner, a snooze's end as the sidebar says it,
-// and apps' names. One per editor window.
+// apps by their desktop entries), the permission banner, the tip after the first-run guide, a
+// snooze's end as the sidebar says it, and apps' names. One per editor window.
+#include <memory>
+
 #include "core/fields/app_catalog.h"
 #include "gui/editor/editor_seams.h"
 #include "gui/fields/app_images.h"
@@ -10,10 +12,11 @@
 namespace brindlet {
 
 class AppModel;
+class UserDefaults;
 
 class EditorHosting {
  public:
-  explicit EditorHosting(AppModel& model);
+  EditorHosting(AppModel& model, std::shared_ptr<UserDefaults> defaults);
   EditorHosting(const EditorHosting&) = delete;
   EditorHosting& operator=(const EditorHosting&) = delete;
 
@@ -22,6 +25,7 @@ class EditorHosting {
 
  private:
   AppModel& model_;
+  std::shared_ptr<UserDefaults> defaults_;
   AppCatalog catalog_;
   AppImages images_;
 };

@@ -19,6 +19,7 @@
 #include "gui/snapshot/review_scenes.h"
 #include "gui/snapshot/integration_scenes.h"
 #include "gui/snapshot/editor_scenes.h"
+#include "gui/snapshot/extras_scenes.h"
 #include "gui/theme/appearance.h"
 
 namespace brindlet::Snapshot {
@@ -58,6 +59,7 @@ const std::vector<Scene>& scenes() {
     for (Scene& scene : reviewScenes()) all.push_back(std::move(scene));
     for (Scene& scene : integrationScenes()) all.push_back(std::move(scene));
     for (Scene& scene : editorScenes()) all.push_back(std::move(scene));
+    for (Scene& scene : extrasScenes()) all.push_back(std::move(scene));
     return all;
   }();
   return table;

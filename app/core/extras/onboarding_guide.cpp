@@ -1,0 +1,89 @@
+#include "core/extras/onboarding_guide.h"
+
+#include "base/brindlet_error.h"
+#include "text/text.h"
+
+namespace brindlet {
+
+OnboardingGuide::OnboardingGuide(AppModel& model, std::shared_ptr<UserDefaults> defaults, QObject* parent)
+    : QObject(parent), model_(model), defaults_(std::move(defaults)) {
+  connect(&model_, &AppModel::runsChanged, this, &OnboardingGuide::changed);
+}
+
+void OnboardingGuide::setDraft(OnboardingDraft draft) {
+  draft_ = std::move(draft);
+  Q_EMIT changed();
+}
+
+bool OnboardingGuide::canGoOn() const {
+  switch (page_) {
+    case 1:
+      return draft_.actionIsComplete();
+    case 2:
+      return draft_.startIsComplete();
+    default:
+      return true;
+  }
+}
+
+void OnboardingGuide::goOn() {
+  if (!canGoOn()) return;
+  if (page_ == 2) return create();
+  if (page_ >= lastPage) return finish(true);
+  ++page_;
+  Q_EMIT changed();
+}
+
+void OnboardingGuide::back() {
+  if (page_ != 1 && page_ != 2) return;
+  --page_;
+  Q_EMIT changed();
+}
+
+void OnboardingGuide::create() {
+  macroID_ = model_.add(draft_.build());
+  page_ = lastPage;
+  Q_EMIT changed();
+}
+
+void OnboardingGuide::setName(const std::string& name) {
+  draft_.name = name;
+  if (macroID_) {
+    const bool blank = text::trimmedSpacesAndTabs(name).empty();
+    model_.update(*macroID_, [&](Macro& macro) { macro.name = blank ? "My First Macro" : name; });
+  }
+  Q_EMIT changed();
+}
+
+void OnboardingGuide::tryIt() {
+  if (macroID_) model_.run(*macroID_);
+}
+
+OnboardingGuide::RunResult OnboardingGuide::runResult() const {
+  if (!macroID_) return {};
+  const auto run = model_.lastRun(*macroID_);
+  if (!run) return {};
+  switch (run->status) {
+    case RunStatus::running:
+      return {RunResult::Kind::running, "Running\u2026"};
+    case RunStatus::success:
+      return {RunResult::Kind::worked, "It worked"};
+    default:
+      return {RunResult::Kind::failed, run->error.value_or("It didn\u2019t work")};
+  }
+}
+
+void OnboardingGuide::finish(bool openMacro) {
+  // A settings file that can't be written leaves the guide to open again at the next start.
+  try {
+    if (openMacro && macroID_) {
+      model_.editor().setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = *macroID_});
+      defaults_->set(showEditorTipKey, Value(true));
+    }
+    defaults_->set(hasOnboardedKey, Value(true));
+  } catch (const BrindletError&) {
+  }
+  model_.setShowOnboarding(false);
+}
+
+}  // namespace brindlet

@@ -1,0 +1,72 @@
+#include "gui/extras/editor_tip.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+EditorTip::EditorTip(Binding<bool> shown, QWidget* parent) : QFrame(parent), shown_(std::move(shown)) {
+  setObjectName(QStringLiteral("editorTip"));
+  const auto appearance = Theme::appearanceOf(*this);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(12, 12, 12, 12);
+  row->setSpacing(12);
+  auto* bulb = new QLabel(this);
+  bulb->setPixmap(Theme::symbol("lightbulb.fill", Theme::color(Theme::ThemeColor::yellow, appearance), 18,
+                                devicePixelRatioF()));
+  row->addWidget(bulb, 0, Qt::AlignTop);
+  auto* words = new QVBoxLayout();
+  words->setSpacing(4);
+  auto* title = new QLabel(QStringLiteral("This is your macro in the editor"), this);
+  title->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
+  words->addWidget(title);
+  auto* detail = new QLabel(
+      QStringLiteral("<b>When</b> is what starts it. <b>Only if</b> adds conditions that must be true. <b>Do</b> is the "
+                     "list of steps. Click any card to change it, use the + buttons to add more, and press "
+                     "<b>Run</b> at the top right to try it."),
+      this);
+  detail->setTextFormat(Qt::RichText);
+  detail->setWordWrap(true);
+  detail->setFont(Theme::font(Theme::TextStyle::callout));
+  detail->setForegroundRole(QPalette::PlaceholderText);
+  words->addWidget(detail);
+  row->addLayout(words, 1);
+  auto* close = new QToolButton(this);
+  close->setObjectName(QStringLiteral("dismiss"));
+  close->setAutoRaise(true);
+  close->setToolTip(QStringLiteral("Dismiss"));
+  close->setAccessibleName(QStringLiteral("Dismiss"));
+  close->setIcon(QIcon(Theme::symbol("xmark", Theme::color(Theme::Semantic::secondaryText, appearance), 14,
+                                     devicePixelRatioF())));
+  connect(close, &QToolButton::clicked, this, [this] {
+    shown_.set(false);
+    refresh();
+  });
+  row->addWidget(close, 0, Qt::AlignTop);
+  refresh();
+}
+
+void EditorTip::refresh() { setVisible(shown_.get()); }
+
+void EditorTip::paintEvent(QPaintEvent*) {
+  const QColor yellow = Theme::color(Theme::ThemeColor::yellow, Theme::appearanceOf(*this));
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath shape;
+  shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::Metrics::cardRadius,
+                       Theme::Metrics::cardRadius);
+  painter.fillPath(shape, Theme::faded(yellow, 0.10));
+  painter.setPen(QPen(Theme::faded(yellow, 0.35), 1));
+  painter.drawPath(shape);
+}
+
+}  // namespace brindlet

@@ -1,0 +1,209 @@
+#include "gui/extras/feedback_view.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/app_info.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "text/text.h"
+
+namespace brindlet {
+
+namespace {
+
+QString qt(const std::string& words) { return QString::fromStdString(words); }
+
+QLabel* line(const QString& words, QWidget* parent) {
+  auto* label = new QLabel(words, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  return label;
+}
+
+QFont titleFont() {
+  QFont font = Theme::font(Theme::TextStyle::body, QFont::Bold);
+  font.setPixelSize(17);
+  return font;
+}
+
+}  // namespace
+
+FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setup_(std::move(setup)) {
+  setObjectName(QStringLiteral("feedback"));
+  setWindowTitle(QStringLiteral("Send Feedback"));
+  setFixedWidth(width);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(22, 22, 22, 22);
+  pages_ = new QStackedWidget(this);
+  outer->addWidget(pages_);
+
+  auto* form = new QWidget(pages_);
+  auto* column = new QVBoxLayout(form);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(14);
+  auto* title = line(QStringLiteral("Send Feedback"), form);
+  title->setFont(titleFont());
+  column->addWidget(title);
+  auto* subtitle = line(QStringLiteral("Ideas, problems and questions all help."), form);
+  subtitle->setForegroundRole(QPalette::PlaceholderText);
+  column->addWidget(subtitle);
+
+  auto* segments = new QHBoxLayout();
+  segments->setSpacing(0);
+  kinds_ = new QButtonGroup(this);
+  for (const auto kind : FeedbackDraft::allKinds()) {
+    auto* button = new QToolButton(form);
+    button->setText(qt(FeedbackDraft::label(kind)));
+    button->setObjectName(QStringLiteral("kind.") + qt(std::string(FeedbackDraft::rawValue(kind))));
+    button->setCheckable(true);
+    button->setChecked(kind == FeedbackDraft::Kind::idea);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    kinds_->addButton(button, static_cast<int>(kind));
+    segments->addWidget(button);
+  }
+  column->addLayout(segments);
+
+  message_ = new QPlainTextEdit(form);
+  message_->setObjectName(QStringLiteral("message"));
+  message_->setAccessibleName(QStringLiteral("Message"));
+  message_->setFixedHeight(130);
+  message_->setPlaceholderText(qt(FeedbackDraft::prompt(FeedbackDraft::Kind::idea)));
+  connect(kinds_, &QButtonGroup::idClicked, this, [this](int kind) {
+    message_->setPlaceholderText(qt(FeedbackDraft::prompt(static_cast<FeedbackDraft::Kind>(kind))));
+  });
+  column->addWidget(message_);
+
+  email_ = new QLineEdit(form);
+  email_->setObjectName(QStringLiteral("email"));
+  email_->setPlaceholderText(QStringLiteral("Your email, if you'd like a reply"));
+  email_->setAccessibleName(email_->placeholderText());
+  column->addWidget(email_);
+
+  auto* travels = line(qt("Sent with it: " + setup_.appDescription + " \u00B7 " + setup_.systemDescription +
+                          ". Nothing else."),
+                       form);
+  travels->setFont(Theme::font(Theme::TextStyle::callout));
+  travels->setForegroundRole(QPalette::PlaceholderText);
+  column->addWidget(travels);
+
+  if (!setup_.endpoint) {
+    std::string notice = "\u26A0 This copy of " + std::string(AppInfo::name) +
+                         " isn't connected to anywhere to send feedback yet.";
+    if (setup_.supportEmail) notice += " You can write to " + *setup_.supportEmail + " instead.";
+    auto* unconnected = line(qt(notice), form);
+    unconnected->setObjectName(QStringLiteral("notConnected"));
+    unconnected->setFont(Theme::font(Theme::TextStyle::callout));
+    column->addWidget(unconnected);
+  }
+  error_ = line({}, form);
+  error_->setObjectName(QStringLiteral("error"));
+  error_->setFont(Theme::font(Theme::TextStyle::callout));
+  QPalette red = error_->palette();
+  red.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*this)));
+  error_->setPalette(red);
+  error_->hide();
+  column->addWidget(error_);
+
+  auto* buttons = new QHBoxLayout();
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), form);
+  cancel->setAutoDefault(false);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  buttons->addWidget(cancel);
+  buttons->addStretch(1);
+  spinner_ = line(QStringLiteral("Sending\u2026"), form);
+  spinner_->setObjectName(QStringLiteral("sending"));
+  spinner_->hide();
+  buttons->addWidget(spinner_);
+  send_ = new QPushButton(QStringLiteral("Send"), form);
+  send_->setObjectName(QStringLiteral("send"));
+  send_->setAutoDefault(false);
+  send_->setToolTip(QStringLiteral("Send (Ctrl+Return)"));
+  send_->setEnabled(setup_.endpoint.has_value());
+  connect(send_, &QPushButton::clicked, this, &FeedbackView::send);
+  auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Return")), this);
+  connect(shortcut, &QShortcut::activated, this, [this] {
+    if (send_->isEnabled()) send();
+  });
+  buttons->addWidget(send_);
+  column->addLayout(buttons);
+  pages_->addWidget(form);
+
+  auto* thanksPage = new QWidget(pages_);
+  auto* thanksColumn = new QVBoxLayout(thanksPage);
+  thanksColumn->setContentsMargins(0, 20, 0, 20);
+  thanksColumn->setSpacing(12);
+  auto* thankYou = line(QStringLiteral("Thank you"), thanksPage);
+  thankYou->setFont(titleFont());
+  thankYou->setAlignment(Qt::AlignHCenter);
+  thanksColumn->addWidget(thankYou);
+  thanks_ = line({}, thanksPage);
+  thanks_->setObjectName(QStringLiteral("thanks"));
+  thanks_->setAlignment(Qt::AlignHCenter);
+  thanks_->setForegroundRole(QPalette::PlaceholderText);
+  thanksColumn->addWidget(thanks_);
+  auto* done = new QPushButton(QStringLiteral("Done"), thanksPage);
+  done->setObjectName(QStringLiteral("done"));
+  connect(done, &QPushButton::clicked, this, &QDialog::accept);
+  thanksColumn->addWidget(done, 0, Qt::AlignHCenter);
+  pages_->addWidget(thanksPage);
+}
+
+FeedbackDraft FeedbackView::draft() const {
+  return {.kind = static_cast<FeedbackDraft::Kind>(kinds_->checkedId()),
+          .message = message_->toPlainText().toStdString(),
+          .email = email_->text().toStdString()};
+}
+
+void FeedbackView::send() {
+  const FeedbackDraft written = draft();
+  if (const auto problem = written.problem()) return showError(*problem);
+  if (!setup_.endpoint) return;
+  error_->hide();
+  sendingChanged(true);
+  QPointer<FeedbackView> self(this);
+  setup_.send(written, *setup_.endpoint, [self, written](FeedbackResult result) {
+    if (!self) return;
+    self->sendingChanged(false);
+    switch (result) {
+      case FeedbackResult::sent:
+        return self->showThanks();
+      case FeedbackResult::rateLimited:
+        return self->showError("That's a few in a row. Try again in ten minutes.");
+      case FeedbackResult::failed:
+        return self->showError("Couldn't send it. Check you're online" +
+                               (self->setup_.supportEmail ? ", or email " + *self->setup_.supportEmail + "."
+                                                          : std::string(", and try again.")));
+    }
+  });
+}
+
+void FeedbackView::sendingChanged(bool sending) {
+  spinner_->setVisible(sending);
+  send_->setEnabled(!sending && setup_.endpoint.has_value());
+}
+
+void FeedbackView::showError(const std::string& sentence) {
+  error_->setText(qt(sentence));
+  error_->show();
+}
+
+void FeedbackView::showThanks() {
+  const std::string typed = email_->text().toStdString();
+  const std::string_view address = text::trimmedSpacesAndTabs(typed);
+  thanks_->setText(address.empty() ? QStringLiteral("It's been sent, and it will be read.")
+                                   : qt("It's been sent. If it needs a reply, it will come to " + std::string(address) +
+                                        "."));
+  pages_->setCurrentIndex(1);
+}
+
+}  // namespace brindlet

@@ -1,0 +1,199 @@
+#include "gui/extras/new_macro_sheet.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/extras/gallery.h"
+#include "gui/extras/template_card.h"
+#include "gui/kit/view_modifiers.h"
+#include "gui/theme/fonts.h"
+
+namespace brindlet {
+
+namespace {
+
+QLabel* secondaryLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setForegroundRole(QPalette::PlaceholderText);
+  return label;
+}
+
+QFont titleFont() {
+  QFont font = Theme::font(Theme::TextStyle::body, QFont::Bold);
+  font.setPixelSize(17);
+  return font;
+}
+
+QFont groupFont() {
+  QFont font = Theme::font(Theme::TextStyle::caption, QFont::Bold);
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+  return font;
+}
+
+QFrame* divider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  return line;
+}
+
+// A button that Return in the search field never presses.
+QPushButton* plainButton(const QString& text, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  return button;
+}
+
+}  // namespace
+
+NewMacroSheet::NewMacroSheet(const Registry& registry, Binding<std::string> audience,
+                             std::function<void(const MacroTemplate&)> create, QWidget* parent)
+    : QDialog(parent), registry_(registry), audience_(std::move(audience)), create_(std::move(create)) {
+  setObjectName(QStringLiteral("newMacro"));
+  setWindowTitle(QStringLiteral("New Macro"));
+  setFixedWidth(width);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  auto* header = new QVBoxLayout();
+  header->setContentsMargins(22, 22, 22, 12);
+  header->setSpacing(10);
+  auto* titles = new QVBoxLayout();
+  titles->setSpacing(3);
+  auto* title = new QLabel(QStringLiteral("New Macro"), this);
+  title->setFont(titleFont());
+  titles->addWidget(title);
+  titles->addWidget(
+      secondaryLabel(QStringLiteral("Pick an example to start from. Everything can be changed afterwards."), this));
+  header->addLayout(titles);
+
+  auto* segmentRow = new QHBoxLayout();
+  segmentRow->setSpacing(0);
+  segments_ = new QButtonGroup(this);
+  segments_->setExclusive(true);
+  const std::string stored = audience_.get();
+  const bool known = std::any_of(Gallery::segments().begin(), Gallery::segments().end(),
+                                 [&](const auto& segment) { return segment.raw == stored; });
+  int id = 0;
+  for (const auto& segment : Gallery::segments()) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("audience.") + QString::fromUtf8(segment.raw.data(), segment.raw.size()));
+    button->setText(QString::fromUtf8(segment.label.data(), segment.label.size()));
+    button->setCheckable(true);
+    button->setChecked(known ? segment.raw == stored : segment.raw == Gallery::everyone);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setToolTip(QStringLiteral("Show the examples most useful to you. Everyone shows them all."));
+    segments_->addButton(button, id++);
+    segmentRow->addWidget(button);
+  }
+  connect(segments_, &QButtonGroup::idClicked, this, [this](int chosen) {
+    audience_.set(std::string(Gallery::segments()[static_cast<std::size_t>(chosen)].raw));
+    refill();
+  });
+  header->addLayout(segmentRow);
+
+  search_ = new QLineEdit(this);
+  search_->setObjectName(QStringLiteral("search"));
+  search_->setPlaceholderText(QStringLiteral("Search examples"));
+  search_->setAccessibleName(QStringLiteral("Search examples"));
+  focusOnAppear(*search_);
+  connect(search_, &QLineEdit::textChanged, this, &NewMacroSheet::refill);
+  header->addWidget(search_);
+  column->addLayout(header);
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("examples"));
+  scroll->setFixedHeight(listHeight);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scroll->viewport()->setAutoFillBackground(false);
+  list_ = new QWidget(scroll);
+  listLayout_ = new QVBoxLayout(list_);
+  listLayout_->setContentsMargins(22, 0, 22, 16);
+  listLayout_->setSpacing(18);
+  scroll->setWidget(list_);
+  column->addWidget(scroll);
+  column->addWidget(divider(this));
+
+  auto* footer = new QHBoxLayout();
+  footer->setContentsMargins(22, 14, 22, 14);
+  auto* blank = plainButton(QStringLiteral("Start from Blank"), this);
+  blank->setObjectName(QStringLiteral("startFromBlank"));
+  connect(blank, &QPushButton::clicked, this, [this] { pick(MacroTemplate::blank()); });
+  footer->addWidget(blank);
+  footer->addStretch(1);
+  auto* cancel = plainButton(QStringLiteral("Cancel"), this);
+  cancel->setObjectName(QStringLiteral("cancel"));
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  footer->addWidget(cancel);
+  column->addLayout(footer);
+
+  refill();
+}
+
+void NewMacroSheet::setRegistry(const Registry& registry) {
+  registry_ = registry;
+  refill();
+}
+
+void NewMacroSheet::refill() {
+  while (QLayoutItem* item = listLayout_->takeAt(0)) {
+    if (QWidget* old = item->widget()) old->deleteLater();
+    delete item;
+  }
+  const std::string audience = audience_.get();
+  const std::string query = search_->text().toStdString();
+  const auto listed = Gallery::templates(registry_, audience, query);
+  if (listed.empty()) {
+    auto* empty = secondaryLabel(QString::fromStdString(Gallery::emptyMessage(audience, query)), list_);
+    empty->setObjectName(QStringLiteral("emptyMessage"));
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setWordWrap(true);
+    empty->setContentsMargins(0, 30, 0, 30);
+    listLayout_->addWidget(empty);
+  }
+  for (const auto& section : Gallery::sections(listed)) {
+    auto* block = new QWidget(list_);
+    block->setObjectName(QString::fromStdString("group." + section.group));
+    auto* blockLayout = new QVBoxLayout(block);
+    blockLayout->setContentsMargins(0, 0, 0, 0);
+    blockLayout->setSpacing(8);
+    auto* heading = secondaryLabel(QString::fromStdString(section.group).toUpper(), block);
+    heading->setFont(groupFont());
+    blockLayout->addWidget(heading);
+    auto* grid = new QGridLayout();
+    grid->setSpacing(10);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    int place = 0;
+    for (const MacroTemplate& example : section.templates) {
+      auto* card = new TemplateCard(example, block);
+      connect(card, &QAbstractButton::clicked, this, [this, example] { pick(example); });
+      grid->addWidget(card, place / 2, place % 2);
+      ++place;
+    }
+    blockLayout->addLayout(grid);
+    listLayout_->addWidget(block);
+  }
+  listLayout_->addStretch(1);
+}
+
+void NewMacroSheet::pick(const MacroTemplate& example) {
+  create_(example);
+  accept();
+}
+
+}  // namespace brindlet

@@ -1,0 +1,68 @@
+#pragma once
+// The first-run guide: four pages (welcome, what the first macro does, when it happens, the
+// finished macro with its name and "Try It Now") over the guide's state, with "Skip the Guide"
+// or "Back" on the left of the footer, the page dots in the middle and the default button on
+// the right. It can't be dismissed otherwise; it closes when the application object's
+// showOnboarding turns false.
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+#include "core/binding.h"
+#include "core/extras/onboarding_guide.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace brindlet {
+
+class ChoiceRow;
+
+// The fields the guide borrows from the parameter fields, handed in by whoever opens it; each
+// left empty shows a plain text field (the shortcut: nothing to record with).
+struct OnboardingFields {
+  std::function<QWidget*(Binding<Value> shortcut, QWidget* parent)> hotkey{};
+  std::function<QWidget*(Binding<std::string> time, QWidget* parent)> time{};
+  std::function<QWidget*(Binding<std::string> app, QWidget* parent)> app{};
+  // An app's display name from its id; the id itself when left empty.
+  std::function<std::string(const std::string& id)> appName{};
+};
+
+class OnboardingView final : public QDialog {
+ public:
+  OnboardingView(OnboardingGuide& guide, OnboardingFields fields, QWidget* parent = nullptr);
+
+  static constexpr int width = 600;
+  static constexpr int height = 520;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QWidget* welcomePage();
+  QWidget* actionPage();
+  QWidget* startPage();
+  QWidget* finishedPage();
+  QWidget* textField(const QString& placeholder, std::function<std::string(const OnboardingDraft&)> read,
+                     std::function<void(OnboardingDraft&, const std::string&)> write);
+  QWidget* field(const std::function<QWidget*(Binding<std::string>, QWidget*)>& make, const QString& placeholder,
+                 std::string OnboardingDraft::*member);
+  void refresh();
+
+  OnboardingGuide& guide_;
+  OnboardingFields fields_;
+  QStackedWidget* pages_ = nullptr;
+  QPushButton* left_ = nullptr;
+  QPushButton* right_ = nullptr;
+  QList<QLabel*> dots_;
+  std::vector<std::pair<ChoiceRow*, OnboardingDraft::Action>> actionRows_;
+  std::vector<std::pair<ChoiceRow*, OnboardingDraft::Start>> startRows_;
+  QLineEdit* name_ = nullptr;
+  QLabel* sentence_ = nullptr;
+  QLabel* result_ = nullptr;
+};
+
+}  // namespace brindlet

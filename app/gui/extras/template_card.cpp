@@ -1,0 +1,93 @@
+#include "gui/extras/template_card.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "gui/kit/icon_badge.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
+
+namespace brindlet {
+
+namespace {
+
+constexpr int padding = 11;
+constexpr int badgeSize = 34;
+constexpr int leastHeight = 60;
+
+QLabel* passiveLabel(const std::string& text, QFont font, QWidget* parent) {
+  auto* label = new QLabel(QString::fromStdString(text), parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(font);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+}  // namespace
+
+TemplateCard::TemplateCard(const MacroTemplate& example, QWidget* parent) : QAbstractButton(parent) {
+  setObjectName(QString::fromStdString("template." + example.id));
+  setAccessibleName(QString::fromStdString(example.title));
+  setAccessibleDescription(QString::fromStdString(example.detail));
+  setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(padding, padding, padding, padding);
+  row->setSpacing(12);
+  auto* badge = new IconBadge(example.icon, Theme::colorNamed(example.tint).value_or(Theme::ThemeColor::gray),
+                              badgeSize, this);
+  badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+  row->addWidget(badge, 0, Qt::AlignVCenter);
+  auto* words = new QVBoxLayout();
+  words->setSpacing(1);
+  words->addWidget(passiveLabel(example.title, Theme::font(Theme::TextStyle::body, QFont::Medium), this));
+  auto* detail = passiveLabel(example.detail, Theme::font(Theme::TextStyle::callout), this);
+  detail->setForegroundRole(QPalette::PlaceholderText);
+  words->addWidget(detail);
+  row->addLayout(words, 1);
+}
+
+QSize TemplateCard::sizeHint() const {
+  const QSize wanted = layout()->sizeHint();
+  return {wanted.width(), std::max(wanted.height(), leastHeight)};
+}
+
+QSize TemplateCard::minimumSizeHint() const {
+  const QSize least = layout()->minimumSize();
+  return {least.width(), std::max(least.height(), leastHeight)};
+}
+
+void TemplateCard::paintEvent(QPaintEvent*) {
+  const auto appearance = Theme::appearanceOf(*this);
+  const QColor brand = Theme::color(Theme::ThemeColor::brand, appearance);
+  const QColor fill = hovering_ ? Theme::faded(brand, 0.12) : Theme::color(Theme::Semantic::controlBackground, appearance);
+  const QColor border = hovering_ ? Theme::faded(brand, 0.6) : Theme::color(Theme::Semantic::separator, appearance);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath shape;
+  // The border is drawn inside the card's shape.
+  shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::Metrics::cardRadius,
+                       Theme::Metrics::cardRadius);
+  painter.fillPath(shape, fill);
+  painter.setPen(QPen(border, 1));
+  painter.drawPath(shape);
+}
+
+void TemplateCard::enterEvent(QEnterEvent* event) {
+  hovering_ = true;
+  update();
+  QAbstractButton::enterEvent(event);
+}
+
+void TemplateCard::leaveEvent(QEvent* event) {
+  hovering_ = false;
+  update();
+  QAbstractButton::leaveEvent(event);
+}
+
+}  // namespace brindlet

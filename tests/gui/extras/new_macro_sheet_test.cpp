@@ -1,0 +1,93 @@
+// The New Macro sheet on screen: the audience segment is stored, typing filters the cards and
+// headings, a card or Start from Blank creates one macro and closes the sheet, and Return and
+// Escape create nothing.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "gui/extras/new_macro_sheet.h"
+#include "gui/gui_application.h"
+
+namespace brindlet {
+namespace {
+
+struct Sheet {
+  std::string audience = "everyone";
+  std::vector<std::string> created;
+  NewMacroSheet sheet{Registry(),
+                      Binding<std::string>([this] { return audience; }, [this](const std::string& raw) { audience = raw; }),
+                      [this](const MacroTemplate& example) { created.push_back(example.id); }};
+
+  QLineEdit* search() { return sheet.findChild<QLineEdit*>(QStringLiteral("search")); }
+  std::vector<std::string> cards() {
+    std::vector<std::string> shown;
+    for (auto* card : sheet.findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^template\\.")))) {
+      shown.push_back(card->objectName().mid(9).toStdString());
+    }
+    return shown;
+  }
+};
+
+TEST(NewMacroSheet, StoresTheAudienceAndFiltersAsThePersonTypes) {
+  testing::ensureGuiApplication();
+  Sheet s;
+  s.sheet.show();
+  EXPECT_EQ(s.cards().size(), 29U);
+  QTest::mouseClick(s.sheet.findChild<QAbstractButton*>(QStringLiteral("audience.sellers")), Qt::LeftButton);
+  EXPECT_EQ(s.audience, "sellers");
+  QTest::keyClicks(s.search(), QStringLiteral("sale"));
+  QTRY_COMPARE(s.cards(), (std::vector<std::string>{"salesLog", "postSale"}));
+  EXPECT_NE(s.sheet.findChild<QWidget*>(QStringLiteral("group.Money")), nullptr);
+  EXPECT_EQ(s.sheet.findChild<QWidget*>(QStringLiteral("group.Files")), nullptr);
+  s.search()->setText(QStringLiteral("zzz"));
+  QTRY_VERIFY(s.cards().empty());
+  auto* empty = s.sheet.findChild<QLabel*>(QStringLiteral("emptyMessage"));
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->text(), QStringLiteral("No examples match \u201Czzz\u201D for freelancers and sellers. Try Everyone."));
+  QTest::keyClick(s.search(), Qt::Key_Return);
+  EXPECT_TRUE(s.sheet.isVisible());
+  EXPECT_TRUE(s.created.empty());
+}
+
+TEST(NewMacroSheet, AStoredAudienceIsShownAndAnUnknownOneShowsEveryone) {
+  testing::ensureGuiApplication();
+  for (const auto& [stored, checked] : std::vector<std::pair<std::string, QString>>{
+           {"creators", "audience.creators"}, {"nobody", "audience.everyone"}}) {
+    NewMacroSheet sheet(Registry(), Binding<std::string>([&] { return stored; }, [](const std::string&) {}),
+                        [](const MacroTemplate&) {});
+    EXPECT_TRUE(sheet.findChild<QAbstractButton*>(checked)->isChecked()) << stored;
+  }
+}
+
+TEST(NewMacroSheet, ACardOrBlankCreatesOneMacroAndClosesWhileEscapeCreatesNothing) {
+  testing::ensureGuiApplication();
+  {
+    Sheet s;
+    s.sheet.show();
+    QTest::mouseClick(s.sheet.findChild<QAbstractButton*>(QStringLiteral("template.stretch")), Qt::LeftButton);
+    EXPECT_EQ(s.created, std::vector<std::string>{"stretch"});
+    EXPECT_FALSE(s.sheet.isVisible());
+    EXPECT_EQ(s.sheet.result(), QDialog::Accepted);
+  }
+  {
+    Sheet s;
+    s.sheet.show();
+    QTest::mouseClick(s.sheet.findChild<QAbstractButton*>(QStringLiteral("startFromBlank")), Qt::LeftButton);
+    EXPECT_EQ(s.created, std::vector<std::string>{"blank"});
+    EXPECT_FALSE(s.sheet.isVisible());
+  }
+  {
+    Sheet s;
+    s.sheet.show();
+    QTest::keyClick(s.search(), Qt::Key_Escape);
+    EXPECT_FALSE(s.sheet.isVisible());
+    EXPECT_TRUE(s.created.empty());
+  }
+}
+
+}  // namespace
+}  // namespace brindlet
