@@ -159,11 +159,13 @@ HostedViews BrindletApp::hostedViews() {
           .onboarding = [this](AppModel&, QWidget* window) { return makeGuide(window); },
           .importReview = [](AppModel& app, const PendingImport&,
                              QWidget* window) -> QDialog* { return ReviewSheet::openFor(app, window); },
+          .feedback = [this](AppModel&, QWidget* window) { return makeFeedback(window); },
           .openSettings =
               [this](const std::string& tab) {
                 defaults_->set("settingsTab", Value(tab));
                 showSettings();
               }};
+}
 
 QDialog* BrindletApp::makeGallery(QWidget* window) {
   const std::shared_ptr<UserDefaults> defaults = defaults_;
@@ -191,7 +193,7 @@ QDialog* BrindletApp::makeGuide(QWidget* window) {
 }
 
 QDialog* BrindletApp::makeFeedback(QWidget* window) {
-  return new FeedbackView = new FeedbackView({.endpoint = Feedback::endpoint(*defaults_, feedbackURL),
+  return new FeedbackView({.endpoint = Feedback::endpoint(*defaults_, feedbackURL),
                                   .supportEmail = Feedback::supportEmail(supportEmail),
                                   .appDescription = Feedback::appDescription(""),
                                   .systemDescription = Feedback::systemDescription(),
