@@ -299,5 +299,25 @@ TEST_F(Imports, AnAcceptedProposalIsAnsweredOnlyOnceItsMacroIsStored) {
   EXPECT_TRUE(fs::is_regular_file(file));
 }
 
+TEST_F(Imports, AnAnswerForAnOfferDecidedAlreadyChangesNothing) {
+  // A review sheet closing after its answer declines its own offer once more: the answer given
+  // stands, and the next offer under review stays.
+  AppModel& app = startWith({});
+  const fs::path offered = proposal(named("Tidy"));
+  app.offerImport(offered);
+  app.offerImport(sharedFile(named("Next"), "next.brindlet"));
+  const PendingImport first = *app.pendingImport();
+  app.decide(first, true);
+  ASSERT_TRUE(until([&] { return outcomeOf(offered).has_value(); }));
+  ASSERT_TRUE(until([&] { return app.pendingImport().has_value(); }, std::chrono::seconds(2)));
+
+  const auto before = app.macros();
+  app.decide(first, false);
+  EXPECT_EQ(outcomeOf(offered), Proposals::Outcome::accepted);
+  ASSERT_TRUE(app.pendingImport());
+  EXPECT_EQ(app.pendingImport()->macro.name, "Next");
+  EXPECT_EQ(app.macros(), before);
+}
+
 }  // namespace
 }  // namespace brindlet
