@@ -79,7 +79,10 @@ app = start_app()
 errors = ""
 try:
     binds = lambda: mock.GetMethodCalls("BindShortcuts", dbus_interface=MOCK)
-    check("the shortcuts are bound through the portal", eventually(lambda: len(binds()) > 0))
+    # The macros' shortcuts and the Quick Run shortcut may be registered apart, each change
+    # binding every shortcut anew in a session of its own: the last binding holds both.
+    check("the shortcuts are bound through the portal",
+          eventually(lambda: len(binds()) > 0 and len(binds()[-1][1][1]) >= 2))
     if binds():
         session, shortcuts = binds()[-1][1][0], binds()[-1][1][1]
         # The Quick Run shortcut is bound beside the macro's.

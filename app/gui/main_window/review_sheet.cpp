@@ -1,5 +1,6 @@
 #include "gui/main_window/review_sheet.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -152,6 +153,11 @@ ReviewSheet* ReviewSheet::openFor(AppModel& app, QWidget* window) {
 }
 
 void ReviewSheet::reject() { decide_(false); }
+
+void ReviewSheet::closeEvent(QCloseEvent* event) {
+  if (event->spontaneous()) return QDialog::closeEvent(event);
+  QWidget::closeEvent(event);
+}
 
 void ReviewSheet::ticked(const Uuid& step, bool isTicked) {
   if (isTicked) {

@@ -30,6 +30,12 @@ class ReviewSheet final : public QDialog {
   // Escape is the declining button.
   void reject() override;
 
+ protected:
+  // The person closing the sheet declines, as Escape does; a close the program asks for (the
+  // application quitting, the window's owner taking the sheet down) leaves the offer undecided,
+  // to be reviewed again.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void ticked(const Uuid& step, bool isTicked);
   void refreshTicks();

@@ -72,6 +72,11 @@ TEST_F(ReviewSheetTest, EachCodeStepHasItsOwnTickAndAcceptingWaitsForAll) {
   QTest::keyClick(sheet.get(), Qt::Key_Escape);
   EXPECT_EQ(answers, (std::vector<bool>{true, false}));
   EXPECT_TRUE(sheet->isVisible()) << "the decision, not the sheet, closes it";
+
+  // Quitting closes every window: that is no answer.
+  sheet->close();
+  EXPECT_FALSE(sheet->isVisible());
+  EXPECT_EQ(answers, (std::vector<bool>{true, false}));
 }
 
 TEST_F(ReviewSheetTest, ANewMacroWithoutRisksIsAddedWithReturn) {
