@@ -82,11 +82,12 @@ struct RunningProcess : std::enable_shared_from_this<RunningProcess> {
 
   // The status of the ended program without reaping it: until it is reaped its process
   // group id cannot be taken by another process, so the group can still be signalled safely.
-  std::optional<int> endedStatus() const {
+  // `waitForIt`: wait until it can be read (for a program known to have ended).
+  std::optional<int> endedStatus(bool waitForIt = false) const {
     siginfo_t info{};
     int result;
     do {
-      result = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+      result = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT | (waitForIt ? 0 : WNOHANG));
     } while (result != 0 && errno == EINTR);
     // Someone else reaped it (ECHILD): it ended, with a status nobody can tell any more.
     if (result != 0) return -1;
@@ -176,7 +177,9 @@ asio::awaitable<void> feed(std::shared_ptr<RunningProcess> run, std::string text
 asio::awaitable<int> exitStatus(std::shared_ptr<RunningProcess> run) {
   auto [error] = co_await run->exit.async_wait(asio::posix::stream_descriptor::wait_read, asTuple);
   if (error) throw std::system_error(error);
-  co_return run->endedStatus().value_or(-1);
+  // The descriptor may turn readable a moment before the ended program can be waited for:
+  // asking without waiting then would read a successful program as a failed one.
+  co_return run->endedStatus(true).value_or(-1);
 }
 
 // The length of the text without the line breaks at its end.
