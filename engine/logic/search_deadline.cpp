@@ -85,7 +85,10 @@ int32_t U_CALLCONV extract(UText* text, int64_t start, int64_t limit, UChar* des
   start = std::clamp<std::int64_t>(start, 0, source.length);
   limit = std::clamp<std::int64_t>(limit, start, source.length);
   const auto length = static_cast<int32_t>(limit - start);
-  std::memcpy(destination, source.units + start, std::min(length, capacity) * sizeof(char16_t));
+  // Asked for the length alone, ICU hands no buffer (null, capacity 0).
+  if (const int32_t copied = std::min(length, capacity); copied > 0) {
+    std::memcpy(destination, source.units + start, static_cast<std::size_t>(copied) * sizeof(char16_t));
+  }
   if (length < capacity) {
     destination[length] = 0;
   } else {
