@@ -1,0 +1,12 @@
+# shellcheck shell=bash
+# A part of the walk-through, sourced by scripts/check-ui in its name's order.
+# --- The New Macro gallery: searched, an example picked, its macro saved. ---------------------
+click "Open Editor…"
+editor=$(xdotool search --onlyvisible --name '^Brindlet$' | head -1)
+xdotool windowactivate --sync "$editor" 2>/dev/null || xdotool windowfocus --sync "$editor"
+xdotool key --window "$editor" ctrl+n
+check "New Macro opens the gallery" walk window "New Macro"
+xdotool type --delay 30 "downloads"
+check "searching and picking an example closes the gallery" \
+  walk press "Sort Downloads"
+check "the example's macro is saved with the others" eventually saved "Sort Downloads"
