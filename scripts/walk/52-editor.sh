@@ -78,7 +78,7 @@ dry_run() {
   walk click "More ways to run" && xdotool key --delay 80 Down Return &&
     walk text "Would: Run Shell Script (Script: echo walked; Timeout (s): 60)" && says "$reordered"
 }
-check "a dry run carries out the calculation and only describes the shell step" dry_run
+check "a dry run only describes what the shell step would do" dry_run
 stepped() {
   walk click "More ways to run" && xdotool key --delay 80 Down Down Return &&
     walk text "Paused before Calculate. It hasn't happened yet." && walk press Brindlet "Next Step" &&
