@@ -8,7 +8,14 @@ when it was done, 1 when not.
   ui_walk.py menu ROW ITEM       opens ROW's menu (a right click) and chooses ITEM (see ROW_MENU_KEYS)
   ui_walk.py fill FIELD TEXT     puts TEXT into the text field named FIELD
   ui_walk.py press BUTTON        presses the button named BUTTON, which then goes (its page or dialog)
-  ui_walk.py press TITLE CONTROL presses (or ticks) the control named CONTROL in the window TITLE"""
+  ui_walk.py press TITLE CONTROL presses (or ticks) the control named CONTROL in the window TITLE
+  ui_walk.py click NAME          clicks the showing control named NAME with the pointer (a menu button)
+  ui_walk.py type FIELD TEXT     focuses the text field named FIELD and types TEXT over what it holds
+  ui_walk.py text TEXT           a label reading TEXT shows
+  ui_walk.py gone NAME           nothing named NAME shows
+  ui_walk.py press-beside SIBLING BUTTON
+                                 presses the button named BUTTON in the row of the control named SIBLING
+  ui_walk.py drag FROM TO        drags the card named FROM by its handle over the card named TO and drops it"""
 import subprocess
 import sys
 import time
@@ -33,10 +40,10 @@ def application(name="brindlet"):
 
 
 def find(node, role, name, depth=0, showing=False):
-    if node is None or depth > 16:
+    if node is None or depth > 24:
         return None
     try:
-        if node.get_role() == role and node.get_name() == name:
+        if (role is None or node.get_role() == role) and node.get_name() == name:
             if not showing or node.get_state_set().contains(Atspi.StateType.SHOWING):
                 return node
         children = [node.get_child_at_index(index) for index in range(node.get_child_count())]
@@ -112,6 +119,59 @@ ROW_MENU_KEYS = {
 }
 
 
+def named(name, role=None):
+    """The showing control named NAME (of any role unless ROLE is given)."""
+    return find(application(), role, name, showing=True)
+
+
+def settled(node):
+    """NODE's place on screen once it has stopped moving (a card eases open)."""
+    def place():
+        box = node.get_extents(Atspi.CoordType.SCREEN)
+        return box.x, box.y, box.width, box.height
+    last = place()
+    for _ in range(25):
+        time.sleep(0.2)
+        now = place()
+        if now == last:
+            break
+        last = now
+    return last
+
+
+def centre(node):
+    x, y, width, height = settled(node)
+    return x + width // 2, y + height // 2
+
+
+def pointer(*arguments):
+    subprocess.run(["xdotool", *[str(argument) for argument in arguments]], check=True)
+
+
+def click(node):
+    pointer("mousemove", *centre(node), "click", "1")
+
+
+# A card is dragged by the handle at the leading edge of its header (a button named as the card).
+HANDLE_INSET = 6
+
+
+def drag(source, target):
+    left, top, _, height = settled(source)
+    x, y = left + HANDLE_INSET, top + height // 2
+    to_x, to_y = centre(target)
+    pointer("mousemove", x, y, "mousedown", "1")
+    # Past the distance that starts a drag, then in small steps to the other card, where it rests
+    # a moment before the drop.
+    for index in range(1, 21):
+        time.sleep(0.05)
+        pointer("mousemove", x + (to_x - x) * index // 20, y + 12 + (to_y - y - 12) * index // 20)
+    time.sleep(0.5)
+    pointer("mousemove", to_x, to_y + 1)
+    time.sleep(0.5)
+    pointer("mouseup", "1")
+
+
 def main():
     command, arguments = (sys.argv[1], sys.argv[2:]) if len(sys.argv) > 1 else ("", [])
     if command == "window" and len(arguments) == 1:
@@ -144,6 +204,34 @@ def main():
         right_click(target)
         time.sleep(0.5)
         subprocess.run(["xdotool", "key", "--delay", "80", *ROW_MENU_KEYS[arguments[1]]], check=True)
+        return 0
+    if command == "click" and len(arguments) == 1:
+        control = wait_for(lambda: named(arguments[0]))
+        if control is None:
+            return 1
+        click(control)
+        return 0
+    if command == "type" and len(arguments) == 2:
+        field = wait_for(lambda: named(arguments[0], Atspi.Role.TEXT))
+        if field is None or not field.grab_focus():
+            return 1
+        pointer("key", "ctrl+a")
+        pointer("type", "--delay", "30", arguments[1])
+        return 0
+    if command == "text" and len(arguments) == 1:
+        return 0 if wait_for(lambda: named(arguments[0], Atspi.Role.LABEL)) else 1
+    if command == "gone" and len(arguments) == 1:
+        return 0 if wait_for(lambda: named(arguments[0]) is None) else 1
+    if command == "press-beside" and len(arguments) == 2:
+        sibling = wait_for(lambda: named(arguments[0]))
+        button = sibling and find(sibling.get_parent(), Atspi.Role.PUSH_BUTTON, arguments[1], showing=True)
+        return 0 if button is not None and act(button, "Press") else 1
+    if command == "drag" and len(arguments) == 2:
+        source = wait_for(lambda: named(arguments[0], Atspi.Role.PUSH_BUTTON))
+        target = source and wait_for(lambda: named(arguments[1], Atspi.Role.PUSH_BUTTON))
+        if target is None:
+            return 1
+        drag(source, target)
         return 0
     print(__doc__, file=sys.stderr)
     return 64
