@@ -85,8 +85,11 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   name_->setFont(title);
   name_->setTextMargins(6, 2, 6, 2);
   name_->installEventFilter(this);
-  connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    context_.edit([&](Macro& m) { m.name = text.toStdString(); });
+  // Any change of the text counts, typed or set by assistive technology; showing the stored name
+  // again changes nothing.
+  connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    const std::string name = text.toStdString();
+    if (name != context_.current().name) context_.edit([&](Macro& m) { m.name = name; });
     fitName();
   });
   connect(name_, &QLineEdit::returnPressed, this, [this] { name_->clearFocus(); });

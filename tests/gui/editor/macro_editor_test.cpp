@@ -4,6 +4,7 @@
 // values sheet.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -111,6 +112,17 @@ TEST_F(EditorView, CardsAndTheFocusedNameFieldSurviveEdits) {
   EXPECT_EQ(macro().name, "Tidy up");
   EXPECT_TRUE(name->hasFocus());
   EXPECT_EQ(view->header()->nameField(), name);
+  // A screen reader sets the text rather than typing it: that is an edit too.
+  QAccessibleInterface* field = QAccessible::queryAccessibleInterface(name);
+  ASSERT_NE(field, nullptr);
+  field->setText(QAccessible::Value, QStringLiteral("Tidy desk"));
+  EXPECT_EQ(macro().name, "Tidy desk");
+  // The stored name shown again in the field is no edit of its own.
+  const int edits = undo.count();
+  model->update(id, [](Macro& m) { m.name = "Renamed elsewhere"; });
+  QTest::qWait(0);
+  EXPECT_EQ(name->text(), QStringLiteral("Renamed elsewhere"));
+  EXPECT_EQ(undo.count(), edits);
   // Reordering moves the same card; deleting removes only its own.
   model->update(id, [](Macro& m) { std::swap(m.actions[0], m.actions[1]); });
   EXPECT_EQ(view->steps()->card(made.actions[0].id), first);
