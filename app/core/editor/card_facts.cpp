@@ -27,6 +27,38 @@ Summary::AppName appNames(const CardContext& context) {
   return [](std::string_view id) { return std::string(id); };
 }
 
+// What the catalogue says of an item: its name, category, settings and apps; empty for a type it
+// doesn't know.
+struct Described {
+  std::string_view name;
+  std::string_view category;
+  const std::vector<ParamSpec>& specs;
+  const std::vector<std::string>& apps;
+};
+
+const std::vector<ParamSpec> noSpecs;
+const std::vector<std::string> noApps;
+
+// The subtitle (the owning app before the summary) and the picture of an item.
+void describe(CardFacts& card, std::string_view type, const Value::Dict& params, const Described& item,
+              const std::vector<VariableOption>& variables, const std::vector<PaymentAccount>& accounts,
+              const CardContext& context) {
+  const std::string summary = Summary::text(params, item.specs, context.macros, variables, appNames(context));
+  if (context.apps == nullptr) {
+    card.subtitle = summary;
+    return;
+  }
+  AppCatalog& apps = *context.apps;
+  card.subtitle = ItemPicture::subtitle(summary, ItemPicture::owner(type, item.name, item.category, item.apps, apps));
+  card.picture = ItemPicture::source(type, params, item.specs, item.apps, accounts, apps);
+}
+
+const std::vector<PaymentAccount> noAccounts;
+
+const std::vector<PaymentAccount>& accountsOf(const CardContext& context) {
+  return context.accounts != nullptr ? *context.accounts : noAccounts;
+}
+
 }  // namespace
 
 CardFacts trigger(const Macro& macro, const TriggerConfig& trigger, const CardContext& context) {
@@ -36,8 +68,10 @@ CardFacts trigger(const Macro& macro, const TriggerConfig& trigger, const CardCo
   card.icon = def != nullptr ? def->descriptor.icon : "questionmark";
   card.title = def != nullptr ? def->descriptor.name : "Unknown trigger (" + trigger.type + ")";
   if (def != nullptr) card.help = def->descriptor.summary;
-  card.subtitle = Summary::plain(Summary::text(trigger.params, def != nullptr ? def->descriptor.params : std::vector<ParamSpec>{},
-                                context.macros, {}, appNames(context)));
+  const Described item = def != nullptr ? Described{def->descriptor.name, def->descriptor.category,
+                                                    def->descriptor.params, def->descriptor.apps}
+                                         : Described{{}, {}, noSpecs, noApps};
+  describe(card, trigger.type, trigger.params, item, {}, accountsOf(context), context);
   card.issues = issuesOf(context, trigger.id);
   if (context.hotkeyConflicts.contains(trigger.id)) card.issues.emplace_back(hotkeyConflict);
   return card;
@@ -53,8 +87,10 @@ CardFacts condition(const Macro& macro, const ConditionConfig& condition, const 
   const auto variables = refersToValues(condition.params)
                              ? Scope::variables(macro, std::nullopt, context.registry, context.globalNames)
                              : std::vector<VariableOption>{};
-  card.subtitle = Summary::plain(Summary::text(condition.params, def != nullptr ? def->descriptor.params : std::vector<ParamSpec>{},
-                                context.macros, variables, appNames(context)));
+  // Conditions have no category, and no payment account decides their picture.
+  const Described item = def != nullptr ? Described{def->descriptor.name, {}, def->descriptor.params, def->descriptor.apps}
+                                         : Described{{}, {}, noSpecs, noApps};
+  describe(card, condition.type, condition.params, item, variables, noAccounts, context);
   card.issues = issuesOf(context, condition.id);
   return card;
 }
@@ -76,8 +112,9 @@ CardFacts step(const Macro& macro, const Step& step, const CardContext& context)
   const auto variables = refersToValues(step.params)
                              ? Scope::variables(macro, step.id, context.registry, context.globalNames)
                              : std::vector<VariableOption>{};
-  card.subtitle = Summary::plain(Summary::text(step.params, desc != nullptr ? desc->params : std::vector<ParamSpec>{},
-                                context.macros, variables, appNames(context)));
+  const Described item = desc != nullptr ? Described{desc->name, desc->category, desc->params, desc->apps}
+                                          : Described{{}, {}, noSpecs, noApps};
+  describe(card, step.type, step.params, item, variables, accountsOf(context), context);
   card.dimmed = !step.isEnabled;
   const bool paused = context.environment.pausedStep == step.id;
   if (step.isEnabled) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/registry.h"
+#include "core/fields/item_picture.h"
 #include "core/fields/summary.h"
 #include "core/theme/editor_environment.h"
 #include "core/theme/theme_rules.h"
@@ -23,7 +24,7 @@ struct CardFacts {
   std::optional<std::string> kind{};
   std::optional<std::string> badge{};
   std::optional<std::string> help{};
-  std::string subtitle{};
+  std::string subtitle{};  // the owning app, then the summary with its references marked
   bool dimmed = false;
   std::vector<std::string> issues{};
   std::optional<std::string> note{};
@@ -32,6 +33,7 @@ struct CardFacts {
   std::optional<std::string> runError{};
   std::optional<std::string> runNote{};
   std::optional<std::string> dragID{};
+  ItemPicture::Source picture{};
   bool operator==(const CardFacts&) const = default;
 };
 
@@ -43,6 +45,10 @@ struct CardContext {
   const EditorEnvironment& environment;
   const std::set<Uuid>& hotkeyConflicts;
   Summary::AppName appName{};
+  // The installed apps and the connected payment accounts, for the pictures and the owning apps;
+  // without them a card shows its symbol and no app.
+  AppCatalog* apps = nullptr;
+  const std::vector<PaymentAccount>* accounts = nullptr;
 };
 
 namespace CardRules {

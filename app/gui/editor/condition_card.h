@@ -1,34 +1,24 @@
 #pragma once
 // One condition of the macro: its card (NOT while inverted), its menu (invert, Delete), and when
 // open its settings form and the switch that inverts it.
-#include <QWidget>
-
-#include "base/uuid.h"
-#include "gui/editor/editor_seams.h"
+#include "gui/editor/item_card.h"
 
 class QCheckBox;
-class QMenu;
 
 namespace brindlet {
 
-class CardShell;
-class EditorContext;
-
-class ConditionCard final : public QWidget {
+class ConditionCard final : public ItemCard {
  public:
   ConditionCard(EditorContext& context, const Uuid& id, QWidget* parent = nullptr);
-  void refresh();
 
  private:
-  void fillMenu(QMenu& menu);
-  void makeContent();
-  ParamFormRequest formRequest(const std::vector<ParamSpec>& specs) const;
+  std::optional<CardFacts> facts() const override;
+  std::optional<std::vector<ParamSpec>> formSpecs() const override;
+  std::vector<VariableOption> variables() const override;
+  void fillMenu(QMenu& menu) override;
+  void makeRows(QWidget& content, QVBoxLayout& column) override;
+  void refreshRows(bool hasForm) override;
 
-  EditorContext& context_;
-  Uuid id_;
-  CardShell* shell_;
-  QWidget* content_ = nullptr;
-  Hosted<ParamFormRequest> form_{};
   QCheckBox* invert_ = nullptr;
 };
 

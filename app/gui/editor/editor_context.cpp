@@ -20,7 +20,7 @@ void EditorContext::refresh() {
 CardContext EditorContext::cards() const {
   return CardContext{.registry = app.registry(), .macros = app.macros(), .globalNames = globalNames_,
                      .environment = environment_, .hotkeyConflicts = app.hotkeyConflicts(),
-                     .appName = seams.appName};
+                     .appName = seams.appName, .apps = seams.apps, .accounts = &app.paymentAccounts()};
 }
 
 void EditorContext::edit(const std::function<void(Macro&)>& change) const {
@@ -36,12 +36,21 @@ Hosted<ParamFormRequest> EditorContext::paramForm(const ParamFormRequest& reques
   return {placeholder, {}};
 }
 
-CardFace faceOf(const CardFacts& facts) {
+CardFace EditorContext::face(const CardFacts& facts) const {
+  QPixmap picture;
+  if (facts.picture.kind != ItemPicture::Source::Kind::none && seams.picture) {
+    const QImage image = seams.picture(facts.picture);
+    if (!image.isNull()) {
+      auto [kept, made] = pictures_.try_emplace(image.cacheKey());
+      if (made) kept->second = QPixmap::fromImage(image);
+      picture = kept->second;
+    }
+  }
   return CardFace{.icon = facts.icon, .tint = facts.tint, .title = facts.title, .kind = facts.kind,
                   .badge = facts.badge, .help = facts.help, .subtitle = facts.subtitle, .dimmed = facts.dimmed,
                   .issues = facts.issues, .note = facts.note, .isNext = facts.isNext,
                   .runStatus = facts.runStatus, .runError = facts.runError, .runNote = facts.runNote,
-                  .dragID = facts.dragID, .picture = {}};
+                  .dragID = facts.dragID, .picture = picture};
 }
 
 }  // namespace brindlet

@@ -2,7 +2,10 @@
 // What every part of one macro's editor shares: the application object, the macro's binding,
 // the hosted views, and what the editor worked out at its last refresh (the macro as it is now
 // and the values it hands down to the cards).
+#include <QPixmap>
+
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,8 @@ class EditorContext {
   const EditorEnvironment& environment() const { return environment_; }
   const std::vector<std::string>& globalNames() const { return globalNames_; }
   CardContext cards() const;
+  // A card's header as the kit's shell draws it, with the picture the rules chose.
+  CardFace face(const CardFacts& facts) const;
 
   // Takes the macro from the binding, changes it and writes it back whole.
   void edit(const std::function<void(Macro&)>& change) const;
@@ -39,9 +44,8 @@ class EditorContext {
   Macro current_;
   EditorEnvironment environment_;
   std::vector<std::string> globalNames_;
+  // Each picture converted once, by its image's key, so an unchanged face compares equal.
+  mutable std::map<qint64, QPixmap> pictures_;
 };
-
-// A card's header as the kit's shell draws it.
-CardFace faceOf(const CardFacts& facts);
 
 }  // namespace brindlet

@@ -3,6 +3,7 @@
 // of a trigger, condition or step, the permission banner, the first-run tip, and how a snooze's
 // end and an app are named. The host hands them in; any left empty shows nothing (a plain
 // empty placeholder), so the editor stands on its own in tests and pictures.
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -14,6 +15,7 @@
 #include "catalogue/choice.h"
 #include "catalogue/param_description.h"
 #include "core/binding.h"
+#include "core/fields/item_picture.h"
 #include "core/fields/summary.h"
 #include "logic/scope.h"
 #include "model/macro.h"
@@ -45,6 +47,10 @@ struct EditorSeams {
   std::function<std::string(Timestamp until, Timestamp now)> describeSnooze{};
   // An app's display name for its desktop-file id.
   Summary::AppName appName{};
+  // The installed apps, for the cards' pictures and the apps they name; none: only symbols.
+  AppCatalog* apps = nullptr;
+  // The picture the card rules chose (an app's artwork, a website's icon); null for none yet.
+  std::function<QImage(const ItemPicture::Source&)> picture{};
 };
 
 }  // namespace brindlet

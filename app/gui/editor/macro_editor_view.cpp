@@ -122,6 +122,7 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeam
   connect(&app, &AppModel::registryChanged, this, again);
   connect(&app, &AppModel::hotkeyConflictsChanged, this, again);
   connect(&app, &AppModel::globalsChanged, this, again);
+  connect(&app, &AppModel::paymentAccountsChanged, this, again);
   connect(&app.editor(), &EditorState::expandedChanged, this, again);
   connect(&app.editor(), &EditorState::openOtherwiseChanged, this, again);
   connect(&app.editor(), &EditorState::draggingStepChanged, this, again);
@@ -237,12 +238,12 @@ void MacroEditorView::refresh() {
   noTriggers_->setVisible(macro.triggers.empty());
   noTriggers_->setText(QString::fromStdString(EditorTexts::noTriggers(macro.showInMenuBar)));
   triggers_->reconcile(idsOf(macro.triggers), [this](const Uuid& id) { return new TriggerCard(*context_, id); });
-  for (const auto& [id, card] : triggers_->views()) static_cast<TriggerCard*>(card)->refresh();
+  for (const auto& [id, card] : triggers_->views()) static_cast<ItemCard*>(card)->refresh();
 
   addConditionBeside_->setVisible(macro.conditions.empty());
   onlyIf_->setVisible(!macro.conditions.empty());
   conditions_->reconcile(idsOf(macro.conditions), [this](const Uuid& id) { return new ConditionCard(*context_, id); });
-  for (const auto& [id, card] : conditions_->views()) static_cast<ConditionCard*>(card)->refresh();
+  for (const auto& [id, card] : conditions_->views()) static_cast<ItemCard*>(card)->refresh();
 
   noSteps_->setVisible(macro.actions.empty());
   steps_->refresh(macro.actions);

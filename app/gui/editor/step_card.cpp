@@ -67,7 +67,7 @@ StepCard::StepCard(EditorContext& context, const Uuid& id, QWidget* parent)
 void StepCard::refresh(const Step& step) {
   const Macro& macro = context_.current();
   const CardFacts facts = CardRules::step(macro, step, context_.cards());
-  shell_->setFace(faceOf(facts));
+  shell_->setFace(context_.face(facts));
   const ActionDefinition* action = context_.app.registry().action(step.type);
   const bool open = context_.app.editor().expanded().contains(id_);
   if (open && form_ == nullptr && unavailable_ == nullptr) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fields/summary.h"
 #include "core/kit/card_text.h"
 #include "core/theme/theme_rules.h"
 #include "model/run_record.h"
@@ -20,7 +21,7 @@ struct CardFace {
   std::optional<std::string> kind{};   // a secondary word after the title
   std::optional<std::string> badge{};  // a short tag on a tinted capsule
   std::optional<std::string> help{};   // shown by a help button while open
-  std::string subtitle{};              // the one-line summary of the settings
+  std::string subtitle{};              // the one-line summary of the settings, references marked
   bool dimmed = false;
   std::vector<std::string> issues{};
   std::optional<std::string> note{};  // a small grey tag after the title
@@ -32,7 +33,7 @@ struct CardFace {
   QPixmap picture{};                    // replaces the badge when not null
 
   CardText::Facts facts(bool expanded) const {
-    return {.title = title, .note = note, .subtitle = subtitle, .issues = issues, .runError = runError,
+    return {.title = title, .note = note, .subtitle = Summary::plain(subtitle), .issues = issues, .runError = runError,
             .runNote = runNote, .expanded = expanded};
   }
   bool operator==(const CardFace& other) const {

@@ -74,6 +74,36 @@ void drawCapsule(QPainter& painter, QRect& cursor, const QString& text, const QF
   cursor.setLeft(box.right() + 6);
 }
 
+// The summary with its references as runs in their tint on a tinted ground, cut with an ellipsis
+// where the line ends.
+void drawSummary(QPainter& painter, const QRect& line, const std::string& summary, const QColor& ink,
+                 Theme::Appearance appearance) {
+  const QFont plain = Theme::font(Theme::TextStyle::callout);
+  const QFont reference = Theme::font(Theme::TextStyle::callout, QFont::Medium);
+  int x = line.left();
+  for (const Summary::Run& run : Summary::styled(summary)) {
+    const int room = line.right() + 1 - x;
+    if (room <= 0) return;
+    const QFontMetrics metrics(run.tint ? reference : plain);
+    const QString whole = qt(run.text);
+    const QString shown = metrics.elidedText(whole, Qt::ElideRight, room);
+    const QRect box(x, line.top(), metrics.horizontalAdvance(shown), line.height());
+    painter.setFont(run.tint ? reference : plain);
+    if (run.tint) {
+      const QColor tint = Theme::color(
+          *run.tint == Summary::Tint::trigger ? Theme::ThemeColor::orange : Theme::ThemeColor::blue, appearance);
+      painter.fillRect(QRect(x, line.center().y() - metrics.height() / 2, box.width(), metrics.height()),
+                       Theme::faded(tint, 0.14));
+      painter.setPen(tint);
+    } else {
+      painter.setPen(ink);
+    }
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    if (shown != whole) return;
+    x = box.right() + 1;
+  }
+}
+
 }  // namespace
 
 CardMainArea::CardMainArea(QWidget* parent) : QWidget(parent) {
@@ -181,6 +211,7 @@ void CardMainArea::paintEvent(QPaintEvent*) {
   } else if (second.kind == CardText::LineKind::runNote) {
     ink = Theme::color(Theme::ThemeColor::purple, appearance);
   }
+  if (second.kind == CardText::LineKind::summary) return drawSummary(painter, line, face_.subtitle, ink, appearance);
   painter.setFont(calloutFont);
   painter.setPen(ink);
   painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QTransform>
 
@@ -25,6 +27,21 @@ namespace brindlet {
 namespace {
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+// The "more" button: its menu opens on click, and no arrow marks that it has one.
+class MenuButton final : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.features &= ~QStyleOptionToolButton::HasMenu;
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+  }
+};
 
 }  // namespace
 
@@ -46,12 +63,11 @@ CardShell::CardShell(QWidget* parent) : QWidget(parent) {
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("lastRun"));
   header->addWidget(status_);
-  more_ = new QToolButton(this);
+  more_ = new MenuButton(this);
   more_->setObjectName(QStringLiteral("more"));
   more_->setAutoRaise(true);
   more_->setFixedSize(Theme::Metrics::menuButton, Theme::Metrics::menuButton);
   more_->setPopupMode(QToolButton::InstantPopup);
-  more_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
   auto* menu = new QMenu(more_);
   connect(menu, &QMenu::aboutToShow, this, [this, menu] {
     menu->clear();
@@ -63,7 +79,12 @@ CardShell::CardShell(QWidget* parent) : QWidget(parent) {
   chevron_->setAccessibleName(QString());
   header->addWidget(chevron_);
   column->addLayout(header);
+  refresh();
+}
 
+// Most cards stay closed: the body is made the first time the card opens or gets its content.
+void CardShell::makeBody() {
+  if (body_ != nullptr) return;
   body_ = new QWidget(this);
   body_->setObjectName(QStringLiteral("cardBody"));
   auto* body = new QVBoxLayout(body_);
@@ -75,8 +96,9 @@ CardShell::CardShell(QWidget* parent) : QWidget(parent) {
   issues_ = new QVBoxLayout();
   issues_->setSpacing(3);
   body->addLayout(issues_);
-  column->addWidget(body_);
+  static_cast<QVBoxLayout*>(layout())->addWidget(body_);
   body_->hide();
+  fillIssues();
   refresh();
 }
 
@@ -91,6 +113,11 @@ void CardShell::setFace(const CardFace& face) {
 void CardShell::setExpanded(bool expanded) {
   if (expanded == expanded_) return;
   expanded_ = expanded;
+  if (expanded_) makeBody();
+  if (body_ == nullptr) {
+    refresh();
+    return;
+  }
   if (Theme::reduceMotion() || !isVisible()) {
     body_->setMaximumHeight(QWIDGETSIZE_MAX);
     body_->setVisible(expanded_);
@@ -114,6 +141,7 @@ void CardShell::setExpanded(bool expanded) {
 
 void CardShell::setContent(QWidget* content) {
   if (content == content_) return;
+  makeBody();
   delete content_;
   content_ = content;
   if (content_) static_cast<QVBoxLayout*>(body_->layout())->addWidget(content_);
@@ -126,6 +154,7 @@ void CardShell::setDragProvider(std::function<EditorState::DragItem()> provider)
 void CardShell::toggle() { Q_EMIT toggled(!expanded_); }
 
 void CardShell::fillIssues() {
+  if (issues_ == nullptr) return;
   while (QLayoutItem* item = issues_->takeAt(0)) {
     delete item->widget();
     delete item;
@@ -162,7 +191,7 @@ void CardShell::refresh() {
   const QPixmap chevron = Theme::symbol("chevron.right", Theme::color(Theme::Semantic::tertiaryText, appearance), 12, ratio);
   chevron_->setPixmap(expanded_ ? chevron.transformed(QTransform().rotate(90)) : chevron);
   const QColor orange = Theme::color(Theme::ThemeColor::orange, appearance);
-  for (int index = 0; index < issues_->count(); ++index) {
+  for (int index = 0; issues_ != nullptr && index < issues_->count(); ++index) {
     auto* row = static_cast<QLabel*>(issues_->itemAt(index)->widget());
     QPalette ink = row->palette();
     ink.setColor(QPalette::WindowText, orange);

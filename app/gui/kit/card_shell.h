@@ -48,6 +48,7 @@ class CardShell final : public QWidget {
 
  private:
   void toggle();
+  void makeBody();
   void refresh();
   void fillIssues();
 
@@ -60,8 +61,8 @@ class CardShell final : public QWidget {
   QLabel* status_;
   QToolButton* more_;
   QLabel* chevron_;
-  QWidget* body_;
-  QVBoxLayout* issues_;
+  QWidget* body_ = nullptr;
+  QVBoxLayout* issues_ = nullptr;
   QWidget* content_ = nullptr;
 };
 

@@ -66,6 +66,11 @@ EditorSeams EditorHosting::seams() {
           },
       .describeSnooze = [](Timestamp until, Timestamp now) { return Snooze::describe(until, now, TimeZone::current()); },
       .appName = [this](std::string_view id) { return catalog_.name(id); },
+      .apps = &catalog_,
+      // Apps' artwork only: the application has no website-icon loader yet.
+      .picture = [this](const ItemPicture::Source& source) {
+        return source.kind == ItemPicture::Source::Kind::appArtwork ? images_.artwork(source.text) : QImage();
+      },
   };
 }
 

@@ -1,6 +1,7 @@
 #include "gui/theme/symbols.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 #include <QString>
 #include <QSvgRenderer>
 
@@ -215,7 +216,15 @@ bool hasSymbol(std::string_view name) { return find(name) != nullptr; }
 
 QPixmap symbol(std::string_view name, const QColor& tint, int side, qreal devicePixelRatio) {
   const int pixels = std::max(1, qRound(side * devicePixelRatio));
-  QPixmap pixmap(pixels, pixels);
+  // Every card draws the same few symbols: each is drawn from its file once per colour and size.
+  const QString key = QStringLiteral("symbol:%1:%2:%3:%4")
+                          .arg(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())))
+                          .arg(tint.rgba())
+                          .arg(pixels)
+                          .arg(devicePixelRatio);
+  QPixmap pixmap;
+  if (QPixmapCache::find(key, &pixmap)) return pixmap;
+  pixmap = QPixmap(pixels, pixels);
   pixmap.fill(Qt::transparent);
   {
     QPainter painter(&pixmap);
@@ -225,6 +234,7 @@ QPixmap symbol(std::string_view name, const QColor& tint, int side, qreal device
     painter.fillRect(pixmap.rect(), tint);
   }
   pixmap.setDevicePixelRatio(devicePixelRatio);
+  QPixmapCache::insert(key, pixmap);
   return pixmap;
 }
 

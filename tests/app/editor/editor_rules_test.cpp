@@ -10,6 +10,7 @@
 #include "core/editor/macro_edits.h"
 #include "core/editor/step_form_rules.h"
 #include "core/editor/test_values.h"
+#include "app/fields/fake_apps.h"
 #include "logic/step_list.h"
 
 namespace brindlet {
@@ -145,6 +146,41 @@ TEST_F(EditorRules, CardsOfUnknownItemsStayAndSayWhatTheyAre) {
   EXPECT_EQ(c.title, "Unknown condition (removedPlugin)");
   EXPECT_EQ(c.badge, "NOT");
   EXPECT_EQ(stepFacts(step("nope", "x")).title, "Unknown action (nope)");
+}
+
+// Pictures and owning apps: the app a setting names, else an app the item works with; the owner
+// before the summary, whose references keep their marks for the tinted runs.
+TEST_F(EditorRules, CardsShowTheirAppsPictureAndNameTheAppBeforeTheSummary) {
+  auto installed = std::make_shared<testing::FakeInstalledApps>(std::vector<InstalledApp>{
+      {"org.gnome.TextEditor", "Text Editor", "org.gnome.TextEditor", true}, {"firefox", "Firefox", "firefox", true}});
+  AppCatalog apps(installed, std::make_shared<testing::FakeRunningApps>());
+  registry.add(ActionDefinition{
+      .descriptor = {.type = "typeText", .name = "Type Text", .icon = "keyboard", .category = "Apps",
+                     .params = {setting("text", Value(""))}, .apps = {"org.gnome.TextEditor"}}});
+  registry.add(ConditionDefinition{.descriptor = {
+      .type = "appOpen", .name = "App Is Open", .icon = "app",
+      .params = {{.key = "app", .label = "App", .kind = ParamKind::app()}}, .apps = {"firefox"}}});
+  CardContext context{registry, macros, {}, environment, conflicts, {}};
+  context.apps = &apps;
+  Step typing = step("typeText", "typeText1");
+  typing.params = {{"text", Value("Hi {{trigger.title}}")}};
+  const CardFacts typed = CardRules::step(macro, typing, context);
+  EXPECT_EQ(typed.picture, (ItemPicture::Source{ItemPicture::Source::Kind::appArtwork, "org.gnome.TextEditor"}));
+  EXPECT_EQ(Summary::plain(typed.subtitle), "Text Editor \u00B7 Hi trigger.title");
+  EXPECT_NE(typed.subtitle.find("\uE000"), std::string::npos);
+
+  // The app setting decides, even for an app that isn't installed; a set one is named by the summary.
+  ConditionConfig open{.type = "appOpen", .params = {{"app", Value("gone.app")}}};
+  EXPECT_EQ(CardRules::condition(macro, open, context).picture, ItemPicture::Source{});
+  open.params = {};
+  EXPECT_EQ(CardRules::condition(macro, open, context).picture,
+            (ItemPicture::Source{ItemPicture::Source::Kind::appArtwork, "firefox"}));
+  EXPECT_EQ(CardRules::condition(macro, open, context).subtitle, "Firefox");
+
+  // Without the catalogue a card keeps its symbol and names no app.
+  context.apps = nullptr;
+  EXPECT_EQ(CardRules::step(macro, typing, context).picture, ItemPicture::Source{});
+  EXPECT_EQ(Summary::plain(CardRules::step(macro, typing, context).subtitle), "Hi trigger.title");
 }
 
 TEST_F(EditorRules, AHotkeyConflictComesAfterTheTriggersOtherIssues) {

@@ -14,7 +14,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <set>
+
 #include "app/app_fixture.h"
+#include "app/fields/fake_apps.h"
 #include "base/atomic_file.h"
 #include "gui/editor/editor_header.h"
 #include "gui/editor/macro_editor_view.h"
@@ -22,6 +25,7 @@
 #include "gui/editor/step_list_view.h"
 #include "gui/editor/test_values_sheet.h"
 #include "gui/gui_application.h"
+#include "gui/kit/card_main_area.h"
 #include "gui/kit/card_shell.h"
 #include "gui/kit/item_picker.h"
 #include "gui/theme/appearance.h"
@@ -37,13 +41,13 @@ class EditorView : public testing::AppFixture {
   void SetUp() override { Theme::setReduceMotion(true); }
   ~EditorView() override { view.reset(); }
 
-  MacroEditorView& open(Macro macro) {
+  MacroEditorView& open(Macro macro, EditorSeams seams = {}) {
     id = macro.id;
     saveInOrder({macro});
     AppModel& app = start();
     EXPECT_TRUE(until([&] { return app.macros().size() == 1; }));
     app.setUndoStack(&undo);
-    view = std::make_unique<MacroEditorView>(app, *app.binding(id));
+    view = std::make_unique<MacroEditorView>(app, *app.binding(id), std::move(seams));
     view->resize(820, 900);
     view->show();
     view->activateWindow();
@@ -265,6 +269,47 @@ TEST_F(EditorView, TheInvertSwitchAndTheConditionMenuChangeTheSameFlag) {
   EXPECT_TRUE(macro().conditions[0].negate);
   model->update(id, [](Macro& m) { m.conditions[0].negate = false; });
   EXPECT_FALSE(invert->isChecked());
+}
+
+TEST_F(EditorView, CardsShowTheAppOfTheirSettingAndTheirReferencesStyled) {
+  AppCatalog apps(std::make_shared<testing::FakeInstalledApps>(std::vector<InstalledApp>{{"firefox", "Firefox", "firefox", true}}),
+                  std::make_shared<testing::FakeRunningApps>());
+  QImage artwork(8, 8, QImage::Format_ARGB32);
+  artwork.fill(Qt::red);
+  std::vector<std::string> asked;
+  EditorSeams seams{.appName = [&](std::string_view id) { return apps.name(id); }, .apps = &apps,
+                    .picture = [&](const ItemPicture::Source& source) {
+                      asked.push_back(source.text);
+                      return artwork;
+                    }};
+  Macro made;
+  TriggerConfig trigger{.type = "app", .params = {{"app", Value("firefox")}}};
+  made.triggers = {trigger};
+  Step typing;
+  typing.type = "wait";
+  typing.name = "wait1";
+  typing.params = {{"seconds", Value("{{trigger.appName}}")}};
+  made.actions = {typing};
+  open(made, std::move(seams));
+  const auto faceOf = [&](const Uuid& item) {
+    for (auto* card : view->findChildren<QWidget*>()) {
+      if (card->property("itemID").toString() == QString::fromStdString(item.string())) {
+        return dynamic_cast<CardMainArea*>(card->findChild<QWidget*>(QStringLiteral("cardHeader")))->face();
+      }
+    }
+    return CardFace{};
+  };
+  const CardFace app = faceOf(trigger.id);
+  EXPECT_FALSE(app.picture.isNull());
+  // Only the trigger's card asks for a picture.
+  EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()), std::set<std::string>{"firefox"});
+  EXPECT_NE(app.subtitle.find("Firefox"), std::string::npos);
+  // The step names no app: its symbol stays; its reference keeps its marks for the tinted run.
+  const CardFace wait = faceOf(typing.id);
+  EXPECT_TRUE(wait.picture.isNull());
+  EXPECT_NE(wait.subtitle.find("\uE000"), std::string::npos);
+  EXPECT_EQ(wait.facts(false).subtitle.find("\uE000"), std::string::npos);
+  view.reset();  // before the apps its cards ask
 }
 
 TEST_F(EditorView, AFailedRunShowsItsErrorAndCanBeDismissed) {

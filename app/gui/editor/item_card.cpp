@@ -1,0 +1,69 @@
+#include "gui/editor/item_card.h"
+
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "gui/editor/editor_context.h"
+#include "gui/kit/card_shell.h"
+
+namespace brindlet {
+
+ItemCard::ItemCard(EditorContext& context, const Uuid& id, Settings settings, const QString& name, QWidget* parent)
+    : QWidget(parent), context_(context), id_(id), settings_(settings), name_(name) {
+  setObjectName(name + QStringLiteral("Card"));
+  setProperty("itemID", QString::fromStdString(id.string()));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  shell_ = new CardShell(this);
+  column->addWidget(shell_);
+  shell_->setMenu([this](QMenu& menu) { fillMenu(menu); });
+  connect(shell_, &CardShell::toggled, this, [this](bool open) { context_.app.editor().expandedBinding(id_).set(open); });
+}
+
+void ItemCard::refresh() {
+  const std::optional<CardFacts> shown = facts();
+  if (!shown) return;
+  shell_->setFace(context_.face(*shown));
+  const bool open = context_.app.editor().expanded().contains(id_);
+  if (open && content_ == nullptr) makeContent();
+  shell_->setExpanded(open);
+  if (content_ == nullptr) return;
+  const std::optional<std::vector<ParamSpec>> specs = formSpecs();
+  if (specs && form_.widget == nullptr) {
+    form_ = context_.paramForm(formRequest(*specs), content_);
+    static_cast<QVBoxLayout*>(content_->layout())->insertWidget(0, form_.widget);
+  } else if (specs && form_.refresh) {
+    form_.refresh(formRequest(*specs));
+  }
+  if (form_.widget != nullptr) form_.widget->setVisible(specs.has_value());
+  refreshRows(specs.has_value());
+}
+
+ParamFormRequest ItemCard::formRequest(const std::vector<ParamSpec>& specs) const {
+  const Uuid id = id_;
+  const EditorContext* shared = &context_;
+  const Settings settings = settings_;
+  return {.specs = specs,
+          .params = Binding<Value::Dict>(
+              [shared, id, settings] {
+                const Value::Dict* now = settings.find(shared->current(), id);
+                return now != nullptr ? *now : Value::Dict{};
+              },
+              [shared, id, settings](const Value::Dict& params) {
+                shared->edit([&](Macro& m) { settings.write(m, id, params); });
+              }),
+          .variables = variables(),
+          .known = {}};
+}
+
+void ItemCard::makeContent() {
+  content_ = new QWidget();
+  content_->setObjectName(name_ + QStringLiteral("Content"));
+  auto* column = new QVBoxLayout(content_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(10);
+  makeRows(*content_, *column);
+  shell_->setContent(content_);
+}
+
+}  // namespace brindlet
