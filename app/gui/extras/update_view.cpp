@@ -118,8 +118,10 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
   for (const ReleaseNotes::Point& point : ready->notes) notes->addWidget(pointRow(point, box));
   const QUrl address(QString::fromStdString(setup.changelog));
   if (!setup.changelog.empty() && address.isValid()) {
-    auto* link = new QLabel(QStringLiteral("<a href=\"%1\">Every version's changes</a>")
-                                .arg(address.toString().toHtmlEscaped()),
+    // In the brand colour of the window it opens over.
+    const QColor brand = Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(*this));
+    auto* link = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color: %2\">Every version's changes</a>")
+                                .arg(address.toString().toHtmlEscaped(), brand.name()),
                             box);
     link->setObjectName(QStringLiteral("changelog"));
     link->setTextFormat(Qt::RichText);

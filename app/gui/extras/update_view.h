@@ -26,7 +26,6 @@ class UpdateView final : public QDialog {
   explicit UpdateView(Setup setup, QWidget* parent = nullptr);
 
   static constexpr int width = 500;
-
 };
 
 }  // namespace brindlet
