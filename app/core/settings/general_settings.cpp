@@ -18,8 +18,14 @@ constexpr std::string_view siteIconsKey = "showSiteIcons";
 
 }  // namespace
 
-GeneralSettings::GeneralSettings(AppModel& app, UserDefaults& defaults, LoginItem& login, Effects effects)
-    : app_(app), defaults_(defaults), login_(login), effects_(std::move(effects)), launchAtLogin_(login.isEnabled()) {}
+GeneralSettings::GeneralSettings(AppModel& app, UserDefaults& defaults, LoginItem& login, Effects effects,
+                                 Versions versions)
+    : app_(app),
+      defaults_(defaults),
+      login_(login),
+      effects_(std::move(effects)),
+      versions_(std::move(versions)),
+      launchAtLogin_(login.isEnabled()) {}
 
 std::string GeneralSettings::loginTitle() { return "Open " + std::string(AppInfo::name) + " at login"; }
 
@@ -44,6 +50,16 @@ std::string_view GeneralSettings::appearanceLabel(AppearanceChoice choice) {
 std::string GeneralSettings::updatesNote() {
   return "This build doesn't update itself: new versions of " + std::string(AppInfo::name) +
          " come with the package it was installed from.";
+}
+
+std::optional<std::string> GeneralSettings::readyLine() const {
+  if (!versions_.ready) return std::nullopt;
+  return "Version " + *versions_.ready + " is ready";
+}
+
+void GeneralSettings::seeWhatsNew() {
+  app_.editor().setShowUpdate(true);
+  app_.showEditor();
 }
 
 void GeneralSettings::readLoginItem() {

@@ -1,7 +1,8 @@
 #pragma once
 // The General settings page's state and actions: opening at login (read from the login item
 // each time the page is made), the appearance, the menu-bar timer and website-icon switches,
-// the Quick Run shortcut, feedback and the data folder. The page's widgets read and call this.
+// the Quick Run shortcut, the version and a waiting update, feedback and the data folder. The
+// page's widgets read and call this.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -17,6 +18,12 @@ namespace brindlet {
 class AppModel;
 class UserDefaults;
 
+// The running version, and the version of an update waiting to be installed, if one waits.
+struct SettingsVersions {
+  std::string current = "0";
+  std::optional<std::string> ready{};
+};
+
 class GeneralSettings {
  public:
   // What the page can't do itself: apply an appearance at once, and show a folder in the file
@@ -26,7 +33,9 @@ class GeneralSettings {
     std::function<void(const std::filesystem::path& folder)> showFolder{};
   };
 
-  GeneralSettings(AppModel& app, UserDefaults& defaults, LoginItem& login, Effects effects);
+  using Versions = SettingsVersions;
+
+  GeneralSettings(AppModel& app, UserDefaults& defaults, LoginItem& login, Effects effects, Versions versions = {});
 
   // "Open Brindlet at login".
   static std::string loginTitle();
@@ -36,6 +45,12 @@ class GeneralSettings {
   static std::string_view appearanceLabel(AppearanceChoice choice);
   // The Updates section's note: this build is updated by its package, not by itself.
   static std::string updatesNote();
+
+  const Versions& versions() const { return versions_; }
+  // "Version 1.5.0 is ready", while an update waits.
+  std::optional<std::string> readyLine() const;
+  // Shows the waiting update's sheet in the editor window, brought forward.
+  void seeWhatsNew();
 
   // Reads the login item again and forgets an earlier failure (the page is shown anew).
   void readLoginItem();
@@ -72,6 +87,7 @@ class GeneralSettings {
   UserDefaults& defaults_;
   LoginItem& login_;
   Effects effects_;
+  Versions versions_;
   bool launchAtLogin_;
   std::optional<std::string> loginError_;
 };

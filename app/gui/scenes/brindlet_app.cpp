@@ -6,6 +6,7 @@
 
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -29,11 +30,14 @@
 #include "gui/extras/new_macro_sheet.h"
 #include "gui/extras/onboarding_view.h"
 #include "gui/extras/quick_run_controller.h"
+#include "gui/extras/update_view.h"
 
 namespace brindlet {
 
 namespace {
 
+// This build's version; empty when the project names none.
+constexpr const char* buildVersion = BRINDLET_VERSION;
 // The release notes' address for "What's New"; none unless the build names one.
 constexpr const char* changelog = BRINDLET_CHANGELOG_URL;
 // Where feedback goes, and the address offered instead; none unless the build names them.
@@ -47,7 +51,7 @@ void sendFeedback(FeedbackDraft draft, std::string endpoint, std::function<void(
   std::thread([draft = std::move(draft), endpoint = std::move(endpoint), done = std::move(done)] {
     asio::io_context context;
     FeedbackResult result = FeedbackResult::failed;
-    asio::co_spawn(context, Feedback::send(*Composition::systemServices()->http, draft, endpoint, ""),
+    asio::co_spawn(context, Feedback::send(*Composition::systemServices()->http, draft, endpoint, buildVersion),
                    [&result](std::exception_ptr, FeedbackResult outcome) { result = outcome; });
     context.run();
     QMetaObject::invokeMethod(qApp, [done, result] { done(result); }, Qt::QueuedConnection);
@@ -58,6 +62,20 @@ void bringForward(QWidget& window) {
   window.show();
   window.raise();
   window.activateWindow();
+}
+
+// Ends every sheet open over any of the application's windows, as closing it does (a review
+// stays undecided), until none is left.
+void closeSheets() {
+  for (bool ended = true; ended;) {
+    ended = false;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* sheet = qobject_cast<QDialog*>(window);
+      if (sheet == nullptr || !sheet->isVisible() || sheet->windowModality() != Qt::WindowModal) continue;
+      sheet->done(QDialog::Rejected);
+      ended = true;
+    }
+  }
 }
 
 // Export Macro… acts on the macro selected in the sidebar, when it still exists.
@@ -77,15 +95,18 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
       model_(model),
       defaults_(defaults),
       services_(std::move(services)),
+      updates_(buildVersion, std::getenv(UpdateService::fakeVariable.data()), *defaults_,
+               [](std::string_view line) { console::writeLine(stderr, std::string(line)); }),
       tray_(model,
             {.run = [&model](const Uuid& id) { model.run(id); },
              .quickRun = [&model] { model.toggleQuickRun(); },
              .openEditor = [this] { showEditor(); },
              .openSettings = [this] { showSettings(); },
-             .installUpdate = {},
+             .installUpdate = [this] { installUpdate(); },
              .quit = [] { QApplication::quit(); }},
             std::move(defaults), this),
       loginItem_(XdgAutostart::standardEntry(), QCoreApplication::applicationFilePath().toStdString()) {
+  if (const auto& ready = updates_.ready()) tray_.setReadyUpdate(ready->version);
   // The application object asks for the editor when an import waits for review.
   connect(&model_, &AppModel::editorRequested, this, &BrindletApp::showEditor);
   // Wayland doesn't let a window place itself.
@@ -141,12 +162,16 @@ void BrindletApp::showEditor() {
   bringForward(*editor_);
 }
 
-HostedViews BrindletApp::hostedViews() {
+EditorHosting& BrindletApp::hosting() {
   if (!editorHosting_) editorHosting_ = std::make_unique<EditorHosting>(model_, defaults_);
+  return *editorHosting_;
+}
+
+HostedViews BrindletApp::hostedViews() {
   return {.editor = [this](AppModel& app, const Uuid& id, QWidget* parent) -> QWidget* {
             const std::optional<Binding<Macro>> macro = app.binding(id);
             if (!macro) return new QWidget(parent);
-            return new MacroEditorView(app, *macro, editorHosting_->seams(), parent);
+            return new MacroEditorView(app, *macro, hosting().seams(), parent);
           },
           .inspector = [](AppModel& app, const Uuid& id, QWidget* parent) -> QWidget* {
             const std::optional<Binding<Macro>> macro = app.binding(id);
@@ -160,6 +185,7 @@ HostedViews BrindletApp::hostedViews() {
           .importReview = [](AppModel& app, const PendingImport&,
                              QWidget* window) -> QDialog* { return ReviewSheet::openFor(app, window); },
           .feedback = [this](AppModel&, QWidget* window) { return makeFeedback(window); },
+          .update = [this](AppModel&, QWidget* window) { return makeUpdate(window); },
           .openSettings =
               [this](const std::string& tab) {
                 defaults_->set("settingsTab", Value(tab));
@@ -187,7 +213,7 @@ QDialog* BrindletApp::makeGallery(QWidget* window) {
 
 QDialog* BrindletApp::makeGuide(QWidget* window) {
   auto* guide = new OnboardingGuide(model_, defaults_);
-  auto* view = new OnboardingView(*guide, {}, window);
+  auto* view = new OnboardingView(*guide, hosting().onboardingFields(), window);
   guide->setParent(view);
   return view;
 }
@@ -195,10 +221,23 @@ QDialog* BrindletApp::makeGuide(QWidget* window) {
 QDialog* BrindletApp::makeFeedback(QWidget* window) {
   return new FeedbackView({.endpoint = Feedback::endpoint(*defaults_, feedbackURL),
                                   .supportEmail = Feedback::supportEmail(supportEmail),
-                                  .appDescription = Feedback::appDescription(""),
+                                  .appDescription = Feedback::appDescription(buildVersion),
                                   .systemDescription = Feedback::systemDescription(),
                                   .send = sendFeedback},
                                  window);
+}
+
+QDialog* BrindletApp::makeUpdate(QWidget* window) {
+  return new UpdateView({.currentVersion = updates_.currentVersion(),
+                         .ready = updates_.ready(),
+                         .changelog = changelog,
+                         .restartToUpdate = [this] { installUpdate(); }},
+                        window);
+}
+
+void BrindletApp::installUpdate() {
+  closeSheets();
+  if (const auto& install = updates_.install()) install();
 }
 
 void BrindletApp::showSettings() {
@@ -225,7 +264,9 @@ QWidget* BrindletApp::makeGeneralPage(QWidget* parent) {
                                    [this](AppearanceChoice choice) {
                                      if (appearance_ != nullptr) appearance_->setChoice(choice);
                                    },
-                               .showFolder = showInFileManager});
+                               .showFolder = showInFileManager},
+      GeneralSettings::Versions{.current = updates_.currentVersion(),
+                                .ready = updates_.ready() ? std::optional(updates_.ready()->version) : std::nullopt});
   return new GeneralPage(*general_, parent);
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/app_model.h"
+#include "core/extras/update_service.h"
 #include "gui/main_window/hosted_views.h"
 #include "gui/scenes/editor_hosting.h"
 #include "gui/theme/appearance_follower.h"
@@ -48,17 +49,23 @@ class BrindletApp final : public QObject {
   void followAppearance();
   // What the main window shows of the other windows and sheets.
   HostedViews hostedViews();
+  // Made on first use, for the editor window and the sheets over it.
+  EditorHosting& hosting();
 
   QWidget* makeGeneralPage(QWidget* parent);
   // The sheets the main window opens while the application object or the editor state asks for
-  // them: the New Macro gallery, the first-run guide, Send Feedback.
+  // them: the New Macro gallery, the first-run guide, Send Feedback, the waiting update.
   QDialog* makeGallery(QWidget* window);
   QDialog* makeGuide(QWidget* window);
   QDialog* makeFeedback(QWidget* window);
+  QDialog* makeUpdate(QWidget* window);
+  // Restart to Update: ends every sheet, then installs the waiting update.
+  void installUpdate();
 
   AppModel& model_;
   std::shared_ptr<UserDefaults> defaults_;
   asio::any_io_executor services_;
+  UpdateService updates_;
   Tray tray_;
   Theme::AppearanceFollower* appearance_ = nullptr;
   QuickRunController* quickRun_ = nullptr;

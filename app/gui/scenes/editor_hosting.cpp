@@ -8,6 +8,8 @@
 #include "core/extras/onboarding_guide.h"
 #include "gui/extras/editor_tip.h"
 #include "gui/fields/app_field.h"
+#include "gui/fields/hotkey_field.h"
+#include "gui/fields/time_field.h"
 #include "gui/fields/model_field_services.h"
 #include "gui/fields/param_form.h"
 #include "gui/settings/permission_banner.h"
@@ -17,6 +19,12 @@
 namespace brindlet {
 
 namespace {
+
+// The same text as a QString, for the fields that edit one.
+Binding<QString> asQString(Binding<std::string> text) {
+  return Binding<QString>([text] { return QString::fromStdString(text.get()); },
+                          [text](const QString& value) { text.set(value.toStdString()); });
+}
 
 AppCatalog linuxCatalog() {
   Composition::AppPorts ports = Composition::linuxAppPorts();
@@ -34,7 +42,7 @@ EditorSeams EditorHosting::seams() {
           [this](const ParamFormRequest& request, QWidget* parent) -> Hosted<ParamFormRequest> {
             FieldServices services = modelFieldServices(model_, model_.fileChooser().get());
             services.appField = [this](Binding<QString> app, const QString& placeholder, QWidget* parent) {
-              auto* field = new AppField(images_, std::move(app), placeholder, parent);
+              AppField* field = appField(std::move(app), placeholder, parent);
               return HostedField{.widget = field, .refresh = [field] { field->refresh(); }};
             };
             auto* form = new ParamForm(request.specs, request.params, std::move(services), parent);
@@ -72,6 +80,23 @@ EditorSeams EditorHosting::seams() {
         return source.kind == ItemPicture::Source::Kind::appArtwork ? images_.artwork(source.text) : QImage();
       },
   };
+}
+
+OnboardingFields EditorHosting::onboardingFields() {
+  return {.hotkey = [](Binding<Value> shortcut, QWidget* parent) -> QWidget* {
+            return new HotkeyField(std::move(shortcut), parent);
+          },
+          .time = [](Binding<std::string> time, QWidget* parent) -> QWidget* {
+            return new TimeField(asQString(std::move(time)), parent);
+          },
+          .app = [this](Binding<std::string> app, QWidget* parent) -> QWidget* {
+            return appField(asQString(std::move(app)), {}, parent);
+          },
+          .appName = [this](const std::string& id) { return catalog_.name(id); }};
+}
+
+AppField* EditorHosting::appField(Binding<QString> app, const QString& placeholder, QWidget* parent) {
+  return new AppField(images_, std::move(app), placeholder, parent);
 }
 
 }  // namespace brindlet

@@ -2,15 +2,18 @@
 // What the macro editor shows of the other areas: each trigger's, condition's and step's
 // settings form (with the fields' services: the application object's lists, files and folders,
 // apps by their desktop entries), the permission banner, the tip after the first-run guide, a
-// snooze's end as the sidebar says it, and apps' names. One per editor window.
+// snooze's end as the sidebar says it, and apps' names. One per editor window. The first-run
+// guide borrows its shortcut, time and app fields from here too.
 #include <memory>
 
 #include "core/fields/app_catalog.h"
 #include "gui/editor/editor_seams.h"
+#include "gui/extras/onboarding_view.h"
 #include "gui/fields/app_images.h"
 
 namespace brindlet {
 
+class AppField;
 class AppModel;
 class UserDefaults;
 
@@ -22,8 +25,13 @@ class EditorHosting {
 
   // Valid while this object lives.
   EditorSeams seams();
+  OnboardingFields onboardingFields();
 
  private:
+  // The app field over the installed and running apps; `placeholder` is shown while none is
+  // chosen.
+  AppField* appField(Binding<QString> app, const QString& placeholder, QWidget* parent);
+
   AppModel& model_;
   std::shared_ptr<UserDefaults> defaults_;
   AppCatalog catalog_;

@@ -93,11 +93,23 @@ GeneralPage::GeneralPage(GeneralSettings& settings, QWidget* parent)
       ->addWidget(switchFor(QStringLiteral("Show a website's icon on steps that open a link"), settings_.showSiteIcons(),
                             [this](bool shown) { settings_.setShowSiteIcons(shown); }, content));
 
-  auto* note = new QLabel(qt(GeneralSettings::updatesNote()), content);
-  note->setWordWrap(true);
-  note->setForegroundRole(QPalette::PlaceholderText);
-  note->setFont(Theme::font(Theme::TextStyle::callout));
-  section(page, QStringLiteral("Updates"))->addWidget(note);
+  QVBoxLayout* updates = section(page, QStringLiteral("Updates"));
+  auto* version = new QLabel(qt(settings_.versions().current), content);
+  version->setObjectName(QStringLiteral("currentVersion"));
+  version->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  labelled(updates, QStringLiteral("Version"), version);
+  if (const auto ready = settings_.readyLine()) {
+    auto* whatsNew = new QPushButton(QStringLiteral("See What's New\u2026"), content);
+    whatsNew->setObjectName(QStringLiteral("seeWhatsNew"));
+    connect(whatsNew, &QPushButton::clicked, this, [this] { settings_.seeWhatsNew(); });
+    labelled(updates, qt(*ready), whatsNew);
+  } else {
+    auto* note = new QLabel(qt(GeneralSettings::updatesNote()), content);
+    note->setWordWrap(true);
+    note->setForegroundRole(QPalette::PlaceholderText);
+    note->setFont(Theme::font(Theme::TextStyle::callout));
+    updates->addWidget(note);
+  }
 
   auto* feedback = new QPushButton(QStringLiteral("Send Feedback\u2026"), content);
   feedback->setObjectName(QStringLiteral("sendFeedback"));

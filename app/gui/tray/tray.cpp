@@ -94,12 +94,18 @@ void Tray::showOnceAHostRuns() {
   makeIcon();
 }
 
+void Tray::setReadyUpdate(std::optional<std::string> version) {
+  readyUpdate_ = std::move(version);
+  refresh();
+}
+
 std::vector<TrayMenu::Item> Tray::describe() const {
   return TrayMenu::build({.waiting = model_.agents().waiting,
                           .timers = model_.timers(),
                           .macros = model_.macros(),
                           .folders = model_.folders(),
-                          .isPaused = model_.isPaused()},
+                          .isPaused = model_.isPaused(),
+                          .readyUpdate = readyUpdate_},
                          std::chrono::system_clock::now());
 }
 

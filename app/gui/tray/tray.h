@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,9 @@ class Tray final : public QObject {
 
   // Shows the icon; false when no tray host runs to show it yet: it is shown once one appears.
   bool show();
+  // The version of an update waiting to be installed, which the menu offers to restart to;
+  // none while none waits.
+  void setReadyUpdate(std::optional<std::string> version);
 
   QMenu& menu() { return menu_; }
   // The icon, once a tray runs to show it.
@@ -65,6 +69,7 @@ class Tray final : public QObject {
   QTimer refreshSoon_;
   QTimer hostCheck_;  // while a watcher runs without a host and no icon is shown
   std::unique_ptr<QDBusServiceWatcher> watcherWatch_;
+  std::optional<std::string> readyUpdate_;
   std::vector<TrayMenu::Item> shown_;
   std::optional<std::pair<bool, bool>> shownMark_;
 };

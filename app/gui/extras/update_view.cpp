@@ -1,0 +1,156 @@
+#include "gui/extras/update_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "base/app_info.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
+
+namespace brindlet {
+
+namespace {
+
+const QString appName = QString::fromUtf8(AppInfo::name.data(), static_cast<qsizetype>(AppInfo::name.size()));
+
+QLabel* words(const QString& shown, QWidget* parent, Theme::TextStyle style = Theme::TextStyle::body,
+              bool secondary = false) {
+  auto* label = new QLabel(shown, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(Theme::font(style));
+  if (secondary) label->setForegroundRole(QPalette::PlaceholderText);
+  return label;
+}
+
+// The notes' background: a rounded rectangle of the text colour at 5%.
+class NotesBox final : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 10, 10);
+    painter.fillPath(shape, Theme::faded(Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(*this)), 0.05));
+  }
+};
+
+// A point's dot, as tall as the text's first line and centred on it: brand-coloured at the top
+// level, the secondary colour at 60% when nested.
+class PointDot final : public QWidget {
+ public:
+  PointDot(bool nested, int lineHeight, QWidget* parent) : QWidget(parent), nested_(nested) {
+    setFixedSize(5, lineHeight);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto appearance = Theme::appearanceOf(*this);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(nested_ ? Theme::faded(Theme::color(Theme::Semantic::secondaryText, appearance), 0.6)
+                             : Theme::color(Theme::ThemeColor::brand, appearance));
+    painter.drawEllipse(QRectF(0, (height() - 5) / 2.0, 5, 5));
+  }
+
+ private:
+  bool nested_;
+};
+
+QWidget* pointRow(const ReleaseNotes::Point& point, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  row->setObjectName(point.nested ? QStringLiteral("nestedPoint") : QStringLiteral("point"));
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(point.nested ? 16 : 0, 0, 0, 0);
+  layout->setSpacing(8);
+  QLabel* text = words(QString::fromStdString(point.text), row);
+  layout->addWidget(new PointDot(point.nested, text->fontMetrics().height(), row), 0, Qt::AlignTop);
+  layout->addWidget(text, 1);
+  return row;
+}
+
+}  // namespace
+
+UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("update"));
+  setWindowTitle(QStringLiteral("Update Ready"));
+  setFixedWidth(width);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(22, 22, 22, 22);
+  column->setSpacing(14);
+  const auto& ready = setup.ready;
+  if (!ready) return;
+
+  auto* header = new QVBoxLayout();
+  header->setSpacing(3);
+  QLabel* title = words(QStringLiteral("Update Ready"), this);
+  QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
+  titleFont.setPixelSize(17);
+  title->setFont(titleFont);
+  header->addWidget(title);
+  QLabel* versions = words(appName + QStringLiteral(" ") + QString::fromStdString(setup.currentVersion) +
+                               QStringLiteral(" \u2192 ") + QString::fromStdString(ready->version),
+                           this, Theme::TextStyle::body, true);
+  versions->setObjectName(QStringLiteral("versions"));
+  header->addWidget(versions);
+  column->addLayout(header);
+
+  auto* box = new NotesBox(this);
+  box->setObjectName(QStringLiteral("notes"));
+  auto* notes = new QVBoxLayout(box);
+  notes->setContentsMargins(14, 14, 14, 14);
+  notes->setSpacing(8);
+  QLabel* heading = words(QStringLiteral("WHAT'S NEW"), box, Theme::TextStyle::caption, true);
+  QFont caption = Theme::font(Theme::TextStyle::caption, QFont::Bold);
+  caption.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+  heading->setFont(caption);
+  notes->addWidget(heading);
+  if (ready->notes.empty()) notes->addWidget(pointRow({.text = "Fixes and small improvements.", .nested = false}, box));
+  for (const ReleaseNotes::Point& point : ready->notes) notes->addWidget(pointRow(point, box));
+  const QUrl address(QString::fromStdString(setup.changelog));
+  if (!setup.changelog.empty() && address.isValid()) {
+    // In the brand colour of the window it opens over.
+    const QColor brand = Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(*this));
+    auto* link = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color: %2\">Every version's changes</a>")
+                                .arg(address.toString().toHtmlEscaped(), brand.name()),
+                            box);
+    link->setObjectName(QStringLiteral("changelog"));
+    link->setTextFormat(Qt::RichText);
+    link->setOpenExternalLinks(true);
+    link->setFont(Theme::font(Theme::TextStyle::callout));
+    notes->addSpacing(2);
+    notes->addWidget(link);
+  }
+  column->addWidget(box);
+
+  column->addWidget(words(appName + QStringLiteral(" is back in a few seconds, with your macros as they were. Or it "
+                                                   "updates the next time it quits."),
+                          this, Theme::TextStyle::callout, true));
+
+  auto* buttons = new QHBoxLayout();
+  auto* later = new QPushButton(QStringLiteral("Later"), this);
+  later->setObjectName(QStringLiteral("later"));
+  later->setAutoDefault(false);
+  connect(later, &QPushButton::clicked, this, &QDialog::reject);
+  buttons->addWidget(later);
+  buttons->addStretch(1);
+  auto* restart = new QPushButton(QStringLiteral("Restart to Update"), this);
+  restart->setObjectName(QStringLiteral("restart"));
+  restart->setDefault(true);
+  connect(restart, &QPushButton::clicked, this, [restartToUpdate = std::move(setup.restartToUpdate)] {
+    if (restartToUpdate) restartToUpdate();
+  });
+  buttons->addWidget(restart);
+  column->addLayout(buttons);
+}
+
+}  // namespace brindlet

@@ -1,0 +1,131 @@
+// What the running application's windows make of the update service and of the first-run
+// guide's fields: the fake update in the tray menu, the settings and the sheet, and the guide
+// recording a real shortcut and time.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/app_fixture.h"
+#include "catalogue/hotkey.h"
+#include "core/extras/onboarding_guide.h"
+#include "gui/extras/choice_row.h"
+#include "gui/extras/onboarding_view.h"
+#include "gui/extras/update_view.h"
+#include "gui/fields/app_field.h"
+#include "gui/fields/hotkey_field.h"
+#include "gui/fields/time_field.h"
+#include "gui/gui_application.h"
+#include "gui/scenes/brindlet_app.h"
+
+namespace brindlet {
+namespace {
+
+QAction* find(const QMenu& menu, const QString& text) {
+  for (QAction* action : menu.actions()) {
+    if (action->text() == text) return action;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* anywhere(const QString& name = {}) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* found = window->findChild<T*>(name); found != nullptr && found->isVisible()) return found;
+  }
+  return nullptr;
+}
+
+class UpdatesAndGuideScene : public testing::AppFixture {
+ protected:
+  static void SetUpTestSuite() { testing::ensureGuiApplication(); }
+  std::shared_ptr<UserDefaults> defaults = std::make_shared<UserDefaults>(support / "defaults.json");
+};
+
+TEST_F(UpdatesAndGuideScene, WithoutTheFakeModeNothingOffersAnUpdate) {
+  defaults->set("hasOnboarded", Value(true));
+  AppModel& app = start();
+  BrindletApp scenes(app, defaults, serviceThread());
+  for (const QAction* action : scenes.tray().menu().actions()) EXPECT_FALSE(action->text().startsWith("Restart"));
+  scenes.showSettings();
+  EXPECT_EQ(anywhere<QPushButton>(QStringLiteral("seeWhatsNew")), nullptr);
+  ASSERT_NE(anywhere<QLabel>(QStringLiteral("currentVersion")), nullptr);
+  EXPECT_FALSE(anywhere<QLabel>(QStringLiteral("currentVersion"))->text().isEmpty());
+}
+
+TEST_F(UpdatesAndGuideScene, TheFakeUpdateIsOfferedShownAndOnlyLogged) {
+  defaults->set("hasOnboarded", Value(true));
+  defaults->set("FakeUpdate", Value(true));
+  AppModel& app = start();
+  BrindletApp scenes(app, defaults, serviceThread());
+  const QString restart = QStringLiteral("Restart to Update to 9.9.9");
+  ASSERT_NE(find(scenes.tray().menu(), restart), nullptr);
+
+  scenes.showSettings();
+  auto* whatsNew = anywhere<QPushButton>(QStringLiteral("seeWhatsNew"));
+  ASSERT_NE(whatsNew, nullptr);
+  EXPECT_EQ(whatsNew->text(), QStringLiteral("See What's New\u2026"));
+  whatsNew->click();
+  ASSERT_TRUE(until([] { return anywhere<UpdateView>() != nullptr; }));
+  const QString versions = anywhere<UpdateView>()->findChild<QLabel*>(QStringLiteral("versions"))->text();
+  EXPECT_TRUE(versions.startsWith(QStringLiteral("Brindlet "))) << versions.toStdString();
+  EXPECT_TRUE(versions.endsWith(QStringLiteral(" \u2192 9.9.9"))) << versions.toStdString();
+  EXPECT_EQ(anywhere<UpdateView>()->findChildren<QWidget*>(QStringLiteral("point")).size(), 3);
+  EXPECT_EQ(anywhere<UpdateView>()->findChildren<QWidget*>(QStringLiteral("nestedPoint")).size(), 1);
+
+  // The menu's item ends the sheet first, then installs: here only a line in the log.
+  ASSERT_NE(find(scenes.tray().menu(), restart), nullptr);
+  ::testing::internal::CaptureStderr();
+  find(scenes.tray().menu(), restart)->trigger();
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("Would install the update now\n"));
+  EXPECT_EQ(anywhere<UpdateView>(), nullptr);
+  EXPECT_FALSE(app.editor().showUpdate());
+}
+
+ChoiceRow* rowHolding(QWidget* field) {
+  for (QWidget* widget = field; widget != nullptr; widget = widget->parentWidget()) {
+    if (auto* row = dynamic_cast<ChoiceRow*>(widget)) return row;
+  }
+  return nullptr;
+}
+
+TEST_F(UpdatesAndGuideScene, TheGuideRecordsARealShortcutAndTime) {
+  AppModel& app = start();
+  BrindletApp scenes(app, defaults, serviceThread());
+  scenes.showEditor();
+  ASSERT_TRUE(until([] { return anywhere<OnboardingView>() != nullptr; }));
+  auto* view = anywhere<OnboardingView>();
+  auto* guide = view->findChild<OnboardingGuide*>();
+  ASSERT_NE(guide, nullptr);
+  EXPECT_EQ(view->findChildren<AppField*>().size(), 2);  // the app to open, the app that opens
+  auto* right = view->findChild<QPushButton*>(QStringLiteral("right"));
+  right->click();
+  right->click();
+  ASSERT_EQ(guide->page(), 2);
+
+  auto* hotkey = view->findChild<HotkeyField*>();
+  ASSERT_NE(hotkey, nullptr);
+  QTest::mouseClick(rowHolding(hotkey), Qt::LeftButton);
+  EXPECT_EQ(guide->draft().start, OnboardingDraft::Start::hotkey);
+  EXPECT_FALSE(right->isEnabled());
+  hotkey->recordButton()->click();
+  QTest::keyClick(view, Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(guide->draft().hotkey, (Hotkey{40, 0x100000, "\u2318K"}.value()));
+  EXPECT_TRUE(right->isEnabled());
+
+  auto* time = view->findChild<TimeField*>();
+  ASSERT_NE(time, nullptr);
+  QTest::mouseClick(rowHolding(time), Qt::LeftButton);
+  time->setTime(QTime(7, 30));
+  EXPECT_EQ(guide->draft().time, "07:30");
+  right->click();
+  EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("sentence"))->text().left(21),
+            QStringLiteral("Every day at 07:30, o"));
+}
+
+}  // namespace
+}  // namespace brindlet
