@@ -13,7 +13,7 @@
 #include "base/brindlet_error.h"
 #include "console/output.h"
 #include "gui/settings/accounts_page.h"
-#include "gui/settings/file_manager.h"
+#include "gui/kit/file_manager.h"
 #include "gui/settings/general_page.h"
 #include "gui/settings/permissions_page.h"
 #include "gui/settings/plugins_page.h"
@@ -141,12 +141,16 @@ void BrindletApp::showEditor() {
   bringForward(*editor_);
 }
 
-HostedViews BrindletApp::hostedViews() {
+EditorHosting& BrindletApp::hosting() {
   if (!editorHosting_) editorHosting_ = std::make_unique<EditorHosting>(model_, defaults_);
+  return *editorHosting_;
+}
+
+HostedViews BrindletApp::hostedViews() {
   return {.editor = [this](AppModel& app, const Uuid& id, QWidget* parent) -> QWidget* {
             const std::optional<Binding<Macro>> macro = app.binding(id);
             if (!macro) return new QWidget(parent);
-            return new MacroEditorView(app, *macro, editorHosting_->seams(), parent);
+            return new MacroEditorView(app, *macro, hosting().seams(), parent);
           },
           .inspector = [](AppModel& app, const Uuid& id, QWidget* parent) -> QWidget* {
             const std::optional<Binding<Macro>> macro = app.binding(id);
@@ -210,7 +214,9 @@ void BrindletApp::showSettings() {
             .accounts = [this](QWidget* parent) { return new AccountsPage(model_, parent); },
             .plugins =
                 [this](QWidget* parent) {
-                  return new PluginsPage(model_, AgentTools::forThisUser(services_, defaults_), parent);
+                  AppImages* images = &hosting().appImages();
+                  return new PluginsPage(model_, AgentTools::forThisUser(services_, defaults_),
+                                         [images](std::string_view app) { return images->artwork(app); }, parent);
                 },
             .permissions = [this](QWidget* parent) { return new PermissionsPage(model_, parent); }});
   }

@@ -52,6 +52,8 @@ class BrindletApp final : public QObject {
   QWidget* makeGeneralPage(QWidget* parent);
   // The sheets the main window opens while the application object or the editor state asks for
   // them: the New Macro gallery, the first-run guide, Send Feedback.
+  // What the editor's views and the plugin cards draw with, made on first use.
+  EditorHosting& hosting();
   QDialog* makeGallery(QWidget* window);
   QDialog* makeGuide(QWidget* window);
   QDialog* makeFeedback(QWidget* window);

@@ -22,6 +22,8 @@ class EditorHosting {
 
   // Valid while this object lives.
   EditorSeams seams();
+  // The apps' pictures, also drawn on the settings window's plugin cards.
+  AppImages& appImages() { return images_; }
 
  private:
   AppModel& model_;
