@@ -15,7 +15,9 @@ when it was done, 1 when not.
   ui_walk.py gone NAME           nothing named NAME shows
   ui_walk.py press-beside SIBLING BUTTON
                                  presses the button named BUTTON in the row of the control named SIBLING
-  ui_walk.py drag FROM TO        drags the card named FROM by its handle over the card named TO and drops it"""
+  ui_walk.py drag FROM TO        drags the card named FROM by its handle over the card named TO and drops it
+  ui_walk.py tab TITLE NAME      brings the tab NAME of the window TITLE to the front
+  ui_walk.py shows TITLE TEXT... something showing in the window TITLE has a name holding every TEXT"""
 import subprocess
 import sys
 import time
@@ -93,6 +95,26 @@ def act(node, wanted):
         if node.get_action_name(index) == wanted:
             return node.do_action(index)
     return False
+
+
+def showing_named(node, words, depth=0):
+    """A showing object under NODE whose name holds every one of WORDS."""
+    if node is None or depth > 24:
+        return None
+    try:
+        if not node.get_state_set().contains(Atspi.StateType.SHOWING):
+            return None
+        name = node.get_name() or ""
+        if all(word in name for word in words):
+            return node
+        children = [node.get_child_at_index(index) for index in range(node.get_child_count())]
+    except gi.repository.GLib.Error:  # the object went away while the tree was read (a page changed)
+        return None
+    for child in children:
+        found = showing_named(child, words, depth + 1)
+        if found is not None:
+            return found
+    return None
 
 
 def row(name):
@@ -233,6 +255,14 @@ def main():
             return 1
         drag(source, target)
         return 0
+    if command == "tab" and len(arguments) == 2:
+        window = wait_for(lambda: top_level(application(), arguments[0]))
+        tab = window and wait_for(lambda: find(window, Atspi.Role.PAGE_TAB, arguments[1]))
+        if tab is None or not Atspi.Action.do_action(tab, 0):
+            return 1
+        return 0 if wait_for(lambda: tab.get_state_set().contains(Atspi.StateType.SELECTED)) else 1
+    if command == "shows" and len(arguments) >= 2:
+        return 0 if wait_for(lambda: showing_named(top_level(application(), arguments[0]), arguments[1:])) else 1
     print(__doc__, file=sys.stderr)
     return 64
 

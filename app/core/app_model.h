@@ -189,7 +189,9 @@ class AppModel final : public QObject {
   void refreshPermissions();
   // Asks the desktop for it, then reads the statuses again.
   void request(const Permission& permission);
-  // Every permission some macro (switched on or not) needs, in first-seen order.
+  // The permissions worth showing: notifications, accessibility, input monitoring, calendars and
+  // location always, then every other one some macro (switched on or not) needs, in first-seen
+  // order.
   std::vector<Permission> allPermissions() const;
   std::vector<Macro> macrosNeeding(const Permission& permission) const;
   std::vector<Permission> missingPermissions(const Macro& macro) const;

@@ -29,7 +29,10 @@ void AppModel::startPermissionTimer() {
 
 void AppModel::refreshPermissions() {
   // While no macro needs a permission there is nothing to follow: the timer rests until one does.
-  if (allPermissions().empty()) {
+  // A reading asked for meanwhile (the Permissions page coming into view) still covers them all.
+  const bool needed = std::any_of(macros_.begin(), macros_.end(),
+                                  [](const Macro& macro) { return !Permissions::required(macro).empty(); });
+  if (!needed) {
     permissionTimer_.stop();
   } else {
     permissionTimer_.start();
@@ -73,7 +76,8 @@ asio::awaitable<void> AppModel::askFor(QPointer<AppModel> self, Permission permi
 }
 
 std::vector<Permission> AppModel::allPermissions() const {
-  std::vector<Permission> all;
+  std::vector<Permission> all{Permission::notifications(), Permission::accessibility(),
+                              Permission::inputMonitoring(), Permission::calendars(), Permission::location()};
   for (const Macro& macro : macros_) {
     for (const Permission& permission : Permissions::required(macro)) {
       if (!contains(all, permission)) all.push_back(permission);

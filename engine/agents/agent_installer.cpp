@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "agents/agent_activity.h"
-#include "base/app_info.h"
 #include "base/unique_fd.h"
 #include "base/brindlet_error.h"
 
@@ -67,10 +66,6 @@ std::string_view AgentInstaller::hookWord(Agent agent) {
 
 std::string_view AgentInstaller::shownPath(Agent agent) {
   return agent == Agent::claude ? "~/.claude/settings.json" : "~/.codex/config.toml";
-}
-
-AgentInstaller AgentInstaller::forThisUser() {
-  return AgentInstaller(AppInfo::accountHome(), &AgentInstaller::runningExecutable);
 }
 
 std::string AgentInstaller::runningExecutable() {

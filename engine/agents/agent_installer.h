@@ -40,8 +40,6 @@ class AgentInstaller {
       : home_(std::move(home)),
         executable_(std::move(executable)),
         beforeReplacing_(std::move(beforeReplacing)) {}
-  // The home folder of the password database and this process's executable.
-  static AgentInstaller forThisUser();
   // The running program's path, without the mark the system adds once it was replaced.
   static std::string runningExecutable();
 

@@ -56,12 +56,14 @@ TEST_F(PermissionState, NeededPermissionsAreReadAndCountedAsTheViewsShowThem) {
   AppModel& app = start();
   app.setMacros({macroWith("Windows", {"window", "location"}), macroWith("Invites", {"calendarInvite"}),
                  macroWith("Off", {"location"}, false), macroWith("Plain", {"hotkey"})});
-  ASSERT_TRUE(until([&] { return app.permissionStatus().size() == 3; }));
+  ASSERT_TRUE(until([&] { return app.permissionStatus().size() == 5; }));
   EXPECT_EQ(statusOf(Permission::accessibility()), Case::denied);
   EXPECT_EQ(statusOf(Permission::location()), Case::denied);
   EXPECT_EQ(statusOf(Permission::calendars()), Case::unknown);
 
-  const std::vector<Permission> all{Permission::accessibility(), Permission::location(), Permission::calendars()};
+  // The five that every system asks for always, needed or not, in the pages' order.
+  const std::vector<Permission> all{Permission::notifications(), Permission::accessibility(),
+                                    Permission::inputMonitoring(), Permission::calendars(), Permission::location()};
   EXPECT_EQ(app.allPermissions(), all);
   ASSERT_EQ(app.macrosNeeding(Permission::location()).size(), 2u);
   EXPECT_EQ(app.macrosNeeding(Permission::location())[1].name, "Off");

@@ -5,7 +5,7 @@
 namespace brindlet {
 
 AgentTools AgentTools::forThisUser(asio::any_io_executor work, std::shared_ptr<UserDefaults> defaults) {
-  return AgentTools{.home = AppInfo::accountHome(),
+  return AgentTools{.home = AppInfo::homeDirectory(),
                     .executable = &AgentInstaller::runningExecutable,
                     .runner = std::make_shared<ProcessRunner>(),
                     .work = std::move(work),

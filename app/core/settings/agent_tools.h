@@ -24,7 +24,7 @@ struct AgentTools {
   std::shared_ptr<UserDefaults> defaults;
 
   AgentInstaller installer() const { return AgentInstaller(home, executable); }
-  // The person's home folder and this process's executable.
+  // The person's home folder ($HOME when set, as the XDG rules read it) and this process's executable.
   static AgentTools forThisUser(asio::any_io_executor work, std::shared_ptr<UserDefaults> defaults);
 };
 

@@ -14,7 +14,7 @@
 #include "base/brindlet_error.h"
 #include "console/output.h"
 #include "gui/settings/accounts_page.h"
-#include "gui/settings/file_manager.h"
+#include "gui/kit/file_manager.h"
 #include "gui/settings/general_page.h"
 #include "gui/settings/permissions_page.h"
 #include "gui/settings/plugins_page.h"
@@ -249,7 +249,9 @@ void BrindletApp::showSettings() {
             .accounts = [this](QWidget* parent) { return new AccountsPage(model_, parent); },
             .plugins =
                 [this](QWidget* parent) {
-                  return new PluginsPage(model_, AgentTools::forThisUser(services_, defaults_), parent);
+                  AppImages* images = &hosting().appImages();
+                  return new PluginsPage(model_, AgentTools::forThisUser(services_, defaults_),
+                                         [images](std::string_view app) { return images->artwork(app); }, parent);
                 },
             .permissions = [this](QWidget* parent) { return new PermissionsPage(model_, parent); }});
   }

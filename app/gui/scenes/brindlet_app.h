@@ -49,7 +49,7 @@ class BrindletApp final : public QObject {
   void followAppearance();
   // What the main window shows of the other windows and sheets.
   HostedViews hostedViews();
-  // Made on first use, for the editor window and the sheets over it.
+  // Made on first use, for the editor window, the sheets over it and the plugin cards.
   EditorHosting& hosting();
 
   QWidget* makeGeneralPage(QWidget* parent);

@@ -26,6 +26,8 @@ class EditorHosting {
   // Valid while this object lives.
   EditorSeams seams();
   OnboardingFields onboardingFields();
+  // The apps' pictures, also drawn on the settings window's plugin cards.
+  AppImages& appImages() { return images_; }
 
  private:
   // The app field over the installed and running apps; `placeholder` is shown while none is

@@ -66,6 +66,11 @@ AgentSetupRow::AgentSetupRow(AgentInstaller::Agent agent, AppModel& model, const
   refresh();
 }
 
+void AgentSetupRow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  model_->refresh();
+}
+
 void AgentSetupRow::refresh() {
   const AgentRowTexts::Label label = model_->label();
   label_->set(label.symbol, label.text, label.tint);

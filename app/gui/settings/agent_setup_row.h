@@ -22,6 +22,11 @@ class AgentSetupRow final : public QWidget {
   // The confirmation sheet, window-modal; its add button installs.
   void confirm();
 
+ protected:
+  // The agent's file is read again each time the row comes on screen: changes made outside
+  // show then.
+  void showEvent(QShowEvent* event) override;
+
  private:
   void refresh();
 

@@ -1,11 +1,11 @@
 #include "gui/settings/plugin_card.h"
 
-#include <algorithm>
-
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -14,6 +14,7 @@
 #include "core/app_model.h"
 #include "core/settings/plugin_texts.h"
 #include "core/theme/theme_rules.h"
+#include "gui/editor/flow_layout.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/settings/agent_setup_row.h"
 #include "gui/settings/settings_panel.h"
@@ -75,18 +76,12 @@ QWidget* itemRow(const std::string& icon, Theme::ThemeColor tint, const std::str
   if (!summary.empty()) words->addWidget(secondary(qt(summary), Theme::TextStyle::callout, row), 1);
   words->addStretch(1);
   column->addLayout(words);
-  // The references, a few to a line, each pill at its own width.
-  constexpr std::size_t pillsPerLine = 4;
-  for (std::size_t first = 0; first < references.size(); first += pillsPerLine) {
-    auto* pills = new QHBoxLayout();
-    pills->setSpacing(5);
-    for (std::size_t i = first; i < std::min(references.size(), first + pillsPerLine); ++i) {
-      auto* pill = new ReferencePill(references[i], row);
-      pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-      pills->addWidget(pill);
-    }
-    pills->addStretch(1);
-    column->addLayout(pills);
+  // The references, each pill at its own width, wrapping onto further lines.
+  if (!references.empty()) {
+    auto* pills = new QWidget(row);
+    auto* flow = new FlowLayout(pills, 5);
+    for (const std::string& reference : references) flow->addWidget(new ReferencePill(reference, pills));
+    column->addWidget(pills);
   }
   line->addLayout(column, 1);
   return row;
@@ -121,8 +116,9 @@ class HeaderArea final : public QWidget {
 
 }  // namespace
 
-PluginCard::PluginCard(AppModel& model, const AgentTools& tools, std::function<void()> onRemove, QWidget* parent)
-    : QWidget(parent), model_(model), tools_(tools), onRemove_(std::move(onRemove)) {
+PluginCard::PluginCard(AppModel& model, const AgentTools& tools, PluginArtwork artwork, std::function<void()> onRemove,
+                       QWidget* parent)
+    : QWidget(parent), model_(model), tools_(tools), artwork_(std::move(artwork)), onRemove_(std::move(onRemove)) {
   setObjectName(QStringLiteral("plugin-card"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -140,11 +136,18 @@ PluginCard::PluginCard(AppModel& model, const AgentTools& tools, std::function<v
   naming->setSpacing(12);
   badge_ = new IconBadge(std::string(PluginManifest::defaultIcon), Theme::ThemeColor::cyan, 36, area);
   naming->addWidget(badge_);
+  picture_ = new QLabel(area);
+  picture_->setObjectName(QStringLiteral("plugin-artwork"));
+  picture_->setFixedSize(36, 36);
+  picture_->setVisible(false);
+  naming->addWidget(picture_);
   auto* lines = new QVBoxLayout();
   lines->setSpacing(1);
   name_ = new QLabel(area);
   name_->setTextFormat(Qt::PlainText);
-  name_->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
+  QFont nameFont = Theme::font(Theme::TextStyle::body, QFont::DemiBold);
+  nameFont.setPixelSize(15);  // between the body and the title sizes, as card titles are
+  name_->setFont(nameFont);
   lines->addWidget(name_);
   origin_ = secondary({}, Theme::TextStyle::callout, area);
   origin_->setObjectName(QStringLiteral("plugin-origin"));
@@ -176,7 +179,7 @@ void PluginCard::show(const PluginHost::Installed& plugin) {
   plugin_ = plugin;
   const PluginManifest& manifest = plugin.manifest;
   setAccessibleName(qt(manifest.name));
-  badge_->setSymbol(manifest.icon, Theme::ThemeColor::cyan);
+  showPicture(manifest);
   name_->setText(qt(manifest.name));
   const bool builtIn = plugin.source == PluginTexts::Source::builtIn;
   origin_->setText(builtIn ? qt(PluginTexts::origin(plugin.source))
@@ -196,6 +199,27 @@ void PluginCard::show(const PluginHost::Installed& plugin) {
     rebuildDetails();
     if (!builtIn) askIfRunning();
   }
+}
+
+void PluginCard::showPicture(const PluginManifest& manifest) {
+  QImage artwork;
+  if (artwork_) {
+    for (const std::string& app : manifest.apps()) {
+      artwork = artwork_(app);
+      if (!artwork.isNull()) break;
+    }
+  }
+  if (!artwork.isNull()) {
+    const qreal scale = devicePixelRatioF();
+    QPixmap picture = QPixmap::fromImage(
+        artwork.scaled(QSize(36, 36) * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    picture.setDevicePixelRatio(scale);
+    picture_->setPixmap(picture);
+  } else {
+    badge_->setSymbol(manifest.icon, Theme::ThemeColor::cyan);
+  }
+  picture_->setVisible(!artwork.isNull());
+  badge_->setVisible(artwork.isNull());
 }
 
 void PluginCard::askIfRunning() {

@@ -1,11 +1,13 @@
 #pragma once
-// One installed plugin on the plugins page: its badge, name, origin with its app's running
-// state, contents and use; opened, its triggers and actions with the references their values
-// reach later steps under, and Remove for plugins that can be removed. The coding agents'
-// built-in plugins carry their setup row, open or not.
+// One installed plugin on the plugins page: its app's artwork or its badge, name, origin with its
+// app's running state, contents and use; opened, its triggers and actions with the references
+// their values reach later steps under, and Remove for plugins that can be removed. The coding
+// agents' built-in plugins carry their setup row, open or not.
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
+#include <string_view>
 
 #include "core/settings/agent_tools.h"
 #include "plugin_host/plugin_host.h"
@@ -18,9 +20,13 @@ namespace brindlet {
 class AppModel;
 class IconBadge;
 
+// The artwork of an app by its id; null when there is none. Empty: every card shows its badge.
+using PluginArtwork = std::function<QImage(std::string_view app)>;
+
 class PluginCard final : public QWidget {
  public:
-  PluginCard(AppModel& model, const AgentTools& tools, std::function<void()> onRemove, QWidget* parent = nullptr);
+  PluginCard(AppModel& model, const AgentTools& tools, PluginArtwork artwork, std::function<void()> onRemove,
+             QWidget* parent = nullptr);
 
   // Updates what changed from the plugin and the model.
   void show(const PluginHost::Installed& plugin);
@@ -29,15 +35,19 @@ class PluginCard final : public QWidget {
 
  private:
   void rebuildDetails();
+  // The artwork of the first of the plugin's apps that has one, else the plugin's badge.
+  void showPicture(const PluginManifest& manifest);
   void askIfRunning();
 
   AppModel& model_;
   AgentTools tools_;
+  PluginArtwork artwork_;
   std::function<void()> onRemove_;
   std::optional<PluginHost::Installed> plugin_;
   std::optional<bool> running_;
   bool open_ = false;
   IconBadge* badge_;
+  QLabel* picture_;
   QLabel* name_;
   QLabel* origin_;
   QLabel* summary_;

@@ -1,11 +1,9 @@
 #include "gui/settings/plugins_page.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "core/app_model.h"
 #include "core/settings/linux_wording.h"
 #include "core/settings/plugin_texts.h"
+#include "gui/kit/file_manager.h"
 #include "gui/settings/authoring_card.h"
 #include "gui/settings/page_parts.h"
 #include "gui/settings/plugin_card.h"
@@ -31,8 +30,12 @@ using PageParts::titleFont;
 
 }  // namespace
 
-PluginsPage::PluginsPage(AppModel& model, AgentTools tools, QWidget* parent)
-    : QScrollArea(parent), model_(model), tools_(std::move(tools)), cardList_(new QVBoxLayout()) {
+PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwork, QWidget* parent)
+    : QScrollArea(parent),
+      model_(model),
+      tools_(std::move(tools)),
+      artwork_(std::move(artwork)),
+      cardList_(new QVBoxLayout()) {
   setObjectName(QStringLiteral("plugins-page"));
   setAccessibleName(QStringLiteral("Plugins"));
   QVBoxLayout* column = PageParts::column(*this, 16);
@@ -118,7 +121,7 @@ void PluginsPage::refresh() {
       cards_.erase(found);
     } else {
       const std::string id = plugin.id();
-      card = new PluginCard(model_, tools_, [this, id] { confirmRemoval(id); }, widget());
+      card = new PluginCard(model_, tools_, artwork_, [this, id] { confirmRemoval(id); }, widget());
     }
     if (cardList_->indexOf(card) != static_cast<int>(index)) {
       cardList_->removeWidget(card);
@@ -171,7 +174,7 @@ void PluginsPage::showPluginsFolder() {
   if (folder.empty()) return;
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+  showInFileManager(folder);
 }
 
 }  // namespace brindlet

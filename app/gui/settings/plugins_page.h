@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/settings/agent_tools.h"
+#include "gui/settings/plugin_card.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -15,11 +16,10 @@ class QVBoxLayout;
 namespace brindlet {
 
 class AppModel;
-class PluginCard;
 
 class PluginsPage final : public QScrollArea {
  public:
-  PluginsPage(AppModel& model, AgentTools tools, QWidget* parent = nullptr);
+  PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwork = {}, QWidget* parent = nullptr);
 
   void confirmRemoval(const std::string& pluginID);
   // Opens the plugins folder in the file manager (made first when missing).
@@ -30,6 +30,7 @@ class PluginsPage final : public QScrollArea {
 
   AppModel& model_;
   AgentTools tools_;
+  PluginArtwork artwork_;
   QWidget* empty_;
   QWidget* heading_;
   QVBoxLayout* cardList_;

@@ -67,7 +67,8 @@ TEST_F(AgentViewsTest, SetUpShowsTheChangeWritesTheHookAndTestWaitsToBeHeard) {
 
   fs::create_directories(home.path() / ".claude");
   std::ofstream(home.path() / ".claude/settings.json") << R"({"model": "opus"})";
-  row.rowModel().refresh();
+  // Changes made outside show when the row comes on screen.
+  row.show();
   auto* setUp = named<QPushButton>(&row, "set-up");
   ASSERT_NE(setUp, nullptr);
   EXPECT_EQ(setUp->text(), "Set Up\u2026");

@@ -2,6 +2,7 @@
 // Permissions page and banner over the macros' needs.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -101,6 +102,30 @@ TEST_F(IntegrationPagesTest, ThePluginsPageListsBuiltInAndFilePluginsAndRemovesA
   EXPECT_FALSE(fs::exists(support / "Plugins/deploy.json"));
 }
 
+TEST_F(IntegrationPagesTest, ACardShowsTheArtworkOfTheFirstOfItsAppsThatHasOne) {
+  fs::create_directories(support / "Plugins");
+  AtomicFile::write(support / "Plugins/deploy.json",
+                    R"({"id":"deploy","name":"Deploy","iconApps":["org.example.Gone","org.example.Deploy"],)"
+                    R"("events":[{"key":"done"}]})");
+  QImage deployArtwork(256, 256, QImage::Format_ARGB32);
+  deployArtwork.fill(Qt::red);
+  std::vector<std::string> asked;
+  AppModel& app = start();
+  PluginsPage page(app, tools(), [&](std::string_view id) {
+    asked.emplace_back(id);
+    return id == "org.example.Deploy" ? deployArtwork : QImage();
+  });
+  ASSERT_TRUE(until([&] { return cardNamed(page, "Deploy") != nullptr && cardNamed(page, "Codex") != nullptr; }));
+  PluginCard* deploy = cardNamed(page, "Deploy");
+  const auto* picture = deploy->findChild<QLabel*>("plugin-artwork");
+  EXPECT_TRUE(picture->isVisibleTo(deploy));
+  EXPECT_EQ(picture->pixmap().toImage().pixelColor(18, 18), QColor(Qt::red));
+  EXPECT_EQ(asked.front(), "org.example.Gone");
+  // A plugin without apps keeps its badge.
+  PluginCard* codex = cardNamed(page, "Codex");
+  EXPECT_FALSE(codex->findChild<QLabel*>("plugin-artwork")->isVisibleTo(codex));
+}
+
 TEST_F(IntegrationPagesTest, ThePermissionsPageGroupsWhatTheMacrosNeed) {
   Macro where;
   where.name = "Where Am I";
@@ -117,6 +142,10 @@ TEST_F(IntegrationPagesTest, ThePermissionsPageGroupsWhatTheMacrosNeed) {
   QStringList texts;
   for (QLabel* label : page.findChildren<QLabel*>()) texts << label->text();
   EXPECT_TRUE(texts.contains("USED BY YOUR MACROS"));
+  // The others every desktop may ask for are listed too, as not needed yet.
+  EXPECT_TRUE(texts.contains("NOT NEEDED YET"));
+  EXPECT_NE(page.findChild<SettingsPanel*>(QString::fromStdString("permission-" + Permission::notifications().id())),
+            nullptr);
 
   // Nothing recorded as missing: the banner takes no space.
   PermissionBanner banner(app);
