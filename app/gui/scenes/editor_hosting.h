@@ -22,6 +22,8 @@ class EditorHosting {
 
   // Valid while this object lives.
   EditorSeams seams();
+  // The apps' names and pictures the editor shows.
+  AppImages& appImages() { return images_; }
 
  private:
   AppModel& model_;
