@@ -17,7 +17,14 @@ when it was done, 1 when not.
                                  presses the button named BUTTON in the row of the control named SIBLING
   ui_walk.py drag FROM TO        drags the card named FROM by its handle over the card named TO and drops it
   ui_walk.py tab TITLE NAME      brings the tab NAME of the window TITLE to the front
-  ui_walk.py shows TITLE TEXT... something showing in the window TITLE has a name holding every TEXT"""
+  ui_walk.py shows TITLE TEXT... something showing in the window TITLE has a name holding every TEXT
+  ui_walk.py select ROW          clicks the sidebar's row ROW (a macro, Activity, Global Variables)
+  ui_walk.py row-state ROW TEXT  the sidebar's row ROW is described as TEXT ("Disabled": switched off)
+  ui_walk.py open-run MACRO      opens the activity view's newest run of MACRO (a click on its line)
+  ui_walk.py line TEXT           a shown line of a list or tree holds TEXT (an activity step's line)
+  ui_walk.py enter FIELD TEXT    puts TEXT into the text field named FIELD and presses Return there
+  ui_walk.py drop FILE ROW       drops FILE onto the sidebar's row ROW, as from a file manager"""
+import pathlib
 import subprocess
 import sys
 import time
@@ -41,21 +48,27 @@ def application(name="brindlet"):
     return None
 
 
-def find(node, role, name, depth=0, showing=False):
+def find_where(node, wanted, depth=0, showing=False):
+    """The first node, depth first, for which wanted(node) holds."""
     if node is None or depth > 24:
         return None
     try:
-        if (role is None or node.get_role() == role) and node.get_name() == name:
+        if wanted(node):
             if not showing or node.get_state_set().contains(Atspi.StateType.SHOWING):
                 return node
         children = [node.get_child_at_index(index) for index in range(node.get_child_count())]
     except gi.repository.GLib.Error:  # the object went away while the tree was read (a page changed)
         return None
     for child in children:
-        found = find(child, role, name, depth + 1, showing)
+        found = find_where(child, wanted, depth + 1, showing)
         if found is not None:
             return found
     return None
+
+
+def find(node, role, name, depth=0, showing=False):
+    """The first node named NAME of that role (any role when None)."""
+    return find_where(node, lambda it: (role is None or it.get_role() == role) and it.get_name() == name, depth, showing)
 
 
 def top_level(app, title):
@@ -121,10 +134,43 @@ def row(name):
     return find(application(), Atspi.Role.TABLE_CELL, name, showing=True)
 
 
-def right_click(node):
+def click(node, button="1"):
     box = node.get_extents(Atspi.CoordType.SCREEN)
     x, y = box.x + box.width // 2, box.y + box.height // 2
-    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "3"], check=True)
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", button], check=True)
+
+
+LINES = (Atspi.Role.TREE_ITEM, Atspi.Role.TABLE_CELL, Atspi.Role.LIST_ITEM)
+
+
+def line(wanted):
+    """A shown line of a list or tree whose text passes wanted."""
+    return find_where(application(), lambda it: it.get_role() in LINES and wanted(it.get_name() or ""), showing=True)
+
+
+def window_of(node):
+    while node is not None and node.get_role() not in (Atspi.Role.FRAME, Atspi.Role.DIALOG, Atspi.Role.WINDOW):
+        node = node.get_parent()
+    return node
+
+
+def x_window(node):
+    """The X window of the node's window, found by its title; None when none shows."""
+    window = window_of(node)
+    title = window.get_name() if window is not None else ""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                           capture_output=True, text=True).stdout.split()
+    return int(found[0]) if found else None
+
+
+def press_return_in(field):
+    """Return typed into the field: its window is given the keyboard, then the field."""
+    window = x_window(field)
+    if window is not None:
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], check=False)
+    Atspi.Component.grab_focus(field)
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "key", "Return"], check=True)
 
 
 # A popup menu is not among the application's windows for assistive technology, so a row's menu
@@ -223,7 +269,7 @@ def main():
         target = wait_for(lambda: row(arguments[0]))
         if target is None:
             return 1
-        right_click(target)
+        click(target, "3")
         time.sleep(0.5)
         subprocess.run(["xdotool", "key", "--delay", "80", *ROW_MENU_KEYS[arguments[1]]], check=True)
         return 0
@@ -263,6 +309,40 @@ def main():
         return 0 if wait_for(lambda: tab.get_state_set().contains(Atspi.StateType.SELECTED)) else 1
     if command == "shows" and len(arguments) >= 2:
         return 0 if wait_for(lambda: showing_named(top_level(application(), arguments[0]), arguments[1:])) else 1
+    if command == "select" and len(arguments) == 1:
+        target = wait_for(lambda: row(arguments[0]))
+        if target is None:
+            return 1
+        click(target)
+        return 0
+    if command == "row-state" and len(arguments) == 2:
+        def described():
+            target = row(arguments[0])
+            return target is not None and target.get_description() == arguments[1]
+        return 0 if wait_for(described) else 1
+    if command == "open-run" and len(arguments) == 1:
+        run = wait_for(lambda: line(lambda text: text.startswith(arguments[0] + ", ")))
+        if run is None:
+            return 1
+        click(run)
+        return 0
+    if command == "line" and len(arguments) == 1:
+        return 0 if wait_for(lambda: line(lambda text: arguments[0] in text)) else 1
+    if command == "enter" and len(arguments) == 2:
+        field = wait_for(lambda: find(application(), Atspi.Role.TEXT, arguments[0], showing=True))
+        if field is None or not field.set_text_contents(arguments[1]):
+            return 1
+        press_return_in(field)
+        return 0
+    if command == "drop" and len(arguments) == 2:
+        from xdnd_source import drop_files
+        target = wait_for(lambda: row(arguments[1]))
+        window = target and x_window(target)
+        if window is None:
+            return 1
+        box = target.get_extents(Atspi.CoordType.SCREEN)
+        uri = pathlib.Path(arguments[0]).resolve().as_uri()
+        return 0 if drop_files([uri], window, box.x + box.width // 2, box.y + box.height // 2) else 1
     print(__doc__, file=sys.stderr)
     return 64
 

@@ -26,6 +26,11 @@ std::optional<std::string> AppCatalog::icon(std::string_view id) {
   return app->icon;
 }
 
+void AppCatalog::remember(const std::string& id, const std::string& name, const std::optional<std::string>& icon) {
+  names_.insert_or_assign(id, name);
+  if (icon) icons_.insert_or_assign(id, *icon);
+}
+
 std::vector<AppCatalog::Entry> AppCatalog::running() {
   std::vector<Entry> apps;
   for (const RunningApp& app : running_->list()) {

@@ -26,6 +26,9 @@ class AppCatalog {
   // found at the next question.
   std::optional<std::string> icon(std::string_view id);
   bool isInstalled(std::string_view id) { return icon(id).has_value(); }
+  // Names an app, and gives it an icon when one is given, whatever the desktop lists: for
+  // pictures of the application with apps that needn't be installed.
+  void remember(const std::string& id, const std::string& name, const std::optional<std::string>& icon);
 
   struct Entry {
     std::string id;

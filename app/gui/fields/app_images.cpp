@@ -30,6 +30,11 @@ QIcon AppImages::icon(std::string_view id) {
   return made;
 }
 
+void AppImages::remember(const std::string& id, const QIcon& icon) {
+  icons_.insert_or_assign(id, icon);
+  artworks_.erase(id);
+}
+
 QImage AppImages::artwork(std::string_view id) {
   if (const auto known = artworks_.find(id); known != artworks_.end()) return known->second;
   if (!catalog_.isInstalled(id)) return {};

@@ -24,6 +24,8 @@ class AppImages {
   // 256 by 256 pixels whatever the icon's size, the same image on every call; null when no app
   // has that id.
   QImage artwork(std::string_view id);
+  // Shows that icon for the app from now on; its artwork needs the catalogue to know the app.
+  void remember(const std::string& id, const QIcon& icon);
 
   static constexpr int artworkSide = 256;
 

@@ -26,7 +26,8 @@ class EditorHosting {
   // Valid while this object lives.
   EditorSeams seams();
   OnboardingFields onboardingFields();
-  // The apps' pictures, also drawn on the settings window's plugin cards.
+  // The apps' names and pictures the editor shows, also drawn on the settings window's plugin
+  // cards.
   AppImages& appImages() { return images_; }
 
  private:

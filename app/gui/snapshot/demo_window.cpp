@@ -1,11 +1,21 @@
 #include "gui/snapshot/demo_window.h"
 
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QVBoxLayout>
+
 #include <algorithm>
 
 #include "base/app_info.h"
+#include "gui/editor/macro_editor_view.h"
+#include "gui/editor/macro_inspector.h"
+#include "gui/fields/app_images.h"
 #include "gui/main_window/main_window_view.h"
+#include "gui/scenes/editor_hosting.h"
 #include "gui/snapshot/preview_session.h"
 #include "gui/theme/appearance.h"
+#include "stores/user_defaults.h"
 #include "templates/macro_building.h"
 #include "templates/macro_template.h"
 
@@ -13,7 +23,8 @@ namespace brindlet::Demo {
 
 namespace {
 
-constexpr QSize size{1120, 720};
+constexpr QSize windowSize{1120, 720};
+constexpr int iconSide = 256;
 
 // The example's macro, switched on, in the example's colour.
 Macro example(std::string_view id) {
@@ -40,6 +51,43 @@ std::vector<Macro> macros() {
   return list;
 }
 
+// The preview with the main window over it, its editor showing apps as the demo names them.
+class DemoWindow final : public QWidget {
+ public:
+  DemoWindow(const std::filesystem::path& icons, bool dark)
+      : scene_(new PreviewScene(macros(), windowSize)),
+        // The editor's tip reads the person's settings, as the application's does; nothing here
+        // writes them, since the window takes no input.
+        hosting_(scene_->model(), std::make_shared<UserDefaults>()) {
+    Theme::apply(dark ? Theme::Appearance::dark : Theme::Appearance::light);
+    rememberApps(icons, hosting_.appImages());
+    AppModel& model = scene_->model();
+    model.editor().setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = model.macros().back().id});
+    HostedViews views{
+        .editor = [this](AppModel& app, const Uuid& id, QWidget* parent) -> QWidget* {
+          const std::optional<Binding<Macro>> macro = app.binding(id);
+          if (!macro) return new QWidget(parent);
+          return new MacroEditorView(app, *macro, hosting_.seams(), parent);
+        },
+        .inspector = [](AppModel& app, const Uuid& id, QWidget* parent) -> QWidget* {
+          const std::optional<Binding<Macro>> macro = app.binding(id);
+          if (!macro) return new QWidget(parent);
+          return new MacroInspector(app, *macro, parent);
+        }};
+    scene_->setView(new MainWindowView(model, std::move(views), scene_));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scene_);
+    setFixedSize(windowSize);
+  }
+  // The views go before the hosting they were made with.
+  ~DemoWindow() override { delete scene_; }
+
+ private:
+  PreviewScene* scene_;
+  EditorHosting hosting_;
+};
+
 }  // namespace
 
 const std::vector<App>& apps() {
@@ -47,13 +95,41 @@ const std::vector<App>& apps() {
   return two;
 }
 
+QImage asAppIcon(const QImage& picture) {
+  if (picture.hasAlphaChannel() && picture.width() > 1 && picture.height() > 1 && picture.pixelColor(1, 1).alphaF() < 0.5) {
+    return picture;
+  }
+  QImage icon(iconSide, iconSide, QImage::Format_ARGB32_Premultiplied);
+  icon.fill(Qt::transparent);
+  const double margin = iconSide * 0.1;
+  const QRectF inside(margin, margin, iconSide - 2 * margin, iconSide - 2 * margin);
+  const double radius = inside.width() * 0.225;
+  QPainterPath rounded;
+  rounded.addRoundedRect(inside, radius, radius);
+  QPainter painter(&icon);
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+  painter.setClipPath(rounded);
+  painter.drawImage(inside, picture);
+  painter.end();
+  return icon;
+}
+
+void rememberApps(const std::filesystem::path& folder, AppImages& images) {
+  for (const App& app : apps()) {
+    const std::filesystem::path file = folder / (app.id + ".png");
+    const QImage picture(QString::fromStdString(file.string()));
+    if (picture.isNull()) {
+      images.catalog().remember(app.id, app.name, std::nullopt);
+      continue;
+    }
+    images.catalog().remember(app.id, app.name, file.string());
+    images.remember(app.id, QIcon(QPixmap::fromImage(asAppIcon(picture))));
+  }
+}
+
 std::unique_ptr<QWidget> open(const std::vector<std::string>& arguments) {
   const bool dark = std::find(arguments.begin(), arguments.end(), "dark") != arguments.end();
-  Theme::apply(dark ? Theme::Appearance::dark : Theme::Appearance::light);
-  const std::vector<Macro> shown = macros();
-  auto window = std::make_unique<PreviewScene>(shown, size);
-  window->model().editor().setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = shown.back().id});
-  window->setView(new MainWindowView(window->model(), {}, window.get()));
+  auto window = std::make_unique<DemoWindow>(arguments.empty() ? std::filesystem::path() : std::filesystem::path(arguments.front()), dark);
   window->setWindowTitle(QString::fromUtf8(AppInfo::name.data(), static_cast<qsizetype>(AppInfo::name.size())));
   window->setAttribute(Qt::WA_TransparentForMouseEvents);
   window->show();
