@@ -134,12 +134,6 @@ def row(name):
     return find(application(), Atspi.Role.TABLE_CELL, name, showing=True)
 
 
-def click(node, button="1"):
-    box = node.get_extents(Atspi.CoordType.SCREEN)
-    x, y = box.x + box.width // 2, box.y + box.height // 2
-    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", button], check=True)
-
-
 LINES = (Atspi.Role.TREE_ITEM, Atspi.Role.TABLE_CELL, Atspi.Role.LIST_ITEM)
 
 
@@ -216,8 +210,8 @@ def pointer(*arguments):
     subprocess.run(["xdotool", *[str(argument) for argument in arguments]], check=True)
 
 
-def click(node):
-    pointer("mousemove", *centre(node), "click", "1")
+def click(node, button="1"):
+    pointer("mousemove", *centre(node), "click", button)
 
 
 # A card is dragged by the handle at the leading edge of its header (a button named as the card).

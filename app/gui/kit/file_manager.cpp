@@ -23,7 +23,7 @@ void ask(const QString& method, const QUrl& place, const QUrl& folder) {
   QDBusMessage call = QDBusMessage::createMethodCall(
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
       QStringLiteral("org.freedesktop.FileManager1"), method);
-  call << QStringList{place.toString()} << QString();
+  call << QStringList{QString::fromLatin1(place.toEncoded())} << QString();
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
   QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [folder](QDBusPendingCallWatcher* done) {
     if (done->isError()) QDesktopServices::openUrl(folder);

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <vector>
+
 #include "app/app_fixture.h"
 #include "catalogue/hotkey.h"
 #include "core/extras/onboarding_guide.h"
@@ -34,10 +36,24 @@ QAction* find(const QMenu& menu, const QString& text) {
 
 template <class T>
 T* anywhere(const QString& name = {}) {
+  // By dynamic_cast: the views declare no meta-object of their own.
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (auto* found = window->findChild<T*>(name); found != nullptr && found->isVisible()) return found;
+    for (QWidget* widget : window->findChildren<QWidget*>(name)) {
+      if (auto* found = dynamic_cast<T*>(widget); found != nullptr && found->isVisible()) return found;
+    }
   }
   return nullptr;
+}
+
+// The widgets of a class that declares no meta-object of its own (findChildren would take any
+// widget of its Qt base for one).
+template <class T>
+std::vector<T*> widgetsOf(const QWidget& parent) {
+  std::vector<T*> found;
+  for (QWidget* child : parent.findChildren<QWidget*>()) {
+    if (auto* widget = dynamic_cast<T*>(child)) found.push_back(widget);
+  }
+  return found;
 }
 
 class UpdatesAndGuideScene : public testing::AppFixture {
@@ -101,14 +117,14 @@ TEST_F(UpdatesAndGuideScene, TheGuideRecordsARealShortcutAndTime) {
   auto* view = anywhere<OnboardingView>();
   auto* guide = view->findChild<OnboardingGuide*>();
   ASSERT_NE(guide, nullptr);
-  EXPECT_EQ(view->findChildren<AppField*>().size(), 2);  // the app to open, the app that opens
+  EXPECT_EQ(widgetsOf<AppField>(*view).size(), 2);  // the app to open, the app that opens
   auto* right = view->findChild<QPushButton*>(QStringLiteral("right"));
   right->click();
   right->click();
   ASSERT_EQ(guide->page(), 2);
 
-  auto* hotkey = view->findChild<HotkeyField*>();
-  ASSERT_NE(hotkey, nullptr);
+  ASSERT_EQ(widgetsOf<HotkeyField>(*view).size(), 1);
+  auto* hotkey = widgetsOf<HotkeyField>(*view).front();
   QTest::mouseClick(rowHolding(hotkey), Qt::LeftButton);
   EXPECT_EQ(guide->draft().start, OnboardingDraft::Start::hotkey);
   EXPECT_FALSE(right->isEnabled());
@@ -117,8 +133,8 @@ TEST_F(UpdatesAndGuideScene, TheGuideRecordsARealShortcutAndTime) {
   EXPECT_EQ(guide->draft().hotkey, (Hotkey{40, 0x100000, "\u2318K"}.value()));
   EXPECT_TRUE(right->isEnabled());
 
-  auto* time = view->findChild<TimeField*>();
-  ASSERT_NE(time, nullptr);
+  ASSERT_EQ(widgetsOf<TimeField>(*view).size(), 1);
+  auto* time = widgetsOf<TimeField>(*view).front();
   QTest::mouseClick(rowHolding(time), Qt::LeftButton);
   time->setTime(QTime(7, 30));
   EXPECT_EQ(guide->draft().time, "07:30");
