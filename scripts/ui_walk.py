@@ -8,7 +8,13 @@ when it was done, 1 when not.
   ui_walk.py menu ROW ITEM       opens ROW's menu (a right click) and chooses ITEM (see ROW_MENU_KEYS)
   ui_walk.py fill FIELD TEXT     puts TEXT into the text field named FIELD
   ui_walk.py press BUTTON        presses the button named BUTTON, which then goes (its page or dialog)
-  ui_walk.py press TITLE CONTROL presses (or ticks) the control named CONTROL in the window TITLE"""
+  ui_walk.py press TITLE CONTROL presses (or ticks) the control named CONTROL in the window TITLE
+  ui_walk.py focus FIELD         gives the keyboard focus to the text field named FIELD
+  ui_walk.py insert-variable FIELD
+                                 opens the variable menu beside the text field named FIELD and
+                                 chooses its first value (the menu is driven from the keyboard)
+  ui_walk.py pill FIELD          the text field named FIELD shows a pill (one object character)
+                                 and no raw reference"""
 import subprocess
 import sys
 import time
@@ -145,6 +151,25 @@ def main():
         time.sleep(0.5)
         subprocess.run(["xdotool", "key", "--delay", "80", *ROW_MENU_KEYS[arguments[1]]], check=True)
         return 0
+    if command == "focus" and len(arguments) == 1:
+        field = wait_for(lambda: find(application(), Atspi.Role.TEXT, arguments[0], showing=True))
+        return 0 if field is not None and field.grab_focus() else 1
+    if command == "insert-variable" and len(arguments) == 1:
+        field = wait_for(lambda: find(application(), Atspi.Role.TEXT, arguments[0], showing=True))
+        # The field's box, then the row that holds the box and the menu's button.
+        row = field and field.get_parent() and field.get_parent().get_parent()
+        button = row and find(row, Atspi.Role.PUSH_BUTTON, "Insert a variable", showing=True)
+        if not button or not act(button, "Press"):
+            return 1
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "key", "--delay", "80", "Down", "Return"], check=True)
+        return 0
+    if command == "pill" and len(arguments) == 1:
+        def shows_pill():
+            field = find(application(), Atspi.Role.TEXT, arguments[0], showing=True)
+            shown = field and field.get_text(0, -1)
+            return shown is not None and "\ufffc" in shown and "{{" not in shown
+        return 0 if wait_for(shows_pill) else 1
     print(__doc__, file=sys.stderr)
     return 64
 
