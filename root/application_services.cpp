@@ -4,6 +4,7 @@
 #include <asio/use_future.hpp>
 #include <future>
 
+#include "actions/sounds.h"
 #include "actions/system_items.h"
 #include "apps/desktop_entries.h"
 #include "root/linux_monitor_ports.h"
@@ -78,8 +79,8 @@ std::shared_ptr<HotkeyGrabs> hotkeyGrabs(asio::any_io_executor executor,
   return std::make_shared<X11HotkeyGrabs>(std::move(tell));
 }
 
-// What both forms share: the support folder's files, the settings, the catalogue, the clock and
-// the plugin host (started by the application, if at all).
+// What both forms share: the support folder's files, the settings, the catalogue, the clock, a
+// sound's preview and the plugin host (started by the application, if at all).
 ApplicationServices sharedServices(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
                                    const ApplicationCallbacks& callbacks, std::shared_ptr<Dialogs> dialogs,
                                    std::shared_ptr<CalendarAccess> calendar) {
@@ -89,18 +90,21 @@ ApplicationServices sharedServices(asio::any_io_executor executor, std::shared_p
   services.defaults = std::make_shared<UserDefaults>();
   services.bus = bus;
   const std::shared_ptr<BusNotifier> notifier = Composition::linuxNotifier();
-  services.registry = [actions = Composition::linuxSystemServices(notifier, std::move(dialogs),
-                                                                callbacks.monitorProblem, std::move(calendar))] {
-    return SystemItems::withSystem(actions);
-  };
+  const std::shared_ptr<const SystemServices> actions =
+      Composition::linuxSystemServices(notifier, std::move(dialogs), callbacks.monitorProblem, std::move(calendar));
+  services.registry = [actions] { return SystemItems::withSystem(actions); };
   services.setOnRunMacro = [notifier](std::function<void(Uuid)> run) { notifier->setOnRunMacro(std::move(run)); };
   services.now = [] { return std::chrono::system_clock::now(); };
   services.sleepCountingSuspend = [](std::chrono::nanoseconds duration, CancellationToken token) {
     return sleepFor(duration, std::move(token));
   };
+  const auto processes = std::make_shared<ProcessRunner>();
+  services.playSound = [actions, processes](const std::string& sound) {
+    Sounds::play(sound, "", *actions, *processes);
+  };
   // As Open App starts an app that isn't running: the desktop's launcher hands the request to
   // the app, which comes to the front.
-  services.bringForward = [processes = std::make_shared<ProcessRunner>()](const std::string& id) {
+  services.bringForward = [processes](const std::string& id) {
     const auto entry = DesktopEntries::find(id, DesktopEntries::applicationFolders());
     if (!entry || entry->app.id != id) return false;
     try {
@@ -143,6 +147,7 @@ ApplicationServices assembleApplication(asio::any_io_executor executor,
                                                         std::vector<std::string> arguments) {
         processes->launch(std::move(program), std::move(arguments));
       }});
+  services.currentLocation = CurrentLocation::create(executor, ports.location);
   services.monitors = SystemMonitors::create(executor, std::move(ports), callbacks.monitorEvent);
   services.monitors->setOnProblem(callbacks.monitorProblem);
   // The grabs are read on the services' executor; the application registers from its own

@@ -20,6 +20,7 @@
 #include "permissions/permissions.h"
 #include "plugin_host/plugin_host.h"
 #include "ports/dialogs.h"
+#include "state/current_location.h"
 #include "root/composition.h"
 #include "stores/user_defaults.h"
 
@@ -79,6 +80,12 @@ struct ApplicationServices {
   std::function<asio::awaitable<void>(std::chrono::nanoseconds, CancellationToken)> sleepCountingSuspend;
   // Brings the installed app with that desktop-file id to the front; false when it can't.
   std::function<bool(const std::string& desktopID)> bringForward;
+  // Where the computer is, for the place settings' lookups (called on `executor`); none where
+  // location isn't read.
+  std::shared_ptr<CurrentLocation> currentLocation;
+  // Plays a sound choice once, as the Play Sound step does; throws BrindletError with the
+  // sentence when it can't. Empty where no sound is played.
+  std::function<void(const std::string& sound)> playSound;
   // Hands the notifier what clicking a notification that runs a macro does (called with the
   // macro's id, on any thread); empty where notifications can't be clicked.
   std::function<void(std::function<void(Uuid)>)> setOnRunMacro;
@@ -99,8 +106,8 @@ ApplicationServices assembleApplication(asio::any_io_executor executor,
                                         ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs);
 // The preview form, for drawing the windows with sample content: the same files (read, never
 // written by the application in this form), settings, catalogue and plugin host (never started),
-// an engine whose globals, timers and last events live in memory, and no monitors, permissions,
-// payments or shortcuts.
+// an engine whose globals, timers and last events live in memory, and no monitors, location,
+// permissions, payments or shortcuts.
 ApplicationServices assemblePreview(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
                                     ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs);
 

@@ -23,7 +23,13 @@ when it was done, 1 when not.
   ui_walk.py open-run MACRO      opens the activity view's newest run of MACRO (a click on its line)
   ui_walk.py line TEXT           a shown line of a list or tree holds TEXT (an activity step's line)
   ui_walk.py enter FIELD TEXT    puts TEXT into the text field named FIELD and presses Return there
-  ui_walk.py drop FILE ROW       drops FILE onto the sidebar's row ROW, as from a file manager"""
+  ui_walk.py drop FILE ROW       drops FILE onto the sidebar's row ROW, as from a file manager
+  ui_walk.py focus FIELD         gives the keyboard focus to the text field named FIELD
+  ui_walk.py insert-variable FIELD
+                                 opens the variable menu beside the text field named FIELD and
+                                 chooses its first value (the menu is driven from the keyboard)
+  ui_walk.py pill FIELD          the text field named FIELD shows a pill (one object character)
+                                 and no raw reference"""
 import pathlib
 import subprocess
 import sys
@@ -337,6 +343,25 @@ def main():
         box = target.get_extents(Atspi.CoordType.SCREEN)
         uri = pathlib.Path(arguments[0]).resolve().as_uri()
         return 0 if drop_files([uri], window, box.x + box.width // 2, box.y + box.height // 2) else 1
+    if command == "focus" and len(arguments) == 1:
+        field = wait_for(lambda: find(application(), Atspi.Role.TEXT, arguments[0], showing=True))
+        return 0 if field is not None and field.grab_focus() else 1
+    if command == "insert-variable" and len(arguments) == 1:
+        field = wait_for(lambda: find(application(), Atspi.Role.TEXT, arguments[0], showing=True))
+        # The field's box, then the row that holds the box and the menu's button.
+        row = field and field.get_parent() and field.get_parent().get_parent()
+        button = row and find(row, Atspi.Role.PUSH_BUTTON, "Insert a variable", showing=True)
+        if not button or not act(button, "Press"):
+            return 1
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "key", "--delay", "80", "Down", "Return"], check=True)
+        return 0
+    if command == "pill" and len(arguments) == 1:
+        def shows_pill():
+            field = find(application(), Atspi.Role.TEXT, arguments[0], showing=True)
+            shown = field and field.get_text(0, -1)
+            return shown is not None and "\ufffc" in shown and "{{" not in shown
+        return 0 if wait_for(shows_pill) else 1
     print(__doc__, file=sys.stderr)
     return 64
 

@@ -198,6 +198,14 @@ class AppModel final : public QObject {
   // The missing permissions of switched-on macros that are denied or not asked yet.
   int missingPermissionCount() const;
 
+  // What the settings' fields ask of the computer. One lookup of where it is, shared by every
+  // field that asks while it runs: `answer` gets "52.37000, 4.89000", or nothing where it can't
+  // be had, on this object's thread and only while the object lives.
+  void findLocation(std::function<void(std::optional<std::string>)> answer);
+  // Plays a sound choice once as a preview, on the services' thread; a sound that can't be
+  // played stays silent.
+  void previewSound(std::string sound);
+
   // Links and files the application was asked to open.
   void open(const std::vector<std::string>& uris);
 

@@ -126,12 +126,7 @@ asio::awaitable<Value::Dict> speak(SharedServices services, Params params, Actio
 }
 
 asio::awaitable<Value::Dict> playSound(SharedServices services, Params params, ActionContext context) {
-  const std::string sound = params.string("sound");
-  const std::filesystem::path file =
-      Sounds::fileToPlay(sound, params.string("file"), services->bundledSounds, services->dataDirectories);
-  // Playing a sound that still plays starts it again.
-  context.services->processes->launch(services->programs.player, {"--no-interactive", "-q", file.string()},
-                                      "sound:" + file.string());
+  Sounds::play(params.string("sound"), params.string("file"), *services, *context.services->processes);
   co_return Value::Dict{};
 }
 

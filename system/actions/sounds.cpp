@@ -4,8 +4,10 @@
 #include <fstream>
 #include <system_error>
 
+#include "actions/system_services.h"
 #include "base/app_info.h"
 #include "base/brindlet_error.h"
+#include "process/process_runner.h"
 #include "text/text.h"
 
 namespace brindlet::Sounds {
@@ -100,6 +102,11 @@ fs::path fileToPlay(std::string_view name, std::string_view file, const fs::path
     }
   }
   throw BrindletError::message("Couldn't play the sound " + quotedName(name));
+}
+
+void play(std::string_view name, std::string_view file, const SystemServices& services, ProcessRunner& processes) {
+  const fs::path path = fileToPlay(name, file, services.bundledSounds, services.dataDirectories);
+  processes.launch(services.programs.player, {"--no-interactive", "-q", path.string()}, "sound:" + path.string());
 }
 
 }  // namespace brindlet::Sounds

@@ -10,6 +10,11 @@
 
 #include "catalogue/choice.h"
 
+namespace brindlet {
+class ProcessRunner;
+struct SystemServices;
+}  // namespace brindlet
+
 namespace brindlet::Sounds {
 
 inline constexpr std::array<std::string_view, 14> mac = {"Glass", "Ping",   "Pop",   "Hero",  "Funk",
@@ -33,6 +38,10 @@ std::string_view themeID(std::string_view name);
 std::filesystem::path fileToPlay(std::string_view name, std::string_view file,
                                  const std::filesystem::path& bundledFolder,
                                  const std::vector<std::filesystem::path>& dataDirectories);
+
+// Plays the choice once with the sound player, from the start again when it still plays;
+// returns once the player runs. Throws as fileToPlay does.
+void play(std::string_view name, std::string_view file, const SystemServices& services, ProcessRunner& processes);
 
 // Whether the file starts as a WAV, AIFF, MP3, MP4 (M4A) or Ogg file does.
 bool looksLikeSound(const std::filesystem::path& file);

@@ -14,6 +14,12 @@ FieldServices modelFieldServices(AppModel& model, FileChooser* files) {
           },
           .paymentAccounts = [held] { return held ? held->paymentAccounts() : std::vector<PaymentAccount>{}; },
           .deviceNames = [](DeviceKind kind) { return Devices::names(kind); },
+          .playSound = [held](const std::string& sound) {
+            if (held) held->previewSound(sound);
+          },
+          .findLocation = [held](std::function<void(std::optional<std::string>)> answer) {
+            if (held) held->findLocation(std::move(answer));
+          },
           .files = files};
 }
 

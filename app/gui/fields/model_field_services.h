@@ -1,7 +1,7 @@
 #pragma once
 // The editors' services that the application object and the system give directly: its macros
-// (listed with their icons), its payment accounts, the devices present now, and the file
-// chooser. A sound's preview, the location lookup and the app field come from their owners.
+// (listed with their icons), its payment accounts, the devices present now, a sound's preview,
+// where the computer is, and the file chooser. The app field comes from its owner.
 #include "core/app_model.h"
 #include "gui/fields/field_services.h"
 

@@ -132,6 +132,7 @@ QWidget* ParamField::make(const ParamSpec& spec, const FieldServices& services) 
                  [written = text()](const QString& typed) { written.set(typed); }};
       }
       *field = new VariableTextField(std::move(bound), options, this);
+      (*field)->textView()->setAccessibleName(qt(spec.label));
       if (kind == Case::number) (*field)->setMaximumWidth(numberWidth);
       refresh_ = [field](const std::vector<VariableOption>& variables) {
         if (*field) (*field)->refresh(variables);
@@ -159,6 +160,7 @@ QWidget* ParamField::make(const ParamSpec& spec, const FieldServices& services) 
       auto* row = rowOf(box);
       const QString placeholder = spec.placeholder.empty() ? QStringLiteral("~/path/to/file") : qt(spec.placeholder);
       auto* field = new VariableTextField(text(), {.placeholder = placeholder, .singleLine = true}, box);
+      field->textView()->setAccessibleName(qt(spec.label));
       row->addWidget(field, 1, Qt::AlignVCenter);
       auto* choose = new QPushButton(QStringLiteral("Choose\u2026"), box);
       row->addWidget(choose, 0, Qt::AlignVCenter);

@@ -128,7 +128,7 @@ ReviewSheet::ReviewSheet(Review::Content content, std::function<void(bool)> deci
   refreshTicks();
 }
 
-ReviewSheet* ReviewSheet::openFor(AppModel& app, QWidget* window) {
+ReviewSheet* ReviewSheet::openFor(AppModel& app, QWidget* window, Summary::AppName appName) {
   if (!app.pendingImport()) return nullptr;
   const PendingImport offer = *app.pendingImport();
   std::vector<std::string> globalNames;
@@ -137,7 +137,7 @@ ReviewSheet* ReviewSheet::openFor(AppModel& app, QWidget* window) {
                                 .macros = app.macros(),
                                 .globalNames = std::move(globalNames),
                                 .waiting = app.waitingImports().size(),
-                                .appName = [](std::string_view id) { return std::string(id); }};
+                                .appName = std::move(appName)};
   QPointer<AppModel> model(&app);
   auto* sheet = new ReviewSheet(Review::content(offer, context), [model, offer](bool accept) {
     if (model) model->decide(offer, accept);

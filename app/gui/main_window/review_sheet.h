@@ -23,9 +23,9 @@ class ReviewSheet final : public QDialog {
   ReviewSheet(Review::Content content, std::function<void(bool accept)> decide, QWidget* parent = nullptr);
 
   // The review of the application object's offer under review, window-modal over `window` and
-  // opened: its answers go to AppModel::decide, and it closes itself once that offer is no
-  // longer under review. Nothing when no offer waits.
-  static ReviewSheet* openFor(AppModel& app, QWidget* window);
+  // opened, naming apps by `appName`: its answers go to AppModel::decide, and it closes itself
+  // once that offer is no longer under review. Nothing when no offer waits.
+  static ReviewSheet* openFor(AppModel& app, QWidget* window, Summary::AppName appName);
 
   // Escape is the declining button.
   void reject() override;

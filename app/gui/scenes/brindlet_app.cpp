@@ -182,8 +182,9 @@ HostedViews BrindletApp::hostedViews() {
           .variables = [](AppModel& app, QWidget* parent) { return new GlobalsView(app, parent); },
           .newMacro = [this](AppModel&, QWidget* window) { return makeGallery(window); },
           .onboarding = [this](AppModel&, QWidget* window) { return makeGuide(window); },
-          .importReview = [](AppModel& app, const PendingImport&,
-                             QWidget* window) -> QDialog* { return ReviewSheet::openFor(app, window); },
+          .importReview = [this](AppModel& app, const PendingImport&, QWidget* window) -> QDialog* {
+            return ReviewSheet::openFor(app, window, editorHosting_->appName());
+          },
           .feedback = [this](AppModel&, QWidget* window) { return makeFeedback(window); },
           .update = [this](AppModel&, QWidget* window) { return makeUpdate(window); },
           .openSettings =

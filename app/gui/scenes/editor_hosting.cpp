@@ -36,6 +36,10 @@ AppCatalog linuxCatalog() {
 EditorHosting::EditorHosting(AppModel& model, std::shared_ptr<UserDefaults> defaults)
     : model_(model), defaults_(std::move(defaults)), catalog_(linuxCatalog()), images_(catalog_) {}
 
+Summary::AppName EditorHosting::appName() {
+  return [this](std::string_view id) { return catalog_.name(id); };
+}
+
 EditorSeams EditorHosting::seams() {
   return {
       .paramForm =
@@ -73,7 +77,7 @@ EditorSeams EditorHosting::seams() {
             return tip;
           },
       .describeSnooze = [](Timestamp until, Timestamp now) { return Snooze::describe(until, now, TimeZone::current()); },
-      .appName = [this](std::string_view id) { return catalog_.name(id); },
+      .appName = appName(),
       .apps = &catalog_,
       // Apps' artwork only: the application has no website-icon loader yet.
       .picture = [this](const ItemPicture::Source& source) {

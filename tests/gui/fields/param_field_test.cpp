@@ -109,6 +109,15 @@ TEST_F(ParamFieldTest, ChoicesAreGroupedUnderTheirSectionsAndAnUnknownValueSelec
   EXPECT_EQ(picker->currentIndex(), -1);
 }
 
+TEST_F(ParamFieldTest, TextFieldsAreNamedByTheirSettingsLabel) {
+  for (const ParamKind& kind : {ParamKind::text(), ParamKind::multiline(), ParamKind::code(), ParamKind::number()}) {
+    auto* text = make<VariableTextField>(kind, "a placeholder");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->textView()->accessibleName(), QStringLiteral("Setting"));
+    delete field;
+  }
+}
+
 TEST_F(ParamFieldTest, AChosenFileIsStoredWithTheHomeFolderAsTilde) {
   ChosenFile files;
   services.files = &files;
@@ -119,6 +128,7 @@ TEST_F(ParamFieldTest, AChosenFileIsStoredWithTheHomeFolderAsTilde) {
   }
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->textView()->placeholderText(), QStringLiteral("~/path/to/file"));
+  EXPECT_EQ(text->textView()->accessibleName(), QStringLiteral("Setting"));
   auto* choose = field->findChild<QPushButton*>();
   ASSERT_NE(choose, nullptr);
   EXPECT_EQ(choose->text(), QStringLiteral("Choose\u2026"));

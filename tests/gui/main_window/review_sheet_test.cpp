@@ -1,5 +1,5 @@
 // The review sheet: the accepting button waits for every code step's own tick, Escape declines,
-// and what the offer carries is shown as plain text.
+// what the offer carries is shown as plain text, and apps are named as the editor names them.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -7,7 +7,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/app_fixture.h"
+#include "base/atomic_file.h"
 #include "builtins/standard_registry.h"
+#include "exchange/macro_exchange.h"
 #include "gui/main_window/review_sheet.h"
 #include "gui/gui_application.h"
 
@@ -107,6 +110,30 @@ TEST_F(ReviewSheetTest, WhatTheOfferCarriesIsPlainText) {
   EXPECT_TRUE(shows("From <a href='x'>Your IT team</a>"));
   EXPECT_TRUE(shows("<span style='display:none'>rm</span>"));
   EXPECT_TRUE(shows("<font color=white>hidden</font>"));
+}
+
+class ReviewOfTheOffer : public testing::AppFixture {
+ protected:
+  static void SetUpTestSuite() { testing::ensureGuiApplication(); }
+};
+
+TEST_F(ReviewOfTheOffer, AppsAreNamedByTheLookupTheApplicationHandsIn) {
+  AppModel& app = start();
+  Macro macro;
+  macro.name = "Notes";
+  macro.triggers = {TriggerConfig{.type = "app", .params = {{"app", Value("org.example.Notes.desktop")}}}};
+  AtomicFile::write(support / "notes.brindlet", MacroExchange::exportMacro(macro));
+  app.offerImport(support / "notes.brindlet");
+  ASSERT_TRUE(until([&] { return app.pendingImport().has_value(); }));
+  QWidget window;
+  std::unique_ptr<ReviewSheet> sheet(ReviewSheet::openFor(app, &window, [](std::string_view id) {
+    return id == "org.example.Notes.desktop" ? std::string("Notes") : std::string(id);
+  }));
+  ASSERT_TRUE(sheet);
+  const QList<QLabel*> summaries = sheet->findChildren<QLabel*>(QStringLiteral("summary"));
+  ASSERT_EQ(summaries.size(), 1);
+  EXPECT_TRUE(summaries[0]->accessibleName().contains("Notes")) << summaries[0]->accessibleName().toStdString();
+  EXPECT_FALSE(summaries[0]->accessibleName().contains("org.example")) << summaries[0]->accessibleName().toStdString();
 }
 
 }  // namespace
