@@ -16,7 +16,7 @@ when it was done, 1 when not.
   ui_walk.py press-beside SIBLING BUTTON
                                  presses the button named BUTTON in the row of the control named SIBLING
   ui_walk.py drag FROM TO        drags the card named FROM by its handle over the card named TO and drops it
-  ui_walk.py tab TITLE NAME      brings the tab NAME of the window TITLE to the front
+  ui_walk.py tab TITLE NAME      presses the tab NAME of the window TITLE
   ui_walk.py shows TITLE TEXT... something showing in the window TITLE has a name holding every TEXT
   ui_walk.py select ROW          clicks the sidebar's row ROW (a macro, Activity, Global Variables)
   ui_walk.py row-state ROW TEXT  the sidebar's row ROW is described as TEXT ("Disabled": switched off)
@@ -304,9 +304,8 @@ def main():
     if command == "tab" and len(arguments) == 2:
         window = wait_for(lambda: top_level(application(), arguments[0]))
         tab = window and wait_for(lambda: find(window, Atspi.Role.PAGE_TAB, arguments[1]))
-        if tab is None or not Atspi.Action.do_action(tab, 0):
-            return 1
-        return 0 if wait_for(lambda: tab.get_state_set().contains(Atspi.StateType.SELECTED)) else 1
+        # The tab bar doesn't report which tab is current: what the page shows is checked apart.
+        return 0 if tab is not None and Atspi.Action.do_action(tab, 0) else 1
     if command == "shows" and len(arguments) >= 2:
         return 0 if wait_for(lambda: showing_named(top_level(application(), arguments[0]), arguments[1:])) else 1
     if command == "select" and len(arguments) == 1:
@@ -349,8 +348,8 @@ def main():
     if command == "insert-variable" and len(arguments) == 1:
         field = wait_for(lambda: find(application(), Atspi.Role.TEXT, arguments[0], showing=True))
         # The field's box, then the row that holds the box and the menu's button.
-        row = field and field.get_parent() and field.get_parent().get_parent()
-        button = row and find(row, Atspi.Role.PUSH_BUTTON, "Insert a variable", showing=True)
+        holder = field and field.get_parent() and field.get_parent().get_parent()
+        button = holder and find(holder, Atspi.Role.PUSH_BUTTON, "Insert a variable", showing=True)
         if not button or not act(button, "Press"):
             return 1
         time.sleep(0.5)

@@ -6,7 +6,7 @@ editor=$(xdotool search --onlyvisible --name '^Brindlet$' | head -1)
 xdotool windowactivate --sync "$editor" 2>/dev/null || xdotool windowfocus --sync "$editor"
 xdotool key --window "$editor" ctrl+n
 check "New Macro opens the gallery" walk window "New Macro"
-xdotool type --delay 30 "downloads"
+check "the gallery's search takes what is typed" walk type "Search examples" downloads
 check "searching and picking an example closes the gallery" \
   walk press "Sort Downloads"
 check "the example's macro is saved with the others" eventually saved "Sort Downloads"
