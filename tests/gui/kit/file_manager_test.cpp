@@ -65,10 +65,18 @@ class FileManagerTest : public ::testing::Test {
   static void SetUpTestSuite() { testing::ensureGuiApplication(); }
 };
 
-TEST_F(FileManagerTest, TheFileManagerOnTheBusShowsAFolderOrSelectsAFile) {
+// One test: the tests run side by side on one session bus, and the stand-in's name would reach
+// another test's process.
+TEST_F(FileManagerTest, AskedOnTheBusWhereAFileManagerAnswersElseTheFolderIsOpened) {
+  OpenedPlaces opened;
+  showInFileManager("/tmp/Plugins");
+  revealInFileManager("/tmp/Macros/A1.json");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return opened.places.size() == 2; }));
+  EXPECT_EQ(opened.places, (std::vector<std::string>{"file:///tmp/Plugins", "file:///tmp/Macros"}));
+
+  opened.places.clear();
   FakeFileManager manager;
   ASSERT_TRUE(manager.registered);
-  OpenedPlaces opened;
   showInFileManager("/tmp/Brindlet Plugins");
   revealInFileManager("/tmp/Macros/A1.json");
   ASSERT_TRUE(QTest::qWaitFor([&] { return manager.calls.size() == 2; }));
@@ -76,14 +84,6 @@ TEST_F(FileManagerTest, TheFileManagerOnTheBusShowsAFolderOrSelectsAFile) {
                                                      "ShowItems file:///tmp/Macros/A1.json"}));
   QTest::qWait(50);
   EXPECT_TRUE(opened.places.empty());
-}
-
-TEST_F(FileManagerTest, WithoutAFileManagerTheFolderIsOpened) {
-  OpenedPlaces opened;
-  showInFileManager("/tmp/Plugins");
-  revealInFileManager("/tmp/Macros/A1.json");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return opened.places.size() == 2; }));
-  EXPECT_EQ(opened.places, (std::vector<std::string>{"file:///tmp/Plugins", "file:///tmp/Macros"}));
 }
 
 }  // namespace
