@@ -83,6 +83,12 @@ try:
     # binding every shortcut anew in a session of its own: the last binding holds both.
     check("the shortcuts are bound through the portal",
           eventually(lambda: len(binds()) > 0 and len(binds()[-1][1][1]) >= 2))
+    # A later change may bind them again in a new session: the signal goes to the session
+    # bound last once no binding has come for a while.
+    bound = -1
+    while len(binds()) != bound:
+        bound = len(binds())
+        time.sleep(1.5)
     if binds():
         session, shortcuts = binds()[-1][1][0], binds()[-1][1][1]
         # The Quick Run shortcut is bound beside the macro's.

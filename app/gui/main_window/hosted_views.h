@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/pending_import.h"
@@ -32,6 +33,9 @@ struct HostedViews {
   Sheet update{};
   // Opens the settings window on its page ("general", "accounts", "plugins", "permissions").
   std::function<void(const std::string& tab)> openSettings{};
+  // The version of the update waiting to be installed, which the sidebar offers; none here
+  // unless updates are faked, since packages update the program.
+  std::optional<std::string> readyUpdate{};
 };
 
 }  // namespace brindlet

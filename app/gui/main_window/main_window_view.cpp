@@ -44,7 +44,7 @@ MainWindowView::MainWindowView(AppModel& model, HostedViews views, QWidget* pare
       model_(model),
       views_(std::move(views)),
       columns_(new QSplitter(Qt::Horizontal, this)),
-      sidebar_(new SidebarView(model, views_.openSettings, columns_)),
+      sidebar_(new SidebarView(model, views_.openSettings, views_.readyUpdate, columns_)),
       detailHost_(host(columns_, "detail")),
       inspectorHost_(host(columns_, "inspector")) {
   setObjectName(QStringLiteral("main-window"));

@@ -22,10 +22,11 @@ QIcon symbolIcon(std::string_view name, const QColor& tint) { return QIcon(Theme
 }  // namespace
 
 SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std::string& tab)> openSettings,
-                                   QWidget* parent)
+                                   std::optional<std::string> readyUpdate, QWidget* parent)
     : QWidget(parent),
       model_(model),
       status_(new QToolButton(this)),
+      update_(new QToolButton(this)),
       feedback_(new QToolButton(this)),
       paused_(new QLabel(this)) {
   setObjectName(QStringLiteral("sidebar-status-bar"));
@@ -50,6 +51,15 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
   });
   row->addWidget(status_);
   row->addStretch(1);
+
+  update_->setObjectName(QStringLiteral("sidebar-update"));
+  update_->setAutoRaise(true);
+  update_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  update_->setText(QStringLiteral("Update"));
+  update_->setToolTip(QStringLiteral("An update is ready to install"));
+  update_->setVisible(readyUpdate.has_value());
+  connect(update_, &QToolButton::clicked, this, [this] { model_.editor().setShowUpdate(true); });
+  row->addWidget(update_);
 
   feedback_->setObjectName(QStringLiteral("sidebar-feedback"));
   feedback_->setAutoRaise(true);
@@ -92,6 +102,12 @@ void SidebarStatusBar::refresh() {
   QPalette palette = this->palette();
   if (button.warning) palette.setColor(QPalette::ButtonText, tint);
   status_->setPalette(palette);
+
+  const QColor green = Theme::color(Theme::ThemeColor::green, appearance);
+  update_->setIcon(symbolIcon("arrow.down.circle.fill", green));
+  QPalette updateInk = this->palette();
+  updateInk.setColor(QPalette::ButtonText, green);
+  update_->setPalette(updateInk);
 
   // The symbol and the word, in orange: a fixed text of our own, so rich text is safe here.
   const QColor orange = Theme::color(Theme::ThemeColor::orange, appearance);

@@ -1,10 +1,11 @@
 #pragma once
 // The bar along the sidebar's bottom: the one status button (missing permissions, a payment
-// account in trouble, else Settings) that opens the settings on its page, the feedback button,
-// and "Paused" while every trigger is paused.
+// account in trouble, else Settings) that opens the settings on its page, "Update" while an
+// update is ready, the feedback button, and "Paused" while every trigger is paused.
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -18,8 +19,9 @@ class SidebarStatusBar final : public QWidget {
  public:
   // `openSettings` opens the settings window on the page named ("general", "accounts",
   // "permissions").
+  // `readyUpdate`: the version of an update waiting to be installed, if any.
   SidebarStatusBar(AppModel& model, std::function<void(const std::string& tab)> openSettings,
-                   QWidget* parent = nullptr);
+                   std::optional<std::string> readyUpdate, QWidget* parent = nullptr);
 
  protected:
   // A new appearance redraws the symbols in its colours.
@@ -30,6 +32,7 @@ class SidebarStatusBar final : public QWidget {
 
   AppModel& model_;
   QToolButton* status_;
+  QToolButton* update_;
   QToolButton* feedback_;
   QLabel* paused_;
   std::string tab_;

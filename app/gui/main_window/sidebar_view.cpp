@@ -18,7 +18,8 @@
 
 namespace brindlet {
 
-SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& tab)> openSettings, QWidget* parent)
+SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& tab)> openSettings,
+                         std::optional<std::string> readyUpdate, QWidget* parent)
     : QWidget(parent),
       model_(model),
       listModel_(new SidebarModel(model, this)),
@@ -45,7 +46,7 @@ SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& 
   top->addWidget(newMacro_);
   column->addLayout(top);
   column->addWidget(list_, 1);
-  column->addWidget(new SidebarStatusBar(model, std::move(openSettings), this));
+  column->addWidget(new SidebarStatusBar(model, std::move(openSettings), std::move(readyUpdate), this));
 
   connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
     listModel_->setQuery(text.toStdString());

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QLineEdit;
@@ -20,7 +21,8 @@ class SidebarModel;
 
 class SidebarView final : public QWidget {
  public:
-  SidebarView(AppModel& model, std::function<void(const std::string& tab)> openSettings, QWidget* parent = nullptr);
+  SidebarView(AppModel& model, std::function<void(const std::string& tab)> openSettings,
+              std::optional<std::string> readyUpdate, QWidget* parent = nullptr);
 
   SidebarModel& listModel() { return *listModel_; }
   SidebarList& list() { return *list_; }

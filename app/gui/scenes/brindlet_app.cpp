@@ -183,7 +183,7 @@ HostedViews BrindletApp::hostedViews() {
           .newMacro = [this](AppModel&, QWidget* window) { return makeGallery(window); },
           .onboarding = [this](AppModel&, QWidget* window) { return makeGuide(window); },
           .importReview = [this](AppModel& app, const PendingImport&, QWidget* window) -> QDialog* {
-            return ReviewSheet::openFor(app, window, editorHosting_->appName());
+            return ReviewSheet::openFor(app, window, hosting().appName());
           },
           .feedback = [this](AppModel&, QWidget* window) { return makeFeedback(window); },
           .update = [this](AppModel&, QWidget* window) { return makeUpdate(window); },
@@ -191,7 +191,8 @@ HostedViews BrindletApp::hostedViews() {
               [this](const std::string& tab) {
                 defaults_->set("settingsTab", Value(tab));
                 showSettings();
-              }};
+              },
+          .readyUpdate = updates_.ready() ? std::optional(updates_.ready()->version) : std::nullopt};
 }
 
 QDialog* BrindletApp::makeGallery(QWidget* window) {

@@ -29,6 +29,7 @@ constexpr auto rows = std::to_array<Row>({
     {"app.dashed", "view-app-grid"},
     {"applescript", "text-editor"},
     {"arrow.clockwise", "media-playlist-repeat"},
+    {"arrow.down.circle.fill", "software-update-available"},
     {"arrow.triangle.branch", "media-playlist-shuffle"},
     {"arrow.triangle.turn.up.right.circle", "go-jump"},
     {"arrow.uturn.right.circle.fill", "go-jump"},

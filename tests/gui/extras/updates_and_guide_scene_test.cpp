@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <vector>
 
@@ -67,6 +68,8 @@ TEST_F(UpdatesAndGuideScene, WithoutTheFakeModeNothingOffersAnUpdate) {
   AppModel& app = start();
   BrindletApp scenes(app, defaults, serviceThread());
   for (const QAction* action : scenes.tray().menu().actions()) EXPECT_FALSE(action->text().startsWith("Restart"));
+  scenes.showEditor();
+  EXPECT_EQ(anywhere<QToolButton>(QStringLiteral("sidebar-update")), nullptr);
   scenes.showSettings();
   EXPECT_EQ(anywhere<QPushButton>(QStringLiteral("seeWhatsNew")), nullptr);
   ASSERT_NE(anywhere<QLabel>(QStringLiteral("currentVersion")), nullptr);
@@ -92,6 +95,16 @@ TEST_F(UpdatesAndGuideScene, TheFakeUpdateIsOfferedShownAndOnlyLogged) {
   EXPECT_TRUE(versions.endsWith(QStringLiteral(" \u2192 9.9.9"))) << versions.toStdString();
   EXPECT_EQ(anywhere<UpdateView>()->findChildren<QWidget*>(QStringLiteral("point")).size(), 3);
   EXPECT_EQ(anywhere<UpdateView>()->findChildren<QWidget*>(QStringLiteral("nestedPoint")).size(), 1);
+
+  // The sidebar's Update button shows the same sheet.
+  anywhere<UpdateView>()->reject();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(app.editor().showUpdate());
+  auto* update = anywhere<QToolButton>(QStringLiteral("sidebar-update"));
+  ASSERT_NE(update, nullptr);
+  EXPECT_EQ(update->toolTip(), QStringLiteral("An update is ready to install"));
+  update->click();
+  ASSERT_TRUE(until([] { return anywhere<UpdateView>() != nullptr; }));
 
   // The menu's item ends the sheet first, then installs: here only a line in the log.
   ASSERT_NE(find(scenes.tray().menu(), restart), nullptr);
