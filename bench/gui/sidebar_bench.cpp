@@ -45,7 +45,7 @@ double residentMiB() {
 void BuildSidebar(benchmark::State& state) {
   AppModel& app = preview().model();
   for (auto _ : state) {
-    SidebarView sidebar(app, {});
+    SidebarView sidebar(app, {}, std::nullopt);
     sidebar.resize(260, 700);
     sidebar.show();
     sidebar.list().doItemsLayout();
@@ -58,7 +58,7 @@ BENCHMARK(BuildSidebar)->Unit(benchmark::kMillisecond);
 // again (a deletion): each a keystroke to the laid-out list.
 void SearchKeystroke(benchmark::State& state) {
   AppModel& app = preview().model();
-  SidebarView sidebar(app, {});
+  SidebarView sidebar(app, {}, std::nullopt);
   sidebar.resize(260, 700);
   sidebar.show();
   auto* search = sidebar.findChild<QLineEdit*>("sidebar-search");
