@@ -62,8 +62,8 @@ std::vector<OptionPicker::Entry> pickerEntries(const std::vector<PickerEntries::
 
 }  // namespace
 
-ParamField::ParamField(const ParamSpec& spec, Binding<Value> value, const FieldServices& services, QWidget* parent)
-    : QWidget(parent), spec_(spec), value_(std::move(value)) {
+ParamField::ParamField(const ParamSpec& setting, Binding<Value> value, const FieldServices& services, QWidget* parent)
+    : QWidget(parent), spec_(setting), value_(std::move(value)) {
   auto* row = rowOf(this);
   editor_ = make(spec_, services);
   // Text fills the width; every other editor keeps its natural size at the leading edge.
@@ -81,16 +81,16 @@ void ParamField::refresh(const std::vector<VariableOption>& variables) {
 
 Binding<QString> ParamField::text() const {
   return {[value = value_] { return qt(value.get().stringValue()); },
-          [value = value_, spec = spec_](const QString& typed) {
-            value.set(ParamFormRules::fromText(spec, typed.toStdString()));
+          [value = value_, setting = spec_](const QString& typed) {
+            value.set(ParamFormRules::fromText(setting, typed.toStdString()));
           }};
 }
 
-QWidget* ParamField::make(const ParamSpec& spec, const FieldServices& services) {
+QWidget* ParamField::make(const ParamSpec& setting, const FieldServices& services) {
   using Case = ParamKind::Case;
-  switch (spec.kind.kindCase()) {
+  switch (setting.kind.kindCase()) {
     case Case::choice: {
-      const std::vector<Choice>& choices = spec.kind.choices();
+      const std::vector<Choice>& choices = setting.kind.choices();
       const bool sounds = choices == Sounds::choices();
       auto* picker = new OptionPicker(
           text(),
@@ -98,12 +98,12 @@ QWidget* ParamField::make(const ParamSpec& spec, const FieldServices& services) 
             if (sounds && play && chosen != QLatin1String(Sounds::ownFile)) play(chosen.toStdString());
           },
           this);
-      picker->setAccessibleName(qt(spec.label));
+      picker->setAccessibleName(qt(setting.label));
       refresh_ = [picker, entries = choiceEntries(choices)](const auto&) { picker->refresh(entries); };
       return picker;
     }
     case Case::device: {
-      auto* field = new DeviceField(text(), *spec.kind.deviceKind(), spec.placeholder, services.deviceNames, this);
+      auto* field = new DeviceField(text(), *setting.kind.deviceKind(), setting.placeholder, services.deviceNames, this);
       refresh_ = [field](const auto&) { field->refresh(); };
       return field;
     }
@@ -111,10 +111,10 @@ QWidget* ParamField::make(const ParamSpec& spec, const FieldServices& services) 
     case Case::multiline:
     case Case::code:
     case Case::number: {
-      const Case kind = spec.kind.kindCase();
+      const Case kind = setting.kind.kindCase();
       const bool oneLine = kind == Case::text || kind == Case::number;
       const VariableTextField::Options options{
-          .placeholder = qt(spec.placeholder),
+          .placeholder = qt(setting.placeholder),
           .singleLine = oneLine,
           .monospaced = kind == Case::code,
           .minimumLines = kind == Case::code ? 4 : kind == Case::multiline ? 2 : 1};
@@ -132,7 +132,7 @@ QWidget* ParamField::make(const ParamSpec& spec, const FieldServices& services) 
                  [written = text()](const QString& typed) { written.set(typed); }};
       }
       *field = new VariableTextField(std::move(bound), options, this);
-      (*field)->textView()->setAccessibleName(qt(spec.label));
+      (*field)->textView()->setAccessibleName(qt(setting.label));
       if (kind == Case::number) (*field)->setMaximumWidth(numberWidth);
       refresh_ = [field](const std::vector<VariableOption>& variables) {
         if (*field) (*field)->refresh(variables);
@@ -141,14 +141,14 @@ QWidget* ParamField::make(const ParamSpec& spec, const FieldServices& services) 
     }
     case Case::boolean: {
       auto* toggle = new QCheckBox(this);
-      toggle->setAccessibleName(qt(spec.label));
+      toggle->setAccessibleName(qt(setting.label));
       connect(toggle, &QCheckBox::clicked, this, [this](bool on) { value_.set(Value(on)); });
       refresh_ = [toggle, value = value_](const auto&) { toggle->setChecked(KindValues::flag(value.get())); };
       return toggle;
     }
     case Case::app: {
       HostedField hosted;
-      if (services.appField) hosted = services.appField(text(), qt(spec.placeholder), this);
+      if (services.appField) hosted = services.appField(text(), qt(setting.placeholder), this);
       if (hosted.widget == nullptr) hosted.widget = new QWidget(this);
       refresh_ = [refresh = hosted.refresh](const auto&) {
         if (refresh) refresh();
@@ -158,9 +158,9 @@ QWidget* ParamField::make(const ParamSpec& spec, const FieldServices& services) 
     case Case::file: {
       auto* box = new QWidget(this);
       auto* row = rowOf(box);
-      const QString placeholder = spec.placeholder.empty() ? QStringLiteral("~/path/to/file") : qt(spec.placeholder);
+      const QString placeholder = setting.placeholder.empty() ? QStringLiteral("~/path/to/file") : qt(setting.placeholder);
       auto* field = new VariableTextField(text(), {.placeholder = placeholder, .singleLine = true}, box);
-      field->textView()->setAccessibleName(qt(spec.label));
+      field->textView()->setAccessibleName(qt(setting.label));
       row->addWidget(field, 1, Qt::AlignVCenter);
       auto* choose = new QPushButton(QStringLiteral("Choose\u2026"), box);
       row->addWidget(choose, 0, Qt::AlignVCenter);
@@ -191,7 +191,7 @@ QWidget* ParamField::make(const ParamSpec& spec, const FieldServices& services) 
     }
     case Case::macro: {
       auto* picker = new OptionPicker(text(), {}, this);
-      picker->setAccessibleName(qt(spec.label));
+      picker->setAccessibleName(qt(setting.label));
       // Symbols are drawn again only when the list or a macro's icon changed.
       struct Listed {
         std::vector<PickerEntries::Entry> entries;
@@ -220,16 +220,16 @@ QWidget* ParamField::make(const ParamSpec& spec, const FieldServices& services) 
       return picker;
     }
     case Case::coordinates: {
-      auto* field = new CoordinatesField(text(), qt(spec.placeholder), services.findLocation, this);
+      auto* field = new CoordinatesField(text(), qt(setting.placeholder), services.findLocation, this);
       refresh_ = [field](const auto&) { field->refresh(); };
       return field;
     }
     case Case::variableName: {
       auto* field = new QLineEdit(this);
-      field->setPlaceholderText(qt(spec.placeholder));
+      field->setPlaceholderText(qt(setting.placeholder));
       field->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));
       field->setMaximumWidth(variableNameWidth);
-      field->setAccessibleName(qt(spec.label));
+      field->setAccessibleName(qt(setting.label));
       connect(field, &QLineEdit::textEdited, this, [this](const QString& typed) { text().set(typed); });
       refresh_ = [field, bound = text()](const auto&) {
         const QString stored = bound.get();
@@ -239,7 +239,7 @@ QWidget* ParamField::make(const ParamSpec& spec, const FieldServices& services) 
     }
     case Case::paymentAccount: {
       auto* picker = new OptionPicker(text(), {}, this);
-      picker->setAccessibleName(qt(spec.label));
+      picker->setAccessibleName(qt(setting.label));
       refresh_ = [picker, services, bound = text()](const auto&) {
         const auto accounts = services.paymentAccounts ? services.paymentAccounts() : std::vector<PaymentAccount>{};
         picker->refresh(pickerEntries(PickerEntries::paymentAccounts(accounts, bound.get().toStdString())));

@@ -17,7 +17,7 @@ namespace brindlet {
 
 class ParamField final : public QWidget {
  public:
-  ParamField(const ParamSpec& spec, Binding<Value> value, const FieldServices& services, QWidget* parent = nullptr);
+  ParamField(const ParamSpec& setting, Binding<Value> value, const FieldServices& services, QWidget* parent = nullptr);
 
   // Shows the bound value as it is now; `variables` are offered by the kinds that take
   // references (ignored by the others).
@@ -27,7 +27,7 @@ class ParamField final : public QWidget {
   QWidget* editor() const { return editor_; }
 
  private:
-  QWidget* make(const ParamSpec& spec, const FieldServices& services);
+  QWidget* make(const ParamSpec& setting, const FieldServices& services);
   Binding<QString> text() const;
 
   ParamSpec spec_;
