@@ -220,6 +220,15 @@ def click(node, button="1"):
     pointer("mousemove", *centre(node), "click", button)
 
 
+def click_when_found(what):
+    """Clicks what `what` finds once it shows: 0 when clicked, 1 when it never showed."""
+    target = wait_for(what)
+    if target is None:
+        return 1
+    click(target)
+    return 0
+
+
 # A card is dragged by the handle at the leading edge of its header (a button named as the card).
 HANDLE_INSET = 6
 
@@ -274,11 +283,7 @@ def main():
         subprocess.run(["xdotool", "key", "--delay", "80", *ROW_MENU_KEYS[arguments[1]]], check=True)
         return 0
     if command == "click" and len(arguments) == 1:
-        control = wait_for(lambda: named(arguments[0]))
-        if control is None:
-            return 1
-        click(control)
-        return 0
+        return click_when_found(lambda: named(arguments[0]))
     if command == "type" and len(arguments) == 2:
         field = wait_for(lambda: named(arguments[0], Atspi.Role.TEXT))
         if field is None or not field.grab_focus():
@@ -309,11 +314,7 @@ def main():
     if command == "shows" and len(arguments) >= 2:
         return 0 if wait_for(lambda: showing_named(top_level(application(), arguments[0]), arguments[1:])) else 1
     if command == "select" and len(arguments) == 1:
-        target = wait_for(lambda: row(arguments[0]))
-        if target is None:
-            return 1
-        click(target)
-        return 0
+        return click_when_found(lambda: row(arguments[0]))
     if command == "row-state" and len(arguments) == 2:
         def described():
             target = row(arguments[0])
