@@ -151,7 +151,7 @@ TEST_F(Imports, AnAgentsScriptIsDeclinedUnseenUnlessThePersonAllowsScripts) {
             "An agent offered a macro, \u201CClean Up\u201D, that wasn't shown to you. It runs a shell script. "
             "Agents may not propose steps that run code unless the person allows it in Settings.");
 
-  UserDefaults(support / "defaults.json").set(AgentSafety::scriptsKey, Value(true));
+  app.defaults()->set(AgentSafety::scriptsKey, Value(true));
   const fs::path allowed = proposal(named("Clean Up", {"shell"}));
   app.offerImport(allowed);
   ASSERT_TRUE(app.pendingImport());
