@@ -101,7 +101,7 @@ TEST(UserDefaults, AFileThatCantBeReadAtStartIsMovedAsideThenAndKeepsEarlierCopi
   EXPECT_EQ(cached.takeSetAsideNotice(), std::nullopt);
   saver->flush();
   EXPECT_EQ(AtomicFile::read(dir / "defaults.json.unreadable-3"), "[]");
-  EXPECT_EQ(AtomicFile::read(dir / "defaults.json"), "{\n\n}");
+  EXPECT_EQ(AtomicFile::read(dir / "defaults.json"), "{}");
   // A readable or missing file is left alone.
   UserDefaults fresh(dir / "other.json");
   EXPECT_EQ(fresh.takeSetAsideNotice(), std::nullopt);
