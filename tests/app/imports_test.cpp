@@ -79,7 +79,9 @@ class Imports : public AppFixture {
     return proposals().file(proposals().add(macro, replacing, "Claude"));
   }
 
+  // The answer recorded for the proposal, once the saver has written what was asked before.
   std::optional<Proposals::Outcome> outcomeOf(const fs::path& file) const {
+    if (saver) flushSaves();
     const auto decisions = proposals().decisions();
     const auto found = decisions.find(file.stem().string());
     if (found == decisions.end()) return std::nullopt;
