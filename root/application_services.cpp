@@ -61,7 +61,8 @@ std::shared_ptr<HotkeyGrabs> hotkeyGrabs(asio::any_io_executor executor,
 
 // What both forms share: the support folder's files, the catalogue, the engine (its globals,
 // timers and last events kept in `engineFiles`, else in memory), the application's stores and
-// settings, the clock, a sound's preview and the plugin host (started by the application, if at all).
+// settings, the clock, a sound's preview and the plugin host (started by the application, if at
+// all).
 ApplicationServices sharedServices(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
                                    const ApplicationCallbacks& callbacks, std::shared_ptr<Dialogs> dialogs,
                                    std::shared_ptr<CalendarAccess> calendar,
