@@ -24,26 +24,6 @@
 #include "secrets/keychain_secrets.h"
 #include "text/text.h"
 
-namespace brindlet {
-
-ApplicationFiles ApplicationFiles::in(const std::filesystem::path& support) {
-  return {.support = support,
-          .macros = support / "Macros",
-          .history = support / "History",
-          .proposals = support / "Proposals",
-          .usage = support / "usage.json",
-          .activity = support / "activity.json",
-          .order = support / "order.json",
-          .payments = support / "payments.json",
-          .engine = {.globals = support / "globals.json",
-                     .timers = support / "timers.json",
-                     .lastEvents = support / "last-events.json"}};
-}
-
-ApplicationFiles ApplicationFiles::standard() { return in(AppInfo::supportDirectory()); }
-
-}  // namespace brindlet
-
 namespace brindlet::Composition {
 
 namespace {
@@ -79,15 +59,18 @@ std::shared_ptr<HotkeyGrabs> hotkeyGrabs(asio::any_io_executor executor,
   return std::make_shared<X11HotkeyGrabs>(std::move(tell));
 }
 
-// What both forms share: the support folder's files, the settings, the catalogue, the clock, a
-// sound's preview and the plugin host (started by the application, if at all).
+// What both forms share: the support folder's files, the catalogue, the engine (its globals,
+// timers and last events kept in `engineFiles`, else in memory), the application's stores and
+// settings, the clock, a sound's preview and the plugin host (started by the application, if at
+// all).
 ApplicationServices sharedServices(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
                                    const ApplicationCallbacks& callbacks, std::shared_ptr<Dialogs> dialogs,
-                                   std::shared_ptr<CalendarAccess> calendar) {
+                                   std::shared_ptr<CalendarAccess> calendar,
+                                   std::shared_ptr<const Services> systemServices,
+                                   std::optional<StoreFiles> engineFiles) {
   ApplicationServices services;
   services.executor = executor;
   services.files = ApplicationFiles::standard();
-  services.defaults = std::make_shared<UserDefaults>();
   services.bus = bus;
   const std::shared_ptr<BusNotifier> notifier = Composition::linuxNotifier();
   const std::shared_ptr<const SystemServices> actions =
@@ -114,8 +97,11 @@ ApplicationServices sharedServices(asio::any_io_executor executor, std::shared_p
       return false;
     }
   };
+  services.engine = assembleEngine(executor, services.registry(), std::move(systemServices),
+                                   EngineOptions{.files = std::move(engineFiles)});
+  services.stores = applicationStores(services.files, services.engine.saver, callbacks.saveFailed);
   services.plugins = PluginHost::create(
-      executor, bus, PluginHost::Places::standard(pluginAppFolders(*services.defaults)),
+      executor, bus, PluginHost::Places::standard(pluginAppFolders(*services.stores.defaults)),
       PluginHost::Callbacks{.onChange = callbacks.pluginsChanged, .onEvent = callbacks.pluginEvent});
   return services;
 }
@@ -127,11 +113,9 @@ ApplicationServices assembleApplication(asio::any_io_executor executor,
                                         ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs) {
   // The one calendar store of the steps, the monitors and the permissions.
   const auto calendar = std::make_shared<EdsCalendar>();
-  ApplicationServices services =
-      sharedServices(executor, sessionBusOn(sessionBus), callbacks, std::move(dialogs), calendar);
   auto systemServices = Composition::systemServices();
-  services.engine = assembleEngine(executor, services.registry(), systemServices,
-                                   EngineOptions{.files = services.files.engine});
+  ApplicationServices services = sharedServices(executor, sessionBusOn(sessionBus), callbacks, std::move(dialogs),
+                                                calendar, systemServices, ApplicationFiles::standard().engine);
   MonitorPorts ports = linuxMonitorPorts(executor, sessionBus, callbacks.monitorProblem, calendar);
   services.permissions = std::make_shared<Permissions>(PermissionPorts{
       .accessibility = ports.accessibility,
@@ -167,10 +151,9 @@ ApplicationServices assembleApplication(asio::any_io_executor executor,
 
 ApplicationServices assemblePreview(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
                                     ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs) {
-  ApplicationServices services = sharedServices(executor, std::move(bus), callbacks, std::move(dialogs), nullptr);
   // Globals, timers and last events in memory only.
-  services.engine = assembleEngine(executor, services.registry(), Composition::systemServices());
-  return services;
+  return sharedServices(executor, std::move(bus), callbacks, std::move(dialogs), nullptr,
+                        Composition::systemServices(), std::nullopt);
 }
 
 }  // namespace brindlet::Composition

@@ -1,6 +1,6 @@
 #pragma once
 // The running application's services, as the composition root builds them: the engine with
-// its stores, the macro files, the plugin host, the system monitors and the payments monitor,
+// its stores, the application's own stores, the plugin host, the system monitors and the payments monitor,
 // each calling back into the application through the callbacks it hands in. The application
 // object takes the set and does its own steps with it; tests hand in a set of fakes.
 #include <filesystem>
@@ -21,29 +21,12 @@
 #include "plugin_host/plugin_host.h"
 #include "ports/dialogs.h"
 #include "state/current_location.h"
+#include "root/application_stores.h"
 #include "root/composition.h"
-#include "stores/user_defaults.h"
 
 namespace brindlet {
 
 class SdBusConnection;
-
-// The files and folders of the support folder that the application names.
-struct ApplicationFiles {
-  std::filesystem::path support;
-  std::filesystem::path macros;
-  std::filesystem::path history;
-  std::filesystem::path proposals;
-  std::filesystem::path usage;
-  std::filesystem::path activity;
-  std::filesystem::path order;
-  std::filesystem::path payments;
-  Composition::StoreFiles engine;
-
-  static ApplicationFiles in(const std::filesystem::path& support);
-  // In AppInfo's support folder.
-  static ApplicationFiles standard();
-};
 
 // Where the services' events and changes go. Each may be called on any thread.
 struct ApplicationCallbacks {
@@ -56,14 +39,16 @@ struct ApplicationCallbacks {
   // A sentence about a problem the monitors found while watching, or that the desktop has no
   // shortcuts, for the person to see.
   std::function<void(std::string)> monitorProblem;
+  // A sentence saying that one of the application's stores couldn't save its file.
+  std::function<void(std::string)> saveFailed;
 };
 
 struct ApplicationServices {
   // The services' own thread: trigger events are handed to the engine from tasks there.
   asio::any_io_executor executor;
   ApplicationFiles files;
-  std::shared_ptr<UserDefaults> defaults;
   EngineAssembly engine;
+  ApplicationStores stores;  // writing through the engine's saver
   std::shared_ptr<PluginHost> plugins;
   std::shared_ptr<SystemMonitors> monitors;  // none where nothing is watched
   std::shared_ptr<PaymentsMonitor> payments;  // none where nothing is polled

@@ -46,16 +46,15 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
 
   services_ = assemble(callbacks());
   triggers_->connect(services_.engine.engine, services_.executor, services_.now);
-  const ApplicationFiles& files = services_.files;
-  history_.emplace(files.history);
-  history_->spacing = 600;
-  history_->limit = 20;
-  showOnboarding_ = !services_.defaults->boolValue("hasOnboarded");
+  const ApplicationStores& stores = services_.stores;
+  // A change made on this thread is told at once, one made on another thread here after it;
+  // the destructor takes the listener off.
+  stores.defaults->setOnChange([this](const std::string& key) {
+    QMetaObject::invokeMethod(this, [this, key] { Q_EMIT defaultChanged(key); });
+  });
+  showOnboarding_ = !stores.defaults->boolValue("hasOnboarded");
   registry_ = services_.registry();
-  store_.emplace(files.macros);
-  usageStore_.emplace(SavedFile{files.usage, services_.engine.saver});
-  proposals_.emplace(files.proposals);
-  activity_ = ActivityLog::load(files.activity);
+  activity_ = ActivityLog::load(stores.activity.path);
 }
 
 AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemble, QObject* parent)
@@ -63,13 +62,13 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
   load();
   // A settings file that couldn't be read was kept aside: the person hears of it once.
   try {
-    if (auto notice = services_.defaults->takeSetAsideNotice()) loadErrors_.push_back(std::move(*notice));
+    if (auto notice = services_.stores.defaults->takeSetAsideNotice()) loadErrors_.push_back(std::move(*notice));
   } catch (const BrindletError& error) {
     loadErrors_.push_back(error.description());
   }
 
   // When an agent was last heard: every value must be a number of seconds since 1970.
-  if (auto heard = services_.defaults->value(AgentActivity::lastHeardKey); heard && heard->isDict()) {
+  if (auto heard = services_.stores.defaults->value(AgentActivity::lastHeardKey); heard && heard->isDict()) {
     std::map<std::string, Timestamp> lastHeard;
     bool readable = true;
     for (const auto& [agent, seconds] : *heard->dictPayload()) {
@@ -83,13 +82,13 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
     }
     if (readable) agents_ = AgentActivity(std::move(lastHeard));
   }
-  usage_ = usageStore_->load();
+  usage_ = services_.stores.usage->load();
   sync(macros_);
   startPermissionTimer();
   spawn("start the application", startUp(QPointer<AppModel>(this), main_, services_));
 }
 
-AppModel::~AppModel() = default;
+AppModel::~AppModel() { services_.stores.defaults->setOnChange({}); }
 
 namespace {
 
@@ -139,6 +138,9 @@ ApplicationCallbacks AppModel::callbacks() {
       .monitorProblem = onMain<std::string>(main_, self, [](AppModel& model, std::string text) {
         model.addLoadError(std::move(text));
       }),
+      .saveFailed = onMain<std::string>(main_, self, [](AppModel& model, std::string text) {
+        model.addLoadError(std::move(text));
+      }),
   };
 }
 
@@ -147,9 +149,10 @@ void AppModel::spawn(std::string what, asio::awaitable<void> work) {
 }
 
 void AppModel::load() {
-  const bool existed = store_->exists();
-  MacroStore::Loaded loaded = store_->loadAll();
-  savedOrder_ = MacroOrder::load(services_.files.order);
+  MacroStore& store = *services_.stores.macros;
+  const bool existed = store.exists();
+  MacroStore::Loaded loaded = store.loadAll();
+  savedOrder_ = MacroOrder::load(services_.stores.order.path);
   for (const Macro& macro : loaded.macros) saved_.emplace(macro.id, macro);
   if (existed) {
     macros_ = MacroOrder::arranged(std::move(loaded.macros), savedOrder_);
@@ -255,7 +258,7 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
     });
   }
   if (self) {
-    for (const std::filesystem::path& file : self->proposals_->waiting()) {
+    for (const std::filesystem::path& file : self->services_.stores.proposals->waiting()) {
       if (self) self->offerImport(file);
     }
   }

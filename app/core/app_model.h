@@ -114,6 +114,8 @@ class AppModel final : public QObject {
   const AgentActivity& agents() const { return agents_; }
   const std::map<Uuid, MacroUsage>& usage() const { return usage_; }
   void setShowOnboarding(bool shown) { publish(showOnboarding_, shown, &AppModel::showOnboardingChanged); }
+  // The person's settings, the one store every window reads and writes.
+  const std::shared_ptr<UserDefaults>& defaults() const { return services_.stores.defaults; }
   // What the windows show: the selection, open cards, the inspector, sheets, drags.
   EditorState& editor() { return editor_; }
   const EditorState& editor() const { return editor_; }
@@ -286,6 +288,8 @@ class AppModel final : public QObject {
   // the new list.
   void macroListChanged(const brindlet::MacroListDiff& diff);
   void macrosChanged();
+  // A setting was set or removed through the settings store, by whichever window.
+  void defaultChanged(const std::string& key);
   void runsChanged();
   void globalsChanged();
   void isPausedChanged();
@@ -346,6 +350,9 @@ class AppModel final : public QObject {
                                                int generation);
   static asio::awaitable<void> askFor(QPointer<AppModel> self, Permission permission);
   void rememberWhenAgentsWereHeard();
+  // Through the saver: the macro kept as an earlier version; the person's answer to a proposal.
+  void keepVersion(const Macro& macro, Timestamp now);
+  void decideProposal(const std::string& proposalID, const std::string& name, bool accepted);
   void listenForAgentRuns();
   // An app brought to the front also attends to its waiting agents' sessions.
   void attendActivatedApp(const TriggerEvent& event);
@@ -369,10 +376,6 @@ class AppModel final : public QObject {
   ApplicationServices services_;
   EditorState editor_;
   std::shared_ptr<TriggerRoute> triggers_ = std::make_shared<TriggerRoute>();
-  std::optional<MacroStore> store_;
-  std::optional<MacroHistory> history_;
-  std::optional<UsageStore> usageStore_;
-  std::optional<Proposals> proposals_;
   std::shared_ptr<FileChooser> fileChooser_;
   QPointer<QUndoStack> undoStack_;
   std::optional<Stepping> stepping_;

@@ -31,7 +31,7 @@ void AppModel::rememberWhenAgentsWereHeard() {
     heard[agent] = Value(std::chrono::duration<double>(date.time_since_epoch()).count());
   }
   try {
-    services_.defaults->set(AgentActivity::lastHeardKey, Value(std::move(heard)));
+    services_.stores.defaults->set(AgentActivity::lastHeardKey, Value(std::move(heard)));
   } catch (const BrindletError&) {
     // The settings file can't be written: the times are remembered until the next start only.
   }

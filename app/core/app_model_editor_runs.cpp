@@ -28,7 +28,7 @@ void AppModel::run(const Uuid& macroID, const std::map<std::string, std::string>
   Value::Dict stored;
   for (const auto& [key, text] : testValues) stored.emplace(key, Value(text));
   try {
-    if (!isPreview_) services_.defaults->set("TestValues." + macroID.string(), Value(stored));
+    if (!isPreview_) services_.stores.defaults->set("TestValues." + macroID.string(), Value(stored));
   } catch (const BrindletError&) {
     // Remembering them is a convenience; the run goes ahead.
   }

@@ -34,7 +34,7 @@ void AppModel::offerImport(const std::filesystem::path& file) {
     return addLoadError("Couldn't open " + fileName + ": " + problem.message());
   }
 
-  const std::optional<std::string> proposalID = proposals_->id(file);
+  const std::optional<std::string> proposalID = services_.stores.proposals->id(file);
   if (proposalID && std::any_of(waitingImports_.begin(), waitingImports_.end(),
                                 [&](const PendingImport& offer) { return offer.proposalID == proposalID; })) {
     return showEditor();
@@ -42,10 +42,10 @@ void AppModel::offerImport(const std::filesystem::path& file) {
 
   std::string source = fileName;
   if (proposal.proposedBy) {
-    const bool scriptsAllowed = services_.defaults->boolValue(AgentSafety::scriptsKey);
+    const bool scriptsAllowed = services_.stores.defaults->boolValue(AgentSafety::scriptsKey);
     const auto refusals = AgentSafety::refusals(proposal.macro, registry_, scriptsAllowed);
     if (!refusals.empty()) {
-      if (proposalID && !isPreview_) proposals_->decide(*proposalID, proposal.macro.name, false, services_.now());
+      if (proposalID && !isPreview_) decideProposal(*proposalID, proposal.macro.name, false);
       return addLoadError("An agent offered a macro, " + inQuotes(proposal.macro.name) +
                           ", that wasn't shown to you. " + refusals.front().message);
     }
@@ -104,7 +104,7 @@ void AppModel::decide(PendingImport offer, bool accept) {
       sync(macros_);
     }
   } else if (offer.proposalID && !isPreview_) {
-    proposals_->decide(*offer.proposalID, offer.macro.name, false, services_.now());
+    decideProposal(*offer.proposalID, offer.macro.name, false);
   }
 
   std::erase_if(waitingImports_, [&](const PendingImport& waiting) { return waiting.id == offer.id; });

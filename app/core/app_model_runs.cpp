@@ -17,7 +17,7 @@ void AppModel::record(const RunRecord& record) {
   // A preview keeps no counts and no log.
   if (!isPreview_ && countsTowardsUsage(record) && counted_.insert(record.id).second) {
     usage_[record.macroID].count(record);
-    usageStore_->save(usage_);
+    services_.stores.usage->save(usage_);
     Q_EMIT usageChanged();
   }
   if (!isPreview_ && activity_.add(record)) saveActivitySoon();
@@ -52,7 +52,7 @@ void AppModel::saveActivitySoon() {
 
 void AppModel::saveActivity() {
   activitySaveSoon_.stop();
-  activity_.save(SavedFile{services_.files.activity, services_.engine.saver});
+  activity_.save(services_.stores.activity);
 }
 
 }  // namespace brindlet

@@ -39,10 +39,10 @@ void AppModel::sync(const std::vector<Macro>& macros) {
     }
     std::optional<Macro> previous;
     if (before != saved_.end()) {
-      history_->keep(before->second, now);
+      keepVersion(before->second, now);
       previous = before->second;
     }
-    store_->save(macro, saver,
+    services_.stores.macros->save(macro, saver,
                  saveOutcomes_->recorder({.pass = pass,
                                           .id = macro.id,
                                           .written = macro,
@@ -53,8 +53,8 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   }
   for (const auto& [id, macro] : saved_) {
     if (ids.contains(id)) continue;
-    history_->keep(macro, now);
-    store_->remove(id, saver,
+    keepVersion(macro, now);
+    services_.stores.macros->remove(id, saver,
                    saveOutcomes_->recorder({.pass = pass,
                                             .id = id,
                                             .written = std::nullopt,
@@ -72,7 +72,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   for (const Macro& macro : macros) order.push_back(macro.id);
   if (order != savedOrder_) {
     savedOrder_ = order;
-    services_.engine.saver->save(services_.files.order, MacroOrder::text(order));
+    services_.stores.order.save(MacroOrder::text(order));
   }
   services_.engine.lastEvents->keepOnly(ids);
 
@@ -121,10 +121,22 @@ void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
   if (reported) Q_EMIT loadErrorsChanged();
 }
 
+// The version goes to the history folder on the saver's thread, which reads the folder's
+// earlier versions after the saves asked for before.
+void AppModel::keepVersion(const Macro& macro, Timestamp now) {
+  services_.engine.saver->run([history = services_.stores.history, macro, now] { history->keep(macro, now); });
+}
+
+void AppModel::decideProposal(const std::string& proposalID, const std::string& name, bool accepted) {
+  services_.engine.saver->run([proposals = services_.stores.proposals, proposalID, name, accepted, at = services_.now()] {
+    proposals->decide(proposalID, name, accepted, at);
+  });
+}
+
 void AppModel::answerStoredProposal(const Uuid& macroID) {
   const auto waiting = answersAfterSave_.find(macroID);
   if (waiting == answersAfterSave_.end()) return;
-  proposals_->decide(waiting->second.proposalID, waiting->second.name, true, services_.now());
+  decideProposal(waiting->second.proposalID, waiting->second.name, true);
   answersAfterSave_.erase(waiting);
 }
 
@@ -141,7 +153,7 @@ void AppModel::registerHotkeys(const std::vector<Macro>& macros) {
       if (auto hotkey = Hotkey::fromValue(stored->second)) hotkeys.emplace(trigger.id, *hotkey);
     }
   }
-  if (auto quickRun = QuickRun::hotkey(*services_.defaults)) hotkeys.emplace(QuickRun::id(), *quickRun);
+  if (auto quickRun = QuickRun::hotkey(*services_.stores.defaults)) hotkeys.emplace(QuickRun::id(), *quickRun);
   if (!services_.registerHotkeys || hotkeys == registeredHotkeys_) return;
   std::set<Uuid> refused = services_.registerHotkeys(hotkeys);
   registeredHotkeys_ = std::move(hotkeys);
@@ -229,7 +241,7 @@ std::vector<std::string> AppModel::folders() const {
 
 std::map<std::string, std::string> AppModel::testValues(const Uuid& macroID) const {
   std::map<std::string, std::string> values;
-  const auto stored = services_.defaults->value("TestValues." + macroID.string());
+  const auto stored = services_.stores.defaults->value("TestValues." + macroID.string());
   if (!stored || !stored->isDict()) return values;
   for (const auto& [name, value] : *stored->dictPayload()) {
     const std::string* text = value.stringPayload();
@@ -245,21 +257,20 @@ std::optional<LastEvents::Event> AppModel::lastEvent(const Uuid& macroID) const 
 }
 
 std::vector<MacroHistory::Version> AppModel::versions(const Uuid& macroID) const {
-  if (!history_) return {};
-  return history_->versions(macroID);
+  return services_.stores.history->versions(macroID);
 }
 
 bool AppModel::showStepDetails() const {
-  if (!showStepDetails_) showStepDetails_ = services_.defaults && services_.defaults->boolValue("showStepDetails");
+  if (!showStepDetails_) showStepDetails_ = services_.stores.defaults && services_.stores.defaults->boolValue("showStepDetails");
   return *showStepDetails_;
 }
 
 // A preview keeps the choice in memory only.
 void AppModel::setShowStepDetails(bool shown) {
   if (shown == showStepDetails()) return;
-  if (!isPreview_ && services_.defaults) {
+  if (!isPreview_ && services_.stores.defaults) {
     try {
-      services_.defaults->set("showStepDetails", Value(shown));
+      services_.stores.defaults->set("showStepDetails", Value(shown));
     } catch (const BrindletError& error) {
       addLoadError(std::string("Couldn't save the settings: ") + error.what());
       return;

@@ -32,7 +32,6 @@
 #include "gui/dialogs/qt_dialogs.h"
 #include "gui/scenes/brindlet_app.h"
 #include "qt_file_chooser.h"
-#include "stores/user_defaults.h"
 
 namespace brindlet {
 
@@ -102,7 +101,7 @@ int runApplication(sd_bus* claimed, std::vector<std::string> uris) {
         {.open = [app](std::vector<std::string> links) { app->open(links); },
          .activate = [app] { Q_EMIT app->activationRequested(); }});
     app->open(uris);
-    auto scenes = std::make_unique<BrindletApp>(*app, std::make_shared<UserDefaults>(), io.get_executor());
+    auto scenes = std::make_unique<BrindletApp>(*app, app->defaults(), io.get_executor());
     QObject::connect(app, &AppModel::activationRequested, scenes.get(), [shown = scenes.get()] { shown->showEditor(); });
     scenes->start();
 

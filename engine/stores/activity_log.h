@@ -59,7 +59,8 @@ class ActivityLog {
 
   // The log in the file; an empty log when the file is missing or does not read whole.
   static ActivityLog load(const std::filesystem::path& file);
-  // Hands the file's new text to its saver; a failure leaves the old file and is not reported.
+  // Hands the file's new text to its saver; a failure leaves the old file and is told to the
+  // file's `done`.
   void save(const SavedFile& file) const;
 
   // Takes in a run's final record: false when it was turned away (still running, or a dry run).

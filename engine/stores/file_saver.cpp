@@ -54,10 +54,30 @@ void FileSaver::ask(std::filesystem::path path, Request request) {
   changed_.notify_all();
 }
 
+void FileSaver::run(std::function<void()> work, Done done) {
+  {
+    std::lock_guard guard(lock_);
+    ++asked_;
+    order_.emplace_back(Job{std::move(work), std::move(done)});
+  }
+  changed_.notify_all();
+}
+
 void FileSaver::flush() {
   std::unique_lock guard(lock_);
   const std::uint64_t wanted = asked_;
   changed_.wait(guard, [&] { return done_ >= wanted; });
+}
+
+std::optional<std::string> FileSaver::carryOut(const std::function<void()>& request) {
+  try {
+    request();
+  } catch (const BrindletError& error) {
+    return error.description();
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return std::nullopt;
 }
 
 void FileSaver::work() {
@@ -65,26 +85,31 @@ void FileSaver::work() {
   while (true) {
     changed_.wait(guard, [&] { return stopping_ || !order_.empty(); });
     if (order_.empty()) return;  // stopping, and nothing left to write
-    std::filesystem::path path = std::move(order_.front());
+    auto next = std::move(order_.front());
     order_.pop_front();
-    auto waiting = waiting_.find(path);
-    Request request = std::move(waiting->second);
-    waiting_.erase(waiting);
-    guard.unlock();
+    Done done;
     std::optional<std::string> failure;
-    try {
-      if (request.text) {
-        writer_(path, *request.text);
-      } else {
-        remover_(path);
-      }
-    } catch (const BrindletError& error) {
-      failure = error.description();
-    } catch (const std::exception& error) {
-      failure = error.what();
+    if (Job* job = std::get_if<Job>(&next)) {
+      done = std::move(job->done);
+      guard.unlock();
+      failure = carryOut(job->work);
+    } else {
+      const std::filesystem::path& path = std::get<std::filesystem::path>(next);
+      auto waiting = waiting_.find(path);
+      Request request = std::move(waiting->second);
+      waiting_.erase(waiting);
+      done = std::move(request.done);
+      guard.unlock();
+      failure = carryOut([&] {
+        if (request.text) {
+          writer_(path, *request.text);
+        } else {
+          remover_(path);
+        }
+      });
     }
     // Unheard failures leave the store's values in memory; its next save writes them all.
-    if (request.done) request.done(failure);
+    if (done) done(failure);
     guard.lock();
     ++done_;
     changed_.notify_all();

@@ -1,8 +1,8 @@
 #pragma once
-// Writes and removes store files away from the strands of the services that own them. Saves
-// and removals are carried out one at a time, in the order they were asked for, on a thread of
-// the saver's own; a save or removal of a file that is still waiting is replaced by the later
-// one, so a file always ends as the latest request asked. The default writer replaces each file
+// Writes and removes store files away from the strands and the main thread of the objects that
+// own them. Saves, removals and jobs are carried out one at a time, in the order they were asked
+// for, on a thread of the saver's own; a save or removal of a file that is still waiting is
+// replaced by the later one, so a file always ends as the latest request asked. The default writer replaces each file
 // atomically: a crash leaves the old file or the new one, never a mixture.
 #include <condition_variable>
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <variant>
 
 namespace brindlet {
 
@@ -45,6 +46,10 @@ class FileSaver {
   void save(std::filesystem::path path, std::string text, Done done = {});
   // Asks for the file to be removed, after everything asked for before, and returns at once.
   void remove(std::filesystem::path path, Done done = {});
+  // Asks for `work` to run after everything asked for before, for a change that reads the
+  // files it replaces (a folder of versions); a job is never replaced. A thrown error is its
+  // failure.
+  void run(std::function<void()> work, Done done = {});
   // Returns once every request made before the call has been carried out (or failed).
   void flush();
 
@@ -53,14 +58,20 @@ class FileSaver {
     std::optional<std::string> text;  // nothing: remove the file
     Done done;
   };
+  struct Job {
+    std::function<void()> work;
+    Done done;
+  };
   void ask(std::filesystem::path path, Request request);
   void work();
+  // Carries out one request and gives why it failed, if it did.
+  static std::optional<std::string> carryOut(const std::function<void()>& request);
 
   const Writer writer_;
   const Remover remover_;
   std::mutex lock_;
   std::condition_variable changed_;
-  std::deque<std::filesystem::path> order_;          // files waiting, oldest first
+  std::deque<std::variant<std::filesystem::path, Job>> order_;  // files and jobs waiting, oldest first
   std::map<std::filesystem::path, Request> waiting_;  // what is asked of each waiting file
   std::uint64_t asked_ = 0;                           // saves asked for so far
   std::uint64_t done_ = 0;                            // saves carried out or replaced so far
@@ -72,8 +83,9 @@ class FileSaver {
 struct SavedFile {
   std::filesystem::path path;
   std::shared_ptr<FileSaver> saver;
+  FileSaver::Done done = {};  // hears how each save ended; may be empty
 
-  void save(std::string text) const { saver->save(path, std::move(text)); }
+  void save(std::string text) const { saver->save(path, std::move(text), done); }
 };
 
 }  // namespace brindlet

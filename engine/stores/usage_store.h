@@ -37,7 +37,8 @@ class UsageStore {
   const std::filesystem::path& file() const { return file_.path; }
   // Every macro's totals; nothing at all when the file cannot be read whole.
   std::map<Uuid, MacroUsage> load() const;
-  // Hands the file's new text to its saver; a failure leaves the old file and is not reported.
+  // Hands the file's new text to its saver; a failure leaves the old file and is told to the
+  // file's `done`.
   void save(const std::map<Uuid, MacroUsage>& usage) const;
 
  private:

@@ -33,7 +33,14 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
   AtomicFile::removeLeftoversOf(file_);
 }
 
+UserDefaults::UserDefaults(SavedFile file)
+    : file_(std::move(file.path)), saver_(std::move(file.saver)), saved_(std::move(file.done)) {
+  AtomicFile::removeLeftoversOf(file_);
+  cached_ = stored();
+}
+
 UserDefaults::Stored UserDefaults::stored() const {
+  if (cached_) return *cached_;
   std::optional<std::string> content;
   try {
     content = AtomicFile::readIfPresent(file_);
@@ -59,21 +66,40 @@ Value::Dict UserDefaults::forChange() {
     throw BrindletError::message("Your settings file couldn't be read, nor moved aside: " +
                                  error.message());
   }
-  return {{std::string(setAsideKey), Value(aside.filename().string())}};
+  Value::Dict entries{{std::string(setAsideKey), Value(aside.filename().string())}};
+  if (cached_) cached_ = Stored{.entries = entries};
+  return entries;
 }
 
-void UserDefaults::write(const Value::Dict& entries) const {
+void UserDefaults::write(const Value::Dict& entries) {
   json::WriteOptions options;
   options.pretty = true;
-  const std::string text = json::write(Value(entries), options);
+  std::string text = json::write(Value(entries), options);
   JsonFile::refuseUnreadable(text);
-  AtomicFile::write(file_, text);
+  if (!saver_) return AtomicFile::write(file_, text);
+  cached_ = Stored{.entries = entries};
+  saver_->save(file_, std::move(text), saved_);
+}
+
+void UserDefaults::changed(std::string_view key) const {
+  OnChange onChange;
+  {
+    std::lock_guard guard(lock_);
+    onChange = onChange_;
+  }
+  if (onChange) onChange(std::string(key));
+}
+
+void UserDefaults::setOnChange(OnChange onChange) {
+  std::lock_guard guard(lock_);
+  onChange_ = std::move(onChange);
 }
 
 std::optional<Value> UserDefaults::value(std::string_view key) const {
-  Value::Dict entries = read();
-  auto found = entries.find(std::string(key));
-  if (found == entries.end()) return std::nullopt;
+  std::lock_guard guard(lock_);
+  const Stored current = stored();
+  auto found = current.entries.find(std::string(key));
+  if (found == current.entries.end()) return std::nullopt;
   return found->second;
 }
 
@@ -96,18 +122,29 @@ std::string UserDefaults::stringValue(std::string_view key, std::string_view fal
 }
 
 void UserDefaults::set(std::string_view key, const Value& value) {
-  Value::Dict entries = forChange();
-  entries.insert_or_assign(std::string(key), value);
-  write(entries);
+  {
+    std::lock_guard guard(lock_);
+    Value::Dict entries = forChange();
+    entries.insert_or_assign(std::string(key), value);
+    write(entries);
+  }
+  changed(key);
 }
 
 void UserDefaults::remove(std::string_view key) {
-  const bool wasReadable = !stored().unreadable;
-  Value::Dict entries = forChange();
-  if (entries.erase(std::string(key)) > 0 || !wasReadable) write(entries);
+  bool removed = false;
+  {
+    std::lock_guard guard(lock_);
+    const bool wasReadable = !stored().unreadable;
+    Value::Dict entries = forChange();
+    removed = entries.erase(std::string(key)) > 0;
+    if (removed || !wasReadable) write(entries);
+  }
+  if (removed) changed(key);
 }
 
 std::optional<std::string> UserDefaults::takeSetAsideNotice() {
+  std::lock_guard guard(lock_);
   Value::Dict entries = forChange();
   const auto found = entries.find(std::string(setAsideKey));
   if (found == entries.end()) return std::nullopt;

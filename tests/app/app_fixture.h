@@ -59,11 +59,11 @@ class AppFixture : public ::testing::Test {
       ApplicationServices services;
       services.executor = io_.get_executor();
       services.files = files();
-      services.defaults = std::make_shared<UserDefaults>(support / "defaults.json");
       services.registry = catalogue;
       services.engine = Composition::assembleEngine(io_.get_executor(), services.registry(),
                                                     Composition::systemServices(),
                                                     {.files = services.files.engine, .writer = writer});
+      services.stores = Composition::applicationStores(services.files, services.engine.saver, callbacks.saveFailed);
       services.plugins = PluginHost::create(io_.get_executor(), bus,
                                             PluginHost::Places{.directory = support / "Plugins"},
                                             {.onChange = callbacks.pluginsChanged, .onEvent = callbacks.pluginEvent});

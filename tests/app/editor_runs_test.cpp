@@ -74,6 +74,7 @@ TEST_F(EditorRuns, TestValuesReachTheRunUnderTheirLabelAndAreRemembered) {
     if (!c.dryRun) {
       EXPECT_EQ(app.lastRun(echo.id)->returnValue, Value("Hello"));
     }
+    flushSaves();
     EXPECT_EQ(UserDefaults(support / "defaults.json").value("TestValues." + echo.id.string()),
               Value(Value::Dict{{"title", Value("Hello")}}));
     EXPECT_EQ(app.testValues(echo.id), c.values);

@@ -79,7 +79,9 @@ class Imports : public AppFixture {
     return proposals().file(proposals().add(macro, replacing, "Claude"));
   }
 
+  // The answer recorded for the proposal, once the saver has written what was asked before.
   std::optional<Proposals::Outcome> outcomeOf(const fs::path& file) const {
+    if (saver) flushSaves();
     const auto decisions = proposals().decisions();
     const auto found = decisions.find(file.stem().string());
     if (found == decisions.end()) return std::nullopt;
@@ -151,7 +153,7 @@ TEST_F(Imports, AnAgentsScriptIsDeclinedUnseenUnlessThePersonAllowsScripts) {
             "An agent offered a macro, \u201CClean Up\u201D, that wasn't shown to you. It runs a shell script. "
             "Agents may not propose steps that run code unless the person allows it in Settings.");
 
-  UserDefaults(support / "defaults.json").set(AgentSafety::scriptsKey, Value(true));
+  app.defaults()->set(AgentSafety::scriptsKey, Value(true));
   const fs::path allowed = proposal(named("Clean Up", {"shell"}));
   app.offerImport(allowed);
   ASSERT_TRUE(app.pendingImport());

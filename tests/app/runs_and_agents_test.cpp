@@ -167,6 +167,7 @@ TEST_F(Running, WaitingAgentSessionsComeGoAndExpire) {
   const Value::Dict payload{{"session", Value("s1")}, {"project", Value("site")}, {"appBundleID", Value("org.gnome.Terminal")}};
   app.noteAgent(TriggerEvent("plugin:claude-code.needsYou", payload, now));
   ASSERT_EQ(app.agents().waiting.size(), 1u);
+  flushSaves();
   const auto heard = UserDefaults(support / "defaults.json").value(AgentActivity::lastHeardKey);
   ASSERT_TRUE(heard && heard->isDict());
   EXPECT_TRUE(heard->dictPayload()->contains("claude-code"));
@@ -288,7 +289,7 @@ TEST_F(Running, FoldersAreListedOnceIgnoringCaseAndTestValuesMustAllBeTexts) {
   app.setMacros(macros);
   EXPECT_EQ(app.folders(), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
 
-  UserDefaults defaults(support / "defaults.json");
+  UserDefaults& defaults = *app.defaults();
   defaults.set("TestValues." + macros[0].id.string(), Value(Value::Dict{{"path", Value("/tmp")}}));
   defaults.set("TestValues." + macros[1].id.string(), Value(Value::Dict{{"path", Value("/tmp")}, {"n", Value(3)}}));
   EXPECT_EQ(app.testValues(macros[0].id), (std::map<std::string, std::string>{{"path", "/tmp"}}));

@@ -2,6 +2,8 @@
 // views read and change.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "app_fixture.h"
 #include "core/quick_run.h"
 #include "plugins/plugin_protocol.h"
@@ -146,6 +148,22 @@ TEST_F(ServiceState, EveryAssignmentOfAViewPropertyIsAnnouncedEvenWithoutAChange
   app.editor().setSelection(app.editor().selection());
   EXPECT_EQ(announced, 6);
   EXPECT_EQ(app.editor().expanded().size(), 1u);
+}
+
+// Every window holds the one settings store: a change made through it is read back at once by
+// the object and announced once with its key, from this thread or another.
+TEST_F(ServiceState, ASettingChangedAnywhereIsAnnouncedWithItsKey) {
+  AppModel& app = start();
+  std::vector<std::string> keys;
+  QObject::connect(&app, &AppModel::defaultChanged, [&keys](const std::string& key) { keys.push_back(key); });
+  const Uuid id = Uuid::random();
+  app.defaults()->set("TestValues." + id.string(), Value(Value::Dict{{"path", Value("/tmp")}}));
+  EXPECT_EQ(app.testValues(id), (std::map<std::string, std::string>{{"path", "/tmp"}}));
+  app.setShowStepDetails(true);
+  app.defaults()->remove("never set");
+  std::thread([&app] { app.defaults()->set("Appearance", Value("dark")); }).join();
+  ASSERT_TRUE(until([&] { return keys.size() == 3; }));
+  EXPECT_EQ(keys, (std::vector<std::string>{"TestValues." + id.string(), "showStepDetails", "Appearance"}));
 }
 
 TEST_F(ServiceState, GlobalsSetAndRemovedComeBackThroughTheStore) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <atomic>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
@@ -11,6 +12,7 @@
 
 #include "app_fixture.h"
 #include "core/problems_on_stderr.h"
+#include "exchange/proposals.h"
 #include "model/macro_order.h"
 #include "stores/json_file.h"
 
@@ -247,6 +249,88 @@ TEST_F(Sync, TheMainThreadAnswersWhileAMacroSaveIsHeldAndADeleteFollowsIt) {
   releaser.join();
   EXPECT_FALSE(fs::exists(fileOf(files().macros, kept)));
   EXPECT_TRUE(app.loadErrors().empty());
+}
+
+// The settings, an earlier version and the answer to a proposal wait for the saver too: while
+// the settings' write is held, the window's thread goes on and none of them is on disk yet.
+TEST_F(Sync, TheSettingsHistoryAndDecisionsWaitForTheSaverNotTheMainThread) {
+  MacroStore store(files().macros);
+  Macro kept = named("Kept");
+  store.save(kept);
+  Proposals proposals(files().proposals);
+  const fs::path proposal = proposals.file(proposals.add(named("Offered"), std::nullopt, "Claude"));
+  std::mutex lock;
+  std::condition_variable changed;
+  bool held = false;
+  bool released = false;
+  writer = [&](const fs::path& path, std::string_view text) {
+    if (path == files().defaults) {
+      std::unique_lock guard(lock);
+      held = true;
+      changed.notify_all();
+      changed.wait_for(guard, std::chrono::seconds(5), [&] { return released; });
+    }
+    FileSaver::atomicWriter()(path, text);
+  };
+  AppModel& app = start();
+  ASSERT_TRUE(until([&] { return app.waitingImports().size() == 1; }));
+  app.setShowStepDetails(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    std::lock_guard guard(lock);
+    return held;
+  }));
+  app.update(kept.id, [](Macro& macro) { macro.name = "Kept2"; });
+  app.decide(app.waitingImports().front(), false);
+  bool answered = false;
+  QTimer::singleShot(300, &app, [&] { answered = true; });  // after the edit's save is asked for
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }));
+  EXPECT_TRUE(app.showStepDetails());
+  EXPECT_EQ(versionsOf(files().history, kept), 0u);
+  EXPECT_FALSE(fs::exists(files().proposals / "decisions.json"));
+  EXPECT_TRUE(fs::exists(proposal));
+
+  {
+    std::lock_guard guard(lock);
+    released = true;
+  }
+  changed.notify_all();
+  flushSaves();
+  EXPECT_TRUE(UserDefaults(files().defaults).boolValue("showStepDetails"));
+  EXPECT_EQ(versionsOf(files().history, kept), 1u);
+  EXPECT_EQ(nameOnDisk(fileOf(files().macros, kept)), "Kept2");
+  EXPECT_EQ(proposals.decisions().at(proposal.stem().string()).outcome, Proposals::Outcome::declined);
+  EXPECT_FALSE(fs::exists(proposal));
+}
+
+// A failed save of the run counts, the order or the settings is shown once among the problems,
+// however often it fails, and again once a save of that file has worked and fails anew.
+TEST_F(Sync, AFailedSaveOfAStoreIsShownOnceUntilItWorksAgain) {
+  std::atomic<bool> failing = true;
+  writer = [&](const fs::path& path, std::string_view text) {
+    if (failing && (path == files().order || path == files().defaults)) throw BrindletError::message("The disk is full");
+    FileSaver::atomicWriter()(path, text);
+  };
+  AppModel& app = start();
+  for (bool shown : {true, false, true}) app.setShowStepDetails(shown);
+  std::vector<Macro> macros = app.macros();
+  std::swap(macros[0], macros[1]);
+  app.setMacros(macros);
+  const std::vector<std::string> expected = {"Couldn't save the macros' order: The disk is full",
+                                             "Couldn't save the settings: The disk is full"};
+  ASSERT_TRUE(until([&] { return app.loadErrors().size() >= 2; }));
+  settle(std::chrono::milliseconds(400));
+  std::vector<std::string> shown = app.loadErrors();
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, expected);
+
+  app.dismissLoadErrors();
+  failing = false;
+  app.setShowStepDetails(false);
+  flushSaves();
+  failing = true;
+  app.setShowStepDetails(true);
+  ASSERT_TRUE(until([&] { return !app.loadErrors().empty(); }));
+  EXPECT_EQ(app.loadErrors(), std::vector<std::string>{expected[1]});
 }
 
 }  // namespace

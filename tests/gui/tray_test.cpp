@@ -76,7 +76,8 @@ class TrayTest : public AppFixture {
     store.save(brew);
   }
 
-  std::shared_ptr<UserDefaults> defaults() { return std::make_shared<UserDefaults>(support / "defaults.json"); }
+  // The running application's one settings store, as the windows are given it.
+  const std::shared_ptr<UserDefaults>& defaults() { return model->defaults(); }
 
   Macro brew;
   Macro pinned;

@@ -58,7 +58,7 @@ class DemoWindow final : public QWidget {
       : scene_(new PreviewScene(macros(), windowSize)),
         // The editor's tip reads the person's settings, as the application's does; nothing here
         // writes them, since the window takes no input.
-        hosting_(scene_->model(), std::make_shared<UserDefaults>()) {
+        hosting_(scene_->model(), scene_->model().defaults()) {
     Theme::apply(dark ? Theme::Appearance::dark : Theme::Appearance::light);
     rememberApps(icons, hosting_.appImages());
     AppModel& model = scene_->model();

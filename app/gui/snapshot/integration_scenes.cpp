@@ -120,7 +120,7 @@ std::vector<Scene> integrationScenes() {
              const bool open = arguments.size() > 2 && arguments[2] == "open";
              return framed(pageSize, {}, [open](PreviewSession& session) -> QWidget* {
                session.model->previewPlugins();
-               auto* page = new PluginsPage(*session.model, AgentTools::forThisUser(session.services(), std::make_shared<UserDefaults>()));
+               auto* page = new PluginsPage(*session.model, AgentTools::forThisUser(session.services(), session.model->defaults()));
                if (open) {
                  for (QWidget* card : page->findChildren<QWidget*>(QStringLiteral("plugin-card"))) {
                    static_cast<PluginCard*>(card)->toggle();

@@ -111,6 +111,30 @@ TEST(FileSaverTest, EachRequestHearsWhyItFailedAndAReplacedOneHearsNothing) {
   EXPECT_EQ(testing::readText(dir / "kept.json"), "1");
 }
 
+// A job reads what the saves before it wrote, is never replaced, and a save asked after it waits
+// for it; what it throws is its failure.
+TEST(FileSaverTest, AJobRunsInItsPlaceAmongTheSaves) {
+  TempDir dir;
+  std::promise<void> open;
+  SlowWriter slow(open.get_future().share());
+  FileSaver saver(slow.writer());
+  saver.save(dir / "a.json", "1");
+  slow.started.get_future().wait();  // "a" 1 is being written and held
+  std::vector<std::string> seen;     // on the saver's thread
+  const auto readA = [&] { seen.push_back(testing::readText(dir / "a.json")); };
+  saver.run(readA);
+  saver.run(readA);
+  saver.save(dir / "a.json", "2");
+  std::optional<std::string> failure;
+  saver.run([] { throw BrindletError::message("The folder is gone"); },
+            [&](const std::optional<std::string>& why) { failure = why; });
+  open.set_value();
+  saver.flush();
+  EXPECT_EQ(seen, (std::vector<std::string>{"1", "1"}));
+  EXPECT_EQ(testing::readText(dir / "a.json"), "2");
+  EXPECT_EQ(failure, "The folder is gone");
+}
+
 TEST(FileSaverTest, ARemovalComesAfterTheSavesAskedBeforeIt) {
   TempDir dir;
   std::promise<void> open;

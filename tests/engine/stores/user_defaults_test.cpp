@@ -8,6 +8,7 @@
 #include "base/app_info.h"
 #include "base/atomic_file.h"
 #include "base/brindlet_error.h"
+#include "stores/file_saver.h"
 #include "support/temp_dir.h"
 
 namespace brindlet {
@@ -90,10 +91,73 @@ TEST(UserDefaults, AFileThatCantBeReadAtStartIsMovedAsideThenAndKeepsEarlierCopi
   EXPECT_EQ(AtomicFile::read(dir / "defaults.json.unreadable"), "older");
   EXPECT_EQ(AtomicFile::read(dir / "defaults.json.unreadable-2"), "{,}");
   EXPECT_EQ(app.takeSetAsideNotice(), std::nullopt);
+  // The application's store does the same, and writes the fresh file through its saver.
+  AtomicFile::write(dir / "defaults.json", "[]");
+  auto saver = std::make_shared<FileSaver>();
+  UserDefaults cached(SavedFile{.path = dir / "defaults.json", .saver = saver});
+  const std::optional<std::string> cachedNotice = cached.takeSetAsideNotice();
+  ASSERT_TRUE(cachedNotice.has_value());
+  EXPECT_NE(cachedNotice->find("defaults.json.unreadable-3"), std::string::npos);
+  EXPECT_EQ(cached.takeSetAsideNotice(), std::nullopt);
+  saver->flush();
+  EXPECT_EQ(AtomicFile::read(dir / "defaults.json.unreadable-3"), "[]");
+  EXPECT_EQ(AtomicFile::read(dir / "defaults.json"), "{}");
   // A readable or missing file is left alone.
   UserDefaults fresh(dir / "other.json");
   EXPECT_EQ(fresh.takeSetAsideNotice(), std::nullopt);
   EXPECT_FALSE(fs::exists(dir / "other.json"));
+}
+
+// The application's one store: read once, answered from memory, each change told to its
+// listener and written through the saver as the command line's store writes it.
+TEST(UserDefaults, TheApplicationsStoreAnswersFromMemoryAndWritesThroughTheSaver) {
+  testing::TempDir dir;
+  AtomicFile::write(dir / "app.json", "{\"volume\": 0.5, \"gone\": 1}");
+  AtomicFile::write(dir / "cli.json", "{\"volume\": 0.5, \"gone\": 1}");
+  bool failing = false;
+  auto saver = std::make_shared<FileSaver>([&](const std::filesystem::path& path, std::string_view text) {
+    if (failing) throw BrindletError::message("The disk is full");
+    FileSaver::atomicWriter()(path, text);
+  });
+  std::vector<std::optional<std::string>> outcomes;  // on the saver's thread
+  UserDefaults app(SavedFile{.path = dir / "app.json",
+                             .saver = saver,
+                             .done = [&](const std::optional<std::string>& failure) { outcomes.push_back(failure); }});
+  UserDefaults commandLine(dir / "cli.json");
+  std::vector<std::string> changed;
+  app.setOnChange([&](const std::string& key) { changed.push_back(key); });
+
+  // What another process writes later is not read again.
+  AtomicFile::write(dir / "app.json", "{\"volume\": 1}");
+  EXPECT_EQ(app.numberValue("volume"), 0.5);
+
+  for (UserDefaults* store : {&app, &commandLine}) {
+    store->set("volume", 0.75);
+    store->set("name", "Ada");
+    store->remove("never set");
+    store->remove("gone");
+    EXPECT_THROW(store->set("broken", NAN), BrindletError);
+  }
+  EXPECT_EQ(app.numberValue("volume"), 0.75);
+  EXPECT_EQ(app.stringValue("name"), "Ada");
+  EXPECT_FALSE(app.value("gone").has_value());
+  EXPECT_FALSE(app.value("broken").has_value());
+  EXPECT_EQ(changed, (std::vector<std::string>{"volume", "name", "gone"}));
+  saver->flush();
+  EXPECT_EQ(AtomicFile::read(dir / "app.json"), AtomicFile::read(dir / "cli.json"));
+
+  // A write that fails is heard of through the saver; the value stays in memory and the next
+  // change writes it too.
+  failing = true;
+  app.set("theme", "dark");
+  saver->flush();
+  EXPECT_EQ(outcomes.back(), "The disk is full");
+  EXPECT_EQ(app.stringValue("theme"), "dark");
+  failing = false;
+  app.set("volume", 1);
+  saver->flush();
+  EXPECT_EQ(outcomes.back(), std::nullopt);
+  EXPECT_EQ(UserDefaults(dir / "app.json").stringValue("theme"), "dark");
 }
 
 TEST(UserDefaults, AFailedSetLeavesTheFileAsItWas) {

@@ -1,0 +1,64 @@
+#include "root/application_stores.h"
+
+#include "base/app_info.h"
+
+namespace brindlet {
+
+ApplicationFiles ApplicationFiles::in(const std::filesystem::path& support) {
+  return {.support = support,
+          .macros = support / "Macros",
+          .history = support / "History",
+          .proposals = support / "Proposals",
+          .usage = support / "usage.json",
+          .activity = support / "activity.json",
+          .order = support / "order.json",
+          .payments = support / "payments.json",
+          .defaults = support / "defaults.json",
+          .engine = {.globals = support / "globals.json",
+                     .timers = support / "timers.json",
+                     .lastEvents = support / "last-events.json"}};
+}
+
+ApplicationFiles ApplicationFiles::standard() {
+  ApplicationFiles files = in(AppInfo::supportDirectory());
+  files.defaults = AppInfo::userDefaultsFile();
+  return files;
+}
+
+}  // namespace brindlet
+
+namespace brindlet::Composition {
+
+namespace {
+
+// Tells "Couldn't save <what>: <why>" for the first of a run of failed saves of one file.
+FileSaver::Done reportedOnce(std::string what, SaveFailed saveFailed) {
+  auto failing = std::make_shared<bool>(false);  // only the saver's thread reads and writes it
+  return [what = std::move(what), saveFailed = std::move(saveFailed),
+          failing](const std::optional<std::string>& failure) {
+    const bool wasFailing = *failing;
+    *failing = failure.has_value();
+    if (failure && !wasFailing && saveFailed) saveFailed("Couldn't save " + what + ": " + *failure);
+  };
+}
+
+}  // namespace
+
+ApplicationStores applicationStores(const ApplicationFiles& files, std::shared_ptr<FileSaver> saver,
+                                    SaveFailed saveFailed) {
+  const auto saved = [&](const std::filesystem::path& path, std::string what) {
+    return SavedFile{.path = path, .saver = saver, .done = reportedOnce(std::move(what), saveFailed)};
+  };
+  auto history = std::make_shared<MacroHistory>(files.history);
+  history->spacing = 600;
+  history->limit = 20;
+  return {.defaults = std::make_shared<UserDefaults>(saved(files.defaults, "the settings")),
+          .macros = std::make_shared<MacroStore>(files.macros),
+          .history = std::move(history),
+          .proposals = std::make_shared<const Proposals>(files.proposals),
+          .usage = std::make_shared<const UsageStore>(saved(files.usage, "the run counts")),
+          .activity = saved(files.activity, "the activity log"),
+          .order = saved(files.order, "the macros' order")};
+}
+
+}  // namespace brindlet::Composition
