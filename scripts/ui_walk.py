@@ -29,7 +29,9 @@ when it was done, 1 when not.
                                  opens the variable menu beside the text field named FIELD and
                                  chooses its first value (the menu is driven from the keyboard)
   ui_walk.py pill FIELD          the text field named FIELD shows a pill (one object character)
-                                 and no raw reference"""
+                                 and no raw reference
+  ui_walk.py password FIELD TEXT focuses the password field named FIELD and types TEXT over
+                                 what it holds"""
 import pathlib
 import subprocess
 import sys
@@ -233,6 +235,17 @@ def click_when_found(what):
 HANDLE_INSET = 6
 
 
+def type_over(role, name, text):
+    """Focuses the showing field of that role named NAME and types TEXT over what it holds: 0
+    when typed, 1 when no such field showed."""
+    field = wait_for(lambda: named(name, role))
+    if field is None or not field.grab_focus():
+        return 1
+    pointer("key", "ctrl+a")
+    pointer("type", "--delay", "30", text)
+    return 0
+
+
 def drag(source, target):
     left, top, _, height = settled(source)
     x, y = left + HANDLE_INSET, top + height // 2
@@ -285,12 +298,7 @@ def main():
     if command == "click" and len(arguments) == 1:
         return click_when_found(lambda: named(arguments[0]))
     if command == "type" and len(arguments) == 2:
-        field = wait_for(lambda: named(arguments[0], Atspi.Role.TEXT))
-        if field is None or not field.grab_focus():
-            return 1
-        pointer("key", "ctrl+a")
-        pointer("type", "--delay", "30", arguments[1])
-        return 0
+        return type_over(Atspi.Role.TEXT, *arguments)
     if command == "text" and len(arguments) == 1:
         return 0 if wait_for(lambda: named(arguments[0], Atspi.Role.LABEL)) else 1
     if command == "gone" and len(arguments) == 1:
@@ -362,6 +370,8 @@ def main():
             shown = field and field.get_text(0, -1)
             return shown is not None and "\ufffc" in shown and "{{" not in shown
         return 0 if wait_for(shows_pill) else 1
+    if command == "password" and len(arguments) == 2:
+        return type_over(Atspi.Role.PASSWORD_TEXT, *arguments)
     print(__doc__, file=sys.stderr)
     return 64
 
