@@ -29,7 +29,10 @@ when it was done, 1 when not.
                                  opens the variable menu beside the text field named FIELD and
                                  chooses its first value (the menu is driven from the keyboard)
   ui_walk.py pill FIELD          the text field named FIELD shows a pill (one object character)
-                                 and no raw reference"""
+                                 and no raw reference
+  ui_walk.py pick BUTTON ITEM    presses the add button BUTTON, waits for its item picker's search
+                                 field to take the keyboard focus, types ITEM there and presses
+                                 Return (the first match is added)"""
 import pathlib
 import subprocess
 import sys
@@ -39,7 +42,7 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 # The action names are read through calls that newer versions of the library rename.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
@@ -249,6 +252,30 @@ def drag(source, target):
     pointer("mouseup", "1")
 
 
+def focused_after(start, name, seconds=10):
+    """Runs start(), then waits for an object named NAME to take the keyboard focus: True when it
+    did. A popup's controls are not in the application's tree, but their focus is announced."""
+    heard = []
+
+    def on_focus(event):
+        if event.detail1 == 1 and event.source is not None and event.source.get_name() == name:
+            heard.append(event.source)
+
+    listener = Atspi.EventListener.new(on_focus)
+    listener.register("object:state-changed:focused")
+    try:
+        if not start():
+            return False
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        while not heard and time.monotonic() < deadline:
+            if not context.iteration(False):
+                time.sleep(0.05)
+        return bool(heard)
+    finally:
+        listener.deregister("object:state-changed:focused")
+
+
 def main():
     command, arguments = (sys.argv[1], sys.argv[2:]) if len(sys.argv) > 1 else ("", [])
     if command == "window" and len(arguments) == 1:
@@ -362,6 +389,13 @@ def main():
             shown = field and field.get_text(0, -1)
             return shown is not None and "\ufffc" in shown and "{{" not in shown
         return 0 if wait_for(shows_pill) else 1
+    if command == "pick" and len(arguments) == 2:
+        button = wait_for(lambda: named(arguments[0], Atspi.Role.PUSH_BUTTON))
+        if button is None or not focused_after(lambda: act(button, "Press"), "Search"):
+            return 1
+        pointer("type", "--delay", "30", arguments[1])
+        pointer("key", "Return")
+        return 0
     print(__doc__, file=sys.stderr)
     return 64
 

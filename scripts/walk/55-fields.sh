@@ -2,7 +2,7 @@
 # A part of the walk-through, sourced by scripts/check-ui in its name's order.
 # --- A step's settings form: a new macro from blank, a notification step added through the
 # item picker, its message typed and a value inserted from the variable menu as a pill; the
-# macro file keeps the raw reference. The new macro stays in the list, selected. ---------------
+# macro file keeps the raw reference. The macro is deleted at the end. ------------------------
 click "Open Editor…"
 fields_editor=$(xdotool search --onlyvisible --name '^Brindlet$' | head -1)
 xdotool windowactivate --sync "$fields_editor" 2>/dev/null || xdotool windowfocus --sync "$fields_editor"
@@ -15,8 +15,7 @@ fields_named() {
 }
 check "the new macro is renamed in the editor's header" fields_named
 fields_step() {
-  walk press Brindlet "Add Action" && sleep 0.5 && xdotool type --delay 30 "Show Notification" &&
-    xdotool key Return && eventually has_field "Fields Walk" '"type" : "notification"'
+  walk pick "Add Action" "Show Notification" && eventually has_field "Fields Walk" '"type" : "notification"'
 }
 check "the item picker adds a notification step" fields_step
 fields_typed() {
@@ -29,3 +28,5 @@ fields_inserted() {
 }
 check "a value from the variable menu is stored as its raw reference after the typed text" fields_inserted
 check "and shows as a pill in the field" walk pill Message
+fields_removed() { walk menu "Fields Walk" "Delete…" && walk press Delete && eventually no_macro "Fields Walk"; }
+check "the fields' macro is deleted" fields_removed
