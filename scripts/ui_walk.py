@@ -11,6 +11,7 @@ when it was done, 1 when not.
   ui_walk.py press TITLE CONTROL presses (or ticks) the control named CONTROL in the window TITLE
   ui_walk.py click NAME          clicks the showing control named NAME with the pointer (a menu button)
   ui_walk.py type FIELD TEXT     focuses the text field named FIELD and types TEXT over what it holds
+                                 (again when a key was lost)
   ui_walk.py text TEXT           a label reading TEXT shows
   ui_walk.py gone NAME           nothing named NAME shows
   ui_walk.py press-beside SIBLING BUTTON
@@ -252,9 +253,27 @@ def drag(source, target):
     pointer("mouseup", "1")
 
 
+def type_over(field, text):
+    """Types TEXT over what the focused FIELD holds, and again while the field doesn't read TEXT
+    (a key press is now and then lost while the window is busy): True once it reads TEXT."""
+    for _ in range(3):
+        pointer("key", "ctrl+a")
+        pointer("type", "--delay", "30", text)
+        if wait_for(lambda: reads(field, text), seconds=2):
+            return True
+    return False
+
+
+def reads(field, text):
+    try:
+        return field.get_text(0, -1) == text
+    except gi.repository.GLib.Error:  # the field went away (its popup closed)
+        return False
+
+
 def focused_after(start, name, seconds=10):
-    """Runs start(), then waits for an object named NAME to take the keyboard focus: True when it
-    did. A popup's controls are not in the application's tree, but their focus is announced."""
+    """Runs start(), then waits for an object named NAME to take the keyboard focus: that object,
+    or None. A popup's controls are not in the application's tree, but their focus is announced."""
     heard = []
 
     def on_focus(event):
@@ -265,13 +284,13 @@ def focused_after(start, name, seconds=10):
     listener.register("object:state-changed:focused")
     try:
         if not start():
-            return False
+            return None
         context = GLib.MainContext.default()
         deadline = time.monotonic() + seconds
         while not heard and time.monotonic() < deadline:
             if not context.iteration(False):
                 time.sleep(0.05)
-        return bool(heard)
+        return heard[0] if heard else None
     finally:
         listener.deregister("object:state-changed:focused")
 
@@ -313,11 +332,7 @@ def main():
         return click_when_found(lambda: named(arguments[0]))
     if command == "type" and len(arguments) == 2:
         field = wait_for(lambda: named(arguments[0], Atspi.Role.TEXT))
-        if field is None or not field.grab_focus():
-            return 1
-        pointer("key", "ctrl+a")
-        pointer("type", "--delay", "30", arguments[1])
-        return 0
+        return 0 if field is not None and field.grab_focus() and type_over(field, arguments[1]) else 1
     if command == "text" and len(arguments) == 1:
         return 0 if wait_for(lambda: named(arguments[0], Atspi.Role.LABEL)) else 1
     if command == "gone" and len(arguments) == 1:
@@ -391,9 +406,9 @@ def main():
         return 0 if wait_for(shows_pill) else 1
     if command == "pick" and len(arguments) == 2:
         button = wait_for(lambda: named(arguments[0], Atspi.Role.PUSH_BUTTON))
-        if button is None or not focused_after(lambda: act(button, "Press"), "Search"):
+        search = button and focused_after(lambda: act(button, "Press"), "Search")
+        if search is None or not type_over(search, arguments[1]):
             return 1
-        pointer("type", "--delay", "30", arguments[1])
         pointer("key", "Return")
         return 0
     print(__doc__, file=sys.stderr)

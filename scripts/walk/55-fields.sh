@@ -10,8 +10,7 @@ xdotool key --window "$fields_editor" ctrl+n
 fields_blank() { walk window "New Macro" && walk press "Start from Blank" && eventually saved "New Macro"; }
 check "Start from Blank makes a new macro" fields_blank
 fields_named() {
-  walk focus "Macro name" && xdotool key ctrl+a && xdotool type --delay 30 "Fields Walk" &&
-    eventually saved "Fields Walk"
+  walk type "Macro name" "Fields Walk" && eventually saved "Fields Walk"
 }
 check "the new macro is renamed in the editor's header" fields_named
 fields_step() {
@@ -19,7 +18,7 @@ fields_step() {
 }
 check "the item picker adds a notification step" fields_step
 fields_typed() {
-  walk focus Message && xdotool type --delay 30 "Backup done at " &&
+  walk type Message "Backup done at " &&
     eventually has_field "Fields Walk" '"body" : "Backup done at "'
 }
 check "typing into the step's Message setting stores the text" fields_typed
