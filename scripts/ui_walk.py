@@ -11,6 +11,7 @@ when it was done, 1 when not.
   ui_walk.py press TITLE CONTROL presses (or ticks) the control named CONTROL in the window TITLE
   ui_walk.py click NAME          clicks the showing control named NAME with the pointer (a menu button)
   ui_walk.py type FIELD TEXT     focuses the text field named FIELD and types TEXT over what it holds
+                                 (again when a key was lost)
   ui_walk.py text TEXT           a label reading TEXT shows
   ui_walk.py gone NAME           nothing named NAME shows
   ui_walk.py press-beside SIBLING BUTTON
@@ -31,7 +32,10 @@ when it was done, 1 when not.
   ui_walk.py pill FIELD          the text field named FIELD shows a pill (one object character)
                                  and no raw reference
   ui_walk.py password FIELD TEXT focuses the password field named FIELD and types TEXT over
-                                 what it holds"""
+                                 what it holds
+  ui_walk.py pick BUTTON ITEM    presses the add button BUTTON, waits for its item picker's search
+                                 field to take the keyboard focus, types ITEM there and presses
+                                 Return (the first match is added)"""
 import pathlib
 import subprocess
 import sys
@@ -41,7 +45,7 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 # The action names are read through calls that newer versions of the library rename.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
@@ -235,17 +239,6 @@ def click_when_found(what):
 HANDLE_INSET = 6
 
 
-def type_over(role, name, text):
-    """Focuses the showing field of that role named NAME and types TEXT over what it holds: 0
-    when typed, 1 when no such field showed."""
-    field = wait_for(lambda: named(name, role))
-    if field is None or not field.grab_focus():
-        return 1
-    pointer("key", "ctrl+a")
-    pointer("type", "--delay", "30", text)
-    return 0
-
-
 def drag(source, target):
     left, top, _, height = settled(source)
     x, y = left + HANDLE_INSET, top + height // 2
@@ -260,6 +253,48 @@ def drag(source, target):
     pointer("mousemove", to_x, to_y + 1)
     time.sleep(0.5)
     pointer("mouseup", "1")
+
+
+def type_over(field, text):
+    """Types TEXT over what the focused FIELD holds, and again while the field doesn't read TEXT
+    (a key press is now and then lost while the window is busy): True once it reads TEXT."""
+    for _ in range(3):
+        pointer("key", "ctrl+a")
+        pointer("type", "--delay", "30", text)
+        if wait_for(lambda: reads(field, text), seconds=2):
+            return True
+    return False
+
+
+def reads(field, text):
+    try:
+        return field.get_text(0, -1) == text
+    except gi.repository.GLib.Error:  # the field went away (its popup closed)
+        return False
+
+
+def focused_after(start, name, seconds=10):
+    """Runs start(), then waits for an object named NAME to take the keyboard focus: that object,
+    or None. A popup's controls are not in the application's tree, but their focus is announced."""
+    heard = []
+
+    def on_focus(event):
+        if event.detail1 == 1 and event.source is not None and event.source.get_name() == name:
+            heard.append(event.source)
+
+    listener = Atspi.EventListener.new(on_focus)
+    listener.register("object:state-changed:focused")
+    try:
+        if not start():
+            return None
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        while not heard and time.monotonic() < deadline:
+            if not context.iteration(False):
+                time.sleep(0.05)
+        return heard[0] if heard else None
+    finally:
+        listener.deregister("object:state-changed:focused")
 
 
 def main():
@@ -298,7 +333,8 @@ def main():
     if command == "click" and len(arguments) == 1:
         return click_when_found(lambda: named(arguments[0]))
     if command == "type" and len(arguments) == 2:
-        return type_over(Atspi.Role.TEXT, *arguments)
+        field = wait_for(lambda: named(arguments[0], Atspi.Role.TEXT))
+        return 0 if field is not None and field.grab_focus() and type_over(field, arguments[1]) else 1
     if command == "text" and len(arguments) == 1:
         return 0 if wait_for(lambda: named(arguments[0], Atspi.Role.LABEL)) else 1
     if command == "gone" and len(arguments) == 1:
@@ -371,7 +407,20 @@ def main():
             return shown is not None and "\ufffc" in shown and "{{" not in shown
         return 0 if wait_for(shows_pill) else 1
     if command == "password" and len(arguments) == 2:
-        return type_over(Atspi.Role.PASSWORD_TEXT, *arguments)
+        # A password field reads back only its mask: what is typed there can't be checked.
+        field = wait_for(lambda: named(arguments[0], Atspi.Role.PASSWORD_TEXT))
+        if field is None or not field.grab_focus():
+            return 1
+        pointer("key", "ctrl+a")
+        pointer("type", "--delay", "30", arguments[1])
+        return 0
+    if command == "pick" and len(arguments) == 2:
+        button = wait_for(lambda: named(arguments[0], Atspi.Role.PUSH_BUTTON))
+        search = button and focused_after(lambda: act(button, "Press"), "Search")
+        if search is None or not type_over(search, arguments[1]):
+            return 1
+        pointer("key", "Return")
+        return 0
     print(__doc__, file=sys.stderr)
     return 64
 

@@ -21,11 +21,6 @@ PY
 says() { [ "$(in_brief "$walked")" = "$1" ]; }
 editor=$(xdotool search --onlyvisible --name '^Brindlet$' | head -1)
 focus_editor() { xdotool windowactivate --sync "$editor" 2>/dev/null || xdotool windowfocus --sync "$editor"; }
-# Picks the item named $2 in the item picker of the add button $1, from the keyboard (its search
-# field has the focus once it shows).
-add_through_picker() {
-  walk press Brindlet "$1" && sleep 0.5 && xdotool type --delay 30 "$2" && xdotool key Return
-}
 
 # Taller for the walk, so that the steps show below the trigger and the condition; as it was after.
 size=$(xdotool getwindowgeometry "$editor" | grep -o "[0-9]*x[0-9]*" | tr x ' ')
@@ -39,14 +34,14 @@ check "the empty macro is named in its header" named_it
 
 one_trigger="hotkey+"
 hotkey() {
-  add_through_picker "Add Trigger" "Keyboard Shortcut" && walk press Brindlet "Record Shortcut" &&
-    xdotool key ctrl+alt+shift+w && eventually says "$one_trigger"
+  walk pick "Add Trigger" "Keyboard Shortcut" && walk press Brindlet "Record Shortcut" &&
+    walk shows Brindlet "Press keys" && xdotool key ctrl+alt+shift+w && eventually says "$one_trigger"
 }
 check "a keyboard shortcut trigger is added through the item picker and its keys recorded" hotkey
 one_condition="$one_trigger
 not timeRange"
 condition() {
-  add_through_picker "Add Condition" "Time Range" &&
+  walk pick "Add Condition" "Time Range" &&
     walk press Brindlet "Invert: continue only when this is NOT true" && eventually says "$one_condition"
 }
 check "a time range condition is added and inverted" condition
@@ -55,8 +50,8 @@ as_added="$one_condition
 shell {\"script\": \"echo walked\"}
 calculate {\"expression\": \"6 * 7\"}"
 steps() {
-  add_through_picker "Add Action" "Run Shell Script" && walk type "echo hello" "echo walked" &&
-    add_through_picker "Add Action" "Calculate" && walk type "{{count}} + 1" "6 * 7" && eventually says "$as_added"
+  walk pick "Add Action" "Run Shell Script" && walk type Script "echo walked" &&
+    walk pick "Add Action" "Calculate" && walk type Expression "6 * 7" && eventually says "$as_added"
 }
 check "two steps are added through the item picker and set up" steps
 reordered="$one_condition
