@@ -1,5 +1,6 @@
 #include "core/app_model.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -211,6 +212,9 @@ void AppModel::hotkeyPressed(const Uuid& id, const Hotkey& hotkey) {
 void AppModel::open(const std::vector<std::string>& uris) { external_.open(uris); }
 
 void AppModel::prepareToQuit() {
+  // What the services handed over before the quit (the records of runs that just ended) may
+  // still wait in the queue, which the ended event loop no longer delivers: take it in first.
+  QCoreApplication::sendPostedEvents();
   if (syncSoon_.isActive()) {
     syncSoon_.stop();
     sync(macros_);

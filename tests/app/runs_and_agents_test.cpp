@@ -152,14 +152,18 @@ TEST_F(Running, TheMainThreadAnswersWhileAUsageSaveIsHeld) {
   EXPECT_EQ(std::pair(saved.runs, saved.failures), std::pair(std::int64_t{2}, std::int64_t{1}));
 }
 
-TEST_F(Running, QuittingWritesTheActivityLogAtOnce) {
+TEST_F(Running, QuittingWritesTheActivityLogAtOnceWithTheRunsStillOnTheirWay) {
   AppModel& app = startWith({});
   const RunRecord run = recordOf(Uuid::random(), RunStatus::success);
   app.record(run);
+  // A run that ended just before the quit: its record is queued, as the engine hands it over.
+  const RunRecord last = recordOf(Uuid::random(), RunStatus::success);
+  QMetaObject::invokeMethod(&app, [&app, last] { app.record(last); }, Qt::QueuedConnection);
   app.prepareToQuit();
   const auto entries = ActivityLog::load(files().activity).entries();
-  ASSERT_FALSE(entries.empty());
-  EXPECT_EQ(entries.front().id, run.id);
+  ASSERT_GE(entries.size(), 2u);
+  EXPECT_EQ(entries[0].id, last.id);
+  EXPECT_EQ(entries[1].id, run.id);
 }
 
 TEST_F(Running, WaitingAgentSessionsComeGoAndExpire) {
