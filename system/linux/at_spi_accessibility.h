@@ -3,6 +3,7 @@
 // Read once, then kept current by the switch's change signal (and read again when the
 // accessibility bus's owner changes), so asking often costs nothing.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -19,6 +20,7 @@ class AtSpiAccessibility final : public AccessibilityPermission {
 
   asio::awaitable<bool> isGranted() override;
   asio::awaitable<void> request() override;
+  void onChange(std::function<void()> changed) override;
 
  private:
   // The switch as last known, and how many changes were heard (a reading that started before
@@ -27,6 +29,10 @@ class AtSpiAccessibility final : public AccessibilityPermission {
     enum : int { unknown = -1, off = 0, on = 1 };
     std::atomic<int> value = unknown;
     std::atomic<unsigned> changes = 0;
+    std::mutex mutex;
+    std::function<void()> changed;  // under mutex
+    // Keeps what the bus said (or unknown) and tells whoever listens.
+    void heard(int now);
   };
   void followChanges(asio::any_io_executor executor);
 

@@ -10,6 +10,7 @@
 #include <asio/awaitable.hpp>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,13 @@ class Permissions {
   static std::vector<Permission> requiredByAction(std::string_view type);
 
   asio::awaitable<Permission::Status> status(Permission permission);
+  // `changed` is called, on any thread, whenever a status read before may have changed where
+  // the desktop says so: the accessibility switch was flipped, a notification server came or
+  // went. It replaces the one before.
+  void onChange(std::function<void()> changed);
+  // Whether the permission's status can change without the desktop saying so (location,
+  // calendars), so that it is read again from time to time while it matters.
+  static bool changesUnannounced(const Permission& permission);
   // Asks for it, or sends the person to its settings; the caller reads status() again.
   asio::awaitable<void> request(Permission permission);
   // Opens the permission's settings panel, where the desktop has one.
@@ -65,8 +73,18 @@ class Permissions {
   asio::awaitable<bool> hasNotificationServer();
   bool inputExtension();
 
+  // Who hears of changes; shared with the bus's handlers.
+  struct Listener {
+    std::mutex mutex;
+    std::function<void()> changed;  // under mutex
+    void tell();
+  };
+
   PermissionPorts ports_;
   std::optional<bool> inputExtension_;
+  std::shared_ptr<Listener> listener_ = std::make_shared<Listener>();
+  std::once_flag followingNotifications_;
+  BusSubscription notificationServer_;
 };
 
 }  // namespace brindlet
