@@ -16,18 +16,10 @@ constexpr const char* statusInterface = "org.a11y.Status";
 void AtSpiAccessibility::Known::heard(int now) {
   ++changes;
   value = now;
-  std::function<void()> listener;
-  {
-    std::lock_guard lock(mutex);
-    listener = changed;
-  }
-  if (listener) listener();
+  changed();
 }
 
-void AtSpiAccessibility::onChange(std::function<void()> changed) {
-  std::lock_guard lock(known_->mutex);
-  known_->changed = std::move(changed);
-}
+void AtSpiAccessibility::onChange(std::function<void()> changed) { known_->changed.replace(std::move(changed)); }
 
 void AtSpiAccessibility::followChanges(asio::any_io_executor executor) {
   switchChanges_ = bus_->watchProperties(

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "async/shared_callback.h"
 #include "bus/bus_client.h"
 #include "ports/accessibility_permission.h"
 
@@ -29,8 +30,7 @@ class AtSpiAccessibility final : public AccessibilityPermission {
     enum : int { unknown = -1, off = 0, on = 1 };
     std::atomic<int> value = unknown;
     std::atomic<unsigned> changes = 0;
-    std::mutex mutex;
-    std::function<void()> changed;  // under mutex
+    SharedCallback changed;
     // Keeps what the bus said (or unknown) and tells whoever listens.
     void heard(int now);
   };

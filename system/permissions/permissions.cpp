@@ -96,21 +96,9 @@ asio::awaitable<Permission::Status> Permissions::status(Permission permission) {
   co_return Permission::Status::unknown("Couldn't check");
 }
 
-void Permissions::Listener::tell() {
-  std::function<void()> listener;
-  {
-    std::lock_guard lock(mutex);
-    listener = changed;
-  }
-  if (listener) listener();
-}
-
 void Permissions::onChange(std::function<void()> changed) {
-  {
-    std::lock_guard lock(listener_->mutex);
-    listener_->changed = std::move(changed);
-  }
-  if (ports_.accessibility) ports_.accessibility->onChange([listener = listener_] { listener->tell(); });
+  changed_->replace(std::move(changed));
+  if (ports_.accessibility) ports_.accessibility->onChange([changed = changed_] { (*changed)(); });
 }
 
 bool Permissions::changesUnannounced(const Permission& permission) {
@@ -142,7 +130,7 @@ asio::awaitable<bool> Permissions::hasNotificationServer() {
     notificationServer_ = ports_.sessionBus->watchSignals(
         BusClient::signalRule("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                               "NameOwnerChanged", "org.freedesktop.Notifications"),
-        executor, [listener = listener_](BusValue::List) { listener->tell(); });
+        executor, [changed = changed_](BusValue::List) { (*changed)(); });
   });
   try {
     auto asked = ports_.sessionBus->call(

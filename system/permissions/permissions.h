@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "async/shared_callback.h"
 #include "bus/bus_client.h"
 #include "model/macro.h"
 #include "permissions/permission.h"
@@ -73,16 +74,10 @@ class Permissions {
   asio::awaitable<bool> hasNotificationServer();
   bool inputExtension();
 
-  // Who hears of changes; shared with the bus's handlers.
-  struct Listener {
-    std::mutex mutex;
-    std::function<void()> changed;  // under mutex
-    void tell();
-  };
-
   PermissionPorts ports_;
   std::optional<bool> inputExtension_;
-  std::shared_ptr<Listener> listener_ = std::make_shared<Listener>();
+  // Who hears of changes; shared with the bus's handlers.
+  std::shared_ptr<SharedCallback> changed_ = std::make_shared<SharedCallback>();
   std::once_flag followingNotifications_;
   BusSubscription notificationServer_;
 };
