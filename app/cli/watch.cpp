@@ -62,7 +62,8 @@ WatchWords readWords(const std::vector<std::string>& arguments) {
     } else if (word == "window") {
       words.needs.frontWindow = true;
     } else if (word == "media") {
-      words.needs.cameraOrMicrophone = true;
+      words.needs.camera = true;
+      words.needs.microphone = true;
     } else if (word == "sound") {
       words.needs.soundOutput = true;
     } else if (word == "screenshots") {

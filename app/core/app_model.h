@@ -184,11 +184,17 @@ class AppModel final : public QObject {
                          PaymentOutcome done);
   void replacePaymentKey(std::string id, std::string key, bool testMode, PaymentOutcome done);
 
-  // The permissions the macros need and their last known status (read every 3 s, after every
-  // synchronisation and after asking). A permission is missing when its recorded status is
-  // anything but granted.
+  // The permissions the macros need and their last known status (read after every
+  // synchronisation, after asking, when the desktop says one changed, and every 3 s while a
+  // switched-on macro needs one that changes unannounced or the statuses are on screen). A
+  // permission is missing when its recorded status is anything but granted.
   const std::map<Permission, Permission::Status>& permissionStatus() const { return permissionStatus_; }
   void refreshPermissions();
+  // A view that shows the statuses came on screen (true) or went (false); while one is shown
+  // they are read every 3 s.
+  void showingPermissions(bool shown);
+  // Whether the statuses are read every 3 s now.
+  bool pollsPermissions() const { return permissionTimer_.isActive(); }
   // Asks the desktop for it, then reads the statuses again.
   void request(const Permission& permission);
   // The permissions worth showing: notifications, accessibility, input monitoring, calendars and
@@ -346,6 +352,9 @@ class AppModel final : public QObject {
   // The name, or the name followed by " 2", " 3" and so on: the first no macro has.
   std::string unusedName(const std::string& name) const;
   void startPermissionTimer();
+  // Whether a switched-on macro needs a permission that changes unannounced.
+  bool needsPermissionPolling() const;
+  void pollPermissionsAsNeeded();
   static asio::awaitable<void> readPermissions(QPointer<AppModel> self, std::vector<Permission> permissions,
                                                int generation);
   static asio::awaitable<void> askFor(QPointer<AppModel> self, Permission permission);
@@ -429,6 +438,7 @@ class AppModel final : public QObject {
   QTimer countdownTick_;
   QTimer permissionTimer_;
   int permissionReads_ = 0;  // the latest read publishes
+  int permissionViews_ = 0;  // views on screen that show the statuses
 };
 
 }  // namespace brindlet

@@ -1,7 +1,10 @@
 // The application object's permission state: which permissions the macros need, their last
 // known status, and asking for them. When a permission that was missing is granted, the
-// monitors are configured again so that the watchers waiting for it start.
+// monitors are configured again so that the watchers waiting for it start. Statuses the desktop
+// announces are read again when it does; the others are polled only while they matter.
 #include <QPointer>
+
+#include <asio/post.hpp>
 
 #include <algorithm>
 #include <set>
@@ -24,19 +27,44 @@ bool contains(const std::vector<Permission>& list, const Permission& permission)
 void AppModel::startPermissionTimer() {
   permissionTimer_.setInterval(permissionPeriod);
   connect(&permissionTimer_, &QTimer::timeout, this, &AppModel::refreshPermissions);
-  permissionTimer_.start();
+  if (services_.permissions) {
+    services_.permissions->onChange([main = main_, self = QPointer<AppModel>(this)] {
+      asio::post(main, [self] {
+        if (AppModel* model = self.data()) model->refreshPermissions();
+      });
+    });
+  }
+  refreshPermissions();
+}
+
+bool AppModel::needsPermissionPolling() const {
+  return std::any_of(macros_.begin(), macros_.end(), [](const Macro& macro) {
+    if (!macro.isEnabled) return false;
+    const std::vector<Permission> required = Permissions::required(macro);
+    return std::any_of(required.begin(), required.end(), &Permissions::changesUnannounced);
+  });
+}
+
+void AppModel::showingPermissions(bool shown) {
+  permissionViews_ = std::max(0, permissionViews_ + (shown ? 1 : -1));
+  if (shown) {
+    refreshPermissions();
+  } else {
+    pollPermissionsAsNeeded();
+  }
+}
+
+void AppModel::pollPermissionsAsNeeded() {
+  // The timer rests while nothing it would read can change unannounced or be seen.
+  if (permissionViews_ > 0 || needsPermissionPolling()) {
+    if (!permissionTimer_.isActive()) permissionTimer_.start();
+  } else {
+    permissionTimer_.stop();
+  }
 }
 
 void AppModel::refreshPermissions() {
-  // While no macro needs a permission there is nothing to follow: the timer rests until one does.
-  // A reading asked for meanwhile (the Permissions page coming into view) still covers them all.
-  const bool needed = std::any_of(macros_.begin(), macros_.end(),
-                                  [](const Macro& macro) { return !Permissions::required(macro).empty(); });
-  if (!needed) {
-    permissionTimer_.stop();
-  } else {
-    permissionTimer_.start();
-  }
+  pollPermissionsAsNeeded();
   if (!services_.permissions) return;
   spawn("read the permissions", readPermissions(QPointer<AppModel>(this), allPermissions(), ++permissionReads_));
 }

@@ -198,7 +198,10 @@ SystemMonitors::Needs AppModel::needs(const std::vector<Macro>& macros) {
       } else if (type == "window") {
         needs.frontWindow = true;
       } else if (type == "media") {
-        needs.cameraOrMicrophone = true;
+        // "camera" or "microphone" watches that one; "any", or no choice, both.
+        const std::string device = text(trigger, "device").value_or("any");
+        needs.camera = needs.camera || device != "microphone";
+        needs.microphone = needs.microphone || device != "camera";
       } else if (type == "audioOutput") {
         needs.soundOutput = true;
       } else if (type == "screenshot") {

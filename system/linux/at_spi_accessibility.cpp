@@ -13,6 +13,14 @@ constexpr const char* statusInterface = "org.a11y.Status";
 
 }  // namespace
 
+void AtSpiAccessibility::Known::heard(int now) {
+  ++changes;
+  value = now;
+  changed();
+}
+
+void AtSpiAccessibility::onChange(std::function<void()> changed) { known_->changed.replace(std::move(changed)); }
+
 void AtSpiAccessibility::followChanges(asio::any_io_executor executor) {
   switchChanges_ = bus_->watchProperties(
       a11yBus, a11yPath, statusInterface, executor,
@@ -20,17 +28,13 @@ void AtSpiAccessibility::followChanges(asio::any_io_executor executor) {
         const auto enabled = changed.find("IsEnabled");
         const std::optional<bool> on =
             enabled != changed.end() ? enabled->second.boolean() : std::nullopt;
-        ++known->changes;
-        known->value = on ? (*on ? Known::on : Known::off) : Known::unknown;
+        known->heard(on ? (*on ? Known::on : Known::off) : Known::unknown);
       });
   // The accessibility bus started, restarted or went: what it says has to be read again.
   ownerChanges_ = bus_->watchSignals(
       BusClient::signalRule("org.freedesktop.DBus", "/org/freedesktop/DBus",
                             "org.freedesktop.DBus", "NameOwnerChanged", a11yBus),
-      executor, [known = known_](BusValue::List) {
-        ++known->changes;
-        known->value = Known::unknown;
-      });
+      executor, [known = known_](BusValue::List) { known->heard(Known::unknown); });
 }
 
 asio::awaitable<bool> AtSpiAccessibility::isGranted() {

@@ -3,9 +3,11 @@
 // Read once, then kept current by the switch's change signal (and read again when the
 // accessibility bus's owner changes), so asking often costs nothing.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
+#include "async/shared_callback.h"
 #include "bus/bus_client.h"
 #include "ports/accessibility_permission.h"
 
@@ -19,6 +21,7 @@ class AtSpiAccessibility final : public AccessibilityPermission {
 
   asio::awaitable<bool> isGranted() override;
   asio::awaitable<void> request() override;
+  void onChange(std::function<void()> changed) override;
 
  private:
   // The switch as last known, and how many changes were heard (a reading that started before
@@ -27,6 +30,9 @@ class AtSpiAccessibility final : public AccessibilityPermission {
     enum : int { unknown = -1, off = 0, on = 1 };
     std::atomic<int> value = unknown;
     std::atomic<unsigned> changes = 0;
+    SharedCallback changed;
+    // Keeps what the bus said (or unknown) and tells whoever listens.
+    void heard(int now);
   };
   void followChanges(asio::any_io_executor executor);
 

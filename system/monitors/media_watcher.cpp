@@ -66,8 +66,8 @@ void MediaWatcher::watchSound(bool on) {
 }
 
 void MediaWatcher::pollAsNeeded() {
-  const bool needed = (watchUse_ && (!cameraWatched_ || !soundWatched_)) ||
-                      (watchOutput_ && !soundWatched_);
+  const bool needed = (watched_.camera && !cameraWatched_) ||
+                      ((watched_.microphone || watched_.output) && !soundWatched_);
   if (!needed) {
     ticker_.stop();
   } else if (!ticker_.isRunning()) {
@@ -75,17 +75,15 @@ void MediaWatcher::pollAsNeeded() {
   }
 }
 
-void MediaWatcher::configure(bool inUse, bool output) {
-  const bool newlyWatched = (inUse && !watchUse_) || (output && !watchOutput_);
-  watchCamera(inUse);
-  watchSound(inUse || output);
-  if (!inUse) {
-    camera_.reset();
-    microphone_.reset();
-  }
-  watchUse_ = inUse;
-  watchOutput_ = output;
-  if (!output) output_.reset();
+void MediaWatcher::configure(Kinds kinds) {
+  const bool newlyWatched = (kinds.camera && !watched_.camera) || (kinds.microphone && !watched_.microphone) ||
+                            (kinds.output && !watched_.output);
+  watchCamera(kinds.camera);
+  watchSound(kinds.microphone || kinds.output);
+  if (!kinds.camera) camera_.reset();
+  if (!kinds.microphone) microphone_.reset();
+  if (!kinds.output) output_.reset();
+  watched_ = kinds;
   pollAsNeeded();
   // The baseline of what was just switched on.
   if (newlyWatched) asio::co_spawn(executor_, check(), asio::detached);
@@ -100,20 +98,20 @@ void MediaWatcher::emitUse(const char* device, std::optional<bool>& last, bool n
 }
 
 asio::awaitable<void> MediaWatcher::checkCamera() {
-  if (!watchUse_) co_return;
+  if (!watched_.camera) co_return;
   const bool camera = co_await media_->cameraInUse();
-  if (watchUse_) emitUse("camera", camera_, camera);
+  if (watched_.camera) emitUse("camera", camera_, camera);
 }
 
 asio::awaitable<void> MediaWatcher::checkSound() {
-  if (watchUse_) {
+  if (watched_.microphone) {
     const bool microphone = co_await media_->microphoneInUse();
     // Switched off meanwhile: the reading is not a baseline for a later switch-on.
-    if (watchUse_) emitUse("microphone", microphone_, microphone);
+    if (watched_.microphone) emitUse("microphone", microphone_, microphone);
   }
-  if (watchOutput_) {
+  if (watched_.output) {
     const std::string name = co_await media_->outputDeviceName();
-    if (watchOutput_ && !name.empty()) {
+    if (watched_.output && !name.empty()) {
       if (output_ && *output_ != name) {
         emit_(TriggerEvent("audioOutput", {{"device", name}, {"previous", *output_}}, now_()));
       }
@@ -124,7 +122,7 @@ asio::awaitable<void> MediaWatcher::checkSound() {
 
 asio::awaitable<void> MediaWatcher::check() {
   // A watched camera is read here only for its baseline.
-  if (watchUse_ && (!cameraWatched_ || !camera_)) co_await checkCamera();
+  if (watched_.camera && (!cameraWatched_ || !camera_)) co_await checkCamera();
   co_await checkSound();
 }
 

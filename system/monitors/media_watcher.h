@@ -1,10 +1,10 @@
 #pragma once
-// Reports "media" events when the camera or the microphone starts or stops being used, and
-// "audioOutput" events when the default sound output changes. Where the platform says when a
-// camera is opened or closed, or when the sound server's devices change, that is read once at
-// the start and then on each such change; what it can't say is polled every two seconds while
-// watched (and the sound server from the moment it goes away). The first reading of a kind
-// only sets its baseline. Runs on its owner's strand.
+// Reports "media" events when the camera or the microphone starts or stops being used (each
+// watched on its own), and "audioOutput" events when the default sound output changes. Where
+// the platform says when a camera is opened or closed, or when the sound server's devices
+// change, that is read once at the start and then on each such change; what it can't say is
+// polled every two seconds while watched (and the sound server from the moment it goes away).
+// The first reading of a kind only sets its baseline. Runs on its owner's strand.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,10 +25,16 @@ class MediaWatcher {
   MediaWatcher(const MediaWatcher&) = delete;
   MediaWatcher& operator=(const MediaWatcher&) = delete;
 
-  // `inUse`: watch the camera and the microphone; `output`: watch the sound output. Switching
-  // on takes the baseline readings at once.
-  void configure(bool inUse, bool output);
-  bool isWatching() const { return watchUse_ || watchOutput_; }
+  // What is watched: the camera's use, the microphone's use, the sound output.
+  struct Kinds {
+    bool camera = false;
+    bool microphone = false;
+    bool output = false;
+    friend bool operator==(const Kinds&, const Kinds&) = default;
+  };
+  // Switching a kind on takes its baseline reading at once.
+  void configure(Kinds kinds);
+  bool isWatching() const { return watched_ != Kinds{}; }
   bool isPolling() const { return ticker_.isRunning(); }
 
   asio::awaitable<void> check();
@@ -49,8 +55,7 @@ class MediaWatcher {
   std::function<void(TriggerEvent)> emit_;
   Ticker ticker_;
   asio::any_io_executor executor_;
-  bool watchUse_ = false;
-  bool watchOutput_ = false;
+  Kinds watched_;
   bool cameraWatched_ = false;
   bool soundWatched_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

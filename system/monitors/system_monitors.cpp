@@ -307,7 +307,7 @@ void SystemMonitors::configureOnStrand(const Needs& needs) {
   windows_->configure(needs.frontWindow);
 
   if (!media_) media_ = std::make_unique<MediaWatcher>(strand_, ports_.media, ports_.now, emit_);
-  media_->configure(needs.cameraOrMicrophone, needs.soundOutput);
+  media_->configure({.camera = needs.camera, .microphone = needs.microphone, .output = needs.soundOutput});
 
   if (!placeWatcher_ && !needs.places.empty()) {
     placeWatcher_ = PlaceWatcher::create(strand_, ports_.location, ports_.now, emit_);

@@ -45,7 +45,8 @@ class SystemMonitors : public std::enable_shared_from_this<SystemMonitors> {
     bool mail = false;
     std::map<std::string, bool> typedAbbreviations{};  // abbreviation -> erased once typed
     bool frontWindow = false;
-    bool cameraOrMicrophone = false;
+    bool camera = false;
+    bool microphone = false;
     bool soundOutput = false;
     std::set<WatchedPlace> places{};
     bool screenshots = false;

@@ -1,6 +1,7 @@
 #include "permissions/permissions.h"
 
 #include <algorithm>
+#include <asio/this_coro.hpp>
 #include <exception>
 #include <filesystem>
 
@@ -95,6 +96,15 @@ asio::awaitable<Permission::Status> Permissions::status(Permission permission) {
   co_return Permission::Status::unknown("Couldn't check");
 }
 
+void Permissions::onChange(std::function<void()> changed) {
+  changed_->replace(std::move(changed));
+  if (ports_.accessibility) ports_.accessibility->onChange([changed = changed_] { (*changed)(); });
+}
+
+bool Permissions::changesUnannounced(const Permission& permission) {
+  return permission.kind() == Permission::Kind::location || permission.kind() == Permission::Kind::calendars;
+}
+
 asio::awaitable<void> Permissions::request(Permission permission) {
   if (permission.kind() == Permission::Kind::accessibility && ports_.accessibility) {
     co_await ports_.accessibility->request();
@@ -115,6 +125,13 @@ void Permissions::openSettings(const Permission& permission) {
 
 asio::awaitable<bool> Permissions::hasNotificationServer() {
   if (!ports_.sessionBus) co_return false;
+  const asio::any_io_executor executor = co_await asio::this_coro::executor;
+  std::call_once(followingNotifications_, [this, &executor] {
+    notificationServer_ = ports_.sessionBus->watchSignals(
+        BusClient::signalRule("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                              "NameOwnerChanged", "org.freedesktop.Notifications"),
+        executor, [changed = changed_](BusValue::List) { (*changed)(); });
+  });
   try {
     auto asked = ports_.sessionBus->call(
         "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",

@@ -10,10 +10,12 @@
 #include <asio/awaitable.hpp>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "async/shared_callback.h"
 #include "bus/bus_client.h"
 #include "model/macro.h"
 #include "permissions/permission.h"
@@ -49,6 +51,13 @@ class Permissions {
   static std::vector<Permission> requiredByAction(std::string_view type);
 
   asio::awaitable<Permission::Status> status(Permission permission);
+  // `changed` is called, on any thread, whenever a status read before may have changed where
+  // the desktop says so: the accessibility switch was flipped, a notification server came or
+  // went. It replaces the one before.
+  void onChange(std::function<void()> changed);
+  // Whether the permission's status can change without the desktop saying so (location,
+  // calendars), so that it is read again from time to time while it matters.
+  static bool changesUnannounced(const Permission& permission);
   // Asks for it, or sends the person to its settings; the caller reads status() again.
   asio::awaitable<void> request(Permission permission);
   // Opens the permission's settings panel, where the desktop has one.
@@ -67,6 +76,10 @@ class Permissions {
 
   PermissionPorts ports_;
   std::optional<bool> inputExtension_;
+  // Who hears of changes; shared with the bus's handlers.
+  std::shared_ptr<SharedCallback> changed_ = std::make_shared<SharedCallback>();
+  std::once_flag followingNotifications_;
+  BusSubscription notificationServer_;
 };
 
 }  // namespace brindlet

@@ -2,6 +2,7 @@
 // Whether this program may read and work other apps' windows (the desktop's accessibility
 // switch).
 #include <asio/awaitable.hpp>
+#include <functional>
 
 namespace brindlet {
 
@@ -13,6 +14,9 @@ class AccessibilityPermission {
   // Switches accessibility on when it is off, at most once in the life of this object; a
   // failure is dropped.
   virtual asio::awaitable<void> request() = 0;
+  // `changed` is called, on any thread, whenever the switch may have changed since it was last
+  // read; it replaces the one before (an empty one: nobody hears).
+  virtual void onChange(std::function<void()> changed) = 0;
 };
 
 }  // namespace brindlet

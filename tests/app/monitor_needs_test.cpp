@@ -36,7 +36,20 @@ TEST(MonitorNeeds, EachTriggerTypeAsksForItsWatcher) {
   EXPECT_EQ(needs.watchedPaths, std::set<std::string>{"~/Downloads"});
   EXPECT_EQ(needs.notificationNames, std::set<std::string>{"com.example.done"});
   EXPECT_TRUE(needs.calendarInvitations && needs.calendarEvents && needs.mail && needs.frontWindow &&
-              needs.cameraOrMicrophone && needs.soundOutput && needs.screenshots && needs.userIdle);
+              needs.camera && needs.microphone && needs.soundOutput && needs.screenshots && needs.userIdle);
+}
+
+TEST(MonitorNeeds, AMediaTriggerWatchesOnlyTheDeviceItNames) {
+  const auto media = [](std::optional<const char*> device) {
+    Value::Dict params;
+    if (device) params.emplace("device", Value(*device));
+    const SystemMonitors::Needs needs = AppModel::needs({with({trigger("media", params)})});
+    return std::pair(needs.camera, needs.microphone);
+  };
+  EXPECT_EQ(media("camera"), std::pair(true, false));
+  EXPECT_EQ(media("microphone"), std::pair(false, true));
+  EXPECT_EQ(media("any"), std::pair(true, true));
+  EXPECT_EQ(media(std::nullopt), std::pair(true, true));
 }
 
 TEST(MonitorNeeds, TypedAbbreviationsEraseUnlessToldNotToAndTheLaterOneWins) {

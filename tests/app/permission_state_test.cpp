@@ -96,6 +96,31 @@ TEST_F(PermissionState, AGrantedPermissionConfiguresTheMonitorsAgainAndAWithdraw
   EXPECT_TRUE(until([&] { return accessibility->requests == 1; }));
 }
 
+// The accessibility switch is announced: read when it changes, never polled. Location is not:
+// polled while a switched-on macro needs it, or while the statuses are on screen.
+TEST_F(PermissionState, AnnouncedStatusesAreReadOnTheirChangeAndTheOthersPolledOnlyWhileTheyMatter) {
+  accessibility->granted = false;
+  AppModel& app = start();
+  EXPECT_FALSE(app.pollsPermissions());
+  app.setMacros({macroWith("Windows", {"window"})});
+  ASSERT_TRUE(until([&] { return statusOf(Permission::accessibility()) == Case::denied; }));
+  EXPECT_FALSE(app.pollsPermissions());
+  ASSERT_TRUE(accessibility->changed);
+  accessibility->granted = true;
+  accessibility->changed();
+  EXPECT_TRUE(until([&] { return statusOf(Permission::accessibility()) == Case::granted; }));
+
+  app.setMacros({macroWith("Windows", {"window"}), macroWith("Places", {"location"})});
+  EXPECT_TRUE(until([&] { return app.pollsPermissions(); }));
+  app.setMacros({macroWith("Windows", {"window"}), macroWith("Places", {"location"}, false)});
+  EXPECT_TRUE(until([&] { return !app.pollsPermissions(); }));
+
+  app.showingPermissions(true);
+  EXPECT_TRUE(app.pollsPermissions());
+  app.showingPermissions(false);
+  EXPECT_FALSE(app.pollsPermissions());
+}
+
 TEST_F(PermissionState, TheMonitorsProblemsReachTheLoadErrorsOnce) {
   AppModel& app = start();
   app.setMacros({macroWith("Mail", {"mail"})});

@@ -104,7 +104,8 @@ TEST(TrayMenu, WaitingSessionsAndTimersComeFirst) {
   RunningTimer tea{.name = "Tea", .startedAt = now - 1min, .endsAt = now + 3min, .startedBy = "Brew"};
   RunningTimer past{.name = "Late", .startedAt = now - 10min, .endsAt = now - 1min, .startedBy = ""};
 
-  auto menu = lines(TrayMenu::build({.waiting = {one}, .macros = {macro("A")}}, now));
+  const std::vector<Macro> macros{macro("A")};
+  auto menu = lines(TrayMenu::build({.waiting = {one}, .macros = macros}, now));
   EXPECT_EQ(menu, withTail({"(Waiting for you)", one.title() + " \u00B7 3m ago", "---", "A"}));
 
   menu = lines(TrayMenu::build({.waiting = {one, two}, .timers = {tea, past}}, now));
@@ -116,9 +117,10 @@ TEST(TrayMenu, WaitingSessionsAndTimersComeFirst) {
 }
 
 TEST(TrayMenu, ItemsCarryTheirActions) {
-  Macro a = macro("A");
+  const std::vector<Macro> macros{macro("A")};
+  const Macro& a = macros.front();
   RunningTimer tea{.name = "Tea", .startedAt = now, .endsAt = now + 1min, .startedBy = ""};
-  const auto menu = TrayMenu::build({.timers = {tea}, .macros = {a}, .isPaused = true, .readyUpdate = "2.1"}, now);
+  const auto menu = TrayMenu::build({.timers = {tea}, .macros = macros, .isPaused = true, .readyUpdate = "2.1"}, now);
   EXPECT_EQ(menu[0].children[0].action, Action::stopTimer);
   EXPECT_EQ(menu[0].children[0].argument, "Tea");
   EXPECT_EQ(menu[2].action, Action::runMacro);

@@ -95,9 +95,22 @@ PermissionsPage::PermissionsPage(AppModel& model, QWidget* parent)
   refresh();
 }
 
+PermissionsPage::~PermissionsPage() { setOnScreen(false); }
+
 void PermissionsPage::showEvent(QShowEvent* event) {
   QScrollArea::showEvent(event);
-  model_.refreshPermissions();
+  setOnScreen(true);
+}
+
+void PermissionsPage::hideEvent(QHideEvent* event) {
+  QScrollArea::hideEvent(event);
+  setOnScreen(false);
+}
+
+void PermissionsPage::setOnScreen(bool onScreen) {
+  if (onScreen == onScreen_) return;
+  onScreen_ = onScreen;
+  model_.showingPermissions(onScreen);
 }
 
 // The cards are few and hold no typing: they are made again from the published state.

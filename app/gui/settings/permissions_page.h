@@ -1,7 +1,8 @@
 #pragma once
 // The Permissions page of the settings window: what the desktop must allow, one card per
 // permission with its state, the macros that need it and the button that asks for it, the
-// needed ones first. Read again when the page is shown, and whenever the statuses change.
+// needed ones first. Read again when the page is shown, and whenever the statuses change; while
+// it is on screen the statuses are followed.
 #include <QScrollArea>
 
 class QVBoxLayout;
@@ -13,15 +14,20 @@ class AppModel;
 class PermissionsPage final : public QScrollArea {
  public:
   explicit PermissionsPage(AppModel& model, QWidget* parent = nullptr);
+  ~PermissionsPage() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void refresh();
+  // Tells the model whether the page is on screen, once per change.
+  void setOnScreen(bool onScreen);
 
   AppModel& model_;
   QVBoxLayout* cards_;
+  bool onScreen_ = false;
 };
 
 }  // namespace brindlet

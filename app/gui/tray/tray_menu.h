@@ -3,6 +3,7 @@
 // menu shows, in order, and what each item does. The tray turns it into a QMenu and rebuilds
 // that only when the value changes.
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,12 @@ struct Item {
   friend bool operator==(const Item&, const Item&) = default;
 };
 
-// The application object's state that the menu shows.
+// The application object's state that the menu shows, looked at while the menu is built (the
+// macros are not copied: there may be thousands).
 struct State {
   std::vector<AgentActivity::Session> waiting{};
   std::vector<RunningTimer> timers{};
-  std::vector<Macro> macros{};  // in the sidebar's order
+  std::span<const Macro> macros{};  // in the sidebar's order
   std::vector<std::string> folders{};
   bool isPaused = false;
   std::optional<std::string> readyUpdate{};  // the version of a downloaded update

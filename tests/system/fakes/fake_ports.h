@@ -150,9 +150,11 @@ struct FakeAccessibility : AccessibilityPermission {
     if (switchesOn) granted = true;
     co_return;
   }
+  void onChange(std::function<void()> heard) override { changed = std::move(heard); }
   bool granted = true;
   bool switchesOn = false;  // whether asking switches it on
   int requests = 0;
+  std::function<void()> changed;  // the test flips the switch, then calls it
 };
 
 struct FakeMediaState : MediaState {

@@ -119,7 +119,7 @@ class MediaWatcherTest : public ::testing::Test {
 
 TEST_F(MediaWatcherTest, CameraBeforeMicrophoneAndABaselineWhenSwitchedOn) {
   media->camera = true;  // already in use: no "started"
-  watcher.configure(true, false);
+  watcher.configure({.camera = true, .microphone = true});
   driver.drain();
   media->microphone = true;
   driver.run(watcher.check());
@@ -134,7 +134,7 @@ TEST_F(MediaWatcherTest, CameraBeforeMicrophoneAndABaselineWhenSwitchedOn) {
 
 TEST_F(MediaWatcherTest, AWatchedCameraIsReadOnlyWhenItsDevicesAreOpenedOrClosed) {
   media->cameraWatchable = true;
-  watcher.configure(true, false);
+  watcher.configure({.camera = true, .microphone = true});
   driver.drain();
   ASSERT_TRUE(media->cameraChanged);
   EXPECT_EQ(media->cameraReads, 1);  // the baseline
@@ -149,18 +149,51 @@ TEST_F(MediaWatcherTest, AWatchedCameraIsReadOnlyWhenItsDevicesAreOpenedOrClosed
             (std::vector<Value::Dict>{{{"device", "camera"}, {"event", "started"}}}));
 
   // Switched off, the watch ends; switched on again, a new baseline is taken.
-  watcher.configure(false, false);
+  watcher.configure({});
   EXPECT_FALSE(media->cameraChanged);
   media->camera = false;
-  watcher.configure(true, false);
+  watcher.configure({.camera = true, .microphone = true});
   driver.drain();
   EXPECT_EQ(media->cameraReads, 3);
   EXPECT_EQ(recorder.events.size(), 1u);
 }
 
+// A macro that needs one device starts no watch of the other.
+TEST_F(MediaWatcherTest, EachDeviceIsWatchedOnlyWhenAsked) {
+  media->cameraWatchable = true;
+  media->soundWatchable = true;
+  watcher.configure({.microphone = true});
+  driver.drain();
+  EXPECT_FALSE(media->cameraChanged);
+  EXPECT_EQ(media->cameraReads, 0);
+  EXPECT_TRUE(media->soundChanged);
+  EXPECT_FALSE(watcher.isPolling());
+
+  watcher.configure({.camera = true});
+  driver.drain();
+  EXPECT_TRUE(media->cameraChanged);
+  EXPECT_FALSE(media->soundChanged);
+  EXPECT_EQ(media->soundReads, 1);  // the microphone's baseline before
+  media->camera = true;
+  media->microphone = true;
+  media->cameraChanged();
+  driver.drain();
+  EXPECT_EQ(media->soundReads, 1);
+  EXPECT_EQ(recorder.payloads(), (std::vector<Value::Dict>{{{"device", "camera"}, {"event", "started"}}}));
+
+  // Unwatchable, only the camera is polled.
+  media->cameraWatchable = false;
+  watcher.configure({});
+  watcher.configure({.camera = true});
+  EXPECT_TRUE(watcher.isPolling());
+  driver.run(watcher.check());
+  EXPECT_EQ(media->soundReads, 1);
+  watcher.configure({});
+}
+
 TEST_F(MediaWatcherTest, AnEmptyOutputNameNeitherReportsNorReplacesTheBaseline) {
   media->output = "Headphones";
-  watcher.configure(false, true);
+  watcher.configure({.output = true});
   driver.drain();
   media->output = "";
   driver.run(watcher.check());
@@ -174,15 +207,15 @@ TEST_F(MediaWatcherTest, AnEmptyOutputNameNeitherReportsNorReplacesTheBaseline) 
 
 TEST_F(MediaWatcherTest, SwitchingAKindOffForgetsItsBaseline) {
   media->camera = true;
-  watcher.configure(true, true);
+  watcher.configure({.camera = true, .microphone = true, .output = true});
   driver.drain();
-  watcher.configure(false, true);
+  watcher.configure({.output = true});
   EXPECT_TRUE(watcher.isPolling());
   media->camera = false;
-  watcher.configure(true, true);
+  watcher.configure({.camera = true, .microphone = true, .output = true});
   driver.drain();
   driver.run(watcher.check());
-  watcher.configure(false, false);
+  watcher.configure({});
   EXPECT_FALSE(watcher.isWatching());
   EXPECT_FALSE(watcher.isPolling());
   EXPECT_TRUE(recorder.events.empty());
@@ -192,7 +225,7 @@ TEST_F(MediaWatcherTest, AWatchedSoundServerIsReadOnItsChangesAndPolledOnceItGoe
   media->cameraWatchable = true;
   media->soundWatchable = true;
   media->output = "Speakers";
-  watcher.configure(true, true);
+  watcher.configure({.camera = true, .microphone = true, .output = true});
   driver.drain();
   EXPECT_FALSE(watcher.isPolling());
   EXPECT_EQ(media->soundReads, 1);  // the baseline
@@ -207,9 +240,9 @@ TEST_F(MediaWatcherTest, AWatchedSoundServerIsReadOnItsChangesAndPolledOnceItGoe
 
   // Output only: switching the devices' use on later takes its baseline at once, not at the
   // next change.
-  watcher.configure(false, true);
+  watcher.configure({.output = true});
   media->microphone = false;
-  watcher.configure(true, true);
+  watcher.configure({.camera = true, .microphone = true, .output = true});
   driver.drain();
   EXPECT_EQ(media->soundReads, 3);
   EXPECT_EQ(recorder.events.size(), 2u);
@@ -217,7 +250,7 @@ TEST_F(MediaWatcherTest, AWatchedSoundServerIsReadOnItsChangesAndPolledOnceItGoe
   const std::function<void()> lost = media->soundLost;  // the watch ends as it is called
   lost();
   EXPECT_TRUE(watcher.isPolling());
-  watcher.configure(false, false);
+  watcher.configure({});
   EXPECT_FALSE(watcher.isPolling());
   EXPECT_FALSE(media->soundChanged);
 }
