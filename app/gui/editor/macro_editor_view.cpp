@@ -15,6 +15,7 @@
 #include "gui/editor/editor_context.h"
 #include "gui/editor/symbol_tint.h"
 #include "gui/editor/editor_header.h"
+#include "gui/editor/editor_toolbar.h"
 #include "gui/editor/step_list_view.h"
 #include "gui/editor/stepping_bar.h"
 #include "gui/editor/test_values_sheet.h"
@@ -78,6 +79,8 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeam
   setFrameShape(QFrame::NoFrame);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  toolbar_ = new EditorToolbar(app.editor(), this);
+  setViewportMargins(0, toolbar_->sizeHint().height(), 0, 0);
   auto* canvas = new QWidget(this);
   auto* centring = new QHBoxLayout(canvas);
   centring->setContentsMargins(0, 0, 0, 0);
@@ -127,6 +130,11 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeam
   connect(&app.editor(), &EditorState::openOtherwiseChanged, this, again);
   connect(&app.editor(), &EditorState::draggingStepChanged, this, again);
   refresh();
+}
+
+void MacroEditorView::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  toolbar_->setGeometry(0, 0, viewport()->width(), viewport()->y());
 }
 
 // The column goes before what its views share.

@@ -1,6 +1,7 @@
 #pragma once
-// The editor of one macro: one scrolling column of the header, the step-through bar, the hosted
-// banners, the snooze banner and the sections "When", "Only if" and "Do". Every control writes
+// The editor of one macro: its toolbar along the top, then one scrolling column of the header,
+// the step-through bar, the hosted banners, the snooze banner and the sections "When", "Only if"
+// and "Do". Every control writes
 // the changed macro back through the binding at once; the application object saves it. The
 // column follows the application object's change feed and updates only what changed: cards are
 // kept by id, never rebuilt, so a field keeps its focus while the person types.
@@ -21,6 +22,7 @@ class AddButton;
 class AppModel;
 class EditorContext;
 class EditorHeader;
+class EditorToolbar;
 class SectionBlock;
 class StepListView;
 class SteppingBar;
@@ -36,9 +38,14 @@ class MacroEditorView final : public QScrollArea {
   // Opens the test values sheet (window-modal) for a copy of the macro as it is now.
   void showTestValues();
 
+  EditorToolbar* toolbar() const { return toolbar_; }
   EditorHeader* header() const { return header_; }
   StepListView* steps() const { return steps_; }
   TestValuesSheet* testValuesSheet() const;
+
+ protected:
+  // The toolbar sits in the margin kept above the scrolling column.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QWidget* makeSnoozeBanner(QWidget* parent);
@@ -49,6 +56,7 @@ class MacroEditorView final : public QScrollArea {
   void addCondition(const std::string& type);
 
   std::unique_ptr<EditorContext> context_;
+  EditorToolbar* toolbar_ = nullptr;
   EditorHeader* header_ = nullptr;
   SteppingBar* stepping_ = nullptr;
   Hosted<Macro> banner_{};
