@@ -129,6 +129,7 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeam
   connect(&app.editor(), &EditorState::expandedChanged, this, again);
   connect(&app.editor(), &EditorState::openOtherwiseChanged, this, again);
   connect(&app.editor(), &EditorState::draggingStepChanged, this, again);
+  if (hosted.sites != nullptr) connect(hosted.sites, &SiteIcons::changed, this, again);
   refresh();
 }
 
