@@ -1,11 +1,11 @@
 #pragma once
 // The editor of one macro: its toolbar along the top, then one scrolling column of the header,
 // the step-through bar, the hosted banners, the snooze banner and the sections "When", "Only if"
-// and "Do". Every control writes
-// the changed macro back through the binding at once; the application object saves it. The
-// column follows the application object's change feed and updates only what changed: cards are
-// kept by id, never rebuilt, so a field keeps its focus while the person types.
-#include <QScrollArea>
+// and "Do". Every control writes the changed macro back through the binding at once; the
+// application object saves it. The column follows the application object's change feed and
+// updates only what changed: cards are kept by id, never rebuilt, so a field keeps its focus
+// while the person types.
+#include <QWidget>
 
 #include <memory>
 
@@ -15,6 +15,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace brindlet {
 
@@ -28,7 +29,7 @@ class StepListView;
 class SteppingBar;
 class TestValuesSheet;
 
-class MacroEditorView final : public QScrollArea {
+class MacroEditorView final : public QWidget {
  public:
   MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeams seams = {}, QWidget* parent = nullptr);
   ~MacroEditorView() override;
@@ -38,14 +39,9 @@ class MacroEditorView final : public QScrollArea {
   // Opens the test values sheet (window-modal) for a copy of the macro as it is now.
   void showTestValues();
 
-  EditorToolbar* toolbar() const { return toolbar_; }
   EditorHeader* header() const { return header_; }
   StepListView* steps() const { return steps_; }
   TestValuesSheet* testValuesSheet() const;
-
- protected:
-  // The toolbar sits in the margin kept above the scrolling column.
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QWidget* makeSnoozeBanner(QWidget* parent);
@@ -56,7 +52,8 @@ class MacroEditorView final : public QScrollArea {
   void addCondition(const std::string& type);
 
   std::unique_ptr<EditorContext> context_;
-  EditorToolbar* toolbar_ = nullptr;
+  EditorToolbar* toolbar_;
+  QScrollArea* scroll_;
   EditorHeader* header_ = nullptr;
   SteppingBar* stepping_ = nullptr;
   Hosted<Macro> banner_{};

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -135,12 +136,14 @@ TEST_F(MainWindow, TheEditorsOptionsButtonShowsAndHidesTheInspector) {
   // The button stays at the top while the macro scrolls under it.
   auto* editorView = dynamic_cast<MacroEditorView*>(view.detail());
   ASSERT_NE(editorView, nullptr);
-  QScrollBar* scroll = editorView->verticalScrollBar();
+  auto* column = editorView->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(column, nullptr);
+  QScrollBar* scroll = column->verticalScrollBar();
   ASSERT_TRUE(until([&] { return scroll->maximum() > 0; }));
   const QPoint place = options->mapTo(&view, QPoint());
   scroll->setValue(scroll->maximum());
   EXPECT_EQ(options->mapTo(&view, QPoint()), place);
-  EXPECT_LT(options->mapTo(editorView, QPoint()).y(), editorView->viewport()->y());
+  EXPECT_LT(options->mapTo(editorView, QPoint()).y(), column->y());
 
   QTest::mouseClick(options, Qt::LeftButton);
   EXPECT_TRUE(editor.showInspector());
