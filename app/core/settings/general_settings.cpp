@@ -14,7 +14,6 @@ namespace brindlet {
 namespace {
 
 constexpr std::string_view timerKey = "showTimerInMenuBar";
-constexpr std::string_view siteIconsKey = "showSiteIcons";
 
 }  // namespace
 

@@ -66,6 +66,8 @@ class GeneralSettings {
 
   bool showTimerInMenuBar() const;
   void setShowTimerInMenuBar(bool shown);
+  // Read by the website-icon loader too: no icon is shown while it holds false.
+  static constexpr std::string_view siteIconsKey = "showSiteIcons";
   bool showSiteIcons() const;
   void setShowSiteIcons(bool shown);
 

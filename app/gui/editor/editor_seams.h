@@ -16,6 +16,7 @@
 #include "catalogue/param_description.h"
 #include "core/binding.h"
 #include "core/fields/item_picture.h"
+#include "core/fields/site_icons.h"
 #include "core/fields/summary.h"
 #include "logic/scope.h"
 #include "model/macro.h"
@@ -51,6 +52,9 @@ struct EditorSeams {
   AppCatalog* apps = nullptr;
   // The picture the card rules chose (an app's artwork, a website's icon); null for none yet.
   std::function<QImage(const ItemPicture::Source&)> picture{};
+  // The websites' icons `picture` hands out: the cards draw again when one arrives. None: no
+  // picture arrives later.
+  SiteIcons* sites = nullptr;
 };
 
 }  // namespace brindlet

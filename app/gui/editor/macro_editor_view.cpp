@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@
 #include "gui/editor/editor_context.h"
 #include "gui/editor/symbol_tint.h"
 #include "gui/editor/editor_header.h"
+#include "gui/editor/editor_toolbar.h"
 #include "gui/editor/step_list_view.h"
 #include "gui/editor/stepping_bar.h"
 #include "gui/editor/test_values_sheet.h"
@@ -72,13 +74,21 @@ std::vector<Uuid> idsOf(const std::vector<Item>& items) {
 }  // namespace
 
 MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeams seams, QWidget* parent)
-    : QScrollArea(parent), context_(std::make_unique<EditorContext>(app, std::move(macro), std::move(seams))) {
+    : QWidget(parent),
+      context_(std::make_unique<EditorContext>(app, std::move(macro), std::move(seams))),
+      toolbar_(new EditorToolbar(app.editor(), this)),
+      scroll_(new QScrollArea(this)) {
   setObjectName(QStringLiteral("macroEditor"));
-  setWidgetResizable(true);
-  setFrameShape(QFrame::NoFrame);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* canvas = new QWidget(this);
+  auto* stack = new QVBoxLayout(this);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(0);
+  stack->addWidget(toolbar_);
+  stack->addWidget(scroll_, 1);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* canvas = new QWidget(scroll_);
   auto* centring = new QHBoxLayout(canvas);
   centring->setContentsMargins(0, 0, 0, 0);
   auto* column = new QWidget(canvas);
@@ -106,7 +116,7 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeam
   regions->addWidget(makeOnlyIf(column));
   regions->addWidget(makeDo(column));
   regions->addStretch();
-  setWidget(canvas);
+  scroll_->setWidget(canvas);
 
   auto* run = new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
   connect(run, &QShortcut::activated, this, [this] { header_->runIfIdle(); });
@@ -126,11 +136,12 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeam
   connect(&app.editor(), &EditorState::expandedChanged, this, again);
   connect(&app.editor(), &EditorState::openOtherwiseChanged, this, again);
   connect(&app.editor(), &EditorState::draggingStepChanged, this, again);
+  if (hosted.sites != nullptr) connect(hosted.sites, &SiteIcons::changed, this, again);
   refresh();
 }
 
 // The column goes before what its views share.
-MacroEditorView::~MacroEditorView() { delete takeWidget(); }
+MacroEditorView::~MacroEditorView() { delete scroll_->takeWidget(); }
 
 QWidget* MacroEditorView::makeSnoozeBanner(QWidget* parent) {
   snooze_ = new QFrame(parent);

@@ -1,10 +1,11 @@
 #pragma once
-// The editor of one macro: one scrolling column of the header, the step-through bar, the hosted
-// banners, the snooze banner and the sections "When", "Only if" and "Do". Every control writes
-// the changed macro back through the binding at once; the application object saves it. The
-// column follows the application object's change feed and updates only what changed: cards are
-// kept by id, never rebuilt, so a field keeps its focus while the person types.
-#include <QScrollArea>
+// The editor of one macro: its toolbar along the top, then one scrolling column of the header,
+// the step-through bar, the hosted banners, the snooze banner and the sections "When", "Only if"
+// and "Do". Every control writes the changed macro back through the binding at once; the
+// application object saves it. The column follows the application object's change feed and
+// updates only what changed: cards are kept by id, never rebuilt, so a field keeps its focus
+// while the person types.
+#include <QWidget>
 
 #include <memory>
 
@@ -14,6 +15,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace brindlet {
 
@@ -21,12 +23,13 @@ class AddButton;
 class AppModel;
 class EditorContext;
 class EditorHeader;
+class EditorToolbar;
 class SectionBlock;
 class StepListView;
 class SteppingBar;
 class TestValuesSheet;
 
-class MacroEditorView final : public QScrollArea {
+class MacroEditorView final : public QWidget {
  public:
   MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeams seams = {}, QWidget* parent = nullptr);
   ~MacroEditorView() override;
@@ -49,6 +52,8 @@ class MacroEditorView final : public QScrollArea {
   void addCondition(const std::string& type);
 
   std::unique_ptr<EditorContext> context_;
+  EditorToolbar* toolbar_;
+  QScrollArea* scroll_;
   EditorHeader* header_ = nullptr;
   SteppingBar* stepping_ = nullptr;
   Hosted<Macro> banner_{};

@@ -2,10 +2,10 @@
 
 namespace brindlet::ItemImage {
 
-QImage of(const ItemPicture::Source& source, AppImages& apps, SiteIcons& sites) {
+QImage of(const ItemPicture::Source& source, AppImages& apps, SiteIcons* sites) {
   switch (source.kind) {
     case ItemPicture::Source::Kind::appArtwork: return apps.artwork(source.text);
-    case ItemPicture::Source::Kind::siteIcon: return sites.icon(source.text);
+    case ItemPicture::Source::Kind::siteIcon: return sites != nullptr ? sites->icon(source.text) : QImage();
     case ItemPicture::Source::Kind::none: break;
   }
   return {};

@@ -26,6 +26,7 @@
 #include "gui/main_window/review_sheet.h"
 #include "root/composition.h"
 #include "core/extras/gallery.h"
+#include "core/main_thread_executor.h"
 #include "gui/extras/feedback_view.h"
 #include "gui/extras/new_macro_sheet.h"
 #include "gui/extras/onboarding_view.h"
@@ -163,8 +164,19 @@ void BrindletApp::showEditor() {
 }
 
 EditorHosting& BrindletApp::hosting() {
-  if (!editorHosting_) editorHosting_ = std::make_unique<EditorHosting>(model_, defaults_);
+  if (!editorHosting_) editorHosting_ = std::make_unique<EditorHosting>(model_, defaults_, &siteIcons());
   return *editorHosting_;
+}
+
+SiteIcons& BrindletApp::siteIcons() {
+  if (!siteIcons_) {
+    const std::shared_ptr<UserDefaults> defaults = defaults_;
+    siteIcons_ = std::make_unique<SiteIcons>(SiteIcons::Setup{
+        .executor = MainThreadExecutor(this, asio::query(services_, asio::execution::context)),
+        .http = Composition::systemServices()->http,
+        .shown = [defaults] { return defaults->boolValue(GeneralSettings::siteIconsKey, true); }});
+  }
+  return *siteIcons_;
 }
 
 HostedViews BrindletApp::hostedViews() {

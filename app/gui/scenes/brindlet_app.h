@@ -51,6 +51,9 @@ class BrindletApp final : public QObject {
   HostedViews hostedViews();
   // Made on first use, for the editor window, the sheets over it and the plugin cards.
   EditorHosting& hosting();
+  // The websites' icons the editor's cards show: the one loader, made on first use, with the
+  // default cache folder and the "showSiteIcons" setting; its fetches run on the main thread.
+  SiteIcons& siteIcons();
 
   QWidget* makeGeneralPage(QWidget* parent);
   // The sheets the main window opens while the application object or the editor state asks for
@@ -69,6 +72,8 @@ class BrindletApp final : public QObject {
   Tray tray_;
   Theme::AppearanceFollower* appearance_ = nullptr;
   QuickRunController* quickRun_ = nullptr;
+  // Outlives the editor window's cards, which follow it.
+  std::unique_ptr<SiteIcons> siteIcons_;
   std::unique_ptr<EditorWindow> editor_;
   std::unique_ptr<EditorHosting> editorHosting_;
   XdgAutostart loginItem_;

@@ -9,6 +9,7 @@
 #include "gui/extras/editor_tip.h"
 #include "gui/fields/app_field.h"
 #include "gui/fields/hotkey_field.h"
+#include "gui/fields/item_image.h"
 #include "gui/fields/time_field.h"
 #include "gui/fields/model_field_services.h"
 #include "gui/fields/param_form.h"
@@ -33,8 +34,8 @@ AppCatalog linuxCatalog() {
 
 }  // namespace
 
-EditorHosting::EditorHosting(AppModel& model, std::shared_ptr<UserDefaults> defaults)
-    : model_(model), defaults_(std::move(defaults)), catalog_(linuxCatalog()), images_(catalog_) {}
+EditorHosting::EditorHosting(AppModel& model, std::shared_ptr<UserDefaults> defaults, SiteIcons* sites)
+    : model_(model), defaults_(std::move(defaults)), catalog_(linuxCatalog()), images_(catalog_), sites_(sites) {}
 
 Summary::AppName EditorHosting::appName() {
   return [this](std::string_view id) { return catalog_.name(id); };
@@ -79,10 +80,8 @@ EditorSeams EditorHosting::seams() {
       .describeSnooze = [](Timestamp until, Timestamp now) { return Snooze::describe(until, now, TimeZone::current()); },
       .appName = appName(),
       .apps = &catalog_,
-      // Apps' artwork only: the application has no website-icon loader yet.
-      .picture = [this](const ItemPicture::Source& source) {
-        return source.kind == ItemPicture::Source::Kind::appArtwork ? images_.artwork(source.text) : QImage();
-      },
+      .picture = [this](const ItemPicture::Source& source) { return ItemImage::of(source, images_, sites_); },
+      .sites = sites_,
   };
 }
 

@@ -3,7 +3,8 @@
 // settings form (with the fields' services: the application object's lists, sounds' previews
 // and where the computer is, files and folders, apps by their desktop entries), the permission
 // banner, the tip after the first-run guide, a snooze's end as the sidebar says it, and apps'
-// names (also for the review of an offer). One per editor window. The first-run guide borrows its
+// names (also for the review of an offer), and the cards' pictures: apps' artwork and, when a
+// loader is handed in, websites' icons. One per editor window. The first-run guide borrows its
 // shortcut, time and app fields from here too.
 #include <memory>
 
@@ -21,7 +22,8 @@ class UserDefaults;
 
 class EditorHosting {
  public:
-  EditorHosting(AppModel& model, std::shared_ptr<UserDefaults> defaults);
+  // `sites` outlives this object; none: no website icons.
+  EditorHosting(AppModel& model, std::shared_ptr<UserDefaults> defaults, SiteIcons* sites = nullptr);
   EditorHosting(const EditorHosting&) = delete;
   EditorHosting& operator=(const EditorHosting&) = delete;
 
@@ -44,6 +46,7 @@ class EditorHosting {
   std::shared_ptr<UserDefaults> defaults_;
   AppCatalog catalog_;
   AppImages images_;
+  SiteIcons* sites_;
 };
 
 }  // namespace brindlet

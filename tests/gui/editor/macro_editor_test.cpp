@@ -1,7 +1,7 @@
 // The macro editor on screen over a real application object: building a macro through the
 // pickers (each edit saved), cards kept by id across edits, the sections and banners following
-// the macro, live drag reordering, the Otherwise branch, the header's controls and the test
-// values sheet.
+// the macro, live drag reordering, the Otherwise branch, the header's controls, the test
+// values sheet and the cards' pictures arriving later.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -68,6 +68,15 @@ class EditorView : public testing::AppFixture {
     auto* search = add->popup()->findChild<QLineEdit*>(QStringLiteral("search"));
     QTest::keyClicks(search, query);
     QTest::keyClick(search, Qt::Key_Return);
+  }
+  // The header of the item's card as drawn now; empty when there is no such card.
+  CardFace faceOf(const Uuid& item) const {
+    for (auto* card : view->findChildren<QWidget*>()) {
+      if (card->property("itemID").toString() == QString::fromStdString(item.string())) {
+        return dynamic_cast<CardMainArea*>(card->findChild<QWidget*>(QStringLiteral("cardHeader")))->face();
+      }
+    }
+    return CardFace{};
   }
   std::string savedFile() const {
     const auto path = files().macros / (id.string() + ".json");
@@ -291,14 +300,6 @@ TEST_F(EditorView, CardsShowTheAppOfTheirSettingAndTheirReferencesStyled) {
   typing.params = {{"seconds", Value("{{trigger.appName}}")}};
   made.actions = {typing};
   open(made, std::move(seams));
-  const auto faceOf = [&](const Uuid& item) {
-    for (auto* card : view->findChildren<QWidget*>()) {
-      if (card->property("itemID").toString() == QString::fromStdString(item.string())) {
-        return dynamic_cast<CardMainArea*>(card->findChild<QWidget*>(QStringLiteral("cardHeader")))->face();
-      }
-    }
-    return CardFace{};
-  };
   const CardFace app = faceOf(trigger.id);
   EXPECT_FALSE(app.picture.isNull());
   // Only the trigger's card asks for a picture.
@@ -310,6 +311,36 @@ TEST_F(EditorView, CardsShowTheAppOfTheirSettingAndTheirReferencesStyled) {
   EXPECT_NE(wait.subtitle.find("\uE000"), std::string::npos);
   EXPECT_EQ(wait.facts(false).subtitle.find("\uE000"), std::string::npos);
   view.reset();  // before the apps its cards ask
+}
+
+TEST_F(EditorView, AWebsitesIconIsDrawnOnTheCardWhenTheLoaderAnnouncesIt) {
+  // The loader finds the icon in its folder and announces it later, as it does a download.
+  testing::TempDir folder;
+  QImage icon(SiteIcons::side, SiteIcons::side, QImage::Format_ARGB32);
+  icon.fill(Qt::blue);
+  ASSERT_TRUE(icon.save(QString::fromStdString((folder / "example.com.png").string())));
+  bool shown = false;
+  SiteIcons sites({.executor = mainThread(), .http = nullptr, .folder = folder.path(), .shown = [&] { return shown; }});
+  AppCatalog apps(std::make_shared<testing::FakeInstalledApps>(std::vector<InstalledApp>{}),
+                  std::make_shared<testing::FakeRunningApps>());
+  EditorSeams seams{.apps = &apps,
+                    .picture = [&](const ItemPicture::Source& source) { return sites.icon(source.text); },
+                    .sites = &sites};
+  Macro made;
+  Step open;
+  open.type = "openURL";
+  open.params = {{"url", Value("https://example.com/today")}};
+  made.actions = {open};
+  this->open(made, std::move(seams));
+  settle();
+  EXPECT_TRUE(faceOf(open.id).picture.isNull());  // switched off
+
+  // Switched on, another asker starts the load; the card, drawn long before, follows.
+  shown = true;
+  EXPECT_TRUE(sites.icon("https://example.com/").isNull());
+  ASSERT_TRUE(until([&] { return !faceOf(open.id).picture.isNull(); }));
+  EXPECT_EQ(faceOf(open.id).picture.toImage().pixelColor(4, 4), QColor(Qt::blue));
+  view.reset();  // before the loader its cards follow
 }
 
 TEST_F(EditorView, AFailedRunShowsItsErrorAndCanBeDismissed) {

@@ -127,9 +127,9 @@ TEST_F(AppFieldTest, ArtworkIsASquareOfInstalledAppsKeptOnce) {
   // here are switched off.
   SiteIcons sites({.executor = {}, .http = nullptr, .folder = {}, .shown = [] { return false; }});
   using Kind = ItemPicture::Source::Kind;
-  EXPECT_EQ(ItemImage::of({Kind::appArtwork, "editor"}, images, sites).cacheKey(), artwork.cacheKey());
-  EXPECT_TRUE(ItemImage::of({Kind::siteIcon, "https://example.com"}, images, sites).isNull());
-  EXPECT_TRUE(ItemImage::of({}, images, sites).isNull());
+  EXPECT_EQ(ItemImage::of({Kind::appArtwork, "editor"}, images, &sites).cacheKey(), artwork.cacheKey());
+  EXPECT_TRUE(ItemImage::of({Kind::siteIcon, "https://example.com"}, images, &sites).isNull());
+  EXPECT_TRUE(ItemImage::of({}, images, &sites).isNull());
 }
 
 }  // namespace

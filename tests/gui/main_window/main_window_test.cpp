@@ -1,5 +1,5 @@
 // The main window's content over the application object: the middle and the inspector follow
-// the selection, the search filters the list, the Delete key and the row menu's dialogs, the
+// the selection, the editor's Options button shows and hides the inspector, the search filters the list, the Delete key and the row menu's dialogs, the
 // alert of collected problems, the window-wide drop place, and the timers' ticking.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -18,6 +20,8 @@
 #include "base/atomic_file.h"
 #include "exchange/macro_exchange.h"
 #include "core/main_window/sidebar_model.h"
+#include "gui/editor/editor_toolbar.h"
+#include "gui/editor/macro_editor_view.h"
 #include "gui/main_window/macro_row_menu.h"
 #include "gui/main_window/main_window_view.h"
 #include "gui/main_window/sidebar_list.h"
@@ -69,11 +73,11 @@ class MainWindow : public AppFixture {
     settle();
   }
 
-  MainWindowView& show(const std::vector<Macro>& macros) {
+  MainWindowView& show(const std::vector<Macro>& macros, HostedViews views = {}) {
     saveInOrder(macros);
     AppModel& app = start();
     app.setShowOnboarding(false);
-    window = std::make_unique<MainWindowView>(app, HostedViews{});
+    window = std::make_unique<MainWindowView>(app, std::move(views));
     window->resize(1120, 740);
     window->show();
     return *window;
@@ -111,6 +115,42 @@ TEST_F(MainWindow, TheMiddleAndTheInspectorFollowTheSelection) {
   model->deleteMacro(b.id);
   editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = b.id});
   EXPECT_TRUE(until([&] { return shownChild(view, "empty-state") != nullptr; }));
+}
+
+TEST_F(MainWindow, TheEditorsOptionsButtonShowsAndHidesTheInspector) {
+  Macro macro = named("A");
+  for (int i = 0; i < 12; ++i) macro.actions.push_back(Step{.type = "wait"});
+  MainWindowView& view = show({macro}, {.editor = [](AppModel& app, const Uuid& id, QWidget* parent) -> QWidget* {
+                                          return new MacroEditorView(app, *app.binding(id), {}, parent);
+                                        }});
+  EditorState& editor = model->editor();
+  editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = macro.id});
+  auto* options = shownChild<QToolButton>(view, "options");
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->accessibleName(), "Options");
+  EXPECT_EQ(options->toolTip(), "Macro options and inputs");
+  EXPECT_FALSE(options->icon().isNull());
+  ASSERT_TRUE(until([&] { return !shownChild(view, "placeholder-Inspector"); }));
+  EXPECT_FALSE(editor.showInspector());
+
+  // The button stays at the top while the macro scrolls under it.
+  auto* editorView = dynamic_cast<MacroEditorView*>(view.detail());
+  ASSERT_NE(editorView, nullptr);
+  auto* column = editorView->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(column, nullptr);
+  QScrollBar* scroll = column->verticalScrollBar();
+  ASSERT_TRUE(until([&] { return scroll->maximum() > 0; }));
+  const QPoint place = options->mapTo(&view, QPoint());
+  scroll->setValue(scroll->maximum());
+  EXPECT_EQ(options->mapTo(&view, QPoint()), place);
+  EXPECT_LT(options->mapTo(editorView, QPoint()).y(), column->y());
+
+  QTest::mouseClick(options, Qt::LeftButton);
+  EXPECT_TRUE(editor.showInspector());
+  EXPECT_TRUE(shownChild(view, "placeholder-Inspector") != nullptr);
+  QTest::mouseClick(options, Qt::LeftButton);
+  EXPECT_FALSE(editor.showInspector());
+  EXPECT_EQ(shownChild(view, "placeholder-Inspector"), nullptr);
 }
 
 TEST_F(MainWindow, TheSearchFiltersTheList) {
