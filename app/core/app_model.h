@@ -186,8 +186,10 @@ class AppModel final : public QObject {
 
   // The permissions the macros need and their last known status (read after every
   // synchronisation, after asking, when the desktop says one changed, and every 3 s while a
-  // switched-on macro needs one that changes unannounced or the statuses are on screen). A
-  // permission is missing when its recorded status is anything but granted.
+  // switched-on macro needs one that changes unannounced or the statuses are on screen). Only
+  // while a view shows them are the statuses of permissions no macro needs read too: asking
+  // for some (the calendar store) loads whole libraries. A permission is missing when its
+  // recorded status is anything but granted.
   const std::map<Permission, Permission::Status>& permissionStatus() const { return permissionStatus_; }
   void refreshPermissions();
   // A view that shows the statuses came on screen (true) or went (false); while one is shown
@@ -201,6 +203,8 @@ class AppModel final : public QObject {
   // location always, then every other one some macro (switched on or not) needs, in first-seen
   // order.
   std::vector<Permission> allPermissions() const;
+  // Every permission some macro (switched on or not) needs, in first-seen order.
+  std::vector<Permission> neededPermissions() const;
   std::vector<Macro> macrosNeeding(const Permission& permission) const;
   std::vector<Permission> missingPermissions(const Macro& macro) const;
   // The missing permissions of switched-on macros that are denied or not asked yet.

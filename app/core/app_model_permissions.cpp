@@ -66,7 +66,9 @@ void AppModel::pollPermissionsAsNeeded() {
 void AppModel::refreshPermissions() {
   pollPermissionsAsNeeded();
   if (!services_.permissions) return;
-  spawn("read the permissions", readPermissions(QPointer<AppModel>(this), allPermissions(), ++permissionReads_));
+  spawn("read the permissions",
+        readPermissions(QPointer<AppModel>(this), permissionViews_ > 0 ? allPermissions() : neededPermissions(),
+                        ++permissionReads_));
 }
 
 asio::awaitable<void> AppModel::readPermissions(QPointer<AppModel> self, std::vector<Permission> permissions,
@@ -106,12 +108,20 @@ asio::awaitable<void> AppModel::askFor(QPointer<AppModel> self, Permission permi
 std::vector<Permission> AppModel::allPermissions() const {
   std::vector<Permission> all{Permission::notifications(), Permission::accessibility(),
                               Permission::inputMonitoring(), Permission::calendars(), Permission::location()};
-  for (const Macro& macro : macros_) {
-    for (const Permission& permission : Permissions::required(macro)) {
-      if (!contains(all, permission)) all.push_back(permission);
-    }
+  for (const Permission& permission : neededPermissions()) {
+    if (!contains(all, permission)) all.push_back(permission);
   }
   return all;
+}
+
+std::vector<Permission> AppModel::neededPermissions() const {
+  std::vector<Permission> needed;
+  for (const Macro& macro : macros_) {
+    for (const Permission& permission : Permissions::required(macro)) {
+      if (!contains(needed, permission)) needed.push_back(permission);
+    }
+  }
+  return needed;
 }
 
 std::vector<Macro> AppModel::macrosNeeding(const Permission& permission) const {

@@ -56,10 +56,16 @@ TEST_F(PermissionState, NeededPermissionsAreReadAndCountedAsTheViewsShowThem) {
   AppModel& app = start();
   app.setMacros({macroWith("Windows", {"window", "location"}), macroWith("Invites", {"calendarInvite"}),
                  macroWith("Off", {"location"}, false), macroWith("Plain", {"hotkey"})});
-  ASSERT_TRUE(until([&] { return app.permissionStatus().size() == 5; }));
+  ASSERT_TRUE(until([&] { return app.permissionStatus().size() == 3; }));
   EXPECT_EQ(statusOf(Permission::accessibility()), Case::denied);
   EXPECT_EQ(statusOf(Permission::location()), Case::denied);
   EXPECT_EQ(statusOf(Permission::calendars()), Case::unknown);
+  // Those no macro needs are read only while a view shows them.
+  EXPECT_EQ(statusOf(Permission::notifications()), std::nullopt);
+  app.showingPermissions(true);
+  ASSERT_TRUE(until([&] { return app.permissionStatus().size() == 5; }));
+  EXPECT_TRUE(statusOf(Permission::inputMonitoring()).has_value());
+  app.showingPermissions(false);
 
   // The five that every system asks for always, needed or not, in the pages' order.
   const std::vector<Permission> all{Permission::notifications(), Permission::accessibility(),
