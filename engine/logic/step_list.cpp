@@ -7,14 +7,6 @@ namespace brindlet::StepList {
 
 namespace {
 
-void appendFlattened(const std::vector<Step>& steps, std::vector<Step>& out) {
-  for (const Step& step : steps) {
-    out.push_back(step);
-    appendFlattened(step.children, out);
-    appendFlattened(step.elseChildren, out);
-  }
-}
-
 // The list that holds the step with the id directly, and the step's position in it; level
 // first.
 std::pair<std::vector<Step>*, std::size_t> owner(std::vector<Step>& steps, Uuid id) {
@@ -33,8 +25,16 @@ std::pair<std::vector<Step>*, std::size_t> owner(std::vector<Step>& steps, Uuid 
 
 std::vector<Step> flattened(const std::vector<Step>& steps) {
   std::vector<Step> out;
-  appendFlattened(steps, out);
+  visit(steps, [&out](const Step& step) { out.push_back(step); });
   return out;
+}
+
+void visit(const std::vector<Step>& steps, const std::function<void(const Step&)>& each) {
+  for (const Step& step : steps) {
+    each(step);
+    visit(step.children, each);
+    visit(step.elseChildren, each);
+  }
 }
 
 const Step* find(const std::vector<Step>& steps, Uuid id) {

@@ -14,6 +14,8 @@ namespace brindlet::StepList {
 
 // Every step of the tree in pre-order; each element still holds its nested lists.
 std::vector<Step> flattened(const std::vector<Step>& steps);
+// Calls each with every step of the tree in pre-order, copying none.
+void visit(const std::vector<Step>& steps, const std::function<void(const Step&)>& each);
 // The first step with the id in pre-order; valid until the list changes.
 const Step* find(const std::vector<Step>& steps, Uuid id);
 // Takes the step out of its list, with everything nested in it.

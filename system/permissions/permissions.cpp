@@ -59,9 +59,9 @@ std::vector<Permission> Permissions::required(const Macro& macro) {
   for (const ConditionConfig& condition : macro.conditions) {
     add(list, requiredByCondition(condition.type));
   }
-  for (const Step& step : StepList::flattened(macro.actions)) {
+  StepList::visit(macro.actions, [&list](const Step& step) {
     if (step.isEnabled) add(list, requiredByAction(step.type));
-  }
+  });
   return list;
 }
 
