@@ -4,13 +4,12 @@
 
 #include <QTest>
 
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 
 #include "agents/agent_run.h"
 #include "app_fixture.h"
 #include "base/app_info.h"
+#include "held_write.h"
 #include "plugins/plugin_protocol.h"
 #include "stores/activity_log.h"
 
@@ -19,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::AppFixture;
+using testing::HeldWrite;
 
 Step stepOf(std::string type, Value::Dict params) {
   Step step;
@@ -114,27 +114,12 @@ TEST_F(Running, HeldRunsOfOneMacroFoldAndTheListKeepsThreeHundred) {
 // The files are written on the saver's thread: while one save takes seconds, the main thread
 // goes on answering, and the file ends with the last counts.
 TEST_F(Running, TheMainThreadAnswersWhileAUsageSaveIsHeld) {
-  std::mutex lock;
-  std::condition_variable changed;
-  bool held = false;
-  bool released = false;
-  writer = [&](const fs::path& path, std::string_view text) {
-    if (path == files().usage) {
-      std::unique_lock guard(lock);
-      held = true;
-      changed.notify_all();
-      changed.wait_for(guard, std::chrono::seconds(5), [&] { return released; });
-    }
-    FileSaver::atomicWriter()(path, text);
-  };
-  const auto isHeld = [&] {
-    std::lock_guard guard(lock);
-    return held;
-  };
+  const HeldWrite usage(files().usage);
+  writer = usage.writer();
   AppModel& app = start();
   const Uuid macro = Uuid::random();
   app.record(recordOf(macro, RunStatus::success));
-  ASSERT_TRUE(QTest::qWaitFor(isHeld));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return usage.isHeld(); }));
 
   bool answered = false;
   QMetaObject::invokeMethod(&app, [&] { answered = true; }, Qt::QueuedConnection);
@@ -142,11 +127,7 @@ TEST_F(Running, TheMainThreadAnswersWhileAUsageSaveIsHeld) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }));
   EXPECT_FALSE(fs::exists(files().usage));
 
-  {
-    std::lock_guard guard(lock);
-    released = true;
-  }
-  changed.notify_all();
+  usage.release();
   flushSaves();
   const MacroUsage saved = UsageStore(SavedFile{files().usage, saver}).load().at(macro);
   EXPECT_EQ(std::pair(saved.runs, saved.failures), std::pair(std::int64_t{2}, std::int64_t{1}));

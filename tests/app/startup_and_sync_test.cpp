@@ -3,15 +3,14 @@
 
 #include <filesystem>
 #include <atomic>
-#include <condition_variable>
 #include <fstream>
-#include <mutex>
 #include <thread>
 
 #include <QTest>
 
 #include "app_fixture.h"
 #include "core/problems_on_stderr.h"
+#include "held_write.h"
 #include "exchange/proposals.h"
 #include "model/macro_order.h"
 #include "stores/json_file.h"
@@ -21,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::AppFixture;
+using testing::HeldWrite;
 
 Macro named(std::string name) {
   Macro macro;
@@ -210,25 +210,11 @@ TEST_F(Sync, TheMainThreadAnswersWhileAMacroSaveIsHeldAndADeleteFollowsIt) {
   MacroStore store(files().macros);
   Macro kept = named("Kept");
   store.save(kept);
-  std::mutex lock;
-  std::condition_variable changed;
-  bool held = false;
-  bool released = false;
-  writer = [&](const fs::path& path, std::string_view text) {
-    if (path == fileOf(files().macros, kept)) {
-      std::unique_lock guard(lock);
-      held = true;
-      changed.notify_all();
-      changed.wait_for(guard, std::chrono::seconds(5), [&] { return released; });
-    }
-    FileSaver::atomicWriter()(path, text);
-  };
+  const HeldWrite save(fileOf(files().macros, kept));
+  writer = save.writer();
   AppModel& app = start();
   app.update(kept.id, [](Macro& macro) { macro.name = "Kept2"; });
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    std::lock_guard guard(lock);
-    return held;
-  }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return save.isHeld(); }));
 
   // The window's thread goes on while the file is being written; the delete asked for next
   // waits behind that write, so the macro doesn't come back.
@@ -239,11 +225,7 @@ TEST_F(Sync, TheMainThreadAnswersWhileAMacroSaveIsHeldAndADeleteFollowsIt) {
   // Quitting asks for the delete now and waits for the saver, which a helper lets go.
   std::thread releaser([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    {
-      std::lock_guard guard(lock);
-      released = true;
-    }
-    changed.notify_all();
+    save.release();
   });
   app.prepareToQuit();
   releaser.join();
@@ -259,26 +241,12 @@ TEST_F(Sync, TheSettingsHistoryAndDecisionsWaitForTheSaverNotTheMainThread) {
   store.save(kept);
   Proposals proposals(files().proposals);
   const fs::path proposal = proposals.file(proposals.add(named("Offered"), std::nullopt, "Claude"));
-  std::mutex lock;
-  std::condition_variable changed;
-  bool held = false;
-  bool released = false;
-  writer = [&](const fs::path& path, std::string_view text) {
-    if (path == files().defaults) {
-      std::unique_lock guard(lock);
-      held = true;
-      changed.notify_all();
-      changed.wait_for(guard, std::chrono::seconds(5), [&] { return released; });
-    }
-    FileSaver::atomicWriter()(path, text);
-  };
+  const HeldWrite settings(files().defaults);
+  writer = settings.writer();
   AppModel& app = start();
   ASSERT_TRUE(until([&] { return app.waitingImports().size() == 1; }));
   app.setShowStepDetails(true);
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    std::lock_guard guard(lock);
-    return held;
-  }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return settings.isHeld(); }));
   app.update(kept.id, [](Macro& macro) { macro.name = "Kept2"; });
   app.decide(app.waitingImports().front(), false);
   bool answered = false;
@@ -289,11 +257,7 @@ TEST_F(Sync, TheSettingsHistoryAndDecisionsWaitForTheSaverNotTheMainThread) {
   EXPECT_FALSE(fs::exists(files().proposals / "decisions.json"));
   EXPECT_TRUE(fs::exists(proposal));
 
-  {
-    std::lock_guard guard(lock);
-    released = true;
-  }
-  changed.notify_all();
+  settings.release();
   flushSaves();
   EXPECT_TRUE(UserDefaults(files().defaults).boolValue("showStepDetails"));
   EXPECT_EQ(versionsOf(files().history, kept), 1u);
