@@ -19,5 +19,8 @@ options_shows() { walk press Brindlet Options && inspector_shown; }
 check "Options in the editor's toolbar shows the inspector" options_shows
 options_hides() { walk press Brindlet Options && inspector_hidden; }
 check "Options again hides it" options_hides
-options_deleted() { options_front && walk menu "$options_macro" "Delete…" && walk press Delete && eventually no_macro "$options_macro"; }
+options_delete() { walk menu "$options_macro" "Delete…" && walk press Delete && eventually no_macro "$options_macro"; }
+# Once more when the row's menu missed (the settings window an earlier part left open can take
+# the right click before the editor is raised over it): Escape closes whatever opened instead.
+options_deleted() { options_front && { options_delete || { xdotool key Escape && options_front && options_delete; }; }; }
 check "the toolbar's macro is deleted" options_deleted
