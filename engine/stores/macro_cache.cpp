@@ -22,12 +22,10 @@ void MacroCache::refresh(const Changes& changes) {
 
 void MacroCache::readEverything() {
   readings_.clear();
-  std::error_code error;
-  for (fs::directory_iterator it(directory_, error), end; !error && it != end; it.increment(error)) {
-    const fs::path& file = it->path();
-    if (MacroStore::isMacroFile(file)) readings_.insert_or_assign(file.filename().string(), MacroStore::read(file));
+  for (MacroStore::FileReading& reading : MacroStore::readEach(MacroStore::macroFiles(directory_))) {
+    std::string name = reading.file.filename().string();
+    readings_.insert_or_assign(std::move(name), std::move(reading));
   }
-  if (error) readings_.clear();
 }
 
 void MacroCache::readAgain(const std::string& name) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "async/parallel_each.h"
 #include "base/atomic_file.h"
 #include "base/brindlet_error.h"
 #include "stores/json_file.h"
@@ -15,19 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The folder's entries whose extension is exactly "json", by name so the order is the same
-// on every machine; nothing when the folder cannot be listed.
-std::vector<fs::path> jsonFiles(const fs::path& directory) {
-  std::vector<fs::path> files;
-  std::error_code error;
-  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-    if (MacroStore::isMacroFile(it->path())) files.push_back(it->path());
-  }
-  if (error) return {};
-  std::sort(files.begin(), files.end(),
-            [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
-  return files;
-}
+// A thread reads its share of a folder's files only when that share is worth its start: a
+// thread starts in some tens of microseconds, a macro file is read in about as many.
+constexpr std::size_t filesPerThread = 32;
 
 // Removes the file when it is there; the removal's failure as a BrindletError.
 void removeIfPresent(const fs::path& file) {
@@ -60,6 +51,18 @@ fs::path MacroStore::fileOf(const Uuid& macroID) const {
 
 bool MacroStore::isMacroFile(const fs::path& name) { return name.extension() == ".json"; }
 
+std::vector<fs::path> MacroStore::macroFiles(const fs::path& directory) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    if (isMacroFile(it->path())) files.push_back(it->path());
+  }
+  if (error) return {};
+  std::sort(files.begin(), files.end(),
+            [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+  return files;
+}
+
 MacroStore::FileReading MacroStore::read(fs::path file) {
   FileReading reading{std::move(file), std::nullopt, {}};
   try {
@@ -72,8 +75,7 @@ MacroStore::FileReading MacroStore::read(fs::path file) {
 
 MacroStore::Loaded MacroStore::loadAll() {
   AtomicFile::removeLeftoversIn(directory_, ".json");
-  std::vector<FileReading> readings;
-  for (fs::path& file : jsonFiles(directory_)) readings.push_back(read(std::move(file)));
+  std::vector<FileReading> readings = readEach(macroFiles(directory_));
   std::vector<FileReading*> pointers;
   for (FileReading& reading : readings) pointers.push_back(&reading);
   sources_.clear();
@@ -87,6 +89,12 @@ std::optional<Macro> MacroStore::loadOwn(const Uuid& macroID) const {
   FileReading reading = read(file);
   if (!reading.macro || reading.macro->id != macroID) return std::nullopt;
   return std::move(reading.macro);
+}
+
+std::vector<MacroStore::FileReading> MacroStore::readEach(std::vector<fs::path> files) {
+  std::vector<FileReading> readings(files.size());
+  parallelEach(files.size(), filesPerThread, [&](std::size_t index) { readings[index] = read(std::move(files[index])); });
+  return readings;
 }
 
 MacroStore::Loaded MacroStore::chosen(const std::vector<FileReading*>& readings,

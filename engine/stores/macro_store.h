@@ -47,7 +47,12 @@ class MacroStore {
 
   // Whether the folder's item of that name is read as a macro file (its extension is "json").
   static bool isMacroFile(const std::filesystem::path& name);
+  // The folder's macro files, by name so the order is the same on every machine; nothing when
+  // the folder cannot be listed.
+  static std::vector<std::filesystem::path> macroFiles(const std::filesystem::path& directory);
   static FileReading read(std::filesystem::path file);
+  // Each of the files read, in their order; several at a time when there are many.
+  static std::vector<FileReading> readEach(std::vector<std::filesystem::path> files);
   // What loadAll gives for these readings, in file-name order; with sources, also the file each
   // kept macro came from where that is not its own file. The kept macros are moved out of the
   // readings when they are not kept for later.

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "base/brindlet_error.h"
 
@@ -78,6 +79,30 @@ TEST_F(MacroStoreTest, ReadsOnlyJsonFilesReportsBrokenOnesAndSortsByName) {
   EXPECT_TRUE(loaded.errors[0].starts_with("broken.json: ")) << loaded.errors[0];
   EXPECT_TRUE(loaded.errors[1].starts_with("wrong.json: ")) << loaded.errors[1];
   EXPECT_GT(loaded.errors[1].size(), std::string("wrong.json: ").size());
+}
+
+TEST_F(MacroStoreTest, AFolderOfManyFilesIsReadWholeWithItsBrokenFilesInOrder) {
+  // Enough files to be read on several threads.
+  std::vector<std::string> names;
+  for (int index = 0; index < 300; ++index) {
+    char file[16];
+    std::snprintf(file, sizeof file, "%03d.json", index);
+    if (index % 50 == 7) {
+      writeText(folder / file, R"({"name": )");
+      continue;
+    }
+    const std::string name = "Macro " + std::string(file, 3);
+    writeText(folder / file, R"({"name": ")" + name + R"("})");
+    names.push_back(name);
+  }
+  MacroStore::Loaded loaded = store.loadAll();
+  EXPECT_EQ(namesOf(loaded.macros), names);
+  ASSERT_EQ(loaded.errors.size(), 6u);
+  for (std::size_t broken = 0; broken < loaded.errors.size(); ++broken) {
+    char file[16];
+    std::snprintf(file, sizeof file, "%03zu.json: ", broken * 50 + 7);
+    EXPECT_TRUE(loaded.errors[broken].starts_with(file)) << loaded.errors[broken];
+  }
 }
 
 TEST_F(MacroStoreTest, SortsByNameIgnoringCaseInEveryLocale) {
