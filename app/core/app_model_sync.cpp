@@ -33,7 +33,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   for (const Macro& macro : macros) {
     const auto before = saved_.find(macro.id);
     if (before != saved_.end() && before->second == macro) {
-      onDisk.emplace(macro.id, macro);
+      onDisk.insert(saved_.extract(before));  // what is left in saved_ is changed or deleted
       answerStoredProposal(macro.id);  // accepted as it already was on disk
       continue;
     }

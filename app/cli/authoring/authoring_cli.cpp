@@ -197,15 +197,11 @@ std::string noSuchMacro(std::string_view text) {
 }
 
 asio::awaitable<int> run(std::vector<std::string> arguments) {
-  const Registry catalogue = co_await registry();
   if (arguments.empty()) co_return 64;
 
-  // Only the commands that show or compare macros read them.
+  // Only the commands that show or compare macros read them, and only those that look steps up
+  // build the catalogue.
   const std::string& command = arguments.front();
-  if (command == "describe") co_return describeCommand(arguments, catalogue);
-  if (command == "check") co_return checkCommand(arguments, catalogue, *loadMacros());
-  if (command == "dry-run") co_return co_await dryRunCommand(arguments, catalogue, *loadMacros());
-  if (command == "propose") co_return proposeCommand(arguments, catalogue, *loadMacros());
   if (command == "status") {
     if (arguments.size() != 2) co_return complain(usage(" status <proposal>"));
     writeOut(Proposals(AppInfo::proposalsDirectory()).status(arguments[1]) + "\n");
@@ -225,6 +221,12 @@ asio::awaitable<int> run(std::vector<std::string> arguments) {
     co_return finish(apps(query));
   }
   if (command == "run") co_return co_await runCommand(arguments);
+
+  const Registry catalogue = co_await registry();
+  if (command == "describe") co_return describeCommand(arguments, catalogue);
+  if (command == "check") co_return checkCommand(arguments, catalogue, *loadMacros());
+  if (command == "dry-run") co_return co_await dryRunCommand(arguments, catalogue, *loadMacros());
+  if (command == "propose") co_return proposeCommand(arguments, catalogue, *loadMacros());
   if (command == "mcp") co_return co_await serve(catalogue);
   co_return 64;
 }

@@ -55,7 +55,9 @@ Tray::Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defau
   connect(&menu_, &QMenu::aboutToShow, this, &Tray::refresh);
   hostCheck_.setInterval(hostCheckEvery);
   connect(&hostCheck_, &QTimer::timeout, this, &Tray::showOnceAHostRuns);
-  refresh();
+  // Filled once the event loop runs: a menu of many macros takes a while, and the icon can be
+  // shown before it.
+  refreshSoon_.start();
 }
 
 bool Tray::show() {
@@ -70,10 +72,13 @@ bool Tray::show() {
 
 void Tray::makeIcon() {
   icon_ = std::make_unique<QSystemTrayIcon>();
-  icon_->setContextMenu(&menu_);
   shownMark_.reset();
-  refresh();
+  refreshMark();
   icon_->show();
+  // Handed over once the icon has registered with the tray, which asks for the menu only when
+  // the event loop runs again: the tray's copy of a menu of many macros takes a while to make.
+  refreshMenu();
+  icon_->setContextMenu(&menu_);
 }
 
 // A watcher that appears is asked for its host until one is registered.
@@ -110,11 +115,18 @@ std::vector<TrayMenu::Item> Tray::describe() const {
 }
 
 void Tray::refresh() {
+  refreshMenu();
+  refreshMark();
+}
+
+void Tray::refreshMenu() {
   std::vector<TrayMenu::Item> items = describe();
-  if (items != shown_) {
-    TrayMenu::fill(menu_, items, [this](const TrayMenu::Item& item, bool checked) { choose(item, checked); });
-    shown_ = std::move(items);
-  }
+  if (items == shown_) return;
+  TrayMenu::fill(menu_, items, [this](const TrayMenu::Item& item, bool checked) { choose(item, checked); });
+  shown_ = std::move(items);
+}
+
+void Tray::refreshMark() {
   const bool paused = model_.isPaused();
   const bool waiting = !model_.agents().waiting.empty();
   if (icon_ && shownMark_ != std::pair(paused, waiting)) {

@@ -55,6 +55,9 @@ class Tray final : public QObject {
 
  private:
   void refresh();
+  void refreshMenu();
+  // The icon's picture and its tooltip.
+  void refreshMark();
   void choose(const TrayMenu::Item& item, bool checked);
   void makeIcon();
   void watchForWatcher();
