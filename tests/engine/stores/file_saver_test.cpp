@@ -25,16 +25,18 @@ namespace {
 using testing::runCoroutine;
 using testing::TempDir;
 
-// A writer that records what it is asked to write and, while `gate` is closed, holds every
-// write until the test opens it.
+// A writer that records what it is asked to write and holds every write until the test opens
+// its gate.
 struct SlowWriter {
-  explicit SlowWriter(std::shared_future<void> gate) : gate(std::move(gate)) {}
-
   std::mutex lock;
   std::vector<std::pair<std::string, std::string>> writes;  // file name, text
   std::promise<void> started;
   bool hasStarted = false;
-  std::shared_future<void> gate;
+  std::promise<void> opening;
+  std::shared_future<void> gate = opening.get_future().share();
+
+  // Lets the held write and every later one through.
+  void open() { opening.set_value(); }
 
   FileSaver::Writer writer() {
     return [this](const std::filesystem::path& path, std::string_view text) {
@@ -53,17 +55,23 @@ struct SlowWriter {
   }
 };
 
-TEST(FileSaverTest, WritesInOrderAndALaterSnapshotReplacesOneStillWaiting) {
+// A saver whose writer is holding its first write, of "a.json" with "1", until the test opens it.
+struct HeldFileSaver : ::testing::Test {
+  HeldFileSaver() {
+    saver.save(dir / "a.json", "1");
+    slow.started.get_future().wait();
+  }
+
   TempDir dir;
-  std::promise<void> open;
-  SlowWriter slow(open.get_future().share());
-  FileSaver saver(slow.writer());
-  saver.save(dir / "a.json", "1");
-  slow.started.get_future().wait();  // "a" 1 is being written and held
+  SlowWriter slow;
+  FileSaver saver{slow.writer()};
+};
+
+TEST_F(HeldFileSaver, WritesInOrderAndALaterSnapshotReplacesOneStillWaiting) {
   saver.save(dir / "b.json", "1");
   saver.save(dir / "a.json", "2");
   saver.save(dir / "b.json", "2");  // replaces b 1, which never reached the disk
-  open.set_value();
+  slow.open();
   saver.flush();
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"a.json", "1"}, {"b.json", "2"}, {"a.json", "2"}};
@@ -90,8 +98,7 @@ TEST(FileSaverTest, AFailedWriteLeavesTheFileAndLaterSavesGoOn) {
 
 TEST(FileSaverTest, EachRequestHearsWhyItFailedAndAReplacedOneHearsNothing) {
   TempDir dir;
-  std::promise<void> open;
-  SlowWriter slow(open.get_future().share());
+  SlowWriter slow;
   FileSaver saver([&](const std::filesystem::path& path, std::string_view text) {
     if (path.filename() == "full.json") throw BrindletError::message("The disk is full");
     slow.writer()(path, text);
@@ -105,7 +112,7 @@ TEST(FileSaverTest, EachRequestHearsWhyItFailedAndAReplacedOneHearsNothing) {
   saver.save(dir / "full.json", "1", hear("full 1"));
   saver.save(dir / "full.json", "2", hear("full 2"));  // replaces full 1 while it waits
   saver.save(dir / "kept.json", "1", hear("kept"));
-  open.set_value();
+  slow.open();
   saver.flush();
   EXPECT_EQ(heard, (std::vector<std::string>{"held: ok", "full 2: The disk is full", "kept: ok"}));
   EXPECT_EQ(testing::readText(dir / "kept.json"), "1");
@@ -113,13 +120,7 @@ TEST(FileSaverTest, EachRequestHearsWhyItFailedAndAReplacedOneHearsNothing) {
 
 // A job reads what the saves before it wrote, is never replaced, and a save asked after it waits
 // for it; what it throws is its failure.
-TEST(FileSaverTest, AJobRunsInItsPlaceAmongTheSaves) {
-  TempDir dir;
-  std::promise<void> open;
-  SlowWriter slow(open.get_future().share());
-  FileSaver saver(slow.writer());
-  saver.save(dir / "a.json", "1");
-  slow.started.get_future().wait();  // "a" 1 is being written and held
+TEST_F(HeldFileSaver, AJobRunsInItsPlaceAmongTheSaves) {
   std::vector<std::string> seen;     // on the saver's thread
   const auto readA = [&] { seen.push_back(testing::readText(dir / "a.json")); };
   saver.run(readA);
@@ -128,24 +129,18 @@ TEST(FileSaverTest, AJobRunsInItsPlaceAmongTheSaves) {
   std::optional<std::string> failure;
   saver.run([] { throw BrindletError::message("The folder is gone"); },
             [&](const std::optional<std::string>& why) { failure = why; });
-  open.set_value();
+  slow.open();
   saver.flush();
   EXPECT_EQ(seen, (std::vector<std::string>{"1", "1"}));
   EXPECT_EQ(testing::readText(dir / "a.json"), "2");
   EXPECT_EQ(failure, "The folder is gone");
 }
 
-TEST(FileSaverTest, ARemovalComesAfterTheSavesAskedBeforeIt) {
-  TempDir dir;
-  std::promise<void> open;
-  SlowWriter slow(open.get_future().share());
-  FileSaver saver(slow.writer());
-  saver.save(dir / "a.json", "1");
-  slow.started.get_future().wait();  // "a" 1 is being written and held
+TEST_F(HeldFileSaver, ARemovalComesAfterTheSavesAskedBeforeIt) {
   saver.remove(dir / "a.json");      // must not overtake the write in progress
   saver.save(dir / "b.json", "1");
   saver.remove(dir / "b.json");  // replaces the waiting save of b: b is never written
-  open.set_value();
+  slow.open();
   saver.flush();
   EXPECT_FALSE(std::filesystem::exists(dir / "a.json"));
   EXPECT_FALSE(std::filesystem::exists(dir / "b.json"));
@@ -165,8 +160,7 @@ TEST(FileSaverTest, ARemovalComesAfterTheSavesAskedBeforeIt) {
 
 TEST(FileSaverTest, TheEngineHandlesTriggersWhileASaveIsStillGoingOn) {
   TempDir dir;
-  std::promise<void> open;
-  SlowWriter slow(open.get_future().share());
+  SlowWriter slow;
   asio::io_context io;
   Registry catalogue;
   catalogue.add(testing::pingTrigger());
@@ -193,7 +187,7 @@ TEST(FileSaverTest, TheEngineHandlesTriggersWhileASaveIsStillGoingOn) {
   EXPECT_EQ(assembly.lastEvents->event(macro.id)->values.at("name"), Value("second"));
   EXPECT_TRUE(slow.writes.empty());
 
-  open.set_value();
+  slow.open();
   assembly.saver->flush();
   const Value saved = json::parse(testing::readText(dir / "last-events.json"));
   ASSERT_TRUE(saved.find(macro.id.string()));
