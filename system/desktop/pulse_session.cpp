@@ -5,7 +5,7 @@
 namespace brindlet {
 
 std::unique_ptr<PulseSession> openPulseSession() {
-  return openFromDesktopModule<PulseSession>("brindlet_pulse_session");
+  return openFromSoundModule<PulseSession>("brindlet_pulse_session");
 }
 
 }  // namespace brindlet

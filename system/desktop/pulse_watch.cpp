@@ -5,7 +5,7 @@
 namespace brindlet {
 
 std::unique_ptr<PulseWatch> watchPulse(PulseWatch::Calls calls) {
-  return openFromDesktopModule<PulseWatch>("brindlet_pulse_watch", &calls);
+  return openFromSoundModule<PulseWatch>("brindlet_pulse_watch", &calls);
 }
 
 }  // namespace brindlet

@@ -1,7 +1,8 @@
 #pragma once
-// The person's keyring through the Secret Service (libsecret): one item per key, filed under a
-// service name and the account's name. Reads never unlock a keyring or ask the person: a
-// locked keyring reads as no key. Without a running keyring nothing is kept anywhere else.
+// The person's keyring through the Secret Service (the keyring module, secrets/keyring.h): one
+// item per key, filed under a service name and the account's name. Reads never unlock a keyring
+// or ask the person: a locked keyring reads as no key. Without a running keyring (or the
+// module) nothing is kept anywhere else.
 #include <memory>
 #include <string>
 
@@ -15,13 +16,17 @@ class KeychainSecrets final : public SecretStore {
   // Items carry the attributes "service" (this name, such as "org.brindlet.Brindlet.payments")
   // and "account". Touches nothing until used.
   explicit KeychainSecrets(std::string service);
+  ~KeychainSecrets() override;
 
   asio::awaitable<std::optional<std::string>> secret(std::string account) override;
   asio::awaitable<void> set(std::string secret, std::string account) override;
   asio::awaitable<void> remove(std::string account) override;
 
  private:
+  struct Module;
+
   const std::string service_;
+  std::shared_ptr<Module> module_;  // used on the pool's thread only
   // The keyring answers over the session bus: its calls wait on a thread of their own, one at a
   // time.
   std::unique_ptr<WorkerPool> pool_;

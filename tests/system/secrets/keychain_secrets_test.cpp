@@ -10,7 +10,13 @@
 #include <cstdlib>
 
 #include "engine/base/scoped_environment.h"
+#include "secrets/keyring.h"
 #include "system/secrets/secret_store_contract.h"
+
+// The keyring module is linked into these tests, where the store finds its entry: naming the
+// entry keeps the linker from leaving the module out.
+extern "C" brindlet::Keyring* brindlet_keyring();
+brindlet::OpenKeyring linkedKeyring = &brindlet_keyring;
 
 namespace brindlet {
 namespace {
