@@ -16,10 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A thread reads its share of a folder's files only when that share is worth its start: a
-// thread starts in some tens of microseconds, a macro file is read in about as many.
-constexpr std::size_t filesPerThread = 32;
-
 // Removes the file when it is there; the removal's failure as a BrindletError.
 void removeIfPresent(const fs::path& file) {
   std::error_code error;

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/uuid.h"
@@ -44,6 +45,10 @@ class MacroStore {
   // The macro of the file named by its id, when that file holds it: the one loadAll would keep
   // for that id. Reads no other file.
   std::optional<Macro> loadOwn(const Uuid& macroID) const;
+  // The macros loadAll would give whose name is the text, ignoring case, in its order. Only the
+  // files that could hold one are read whole (with any holding the same id as one, which decide
+  // which of them is kept); the others are only glanced at for their name and id.
+  std::vector<Macro> loadNamed(std::string_view name) const;
 
   // Whether the folder's item of that name is read as a macro file (its extension is "json").
   static bool isMacroFile(const std::filesystem::path& name);
@@ -71,6 +76,10 @@ class MacroStore {
   void remove(const Uuid& macroID, FileSaver& saver, FileSaver::Done done);
 
  private:
+  // A thread reads its share of a folder's files only when that share is worth its start: a
+  // thread starts in some tens of microseconds, a macro file is read in about as many.
+  static constexpr std::size_t filesPerThread = 32;
+
   std::filesystem::path fileOf(const Uuid& macroID) const;
 
   std::filesystem::path directory_;

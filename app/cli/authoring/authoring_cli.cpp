@@ -111,8 +111,15 @@ int proposeCommand(std::vector<std::string> arguments, const Registry& registry,
   return finish(propose(*draft, replacing, registry, macros, openInApp));
 }
 
+// The macros `run` could mean: by id as macrosToFind finds them, by name reading whole only the
+// files that could hold it (a one-off command keeps no cache to make reading all of them pay).
+MacroCache::Macros macrosToRun(std::string_view text) {
+  if (Uuid::parse(text)) return macrosToFind(text);
+  return std::make_shared<const std::vector<Macro>>(MacroStore(AppInfo::macrosDirectory()).loadNamed(text));
+}
+
 asio::awaitable<int> runCommand(const std::vector<std::string>& arguments) {
-  const MacroCache::Macros macros = arguments.size() > 1 ? macrosToFind(arguments[1]) : nullptr;
+  const MacroCache::Macros macros = arguments.size() > 1 ? macrosToRun(arguments[1]) : nullptr;
   const Macro* macro = macros ? find(arguments[1], *macros) : nullptr;
   if (macro == nullptr) co_return complain(usage(" run <macro name or id> [input=value ...]"));
   const std::optional<Value::Dict> inputs = pairs(arguments, 2, "input");

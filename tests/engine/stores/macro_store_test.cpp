@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "base/brindlet_error.h"
+#include "text/text.h"
 
 #include "engine/stores/macro_fixture.h"
 #include "engine/stores/store_test_support.h"
@@ -202,6 +203,51 @@ TEST_F(MacroStoreTest, OfTwoFilesHoldingOneMacroTheOwnFileWins) {
   EXPECT_EQ(namesOf(loaded.macros), std::vector<std::string>{"Copy"});
   ASSERT_EQ(loaded.errors.size(), 1u);
   EXPECT_TRUE(loaded.errors[0].starts_with("1-other.json: ")) << loaded.errors[0];
+}
+
+TEST_F(MacroStoreTest, LoadingByNameGivesWhatLoadingAllGivesOfThatName) {
+  Macro own = fetchMacro();
+  Macro copy = fetchMacro();
+  copy.name = "fetch";
+  writeText(folder / "0-copy.json", copy.toJson());  // loses to the own file below
+  writeText(folder / "C0FFEE00-1111-4222-8333-444455556666.json", own.toJson());
+  const auto another = [](std::string name, std::string id) {
+    Macro macro = fetchMacro();
+    macro.name = std::move(name);
+    macro.id = *Uuid::parse(id);
+    return macro.toJson();
+  };
+  writeText(folder / "1-upper.json", another("FETCH", "C0FFEE00-1111-4222-8333-000000000001"));
+  // ... and loses to its own file under another name, which only its id tells.
+  writeText(folder / "C0FFEE00-1111-4222-8333-000000000001.json",
+            another("Renamed", "C0FFEE00-1111-4222-8333-000000000001"));
+  writeText(folder / "2-other.json", another("Other", "C0FFEE00-1111-4222-8333-000000000002"));
+  // Files a glance can't judge are read whole.
+  writeText(folder / "3-escaped.json",
+            R"({ "id" : "C0FFEE00-1111-4222-8333-000000000003", "n\u0061me" : "Fetch" })");
+  writeText(folder / "4-bom.json", "\xEF\xBB\xBF" + another("Fetch", "C0FFEE00-1111-4222-8333-000000000004"));
+  writeText(folder / "5-broken.json", R"({ "id" : "C0FFEE00-1111-4222-8333-000000000005", "name" : "Fetch", )");
+  writeText(folder / "6-no-id.json", R"({ "name" : "Fetch" })");
+  writeText(folder / "7-bad-id.json", R"({ "id" : "nope", "name" : "Fetch" })");
+
+  std::vector<Macro> all = store.loadAll().macros;
+  for (const char* name : {"fetch", "FETCH", "Renamed", "Other", "Missing"}) {
+    std::vector<Macro> expected;
+    for (const Macro& macro : all) {
+      if (text::caseInsensitiveEqual(macro.name, name)) expected.push_back(macro);
+    }
+    std::vector<Macro> named = store.loadNamed(name);
+    if (std::string_view(name) == "fetch") {
+      ASSERT_EQ(named.size(), 4u);  // own, escaped, byte order mark, no id
+    }
+    // The macro without an id gets a new one at each reading.
+    for (auto* list : {&named, &expected}) {
+      for (Macro& macro : *list) {
+        if (!macro.id.string().starts_with("C0FFEE00")) macro.id = Uuid();
+      }
+    }
+    EXPECT_EQ(named, expected) << name;
+  }
 }
 
 TEST_F(MacroStoreTest, AFailedSaveThrowsAndLeavesOtherFiles) {
