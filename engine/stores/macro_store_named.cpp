@@ -1,15 +1,10 @@
 // Finding macros by name among many files without reading every file whole.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <set>
-#include <span>
 
 #include "async/parallel_each.h"
-#include "base/unique_fd.h"
+#include "base/atomic_file.h"
 #include "base/brindlet_error.h"
 #include "model/json.h"
 #include "model/json_members.h"
@@ -24,22 +19,10 @@ namespace {
 
 // What a file's own "id" and "name" members say, read without the rest of it.
 struct Glance {
-  enum class Kind { plain, unclear } kind = Kind::unclear;
+  enum class Kind { unreadable, plain, unclear } kind = Kind::unclear;
   std::string name;
   Uuid id;
 };
-
-// A macro file's text with one read, as a glance can take it: a file as large as the buffer, or
-// anything but a regular file, gives nothing or a text no glance makes out, and is read whole.
-// (Listing a folder of macros takes a few system calls per file and little else: each saved is
-// worth it.)
-std::optional<std::string_view> oneReadOf(const fs::path& file, std::span<char> buffer) {
-  const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.isOpen()) return std::nullopt;
-  const ssize_t count = ::read(fd.get(), buffer.data(), buffer.size());
-  if (count < 0 || static_cast<std::size_t>(count) == buffer.size()) return std::nullopt;
-  return std::string_view(buffer.data(), static_cast<std::size_t>(count));
-}
 
 // The text a member's value holds, when it is one.
 std::optional<std::string> textOf(std::optional<std::string_view> member) {
@@ -55,12 +38,14 @@ std::optional<std::string> textOf(std::optional<std::string_view> member) {
 // Unclear where reading the file whole could tell more: it isn't plainly an object, or its id
 // or name is missing or not a plain text.
 Glance glanceAt(const fs::path& file) {
-  constexpr std::size_t bufferSize = 64 * 1024;
-  const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
-  const std::optional<std::string_view> text = oneReadOf(file, {buffer.get(), bufferSize});
-  if (!text) return {};
+  std::string text;
+  try {
+    text = AtomicFile::readWhole(file);
+  } catch (const BrindletError&) {
+    return {Glance::Kind::unreadable, {}, {}};
+  }
   static constexpr std::array<std::string_view, 2> keys{"id", "name"};
-  const auto members = json::topLevelMembers(*text, keys);
+  const auto members = json::topLevelMembers(text, keys);
   if (!members) return {};
   const std::optional<std::string> id = textOf((*members)[0]);
   std::optional<std::string> name = textOf((*members)[1]);
