@@ -79,6 +79,7 @@ void Tray::makeIcon() {
   // the event loop runs again: the tray's copy of a menu of many macros takes a while to make.
   refreshMenu();
   icon_->setContextMenu(&menu_);
+  refreshSoon_.stop();  // both are current: the pending refresh would only describe the menu again
 }
 
 // A watcher that appears is asked for its host until one is registered.
