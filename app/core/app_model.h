@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "agents/agent_activity.h"
+#include "agents/agent_run.h"
 #include "core/binding.h"
 #include "core/editor_state.h"
 #include "core/external_events.h"
@@ -378,8 +379,9 @@ class AppModel final : public QObject {
   static asio::awaitable<void> runFromNotification(std::shared_ptr<Engine> engine, Uuid macroID);
   static asio::awaitable<void> runFromLink(std::shared_ptr<Engine> engine, PluginProtocol::RunRequest request);
   static asio::awaitable<void> expireAgents(QPointer<AppModel> self);
+  // The macro is the one the request names in the list, if any.
   static asio::awaitable<void> answerAgentRun(std::shared_ptr<Engine> engine, std::shared_ptr<Bus> bus,
-                                              std::string object);
+                                              AgentRun::Request request, std::optional<Macro> macro);
   // Starts the work on the main thread; its failure is told on standard error as "Couldn't
   // <what>: <why>".
   void spawn(std::string what, asio::awaitable<void> work);

@@ -72,23 +72,34 @@ void AppModel::listenForAgentRuns() {
   subscriptions_.push_back(services_.bus->observe(
       std::string(AppInfo::agentRunRequest), main_, [self, engine, weakBus](std::string object) {
         auto bus = weakBus.lock();
-        if (self && bus) self->spawn("answer an agent's run request", answerAgentRun(engine, std::move(bus), std::move(object)));
+        // An unreadable request gets no answer: the asker gives up at its own time limit.
+        auto request = AgentRun::Request::decode(object);
+        if (!self || !bus || !request) return;
+        const Macro* named = findMacro(request->macro, self->macros_);
+        self->spawn("answer an agent's run request",
+                    answerAgentRun(engine, std::move(bus), std::move(*request),
+                                   named ? std::optional<Macro>(*named) : std::nullopt));
       }));
 }
 
 asio::awaitable<void> AppModel::answerAgentRun(std::shared_ptr<Engine> engine, std::shared_ptr<Bus> bus,
-                                               std::string object) {
-  // An unreadable request gets no answer: the asker gives up at its own time limit.
-  auto request = AgentRun::Request::decode(object);
-  if (!request) co_return;
-  std::optional<RunRecord> record = co_await engine->runForAgent(request->macro, request->inputs);
-  std::string answer;
+                                               AgentRun::Request request, std::optional<Macro> macro) {
+  AgentRun::Answer answer{request.request, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                          std::string(AgentRun::noSuchMacro)};
+  if (macro && !macro->allowsAgents) {
+    answer.name = macro->name;
+    answer.refused = std::string(AgentRun::notForAgents);
+  } else if (macro) {
+    answer = AgentRun::Answer::of(request.request, macro->name,
+                                  co_await engine->runForAgent(macro->id, std::move(request.inputs)));
+  }
+  std::string text;
   try {
-    answer = AgentRun::Answer::of(request->request, record).encode();
+    text = answer.encode();
   } catch (const BrindletError&) {
     co_return;
   }
-  bus->post(std::string(AppInfo::agentRunResponse), std::move(answer));
+  bus->post(std::string(AppInfo::agentRunResponse), std::move(text));
 }
 
 }  // namespace brindlet

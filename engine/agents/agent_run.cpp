@@ -44,19 +44,17 @@ std::optional<Request> Request::decode(std::string_view text_) {
   if (request == nullptr || macro == nullptr || inputs == dict->end() || !inputs->second.isDict()) {
     return std::nullopt;
   }
-  auto id = Uuid::parse(*macro);
-  if (!id) return std::nullopt;
-  return Request{*request, *id, *inputs->second.dictPayload()};
+  return Request{*request, *macro, *inputs->second.dictPayload()};
 }
 
 std::string Request::encode() const {
   return json::write(Value(Value::Dict{{"request", Value(request)},
-                                       {"macro", Value(macro.string())},
+                                       {"macro", Value(macro)},
                                        {"inputs", Value(inputs)}}));
 }
 
-Answer Answer::of(std::string request, const std::optional<RunRecord>& record) {
-  Answer answer{std::move(request), std::nullopt, std::nullopt, std::nullopt};
+Answer Answer::of(std::string request, std::string name, const std::optional<RunRecord>& record) {
+  Answer answer{std::move(request), std::nullopt, std::nullopt, std::nullopt, std::move(name), std::nullopt};
   if (!record) return answer;
   answer.status = std::string(rawValue(record->status));
   answer.error = record->error;
@@ -69,9 +67,10 @@ std::optional<Answer> Answer::decode(std::string_view text_) {
   if (!dict) return std::nullopt;
   const std::string* request = text(*dict, "request");
   if (request == nullptr) return std::nullopt;
-  Answer answer{*request, std::nullopt, std::nullopt, std::nullopt};
+  Answer answer{*request, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
   if (!readOptional(*dict, "status", answer.status) || !readOptional(*dict, "error", answer.error) ||
-      !readOptional(*dict, "returned", answer.returned)) {
+      !readOptional(*dict, "returned", answer.returned) || !readOptional(*dict, "name", answer.name) ||
+      !readOptional(*dict, "refused", answer.refused)) {
     return std::nullopt;
   }
   return answer;
@@ -82,6 +81,8 @@ std::string Answer::encode() const {
   if (status) dict["status"] = Value(*status);
   if (error) dict["error"] = Value(*error);
   if (returned) dict["returned"] = Value(*returned);
+  if (name) dict["name"] = Value(*name);
+  if (refused) dict["refused"] = Value(*refused);
   return json::write(Value(std::move(dict)));
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // The two messages of an agent run: the command line asks the running application to run a
 // macro ("brindlet.agent.run") and the application answers how it went ("brindlet.agent.ran").
-// Each travels as compact JSON text.
+// Each travels as compact JSON text. The application looks the macro up in the list it keeps, so
+// the asker reads no macro file.
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "base/uuid.h"
 #include "model/run_record.h"
 #include "model/value.h"
 
@@ -14,24 +14,30 @@ namespace brindlet::AgentRun {
 
 struct Request {
   std::string request;  // the asker's id for this request; the answer repeats it
-  Uuid macro;
+  std::string macro;    // the macro's id (in either case), else its name (ignoring case)
   Value::Dict inputs;
 
-  // Nothing unless "request" and "macro" are texts (the second a UUID) and "inputs" an object;
-  // other keys are passed over.
+  // Nothing unless "request" and "macro" are texts and "inputs" an object; other keys are
+  // passed over.
   static std::optional<Request> decode(std::string_view text);
   std::string encode() const;
   friend bool operator==(const Request&, const Request&) = default;
 };
+
+// Why the application asked its engine for no run: `refused` holds one of these.
+inline constexpr std::string_view noSuchMacro = "noSuchMacro";
+inline constexpr std::string_view notForAgents = "notForAgents";
 
 struct Answer {
   std::string request;
   std::optional<std::string> status;  // the run's status word; none when nothing ran
   std::optional<std::string> error;
   std::optional<std::string> returned;
+  std::optional<std::string> name;     // the macro's own name, when the application has it
+  std::optional<std::string> refused;  // noSuchMacro or notForAgents
 
-  // The answer to `request` for the record of its run, or for no run at all.
-  static Answer of(std::string request, const std::optional<RunRecord>& record);
+  // The answer to `request` about the named macro, for the record of its run or for no run.
+  static Answer of(std::string request, std::string name, const std::optional<RunRecord>& record);
   // Nothing unless "request" is a text and each other key is missing, null or a text.
   static std::optional<Answer> decode(std::string_view text);
   // Absent fields are left out.

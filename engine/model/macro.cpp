@@ -34,4 +34,14 @@ bool operator==(const Macro& a, const Macro& b) {
          a.allowsLinks == b.allowsLinks && a.allowsAgents == b.allowsAgents && sameText(a.origin, b.origin);
 }
 
+const Macro* findMacro(std::string_view idOrName, const std::vector<Macro>& macros) {
+  for (const Macro& macro : macros) {
+    if (text::caseInsensitiveEqual(macro.id.string(), idOrName)) return &macro;
+  }
+  for (const Macro& macro : macros) {
+    if (text::caseInsensitiveEqual(macro.name, idOrName)) return &macro;
+  }
+  return nullptr;
+}
+
 }  // namespace brindlet

@@ -85,4 +85,8 @@ struct Macro {
   friend bool operator==(const Macro& a, const Macro& b);
 };
 
+// The macro whose id (in either case), else whose name (ignoring case), is the text; nothing
+// when there is none.
+const Macro* findMacro(std::string_view idOrName, const std::vector<Macro>& macros);
+
 }  // namespace brindlet

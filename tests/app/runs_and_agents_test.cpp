@@ -191,8 +191,9 @@ class AgentRuns : public Running {
     answers = bus->observe(std::string(AppInfo::agentRunResponse), mainThread(),
                            [this](std::string object) { answered.push_back(*AgentRun::Answer::decode(object)); });
   }
-  void ask(const std::string& id, const Macro& macro) {
-    bus->post(std::string(AppInfo::agentRunRequest), AgentRun::Request{id, macro.id, {}}.encode());
+  void ask(const std::string& id, const Macro& macro) { ask(id, macro.id.string()); }
+  void ask(const std::string& id, const std::string& idOrName) {
+    bus->post(std::string(AppInfo::agentRunRequest), AgentRun::Request{id, idOrName, {}}.encode());
   }
   const AgentRun::Answer* answerTo(const std::string& id) const {
     for (const auto& answer : answered) {
@@ -216,24 +217,27 @@ TEST_F(AgentRuns, EachRequestIsAnsweredWithHowItsRunWent) {
   startWith({returns, silent, failing, off, closed});
 
   ask("r", returns);
-  ask("s", silent);
+  ask("s", "silent");  // by name, ignoring case
   ask("f", failing);
   ask("o", off);
-  ask("c", closed);
+  ask("c", "Closed");
+  ask("u", "Unknown");
   // Without "inputs" the request can't be read: no answer.
   bus->post(std::string(AppInfo::agentRunRequest),
             "{\"request\":\"n\",\"macro\":\"" + returns.id.string() + "\"}");
   bus->post(std::string(AppInfo::agentRunRequest), "not json");
-  ASSERT_TRUE(until([&] { return answered.size() >= 5; }));
+  ASSERT_TRUE(until([&] { return answered.size() >= 6; }));
   settle(std::chrono::milliseconds(200));
-  EXPECT_EQ(answered.size(), 5u);
-  EXPECT_EQ(*answerTo("r"), (AgentRun::Answer{"r", "success", std::nullopt, "ok"}));
-  EXPECT_EQ(*answerTo("s"), (AgentRun::Answer{"s", "success", std::nullopt, std::nullopt}));
+  EXPECT_EQ(answered.size(), 6u);
+  const std::nullopt_t none = std::nullopt;
+  EXPECT_EQ(*answerTo("r"), (AgentRun::Answer{"r", "success", none, "ok", "Returns", none}));
+  EXPECT_EQ(*answerTo("s"), (AgentRun::Answer{"s", "success", none, none, "Silent", none}));
   ASSERT_NE(answerTo("f"), nullptr);
   EXPECT_EQ(answerTo("f")->status, "failed");
   EXPECT_TRUE(answerTo("f")->error.has_value());
-  EXPECT_EQ(*answerTo("o"), (AgentRun::Answer{"o", std::nullopt, std::nullopt, std::nullopt}));
-  EXPECT_EQ(*answerTo("c"), (AgentRun::Answer{"c", std::nullopt, std::nullopt, std::nullopt}));
+  EXPECT_EQ(*answerTo("o"), (AgentRun::Answer{"o", none, none, none, "Off", none}));
+  EXPECT_EQ(*answerTo("c"), (AgentRun::Answer{"c", none, none, none, "Closed", "notForAgents"}));
+  EXPECT_EQ(*answerTo("u"), (AgentRun::Answer{"u", none, none, none, none, "noSuchMacro"}));
 }
 
 TEST_F(AgentRuns, ASecondRequestWhileADropMacroRunsIsDropped) {
@@ -245,7 +249,7 @@ TEST_F(AgentRuns, ASecondRequestWhileADropMacroRunsIsDropped) {
   ASSERT_TRUE(until([&] { return answered.size() == 2; }));
   EXPECT_EQ(answered[0].request, "second");
   EXPECT_EQ(answered[0].status, "dropped");
-  EXPECT_EQ(answered[1], (AgentRun::Answer{"first", "success", std::nullopt, std::nullopt}));
+  EXPECT_EQ(answered[1], (AgentRun::Answer{"first", "success", std::nullopt, std::nullopt, "Slow", std::nullopt}));
 }
 
 TEST_F(Running, LinksOpenedBeforeTheStartRunOnceItIsDone) {

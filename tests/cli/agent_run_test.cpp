@@ -46,8 +46,11 @@ struct StandIn {
 };
 
 std::string answer(const std::string& id, std::optional<std::string> status,
-                   std::optional<std::string> error = {}, std::optional<std::string> returned = {}) {
-  return AgentRun::Answer{id, std::move(status), std::move(error), std::move(returned)}.encode();
+                   std::optional<std::string> error = {}, std::optional<std::string> returned = {},
+                   std::optional<std::string> name = {}, std::optional<std::string> refused = {}) {
+  return AgentRun::Answer{id, std::move(status), std::move(error), std::move(returned), std::move(name),
+                          std::move(refused)}
+      .encode();
 }
 
 TEST(AgentRunCommand, TurnsEachAnswerIntoItsOutcome) {
@@ -77,6 +80,9 @@ TEST(AgentRunCommand, TurnsEachAnswerIntoItsOutcome) {
                             answer(id, "success", {}, "late")};
        },
        {"\u201CBackup\u201D ran to the end. It returned: late\n", "", 0}},
+      {"the application doesn't know it",
+       [](auto& id) { return std::vector{answer(id, std::nullopt, {}, {}, {}, "noSuchMacro")}; },
+       {"", "\u201CBackup\u201D wasn't run: it's switched off, or all triggers are paused.", 1}},
       {"its own answer twice: the first counts",
        [](auto& id) { return std::vector{answer(id, "success"), answer(id, "failed", "again")}; },
        {"\u201CBackup\u201D ran to the end.\n", "", 0}},
@@ -90,7 +96,42 @@ TEST(AgentRunCommand, TurnsEachAnswerIntoItsOutcome) {
         io, AuthoringCLI::runMacro(app.bus, macro, Value::Dict{{"size", Value(3)}}, 5));
     EXPECT_EQ(outcome, c.expected);
     ASSERT_EQ(app.seen.size(), 1u);
-    EXPECT_EQ(app.seen[0].macro, macro.id);
+    EXPECT_EQ(app.seen[0].macro, macro.id.string());
+    EXPECT_EQ(app.seen[0].inputs, (Value::Dict{{"size", Value(3)}}));
+  }
+}
+
+// `brindlet run NAME`: the application looks the text up and its answer names the macro.
+TEST(AgentRunCommand, ByNameTheApplicationsAnswerNamesTheMacro) {
+  struct Case {
+    const char* what;
+    std::function<std::vector<std::string>(const std::string& id)> replies;
+    std::optional<Outcome> expected;
+  };
+  const Case cases[] = {
+      {"ran", [](auto& id) { return std::vector{answer(id, "success", {}, {}, "Backup")}; },
+       Outcome{"\u201CBackup\u201D ran to the end.\n", "", 0}},
+      {"not for agents",
+       [](auto& id) { return std::vector{answer(id, std::nullopt, {}, {}, "Backup", "notForAgents")}; },
+       Outcome{"",
+               "\u201CBackup\u201D isn't one agents can run. The person can allow it in the macro's "
+               "settings: \u201CAgents can run this macro\u201D.",
+               1}},
+      {"no such macro", [](auto& id) { return std::vector{answer(id, std::nullopt, {}, {}, {}, "noSuchMacro")}; },
+       std::nullopt},
+      {"no answer in time", [](auto&) { return std::vector<std::string>{}; },
+       Outcome{"\u201Cbackup\u201D was asked to run and hasn't finished after 0 seconds. It may still be running.\n",
+               "", 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    asio::io_context io;
+    StandIn app(io, [&](const AgentRun::Request& request) { return c.replies(request.request); });
+    std::optional<Outcome> outcome = testing::runCoroutine(
+        io, AuthoringCLI::runNamed(app.bus, "backup", Value::Dict{{"size", Value(3)}}, 0.05));
+    EXPECT_EQ(outcome, c.expected);
+    ASSERT_EQ(app.seen.size(), 1u);
+    EXPECT_EQ(app.seen[0].macro, "backup");
     EXPECT_EQ(app.seen[0].inputs, (Value::Dict{{"size", Value(3)}}));
   }
 }

@@ -24,17 +24,31 @@ Outcome notRunning() {
   return Outcome{"", std::string(AppInfo::name) + " isn't running, so nothing can be run.", 1};
 }
 
-Outcome outcomeOf(const std::optional<AgentRun::Answer>& answer, const std::string& name,
-                  double timeout) {
+Outcome notRun(const std::string& name) {
+  return Outcome{"", inQuotes(name) + " wasn't run: it's switched off, or all triggers are paused.", 1};
+}
+
+Outcome notForAgents(const std::string& name) {
+  return Outcome{"",
+                 inQuotes(name) +
+                     " isn't one agents can run. The person can allow it in the macro's "
+                     "settings: \u201CAgents can run this macro\u201D.",
+                 1};
+}
+
+// Nothing when the application has no such macro.
+std::optional<Outcome> outcomeOf(const std::optional<AgentRun::Answer>& answer, const std::string& shown,
+                                 double timeout) {
   if (!answer) {
-    return Outcome{inQuotes(name) + " was asked to run and hasn't finished after " +
+    return Outcome{inQuotes(shown) + " was asked to run and hasn't finished after " +
                        std::to_string(static_cast<long long>(timeout)) +
                        " seconds. It may still be running.\n",
                    "", 0};
   }
-  if (!answer->status) {
-    return Outcome{"", inQuotes(name) + " wasn't run: it's switched off, or all triggers are paused.", 1};
-  }
+  const std::string name = answer->name.value_or(shown);
+  if (answer->refused == AgentRun::noSuchMacro) return std::nullopt;
+  if (answer->refused == AgentRun::notForAgents) return notForAgents(name);
+  if (!answer->status) return notRun(name);
   if (*answer->status == "success") {
     std::string text = inQuotes(name) + " ran to the end.";
     if (answer->returned) text += " It returned: " + *answer->returned;
@@ -46,37 +60,11 @@ Outcome outcomeOf(const std::optional<AgentRun::Answer>& answer, const std::stri
   return Outcome{"", inQuotes(name) + " didn't finish: " + answer->error.value_or(*answer->status) + ".", 1};
 }
 
-}  // namespace
-
-asio::awaitable<Outcome> runMacro(Macro macro, Value::Dict inputs, double timeout) {
-  std::shared_ptr<Bus> bus;
-  if (macro.allowsAgents) {
-    try {
-      bus = openSessionBus(co_await asio::this_coro::executor);
-    } catch (const BrindletError&) {
-      co_return notRunning();
-    }
-  }
-  co_return co_await runMacro(std::move(bus), std::move(macro), std::move(inputs), timeout);
-}
-
-asio::awaitable<Outcome> runMacro(std::shared_ptr<Bus> bus, Macro macro, Value::Dict inputs,
-                                  double timeout) {
-  if (!macro.allowsAgents) {
-    co_return Outcome{"",
-                      inQuotes(macro.name) +
-                          " isn't one agents can run. The person can allow it in the macro's "
-                          "settings: \u201CAgents can run this macro\u201D.",
-                      1};
-  }
-  bool running = false;
-  try {
-    running = co_await bus->nameHasOwner(std::string(AppInfo::bundleID));
-  } catch (const BrindletError&) {
-  }
-  if (!running) co_return notRunning();
-
-  const AgentRun::Request request{Uuid::random().string(), macro.id, std::move(inputs)};
+// Asks the application on the bus to run the macro the text names, calling it `shown` until
+// its answer gives the macro's own name.
+asio::awaitable<std::optional<Outcome>> ask(std::shared_ptr<Bus> bus, std::string macro, std::string shown,
+                                            Value::Dict inputs, double timeout) {
+  const AgentRun::Request request{Uuid::random().string(), std::move(macro), std::move(inputs)};
   std::string message;
   try {
     message = request.encode();
@@ -110,7 +98,59 @@ asio::awaitable<Outcome> runMacro(std::shared_ptr<Bus> bus, Macro macro, Value::
   std::optional<AgentRun::Answer> answer = co_await std::move(wait.value);
   answers.reset();
   timer.cancel();
-  co_return outcomeOf(answer, macro.name, timeout);
+  co_return outcomeOf(answer, shown, timeout);
+}
+
+}  // namespace
+
+asio::awaitable<std::shared_ptr<Bus>> runningApplication() {
+  std::shared_ptr<Bus> bus;
+  try {
+    bus = openSessionBus(co_await asio::this_coro::executor);
+  } catch (const BrindletError&) {
+    co_return nullptr;
+  }
+  bool running = false;
+  try {
+    running = co_await bus->nameHasOwner(std::string(AppInfo::bundleID));
+  } catch (const BrindletError&) {
+  }
+  co_return running ? bus : nullptr;
+}
+
+asio::awaitable<Outcome> runMacro(Macro macro, Value::Dict inputs, double timeout) {
+  std::shared_ptr<Bus> bus;
+  if (macro.allowsAgents) {
+    try {
+      bus = openSessionBus(co_await asio::this_coro::executor);
+    } catch (const BrindletError&) {
+      co_return notRunning();
+    }
+  }
+  co_return co_await runMacro(std::move(bus), std::move(macro), std::move(inputs), timeout);
+}
+
+asio::awaitable<Outcome> runMacro(std::shared_ptr<Bus> bus, Macro macro, Value::Dict inputs,
+                                  double timeout) {
+  if (!macro.allowsAgents) co_return notForAgents(macro.name);
+  bool running = false;
+  if (bus) {
+    try {
+      running = co_await bus->nameHasOwner(std::string(AppInfo::bundleID));
+    } catch (const BrindletError&) {
+    }
+  }
+  if (!running) co_return notRunning();
+  // An application that doesn't know the macro doesn't run it.
+  std::optional<Outcome> outcome =
+      co_await ask(std::move(bus), macro.id.string(), macro.name, std::move(inputs), timeout);
+  co_return outcome ? std::move(*outcome) : notRun(macro.name);
+}
+
+asio::awaitable<std::optional<Outcome>> runNamed(std::shared_ptr<Bus> bus, std::string idOrName,
+                                                 Value::Dict inputs, double timeout) {
+  std::string shown = idOrName;
+  co_return co_await ask(std::move(bus), std::move(idOrName), std::move(shown), std::move(inputs), timeout);
 }
 
 }  // namespace brindlet::AuthoringCLI

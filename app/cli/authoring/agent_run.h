@@ -2,6 +2,8 @@
 // Asking the running application to run one of the person's macros for an agent, over the
 // session bus, and turning its answer into the command's outcome.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <asio/awaitable.hpp>
 
@@ -10,11 +12,19 @@
 
 namespace brindlet::AuthoringCLI {
 
+// The session bus when the application is running on it; nothing otherwise.
+asio::awaitable<std::shared_ptr<Bus>> runningApplication();
+
 // Refuses a macro that doesn't allow agents; otherwise, when the application runs, asks it to
 // run the macro and waits at most `timeout` seconds for its answer.
 asio::awaitable<Outcome> runMacro(Macro macro, Value::Dict inputs, double timeout);
-// The same over the bus given.
+// The same over the bus given (none: the application isn't running).
 asio::awaitable<Outcome> runMacro(std::shared_ptr<Bus> bus, Macro macro, Value::Dict inputs,
                                   double timeout);
+// Asks the application running on the bus to run the macro the text names (its id, else its
+// name), which it looks up in the list it keeps, and waits as runMacro does; nothing when it has
+// no such macro.
+asio::awaitable<std::optional<Outcome>> runNamed(std::shared_ptr<Bus> bus, std::string idOrName,
+                                                 Value::Dict inputs, double timeout);
 
 }  // namespace brindlet::AuthoringCLI

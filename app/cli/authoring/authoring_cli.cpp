@@ -25,7 +25,6 @@
 #include "cli/authoring/raw_output.h"
 #include "cli/authoring/reading_commands.h"
 #include "stores/macro_store.h"
-#include "text/text.h"
 
 namespace brindlet::AuthoringCLI {
 
@@ -111,20 +110,29 @@ int proposeCommand(std::vector<std::string> arguments, const Registry& registry,
   return finish(propose(*draft, replacing, registry, macros, openInApp));
 }
 
-// The macros `run` could mean: by id as macrosToFind finds them, by name reading whole only the
-// files that could hold it (a one-off command keeps no cache to make reading all of them pay).
+// The macros `run` could mean, read when the application isn't running: by id as macrosToFind
+// finds them, by name reading whole only the files that could hold it (a one-off command keeps
+// no cache to make reading all of them pay).
 MacroCache::Macros macrosToRun(std::string_view text) {
   if (Uuid::parse(text)) return macrosToFind(text);
   return std::make_shared<const std::vector<Macro>>(MacroStore(AppInfo::macrosDirectory()).loadNamed(text));
 }
 
 asio::awaitable<int> runCommand(const std::vector<std::string>& arguments) {
-  const MacroCache::Macros macros = arguments.size() > 1 ? macrosToRun(arguments[1]) : nullptr;
-  const Macro* macro = macros ? find(arguments[1], *macros) : nullptr;
-  if (macro == nullptr) co_return complain(usage(" run <macro name or id> [input=value ...]"));
+  const std::string tail = " run <macro name or id> [input=value ...]";
+  if (arguments.size() < 2) co_return complain(usage(tail));
   const std::optional<Value::Dict> inputs = pairs(arguments, 2, "input");
   if (!inputs) co_return 64;
-  co_return finish(co_await runMacro(*macro, *inputs, 90));
+  // The running application looks the macro up in the list it keeps; without it the files are
+  // read only to tell why nothing can run.
+  if (std::shared_ptr<Bus> bus = co_await runningApplication()) {
+    const std::optional<Outcome> outcome = co_await runNamed(std::move(bus), arguments[1], *inputs, 90);
+    co_return outcome ? finish(*outcome) : complain(usage(tail));
+  }
+  const MacroCache::Macros macros = macrosToRun(arguments[1]);
+  const Macro* macro = findMacro(arguments[1], *macros);
+  if (macro == nullptr) co_return complain(usage(tail));
+  co_return finish(co_await runMacro(nullptr, *macro, *inputs, 90));
 }
 
 }  // namespace
@@ -186,16 +194,6 @@ std::optional<std::string> read(const std::string& path) {
   contents << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return std::move(contents).str();
-}
-
-const Macro* find(std::string_view text, const std::vector<Macro>& macros) {
-  for (const Macro& macro : macros) {
-    if (text::caseInsensitiveEqual(macro.id.string(), text)) return &macro;
-  }
-  for (const Macro& macro : macros) {
-    if (text::caseInsensitiveEqual(macro.name, text)) return &macro;
-  }
-  return nullptr;
 }
 
 std::string noSuchMacro(std::string_view text) {

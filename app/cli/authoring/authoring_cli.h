@@ -40,14 +40,12 @@ asio::awaitable<Registry> registry();
 // The person's macros, by name, as the folder holds them now; files that cannot be read are
 // left out without a word. Read whole the first time, then again only where files changed.
 MacroCache::Macros loadMacros();
-// The macros a lookup of the text by find() needs: when the text is an id whose own file holds
+// The macros a lookup of the text by findMacro() needs: when the text is an id whose own file holds
 // that macro, that one alone (no other file is read); else all of them.
 MacroCache::Macros macrosToFind(std::string_view text);
 // The draft's bytes from a file ("~" at the start is the home folder), or standard input for
 // "-"; nothing when the file cannot be read.
 std::optional<std::string> read(const std::string& path);
-// The macro whose id (in either case), else whose name (ignoring case), is the text.
-const Macro* find(std::string_view text, const std::vector<Macro>& macros);
 // "There's no macro called “<text>”. Run “Brindlet macros” for the list."
 std::string noSuchMacro(std::string_view text);
 

@@ -49,7 +49,7 @@ asio::awaitable<Outcome> dryRun(std::string draft, Value::Dict values, std::opti
   if (!values.empty()) options.label = "Test values";
   if (lastEventOf) {
     if (!UserDefaults().boolValue(AppInfo::agentsMayReadActivityKey)) co_return Outcome{"", activityRefusal(), 1};
-    const Macro* replayed = find(*lastEventOf, macros);
+    const Macro* replayed = findMacro(*lastEventOf, macros);
     if (replayed == nullptr) {
       co_return Outcome{"", "There's no macro called \u201C" + *lastEventOf + "\u201D.", 1};
     }
@@ -86,7 +86,7 @@ Outcome propose(const std::string& draft, const std::optional<std::string>& repl
   if (!report.problems.empty() || !report.macro) return {report.text(), "Not offered: fix these first.", 1};
   const Macro* replaced = nullptr;
   if (replacing) {
-    replaced = find(*replacing, macros);
+    replaced = findMacro(*replacing, macros);
     if (replaced == nullptr) {
       return {"", "There's no macro called \u201C" + *replacing + "\u201D to replace. Run \u201C" +
                       std::string(AppInfo::name) + " macros\u201D for the list.",

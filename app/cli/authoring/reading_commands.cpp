@@ -97,7 +97,7 @@ Authoring::Facts facts(const std::vector<ParamKind>& kinds) {
 
 Outcome listMacros(const std::optional<std::string>& text, const std::vector<Macro>& macros) {
   if (text) {
-    const Macro* macro = find(*text, macros);
+    const Macro* macro = findMacro(*text, macros);
     if (macro == nullptr) return {"", noSuchMacro(*text), 1};
     return {text::sanitizedUtf8(MacroExchange::draft(*macro)) + "\n", "", 0};
   }
@@ -119,7 +119,7 @@ const std::string& activityRefusal() {
 
 Outcome activity(std::string_view text, int limit, const std::vector<Macro>& macros) {
   if (!UserDefaults().boolValue(AppInfo::agentsMayReadActivityKey)) return {"", activityRefusal(), 1};
-  const Macro* macro = find(text, macros);
+  const Macro* macro = findMacro(text, macros);
   if (macro == nullptr) return {"", noSuchMacro(text), 1};
   const ActivityLog log = ActivityLog::load(AppInfo::activityFile());
   return {log.report(*macro, limit, std::chrono::system_clock::now()), "", 0};
