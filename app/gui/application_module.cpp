@@ -86,6 +86,9 @@ int runApplication(sd_bus* claimed, std::vector<std::string> uris) {
     // Closing a window never quits: the application lives in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // The icon goes up before the macros are read; the tray takes it over with its menu.
+    std::unique_ptr<QSystemTrayIcon> trayIcon = Tray::showAtStart();
+
     const asio::any_io_executor mainThread = MainThreadExecutor(&application, io);
     auto connection = SdBusConnection::adopt(claimed, io.get_executor());
     auto sessionBus = SdBusConnection::open(SdBusConnection::Kind::session, io.get_executor());
@@ -101,7 +104,7 @@ int runApplication(sd_bus* claimed, std::vector<std::string> uris) {
         {.open = [app](std::vector<std::string> links) { app->open(links); },
          .activate = [app] { Q_EMIT app->activationRequested(); }});
     app->open(uris);
-    auto scenes = std::make_unique<BrindletApp>(*app, app->defaults(), io.get_executor());
+    auto scenes = std::make_unique<BrindletApp>(*app, app->defaults(), io.get_executor(), std::move(trayIcon));
     QObject::connect(app, &AppModel::activationRequested, scenes.get(), [shown = scenes.get()] { shown->showEditor(); });
     scenes->start();
 

@@ -83,6 +83,21 @@ class TrayTest : public AppFixture {
   Macro pinned;
 };
 
+// The icon put up before the application object existed is the tray's: it gets the menu at once,
+// filled, and no second icon is made.
+TEST_F(TrayTest, TakesOverTheIconShownAtStart) {
+  AppModel& app = start();
+  auto shown = std::make_unique<QSystemTrayIcon>(Mark::menuBarImage(false, false));
+  const QSystemTrayIcon* icon = shown.get();
+  Tray tray(app, {}, defaults(), nullptr, std::move(shown));
+  EXPECT_EQ(tray.icon(), icon);
+  EXPECT_EQ(icon->contextMenu(), &tray.menu());
+  EXPECT_NE(find(tray.menu(), "Kitchen"), nullptr);
+  EXPECT_EQ(icon->toolTip(), "Brindlet");
+  tray.show();
+  EXPECT_EQ(tray.icon(), icon);
+}
+
 TEST_F(TrayTest, MenuIconAndTooltipFollowTheModel) {
   AppModel& app = start();
   Tray tray(app, {}, defaults());

@@ -91,7 +91,7 @@ void exportSelected(AppModel& model) {
 }  // namespace
 
 BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults, asio::any_io_executor services,
-                         QObject* parent)
+                         std::unique_ptr<QSystemTrayIcon> trayIcon, QObject* parent)
     : QObject(parent),
       model_(model),
       defaults_(defaults),
@@ -105,7 +105,7 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
              .openSettings = [this] { showSettings(); },
              .installUpdate = [this] { installUpdate(); },
              .quit = [] { QApplication::quit(); }},
-            std::move(defaults), this),
+            std::move(defaults), this, std::move(trayIcon)),
       loginItem_(XdgAutostart::standardEntry(), QCoreApplication::applicationFilePath().toStdString()) {
   if (const auto& ready = updates_.ready()) tray_.setReadyUpdate(ready->version);
   // The application object asks for the editor when an import waits for review.

@@ -29,8 +29,9 @@ class QuickRunController;
 class BrindletApp final : public QObject {
  public:
   // `services`: where the settings pages wait for outside programs, never the main thread.
+  // `trayIcon`: the icon Tray::showAtStart() put up, which the tray takes over.
   BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults, asio::any_io_executor services,
-              QObject* parent = nullptr);
+              std::unique_ptr<QSystemTrayIcon> trayIcon = nullptr, QObject* parent = nullptr);
   ~BrindletApp() override;
 
   // Shows the tray icon. Without a tray to show it in, says so once on standard error and opens

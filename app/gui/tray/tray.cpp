@@ -18,6 +18,8 @@ namespace {
 constexpr std::string_view showTimerKey = "showTimerInMenuBar";
 const QString watcherName = QStringLiteral("org.kde.StatusNotifierWatcher");
 constexpr auto hostCheckEvery = std::chrono::milliseconds(250);
+// The icon's state when the application starts: not paused, no agent waiting.
+constexpr std::pair<bool, bool> markAtStart{false, false};
 
 // Whether a StatusNotifierWatcher runs with a host registered: what Qt asks before it sends
 // icons there.
@@ -38,8 +40,10 @@ bool xembedTrayRuns() {
 
 }  // namespace
 
-Tray::Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defaults, QObject* parent)
-    : QObject(parent), model_(model), actions_(std::move(actions)), defaults_(std::move(defaults)) {
+Tray::Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defaults, QObject* parent,
+           std::unique_ptr<QSystemTrayIcon> shownAtStart)
+    : QObject(parent), model_(model), actions_(std::move(actions)), defaults_(std::move(defaults)),
+      icon_(std::move(shownAtStart)) {
   // A change is shown once the signal that reported it has returned: a click's own action may
   // change the state that rebuilds the menu holding it.
   refreshSoon_.setSingleShot(true);
@@ -58,14 +62,24 @@ Tray::Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defau
   // Filled once the event loop runs: a menu of many macros takes a while, and the icon can be
   // shown before it.
   refreshSoon_.start();
+  if (icon_) {
+    shownMark_ = markAtStart;
+    refreshMark();
+    giveMenu();
+  }
+}
+
+std::unique_ptr<QSystemTrayIcon> Tray::showAtStart() {
+  if (!statusNotifierHostRuns() && !xembedTrayRuns()) return nullptr;
+  auto icon = std::make_unique<QSystemTrayIcon>(Mark::menuBarImage(markAtStart.first, markAtStart.second));
+  icon->setToolTip(Mark::menuBarDescription(markAtStart.first, markAtStart.second));
+  icon->show();
+  return icon;
 }
 
 bool Tray::show() {
-  if (icon_) return true;
-  if (statusNotifierHostRuns() || xembedTrayRuns()) {
-    makeIcon();
-    if (QSystemTrayIcon::isSystemTrayAvailable()) return true;
-  }
+  if (!icon_ && (statusNotifierHostRuns() || xembedTrayRuns())) makeIcon();
+  if (icon_ && QSystemTrayIcon::isSystemTrayAvailable()) return true;
   watchForWatcher();
   return false;
 }
@@ -75,8 +89,12 @@ void Tray::makeIcon() {
   shownMark_.reset();
   refreshMark();
   icon_->show();
-  // Handed over once the icon has registered with the tray, which asks for the menu only when
-  // the event loop runs again: the tray's copy of a menu of many macros takes a while to make.
+  giveMenu();
+}
+
+// Handed over once the icon has registered with the tray, which asks for the menu only when the
+// event loop runs again: the tray's copy of a menu of many macros takes a while to make.
+void Tray::giveMenu() {
   refreshMenu();
   icon_->setContextMenu(&menu_);
   refreshSoon_.stop();  // both are current: the pending refresh would only describe the menu again

@@ -38,7 +38,14 @@ class Tray final : public QObject {
     std::function<void()> quit{};
   };
 
-  Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defaults, QObject* parent = nullptr);
+  // `shownAtStart`: the icon showAtStart() put up, which the tray takes over with its menu.
+  Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defaults, QObject* parent = nullptr,
+       std::unique_ptr<QSystemTrayIcon> shownAtStart = nullptr);
+
+  // Puts the icon up before the application object exists, so that the tray shows it while the
+  // macros are read: as a start shows it (not paused, no agent waiting), without a menu, which
+  // the tray made after gives it. Nothing when no tray runs yet.
+  static std::unique_ptr<QSystemTrayIcon> showAtStart();
 
   // Shows the icon; false when no tray host runs to show it yet: it is shown once one appears.
   bool show();
@@ -60,6 +67,8 @@ class Tray final : public QObject {
   void refreshMark();
   void choose(const TrayMenu::Item& item, bool checked);
   void makeIcon();
+  // Hands the icon its menu, filled now.
+  void giveMenu();
   void watchForWatcher();
   void showOnceAHostRuns();
 
