@@ -34,6 +34,20 @@ bool sameFile(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, error);
 }
 
+// By name as a person expects, names alike in the order given; each name's key made once.
+std::vector<Macro> sortedByName(std::vector<Macro> macros) {
+  std::vector<std::pair<std::string, std::size_t>> keys;
+  keys.reserve(macros.size());
+  for (std::size_t index = 0; index < macros.size(); ++index) {
+    keys.emplace_back(text::localizedCaseInsensitiveSortKey(macros[index].name), index);
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<Macro> sorted;
+  sorted.reserve(macros.size());
+  for (const auto& [key, index] : keys) sorted.push_back(std::move(macros[index]));
+  return sorted;
+}
+
 }  // namespace
 
 bool MacroStore::exists() const {
@@ -54,8 +68,8 @@ std::vector<fs::path> MacroStore::macroFiles(const fs::path& directory) {
     if (isMacroFile(it->path())) files.push_back(it->path());
   }
   if (error) return {};
-  std::sort(files.begin(), files.end(),
-            [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+  // All in one folder: the whole paths sort as their names do.
+  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
   return files;
 }
 
@@ -123,9 +137,7 @@ MacroStore::Loaded MacroStore::chosen(const std::vector<FileReading*>& readings,
       loaded.macros.push_back(*read->macro);
     }
   }
-  std::stable_sort(loaded.macros.begin(), loaded.macros.end(), [](const Macro& a, const Macro& b) {
-    return text::localizedCaseInsensitiveCompare(a.name, b.name) < 0;
-  });
+  loaded.macros = sortedByName(std::move(loaded.macros));
   return loaded;
 }
 

@@ -58,6 +58,24 @@ int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b) {
   return compareWith(*collators().ignoringCase, a, b);
 }
 
+std::string localizedCaseInsensitiveSortKey(std::string_view text) {
+  const icu::UnicodeString unicode =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  const icu::Collator& collator = *collators().ignoringCase;
+  std::string key(64, '\0');
+  for (;;) {
+    // The length counts the zero byte that ends the key; no other byte of it is zero.
+    const int32_t length =
+        collator.getSortKey(unicode, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    if (length <= 0) return {};
+    const bool fitted = static_cast<std::size_t>(length) <= key.size();
+    key.resize(static_cast<std::size_t>(length));
+    if (fitted) break;
+  }
+  key.pop_back();
+  return key;
+}
+
 int localizedStandardCompare(std::string_view a, std::string_view b) {
   return compareWith(*collators().standard, a, b);
 }

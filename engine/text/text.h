@@ -122,6 +122,9 @@ bool localizedCaseInsensitiveContains(std::string_view haystack, std::string_vie
 int localizedCompare(std::string_view a, std::string_view b);
 // The same ignoring case (and width), for sorting names as a person expects.
 int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
+// A key for the text whose order (as std::string compares, byte by byte) is that of
+// localizedCaseInsensitiveCompare: sorting many texts makes each key once.
+std::string localizedCaseInsensitiveSortKey(std::string_view text);
 // The order a file browser lists names in: ignoring case, with runs of digits compared by their
 // value ("File 2" before "file 10").
 int localizedStandardCompare(std::string_view a, std::string_view b);

@@ -138,5 +138,23 @@ TEST(Collation, IgnoringCaseInterleavesCapitalsInEveryLocale) {
   }
 }
 
+// A key compares as the texts do, pair by pair, in every locale.
+TEST(Collation, CaseInsensitiveSortKeysOrderAsTheComparisonDoes) {
+  const std::vector<std::string> names = {"",      "beta",  "Alpha",      "alpha", "Birne", "\u00C4rger", "zebra",
+                                          "h\u00E9llo", "HELLO", "hello", "cafe\u0301", "caf\u00E9", "file10", "File2",
+                                          "\u03A9", "\u65E5\u672C", "a b",  "a-b",   "\u0130stanbul", "istanbul"};
+  const auto sign = [](int value) { return (value > 0) - (value < 0); };
+  for (const auto& environment : everyKindOfLocale) {
+    ScopedLocale locale(environment.variables);
+    for (const std::string& a : names) {
+      for (const std::string& b : names) {
+        EXPECT_EQ(sign(localizedCaseInsensitiveSortKey(a).compare(localizedCaseInsensitiveSortKey(b))),
+                  sign(localizedCaseInsensitiveCompare(a, b)))
+            << environment.label << ": " << a << " / " << b;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brindlet::text
