@@ -154,7 +154,7 @@ void AppModel::load() {
   const bool existed = store.exists();
   MacroStore::Loaded loaded = store.loadAll();
   savedOrder_ = MacroOrder::load(services_.stores.order.path);
-  for (const Macro& macro : loaded.macros) saved_.emplace(macro.id, macro);
+  for (const Macro& macro : loaded.macros) saved_.emplace(macro.id, std::make_shared<const Macro>(macro));
   if (existed) {
     macros_ = MacroOrder::arranged(std::move(loaded.macros), savedOrder_);
   } else {
@@ -247,7 +247,7 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
     Q_EMIT self->globalsChanged();
   }
 
-  std::vector<Macro> macros = self ? self->macros_ : std::vector<Macro>{};
+  std::vector<MacroRef> macros = self ? self->sharedWithSaved(self->macros_) : std::vector<MacroRef>{};
   co_await engine->setMacros(std::move(macros));
   if (self) co_await services.plugins->start();
   if (self) {

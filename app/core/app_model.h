@@ -342,6 +342,8 @@ class AppModel final : public QObject {
   void load();
   void sync(const std::vector<Macro>& macros);
   void applySaveOutcomes(std::vector<SaveOutcome> outcomes);
+  // The macros as shared copies: the saved copy where the macro is saved as it is.
+  std::vector<MacroRef> sharedWithSaved(const std::vector<Macro>& macros) const;
   void answerStoredProposal(const Uuid& macroID);
   void registerHotkeys(const std::vector<Macro>& macros);
   void saveActivitySoon();
@@ -423,7 +425,7 @@ class AppModel final : public QObject {
   std::vector<PendingImport> waitingImports_;
   std::map<Permission, Permission::Status> permissionStatus_;
 
-  std::map<Uuid, Macro> saved_;
+  std::map<Uuid, MacroRef> saved_;  // shared with the engine
   // Proposals accepted whose macro is not yet written, by the macro's id.
   struct AcceptedProposal {
     std::string proposalID;

@@ -29,44 +29,50 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   // old entry back (applySaveOutcomes), so the next pass tries again.
   FileSaver& saver = *services_.engine.saver;
   const std::uint64_t pass = ++syncPasses_;
-  std::map<Uuid, Macro> onDisk;
+  // The engine is handed the copies kept as saved: one copy of each macro beside the list.
+  std::map<Uuid, MacroRef> onDisk;
+  std::vector<MacroRef> handed;
+  handed.reserve(macros.size());
   for (const Macro& macro : macros) {
     const auto before = saved_.find(macro.id);
-    if (before != saved_.end() && before->second == macro) {
+    if (before != saved_.end() && *before->second == macro) {
+      handed.push_back(before->second);
       onDisk.insert(saved_.extract(before));  // what is left in saved_ is changed or deleted
       answerStoredProposal(macro.id);  // accepted as it already was on disk
       continue;
     }
-    std::optional<Macro> previous;
+    MacroRef previous;
     if (before != saved_.end()) {
-      keepVersion(before->second, now);
+      keepVersion(*before->second, now);
       previous = before->second;
     }
+    auto written = std::make_shared<const Macro>(macro);
     services_.stores.macros->save(macro, saver,
                  saveOutcomes_->recorder({.pass = pass,
                                           .id = macro.id,
-                                          .written = macro,
+                                          .written = written,
                                           .previous = std::move(previous),
                                           .what = "Couldn't save " + inQuotes(macro.name) + ": ",
                                           .failure = std::nullopt}));
-    onDisk.emplace(macro.id, macro);
+    handed.push_back(written);
+    onDisk.emplace(macro.id, std::move(written));
   }
   for (const auto& [id, macro] : saved_) {
     if (ids.contains(id)) continue;
-    keepVersion(macro, now);
+    keepVersion(*macro, now);
     services_.stores.macros->remove(id, saver,
                    saveOutcomes_->recorder({.pass = pass,
                                             .id = id,
-                                            .written = std::nullopt,
+                                            .written = nullptr,
                                             .previous = macro,
-                                            .what = "Couldn't delete " + inQuotes(macro.name) + ": ",
+                                            .what = "Couldn't delete " + inQuotes(macro->name) + ": ",
                                             .failure = std::nullopt}));
   }
   saved_ = std::move(onDisk);
 
-  spawn("hand the macros to the engine", [](std::shared_ptr<Engine> engine, std::vector<Macro> macros) -> asio::awaitable<void> {
+  spawn("hand the macros to the engine", [](std::shared_ptr<Engine> engine, std::vector<MacroRef> macros) -> asio::awaitable<void> {
     co_await engine->setMacros(std::move(macros));
-  }(services_.engine.engine, macros));
+  }(services_.engine.engine, std::move(handed)));
 
   std::vector<Uuid> order;
   for (const Macro& macro : macros) order.push_back(macro.id);
@@ -92,6 +98,17 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   refreshPermissions();
 }
 
+std::vector<MacroRef> AppModel::sharedWithSaved(const std::vector<Macro>& macros) const {
+  std::vector<MacroRef> shared;
+  shared.reserve(macros.size());
+  for (const Macro& macro : macros) {
+    const auto saved = saved_.find(macro.id);
+    shared.push_back(saved != saved_.end() && *saved->second == macro ? saved->second
+                                                                      : std::make_shared<const Macro>(macro));
+  }
+  return shared;
+}
+
 // What the saver reports of a pass: failed saves and deletes put back what is on disk and are
 // shown as the session's problems; an accepted proposal is answered once its macro is written.
 void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
@@ -109,11 +126,11 @@ void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
     loadErrors_.push_back(outcome.what + *outcome.failure);
     reported = true;
     const auto now = saved_.find(outcome.id);
-    const bool unchangedSince = outcome.written ? now != saved_.end() && now->second == *outcome.written
+    const bool unchangedSince = outcome.written ? now != saved_.end() && *now->second == *outcome.written
                                                 : now == saved_.end();
     if (!unchangedSince) continue;  // a later pass has asked for something else already
     if (outcome.previous) {
-      saved_.insert_or_assign(outcome.id, std::move(*outcome.previous));
+      saved_.insert_or_assign(outcome.id, std::move(outcome.previous));
     } else {
       saved_.erase(outcome.id);
     }

@@ -20,8 +20,8 @@ namespace brindlet {
 struct SaveOutcome {
   std::uint64_t pass = 0;  // the synchronising pass that asked for it
   Uuid id;
-  std::optional<Macro> written;   // the macro saved; nothing for a removal
-  std::optional<Macro> previous;  // what was on disk before, if anything
+  MacroRef written;   // the macro saved; null for a removal
+  MacroRef previous;  // what was on disk before, if anything
   std::string what;               // "Couldn't save “Name”: ", to put before the reason
   std::optional<std::string> failure;
 };

@@ -2,6 +2,7 @@
 // The macro document: a macro with its inputs, triggers, conditions and steps. Plain values;
 // copying a macro copies its whole tree. Default-constructed records carry the defaults that
 // reading a document gives a missing key (new random ids included).
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +85,10 @@ struct Macro {
   // Texts compare as canonically equivalent (capitals matter), everything else exactly.
   friend bool operator==(const Macro& a, const Macro& b);
 };
+
+// A macro that several holders share and none changes: the application's saved copy, the
+// engine's list and the runs going on with it.
+using MacroRef = std::shared_ptr<const Macro>;
 
 // The macro whose id (in either case), else whose name (ignoring case), is the text; nothing
 // when there is none.

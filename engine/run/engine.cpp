@@ -22,8 +22,15 @@ asio::awaitable<void> Engine::connectTimers() {
   return onStrand(core_, [](EngineCore& core) { return core.connectTimers(); });
 }
 
-asio::awaitable<void> Engine::setMacros(std::vector<Macro> macros) {
+asio::awaitable<void> Engine::setMacros(std::vector<MacroRef> macros) {
   return onStrand(core_, [macros = std::move(macros)](EngineCore& core) mutable { core.setMacros(std::move(macros)); });
+}
+
+asio::awaitable<void> Engine::setMacros(std::vector<Macro> macros) {
+  std::vector<MacroRef> shared;
+  shared.reserve(macros.size());
+  for (Macro& macro : macros) shared.push_back(std::make_shared<const Macro>(std::move(macro)));
+  return setMacros(std::move(shared));
 }
 
 asio::awaitable<void> Engine::setRegistry(Registry registry) {

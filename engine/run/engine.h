@@ -69,6 +69,8 @@ class Engine {
   // Replaces the macro set (a later macro with an id already given wins). A macro that is new
   // or changed in any field has its rate-limit count and suspension lifted. Runs in progress
   // go on with the macro as they started it.
+  asio::awaitable<void> setMacros(std::vector<MacroRef> macros);
+  // The same for macros nobody else holds.
   asio::awaitable<void> setMacros(std::vector<Macro> macros);
   // Every later lookup uses the new catalogue, also in runs already going.
   asio::awaitable<void> setRegistry(Registry registry);

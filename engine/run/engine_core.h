@@ -24,8 +24,6 @@
 
 namespace brindlet {
 
-using MacroRef = std::shared_ptr<const Macro>;
-
 // What references in a step's or condition's settings can reach.
 struct ReferenceScope {
   const Value& trigger;        // a dictionary
@@ -49,7 +47,7 @@ class EngineCore : public SerialService, public std::enable_shared_from_this<Eng
   // ---- Set-up (trigger_intake.cpp, run_lifecycle.cpp) ----
   const Registry& registry() const { return *registry_; }
   void setRegistry(Registry registry);
-  void setMacros(std::vector<Macro> macros);
+  void setMacros(std::vector<MacroRef> macros);
   void setPaused(bool paused) {
     assertOnStrand();
     paused_ = paused;

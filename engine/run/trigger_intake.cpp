@@ -46,16 +46,16 @@ Value::Dict triggerValues(const TriggerEvent& event, const TriggerDescriptor& fi
 
 }  // namespace
 
-void EngineCore::setMacros(std::vector<Macro> macros) {
+void EngineCore::setMacros(std::vector<MacroRef> macros) {
   assertOnStrand();
   std::unordered_map<Uuid, MacroRef> next;
-  for (Macro& macro : macros) {
-    const Uuid id = macro.id;
-    next.insert_or_assign(id, std::make_shared<const Macro>(std::move(macro)));
+  for (MacroRef& macro : macros) {
+    const Uuid id = macro->id;
+    next.insert_or_assign(id, std::move(macro));
   }
   for (const auto& [id, macro] : next) {
     auto old = macros_.find(id);
-    if (old == macros_.end() || !(*old->second == *macro)) {
+    if (old == macros_.end() || (old->second != macro && !(*old->second == *macro))) {
       suspendedUntil_.erase(id);
       recentFires_.erase(id);
     }
