@@ -1,11 +1,12 @@
 #include "apps/host_app.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "apps/desktop_entries.h"
+#include "base/atomic_file.h"
 
 namespace brindlet::HostApp {
 namespace fs = std::filesystem;
@@ -15,11 +16,7 @@ constexpr int maxProcesses = 32;
 constexpr std::string_view desktopSuffix = ".desktop";
 
 std::optional<std::string> readProcFile(pid_t pid, const char* name) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  return AtomicFile::read("/proc/" + std::to_string(pid) + "/" + name);
 }
 
 // The parent of a process, from the fields after the name in /proc/<pid>/stat (the name is in
@@ -29,11 +26,13 @@ std::optional<pid_t> parentOf(pid_t pid) {
   if (!stat) return std::nullopt;
   const std::size_t nameEnd = stat->rfind(')');
   if (nameEnd == std::string::npos) return std::nullopt;
-  std::istringstream fields(stat->substr(nameEnd + 1));
-  std::string state;
-  long parent = 0;
-  if (!(fields >> state >> parent)) return std::nullopt;
-  return static_cast<pid_t>(parent);
+  // ") S 1234 ...": the state, then the parent's id.
+  const std::string_view fields = std::string_view(*stat).substr(nameEnd + 1);
+  if (fields.size() < 4 || fields[0] != ' ' || fields[2] != ' ') return std::nullopt;
+  pid_t parent = 0;
+  const auto [end, error] = std::from_chars(fields.data() + 3, fields.data() + fields.size(), parent);
+  if (error != std::errc{} || end == fields.data() + 3) return std::nullopt;
+  return parent;
 }
 
 // The value of a variable in the text of /proc/<pid>/environ.
