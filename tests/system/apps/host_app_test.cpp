@@ -1,7 +1,16 @@
 // Finding the app a coding agent runs in: the desktop ids that cgroups and desktop files name.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
 
 #include "apps/host_app.h"
+#include "base/atomic_file.h"
+#include "support/temp_dir.h"
 
 namespace brindlet {
 namespace {
@@ -41,6 +50,47 @@ TEST(HostApp, ADesktopFilesIdComesFromItsPlaceBelowAnApplicationsFolder) {
             "kde4-konsole");
   EXPECT_EQ(HostApp::desktopIDOf("/opt/editor/share/org.example.Editor.desktop", folders),
             "org.example.Editor");
+}
+
+// A shell launched from an app's desktop file, and under it a program whose name holds the
+// brackets and spaces that /proc/<pid>/stat puts around it, launched without that hint: the walk
+// reads past the odd name to the shell and finds the app there.
+TEST(HostApp, TheNearestAppIsFoundThroughTheParentsOfAProcessWithAnOddName) {
+  const testing::TempDir home;
+  std::filesystem::create_directories(home / "applications");
+  const std::filesystem::path entry = home / "applications/org.example.Editor.desktop";
+  std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Example Editor\nExec=editor\n";
+  const std::filesystem::path oddProgram = home / "a) b (c";
+  std::filesystem::copy_file("/bin/sleep", oddProgram);
+  ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+
+  const pid_t shell = ::fork();
+  ASSERT_GE(shell, 0);
+  if (shell == 0) {
+    ::setenv("GIO_LAUNCHED_DESKTOP_FILE", entry.c_str(), 1);
+    ::execl("/bin/sh", "sh", "-c", "env -u GIO_LAUNCHED_DESKTOP_FILE \"$0\" 30; true", oddProgram.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // The odd program, once the shell has started it.
+  pid_t odd = 0;
+  for (int tries = 0; tries < 500 && odd == 0; ++tries) {
+    const std::string path = "/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children";
+    const std::string children = AtomicFile::read(path).value_or("");
+    const pid_t child = children.empty() ? 0 : static_cast<pid_t>(std::stoi(children));
+    if (child != 0 && AtomicFile::read("/proc/" + std::to_string(child) + "/comm").value_or("") == "a) b (c\n") {
+      odd = child;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  const HostApp::App app = odd != 0 ? HostApp::nearest(odd) : HostApp::App{};
+  if (odd != 0) ::kill(odd, SIGKILL);
+  ::kill(shell, SIGKILL);
+  ::waitpid(shell, nullptr, 0);
+  ASSERT_NE(odd, 0) << "the shell never started the program";
+  EXPECT_EQ(app.name, "Example Editor");
+  EXPECT_EQ(app.desktopID, "org.example.Editor");
 }
 
 }  // namespace
