@@ -121,6 +121,11 @@ asio::awaitable<void> MediaWatcher::checkSound() {
 }
 
 asio::awaitable<void> MediaWatcher::check() {
+  // A sound server that has come (back) since is watched from now on, which may end the polling.
+  if ((watched_.microphone || watched_.output) && !soundWatched_) {
+    watchSound(true);
+    pollAsNeeded();
+  }
   // A watched camera is read here only for its baseline.
   if (watched_.camera && (!cameraWatched_ || !camera_)) co_await checkCamera();
   co_await checkSound();

@@ -221,7 +221,7 @@ TEST_F(MediaWatcherTest, SwitchingAKindOffForgetsItsBaseline) {
   EXPECT_TRUE(recorder.events.empty());
 }
 
-TEST_F(MediaWatcherTest, AWatchedSoundServerIsReadOnItsChangesAndPolledOnceItGoesAway) {
+TEST_F(MediaWatcherTest, AWatchedSoundServerIsReadOnItsChangesAndPolledWhileItIsGone) {
   media->cameraWatchable = true;
   media->soundWatchable = true;
   media->output = "Speakers";
@@ -248,8 +248,19 @@ TEST_F(MediaWatcherTest, AWatchedSoundServerIsReadOnItsChangesAndPolledOnceItGoe
   EXPECT_EQ(recorder.events.size(), 2u);
 
   const std::function<void()> lost = media->soundLost;  // the watch ends as it is called
+  media->soundWatchable = false;
   lost();
   EXPECT_TRUE(watcher.isPolling());
+  driver.run(watcher.check());
+  EXPECT_TRUE(watcher.isPolling());
+
+  // A server that comes back is watched again at the next tick, and the polling ends.
+  media->soundWatchable = true;
+  media->microphone = true;
+  driver.run(watcher.check());
+  EXPECT_TRUE(media->soundChanged);
+  EXPECT_FALSE(watcher.isPolling());
+  EXPECT_EQ(recorder.events.size(), 3u);  // the microphone read at once, as it is now
   watcher.configure({});
   EXPECT_FALSE(watcher.isPolling());
   EXPECT_FALSE(media->soundChanged);
