@@ -1,7 +1,8 @@
 #pragma once
-// JSON in the house styles. Reading goes through nlohmann-json into Value (depth-limited,
-// non-finite numbers refused); writing is our own, so whole doubles print as integers and the
-// layout matches the files other programs already read.
+// JSON in the house styles, read and written by our own code. Reading builds Value in one pass
+// over the bytes (depth-limited, non-finite numbers refused, refusals naming the byte where
+// nlohmann-json's reader would have stopped); writing prints whole doubles as integers in the
+// layout of the files other programs already read.
 #include <functional>
 #include <string>
 #include <string_view>

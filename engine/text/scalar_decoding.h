@@ -1,5 +1,6 @@
 #pragma once
-// Step-by-step UTF-8 decoding for the text toolkit's own loops.
+// Step-by-step UTF-8 decoding for loops that walk text a scalar at a time (the text toolkit's
+// own, the JSON reader's strings).
 #include <cstddef>
 #include <string_view>
 

@@ -54,6 +54,11 @@ TEST(JsonParse, ReadsEachCaseWithoutTypeTags) {
       {"{\"b\": {\"c\": [true]}, \"a\": 1}",
        Value::dict({{"a", 1}, {"b", Value::dict({{"c", Value::list({true})}})}})},
       {"{\"a\": 1, \"a\": 2}", Value::dict({{"a", 2}})},
+      {"\xEF\xBB\xBF[1]", Value::list({1})},
+      {"\"\\ud83d\\ude00 \\u0000\x7F\"", Value(std::string("\U0001F600 \0\x7F", 7))},
+      {"4e-324", Value(5e-324)},
+      {"-1e-400", Value(-0.0)},
+      {"-9223372036854775809", Value(-9223372036854775808.0)},
   };
   for (const auto& c : cases) {
     const Value v = json::parse(c.text);
@@ -66,10 +71,52 @@ TEST(JsonParse, ReplacesInvalidUtf8) {
   EXPECT_EQ(json::parse("[\"a\xFF" "b\"]"), Value::list({"a\uFFFDb"}));
 }
 
+// Strings are scanned several bytes at a time: whatever needs a look is found at every offset.
+TEST(JsonParse, FindsWhatAStringHoldsAtAnyOffset) {
+  const struct {
+    const char* written;
+    const char* read;
+  } specials[] = {{"\\n", "\n"}, {"\\\"", "\""}, {"\u00E9", "\u00E9"}, {"\xFF", "\uFFFD"}};
+  for (std::size_t offset = 0; offset < 20; ++offset) {
+    const std::string before(offset, 'a'), after(9, 'b');
+    for (const auto& special : specials) {
+      EXPECT_EQ(json::parse("\"" + before + special.written + after + "\""),
+                Value(before + special.read + after))
+          << offset << " " << special.written;
+    }
+    EXPECT_EQ(parseFailure("\"" + before + "\t" + after + "\""),
+              "The data isn't valid JSON (error at byte " + std::to_string(offset + 2) + ").");
+  }
+}
+
 TEST(JsonParse, RefusesMalformedInput) {
   for (const char* text : {"", " ", "[1,", "[1,]", "{\"a\":1}x", "'a'", "NaN", "Infinity",
                            "{a:1}", "01", "\"\\x\"", "[1] [2]", "\"a\nb\""}) {
     EXPECT_NE(parseFailure(text).find("isn't valid JSON"), std::string::npos) << text;
+  }
+}
+
+// The byte named is the one where reading stopped: the byte that cannot stand there, the last
+// byte of a whole token in the wrong place, or one past the end of text that ends too early.
+TEST(JsonParse, NamesTheByteWhereReadingStopped) {
+  const struct {
+    const char* text;
+    int byte;
+  } cases[] = {
+      {"", 1},           {" ", 2},           {"[1,]", 4},          {"[1 2]", 4},
+      {"[1}", 3},        {"[1]]", 4},        {"[\"a\" \"bc\"]", 9}, {"{1:2}", 2},
+      {"{\"a\"}", 5},    {"{\"a\" 1}", 6},   {"{\"a\":1,}", 8},     {"{\"a\":1]", 7},
+      {"01", 2},         {"-01", 3},         {"-", 2},             {"1.", 3},
+      {"1.x", 3},        {"1e+", 4},         {"[1e5x]", 5},        {"tru", 4},
+      {"trux", 4},       {"fals", 5},        {"[\"abc", 6},        {"\"\\x\"", 3},
+      {"\"\\u12G4\"", 6}, {"\"\\udc00\"", 7}, {"\"\\ud800\"", 8},   {"\"\\ud800\\x\"", 9},
+      {"\"\\ud800\\u0041\"", 13},          {"[1,\n  {\"k\": tru}]", 16},
+      {"\xEF\xBB\xBF", 4},                   {" \xEF\xBB\xBF" "1", 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parseFailure(c.text),
+              "The data isn't valid JSON (error at byte " + std::to_string(c.byte) + ").")
+        << c.text;
   }
 }
 
