@@ -43,9 +43,9 @@ bool LinuxMediaState::holdsVideoDevice(const fs::path& procRoot, uid_t user) {
 
 std::optional<PulseState> LinuxMediaState::readSoundServer() {
   if (!pulse_) pulse_ = openPulseSession();
-  if (!pulse_) return std::nullopt;
-  std::optional<PulseState> state = pulse_->read();
+  std::optional<PulseState> state = pulse_ ? pulse_->read() : std::nullopt;
   if (!state) pulse_.reset();
+  serverMissing_ = !state;
   return state;
 }
 
@@ -62,7 +62,7 @@ bool LinuxMediaState::watchCamera(asio::any_io_executor executor, std::function<
 bool LinuxMediaState::watchSound(asio::any_io_executor executor, std::function<void()> changed,
                                  std::function<void()> lost) {
   soundWatch_.reset();
-  if (!changed) return false;
+  if (!changed || serverMissing_) return false;
   // One call queued at a time: a burst of the server's events is read once.
   auto queued = std::make_shared<std::atomic<bool>>(false);
   soundWatch_ = watchPulse(

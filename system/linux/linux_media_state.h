@@ -41,6 +41,9 @@ class LinuxMediaState final : public MediaState {
   std::unique_ptr<VideoDeviceWatch> cameraWatch_;
   std::unique_ptr<PulseSession> pulse_;
   std::unique_ptr<PulseWatch> soundWatch_;
+  // The last reading found no sound server: watching isn't tried again until one answers, so
+  // polling a missing server costs one connection a tick.
+  bool serverMissing_ = false;
 };
 
 }  // namespace brindlet
