@@ -34,12 +34,17 @@ bool operator==(const Macro& a, const Macro& b) {
          a.allowsLinks == b.allowsLinks && a.allowsAgents == b.allowsAgents && sameText(a.origin, b.origin);
 }
 
+// The text is parsed as an id and folded once, not once for each macro: the running
+// application looks names up among all of a person's macros for every agent's run.
 const Macro* findMacro(std::string_view idOrName, const std::vector<Macro>& macros) {
-  for (const Macro& macro : macros) {
-    if (text::caseInsensitiveEqual(macro.id.string(), idOrName)) return &macro;
+  if (const std::optional<Uuid> id = Uuid::parse(idOrName)) {
+    for (const Macro& macro : macros) {
+      if (macro.id == *id) return &macro;
+    }
   }
+  const std::string wanted = text::caseFolded(idOrName);
   for (const Macro& macro : macros) {
-    if (text::caseInsensitiveEqual(macro.name, idOrName)) return &macro;
+    if (text::canonicallyEqual(text::caseFolded(macro.name), wanted)) return &macro;
   }
   return nullptr;
 }

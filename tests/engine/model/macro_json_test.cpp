@@ -333,6 +333,34 @@ TEST(MacroJson, DatesReadBackAsWritten) {
   }
 }
 
+// An id in either case before any name, then a name ignoring case and canonical spelling.
+TEST(FindMacro, ByIdInEitherCaseThenByNameIgnoringCase) {
+  Macro first;
+  first.id = *Uuid::parse("7B0E3A2C-5D41-4C8A-9F63-2E1D0B9A4C17");
+  first.name = "Caf\u00E9 Notes";
+  Macro second;
+  second.id = *Uuid::parse("00000000-0000-4000-8000-000000000002");
+  second.name = "7b0e3a2c-5d41-4c8a-9f63-2e1d0b9a4c17";  // another macro's id, as a name
+  Macro third;
+  third.id = *Uuid::parse("00000000-0000-4000-8000-000000000003");
+  third.name = "Stra\u00DFe";
+  const std::vector<Macro> macros = {first, second, third};
+  struct Case {
+    std::string text;
+    const Macro* found;
+  };
+  const std::vector<Case> cases = {
+      {"7b0e3a2c-5d41-4c8a-9f63-2e1d0b9a4c17", &macros[0]},
+      {"00000000-0000-4000-8000-000000000002", &macros[1]},
+      {"CAFE\u0301 NOTES", &macros[0]},  // decomposed, other case
+      {"strasse", &macros[2]},             // full case folding
+      {"7b0e3a2c5d414c8a9f632e1d0b9a4c17", nullptr},
+      {"Caf\u00E9", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) EXPECT_EQ(findMacro(c.text, macros), c.found) << c.text;
+}
+
 TEST(Step, TitleIsTheTrimmedLabelOrTheKindName) {
   Step step{.type = "shell"};
   step.label = "  Is it a picture?\n ";
