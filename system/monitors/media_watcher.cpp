@@ -71,7 +71,7 @@ void MediaWatcher::pollAsNeeded() {
   if (!needed) {
     ticker_.stop();
   } else if (!ticker_.isRunning()) {
-    ticker_.start(std::chrono::seconds(2), [this] { return check(); });
+    ticker_.start(std::chrono::seconds(2), [this] { return poll(); });
   }
 }
 
@@ -120,12 +120,16 @@ asio::awaitable<void> MediaWatcher::checkSound() {
   }
 }
 
-asio::awaitable<void> MediaWatcher::check() {
+asio::awaitable<void> MediaWatcher::poll() {
   // A sound server that has come (back) since is watched from now on, which may end the polling.
   if ((watched_.microphone || watched_.output) && !soundWatched_) {
     watchSound(true);
     pollAsNeeded();
   }
+  co_await check();
+}
+
+asio::awaitable<void> MediaWatcher::check() {
   // A watched camera is read here only for its baseline.
   if (watched_.camera && (!cameraWatched_ || !camera_)) co_await checkCamera();
   co_await checkSound();

@@ -37,7 +37,10 @@ class MediaWatcher {
   bool isWatching() const { return watched_ != Kinds{}; }
   bool isPolling() const { return ticker_.isRunning(); }
 
+  // Reads what is watched and reports what changed since the last reading.
   asio::awaitable<void> check();
+  // A tick of the polling: tries again to watch the sound server, then checks.
+  asio::awaitable<void> poll();
 
  private:
   void emitUse(const char* device, std::optional<bool>& last, bool now);

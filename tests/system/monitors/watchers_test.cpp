@@ -251,13 +251,13 @@ TEST_F(MediaWatcherTest, AWatchedSoundServerIsReadOnItsChangesAndPolledWhileItIs
   media->soundWatchable = false;
   lost();
   EXPECT_TRUE(watcher.isPolling());
-  driver.run(watcher.check());
+  driver.run(watcher.poll());
   EXPECT_TRUE(watcher.isPolling());
 
   // A server that comes back is watched again at the next tick, and the polling ends.
   media->soundWatchable = true;
   media->microphone = true;
-  driver.run(watcher.check());
+  driver.run(watcher.poll());
   EXPECT_TRUE(media->soundChanged);
   EXPECT_FALSE(watcher.isPolling());
   EXPECT_EQ(recorder.events.size(), 3u);  // the microphone read at once, as it is now
