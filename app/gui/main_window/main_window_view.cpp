@@ -8,7 +8,7 @@
 
 #include "core/app_model.h"
 #include "gui/kit/reordering.h"
-#include "gui/main_window/empty_state.h"
+#include "gui/main_window/no_macro_selected.h"
 #include "gui/main_window/sidebar_view.h"
 
 namespace brindlet {
@@ -110,7 +110,7 @@ void MainWindowView::showDetail() {
   QWidget* middle = nullptr;
   QWidget* options = nullptr;
   if (key.empty()) {
-    middle = new EmptyState(model_, detailHost_);
+    middle = new NoMacroSelected(model_, detailHost_);
   } else if (key == "activity") {
     middle = views_.activity ? views_.activity(model_, detailHost_) : placeholder(QStringLiteral("Activity"), detailHost_);
   } else if (key == "variables") {

@@ -28,6 +28,7 @@
 #include "gui/main_window/sidebar_row_delegate.h"
 #include "gui/main_window/sidebar_view.h"
 #include "gui/gui_application.h"
+#include "gui/theme/appearance.h"
 
 namespace brindlet {
 namespace {
@@ -115,6 +116,19 @@ TEST_F(MainWindow, TheMiddleAndTheInspectorFollowTheSelection) {
   model->deleteMacro(b.id);
   editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = b.id});
   EXPECT_TRUE(until([&] { return shownChild(view, "empty-state") != nullptr; }));
+}
+
+// A window with no macro to show follows the appearance to dark and back: its empty middle and
+// the pages' empty states each repaint their own pictures.
+TEST_F(MainWindow, WithNoMacrosTheWindowFollowsTheAppearanceToDarkAndBack) {
+  MainWindowView& view = show({});
+  model->editor().setSelection(std::nullopt);
+  ASSERT_TRUE(until([&] { return shownChild(view, "empty-state") != nullptr; }));
+  Theme::apply(Theme::Appearance::dark);
+  settle();
+  Theme::apply(Theme::Appearance::light);
+  settle();
+  EXPECT_NE(shownChild(view, "empty-state"), nullptr);
 }
 
 TEST_F(MainWindow, TheEditorsOptionsButtonShowsAndHidesTheInspector) {

@@ -1,4 +1,4 @@
-#include "gui/main_window/empty_state.h"
+#include "gui/main_window/no_macro_selected.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -39,7 +39,7 @@ QLabel* description(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-EmptyState::EmptyState(AppModel& model, QWidget* parent) : QWidget(parent) {
+NoMacroSelected::NoMacroSelected(AppModel& model, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("empty-state"));
   auto* column = new QVBoxLayout(this);
   column->addStretch(1);

@@ -7,9 +7,9 @@ namespace brindlet {
 
 class AppModel;
 
-class EmptyState final : public QWidget {
+class NoMacroSelected final : public QWidget {
  public:
-  explicit EmptyState(AppModel& model, QWidget* parent = nullptr);
+  explicit NoMacroSelected(AppModel& model, QWidget* parent = nullptr);
 };
 
 // The inspector's face while no macro is being edited.
