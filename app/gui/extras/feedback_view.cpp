@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "base/app_info.h"
+#include "gui/editor/symbol_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "text/text.h"
@@ -20,6 +21,8 @@
 namespace brindlet {
 
 namespace {
+
+constexpr int markSize = 44;
 
 QString qt(const std::string& words) { return QString::fromStdString(words); }
 
@@ -142,6 +145,13 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   auto* thanksColumn = new QVBoxLayout(thanksPage);
   thanksColumn->setContentsMargins(0, 20, 0, 20);
   thanksColumn->setSpacing(12);
+  auto* mark = new QLabel(thanksPage);
+  mark->setObjectName(QStringLiteral("thanksMark"));
+  mark->setAlignment(Qt::AlignHCenter);
+  showSymbol(*mark, "checkmark.circle.fill", markSize, [](const QWidget& shown) {
+    return Theme::color(Theme::ThemeColor::green, Theme::appearanceOf(shown));
+  });
+  thanksColumn->addWidget(mark);
   auto* thankYou = line(QStringLiteral("Thank you"), thanksPage);
   thankYou->setFont(titleFont());
   thankYou->setAlignment(Qt::AlignHCenter);
