@@ -22,6 +22,7 @@
 #include "monitors/hotkey_manager.h"
 #include "payments/payment_network.h"
 #include "secrets/keychain_secrets.h"
+#include "state/devices.h"
 #include "text/text.h"
 
 namespace brindlet::Composition {
@@ -61,8 +62,8 @@ std::shared_ptr<HotkeyGrabs> hotkeyGrabs(asio::any_io_executor executor,
 
 // What both forms share: the support folder's files, the catalogue, the engine (its globals,
 // timers and last events kept in `engineFiles`, else in memory), the application's stores and
-// settings, the clock, a sound's preview and the plugin host (started by the application, if at
-// all).
+// settings, the clock, the devices present, a sound's preview and the plugin host (started by
+// the application, if at all).
 ApplicationServices sharedServices(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
                                    const ApplicationCallbacks& callbacks, std::shared_ptr<Dialogs> dialogs,
                                    std::shared_ptr<CalendarAccess> calendar,
@@ -82,6 +83,7 @@ ApplicationServices sharedServices(asio::any_io_executor executor, std::shared_p
     return sleepFor(duration, std::move(token));
   };
   const auto processes = std::make_shared<ProcessRunner>();
+  services.deviceNames = [reader = std::make_shared<Devices::Reader>()](DeviceKind kind) { return reader->names(kind); };
   services.playSound = [actions, processes](const std::string& sound) {
     Sounds::play(sound, "", *actions, *processes);
   };

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include <asio/any_io_executor.hpp>
+#include <asio/awaitable.hpp>
 
 #include "bus/bus.h"
 #include "catalogue/hotkey.h"
+#include "catalogue/param_kind.h"
 #include "monitors/system_monitors.h"
 #include "payment_polling/payments_monitor.h"
 #include "permissions/permissions.h"
@@ -68,6 +70,9 @@ struct ApplicationServices {
   // Where the computer is, for the place settings' lookups (called on `executor`); none where
   // location isn't read.
   std::shared_ptr<CurrentLocation> currentLocation;
+  // The names a device setting offers now (called on `executor`, which the reading never holds
+  // up); empty where no devices are read.
+  std::function<asio::awaitable<std::vector<std::string>>(DeviceKind)> deviceNames;
   // Plays a sound choice once, as the Play Sound step does; throws BrindletError with the
   // sentence when it can't. Empty where no sound is played.
   std::function<void(const std::string& sound)> playSound;

@@ -9,6 +9,9 @@ when it was done, 1 when not.
   ui_walk.py fill FIELD TEXT     puts TEXT into the text field named FIELD
   ui_walk.py press BUTTON        presses the button named BUTTON, which then goes (its page or dialog)
   ui_walk.py press TITLE CONTROL presses (or ticks) the control named CONTROL in the window TITLE
+  ui_walk.py toggle TITLE CONTROL
+                                 acts Toggle, as a screen reader does, on the control named CONTROL
+                                 in the window TITLE (a segment), which then reads as checked
   ui_walk.py click NAME          clicks the showing control named NAME with the pointer (a menu button)
   ui_walk.py type FIELD TEXT     focuses the text field named FIELD and types TEXT over what it holds
                                  (again when a key was lost)
@@ -322,6 +325,12 @@ def main():
         window = wait_for(lambda: top_level(application(), arguments[0]))
         control = window and wait_for(lambda: find_control(window, arguments[1]))
         return 0 if control is not None and Atspi.Action.do_action(control, 0) else 1
+    if command == "toggle" and len(arguments) == 2:
+        window = wait_for(lambda: top_level(application(), arguments[0]))
+        control = window and wait_for(lambda: find_control(window, arguments[1]))
+        if control is None or not act(control, "Toggle"):
+            return 1
+        return 0 if wait_for(lambda: control.get_state_set().contains(Atspi.StateType.CHECKED)) else 1
     if command == "menu" and len(arguments) == 2 and arguments[1] in ROW_MENU_KEYS:
         target = wait_for(lambda: row(arguments[0]))
         if target is None:

@@ -215,6 +215,9 @@ class AppModel final : public QObject {
   // field that asks while it runs: `answer` gets "52.37000, 4.89000", or nothing where it can't
   // be had, on this object's thread and only while the object lives.
   void findLocation(std::function<void(std::optional<std::string>)> answer);
+  // The names of the devices of a kind present now, read on the services' thread: `answer` gets
+  // them (none where they can't be read) on this object's thread and only while the object lives.
+  void findDevices(DeviceKind kind, std::function<void(std::vector<std::string>)> answer);
   // Plays a sound choice once as a preview, on the services' thread; a sound that can't be
   // played stays silent.
   void previewSound(std::string sound);

@@ -1,5 +1,6 @@
-// What the settings' fields ask of the computer: where it is, and a sound's preview. Both run on
-// the services' thread, never this one.
+// What the settings' fields ask of the computer: where it is, the devices present, and a sound's
+// preview. They run on the services' thread, never this one.
+#include <asio/co_spawn.hpp>
 #include <asio/post.hpp>
 
 #include "core/app_model.h"
@@ -18,6 +19,17 @@ void AppModel::findLocation(std::function<void(std::optional<std::string>)> answ
   asio::post(services_.executor, [location = services_.currentLocation, deliver = std::move(deliver)] {
     location->find(deliver);
   });
+}
+
+void AppModel::findDevices(DeviceKind kind, std::function<void(std::vector<std::string>)> answer) {
+  auto deliver = [main = main_, self = QPointer<AppModel>(this),
+                  answer = std::move(answer)](std::exception_ptr, std::vector<std::string> names) {
+    asio::post(main, [self, answer, names = std::move(names)] {
+      if (self) answer(names);
+    });
+  };
+  if (!services_.deviceNames) return deliver(nullptr, {});
+  asio::co_spawn(services_.executor, [read = services_.deviceNames, kind] { return read(kind); }, std::move(deliver));
 }
 
 void AppModel::previewSound(std::string sound) {

@@ -61,6 +61,13 @@ std::vector<std::string> calendars() {
   return names;
 }
 
+// Holds the thread until the reading ends.
+asio::awaitable<std::vector<std::string>> readOn(std::shared_ptr<WorkerPool> thread, DeviceKind kind) {
+  auto read = [kind] { return names(kind); };
+  auto reading = runBlocking(*thread, read);
+  co_return co_await std::move(reading);
+}
+
 std::vector<std::string> drives() {
   std::vector<std::string> names;
   for (const std::string& mountPoint : Drives::mountPoints(ProcMountTable().read())) {
@@ -83,6 +90,11 @@ std::vector<std::string> names(DeviceKind kind) {
       return tidied(calendars());
   }
   return {};
+}
+
+asio::awaitable<std::vector<std::string>> Reader::names(DeviceKind kind) {
+  if (!thread_) thread_ = std::make_shared<WorkerPool>(1);
+  return readOn(thread_, kind);
 }
 
 std::vector<std::string> tidied(std::vector<std::string> names) {

@@ -1,6 +1,6 @@
 // What the settings' fields ask of the computer through the application object: where it is
-// (one lookup shared by the fields that ask while it runs) and a sound's preview, both away from
-// the main thread, their answers back on it.
+// (one lookup shared by the fields that ask while it runs), the devices present and a sound's
+// preview, all away from the main thread, their answers back on it.
 #include <gtest/gtest.h>
 
 #include <asio/post.hpp>
@@ -17,12 +17,19 @@ namespace {
 
 using testing::AppFixture;
 
+// The networks a device setting offers, noting the thread that read them.
+asio::awaitable<std::vector<std::string>> networks(DeviceKind kind, std::thread::id* readOn) {
+  *readOn = std::this_thread::get_id();
+  co_return kind == DeviceKind::wifiNetwork ? std::vector<std::string>{"Home", "Office"} : std::vector<std::string>{};
+}
+
 class FieldServicesOfTheApp : public AppFixture {
  protected:
   FieldServicesOfTheApp() {
     moreServices = [this](ApplicationServices& services, const ApplicationCallbacks&, asio::any_io_executor executor) {
       current = CurrentLocation::create(executor, location);
       if (hasLocation) services.currentLocation = current;
+      services.deviceNames = [this](DeviceKind kind) { return networks(kind, &devicesReadOn); };
       services.playSound = [this](const std::string& sound) {
         played.push_back({sound, std::this_thread::get_id()});
         if (sound == "Nonesuch") throw BrindletError::message("Couldn't play the sound");
@@ -51,6 +58,7 @@ class FieldServicesOfTheApp : public AppFixture {
   std::shared_ptr<testing::FakeLocation> location = std::make_shared<testing::FakeLocation>();
   std::shared_ptr<CurrentLocation> current;  // outlives the application object
   std::vector<std::pair<std::string, std::thread::id>> played;  // written on the services' thread
+  std::thread::id devicesReadOn;  // written on the services' thread before the answer is posted
 };
 
 TEST_F(FieldServicesOfTheApp, FieldsAskingTogetherShareOneLookupAnsweredOnTheMainThread) {
@@ -94,6 +102,19 @@ TEST_F(FieldServicesOfTheApp, WithoutALocationServiceTheAnswerIsNothing) {
   app.findLocation(recordInto(answers));
   ASSERT_TRUE(until([&] { return answers.size() == 1; }));
   EXPECT_EQ(answers[0].place, std::nullopt);
+}
+
+TEST_F(FieldServicesOfTheApp, DevicesAreReadOnTheServicesThreadAndAnsweredOnTheMainThread) {
+  AppModel& app = start();
+  std::vector<std::pair<std::vector<std::string>, std::thread::id>> answers;
+  app.findDevices(DeviceKind::wifiNetwork, [&](std::vector<std::string> names) {
+    answers.emplace_back(std::move(names), std::this_thread::get_id());
+  });
+  EXPECT_TRUE(answers.empty());
+  ASSERT_TRUE(until([&] { return answers.size() == 1; }));
+  EXPECT_EQ(answers[0].first, (std::vector<std::string>{"Home", "Office"}));
+  EXPECT_EQ(answers[0].second, std::this_thread::get_id());
+  EXPECT_EQ(devicesReadOn, onServices([] { return std::this_thread::get_id(); }));
 }
 
 TEST_F(FieldServicesOfTheApp, ASoundIsPreviewedOnTheServicesThreadAndOneThatCantPlayStaysSilent) {

@@ -1,6 +1,5 @@
 #include "gui/editor/macro_inspector.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
@@ -9,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,6 +20,7 @@
 #include "exchange/agent_safety.h"
 #include "gui/editor/symbol_tint.h"
 #include "gui/kit/file_manager.h"
+#include "gui/kit/segmented_choice.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
@@ -71,15 +70,12 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
 
   QVBoxLayout* rows = nullptr;
   column->addWidget(section(QStringLiteral("If triggered while already running"), {}, rows));
-  concurrency_ = new QButtonGroup(this);
-  for (std::size_t i = 0; i < policies().size(); ++i) {
-    auto* option = new QRadioButton(policies()[i].second, form);
-    concurrency_->addButton(option, static_cast<int>(i));
-    rows->addWidget(option);
-  }
-  connect(concurrency_, &QButtonGroup::idClicked, this, [this](int index) {
+  concurrency_ = new SegmentedChoice(SegmentedChoice::Look::radios, QStringLiteral("Behaviour"), form);
+  for (std::size_t i = 0; i < policies().size(); ++i) concurrency_->add(static_cast<int>(i), policies()[i].second);
+  concurrency_->onChosen = [this](int index) {
     edit([&](Macro& m) { m.concurrency = policies()[static_cast<std::size_t>(index)].first; });
-  });
+  };
+  rows->addWidget(concurrency_);
 
   column->addWidget(section(QStringLiteral("Inputs"),
                             QStringLiteral("Values another macro can pass in with \u201CRun Macro\u201D. Use them as "
@@ -235,7 +231,7 @@ void MacroInspector::refresh() {
   current_ = macro_.get();
   const Macro& macro = current_;
   for (std::size_t i = 0; i < policies().size(); ++i) {
-    if (policies()[i].first == macro.concurrency) concurrency_->button(static_cast<int>(i))->setChecked(true);
+    if (policies()[i].first == macro.concurrency) concurrency_->setChosen(static_cast<int>(i));
   }
   std::vector<Uuid> ids;
   for (const MacroInput& input : macro.inputs) ids.push_back(input.id);

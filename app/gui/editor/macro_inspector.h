@@ -10,7 +10,6 @@
 #include "gui/editor/keyed_column.h"
 #include "model/macro.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QVBoxLayout;
@@ -18,6 +17,7 @@ class QVBoxLayout;
 namespace brindlet {
 
 class AppModel;
+class SegmentedChoice;
 
 class MacroInspector final : public QScrollArea {
  public:
@@ -35,7 +35,7 @@ class MacroInspector final : public QScrollArea {
   AppModel& app_;
   Binding<Macro> macro_;
   Macro current_;
-  QButtonGroup* concurrency_ = nullptr;
+  SegmentedChoice* concurrency_ = nullptr;
   QVBoxLayout* inputs_ = nullptr;
   std::unique_ptr<KeyedColumn> inputRows_;
   QVBoxLayout* usage_ = nullptr;

@@ -1,6 +1,5 @@
 #include "gui/extras/feedback_view.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,10 +8,11 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "base/app_info.h"
+#include "gui/editor/symbol_tint.h"
+#include "gui/kit/segmented_choice.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "text/text.h"
@@ -20,6 +20,8 @@
 namespace brindlet {
 
 namespace {
+
+constexpr int markSize = 44;
 
 QString qt(const std::string& words) { return QString::fromStdString(words); }
 
@@ -58,29 +60,23 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   subtitle->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(subtitle);
 
-  auto* segments = new QHBoxLayout();
-  segments->setSpacing(0);
-  kinds_ = new QButtonGroup(this);
+  kinds_ = new SegmentedChoice(SegmentedChoice::Look::segments, QStringLiteral("Kind"), form);
   for (const auto kind : FeedbackDraft::allKinds()) {
-    auto* button = new QToolButton(form);
-    button->setText(qt(FeedbackDraft::label(kind)));
-    button->setObjectName(QStringLiteral("kind.") + qt(std::string(FeedbackDraft::rawValue(kind))));
-    button->setCheckable(true);
-    button->setChecked(kind == FeedbackDraft::Kind::idea);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    kinds_->addButton(button, static_cast<int>(kind));
-    segments->addWidget(button);
+    kinds_->add(static_cast<int>(kind), qt(FeedbackDraft::label(kind)),
+                QStringLiteral("kind.") + qt(std::string(FeedbackDraft::rawValue(kind))))
+        ->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   }
-  column->addLayout(segments);
+  kinds_->setChosen(static_cast<int>(FeedbackDraft::Kind::idea));
+  column->addWidget(kinds_);
 
   message_ = new QPlainTextEdit(form);
   message_->setObjectName(QStringLiteral("message"));
   message_->setAccessibleName(QStringLiteral("Message"));
   message_->setFixedHeight(130);
   message_->setPlaceholderText(qt(FeedbackDraft::prompt(FeedbackDraft::Kind::idea)));
-  connect(kinds_, &QButtonGroup::idClicked, this, [this](int kind) {
+  kinds_->onChosen = [this](int kind) {
     message_->setPlaceholderText(qt(FeedbackDraft::prompt(static_cast<FeedbackDraft::Kind>(kind))));
-  });
+  };
   column->addWidget(message_);
 
   email_ = new QLineEdit(form);
@@ -142,6 +138,13 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   auto* thanksColumn = new QVBoxLayout(thanksPage);
   thanksColumn->setContentsMargins(0, 20, 0, 20);
   thanksColumn->setSpacing(12);
+  auto* mark = new QLabel(thanksPage);
+  mark->setObjectName(QStringLiteral("thanksMark"));
+  mark->setAlignment(Qt::AlignHCenter);
+  showSymbol(*mark, "checkmark.circle.fill", markSize, [](const QWidget& shown) {
+    return Theme::color(Theme::ThemeColor::green, Theme::appearanceOf(shown));
+  });
+  thanksColumn->addWidget(mark);
   auto* thankYou = line(QStringLiteral("Thank you"), thanksPage);
   thankYou->setFont(titleFont());
   thankYou->setAlignment(Qt::AlignHCenter);
@@ -159,7 +162,7 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
 }
 
 FeedbackDraft FeedbackView::draft() const {
-  return {.kind = static_cast<FeedbackDraft::Kind>(kinds_->checkedId()),
+  return {.kind = static_cast<FeedbackDraft::Kind>(kinds_->chosen()),
           .message = message_->toPlainText().toStdString(),
           .email = email_->text().toStdString()};
 }

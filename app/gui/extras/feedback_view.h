@@ -10,7 +10,6 @@
 
 #include "core/extras/feedback.h"
 
-class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -18,6 +17,8 @@ class QPushButton;
 class QStackedWidget;
 
 namespace brindlet {
+
+class SegmentedChoice;
 
 class FeedbackView final : public QDialog {
  public:
@@ -43,7 +44,7 @@ class FeedbackView final : public QDialog {
 
   Setup setup_;
   QStackedWidget* pages_ = nullptr;
-  QButtonGroup* kinds_ = nullptr;
+  SegmentedChoice* kinds_ = nullptr;
   QPlainTextEdit* message_ = nullptr;
   QLineEdit* email_ = nullptr;
   QLabel* error_ = nullptr;

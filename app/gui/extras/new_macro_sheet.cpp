@@ -1,6 +1,6 @@
 #include "gui/extras/new_macro_sheet.h"
 
-#include <QButtonGroup>
+#include <QAbstractButton>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,11 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/extras/gallery.h"
 #include "gui/extras/template_card.h"
+#include "gui/kit/segmented_choice.h"
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/fonts.h"
 
@@ -78,30 +78,25 @@ NewMacroSheet::NewMacroSheet(const Registry& registry, Binding<std::string> audi
       secondaryLabel(QStringLiteral("Pick an example to start from. Everything can be changed afterwards."), this));
   header->addLayout(titles);
 
-  auto* segmentRow = new QHBoxLayout();
-  segmentRow->setSpacing(0);
-  segments_ = new QButtonGroup(this);
-  segments_->setExclusive(true);
+  segments_ = new SegmentedChoice(SegmentedChoice::Look::segments, QStringLiteral("Show examples for"), this);
   const std::string stored = audience_.get();
   const bool known = std::any_of(Gallery::segments().begin(), Gallery::segments().end(),
                                  [&](const auto& segment) { return segment.raw == stored; });
   int id = 0;
   for (const auto& segment : Gallery::segments()) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(QStringLiteral("audience.") + QString::fromUtf8(segment.raw.data(), segment.raw.size()));
-    button->setText(QString::fromUtf8(segment.label.data(), segment.label.size()));
-    button->setCheckable(true);
-    button->setChecked(known ? segment.raw == stored : segment.raw == Gallery::everyone);
+    QAbstractButton* button =
+        segments_->add(id, QString::fromUtf8(segment.label.data(), segment.label.size()),
+                       QStringLiteral("audience.") + QString::fromUtf8(segment.raw.data(), segment.raw.size()));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setToolTip(QStringLiteral("Show the examples most useful to you. Everyone shows them all."));
-    segments_->addButton(button, id++);
-    segmentRow->addWidget(button);
+    if (known ? segment.raw == stored : segment.raw == Gallery::everyone) segments_->setChosen(id);
+    ++id;
   }
-  connect(segments_, &QButtonGroup::idClicked, this, [this](int chosen) {
+  segments_->onChosen = [this](int chosen) {
     audience_.set(std::string(Gallery::segments()[static_cast<std::size_t>(chosen)].raw));
     refill();
-  });
-  header->addLayout(segmentRow);
+  };
+  header->addWidget(segments_);
 
   search_ = new QLineEdit(this);
   search_->setObjectName(QStringLiteral("search"));

@@ -11,12 +11,13 @@
 #include "core/binding.h"
 #include "templates/macro_template.h"
 
-class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 
 namespace brindlet {
+
+class SegmentedChoice;
 
 class NewMacroSheet final : public QDialog {
  public:
@@ -38,7 +39,7 @@ class NewMacroSheet final : public QDialog {
   Registry registry_;
   Binding<std::string> audience_;
   std::function<void(const MacroTemplate&)> create_;
-  QButtonGroup* segments_ = nullptr;
+  SegmentedChoice* segments_ = nullptr;
   QLineEdit* search_ = nullptr;
   QWidget* list_ = nullptr;
   QVBoxLayout* listLayout_ = nullptr;

@@ -1,6 +1,7 @@
 #include "gui/fields/device_field.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 
 #include "core/fields/known_value_menus.h"
 #include "gui/fields/menu_text.h"
@@ -14,18 +15,15 @@ constexpr int typingWidth = 220;
 
 }  // namespace
 
-DeviceField::DeviceField(Binding<QString> name, DeviceKind kind, std::string placeholder,
-                         std::function<std::vector<std::string>(DeviceKind)> names, QWidget* parent)
+DeviceField::DeviceField(Binding<QString> name, DeviceKind kind, std::string placeholder, Lookup names,
+                         QWidget* parent)
     : QWidget(parent), name_(std::move(name)), kind_(kind), placeholder_(std::move(placeholder)),
       names_(std::move(names)) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
   menu_ = new ValueMenu(
-      [this] {
-        const std::vector<std::string> present = names_ ? names_(kind_) : std::vector<std::string>{};
-        return KnownValueMenus::deviceItems(kind_, placeholder_, name_.get().toStdString(), present);
-      },
+      [this] { return KnownValueMenus::deviceItems(kind_, placeholder_, name_.get().toStdString(), present_); },
       [this](const std::optional<std::string>& value) {
         if (value) {
           name_.set(QString::fromStdString(*value));
@@ -38,6 +36,7 @@ DeviceField::DeviceField(Binding<QString> name, DeviceKind kind, std::string pla
         refresh();
       },
       this);
+  connect(menu_->menu(), &QMenu::aboutToShow, this, &DeviceField::askForNames);
   QString noun = QString::fromUtf8(brindlet::noun(kind_));
   if (!noun.isEmpty()) noun[0] = noun[0].toUpper();
   menu_->setAccessibleName(noun);
@@ -57,6 +56,15 @@ DeviceField::DeviceField(Binding<QString> name, DeviceKind kind, std::string pla
   row->addWidget(typing_);
   row->addStretch();
   refresh();
+}
+
+void DeviceField::askForNames() {
+  if (!names_) return;
+  names_(kind_, [self = QPointer<DeviceField>(this)](std::vector<std::string> names) {
+    if (!self || names == self->present_) return;
+    self->present_ = std::move(names);
+    self->menu_->fill();
+  });
 }
 
 void DeviceField::refresh() {

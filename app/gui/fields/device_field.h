@@ -1,7 +1,8 @@
 #pragma once
-// A device setting: a menu of the names present now (asked when it opens), "any", the stored
-// name when it is none of them, and "Other…", which shows a field for typing a name or part of
-// one until Return.
+// A device setting: a menu of the names present now, "any", the stored name when it is none of
+// them, and "Other…", which shows a field for typing a name or part of one until Return. The
+// names are asked for each time the menu opens, which shows the last ones it had meanwhile and
+// takes the new ones in when they come.
 #include <QLineEdit>
 #include <QWidget>
 
@@ -18,8 +19,10 @@ class ValueMenu;
 
 class DeviceField final : public QWidget {
  public:
-  DeviceField(Binding<QString> name, DeviceKind kind, std::string placeholder,
-              std::function<std::vector<std::string>(DeviceKind)> names, QWidget* parent = nullptr);
+  using Lookup = std::function<void(DeviceKind, std::function<void(std::vector<std::string>)>)>;
+
+  DeviceField(Binding<QString> name, DeviceKind kind, std::string placeholder, Lookup names,
+              QWidget* parent = nullptr);
 
   void refresh();
 
@@ -27,10 +30,13 @@ class DeviceField final : public QWidget {
   QLineEdit* typingField() const { return typing_; }
 
  private:
+  void askForNames();
+
   Binding<QString> name_;
   DeviceKind kind_;
   std::string placeholder_;
-  std::function<std::vector<std::string>(DeviceKind)> names_;
+  Lookup names_;
+  std::vector<std::string> present_;
   ValueMenu* menu_ = nullptr;
   QLineEdit* typing_ = nullptr;
 };

@@ -33,8 +33,9 @@ struct FieldServices {
   // The icon and tint a macro is listed with.
   std::function<Theme::Style(const Macro&)> macroStyle{};
   std::function<std::vector<PaymentAccount>()> paymentAccounts{};
-  // The names of the devices of a kind present now; asked when a device menu opens.
-  std::function<std::vector<std::string>(DeviceKind)> deviceNames{};
+  // The names of the devices of a kind present now; asked when a device menu opens. The answer
+  // comes later, on the main thread.
+  std::function<void(DeviceKind, std::function<void(std::vector<std::string>)>)> deviceNames{};
   // Plays a sound choice once as a preview; returns at once (the sound plays elsewhere).
   std::function<void(const std::string& sound)> playSound{};
   // One lookup of where the computer is: "52.37000, 4.89000", or nothing. The answer comes

@@ -2,8 +2,6 @@
 
 #include <QPointer>
 
-#include "state/devices.h"
-
 namespace brindlet {
 
 FieldServices modelFieldServices(AppModel& model, FileChooser* files) {
@@ -13,7 +11,9 @@ FieldServices modelFieldServices(AppModel& model, FileChooser* files) {
             return held ? Theme::style(macro, held->registry()) : Theme::Style{.icon = "", .tint = Theme::ThemeColor::gray};
           },
           .paymentAccounts = [held] { return held ? held->paymentAccounts() : std::vector<PaymentAccount>{}; },
-          .deviceNames = [](DeviceKind kind) { return Devices::names(kind); },
+          .deviceNames = [held](DeviceKind kind, std::function<void(std::vector<std::string>)> answer) {
+            if (held) held->findDevices(kind, std::move(answer));
+          },
           .playSound = [held](const std::string& sound) {
             if (held) held->previewSound(sound);
           },

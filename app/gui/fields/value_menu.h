@@ -22,9 +22,10 @@ class ValueMenu final : public QToolButton {
   QMenu* menu() const { return menu_; }
   // Opens the menu without waiting.
   void open();
+  // Makes the items again, as opening the menu does; an open menu shows them at once.
+  void fill();
 
  private:
-  void fill();
 
   std::function<std::vector<KnownValueMenus::Item>()> items_;
   std::function<void(const std::optional<std::string>&)> picked_;

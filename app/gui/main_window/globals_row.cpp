@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <limits>
+
 #include "core/main_window/globals_rules.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -37,6 +39,8 @@ GlobalRow::GlobalRow(const std::string& name, const Value& value, QWidget* paren
   layout->addWidget(reference);
 
   field_->setPlaceholderText(QStringLiteral("value"));
+  // A value of any length is shown and kept whole.
+  field_->setMaxLength(std::numeric_limits<int>::max());
   field_->setAccessibleName(QStringLiteral("Value of ") + qt(name));
   layout->addWidget(field_, 1);
   connect(field_, &QLineEdit::returnPressed, this, [this] {

@@ -8,6 +8,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <limits>
+
 #include "core/main_window/globals_model.h"
 #include "gui/kit/empty_state.h"
 #include "gui/main_window/globals_row.h"
@@ -71,6 +73,9 @@ GlobalsView::GlobalsView(AppModel& app, QWidget* parent)
   newValue_->setObjectName(QStringLiteral("newValue"));
   newValue_->setPlaceholderText(QStringLiteral("value"));
   newValue_->setAccessibleName(QStringLiteral("value"));
+  // Names and values of any length are kept whole.
+  newName_->setMaxLength(std::numeric_limits<int>::max());
+  newValue_->setMaxLength(std::numeric_limits<int>::max());
   add_->setObjectName(QStringLiteral("add"));
   add_->setAccessibleName(add_->text());
   bar->addWidget(newName_);

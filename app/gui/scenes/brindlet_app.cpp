@@ -7,6 +7,7 @@
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -46,13 +47,15 @@ constexpr const char* feedbackURL = BRINDLET_FEEDBACK_URL;
 constexpr const char* supportEmail = BRINDLET_SUPPORT_EMAIL;
 
 // Posts the note on a thread of its own (through the HTTP module, loaded on the first request)
-// and hands the outcome back to the main thread. Nothing cancels it; the request's own limit
-// ends it.
+// and hands the outcome back to the main thread. The thread holds the client until the send
+// ends. Nothing cancels it; the request's own limit ends it.
 void sendFeedback(FeedbackDraft draft, std::string endpoint, std::function<void(FeedbackResult)> done) {
-  std::thread([draft = std::move(draft), endpoint = std::move(endpoint), done = std::move(done)] {
+  std::shared_ptr<HttpClient> http = Composition::systemServices()->http;
+  std::thread([http = std::move(http), draft = std::move(draft), endpoint = std::move(endpoint),
+               done = std::move(done)] {
     asio::io_context context;
     FeedbackResult result = FeedbackResult::failed;
-    asio::co_spawn(context, Feedback::send(*Composition::systemServices()->http, draft, endpoint, buildVersion),
+    asio::co_spawn(context, Feedback::send(*http, draft, endpoint, buildVersion),
                    [&result](std::exception_ptr, FeedbackResult outcome) { result = outcome; });
     context.run();
     QMetaObject::invokeMethod(qApp, [done, result] { done(result); }, Qt::QueuedConnection);

@@ -1,6 +1,5 @@
 #include "gui/settings/add_account_sheet.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFrame>
@@ -15,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/app_model.h"
+#include "gui/kit/segmented_choice.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -98,21 +98,16 @@ AddAccountSheet::AddAccountSheet(AppModel& model, std::optional<PaymentAccount> 
   formArea->addLayout(heading);
 
   if (form_.isAdding()) {
-    auto* picker = new QHBoxLayout();
-    picker->setSpacing(0);
-    providers_ = new QButtonGroup(this);
+    providers_ = new SegmentedChoice(SegmentedChoice::Look::segments, QStringLiteral("Provider"), this);
     for (PaymentProvider provider : allPaymentProviders) {
-      auto* segment = new QPushButton(qt(std::string(name(provider))), this);
-      segment->setCheckable(true);
-      segment->setObjectName(QStringLiteral("provider-") + qt(std::string(rawValue(provider))));
-      providers_->addButton(segment, static_cast<int>(provider));
-      picker->addWidget(segment);
+      providers_->add(static_cast<int>(provider), qt(std::string(name(provider))),
+                      QStringLiteral("provider-") + qt(std::string(rawValue(provider))));
     }
-    connect(providers_, &QButtonGroup::idClicked, this, [this](int id) {
+    providers_->onChosen = [this](int id) {
       form_.chooseProvider(static_cast<PaymentProvider>(id));
       refresh();
-    });
-    formArea->addLayout(picker);
+    };
+    formArea->addWidget(providers_);
   }
   formArea->addWidget(makeSteps());
   keyLine_ = new SymbolLabel("lock.fill", "", Theme::TextStyle::caption, this);
@@ -258,10 +253,7 @@ void AddAccountSheet::connectAccount() {
 }
 
 void AddAccountSheet::refresh() {
-  if (providers_) {
-    QAbstractButton* chosen = providers_->button(static_cast<int>(form_.provider()));
-    if (!chosen->isChecked()) chosen->setChecked(true);
-  }
+  if (providers_) providers_->setChosen(static_cast<int>(form_.provider()));
   whereStep_->setText(qt(form_.whereStep()));
   open_->setText(qt(form_.openTitle()));
   open_->setAccessibleName(open_->text());

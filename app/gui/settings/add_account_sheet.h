@@ -9,7 +9,6 @@
 #include "core/settings/add_account_form.h"
 
 class QAbstractButton;
-class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -19,6 +18,7 @@ class QVBoxLayout;
 namespace brindlet {
 
 class AppModel;
+class SegmentedChoice;
 class SymbolLabel;
 
 class AddAccountSheet final : public QDialog {
@@ -35,7 +35,7 @@ class AddAccountSheet final : public QDialog {
 
   AppModel& model_;
   AddAccountForm form_;
-  QButtonGroup* providers_ = nullptr;
+  SegmentedChoice* providers_ = nullptr;
   QLabel* whereStep_ = nullptr;
   QPushButton* open_ = nullptr;
   QVBoxLayout* allowList_ = nullptr;

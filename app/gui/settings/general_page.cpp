@@ -1,6 +1,5 @@
 #include "gui/settings/general_page.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "gui/fields/hotkey_field.h"
+#include "gui/kit/segmented_choice.h"
 #include "core/settings/general_settings.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -147,24 +147,16 @@ QWidget* GeneralPage::generalSection() {
   });
 
   // The appearance as three segments.
-  auto* segments = new QHBoxLayout();
-  segments->setSpacing(0);
-  auto* group = new QButtonGroup(box);
-  group->setExclusive(true);
+  auto* segments = new SegmentedChoice(SegmentedChoice::Look::segments, QStringLiteral("Appearance"), box);
   for (const auto& row : appearanceChoices) {
-    auto* segment = new QPushButton(qt(GeneralSettings::appearanceLabel(row.value)), box);
-    segment->setObjectName(QStringLiteral("appearance-") + qt(row.raw));
-    segment->setCheckable(true);
-    segment->setChecked(row.value == settings_.appearance());
-    group->addButton(segment, static_cast<int>(row.value));
-    segments->addWidget(segment);
+    segments->add(static_cast<int>(row.value), qt(GeneralSettings::appearanceLabel(row.value)),
+                  QStringLiteral("appearance-") + qt(row.raw));
   }
-  connect(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-    if (checked) settings_.setAppearance(static_cast<AppearanceChoice>(id));
-  });
+  segments->setChosen(static_cast<int>(settings_.appearance()));
+  segments->onChosen = [this](int id) { settings_.setAppearance(static_cast<AppearanceChoice>(id)); };
   auto* appearance = new QHBoxLayout();
   appearance->addWidget(new QLabel(QStringLiteral("Appearance"), box), 1);
-  appearance->addLayout(segments);
+  appearance->addWidget(segments);
   rows->addLayout(appearance);
   return box;
 }

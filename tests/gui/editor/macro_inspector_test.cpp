@@ -1,5 +1,6 @@
 // The inspector over a real application object: input names cleaned while typing, a new input's
-// free name, the run link's row and its copy, the agents' warning.
+// free name, the run link's row and its copy, the agents' warning, the concurrency chosen by a
+// screen reader.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include "app/app_fixture.h"
+#include "gui/assistive_toggle.h"
 #include "gui/editor/macro_inspector.h"
 #include "gui/gui_application.h"
 #include "plugins/plugin_protocol.h"
@@ -73,6 +75,18 @@ TEST_F(Inspector, TheRunLinkShowsWhileLinksMayStartItAndCopiesExactly) {
   find<QPushButton>("copyLink")->click();
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), PluginProtocol::runLink(macro()));
   EXPECT_FALSE(find<QLabel>("agentsWarning")->isVisible());
+}
+
+TEST_F(Inspector, AConcurrencyChosenByAScreenReaderIsTheMacros) {
+  open(Macro{});
+  QAbstractButton* parallel = nullptr;
+  for (auto* option : view->findChildren<QAbstractButton*>()) {
+    if (option->text() == QStringLiteral("Run at the same time")) parallel = option;
+  }
+  ASSERT_NE(parallel, nullptr);
+  EXPECT_EQ(parallel->accessibleDescription(), QStringLiteral("Behaviour"));
+  testing::toggleAsAScreenReaderDoes(*parallel);
+  EXPECT_EQ(macro().concurrency, ConcurrencyPolicy::parallel);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "gui/assistive_toggle.h"
 #include "gui/extras/feedback_view.h"
 #include "gui/gui_application.h"
 
@@ -44,7 +45,9 @@ TEST(FeedbackView, SaysWhatIsWrongAndHowTheSendWent) {
   EXPECT_EQ(s.error(), QStringLiteral("Write a few words first."));
   EXPECT_TRUE(s.sent.empty());
   s.view.findChild<QPlainTextEdit*>(QStringLiteral("message"))->setPlainText(QStringLiteral("It broke"));
-  s.press("kind.problem");
+  testing::toggleAsAScreenReaderDoes(*s.view.findChild<QAbstractButton*>(QStringLiteral("kind.problem")));
+  EXPECT_EQ(s.view.findChild<QPlainTextEdit*>(QStringLiteral("message"))->placeholderText(),
+            QStringLiteral("What happened, and what did you expect?"));
   s.press("send");
   ASSERT_EQ(s.sent.size(), 1U);
   EXPECT_EQ(s.sent[0].kind, FeedbackDraft::Kind::problem);

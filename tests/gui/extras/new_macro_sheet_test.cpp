@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "gui/assistive_toggle.h"
 #include "gui/extras/new_macro_sheet.h"
 #include "gui/gui_application.h"
 
@@ -51,6 +52,17 @@ TEST(NewMacroSheet, StoresTheAudienceAndFiltersAsThePersonTypes) {
   QTest::keyClick(s.search(), Qt::Key_Return);
   EXPECT_TRUE(s.sheet.isVisible());
   EXPECT_TRUE(s.created.empty());
+}
+
+TEST(NewMacroSheet, AnAudienceChosenByAScreenReaderIsStoredAndNarrowsTheList) {
+  testing::ensureGuiApplication();
+  Sheet s;
+  s.sheet.show();
+  auto* sellers = s.sheet.findChild<QAbstractButton*>(QStringLiteral("audience.sellers"));
+  EXPECT_EQ(sellers->accessibleDescription(), QStringLiteral("Show examples for"));
+  testing::toggleAsAScreenReaderDoes(*sellers);
+  EXPECT_EQ(s.audience, "sellers");
+  QTRY_VERIFY(s.cards().size() < 29U);
 }
 
 TEST(NewMacroSheet, AStoredAudienceIsShownAndAnUnknownOneShowsEveryone) {

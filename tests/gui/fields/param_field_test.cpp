@@ -155,26 +155,32 @@ TEST_F(ParamFieldTest, TheMacroPickerComparesUpperCaseIDsExactly) {
   EXPECT_EQ(picker->currentText(), QStringLiteral("Morning"));
 }
 
-TEST_F(ParamFieldTest, DeviceNamesAreAskedWhenTheMenuOpensOnly) {
-  int asked = 0;
-  services.deviceNames = [&](DeviceKind) {
-    ++asked;
-    return std::vector<std::string>{"Home", "Office"};
+TEST_F(ParamFieldTest, DeviceNamesAreAskedWhenTheMenuOpensOnlyAndFillItWhenTheyCome) {
+  std::vector<std::function<void(std::vector<std::string>)>> asked;
+  services.deviceNames = [&](DeviceKind kind, std::function<void(std::vector<std::string>)> answer) {
+    EXPECT_EQ(kind, DeviceKind::wifiNetwork);
+    asked.push_back(std::move(answer));
   };
   auto* device = make<DeviceField>(ParamKind::device(DeviceKind::wifiNetwork));
   ASSERT_NE(device, nullptr);
   device->repaint();
   field->refresh({});
-  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(asked.empty());
   EXPECT_EQ(device->menu()->text(), QStringLiteral("Any network"));
   EXPECT_EQ(device->menu()->accessibleName(), QStringLiteral("Network"));
+  const auto items = [&] {
+    QStringList shown;
+    for (QAction* action : device->menu()->menu()->actions()) {
+      if (!action->isSeparator()) shown << action->text();
+    }
+    return shown;
+  };
+  // The menu opens at once, without waiting for the names.
   device->menu()->open();
-  EXPECT_EQ(asked, 1);
-  QStringList items;
-  for (QAction* action : device->menu()->menu()->actions()) {
-    if (!action->isSeparator()) items << action->text();
-  }
-  EXPECT_EQ(items, (QStringList{"Any network", "Home", "Office", QStringLiteral("Other\u2026")}));
+  ASSERT_EQ(asked.size(), 1U);
+  EXPECT_EQ(items(), (QStringList{"Any network", QStringLiteral("Other\u2026")}));
+  asked[0]({"Home", "Office"});
+  EXPECT_EQ(items(), (QStringList{"Any network", "Home", "Office", QStringLiteral("Other\u2026")}));
   device->menu()->menu()->actions().back()->trigger();
   device->menu()->menu()->close();
   EXPECT_TRUE(device->typingField()->isVisible());

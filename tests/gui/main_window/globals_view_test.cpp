@@ -3,6 +3,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -66,6 +67,32 @@ TEST_F(GlobalsViewTest, AddRetypeAndRemoveAGlobal) {
   EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("global-count")), nullptr);
   EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("empty"));
   EXPECT_TRUE(add->isEnabled());
+}
+
+TEST_F(GlobalsViewTest, ValuesOfAnyLengthAreShownAndKeptWhole) {
+  AppModel& app = start();
+  const std::string stored(100003, 'x');
+  app.setGlobal("long", Value(stored));
+  ASSERT_TRUE(until([&] { return app.globals().contains("long"); }));
+  GlobalsView view(app);
+  view.show();
+  auto* field = view.findChild<QWidget*>(QStringLiteral("global-long"))->findChild<QLineEdit*>();
+  EXPECT_EQ(field->text().size(), 100003);
+
+  // Return without typing gives back the value stored: nothing changes.
+  QSignalSpy changes(&app, &AppModel::globalsChanged);
+  QTest::keyClick(field, Qt::Key_Return);
+  settle();
+  EXPECT_EQ(changes.count(), 0);
+  EXPECT_EQ(app.globals().at("long"), Value(stored));
+
+  // A long paste into the add bar is added whole.
+  QTest::keyClicks(view.findChild<QLineEdit*>(QStringLiteral("newName")), QStringLiteral("pasted"));
+  auto* value = view.findChild<QLineEdit*>(QStringLiteral("newValue"));
+  value->insert(QString(2000000, QLatin1Char('y')));
+  QTest::keyClick(value, Qt::Key_Return);
+  ASSERT_TRUE(until([&] { return app.globals().contains("pasted"); }));
+  EXPECT_EQ(app.globals().at("pasted"), Value(std::string(2000000, 'y')));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/app_fixture.h"
+#include "gui/assistive_toggle.h"
 #include "gui/settings/account_card.h"
 #include "gui/settings/accounts_page.h"
 #include "gui/settings/add_account_sheet.h"
@@ -78,6 +79,12 @@ TEST_F(AccountsPageTest, AnAccountIsConnectedThroughTheSheetShownAsACardAndRemov
   EXPECT_TRUE(testMode->isChecked());
   EXPECT_FALSE(testMode->isEnabled());
   EXPECT_EQ(testMode->toolTip(), "Worked out from the key.");
+
+  // A provider chosen by a screen reader is the form's provider.
+  testing::toggleAsAScreenReaderDoes(*named<QPushButton>(sheet, "provider-polar"));
+  EXPECT_EQ(named<QPushButton>(sheet, "open-dashboard")->text(), "Open Polar");
+  testing::toggleAsAScreenReaderDoes(*named<QPushButton>(sheet, "provider-stripe"));
+  EXPECT_EQ(named<QPushButton>(sheet, "open-dashboard")->text(), "Open Stripe");
 
   // Return in the key field without a name asks for one.
   QTest::keyClick(named<QLineEdit>(sheet, "key"), Qt::Key_Return);
