@@ -173,11 +173,12 @@ QWidget* MacroEditorView::makeWhen(QWidget* parent) {
   triggers_ = std::make_unique<KeyedColumn>(*triggerColumn_, 1);
   auto* adds = new QHBoxLayout();
   adds->setSpacing(8);
-  const Registry& registry = context_->app.registry();
-  auto* addTrigger = new AddButton("Add Trigger", triggerItems(registry), [this](const std::string& type) { this->addTrigger(type); }, holder);
+  AppModel& app = context_->app;
+  auto* addTrigger = new AddButton("Add Trigger", [&app] { return triggerItems(app.registry()); },
+                                   [this](const std::string& type) { this->addTrigger(type); }, holder);
   addTrigger->setObjectName(QStringLiteral("addTrigger"));
   adds->addWidget(addTrigger);
-  addConditionBeside_ = new AddButton("Add Condition", conditionItems(registry),
+  addConditionBeside_ = new AddButton("Add Condition", [&app] { return conditionItems(app.registry()); },
                                       [this](const std::string& type) { addCondition(type); }, holder);
   addConditionBeside_->setObjectName(QStringLiteral("addCondition"));
   adds->addWidget(addConditionBeside_);
@@ -196,7 +197,8 @@ QWidget* MacroEditorView::makeOnlyIf(QWidget* parent) {
   conditionColumn_->setContentsMargins(0, 0, 0, 0);
   conditionColumn_->setSpacing(8);
   conditions_ = std::make_unique<KeyedColumn>(*conditionColumn_, 0);
-  auto* add = new AddButton("Add Condition", conditionItems(context_->app.registry()),
+  AppModel& app = context_->app;
+  auto* add = new AddButton("Add Condition", [&app] { return conditionItems(app.registry()); },
                             [this](const std::string& type) { addCondition(type); }, holder);
   add->setObjectName(QStringLiteral("addCondition"));
   conditionColumn_->addWidget(add, 0, Qt::AlignLeft);
