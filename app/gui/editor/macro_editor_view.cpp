@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -129,7 +130,13 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeam
   });
   connect(&app, &AppModel::runsChanged, this, again);
   connect(&app, &AppModel::steppingChanged, this, again);
-  connect(&app, &AppModel::registryChanged, this, again);
+  connect(&app, &AppModel::registryChanged, this, [this] {
+    refresh();
+    // AddButton has no meta-object of its own, so findChildren<AddButton*> would take any tool button.
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+      if (auto* add = dynamic_cast<AddButton*>(button)) add->itemsChanged();
+    }
+  });
   connect(&app, &AppModel::hotkeyConflictsChanged, this, again);
   connect(&app, &AppModel::globalsChanged, this, again);
   connect(&app, &AppModel::paymentAccountsChanged, this, again);

@@ -25,6 +25,9 @@ class ItemPicker final : public QWidget {
   ItemPicker(std::vector<PickerItem> items, std::function<void(const std::string& id)> onPick,
              QWidget* parent = nullptr);
 
+  // Lists these items in place of the earlier ones; what the person typed stays.
+  void setItems(std::vector<PickerItem> items);
+
  private:
   void pick(const std::string& id);
   void showMatches();
@@ -45,6 +48,8 @@ class AddButton final : public QToolButton {
             QWidget* parent = nullptr);
   // The open popup, while it shows.
   QWidget* popup() const { return popup_; }
+  // The items may have changed: an open picker lists them as they are now.
+  void itemsChanged();
   QSize sizeHint() const override;
 
  protected:
@@ -56,6 +61,7 @@ class AddButton final : public QToolButton {
   Items items_;
   std::function<void(const std::string&)> onPick_;
   QPointer<QWidget> popup_;
+  QPointer<ItemPicker> picker_;
 };
 
 }  // namespace brindlet

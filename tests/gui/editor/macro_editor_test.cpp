@@ -117,14 +117,21 @@ TEST_F(EditorView, ThePickersFollowPluginsInstalledAndRemovedWhileTheMacroIsOpen
   flow.name = "Ship It";
   flow.actions = {Step{.type = "if", .name = "if1"}};
   open(flow);
+  // Installed while the trigger picker is open: the open list shows it.
+  auto* addTrigger = find<AddButton>("addTrigger");
+  QTest::mouseClick(addTrigger, Qt::LeftButton);
+  ASSERT_NE(addTrigger->popup(), nullptr);
+  auto* search = addTrigger->popup()->findChild<QLineEdit*>(QStringLiteral("search"));
+  QTest::keyClicks(search, QStringLiteral("Deploy Finished"));
+  EXPECT_TRUE(addTrigger->popup()->findChild<QWidget*>(QStringLiteral("nothingMatches"))->isVisible());
   std::filesystem::create_directories(support / "Plugins");
   AtomicFile::write(support / "Plugins/deploy.json",
                     R"({"id":"deploy","name":"Deploy","events":[{"key":"done","name":"Deploy Finished"}],)"
                     R"("actions":[{"key":"ship","name":"Ship Build","command":["/bin/true"]}]})");
   model->reloadPlugins();
   ASSERT_TRUE(until([&] { return model->registry().trigger("plugin:deploy.done") != nullptr; }));
-
-  pick(find<AddButton>("addTrigger"), QStringLiteral("Deploy Finished"));
+  EXPECT_FALSE(addTrigger->popup()->findChild<QWidget*>(QStringLiteral("nothingMatches"))->isVisible());
+  QTest::keyClick(search, Qt::Key_Return);
   ASSERT_EQ(macro().triggers.size(), 1u);
   EXPECT_EQ(macro().triggers[0].type, "plugin:deploy.done");
   pick(view->steps()->addButton(), QStringLiteral("Ship Build"));
