@@ -5,7 +5,9 @@
 // libsecret's libraries. What the module and the program share is this plain interface.
 //
 // Each call is a synchronous round trip with the keyring on the calling thread. Reads never
-// unlock a keyring or ask the person: a locked item reads as none.
+// unlock a keyring or ask the person: a locked item reads as none. A client keeps its session
+// with the keyring between calls; when the keyring has been restarted since (a new process owns
+// its name), the call opens a session with the new one and is made once more.
 #include <optional>
 #include <string>
 #include <vector>

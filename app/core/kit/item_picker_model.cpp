@@ -15,6 +15,13 @@ void ItemPickerModel::setQuery(const QString& query) {
   endResetModel();
 }
 
+void ItemPickerModel::setItems(std::vector<PickerItem> items) {
+  beginResetModel();
+  items_ = std::move(items);
+  refill();
+  endResetModel();
+}
+
 void ItemPickerModel::refill() {
   const std::vector<const PickerItem*> shown = PickerItems::filtered(items_, query_.toStdString());
   matches_ = shown.size();

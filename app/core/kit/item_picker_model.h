@@ -18,6 +18,8 @@ class ItemPickerModel final : public QAbstractListModel {
   explicit ItemPickerModel(std::vector<PickerItem> items, QObject* parent = nullptr);
 
   void setQuery(const QString& query);
+  // Lists these items in place of the earlier ones, for the same query.
+  void setItems(std::vector<PickerItem> items);
   const QString& query() const { return query_; }
   // The id of the first match in the items' given order (not necessarily the first row shown).
   std::optional<std::string> firstMatch() const;

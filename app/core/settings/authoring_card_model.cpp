@@ -52,11 +52,15 @@ void AuthoringCardModel::answer(QPointer<AuthoringCardModel> card, std::function
 }
 
 void AuthoringCardModel::check() {
-  if (!toolFound()) return;
+  if (checking_ || !toolFound()) return;
+  checking_ = true;
   auto checking = [](QPointer<AuthoringCardModel> card, std::shared_ptr<ProcessRunner> runner, std::filesystem::path home,
                      std::string executable) -> asio::awaitable<void> {
     const bool connected = co_await ClaudeCode::isConnected(*runner, home, executable);
-    answer(card, [connected](AuthoringCardModel& model) { model.connected_ = connected; });
+    answer(card, [connected](AuthoringCardModel& model) {
+      model.connected_ = connected;
+      model.checking_ = false;
+    });
   };
   asio::co_spawn(tools_.work, checking(QPointer<AuthoringCardModel>(this), tools_.runner, tools_.home, executable_), asio::detached);
 }

@@ -41,7 +41,8 @@ class AuthoringCardModel final : public QObject {
   bool mayProposeScripts() const;
   void setMayProposeScripts(bool allowed);
 
-  // Asks Claude Code, when it is there.
+  // Asks Claude Code whether this program is registered, when it is there and no check is under
+  // way; the answer always comes (a run of the tool has a time limit).
   void check();
   void change(bool connect);
   void noteCopied(std::string title);
@@ -58,6 +59,7 @@ class AuthoringCardModel final : public QObject {
   std::string executable_;
   Authoring::Connection connection_;
   std::optional<bool> connected_;
+  bool checking_ = false;
   bool working_ = false;
   std::optional<std::string> message_;
   std::optional<std::string> copied_;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -129,7 +130,13 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeam
   });
   connect(&app, &AppModel::runsChanged, this, again);
   connect(&app, &AppModel::steppingChanged, this, again);
-  connect(&app, &AppModel::registryChanged, this, again);
+  connect(&app, &AppModel::registryChanged, this, [this] {
+    refresh();
+    // AddButton has no meta-object of its own, so findChildren<AddButton*> would take any tool button.
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+      if (auto* add = dynamic_cast<AddButton*>(button)) add->itemsChanged();
+    }
+  });
   connect(&app, &AppModel::hotkeyConflictsChanged, this, again);
   connect(&app, &AppModel::globalsChanged, this, again);
   connect(&app, &AppModel::paymentAccountsChanged, this, again);
@@ -173,11 +180,12 @@ QWidget* MacroEditorView::makeWhen(QWidget* parent) {
   triggers_ = std::make_unique<KeyedColumn>(*triggerColumn_, 1);
   auto* adds = new QHBoxLayout();
   adds->setSpacing(8);
-  const Registry& registry = context_->app.registry();
-  auto* addTrigger = new AddButton("Add Trigger", triggerItems(registry), [this](const std::string& type) { this->addTrigger(type); }, holder);
+  AppModel& app = context_->app;
+  auto* addTrigger = new AddButton("Add Trigger", [&app] { return triggerItems(app.registry()); },
+                                   [this](const std::string& type) { this->addTrigger(type); }, holder);
   addTrigger->setObjectName(QStringLiteral("addTrigger"));
   adds->addWidget(addTrigger);
-  addConditionBeside_ = new AddButton("Add Condition", conditionItems(registry),
+  addConditionBeside_ = new AddButton("Add Condition", [&app] { return conditionItems(app.registry()); },
                                       [this](const std::string& type) { addCondition(type); }, holder);
   addConditionBeside_->setObjectName(QStringLiteral("addCondition"));
   adds->addWidget(addConditionBeside_);
@@ -196,7 +204,8 @@ QWidget* MacroEditorView::makeOnlyIf(QWidget* parent) {
   conditionColumn_->setContentsMargins(0, 0, 0, 0);
   conditionColumn_->setSpacing(8);
   conditions_ = std::make_unique<KeyedColumn>(*conditionColumn_, 0);
-  auto* add = new AddButton("Add Condition", conditionItems(context_->app.registry()),
+  AppModel& app = context_->app;
+  auto* add = new AddButton("Add Condition", [&app] { return conditionItems(app.registry()); },
                             [this](const std::string& type) { addCondition(type); }, holder);
   add->setObjectName(QStringLiteral("addCondition"));
   conditionColumn_->addWidget(add, 0, Qt::AlignLeft);

@@ -31,7 +31,7 @@ StepListView::StepListView(EditorContext& context, std::optional<Uuid> parent, B
   setObjectName(QStringLiteral("stepList"));
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(8);
-  add_ = new AddButton("Add Action", actionItems(context_.app.registry()),
+  add_ = new AddButton("Add Action", [&app = context_.app] { return actionItems(app.registry()); },
                        [this](const std::string& type) { added(type); }, this);
   add_->setObjectName(QStringLiteral("addAction"));
   add_->setAcceptDrops(true);

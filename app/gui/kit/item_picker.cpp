@@ -93,12 +93,17 @@ void ItemPicker::showMatches() {
   }
 }
 
+void ItemPicker::setItems(std::vector<PickerItem> items) {
+  model_->setItems(std::move(items));
+  showMatches();
+}
+
 void ItemPicker::pick(const std::string& id) {
   if (onPick_) onPick_(id);
 }
 
-AddButton::AddButton(const std::string& title, std::vector<PickerItem> items,
-                     std::function<void(const std::string&)> onPick, QWidget* parent)
+AddButton::AddButton(const std::string& title, Items items, std::function<void(const std::string&)> onPick,
+                     QWidget* parent)
     : QToolButton(parent), items_(std::move(items)), onPick_(std::move(onPick)) {
   const QString text = QString::fromStdString(title);
   setObjectName(QStringLiteral("add"));
@@ -120,16 +125,21 @@ void AddButton::open() {
   auto* layout = new QVBoxLayout(frame);
   layout->setContentsMargins(1, 1, 1, 1);
   QPointer<AddButton> self(this);
-  layout->addWidget(new ItemPicker(items_, [self, frame](const std::string& id) {
+  picker_ = new ItemPicker(items_ ? items_() : std::vector<PickerItem>{}, [self, frame](const std::string& id) {
     // The popup is gone before the caller hears of the pick.
     frame->close();
     if (self && self->onPick_) self->onPick_(id);
-  }, frame));
+  }, frame);
+  layout->addWidget(picker_);
   frame->adjustSize();
   // Opens below the button.
   frame->move(mapToGlobal(QPoint(0, height())));
   popup_ = frame;
   frame->show();
+}
+
+void AddButton::itemsChanged() {
+  if (picker_ && items_) picker_->setItems(items_());
 }
 
 QSize AddButton::sizeHint() const {

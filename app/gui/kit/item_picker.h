@@ -1,6 +1,7 @@
 #pragma once
 // The searchable, grouped list of everything that can be added to a macro, and the dashed
-// "add" button that opens it in a popup. Picking closes the popup before the caller hears of it.
+// "add" button that opens it in a popup, made afresh at each opening. Picking closes the popup
+// before the caller hears of it.
 #include <QPointer>
 #include <QToolButton>
 #include <QWidget>
@@ -24,6 +25,9 @@ class ItemPicker final : public QWidget {
   ItemPicker(std::vector<PickerItem> items, std::function<void(const std::string& id)> onPick,
              QWidget* parent = nullptr);
 
+  // Lists these items in place of the earlier ones; what the person typed stays.
+  void setItems(std::vector<PickerItem> items);
+
  private:
   void pick(const std::string& id);
   void showMatches();
@@ -37,10 +41,15 @@ class ItemPicker final : public QWidget {
 
 class AddButton final : public QToolButton {
  public:
-  AddButton(const std::string& title, std::vector<PickerItem> items, std::function<void(const std::string& id)> onPick,
+  // What the picker lists, asked each time it opens, so that it shows the catalogue as it is then.
+  using Items = std::function<std::vector<PickerItem>()>;
+
+  AddButton(const std::string& title, Items items, std::function<void(const std::string& id)> onPick,
             QWidget* parent = nullptr);
   // The open popup, while it shows.
   QWidget* popup() const { return popup_; }
+  // The items may have changed: an open picker lists them as they are now.
+  void itemsChanged();
   QSize sizeHint() const override;
 
  protected:
@@ -49,9 +58,10 @@ class AddButton final : public QToolButton {
  private:
   void open();
 
-  std::vector<PickerItem> items_;
+  Items items_;
   std::function<void(const std::string&)> onPick_;
   QPointer<QWidget> popup_;
+  QPointer<ItemPicker> picker_;
 };
 
 }  // namespace brindlet

@@ -109,6 +109,10 @@ AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
 
   QObject::connect(model_, &AuthoringCardModel::changed, this, [this] { refresh(); });
   refresh();
+}
+
+void AuthoringCard::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
   model_->check();
 }
 
@@ -159,6 +163,9 @@ QWidget* AuthoringCard::copyable(const std::string& title, const std::string& sh
 
 void AuthoringCard::refresh() {
   const bool found = model_->toolFound();
+  // Found with no answer yet (at the first drawing, or installed since): asked now, so that
+  // "Checking Claude Code…" always ends.
+  if (found && !model_->connected()) model_->check();
   const bool connected = model_->connected() == true;
   if (!found) {
     status_->set("questionmark.circle", model_->statusText(), std::nullopt);

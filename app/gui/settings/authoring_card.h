@@ -20,6 +20,10 @@ class AuthoringCard final : public QWidget {
 
   AuthoringCardModel& cardModel() { return *model_; }
 
+ protected:
+  // Claude Code is asked again each time the card comes on screen.
+  void showEvent(QShowEvent* event) override;
+
  private:
   QWidget* copyable(const std::string& title, const std::string& text);
   QCheckBox* permissionSwitch(const QString& title, const QString& detail, QWidget* parent);

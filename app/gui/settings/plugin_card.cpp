@@ -175,7 +175,6 @@ PluginCard::PluginCard(AppModel& model, const AgentTools& tools, PluginArtwork a
 
 void PluginCard::show(const PluginHost::Installed& plugin) {
   const bool changed = !plugin_ || !(*plugin_ == plugin);
-  const bool first = !plugin_;
   plugin_ = plugin;
   const PluginManifest& manifest = plugin.manifest;
   setAccessibleName(qt(manifest.name));
@@ -189,16 +188,25 @@ void PluginCard::show(const PluginHost::Installed& plugin) {
   chevron_->setArrowType(open_ ? Qt::DownArrow : Qt::RightArrow);
   chevron_->setToolTip(open_ ? QStringLiteral("Hide its triggers and actions") : QStringLiteral("Show its triggers and actions"));
   chevron_->setAccessibleName(open_ ? QStringLiteral("Hide details") : QStringLiteral("Show details"));
-  if (first) {
-    if (const auto agent = PluginTexts::agentOf(plugin)) {
-      agentRow_ = new AgentSetupRow(*agent, model_, tools_, details_->parentWidget());
-      static_cast<QVBoxLayout*>(details_->parentWidget()->layout())->insertWidget(1, agentRow_);
-    }
-  }
+  showAgentRow(PluginTexts::agentOf(plugin));
   if (changed) {
     rebuildDetails();
     if (!builtIn) askIfRunning();
   }
+}
+
+// A reload may put a plugin of another origin in the place of a built-in one with the same id,
+// or the other way round.
+void PluginCard::showAgentRow(std::optional<AgentInstaller::Agent> agent) {
+  if (agent.has_value() == (agentRow_ != nullptr)) return;
+  if (!agent) {
+    agentRow_->hide();
+    agentRow_->deleteLater();
+    agentRow_ = nullptr;
+    return;
+  }
+  agentRow_ = new AgentSetupRow(*agent, model_, tools_, details_->parentWidget());
+  static_cast<QVBoxLayout*>(details_->parentWidget()->layout())->insertWidget(1, agentRow_);
 }
 
 void PluginCard::showPicture(const PluginManifest& manifest) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "core/settings/agent_tools.h"
@@ -35,6 +36,8 @@ class PluginCard final : public QWidget {
 
  private:
   void rebuildDetails();
+  // The setup row of the coding agent whose built-in plugin this is; none for any other plugin.
+  void showAgentRow(std::optional<AgentInstaller::Agent> agent);
   // The artwork of the first of the plugin's apps that has one, else the plugin's badge.
   void showPicture(const PluginManifest& manifest);
   void askIfRunning();
@@ -52,7 +55,7 @@ class PluginCard final : public QWidget {
   QLabel* origin_;
   QLabel* summary_;
   QToolButton* chevron_;
-  QWidget* agentRow_ = nullptr;
+  QWidget* agentRow_ = nullptr;  // while the plugin is a coding agent's built-in one
   QWidget* details_;
 };
 

@@ -112,6 +112,51 @@ TEST_F(EditorView, BuildsAMacroThroughThePickersAndSavesEveryEdit) {
   EXPECT_LT(macro().actions.size(), 2u);
 }
 
+TEST_F(EditorView, ThePickersFollowPluginsInstalledAndRemovedWhileTheMacroIsOpen) {
+  Macro flow;
+  flow.name = "Ship It";
+  flow.actions = {Step{.type = "if", .name = "if1"}};
+  open(flow);
+  // Installed while the trigger picker is open: the open list shows it.
+  auto* addTrigger = find<AddButton>("addTrigger");
+  QTest::mouseClick(addTrigger, Qt::LeftButton);
+  ASSERT_NE(addTrigger->popup(), nullptr);
+  auto* search = addTrigger->popup()->findChild<QLineEdit*>(QStringLiteral("search"));
+  QTest::keyClicks(search, QStringLiteral("Deploy Finished"));
+  EXPECT_TRUE(addTrigger->popup()->findChild<QWidget*>(QStringLiteral("nothingMatches"))->isVisible());
+  std::filesystem::create_directories(support / "Plugins");
+  AtomicFile::write(support / "Plugins/deploy.json",
+                    R"({"id":"deploy","name":"Deploy","events":[{"key":"done","name":"Deploy Finished"}],)"
+                    R"("actions":[{"key":"ship","name":"Ship Build","command":["/bin/true"]}]})");
+  model->reloadPlugins();
+  ASSERT_TRUE(until([&] { return model->registry().trigger("plugin:deploy.done") != nullptr; }));
+  EXPECT_FALSE(addTrigger->popup()->findChild<QWidget*>(QStringLiteral("nothingMatches"))->isVisible());
+  QTest::keyClick(search, Qt::Key_Return);
+  ASSERT_EQ(macro().triggers.size(), 1u);
+  EXPECT_EQ(macro().triggers[0].type, "plugin:deploy.done");
+  pick(view->steps()->addButton(), QStringLiteral("Ship Build"));
+  ASSERT_EQ(macro().actions.size(), 2u);
+  EXPECT_EQ(macro().actions[1].type, "plugin:deploy.ship");
+  // Inside a step that holds steps too.
+  model->editor().expand({flow.actions[0].id});
+  auto* inner = view->steps()->card(flow.actions[0].id)->findChild<AddButton*>(QStringLiteral("addAction"));
+  pick(inner, QStringLiteral("Ship Build"));
+  ASSERT_EQ(macro().actions[0].children.size(), 1u);
+  EXPECT_EQ(macro().actions[0].children[0].type, "plugin:deploy.ship");
+
+  std::filesystem::remove(support / "Plugins/deploy.json");
+  model->reloadPlugins();
+  ASSERT_TRUE(until([&] { return model->registry().trigger("plugin:deploy.done") == nullptr; }));
+  for (AddButton* add : {find<AddButton>("addTrigger"), view->steps()->addButton()}) {
+    QTest::qWait(10);
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_NE(add->popup(), nullptr);
+    QTest::keyClicks(add->popup()->findChild<QLineEdit*>(QStringLiteral("search")), QStringLiteral("Deploy"));
+    EXPECT_TRUE(add->popup()->findChild<QWidget*>(QStringLiteral("nothingMatches"))->isVisible());
+    add->popup()->close();
+  }
+}
+
 TEST_F(EditorView, CardsAndTheFocusedNameFieldSurviveEdits) {
   Macro made;
   made.name = "Tidy";

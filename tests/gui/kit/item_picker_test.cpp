@@ -53,7 +53,7 @@ TEST(AddButton, ClosesItsPopupBeforeThePickIsHeard) {
   bool popupGone = false;
   std::string chosen;
   AddButton* button = nullptr;
-  AddButton add("Add Step", items(), [&](const std::string& id) {
+  AddButton add("Add Step", items, [&](const std::string& id) {
     chosen = id;
     popupGone = button->popup() == nullptr || !button->popup()->isVisible();
   });

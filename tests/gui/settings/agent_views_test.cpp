@@ -163,5 +163,39 @@ TEST_F(AgentViewsTest, TheAuthoringCardConnectsThroughClaudesToolAndKeepsTheSwit
   EXPECT_EQ(copies[1]->text(), "Copied");
 }
 
+TEST_F(AgentViewsTest, TheAuthoringCardFindsClaudeCodeInstalledWhileTheProgramRuns) {
+  const fs::path log = home.path() / "claude.log";
+  const auto install = [&](const fs::path& place) {
+    script(place, "echo \"$*\" >> '" + log.string() + "'\necho 'No MCP server named brindlet found'\n");
+  };
+  AppModel& app = start();
+  (void)app;
+  AuthoringCard card(tools());
+  card.show();
+  auto* status = named<SymbolLabel>(&card, "claude-status");
+  auto* connect = named<QPushButton>(&card, "connect-claude");
+  EXPECT_EQ(status->text()->text(), "Claude Code doesn't seem to be installed on this computer");
+
+  // Installed while the card is hidden: it asks when it comes on screen again.
+  card.hide();
+  install(home.path() / ".claude/local/claude");
+  card.show();
+  ASSERT_TRUE(until([&] { return status->text()->text() == "Not connected to Claude Code"; }))
+      << status->text()->text().toStdString();
+  EXPECT_TRUE(connect->isEnabled());
+  EXPECT_EQ(read(log), "mcp get brindlet\n");
+
+  // Installed while the card shows: the next redraw asks rather than waiting for ever.
+  fs::remove(home.path() / ".claude/local/claude");
+  AuthoringCard later(tools());
+  later.show();
+  install(home.path() / ".local/bin/claude");
+  named<QCheckBox>(&later, "may-read-activity")->click();
+  auto* laterStatus = named<SymbolLabel>(&later, "claude-status");
+  ASSERT_TRUE(until([&] { return laterStatus->text()->text() == "Not connected to Claude Code"; }))
+      << laterStatus->text()->text().toStdString();
+  EXPECT_TRUE(named<QPushButton>(&later, "connect-claude")->isEnabled());
+}
+
 }  // namespace
 }  // namespace brindlet

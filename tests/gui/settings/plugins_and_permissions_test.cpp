@@ -102,6 +102,35 @@ TEST_F(IntegrationPagesTest, ThePluginsPageListsBuiltInAndFilePluginsAndRemovesA
   EXPECT_FALSE(fs::exists(support / "Plugins/deploy.json"));
 }
 
+TEST_F(IntegrationPagesTest, OnlyTheBuiltInAgentPluginKeepsItsSetupRowAcrossReloads) {
+  AppModel& app = start();
+  PluginsPage page(app, tools());
+  ASSERT_TRUE(until([&] { return cardNamed(page, "Codex") != nullptr; }));
+  PluginCard* codex = cardNamed(page, "Codex");
+  EXPECT_NE(codex->findChild<QWidget*>("agent-setup-codex"), nullptr);
+  const auto origin = [&] { return codex->findChild<QLabel*>("plugin-origin")->text(); };
+  const auto setupRow = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return codex->findChild<QWidget*>("agent-setup-codex");
+  };
+
+  // A manifest in the Plugins folder with the same id takes the built-in one's place.
+  fs::create_directories(support / "Plugins");
+  AtomicFile::write(support / "Plugins/codex.json",
+                    R"({"id":"codex","name":"Codex","actions":[{"key":"ship","command":["/bin/true"]}]})");
+  app.reloadPlugins();
+  ASSERT_TRUE(until([&] { return origin().endsWith("Installed from a file"); })) << origin().toStdString();
+  EXPECT_EQ(cardNamed(page, "Codex"), codex);
+  EXPECT_EQ(setupRow(), nullptr);
+
+  fs::remove(support / "Plugins/codex.json");
+  app.reloadPlugins();
+  ASSERT_TRUE(until([&] { return origin() == "Built in"; }));
+  ASSERT_NE(setupRow(), nullptr);
+  EXPECT_TRUE(until([&] { return setupRow()->isVisibleTo(codex); }));
+  EXPECT_EQ(codex->findChildren<QWidget*>(QStringLiteral("agent-setup-codex")).size(), 1);
+}
+
 TEST_F(IntegrationPagesTest, ACardShowsTheArtworkOfTheFirstOfItsAppsThatHasOne) {
   fs::create_directories(support / "Plugins");
   AtomicFile::write(support / "Plugins/deploy.json",

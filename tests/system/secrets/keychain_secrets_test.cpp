@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/base/scoped_environment.h"
 #include "secrets/keyring.h"
@@ -66,6 +70,69 @@ TEST(KeychainSecrets, ServicesDoNotSeeEachOthersKeys) {
   other.remove("A1");
   EXPECT_EQ(mine.secret("A1"), "ours");
   mine.remove("A1");
+}
+
+// The process that owns the keyring's name on the bus now; 0 when none does.
+unsigned keyringProcess(GDBusConnection* bus) {
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+      g_variant_new("(s)", "org.freedesktop.secrets"), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+      nullptr);
+  if (reply == nullptr) return 0;
+  unsigned pid = 0;
+  g_variant_get(reply, "(u)", &pid);
+  g_variant_unref(reply);
+  return pid;
+}
+
+// Stops the keyring; scripts/with-test-keyring starts another over the same folder, as a
+// desktop session does. Waits until the new one owns the name.
+void restartKeyring() {
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  ASSERT_NE(bus, nullptr);
+  const unsigned before = keyringProcess(bus);
+  ASSERT_NE(before, 0u);
+  ASSERT_EQ(::kill(static_cast<pid_t>(before), SIGTERM), 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  unsigned after = before;
+  while ((after == before || after == 0) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    after = keyringProcess(bus);
+  }
+  g_object_unref(bus);
+  ASSERT_NE(after, before) << "no keyring came back";
+  ASSERT_NE(after, 0u) << "no keyring came back";
+}
+
+TEST(KeychainSecrets, KeepsSavingAfterTheKeyringRestarts) {
+  if (!inTestKeyring()) GTEST_SKIP() << "runs inside scripts/with-test-keyring only";
+  KeychainSecrets store(service);
+  testing::SecretStoreChecks checks(store);
+  checks.set("sk_live_first", "R1");
+
+  // What saving gave: nothing when the key was kept.
+  const auto refusal = [&](const std::string& secret, const std::string& account) {
+    try {
+      checks.set(secret, account);
+      return std::string();
+    } catch (const SecretError& error) {
+      return error.description();
+    }
+  };
+
+  // Replacing a key in the keyring that came back, then adding one after a second restart.
+  restartKeyring();
+  EXPECT_EQ(refusal("sk_live_second", "R1"), "");
+  EXPECT_EQ(checks.secret("R1"), "sk_live_second");
+  restartKeyring();
+  EXPECT_EQ(refusal("sk_live_added", "R2"), "");
+  EXPECT_EQ(checks.secret("R2"), "sk_live_added");
+  restartKeyring();
+  EXPECT_EQ(checks.secret("R1"), "sk_live_second");
+  checks.remove("R1");
+  checks.remove("R2");
+  EXPECT_EQ(itemsFor(service, "R1"), 0);
+  EXPECT_EQ(itemsFor(service, "R2"), 0);
 }
 
 // Run last, in a keyring of its own run (the keyring can't be unlocked again without asking).
