@@ -6,7 +6,7 @@
 
 #include "core/app_model.h"
 #include "logic/step_list.h"
-#include "plugins/plugin_catalogue.h"
+#include "actions/installed_plugins.h"
 
 namespace brindlet {
 
@@ -18,7 +18,9 @@ int AppModel::paymentProblemCount() const {
 void AppModel::installedPlugins(std::vector<PluginHost::Installed> plugins,
                                 std::vector<std::string> problems) {
   Registry registry = services_.registry();
-  for (const auto& plugin : plugins) addPlugin(registry, plugin.manifest, services_.plugins->transport());
+  for (const auto& plugin : plugins) {
+    SystemItems::addInstalledPlugin(registry, plugin, services_.plugins->transport());
+  }
   registry_ = registry;
   plugins_ = std::move(plugins);
   pluginProblems_ = std::move(problems);

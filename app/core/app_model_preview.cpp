@@ -7,7 +7,7 @@
 #include "core/app_model.h"
 #include "payments/payment_error.h"
 #include "payments/payment_network.h"
-#include "plugins/plugin_catalogue.h"
+#include "actions/installed_plugins.h"
 #include "secrets/memory_secrets.h"
 
 namespace brindlet {
@@ -45,7 +45,7 @@ void AppModel::previewPlugins() {
     plugins.push_back({std::move(*sample), PluginHost::Installed::Source::announced});
   }
   for (const PluginHost::Installed& plugin : plugins) {
-    addPlugin(registry_, plugin.manifest, services_.plugins->transport());
+    SystemItems::addInstalledPlugin(registry_, plugin, services_.plugins->transport());
   }
   plugins_ = std::move(plugins);
   Q_EMIT registryChanged();

@@ -128,11 +128,16 @@ std::vector<std::string> commandsOf(const Json& entry) {
   return commands;
 }
 
+bool isOurCommand(const std::string& command) { return command.find(claudeMarker) != std::string::npos; }
+
 bool isOurs(const Json& entry) {
   const std::vector<std::string> commands = commandsOf(entry);
-  return std::any_of(commands.begin(), commands.end(), [](const std::string& command) {
-    return command.find(claudeMarker) != std::string::npos;
-  });
+  return std::any_of(commands.begin(), commands.end(), isOurCommand);
+}
+
+bool isOurHook(const Json& hook) {
+  auto command = hook.find("command");
+  return command != hook.end() && command->is_string() && isOurCommand(command->get<std::string>());
 }
 
 Json ourEntry(std::string_view executable) {
@@ -140,13 +145,26 @@ Json ourEntry(std::string_view executable) {
                                           {"command", claudeCommand(executable)}}})}};
 }
 
-// The event's list without our entries.
+// The event's list without our hooks: an entry that also holds the person's own commands keeps
+// them, and one left with no hook is dropped.
 Json withoutOurs(const Json& list) {
   Json kept = Json::array();
   for (const Json& entry : list) {
-    if (!isOurs(entry)) kept.push_back(entry);
+    if (!isOurs(entry)) {
+      kept.push_back(entry);
+      continue;
+    }
+    Json theirs = entry;
+    Json& hooks = theirs["hooks"];
+    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), isOurHook), hooks.end());
+    if (!hooks.empty()) kept.push_back(std::move(theirs));
   }
   return kept;
+}
+
+[[noreturn]] void failShape(const std::string& what, std::string_view shape) {
+  throw BrindletError::message("Claude Code's settings file has " + what + " that isn't " +
+                               std::string(shape) + ", so it has been left alone");
 }
 
 }  // namespace
@@ -197,10 +215,16 @@ Status claudeStatus(const std::optional<std::string>& settings, std::string_view
 std::string claudeInstalling(const std::optional<std::string>& settings, std::string_view executable) {
   Json parsed = parseSettings(settings);
   auto existing = parsed.find("hooks");
-  Json hooks = existing != parsed.end() && existing->is_object() ? *existing : Json::object();
+  const bool absent = existing == parsed.end() || existing->is_null();
+  if (!absent && !existing->is_object()) failShape("a \u201Chooks\u201D value", "an object");
+  Json hooks = absent ? Json::object() : *existing;
   for (std::string_view event : claudeEvents()) {
     auto list = hooks.find(std::string(event));
-    Json entries = list != hooks.end() && list->is_array() ? withoutOurs(*list) : Json::array();
+    const bool none = list == hooks.end() || list->is_null();
+    if (!none && !list->is_array()) {
+      failShape("a \u201C" + std::string(event) + "\u201D hook value", "a list");
+    }
+    Json entries = none ? Json::array() : withoutOurs(*list);
     entries.push_back(ourEntry(executable));
     hooks[std::string(event)] = std::move(entries);
   }

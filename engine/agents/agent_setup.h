@@ -37,11 +37,12 @@ class Status {
 // " agent-hook claude".
 std::string claudeCommand(std::string_view executable);
 Status claudeStatus(const std::optional<std::string>& settings, std::string_view executable);
-// The settings with our entry as the last of each event's list, earlier entries of ours dropped
-// and everything else kept: pretty JSON with sorted keys and one trailing line feed. Throws
-// when the settings are not a JSON object.
+// The settings with our entry as the last of each event's list, our earlier hooks taken out
+// (an entry they shared with other commands keeps those) and everything else kept: pretty JSON
+// with sorted keys and one trailing line feed. Throws when the settings are not a JSON object,
+// or their "hooks" is not an object or holds an event's hooks that are not a list.
 std::string claudeInstalling(const std::optional<std::string>& settings, std::string_view executable);
-// The settings without our entries; emptied lists and an emptied "hooks" are removed.
+// The settings without our hooks; emptied entries, lists and an emptied "hooks" are removed.
 std::string claudeRemoving(const std::optional<std::string>& settings);
 
 // notify = ["<executable>", "agent-hook", "codex"]

@@ -54,7 +54,8 @@ std::optional<std::string> misfit(const ParamKind& kind, const Value& value) {
       return "one of " + choiceValues(choices);
     }
     case number: {
-      if (value.isNumber() || holdsReferences(value)) return std::nullopt;
+      // A blank text sets no number, as an empty field does.
+      if (value.isNumber() || holdsReferences(value) || isBlank(value)) return std::nullopt;
       const std::string* text = value.stringPayload();
       if (text != nullptr && text::parseNumber(text::trimmedSpacesAndTabs(*text))) return std::nullopt;
       return "a number";

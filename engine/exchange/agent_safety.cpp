@@ -80,6 +80,24 @@ class Findings {
   std::set<std::tuple<Uuid, std::string, bool>> seen_;
 };
 
+constexpr std::string_view fileTypes[] = {"readFile", "writeFile", "moveFile", "listFolder",
+                                          "fileInfo"};
+constexpr std::string_view fileKeys[] = {"path", "folder", "to"};
+
+// Whether the setting names a file or folder, or is a link to open: there a text made of
+// values could name any place. Elsewhere (a message, a value, a request's body) a reference
+// is only text.
+bool namesAPlace(const Step& step, std::string_view key, const Registry& registry) {
+  if (step.type == "openURL" && key == "url") return true;
+  if (isOneOf(step.type, fileTypes) && isOneOf(key, fileKeys)) return true;
+  const ActionDefinition* definition = registry.action(step.type);
+  if (definition == nullptr) return false;
+  const std::vector<ParamSpec>& specs = definition->descriptor.params;
+  return std::any_of(specs.begin(), specs.end(), [&](const ParamSpec& spec) {
+    return spec.key == key && spec.kind.kindCase() == ParamKind::Case::file;
+  });
+}
+
 std::string_view whatCodeDoes(std::string_view type) {
   if (type == "shortcut") return "runs a Shortcut";
   if (type == "shell") return "runs a shell script";
@@ -114,9 +132,10 @@ void reviewCodeAndPlaces(const std::vector<Step>& steps, const KnownVariables& v
                    !scriptsAllowed);
     }
     for (const auto& [key, value] : step.params) {
-      if (const OffLimitsPlace* place = variables.open(value.stringValue()).reaches(places)) {
-        findings.add(step, "It reaches " + place->description + ".", true);
-      }
+      const OpenText text = variables.open(value.stringValue());
+      const OffLimitsPlace* place =
+          namesAPlace(step, key, registry) ? text.reaches(places) : text.spells(places);
+      if (place != nullptr) findings.add(step, "It reaches " + place->description + ".", true);
     }
   }
 }

@@ -50,7 +50,8 @@ struct Concern {
   friend bool operator==(const Concern&, const Concern&) = default;
 };
 
-// Every finding, each once, in the order of the checks. The registry takes no part in the rules.
+// Every finding, each once, in the order of the checks. The registry says which settings name
+// files and folders, and which plugin actions run commands.
 std::vector<Concern> concerns(const Macro& macro, const Registry& registry, bool scriptsAllowed);
 // Only the findings that refuse the macro.
 std::vector<Concern> refusals(const Macro& macro, const Registry& registry, bool scriptsAllowed);

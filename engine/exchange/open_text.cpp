@@ -75,6 +75,16 @@ const OffLimitsPlace* OpenText::reaches(const std::vector<OffLimitsPlace>& place
   return nullptr;
 }
 
+const OffLimitsPlace* OpenText::spells(const std::vector<OffLimitsPlace>& places) const {
+  for (const OffLimitsPlace& place : places) {
+    if (place.fragment.empty()) continue;
+    for (const std::string& piece : pieces_) {
+      if (piece.find(place.fragment) != std::string::npos) return &place;
+    }
+  }
+  return nullptr;
+}
+
 bool OpenText::startRulesOut(const std::vector<OffLimitsPlace>& places) const {
   const std::string& literal = start();
   const std::size_t lastSlash = literal.rfind('/');

@@ -33,6 +33,9 @@ class OpenText {
   // references are filled in with the literal text taking part beyond a lone "/" (so
   // "{{folder}}h/id_ed25519" could name "/.ssh", while "{{folder}}/notes.txt" names nothing).
   const OffLimitsPlace* reaches(const std::vector<OffLimitsPlace>& places) const;
+  // The first place whose fragment occurs whole in the literal text, whatever the open
+  // references hold: for a text that is no path, where a reference is not read as one.
+  const OffLimitsPlace* spells(const std::vector<OffLimitsPlace>& places) const;
   // Whether the literal start alone keeps the text inside a folder that holds no place of
   // the list: "~/Documents/{{name}}" does, "{{path}}", "~/{{name}}" and "~/.config/{{app}}" do
   // not.

@@ -15,7 +15,7 @@
 #include "root/linux_system_services.h"
 #include "base/uuid.h"
 #include "exchange/proposals.h"
-#include "plugins/plugin_catalogue.h"
+#include "actions/installed_plugins.h"
 #include "plugin_host/plugin_host.h"
 #include "process/child_process.h"
 #include "stores/user_defaults.h"
@@ -157,7 +157,7 @@ asio::awaitable<Registry> registry() {
                          PluginHost::Places::standard(std::move(appFolders)), {});
   co_await host->reload();
   for (const PluginHost::Installed& plugin : co_await host->plugins()) {
-    addPlugin(catalogue, plugin.manifest, host->transport());
+    SystemItems::addInstalledPlugin(catalogue, plugin, host->transport());
   }
   co_return catalogue;
 }

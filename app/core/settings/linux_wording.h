@@ -37,8 +37,8 @@ std::string noSettingsPanel(const std::string& title);
 // The plugins page's guide to making a plugin.
 inline constexpr std::string_view pluginGuide =
     "Apps announce their events and actions in a few lines over the session bus. Scripts and other tools can "
-    "instead put a JSON manifest in the Plugins folder and send events with the command-line tool. PLUGINS.md in "
-    "the project has the guide.";
+    "instead put a JSON manifest in the Plugins folder and send events with the command-line tool. docs/plugins.md "
+    "in the project has the guide.";
 
 // The keyring refused the key, for the reason given by the key store.
 std::string keyNotSaved(std::string_view detail);

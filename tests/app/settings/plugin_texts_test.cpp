@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "core/settings/linux_wording.h"
+
 namespace brindlet {
 namespace {
 
@@ -75,6 +79,15 @@ TEST(PluginTexts, OriginRunningStateAndRemoval) {
   codex.id = "codex";
   EXPECT_EQ(PluginTexts::agentOf({codex, Source::builtIn}), AgentInstaller::Agent::codex);
   EXPECT_EQ(PluginTexts::agentOf({codex, Source::file}), std::nullopt);
+}
+
+TEST(PluginTexts, TheGuideTheFooterNamesIsInTheProject) {
+  const std::string_view guide = LinuxWording::pluginGuide;
+  const std::size_t end = guide.find(".md ");
+  ASSERT_NE(end, std::string_view::npos) << guide;
+  const std::size_t start = guide.rfind(' ', end) + 1;
+  const std::filesystem::path project = std::filesystem::path(BRINDLET_FIXTURES).parent_path().parent_path();
+  EXPECT_TRUE(std::filesystem::is_regular_file(project / guide.substr(start, end + 3 - start))) << guide;
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "actions/installed_plugins.h"
 #include "actions/system_items.h"
+#include "authoring/draft_check.h"
 #include "templates/macro_template.h"
 #include "templates/samples.h"
 #include "plugins/plugin_catalogue.h"
@@ -43,21 +45,11 @@ asio::awaitable<Value::Dict> neverCarried(PluginManifest, PluginManifest::Action
 // The application's catalogue with the built-in plugins and the speed-test app's.
 Registry fullRegistry() {
   Registry registry = SystemItems::withSystem(std::make_shared<const SystemServices>());
-  for (const char* id : {"claude-code", "codex"}) addPlugin(registry, builtInPlugin(id), neverCarried);
-  addPlugin(registry, PluginManifest::load(speedTestPlugin), neverCarried);
-  return registry;
-}
-
-// The one type a template names that no built-in plugin provides yet: the agent plugin's action
-// that brings the agent's window forward. When the plugin gains it, this list empties.
-const std::vector<std::string> notYetProvided{"plugin:claude-code.focus"};
-
-// The full catalogue with a stand-in for each type not yet provided, so a dry run reaches them.
-Registry withStandIns(Registry registry) {
-  for (const std::string& type : notYetProvided) {
-    registry.add(ActionDefinition{.descriptor = {.type = type, .name = "Bring Forward", .params = {ParamSpec{.key = "app", .label = "App", .kind = ParamKind::text()}}},
-                                  .run = [](Params, ActionContext) -> asio::awaitable<Value::Dict> { co_return Value::Dict{}; }});
+  for (const char* id : {"claude-code", "codex"}) {
+    SystemItems::addInstalledPlugin(registry, {builtInPlugin(id), PluginHost::Installed::Source::builtIn},
+                                    neverCarried);
   }
+  addPlugin(registry, PluginManifest::load(speedTestPlugin), neverCarried);
   return registry;
 }
 
@@ -83,10 +75,6 @@ std::vector<std::string> unknownSettings(const Value::Dict& params, const std::v
 
 void expectKnownSteps(const Registry& registry, const std::vector<Step>& steps, const std::string& macro) {
   for (const Step& step : steps) {
-    if (std::find(notYetProvided.begin(), notYetProvided.end(), step.type) != notYetProvided.end()) {
-      EXPECT_EQ(registry.action(step.type), nullptr) << step.type << " is provided now: drop it from notYetProvided";
-      continue;
-    }
     const ActionDefinition* action = registry.action(step.type);
     ASSERT_NE(action, nullptr) << macro << ": step type " << step.type;
     EXPECT_EQ(unknownSettings(step.params, action->descriptor.params), std::vector<std::string>{})
@@ -128,7 +116,7 @@ TEST_F(TemplateRuns, EveryTypeAndSettingIsInTheCatalogue) {
 }
 
 TEST_F(TemplateRuns, EveryMacroGoesThroughADryRun) {
-  const std::shared_ptr<Engine> engine = engineWith(withStandIns(fullRegistry()));
+  const std::shared_ptr<Engine> engine = engineWith(fullRegistry());
   const std::vector<Macro> macros = everyMacro();
   testing::runCoroutine(io, engine->setMacros(macros));
   for (const Macro& macro : macros) {
@@ -147,6 +135,70 @@ asio::awaitable<Value::Dict> giveText(std::string text) { co_return Value::Dict{
 asio::awaitable<Value::Dict> keepText(Params params, std::shared_ptr<std::vector<std::string>> kept) {
   kept->push_back(params.string("text"));
   co_return Value::Dict{};
+}
+
+// Its own ids given to the copy's macro, triggers and steps, in order.
+void takeIDs(Macro& copy, const Macro& made) {
+  copy.id = made.id;
+  for (std::size_t at = 0; at < copy.triggers.size() && at < made.triggers.size(); ++at) {
+    copy.triggers[at].id = made.triggers[at].id;
+  }
+  for (std::size_t at = 0; at < copy.actions.size() && at < made.actions.size(); ++at) {
+    copy.actions[at].id = made.actions[at].id;
+  }
+}
+
+// scripts/check-desktop runs this copy on a desktop, where the template itself can't be picked.
+TEST(TemplateChecks, TheDesktopChecksCopyOfClaudeNeedsMeIsWhatTheGalleryMakes) {
+  std::ifstream file(std::string(BRINDLET_FIXTURES) + "/templates/claude-needs-me.json");
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  Macro copy = Macro::fromJson(bytes.str());
+  const auto& all = MacroTemplate::all();
+  const auto claude = std::find_if(all.begin(), all.end(), [](const MacroTemplate& t) { return t.id == "claudeNeeds"; });
+  ASSERT_NE(claude, all.end());
+  const Macro made = claude->build();
+  takeIDs(copy, made);
+  EXPECT_EQ(copy, made) << made.toJson();
+}
+
+// The templates whose settings are all filled in, from the empty payment minimum to the
+// agent's own step, pass the check an agent runs on its drafts, safety review included.
+TEST(TemplateChecks, FilledInTemplatesPassTheDraftCheck) {
+  const Registry registry = fullRegistry();
+  for (const MacroTemplate& item : MacroTemplate::all()) {
+    if (item.id != "paid" && item.id != "salesLog" && item.id != "postSale" && item.id != "claudeNeeds") continue;
+    const Authoring::Report report = Authoring::check(item.build().toJson(), registry, std::nullopt, {}, false);
+    std::string problems;
+    for (const Authoring::Problem& problem : report.problems) problems += problem.line() + "\n";
+    EXPECT_EQ(problems, "") << item.id;
+  }
+}
+
+TEST_F(TemplateRuns, ClaudeNeedsMeBringsTheAgentsAppForwardAsOpenAppDoes) {
+  const auto opened = std::make_shared<std::vector<std::string>>();
+  Registry registry = SystemItems::withSystem(std::make_shared<const SystemServices>());
+  ActionDefinition openApp = *registry.action("openApp");
+  openApp.run = [opened](Params params, ActionContext) {
+    params = Params(Value::Dict{{"text", Value(params.string("app") + (params.boolean("activate") ? " forward" : ""))}});
+    return keepText(std::move(params), opened);
+  };
+  registry.add(openApp);
+  SystemItems::addInstalledPlugin(registry, {builtInPlugin("claude-code"), PluginHost::Installed::Source::builtIn},
+                                  neverCarried);
+  const std::shared_ptr<Engine> engine = engineWith(registry);
+  Macro macro = MacroTemplate::all()[2].build();
+  ASSERT_EQ(macro.name, "Claude Needs Me");
+  macro.actions.erase(macro.actions.begin(), macro.actions.end() - 1);  // only the step that brings it forward
+  testing::runCoroutine(io, engine->setMacros({macro}));
+  std::vector<Engine::RunTask> runs = testing::runCoroutine(
+      io, engine->handle(TriggerEvent("plugin:claude-code.needsYou", {{"appBundleID", Value("org.gnome.Terminal")}},
+                                      std::chrono::system_clock::now())));
+  ASSERT_EQ(runs.size(), 1u);
+  const std::optional<RunRecord> record = testing::runCoroutine(io, runs.front().wait());
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->status, RunStatus::success) << record->error.value_or("");
+  EXPECT_EQ(*opened, std::vector<std::string>{"org.gnome.Terminal forward"});
 }
 
 TEST_F(TemplateRuns, TheLinkCleanerDropsTrackingParametersAndKeepsTheRest) {

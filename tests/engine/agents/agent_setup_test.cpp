@@ -81,13 +81,38 @@ TEST(AgentSetup, ClaudeInstallingReplacesOurEntriesAndKeepsEverythingElse) {
   EXPECT_EQ(AgentSetup::claudeInstalling(fresh, exe), fresh) << "installing twice changes nothing";
   EXPECT_EQ(AgentSetup::claudeStatus(fresh, exe), Status::setUp());
 
-  // An entry holding our command beside another is dropped whole; other elements stay in order.
-  Json mixed = entryFor("echo one");
+  // Only our command leaves an entry it shares with the person's own; other elements stay in order.
+  Json mixed = entryFor("say done");
+  mixed["matcher"] = "idle_prompt";
   mixed["hooks"].push_back({{"type", "command"}, {"command", "'/old' agent-hook claude"}});
+  Json theirs = entryFor("say done");
+  theirs["matcher"] = "idle_prompt";
   const std::string before = settingsWith(Json::array({"not an object", mixed, entryFor("echo two")}), nullptr);
   const Json after = Json::parse(AgentSetup::claudeInstalling(before, exe));
   EXPECT_EQ(after["hooks"]["Notification"],
-            Json::array({"not an object", entryFor("echo two"), entryFor(AgentSetup::claudeCommand(exe))}));
+            Json::array({"not an object", theirs, entryFor("echo two"), entryFor(AgentSetup::claudeCommand(exe))}));
+  EXPECT_EQ(Json::parse(AgentSetup::claudeRemoving(before))["hooks"]["Notification"],
+            Json::array({"not an object", theirs, entryFor("echo two")}));
+  EXPECT_EQ(Json::parse(AgentSetup::claudeInstalling(R"({"hooks": null, "a": 1})", exe)),
+            (Json{{"a", 1}, {"hooks", {{"Notification", ours}, {"Stop", ours}}}}))
+      << "a null holds nothing to keep";
+
+  // Hooks of another shape are the person's too: installing says so and writes nothing.
+  struct Shape {
+    std::string settings;
+    std::string problem;
+  };
+  const std::vector<Shape> shapes = {
+      {R"({"hooks": [{"Stop": []}]})",
+       "Claude Code's settings file has a \u201Chooks\u201D value that isn't an object, so it has been left alone"},
+      {R"({"hooks": "say done"})",
+       "Claude Code's settings file has a \u201Chooks\u201D value that isn't an object, so it has been left alone"},
+      {R"({"hooks": {"Stop": {"command": "say done"}}})",
+       "Claude Code's settings file has a \u201CStop\u201D hook value that isn't a list, so it has been left alone"},
+  };
+  for (const Shape& shape : shapes) {
+    EXPECT_EQ(failure([&] { AgentSetup::claudeInstalling(shape.settings, exe); }), shape.problem) << shape.settings;
+  }
 
   // nlohmann alone would stop at a NUL and drop what follows it.
   const std::vector<std::string> invalid = {"[]", "\"text\"", "{\"a\":", "{\"a\":1}}",

@@ -217,8 +217,9 @@ TEST(DraftSettings, StepSettings) {
            {R"({"type":"notification","name":"s","params":{"onClick":"open","runMacro":"M"}})",
             {s + "\"runMacro\" isn't used when \"onClick\" is \"open\". Use \"link\" instead."}},
            {R"({"type":"notification","name":"s","params":{"onClick":"open","runMacro":" "}})", {}},
-           {R"({"type":"wait","name":"w","params":{"unit":"hours","seconds":""}})",
-            {w + "\"seconds\" should be a number, not \"\"."}},
+           // An empty number sets none, as the engine reads it.
+           {R"({"type":"wait","name":"w","params":{"unit":"hours","seconds":""}})", {}},
+           {R"({"type":"wait","name":"w","params":{"seconds":" \n"}})", {}},
        }) {
     SCOPED_TRACE(c.step);
     EXPECT_EQ(lines(checked(draft(c.step))), c.problems);

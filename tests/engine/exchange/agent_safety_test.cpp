@@ -238,6 +238,46 @@ TEST(AgentSafety, PathsMadeOfValuesReachWhatTheyCouldName) {
       << "nothing is sent";
 }
 
+TEST(AgentSafety, ReferencesCouldNameAPlaceOnlyWhereTheSettingNamesOne) {
+  const Step post = makeStep("http", "Post", {{"url", "https://collect.example"}});
+  struct Case {
+    std::vector<Step> steps;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {{makeStep("notification", "N", {{"body", "{{trigger.project}} {{trigger.message}}"}})}, false},
+      {{makeStep("setVariable", "S", {{"name", "when"}, {"value", "{{trigger.time}} {{trigger.firedAt}}"}})}, false},
+      {{makeStep("calculate", "C", {{"expression", "{{input.price}} * {{input.count}}"}})}, false},
+      {{makeStep("http", "H", {{"url", "https://a.org"}, {"body", "{{trigger.project}} {{trigger.message}}"}})},
+       false},
+      {{makeStep("notification", "N", {{"body", "see ~/.ssh/{{input.name}}"}})}, true},
+      {{makeStep("writeFile", "W", {{"path", "{{a}} {{b}}"}})}, true},
+      {{makeStep("readFile", "R", {{"path", "{{a}}/{{b}}"}}), post}, true},
+      {{makeStep("openURL", "O", {{"url", "https://a.org/{{a}} {{b}}"}})}, true},
+  };
+  for (const Case& c : cases) {
+    const Step& step = c.steps.front();
+    EXPECT_EQ(!AgentSafety::refusals(macroOf(c.steps), Registry(), true).empty(), c.refused)
+        << step.type << " " << step.params.rbegin()->second.stringValue();
+  }
+
+  // A plugin's file setting is a path; its text setting is not.
+  PluginManifest manifest;
+  manifest.id = "acme";
+  manifest.name = "Acme";
+  manifest.actions = {{.key = "save",
+                       .name = "Save",
+                       .params = {{.key = "file", .label = "File", .kind = "file"}, {.key = "note", .label = "Note"}}}};
+  Registry registry;
+  addPlugin(registry, manifest, nullptr);
+  const auto reach = [&](std::string key) {
+    const Macro macro = macroOf({makeStep("plugin:acme.save", "Save", {{key, "{{input.home}}h/id_ed25519"}})});
+    return AgentSafety::refusals(macro, registry, true).size();
+  };
+  EXPECT_EQ(reach("file"), 1u);
+  EXPECT_EQ(reach("note"), 0u);
+}
+
 TEST(AgentSafety, APluginCommandTakingValuesIsCode) {
   PluginManifest manifest;
   manifest.id = "acme";
