@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "base/app_info.h"
+#include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "text/text.h"
@@ -24,8 +25,7 @@ namespace {
 QString qt(const std::string& words) { return QString::fromStdString(words); }
 
 QLabel* line(const QString& words, QWidget* parent) {
-  auto* label = new QLabel(words, parent);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = Kit::label(words, parent);
   label->setWordWrap(true);
   return label;
 }

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 
 #include "core/fields/known_value_menus.h"
-#include "gui/fields/menu_text.h"
+#include "gui/kit/menu_text.h"
 #include "gui/fields/value_menu.h"
 
 namespace brindlet {
@@ -61,7 +61,7 @@ DeviceField::DeviceField(Binding<QString> name, DeviceKind kind, std::string pla
 
 void DeviceField::refresh() {
   const QString name = name_.get();
-  menu_->setText(menuText(KnownValueMenus::deviceTitle(kind_, placeholder_, name.toStdString())));
+  menu_->setText(Kit::menuText(KnownValueMenus::deviceTitle(kind_, placeholder_, name.toStdString())));
   if (typing_->text() != name && !typing_->hasFocus()) typing_->setText(name);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
-// A menu entry's text as written: "&" is not a mnemonic.
+// The text of a menu entry or a button as written: "&" is not a mnemonic, so "Rock & Roll"
+// shows as itself and marks no key.
 #include <QString>
 
 #include <string>
 
-namespace brindlet {
+namespace brindlet::Kit {
 
-inline QString menuText(const std::string& text) {
-  return QString::fromStdString(text).replace(u'&', QStringLiteral("&&"));
-}
+inline QString menuText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
+inline QString menuText(const std::string& text) { return menuText(QString::fromStdString(text)); }
 
-}  // namespace brindlet
+}  // namespace brindlet::Kit
