@@ -1,5 +1,5 @@
-// The review of an offer of 4,000 steps: each refers to the step before it, and every fourth
-// runs a shell script.
+// The review of an offer of 4,000 (and 16,000) steps: each refers to the step before it, and
+// every fourth runs a shell script.
 #include <benchmark/benchmark.h>
 
 #include "builtins/standard_registry.h"
@@ -8,10 +8,10 @@
 namespace brindlet {
 namespace {
 
-PendingImport largeOffer() {
+PendingImport largeOffer(int steps) {
   Macro macro;
   macro.name = "Large";
-  for (int index = 0; index < 4000; ++index) {
+  for (int index = 0; index < steps; ++index) {
     const std::string name = "step" + std::to_string(index);
     const std::string earlier = "{{step" + std::to_string(std::max(index - 1, 0)) + ".result}}";
     Step step{.type = "calculate", .name = name, .params = {{"expression", Value(earlier + " + 1")}}};
@@ -26,12 +26,12 @@ PendingImport largeOffer() {
 void reviewOfALargeOffer(benchmark::State& state) {
   const Registry registry = Builtins::standardRegistry();
   const std::vector<Macro> macros;
-  const PendingImport offer = largeOffer();
+  const PendingImport offer = largeOffer(static_cast<int>(state.range(0)));
   const Review::Context context{.registry = registry, .macros = macros, .globalNames = {"total"}, .waiting = 1,
                                 .appName = [](std::string_view id) { return std::string(id); }};
   for (auto _ : state) benchmark::DoNotOptimize(Review::content(offer, context));
 }
-BENCHMARK(reviewOfALargeOffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(reviewOfALargeOffer)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brindlet
