@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/uuid.h"
@@ -59,6 +60,35 @@ namespace brindlet::Scope {
 std::vector<VariableOption> variables(const Macro& macro, const std::optional<Uuid>& before,
                                       const Registry& registry,
                                       const std::vector<std::string>& globalNames);
+
+// The variables of every place of one macro, worked out in one pass over its steps: `describe`
+// answers as ReferenceDisplay::describe over variables(macro, before, ...) does, without
+// listing them for each place.
+class Places {
+ public:
+  Places(const Macro& macro, const Registry& registry, const std::vector<std::string>& globalNames);
+
+  ReferenceDisplay describe(std::string_view reference, const std::optional<Uuid>& before) const;
+
+ private:
+  struct Placed {
+    VariableOption option;
+    std::size_t from;  // seen from this many steps on: 0, or one more than its step's place
+  };
+  // Of one token: the first option seen everywhere that is listed before any step's, the
+  // first step's, and the first seen everywhere listed after them.
+  struct Firsts {
+    std::optional<std::size_t> before;
+    std::optional<std::size_t> step;
+    std::optional<std::size_t> after;
+  };
+
+  std::vector<Placed> options_;
+  std::unordered_map<std::string, Firsts> byToken_;           // by the token's NFC form
+  std::unordered_map<std::string, std::size_t> stepsByName_;  // a step's first listed output
+  std::unordered_map<Uuid, std::size_t> places_;              // a step's place in pre-order
+  std::size_t stepCount_ = 0;
+};
 
 }  // namespace brindlet::Scope
 

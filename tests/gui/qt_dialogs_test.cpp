@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -25,6 +26,7 @@
 #include "core/main_thread_executor.h"
 #include "gui/dialogs/qt_dialogs.h"
 #include "gui_application.h"
+#include "gui/shown_text.h"
 #include "logic/known_values.h"
 
 namespace brindlet {
@@ -127,6 +129,32 @@ TEST_F(QtDialogsTest, APromptGivesTheFieldForOKAndNothingForCancel) {
   answers->button(QDialogButtonBox::Cancel)->click();
   ASSERT_TRUE(answered(cancelled));
   EXPECT_EQ(cancelled.get(), std::nullopt);
+}
+
+// What a macro's step says is shown as it is written: its title, message and buttons in an
+// alert, its title and message in a prompt.
+TEST_F(QtDialogsTest, StepsTextsReadBackAsTyped) {
+  const std::string typed = "<b>x</b> & <a href=y>z</a>";
+  auto answer = ask<std::string>([&](QtDialogs& dialogs) { return dialogs.alert(typed, typed, {typed, "OK"}, {}); });
+  auto* box = qobject_cast<QMessageBox*>(shown());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(testing::shownText(*box->findChild<QLabel*>("qt_msgbox_label")).toStdString(), typed);
+  EXPECT_EQ(testing::shownText(*box->findChild<QLabel*>("qt_msgbox_informativelabel")).toStdString(), typed);
+  QAbstractButton* first = box->buttons().value(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(testing::accessibleName(*first).toStdString(), typed);
+  first->click();
+  ASSERT_TRUE(answered(answer));
+  EXPECT_EQ(answer.get(), typed);
+
+  auto entered = ask<std::optional<std::string>>([&](QtDialogs& dialogs) { return dialogs.prompt(typed, typed, "", {}); });
+  QDialog* dialog = shown();
+  ASSERT_NE(dialog, nullptr);
+  std::vector<std::string> labels;
+  for (const QLabel* label : dialog->findChildren<QLabel*>()) labels.push_back(testing::shownText(*label).toStdString());
+  EXPECT_EQ(labels, (std::vector<std::string>{typed, typed}));
+  dialog->reject();
+  ASSERT_TRUE(answered(entered));
 }
 
 TEST_F(QtDialogsTest, ARunStoppedWhileItsDialogIsShownClosesIt) {

@@ -25,9 +25,10 @@ void fill(Values& values, const std::vector<OutputSpec>& outputs, const Value::D
 
 Values sent(const Values& values, const std::vector<OutputSpec>& outputs) {
   Values result;
-  for (const auto& [key, text] : values) {
-    if (std::any_of(outputs.begin(), outputs.end(), [&](const OutputSpec& output) { return output.key == key; })) {
-      result.emplace(key, text);
+  for (const auto& entry : values) {
+    const std::string& key = entry.first;
+    if (std::any_of(outputs.begin(), outputs.end(), [&key](const OutputSpec& output) { return output.key == key; })) {
+      result.emplace(entry);
     }
   }
   return result;

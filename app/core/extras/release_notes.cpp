@@ -1,37 +1,80 @@
 #include "core/extras/release_notes.h"
 
+#include <unicode/uchar.h>
+
 #include <array>
 #include <utility>
 
-#include "logic/regex.h"
 #include "text/text.h"
 
 namespace brindlet::ReleaseNotes {
 
 namespace {
 
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
+// One left-to-right pass that replaces each tag `takes` accepts ("<" up to the first ">"
+// after it; given the text from the "<" on, without the ">") with `replacement`; other "<"
+// stay. The first ">" is looked for again only once the scan has passed it, so the pass stays
+// linear however many "<" are left open.
+template <typename Takes>
+std::string replacingTags(std::string_view text, std::string_view replacement, Takes takes) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t copied = 0;
+  std::size_t end = 0;
+  for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+    if (end <= at) end = text.find('>', at + 1);
+    if (end == std::string_view::npos) break;
+    if (!takes(text.substr(at, end - at))) continue;
+    out.append(text.substr(copied, at - copied));
+    out.append(replacement);
+    copied = end + 1;
+    at = end;
   }
+  out.append(text.substr(copied));
+  return out;
+}
+
+bool startsWithDigit(std::string_view text) {
+  const std::optional<char32_t> first = text::firstScalar(text);
+  return first && u_isdigit(static_cast<UChar32>(*first));
+}
+
+// What a line-ending tag begins with: "<br", "</p", "</li", or "</h" and a digit.
+bool endsALine(std::string_view tag) {
+  return tag.starts_with("<br") || tag.starts_with("</p") || tag.starts_with("</li") ||
+         (tag.starts_with("</h") && startsWithDigit(tag.substr(3)));
+}
+
+// The five entities the notes use, decoded in one pass; what a decoded "&amp;" gives is not
+// read again, so "&amp;lt;" stays "&lt;".
+std::string decodingEntities(std::string_view text) {
+  static constexpr std::array<std::pair<std::string_view, char>, 5> entities{
+      {{"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}, {"&amp;", '&'}}};
+  std::string out;
+  out.reserve(text.size());
+  std::size_t copied = 0;
+  for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+    for (const auto& [entity, character] : entities) {
+      if (!text.substr(at).starts_with(entity)) continue;
+      out.append(text.substr(copied, at - copied));
+      out += character;
+      copied = at + entity.size();
+      at = copied - 1;
+      break;
+    }
+  }
+  out.append(text.substr(copied));
+  return out;
 }
 
 // List items start a "- " line, line breaks and the ends of paragraphs, items and headings end
-// one, every other tag goes; entities are decoded after that, the ampersand last, so escaped
-// markup stays visible text.
+// one, every other tag goes (in that order, each a pass of its own); entities are decoded after
+// that, so escaped markup stays visible text. Each step is linear in the length of the text.
 std::string plainText(std::string_view html) {
-  static const std::array<std::pair<Regex, std::string_view>, 3> tags{{
-      {*Regex::compile("<li[^>]*>"), "\n- "},
-      {*Regex::compile("<(br|/p|/li|/h\\d)[^>]*>"), "\n"},
-      {*Regex::compile("<[^>]+>"), ""},
-  }};
-  std::string text(html);
-  for (const auto& [pattern, replacement] : tags) text = pattern.replacingMatches(text, replacement);
-  for (const auto& [entity, character] : std::array<std::pair<std::string_view, std::string_view>, 5>{
-           {{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}}}) {
-    replaceAll(text, entity, character);
-  }
-  return text;
+  const std::string items = replacingTags(html, "\n- ", [](std::string_view tag) { return tag.starts_with("<li"); });
+  const std::string lines = replacingTags(items, "\n", endsALine);
+  const std::string bare = replacingTags(lines, "", [](std::string_view tag) { return tag.size() > 1; });
+  return decodingEntities(bare);
 }
 
 bool startsWithWhiteSpace(std::string_view line) {

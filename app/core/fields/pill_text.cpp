@@ -1,6 +1,8 @@
 #include "core/fields/pill_text.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "core/fields/reference_token.h"
 #include "model/template.h"
@@ -18,9 +20,15 @@ void appendLiteral(std::vector<Segment>& segments, const QString& text) {
   }
 }
 
-QString withoutObjectCharacters(QString text) {
-  text.remove(QChar(objectReplacement));
-  return text;
+// The UTF-16 length of valid UTF-8: one unit for each character, two for one beyond the
+// Basic Multilingual Plane (a lead byte from 0xF0 on).
+qsizetype utf16Length(std::string_view utf8) {
+  qsizetype units = 0;
+  for (const char byte : utf8) {
+    const auto value = static_cast<unsigned char>(byte);
+    if ((value & 0xC0) != 0x80) units += value >= 0xF0 ? 2 : 1;
+  }
+  return units;
 }
 
 }  // namespace
@@ -39,9 +47,15 @@ Pill pill(const QString& token, const ReferenceDisplay& display) {
 
 std::vector<Segment> segments(const QString& raw, const Describe& describe) {
   std::vector<Segment> made;
+  // The pieces are found in UTF-8 (where a lone surrogate reads as one U+FFFD), and each literal
+  // run is taken from the raw text itself, so it keeps every unit as written: a byte-order mark,
+  // U+FFFC, a lone surrogate.
+  qsizetype at = 0;
   for (const auto& [text, path] : Template::pieces(raw.toStdString())) {
+    const qsizetype length = utf16Length(text);
+    const qsizetype start = std::exchange(at, at + length);
     if (!path) {
-      appendLiteral(made, QString::fromStdString(text));
+      appendLiteral(made, raw.mid(start, length));
       continue;
     }
     const std::string token = referenceToken(*path);
@@ -63,7 +77,7 @@ QString raw(const std::vector<Segment>& segments, qsizetype from, qsizetype to) 
         text += segment.pill->raw();
       } else {
         const qsizetype start = std::max(from, position) - position;
-        text += withoutObjectCharacters(segment.text.mid(start, std::min(to, end) - position - start));
+        text += segment.text.mid(start, std::min(to, end) - position - start);
       }
     }
     position = end;

@@ -46,11 +46,13 @@ Pill pill(const QString& token, const ReferenceDisplay& display);
 QString tintKey(const std::optional<VariableOption::Kind>& kind);
 
 // The raw text cut into literal runs and pills; describe is called once per reference, in text
-// order. A reference written with spaces inside its braces reads back without them.
+// order. Literal runs keep every UTF-16 unit as written; a reference written with spaces inside
+// its braces reads back without them.
 std::vector<Segment> segments(const QString& raw, const Describe& describe);
 
-// The raw text of the display range [from, to) (clamped), of everything by default; U+FFFC in a
-// literal run (a character with no pill behind it) is dropped.
+// The raw text of the display range [from, to) (clamped), of everything by default. A U+FFFC in
+// a literal run (one the person wrote, with no pill behind it) is kept, so it can never join
+// the text around it into a reference.
 QString raw(const std::vector<Segment>& segments, qsizetype from = 0, qsizetype to = -1);
 
 // The text as shown: U+FFFC for each pill.

@@ -51,15 +51,14 @@ const MarkPair& pairFor(const std::optional<VariableOption::Kind>& kind) {
   return !kind || *kind == VariableOption::Kind::trigger ? marks[0] : marks[1];
 }
 
-std::optional<std::string> generalPart(const Value& value, const ParamSpec& spec,
-                                       const std::vector<VariableOption>& variables) {
+std::optional<std::string> generalPart(const Value& value, const ParamSpec& spec, const Describe& describe) {
   std::string shown;
   for (const auto& [raw, path] : Template::pieces(firstNonEmptyLine(value.stringValue()))) {
     if (!path) {
       shown += raw;
       continue;
     }
-    const ReferenceDisplay display = ReferenceDisplay::describe(referenceToken(*path), variables);
+    const ReferenceDisplay display = describe(referenceToken(*path));
     const MarkPair& pair = pairFor(display.kind);
     shown += std::string(pair.open) + display.text + std::string(pair.close);
   }
@@ -99,7 +98,7 @@ std::optional<std::string> macroPart(const Value& value, const std::vector<Macro
 }
 
 std::optional<std::string> part(const Value& value, const ParamSpec& spec, const std::vector<Macro>& macros,
-                                const std::vector<VariableOption>& variables, const AppName& appName) {
+                                const Describe& describe, const AppName& appName) {
   using Case = ParamKind::Case;
   switch (spec.kind.kindCase()) {
     case Case::choice:
@@ -108,7 +107,7 @@ std::optional<std::string> part(const Value& value, const ParamSpec& spec, const
       return std::nullopt;
     case Case::number:
       if (spec.key == "timeout") return std::nullopt;
-      return generalPart(value, spec, variables);
+      return generalPart(value, spec, describe);
     case Case::app:
       return appPart(value, spec, appName);
     case Case::weekdays: {
@@ -122,7 +121,7 @@ std::optional<std::string> part(const Value& value, const ParamSpec& spec, const
     case Case::macro:
       return macroPart(value, macros);
     default:
-      return generalPart(value, spec, variables);
+      return generalPart(value, spec, describe);
   }
 }
 
@@ -135,13 +134,20 @@ bool isMark(std::string_view character) {
 
 std::string text(const Value::Dict& params, const std::vector<ParamSpec>& specs, const std::vector<Macro>& macros,
                  const std::vector<VariableOption>& variables, const AppName& appName) {
+  return text(
+      params, specs, macros,
+      [&variables](std::string_view reference) { return ReferenceDisplay::describe(reference, variables); }, appName);
+}
+
+std::string text(const Value::Dict& params, const std::vector<ParamSpec>& specs, const std::vector<Macro>& macros,
+                 const Describe& describe, const AppName& appName) {
   std::vector<std::string> parts;
   for (const ParamSpec& spec : specs) {
     if (parts.size() == mostParts) break;
     if (!spec.applies(params, specs)) continue;
     const auto stored = params.find(spec.key);
     const Value& value = stored != params.end() ? stored->second : spec.defaultValue;
-    if (std::optional<std::string> shown = part(value, spec, macros, variables, appName)) {
+    if (std::optional<std::string> shown = part(value, spec, macros, describe, appName)) {
       parts.push_back(std::move(*shown));
     }
   }

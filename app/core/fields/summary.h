@@ -27,8 +27,13 @@ struct Run {
 // An app's display name for its desktop-file id.
 using AppName = std::function<std::string(std::string_view id)>;
 
+// How a reference (its path without braces) shows where the setting is.
+using Describe = std::function<ReferenceDisplay(std::string_view reference)>;
+
 std::string text(const Value::Dict& params, const std::vector<ParamSpec>& specs, const std::vector<Macro>& macros,
                  const std::vector<VariableOption>& variables, const AppName& appName);
+std::string text(const Value::Dict& params, const std::vector<ParamSpec>& specs, const std::vector<Macro>& macros,
+                 const Describe& describe, const AppName& appName);
 
 // The line as runs: each marked run as a no-break space, its text and a no-break space, with
 // its tint; the text between them unmarked, stray marks removed.

@@ -1,6 +1,8 @@
 #include "core/main_window/review_content.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "exchange/agent_safety.h"
 #include "logic/scope.h"
@@ -49,10 +51,14 @@ Definition definitionOf(const MacroReview::Row& row, const Registry& registry) {
 class Outliner {
  public:
   Outliner(const Macro& offered, const Context& context)
-      : offered_(offered),
-        context_(context),
-        risks_(MacroExchange::risks(offered, context.registry)),
-        concerns_(AgentSafety::concerns(offered, context.registry, true)) {}
+      : context_(context),
+        places_(offered, context.registry, context.globalNames),
+        risks_(MacroExchange::risks(offered, context.registry)) {
+    for (std::size_t index = 0; index < risks_.size(); ++index) firstRisk_.try_emplace(risks_[index].stepID, index);
+    for (AgentSafety::Concern& concern : AgentSafety::concerns(offered, context.registry, true)) {
+      warnings_[concern.stepID].push_back(std::move(concern.message));
+    }
+  }
 
   const std::vector<MacroExchange::Risk>& risks() const { return risks_; }
 
@@ -71,22 +77,18 @@ class Outliner {
 
     const std::optional<Uuid> before =
         row.kind == MacroReview::Kind::step ? std::optional<Uuid>(row.id) : std::nullopt;
-    const auto variables = Scope::variables(offered_, before, context_.registry, context_.globalNames);
+    const Summary::Describe describe = [&](std::string_view reference) { return places_.describe(reference, before); };
     const std::string summary =
-        Summary::text(row.params, definition.specs, context_.macros, variables, context_.appName);
+        Summary::text(row.params, definition.specs, context_.macros, describe, context_.appName);
     if (row.previous) {
       const std::string was = Summary::plain(
-          Summary::text(*row.previous, definition.specs, context_.macros, variables, context_.appName));
+          Summary::text(*row.previous, definition.specs, context_.macros, describe, context_.appName));
       if (!was.empty() && was != Summary::plain(summary)) line.was = "Was: " + was;
     }
 
     if (row.kind == MacroReview::Kind::step && !line.removed()) {
-      const auto risk = std::find_if(risks_.begin(), risks_.end(),
-                                     [&](const MacroExchange::Risk& risk) { return risk.stepID == row.id; });
-      if (risk != risks_.end()) line.risk = *risk;
-      for (const AgentSafety::Concern& concern : concerns_) {
-        if (concern.stepID == row.id) line.warnings.push_back(concern.message);
-      }
+      if (const auto risk = firstRisk_.find(row.id); risk != firstRisk_.end()) line.risk = risks_[risk->second];
+      if (const auto warnings = warnings_.find(row.id); warnings != warnings_.end()) line.warnings = warnings->second;
     }
     const bool runsCode = line.risk && line.risk->level == MacroExchange::Risk::Level::code;
     line.needsTick = runsCode;
@@ -111,10 +113,11 @@ class Outliner {
   }
 
  private:
-  const Macro& offered_;
   const Context& context_;
+  Scope::Places places_;
   std::vector<MacroExchange::Risk> risks_;
-  std::vector<AgentSafety::Concern> concerns_;
+  std::unordered_map<Uuid, std::size_t> firstRisk_;  // a step's first risk
+  std::unordered_map<Uuid, std::vector<std::string>> warnings_;
 };
 
 std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
@@ -153,9 +156,9 @@ Content content(const PendingImport& offer, const Context& context) {
   } else {
     content.allClear = "Nothing in it runs scripts, changes files or contacts the internet.";
   }
+  std::unordered_set<Uuid> codeSteps;
   for (const MacroExchange::Risk& risk : risks) {
-    if (risk.level == MacroExchange::Risk::Level::code &&
-        std::find(content.codeSteps.begin(), content.codeSteps.end(), risk.stepID) == content.codeSteps.end()) {
+    if (risk.level == MacroExchange::Risk::Level::code && codeSteps.insert(risk.stepID).second) {
       content.codeSteps.push_back(risk.stepID);
     }
   }

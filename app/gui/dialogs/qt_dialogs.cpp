@@ -3,9 +3,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,6 +14,8 @@
 #include <asio/use_awaitable.hpp>
 
 #include "base/app_info.h"
+#include "gui/kit/message_box.h"
+#include "gui/kit/plain_label.h"
 
 namespace brindlet {
 
@@ -71,7 +71,7 @@ asio::awaitable<std::optional<std::string>> QtDialogs::prompt(std::string title,
 
 asio::awaitable<std::string> QtDialogs::showAlert(std::string title, std::string message,
                                                   std::vector<std::string> buttons, CancellationToken cancellation) {
-  QMessageBox box;
+  Kit::MessageBox box;
   box.setWindowTitle(qt(std::string(AppInfo::name)));
   box.setText(qt(title));
   box.setInformativeText(qt(message));
@@ -91,13 +91,13 @@ asio::awaitable<std::optional<std::string>> QtDialogs::showPrompt(std::string ti
   QDialog dialog;
   dialog.setWindowTitle(qt(std::string(AppInfo::name)));
   auto* layout = new QVBoxLayout(&dialog);
-  auto* heading = new QLabel(qt(title.empty() ? std::string(AppInfo::name) : title));
+  auto* heading = Kit::label(qt(title.empty() ? std::string(AppInfo::name) : title));
   QFont bold = heading->font();
   bold.setBold(true);
   heading->setFont(bold);
   layout->addWidget(heading);
   if (!message.empty()) {
-    auto* text = new QLabel(qt(message));
+    auto* text = Kit::label(qt(message));
     text->setWordWrap(true);
     layout->addWidget(text);
   }

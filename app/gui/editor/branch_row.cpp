@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "gui/editor/step_list_view.h"
+#include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 
@@ -24,7 +25,7 @@ BranchRow::BranchRow(EditorContext& context, const Uuid& parent, Branch branch, 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(indent + barWidth + gap, 0, 0, 0);
   column->setSpacing(6);
-  label_ = new QLabel(this);
+  label_ = Kit::label(this);
   label_->setFont(Theme::headingFont());
   column->addWidget(label_);
   list_ = new StepListView(context, parent, branch, this);

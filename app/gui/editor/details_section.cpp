@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/app_model.h"
+#include "gui/kit/plain_label.h"
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/fonts.h"
 
@@ -15,7 +16,7 @@ DetailsSection::DetailsSection(AppModel& app, const QString& title, QWidget* par
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  toggle_ = new QLabel(this);
+  toggle_ = Kit::label(this);
   toggle_->setObjectName(QStringLiteral("detailsToggle"));
   toggle_->setFont(Theme::font(Theme::TextStyle::callout));
   toggle_->setForegroundRole(QPalette::PlaceholderText);

@@ -16,6 +16,7 @@
 #include "gui/editor/editor_context.h"
 #include "gui/editor/symbol_tint.h"
 #include "gui/kit/icon_badge.h"
+#include "gui/kit/plain_label.h"
 #include "gui/kit/run_status_icon.h"
 #include "gui/kit/style_picker.h"
 #include "gui/theme/colors.h"
@@ -32,8 +33,7 @@ constexpr double titleScale = 1.7;  // the name's size against body text
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 QLabel* plain(const std::string& text, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = Kit::label(parent);
   label->setText(qt(text));
   label->setFont(Theme::font(Theme::TextStyle::callout));
   return label;
@@ -271,12 +271,12 @@ void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
     row->setSpacing(5);
     const QColor tint = line.failed ? Theme::color(Theme::ThemeColor::red, appearance) : secondary;
     if (line.status) {
-      auto* icon = new QLabel(this);
+      auto* icon = Kit::label(this);
       icon->setPixmap(Theme::symbol(RunStatusIcon::symbol(*line.status), line.failed ? tint : RunStatusIcon::tint(*line.status, appearance), 13, devicePixelRatioF()));
       row->addWidget(icon);
     }
     if (line.kind == EditorTexts::RunLine::Kind::origin) {
-      auto* icon = new QLabel(this);
+      auto* icon = Kit::label(this);
       showSymbol(*icon, "wand.and.stars", 11, [secondary](const QWidget&) { return secondary; });
       row->addWidget(icon);
     }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/kit/plain_label.h"
 #include "gui/theme/fonts.h"
 
 namespace brindlet {
@@ -23,7 +24,7 @@ LabelPopup::LabelPopup(const std::string& label, const std::string& actionName,
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(14, 14, 14, 14);
   column->setSpacing(8);
-  auto* heading = new QLabel(QStringLiteral("Call this step"), this);
+  auto* heading = Kit::label(QStringLiteral("Call this step"), this);
   heading->setFont(Theme::font(Theme::TextStyle::body, QFont::Bold));
   column->addWidget(heading);
   field_ = new QLineEdit(QString::fromStdString(label), this);
@@ -33,8 +34,7 @@ LabelPopup::LabelPopup(const std::string& label, const std::string& actionName,
   field_->setFixedWidth(fieldWidth);
   connect(field_, &QLineEdit::returnPressed, this, [this] { this->commit(); });
   column->addWidget(field_);
-  auto* note = new QLabel(this);
-  note->setTextFormat(Qt::PlainText);
+  auto* note = Kit::label(this);
   note->setText(QString::fromStdString(
       "Only a name to read it by. What it does, and how later steps refer to it, stay the same. Leave it empty to "
       "call it \u201C" + actionName + "\u201D."));

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/editor/step_form_rules.h"
+#include "gui/kit/plain_label.h"
 #include "gui/kit/run_status_icon.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -18,8 +19,7 @@ namespace brindlet {
 namespace {
 
 QLabel* plainLabel(const std::string& text, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = Kit::label(parent);
   label->setText(QString::fromStdString(text));
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   label->setWordWrap(true);
@@ -27,7 +27,7 @@ QLabel* plainLabel(const std::string& text, QWidget* parent) {
 }
 
 QLabel* statusSymbol(RunStatus status, QWidget* parent) {
-  auto* icon = new QLabel(parent);
+  auto* icon = Kit::label(parent);
   const QColor tint = RunStatusIcon::tint(status, Theme::appearanceOf(*parent));
   icon->setPixmap(Theme::symbol(RunStatusIcon::symbol(status), tint, 12, parent->devicePixelRatioF()));
   return icon;
@@ -82,7 +82,7 @@ void LastRunBoxView::show(const std::optional<StepLog>& log) {
     auto* header = new QHBoxLayout();
     header->setSpacing(5);
     header->addWidget(statusSymbol(log->status, this));
-    auto* heading = new QLabel(QStringLiteral("LAST RUN"), this);
+    auto* heading = Kit::label(QStringLiteral("LAST RUN"), this);
     heading->setFont(Theme::headingFont());
     heading->setForegroundRole(QPalette::PlaceholderText);
     header->addWidget(heading);

@@ -23,6 +23,7 @@
 #include "gui/editor/test_values_sheet.h"
 #include "gui/editor/trigger_card.h"
 #include "gui/kit/item_picker.h"
+#include "gui/kit/plain_label.h"
 #include "gui/kit/section_block.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
@@ -35,8 +36,7 @@ constexpr int columnWidth = 780;
 constexpr int regionGap = 28;
 
 QLabel* secondaryText(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = Kit::label(text, parent);
   label->setWordWrap(true);
   label->setFont(Theme::font(Theme::TextStyle::callout));
   label->setForegroundRole(QPalette::PlaceholderText);
@@ -155,7 +155,7 @@ QWidget* MacroEditorView::makeSnoozeBanner(QWidget* parent) {
   snooze_->setObjectName(QStringLiteral("snoozeBanner"));
   auto* row = new QHBoxLayout(snooze_);
   row->setContentsMargins(10, 10, 10, 10);
-  auto* moon = new QLabel(snooze_);
+  auto* moon = Kit::label(snooze_);
   showSymbol(*moon, "moon.zzz.fill", 14, [](const QWidget& w) { return w.palette().color(QPalette::PlaceholderText); });
   row->addWidget(moon);
   snoozeText_ = secondaryText({}, snooze_);

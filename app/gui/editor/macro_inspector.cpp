@@ -20,6 +20,7 @@
 #include "exchange/agent_safety.h"
 #include "gui/editor/symbol_tint.h"
 #include "gui/kit/file_manager.h"
+#include "gui/kit/plain_label.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -33,8 +34,7 @@ namespace {
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 QLabel* plain(const QString& text, QWidget* parent, Theme::TextStyle style = Theme::TextStyle::body) {
-  auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = Kit::label(parent);
   label->setText(text);
   label->setWordWrap(true);
   label->setFont(Theme::font(style));

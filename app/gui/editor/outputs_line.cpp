@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "gui/editor/flow_layout.h"
+#include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 
@@ -16,7 +17,7 @@ OutputsLine::OutputsLine(const std::string& prefix, const std::vector<OutputSpec
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(3);
-  auto* heading = new QLabel(QStringLiteral("VALUES YOU CAN USE AFTERWARDS"), this);
+  auto* heading = Kit::label(QStringLiteral("VALUES YOU CAN USE AFTERWARDS"), this);
   heading->setFont(Theme::headingFont());
   heading->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(heading);
@@ -45,8 +46,7 @@ void OutputsLine::show(const std::string& prefix, const std::vector<OutputSpec>&
   }
   const QColor chip = Theme::faded(Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(*this)), 0.06);
   for (const OutputSpec& output : outputs) {
-    auto* label = new QLabel(chips_);
-    label->setTextFormat(Qt::PlainText);
+    auto* label = Kit::label(chips_);
     label->setText(QString::fromStdString("{{" + prefix + "." + output.key + "}}"));
     label->setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
     label->setForegroundRole(QPalette::PlaceholderText);

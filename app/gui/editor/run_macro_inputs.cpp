@@ -7,6 +7,7 @@
 #include "core/editor/macro_edits.h"
 #include "gui/editor/editor_context.h"
 #include "gui/fields/variable_text_field.h"
+#include "gui/kit/plain_label.h"
 #include "gui/theme/fonts.h"
 
 namespace brindlet {
@@ -16,8 +17,7 @@ RunMacroInputs::RunMacroInputs(EditorContext& context, Binding<Value::Dict> para
   setObjectName(QStringLiteral("runMacroInputs"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  none_ = new QLabel(this);
-  none_->setTextFormat(Qt::PlainText);
+  none_ = Kit::label(this);
   none_->setWordWrap(true);
   none_->setFont(Theme::font(Theme::TextStyle::caption));
   none_->setForegroundRole(QPalette::PlaceholderText);
@@ -59,8 +59,7 @@ void RunMacroInputs::refresh(const Value::Dict& params, const std::vector<Variab
     }
     int row = 0;
     for (const MacroInput& input : inputs) {
-      auto* name = new QLabel(QString::fromStdString(input.name), grid_);
-      name->setTextFormat(Qt::PlainText);
+      auto* name = Kit::label(QString::fromStdString(input.name), grid_);
       name->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));
       name->setForegroundRole(QPalette::PlaceholderText);
       grid->addWidget(name, row, 0, Qt::AlignRight | Qt::AlignTop);

@@ -16,6 +16,8 @@
 #include "gui/editor/step_form.h"
 #include "gui/editor/symbol_tint.h"
 #include "gui/kit/card_shell.h"
+#include "gui/kit/menu_text.h"
+#include "gui/kit/plain_label.h"
 #include "gui/kit/reordering.h"
 #include "gui/theme/fonts.h"
 
@@ -75,7 +77,7 @@ void StepCard::refresh(const Step& step) {
       form_ = new StepForm(context_, id_);
       shell_->setContent(form_);
     } else {
-      auto* text = new QLabel(QStringLiteral("This action type isn't available in this version."));
+      auto* text = Kit::label(QStringLiteral("This action type isn't available in this version."));
       text->setForegroundRole(QPalette::PlaceholderText);
       unavailable_ = text;
       shell_->setContent(text);
@@ -186,7 +188,7 @@ void StepCard::fillMenu(QMenu& menu) {
   if (!sources.empty()) {
     menu.addSeparator();
     for (const KnownValues::Source& source : sources) {
-      act(QString::fromStdString("Add If Steps for \u201C" + source.output + "\u201D"),
+      act(Kit::menuText("Add If Steps for \u201C" + source.output + "\u201D"),
           [id, source, registry](Macro& m) { MacroEdits::insertIfStepsAfter(m, id, source, *registry); });
     }
   }

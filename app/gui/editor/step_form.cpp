@@ -13,6 +13,7 @@
 #include "gui/editor/outputs_line.h"
 #include "gui/editor/run_macro_inputs.h"
 #include "gui/kit/help_button.h"
+#include "gui/kit/plain_label.h"
 #include "gui/theme/fonts.h"
 #include "logic/step_list.h"
 
@@ -24,7 +25,7 @@ StepForm::StepForm(EditorContext& context, const Uuid& stepID, QWidget* parent)
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
-  nothing_ = new QLabel(QStringLiteral("Nothing to set up for this step."), this);
+  nothing_ = Kit::label(QStringLiteral("Nothing to set up for this step."), this);
   nothing_->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(nothing_);
   lastRun_ = new LastRunBoxView(this);
@@ -32,7 +33,7 @@ StepForm::StepForm(EditorContext& context, const Uuid& stepID, QWidget* parent)
   details_ = new DetailsSection(context_.app, QStringLiteral("Details for later steps"), this);
   auto* nameRow = new QHBoxLayout();
   nameRow->setSpacing(8);
-  auto* nameLabel = new QLabel(QStringLiteral("Step name"), details_);
+  auto* nameLabel = Kit::label(QStringLiteral("Step name"), details_);
   nameLabel->setForegroundRole(QPalette::PlaceholderText);
   nameRow->addWidget(nameLabel);
   name_ = new QLineEdit(details_);

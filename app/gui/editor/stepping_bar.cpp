@@ -10,6 +10,7 @@
 #include "core/editor/editor_texts.h"
 #include "gui/editor/editor_context.h"
 #include "gui/editor/symbol_tint.h"
+#include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
@@ -21,13 +22,12 @@ SteppingBar::SteppingBar(EditorContext& context, QWidget* parent) : QFrame(paren
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(10, 10, 10, 10);
   row->setSpacing(10);
-  auto* symbol = new QLabel(this);
+  auto* symbol = Kit::label(this);
   showSymbol(*symbol, "forward.frame.fill", 16,
              [](const QWidget& w) { return Theme::color(Theme::ThemeColor::blue, Theme::appearanceOf(w)); });
   row->addWidget(symbol);
-  text_ = new QLabel(this);
+  text_ = Kit::richLabel(QString(), this);
   text_->setObjectName(QStringLiteral("steppingText"));
-  text_->setTextFormat(Qt::RichText);
   text_->setFont(Theme::font(Theme::TextStyle::callout));
   row->addWidget(text_, 1);
   next_ = new QPushButton(QStringLiteral("Next Step"), this);

@@ -11,6 +11,7 @@
 
 #include "base/relative_time.h"
 #include "core/app_model.h"
+#include "gui/kit/plain_label.h"
 #include "gui/theme/fonts.h"
 
 namespace brindlet {
@@ -36,12 +37,12 @@ TestValuesSheet::TestValuesSheet(AppModel& app, Macro macro, QWidget* parent)
   auto* heading = new QVBoxLayout();
   heading->setContentsMargins(22, 22, 22, 14);
   heading->setSpacing(3);
-  auto* title = new QLabel(QStringLiteral("Run with Test Values"), this);
+  auto* title = Kit::label(QStringLiteral("Run with Test Values"), this);
   QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
   titleFont.setPixelSize(static_cast<int>(titleFont.pixelSize() * titleScale));
   title->setFont(titleFont);
   heading->addWidget(title);
-  auto* explanation = new QLabel(QStringLiteral("These stand in for what the trigger would bring. Leave one empty to see "
+  auto* explanation = Kit::label(QStringLiteral("These stand in for what the trigger would bring. Leave one empty to see "
                                                 "what the macro does without it."),
                                  this);
   explanation->setWordWrap(true);
@@ -60,8 +61,7 @@ TestValuesSheet::TestValuesSheet(AppModel& app, Macro macro, QWidget* parent)
   rows->setVerticalSpacing(8);
   int row = 0;
   for (const OutputSpec& output : outputs_) {
-    auto* name = new QLabel(grid);
-    name->setTextFormat(Qt::PlainText);
+    auto* name = Kit::label(grid);
     name->setText(QString::fromStdString(output.name()));
     name->setForegroundRole(QPalette::PlaceholderText);
     rows->addWidget(name, row, 0, Qt::AlignRight);

@@ -10,6 +10,8 @@
 #include "gui/editor/details_section.h"
 #include "gui/editor/editor_context.h"
 #include "gui/editor/outputs_line.h"
+#include "gui/kit/menu_text.h"
+#include "gui/kit/plain_label.h"
 #include "logic/known_values.h"
 
 namespace brindlet {
@@ -57,7 +59,7 @@ std::optional<std::vector<ParamSpec>> TriggerCard::formSpecs() const {
 std::vector<VariableOption> TriggerCard::variables() const { return {}; }
 
 void TriggerCard::makeRows(QWidget& content, QVBoxLayout& column) {
-  nothing_ = new QLabel(QStringLiteral("Nothing to set up for this trigger."), &content);
+  nothing_ = Kit::label(QStringLiteral("Nothing to set up for this trigger."), &content);
   nothing_->setForegroundRole(QPalette::PlaceholderText);
   column.addWidget(nothing_);
   details_ = new DetailsSection(context_.app, QStringLiteral("Details for the steps"), &content);
@@ -78,7 +80,7 @@ void TriggerCard::fillMenu(QMenu& menu) {
   const Macro& macro = context_.current();
   const Registry& registry = context_.app.registry();
   for (const KnownValues::Source& source : KnownValues::sources(nullptr, macro, registry)) {
-    QAction* add = menu.addAction(QString::fromStdString("Add If Steps for \u201C" + source.output + "\u201D"));
+    QAction* add = menu.addAction(Kit::menuText("Add If Steps for \u201C" + source.output + "\u201D"));
     connect(add, &QAction::triggered, this, [this, source] {
       context_.edit([&](Macro& m) { MacroEdits::appendIfSteps(m, source, context_.app.registry()); });
     });

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "gui/kit/icon_badge.h"
+#include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -36,10 +37,10 @@ ChoiceRow::ChoiceRow(const std::string& icon, Theme::ThemeColor tint, const QStr
   row->setSpacing(12);
   badge_ = new IconBadge(icon_, Theme::ThemeColor::gray, badgeSize, this);
   row->addWidget(badge_);
-  auto* label = new QLabel(title, this);
+  auto* label = Kit::label(title, this);
   label->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));
   row->addWidget(label, 1);
-  tick_ = new QLabel(this);
+  tick_ = Kit::label(this);
   tick_->setFixedSize(tickSize, tickSize);
   row->addWidget(tick_);
   column->addLayout(row);

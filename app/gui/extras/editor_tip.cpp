@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -20,21 +21,20 @@ EditorTip::EditorTip(Binding<bool> shown, QWidget* parent) : QFrame(parent), sho
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(12, 12, 12, 12);
   row->setSpacing(12);
-  auto* bulb = new QLabel(this);
+  auto* bulb = Kit::label(this);
   bulb->setPixmap(Theme::symbol("lightbulb.fill", Theme::color(Theme::ThemeColor::yellow, appearance), 18,
                                 devicePixelRatioF()));
   row->addWidget(bulb, 0, Qt::AlignTop);
   auto* words = new QVBoxLayout();
   words->setSpacing(4);
-  auto* title = new QLabel(QStringLiteral("This is your macro in the editor"), this);
+  auto* title = Kit::label(QStringLiteral("This is your macro in the editor"), this);
   title->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   words->addWidget(title);
-  auto* detail = new QLabel(
+  auto* detail = Kit::richLabel(
       QStringLiteral("<b>When</b> is what starts it. <b>Only if</b> adds conditions that must be true. <b>Do</b> is the "
                      "list of steps. Click any card to change it, use the + buttons to add more, and press "
                      "<b>Run</b> at the top right to try it."),
       this);
-  detail->setTextFormat(Qt::RichText);
   detail->setWordWrap(true);
   detail->setFont(Theme::font(Theme::TextStyle::callout));
   detail->setForegroundRole(QPalette::PlaceholderText);

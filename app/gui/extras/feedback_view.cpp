@@ -12,6 +12,7 @@
 
 #include "base/app_info.h"
 #include "gui/editor/symbol_tint.h"
+#include "gui/kit/plain_label.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -26,8 +27,7 @@ constexpr int markSize = 44;
 QString qt(const std::string& words) { return QString::fromStdString(words); }
 
 QLabel* line(const QString& words, QWidget* parent) {
-  auto* label = new QLabel(words, parent);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = Kit::label(words, parent);
   label->setWordWrap(true);
   return label;
 }
@@ -138,7 +138,7 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   auto* thanksColumn = new QVBoxLayout(thanksPage);
   thanksColumn->setContentsMargins(0, 20, 0, 20);
   thanksColumn->setSpacing(12);
-  auto* mark = new QLabel(thanksPage);
+  auto* mark = Kit::label(thanksPage);
   mark->setObjectName(QStringLiteral("thanksMark"));
   mark->setAlignment(Qt::AlignHCenter);
   showSymbol(*mark, "checkmark.circle.fill", markSize, [](const QWidget& shown) {

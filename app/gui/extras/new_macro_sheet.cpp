@@ -12,6 +12,7 @@
 
 #include "core/extras/gallery.h"
 #include "gui/extras/template_card.h"
+#include "gui/kit/plain_label.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/fonts.h"
@@ -21,8 +22,7 @@ namespace brindlet {
 namespace {
 
 QLabel* secondaryLabel(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = Kit::label(text, parent);
   label->setForegroundRole(QPalette::PlaceholderText);
   return label;
 }
@@ -71,7 +71,7 @@ NewMacroSheet::NewMacroSheet(const Registry& registry, Binding<std::string> audi
   header->setSpacing(10);
   auto* titles = new QVBoxLayout();
   titles->setSpacing(3);
-  auto* title = new QLabel(QStringLiteral("New Macro"), this);
+  auto* title = Kit::label(QStringLiteral("New Macro"), this);
   title->setFont(titleFont());
   titles->addWidget(title);
   titles->addWidget(

@@ -13,6 +13,7 @@
 #include "base/app_info.h"
 #include "gui/extras/choice_row.h"
 #include "gui/kit/icon_badge.h"
+#include "gui/kit/plain_label.h"
 #include "gui/mark/mark_view.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -31,8 +32,7 @@ QFont sized(int pixels, QFont::Weight weight = QFont::Normal) {
 }
 
 QLabel* words(const QString& shown, QWidget* parent, bool secondary = false) {
-  auto* label = new QLabel(shown, parent);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = Kit::label(shown, parent);
   label->setWordWrap(true);
   if (secondary) label->setForegroundRole(QPalette::PlaceholderText);
   return label;
@@ -120,7 +120,7 @@ OnboardingView::OnboardingView(OnboardingGuide& guide, OnboardingFields fields, 
   auto* dots = new QHBoxLayout();
   dots->setSpacing(6);
   for (int page = 0; page <= OnboardingGuide::lastPage; ++page) {
-    auto* dot = new QLabel(this);
+    auto* dot = Kit::label(this);
     dot->setFixedSize(7, 7);
     dots_.append(dot);
     dots->addWidget(dot);

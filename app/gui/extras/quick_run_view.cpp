@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "gui/extras/quick_run_row_delegate.h"
+#include "gui/kit/plain_label.h"
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -52,7 +53,7 @@ QuickRunView::QuickRunView(QuickRunModel& model, std::function<void(const Uuid&)
   auto* searchRow = new QHBoxLayout();
   searchRow->setContentsMargins(16, 14, 16, 14);
   searchRow->setSpacing(10);
-  bolt_ = new QLabel(this);
+  bolt_ = Kit::label(this);
   bolt_->setFixedSize(boltSize, boltSize);
   searchRow->addWidget(bolt_);
   search_ = new QLineEdit(this);
@@ -70,10 +71,9 @@ QuickRunView::QuickRunView(QuickRunModel& model, std::function<void(const Uuid&)
   searchRow->addWidget(search_, 1);
   column->addLayout(searchRow);
 
-  note_ = new QLabel(this);
+  note_ = Kit::label(this);
   note_->setObjectName(QStringLiteral("note"));
   note_->setWordWrap(true);
-  note_->setTextFormat(Qt::PlainText);
   note_->setForegroundRole(QPalette::PlaceholderText);
   note_->setContentsMargins(16, 0, 16, 10);
   note_->hide();
@@ -105,9 +105,8 @@ QuickRunView::QuickRunView(QuickRunModel& model, std::function<void(const Uuid&)
   listBox->addWidget(list_);
   column->addLayout(listBox, 1);
 
-  empty_ = new QLabel(this);
+  empty_ = Kit::label(this);
   empty_->setObjectName(QStringLiteral("emptyMessage"));
-  empty_->setTextFormat(Qt::PlainText);
   empty_->setAlignment(Qt::AlignCenter);
   empty_->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(empty_, 1);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "gui/kit/icon_badge.h"
+#include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -20,8 +21,7 @@ constexpr int badgeSize = 34;
 constexpr int leastHeight = 60;
 
 QLabel* passiveLabel(const std::string& text, QFont font, QWidget* parent) {
-  auto* label = new QLabel(QString::fromStdString(text), parent);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = Kit::label(QString::fromStdString(text), parent);
   label->setWordWrap(true);
   label->setFont(font);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "base/app_info.h"
+#include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 
@@ -20,8 +21,7 @@ const QString appName = QString::fromUtf8(AppInfo::name.data(), static_cast<qsiz
 
 QLabel* words(const QString& shown, QWidget* parent, Theme::TextStyle style = Theme::TextStyle::body,
               bool secondary = false) {
-  auto* label = new QLabel(shown, parent);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = Kit::label(shown, parent);
   label->setWordWrap(true);
   label->setFont(Theme::font(style));
   if (secondary) label->setForegroundRole(QPalette::PlaceholderText);
@@ -120,11 +120,10 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
   if (!setup.changelog.empty() && address.isValid()) {
     // In the brand colour of the window it opens over.
     const QColor brand = Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(*this));
-    auto* link = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color: %2\">Every version's changes</a>")
-                                .arg(address.toString().toHtmlEscaped(), brand.name()),
-                            box);
+    auto* link = Kit::richLabel(QStringLiteral("<a href=\"%1\" style=\"color: %2\">Every version's changes</a>")
+                                    .arg(address.toString().toHtmlEscaped(), brand.name()),
+                                box);
     link->setObjectName(QStringLiteral("changelog"));
-    link->setTextFormat(Qt::RichText);
     link->setOpenExternalLinks(true);
     link->setFont(Theme::font(Theme::TextStyle::callout));
     notes->addSpacing(2);

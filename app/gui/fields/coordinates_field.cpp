@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/fields/kind_values.h"
+#include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
@@ -38,8 +39,7 @@ CoordinatesField::CoordinatesField(Binding<QString> text, const QString& placeho
   connect(locate_, &QPushButton::clicked, this, &CoordinatesField::locate);
   row->addWidget(locate_);
   column->addLayout(row);
-  hint_ = new QLabel(this);
-  hint_->setTextFormat(Qt::PlainText);
+  hint_ = Kit::label(this);
   hint_->setWordWrap(true);
   hint_->setFont(Theme::font(Theme::TextStyle::caption));
   column->addWidget(hint_);

@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "core/fields/known_value_menus.h"
-#include "gui/fields/menu_text.h"
+#include "gui/kit/menu_text.h"
 #include "gui/fields/value_menu.h"
 
 namespace brindlet {
@@ -69,7 +69,7 @@ void DeviceField::askForNames() {
 
 void DeviceField::refresh() {
   const QString name = name_.get();
-  menu_->setText(menuText(KnownValueMenus::deviceTitle(kind_, placeholder_, name.toStdString())));
+  menu_->setText(Kit::menuText(KnownValueMenus::deviceTitle(kind_, placeholder_, name.toStdString())));
   if (typing_->text() != name && !typing_->hasFocus()) typing_->setText(name);
 }
 

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 
 #include "core/fields/known_value_menus.h"
-#include "gui/fields/menu_text.h"
+#include "gui/kit/menu_text.h"
 #include "gui/fields/value_menu.h"
 #include "gui/fields/variable_text_field.h"
 
@@ -45,7 +45,7 @@ void KnownValueField::refresh(const std::vector<VariableOption>& variables) {
 
 void KnownValueField::update() {
   const std::string text = text_.get().toStdString();
-  menu_->setText(menuText(KnownValueMenus::knownTitle(choices_, text)));
+  menu_->setText(Kit::menuText(KnownValueMenus::knownTitle(choices_, text)));
   const bool shown = KnownValueMenus::showsTextField(choices_, text, typing_);
   if (shown) field_->refresh(variables_);
   field_->setVisible(shown);

@@ -7,6 +7,7 @@
 #include "gui/fields/known_value_field.h"
 #include "gui/fields/param_field.h"
 #include "gui/kit/help_button.h"
+#include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 
 namespace brindlet {
@@ -94,8 +95,7 @@ void ParamForm::place(std::size_t index, Row& row) {
   const bool usesKnown = known != known_.end();
   const Qt::Alignment vertical = isTall(spec) ? Qt::AlignTop : Qt::AlignVCenter;
   if (row.label == nullptr) {
-    row.label = new QLabel(QString::fromStdString(spec.label), this);
-    row.label->setTextFormat(Qt::PlainText);
+    row.label = Kit::label(QString::fromStdString(spec.label), this);
     colourLabel(*row.label);
     if (isTall(spec)) row.label->setContentsMargins(0, tallLabelPadding, 0, 0);
     grid_->addWidget(row.label, line, 0, Qt::AlignRight | vertical);

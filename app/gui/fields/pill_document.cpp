@@ -76,8 +76,7 @@ QString raw(const QTextDocument& document, int from, int to) {
       text += piece.text;
     } else {
       const int start = std::max(from, piece.at) - piece.at;
-      text += piece.text.mid(start, std::min(to, piece.at + piece.length) - piece.at - start)
-                  .remove(QChar::ObjectReplacementCharacter);
+      text += piece.text.mid(start, std::min(to, piece.at + piece.length) - piece.at - start);
     }
   });
   return text;

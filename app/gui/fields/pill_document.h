@@ -16,7 +16,7 @@
 namespace brindlet::PillDocument {
 
 // The raw text of the document positions [from, to) (clamped; to < 0: to the end). A pill or a
-// line break counts when its position lies in the range; U+FFFC that is no pill is dropped.
+// line break counts when its position lies in the range; a U+FFFC that is no pill is text.
 QString raw(const QTextDocument& document, int from = 0, int to = -1);
 
 // The document as literal runs (line breaks included) and pills.

@@ -1,6 +1,6 @@
 #include "gui/fields/value_menu.h"
 
-#include "gui/fields/menu_text.h"
+#include "gui/kit/menu_text.h"
 
 namespace brindlet {
 
@@ -20,7 +20,7 @@ void ValueMenu::fill() {
   menu_->clear();
   for (const KnownValueMenus::Item& item : items_()) {
     if (item.dividerBefore && !menu_->isEmpty()) menu_->addSeparator();
-    QAction* action = menu_->addAction(menuText(item.text));
+    QAction* action = menu_->addAction(Kit::menuText(item.text));
     action->setCheckable(item.checked);
     action->setChecked(item.checked);
     connect(action, &QAction::triggered, this, [this, value = item.value] { picked_(value); });

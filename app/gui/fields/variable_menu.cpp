@@ -4,7 +4,7 @@
 #include <QMenu>
 
 #include "core/fields/menu_groups.h"
-#include "gui/fields/menu_text.h"
+#include "gui/kit/menu_text.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/symbols.h"
 
@@ -35,9 +35,9 @@ void VariableMenu::setVariables(const std::vector<VariableOption>& variables) {
   variables_ = variables;
   menu_->clear();
   for (const MenuGroups::VariableSection& section : MenuGroups::variableSections(variables_)) {
-    menu_->addSection(menuText(section.group));
+    menu_->addSection(Kit::menuText(section.group));
     for (const VariableOption& option : section.options) {
-      menu_->addAction(menuText(option.label), this, [this, option] {
+      menu_->addAction(Kit::menuText(option.label), this, [this, option] {
         if (insert_) insert_(option);
       });
     }

@@ -15,6 +15,7 @@
 
 #include "gui/kit/card_main_area.h"
 #include "gui/kit/help_button.h"
+#include "gui/kit/plain_label.h"
 #include "gui/kit/run_status_icon.h"
 #include "gui/theme/appearance.h"
 #include "gui/theme/colors.h"
@@ -60,7 +61,7 @@ CardShell::CardShell(QWidget* parent) : QWidget(parent) {
   header->addWidget(main_, 1);
   help_ = new HelpButton({}, this);
   header->addWidget(help_);
-  status_ = new QLabel(this);
+  status_ = Kit::label(this);
   status_->setObjectName(QStringLiteral("lastRun"));
   header->addWidget(status_);
   more_ = new MenuButton(this);
@@ -75,7 +76,7 @@ CardShell::CardShell(QWidget* parent) : QWidget(parent) {
   });
   more_->setMenu(menu);
   header->addWidget(more_);
-  chevron_ = new QLabel(this);
+  chevron_ = Kit::label(this);
   chevron_->setAccessibleName(QString());
   header->addWidget(chevron_);
   column->addLayout(header);
@@ -160,9 +161,8 @@ void CardShell::fillIssues() {
     delete item;
   }
   for (const std::string& issue : face_.issues) {
-    auto* row = new QLabel(qt(issue), body_);
+    auto* row = Kit::label(qt(issue), body_);
     row->setObjectName(QStringLiteral("issue"));
-    row->setTextFormat(Qt::PlainText);
     row->setWordWrap(true);
     row->setFont(Theme::font(Theme::TextStyle::callout));
     issues_->addWidget(row);

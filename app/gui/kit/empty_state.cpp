@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
@@ -17,23 +18,21 @@ constexpr int symbolSide = 40;
 }  // namespace
 
 EmptyState::EmptyState(const QString& title, std::string_view symbol, const QString& description, QWidget* parent)
-    : QWidget(parent), symbol_(symbol), picture_(new QLabel(this)) {
+    : QWidget(parent), symbol_(symbol), picture_(Kit::label(this)) {
   setAccessibleName(title);
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(8);
   layout->addStretch(1);
   picture_->setAlignment(Qt::AlignCenter);
   layout->addWidget(picture_);
-  auto* heading = new QLabel(title, this);
-  heading->setTextFormat(Qt::PlainText);
+  auto* heading = Kit::label(title, this);
   QFont font = Theme::font(Theme::TextStyle::body, QFont::DemiBold);
   font.setPixelSize(font.pixelSize() * 3 / 2);
   heading->setFont(font);
   heading->setAlignment(Qt::AlignCenter);
   layout->addWidget(heading);
-  auto* sentence = new QLabel(description, this);
+  auto* sentence = Kit::label(description, this);
   sentence->setObjectName(QStringLiteral("description"));
-  sentence->setTextFormat(Qt::PlainText);
   sentence->setWordWrap(true);
   sentence->setAlignment(Qt::AlignCenter);
   sentence->setForegroundRole(QPalette::PlaceholderText);

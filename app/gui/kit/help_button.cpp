@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
@@ -62,8 +63,7 @@ void HelpButton::showPopup() {
   frame->setFrameShape(QFrame::StyledPanel);
   auto* layout = new QVBoxLayout(frame);
   layout->setContentsMargins(popupPadding, popupPadding, popupPadding, popupPadding);
-  auto* label = new QLabel(text_, frame);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = Kit::label(text_, frame);
   label->setWordWrap(true);
   label->setFont(Theme::font(Theme::TextStyle::callout));
   label->setFixedWidth(popupWidth - 2 * popupPadding);

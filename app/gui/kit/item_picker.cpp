@@ -11,6 +11,7 @@
 
 #include "core/kit/item_picker_model.h"
 #include "gui/kit/picker_row_delegate.h"
+#include "gui/kit/plain_label.h"
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -59,9 +60,8 @@ ItemPicker::ItemPicker(std::vector<PickerItem> items, std::function<void(const s
   list_->viewport()->setAutoFillBackground(false);
   column->addWidget(list_, 1);
 
-  nothing_ = new QLabel(this);
+  nothing_ = Kit::label(this);
   nothing_->setObjectName(QStringLiteral("nothingMatches"));
-  nothing_->setTextFormat(Qt::PlainText);
   nothing_->setWordWrap(true);
   nothing_->setContentsMargins(14, 14, 14, 14);
   nothing_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

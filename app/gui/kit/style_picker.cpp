@@ -9,6 +9,7 @@
 
 #include "core/theme/style_symbols.h"
 #include "core/theme/theme_rules.h"
+#include "gui/kit/plain_label.h"
 #include "gui/kit/style_picker_cells.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -74,7 +75,7 @@ QWidget* MacroStylePicker::section(const QString& title, QAbstractButton*& autom
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
   auto* heading = new QHBoxLayout();
-  auto* label = new QLabel(title, block);
+  auto* label = Kit::label(title, block);
   label->setFont(Theme::headingFont());
   label->setForegroundRole(QPalette::PlaceholderText);
   heading->addWidget(label);

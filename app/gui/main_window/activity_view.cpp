@@ -13,6 +13,7 @@
 
 #include "core/main_window/activity_model.h"
 #include "gui/kit/empty_state.h"
+#include "gui/kit/plain_label.h"
 #include "gui/main_window/activity_delegate.h"
 #include "gui/theme/fonts.h"
 
@@ -48,7 +49,7 @@ ActivityView::ActivityView(AppModel& app, QWidget* parent)
 
   auto* bar = new QHBoxLayout();
   bar->setContentsMargins(12, 8, 12, 8);
-  auto* title = new QLabel(windowTitle(), this);
+  auto* title = Kit::label(windowTitle(), this);
   title->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   bar->addWidget(title);
   bar->addStretch(1);

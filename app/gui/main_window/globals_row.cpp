@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "core/main_window/globals_rules.h"
+#include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
@@ -26,13 +27,12 @@ QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static
 }  // namespace
 
 GlobalRow::GlobalRow(const std::string& name, const Value& value, QWidget* parent)
-    : QWidget(parent), name_(name), field_(new QLineEdit(this)), kind_(new QLabel(this)), trash_(new QToolButton(this)) {
+    : QWidget(parent), name_(name), field_(new QLineEdit(this)), kind_(Kit::label(this)), trash_(new QToolButton(this)) {
   setObjectName(QStringLiteral("global-") + qt(name));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(12, 4, 12, 4);
   layout->setSpacing(10);
-  auto* reference = new QLabel(qt(GlobalsRules::reference(name)), this);
-  reference->setTextFormat(Qt::PlainText);
+  auto* reference = Kit::label(qt(GlobalsRules::reference(name)), this);
   reference->setTextInteractionFlags(Qt::TextSelectableByMouse);
   reference->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));
   reference->setFixedWidth(referenceWidth);

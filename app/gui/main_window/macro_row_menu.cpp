@@ -3,16 +3,15 @@
 #include <QPointer>
 
 #include "core/main_window/row_menu.h"
+#include "gui/kit/menu_text.h"
 
 namespace brindlet {
 
 namespace {
 
-QString qtext(const std::string& text) { return QString::fromStdString(text); }
-
 template <class Action>
 void add(QMenu* menu, const std::string& label, Action action) {
-  QObject::connect(menu->addAction(qtext(label)), &QAction::triggered, menu, action);
+  QObject::connect(menu->addAction(Kit::menuText(label)), &QAction::triggered, menu, action);
 }
 
 }  // namespace

@@ -2,11 +2,12 @@
 
 #include <QDragEnterEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include "core/app_model.h"
+#include "gui/kit/message_box.h"
+#include "gui/kit/plain_label.h"
 #include "gui/kit/reordering.h"
 #include "gui/main_window/no_macro_selected.h"
 #include "gui/main_window/sidebar_view.h"
@@ -25,7 +26,7 @@ QWidget* host(QWidget* parent, const char* name) {
 
 // Where no view was handed in: a plain face that names what belongs there.
 QWidget* placeholder(const QString& name, QWidget* parent) {
-  auto* label = new QLabel(parent);
+  auto* label = Kit::label(parent);
   label->setObjectName(QStringLiteral("placeholder-") + name);
   label->setAccessibleName(name);
   return label;
@@ -217,15 +218,14 @@ void MainWindowView::showProblems() {
   for (const std::string& error : errors) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(error);
   if (!problems_) {
     if (!isVisible()) return;
-    problems_ = new QMessageBox(window());
+    problems_ = new Kit::MessageBox(window());
     problems_->setObjectName(QStringLiteral("problems-alert"));
     problems_->setAttribute(Qt::WA_DeleteOnClose);
     problems_->setWindowModality(Qt::WindowModal);
-    problems_->setIcon(QMessageBox::Warning);
-    problems_->setTextFormat(Qt::PlainText);
+    problems_->setIcon(Kit::MessageBox::Warning);
     problems_->setWindowTitle(QStringLiteral("Some things need attention"));
     problems_->setText(QStringLiteral("Some things need attention"));
-    problems_->setStandardButtons(QMessageBox::Ok);
+    problems_->setStandardButtons(Kit::MessageBox::Ok);
     // "OK" or any other way of closing it: the problems are read.
     connect(problems_, &QDialog::finished, this, [this] { model_.dismissLoadErrors(); });
     problems_->open();

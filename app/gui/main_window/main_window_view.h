@@ -14,10 +14,13 @@
 #include "gui/main_window/hosted_views.h"
 
 class QDialog;
-class QMessageBox;
 class QSplitter;
 
 namespace brindlet {
+
+namespace Kit {
+class MessageBox;
+}  // namespace Kit
 
 class AppModel;
 class SidebarView;
@@ -58,7 +61,7 @@ class MainWindowView final : public QWidget {
   QWidget* inspector_ = nullptr;
   std::optional<std::string> detailKey_;
   std::array<QPointer<QDialog>, sheetCount> sheets_{};
-  QPointer<QMessageBox> problems_;
+  QPointer<Kit::MessageBox> problems_;
 };
 
 }  // namespace brindlet

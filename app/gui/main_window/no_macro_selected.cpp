@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/app_model.h"
+#include "gui/kit/plain_label.h"
 #include "gui/mark/mark.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr int markSide = 56;
 
 QLabel* title(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+  auto* label = Kit::label(text, parent);
   QFont font = Theme::font(Theme::TextStyle::body, QFont::Bold);
   font.setPixelSize(font.pixelSize() * 17 / 13);
   label->setFont(font);
@@ -27,7 +28,7 @@ QLabel* title(const QString& text, QWidget* parent) {
 }
 
 QLabel* description(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+  auto* label = Kit::label(text, parent);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignCenter);
   label->setMaximumWidth(360);
@@ -43,7 +44,7 @@ NoMacroSelected::NoMacroSelected(AppModel& model, QWidget* parent) : QWidget(par
   setObjectName(QStringLiteral("empty-state"));
   auto* column = new QVBoxLayout(this);
   column->addStretch(1);
-  auto* mark = new QLabel(this);
+  auto* mark = Kit::label(this);
   mark->setAlignment(Qt::AlignCenter);
   if (const auto png = Mark::appIconPNG(markSide * 2)) {
     QPixmap picture;
@@ -71,7 +72,7 @@ QWidget* noMacroInspector(QWidget* parent) {
   face->setObjectName(QStringLiteral("inspector-empty"));
   auto* column = new QVBoxLayout(face);
   column->addStretch(1);
-  auto* icon = new QLabel(face);
+  auto* icon = Kit::label(face);
   icon->setAlignment(Qt::AlignCenter);
   icon->setPixmap(Theme::symbol("sidebar.trailing", Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*face)),
                                 32, 2.0));

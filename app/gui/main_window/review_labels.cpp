@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 
+#include "gui/kit/plain_label.h"
 #include "gui/theme/symbols.h"
 
 namespace brindlet::ReviewLabels {
@@ -44,7 +45,7 @@ QWidget* symbolLine(const std::string& symbol, const std::string& words, const Q
   auto* layout = new QHBoxLayout(line);
   layout->setContentsMargins(0, 0, 0, 0);
   const QFontMetrics metrics(font);
-  auto* picture = new QLabel(line);
+  auto* picture = Kit::label(line);
   picture->setPixmap(Theme::symbol(symbol, colour(tint, *parent), metrics.height(), parent->devicePixelRatioF()));
   picture->setAlignment(Qt::AlignTop);
   layout->addWidget(picture, 0, Qt::AlignTop);

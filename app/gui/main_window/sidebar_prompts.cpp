@@ -8,23 +8,23 @@
 #include <QVBoxLayout>
 
 #include "core/main_window/sidebar_rules.h"
+#include "gui/kit/plain_label.h"
 
 namespace brindlet {
 
-QMessageBox* confirmDelete(AppModel& model, const Macro& macro, QWidget* window) {
-  auto* box = new QMessageBox(window);
+Kit::MessageBox* confirmDelete(AppModel& model, const Macro& macro, QWidget* window) {
+  auto* box = new Kit::MessageBox(window);
   box->setObjectName(QStringLiteral("delete-confirmation"));
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::WindowModal);
-  box->setIcon(QMessageBox::Warning);
-  box->setTextFormat(Qt::PlainText);
+  box->setIcon(Kit::MessageBox::Warning);
   const QString title = QString::fromStdString(SidebarRules::deleteTitle(macro));
   box->setWindowTitle(title);
   box->setText(title);
   box->setInformativeText(QStringLiteral("This can't be undone."));
-  QPushButton* remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-  box->addButton(QMessageBox::Cancel);
-  box->setDefaultButton(QMessageBox::Cancel);
+  QPushButton* remove = box->addButton(QStringLiteral("Delete"), Kit::MessageBox::DestructiveRole);
+  box->addButton(Kit::MessageBox::Cancel);
+  box->setDefaultButton(Kit::MessageBox::Cancel);
   QPointer<AppModel> app(&model);
   QObject::connect(remove, &QPushButton::clicked, box, [app, id = macro.id] {
     if (app) app->deleteMacro(id);
@@ -40,12 +40,12 @@ NewFolderPrompt::NewFolderPrompt(AppModel& model, const Uuid& macroID, QWidget* 
   setWindowModality(Qt::WindowModal);
   setWindowTitle(QStringLiteral("New Folder"));
   auto* layout = new QVBoxLayout(this);
-  auto* title = new QLabel(QStringLiteral("New Folder"), this);
+  auto* title = Kit::label(QStringLiteral("New Folder"), this);
   QFont bold = title->font();
   bold.setBold(true);
   title->setFont(bold);
   layout->addWidget(title);
-  layout->addWidget(new QLabel(QStringLiteral("The macro moves into it. A folder disappears when its last macro leaves."), this));
+  layout->addWidget(Kit::label(QStringLiteral("The macro moves into it. A folder disappears when its last macro leaves."), this));
   name_->setObjectName(QStringLiteral("new-folder-name"));
   name_->setPlaceholderText(QStringLiteral("Name"));
   name_->setAccessibleName(QStringLiteral("Name"));

@@ -2,16 +2,16 @@
 // The sidebar's two dialogs, window-modal and answered by signals: the confirmation that guards
 // deleting a macro, and the prompt that names a new folder for one.
 #include <QDialog>
-#include <QMessageBox>
 
 #include "core/app_model.h"
+#include "gui/kit/message_box.h"
 
 class QLineEdit;
 
 namespace brindlet {
 
 // "Delete “Name”?" / "This can't be undone." with Delete and Cancel; Delete removes the macro.
-QMessageBox* confirmDelete(AppModel& model, const Macro& macro, QWidget* window);
+Kit::MessageBox* confirmDelete(AppModel& model, const Macro& macro, QWidget* window);
 
 // "New Folder": Create moves the macro into the folder named (trimmed; nothing when empty).
 class NewFolderPrompt final : public QDialog {

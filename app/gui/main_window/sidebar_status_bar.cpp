@@ -9,6 +9,7 @@
 
 #include "core/app_model.h"
 #include "core/main_window/sidebar_rules.h"
+#include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
@@ -28,7 +29,7 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
       status_(new QToolButton(this)),
       update_(new QToolButton(this)),
       feedback_(new QToolButton(this)),
-      paused_(new QLabel(this)) {
+      paused_(Kit::richLabel(QString(), this)) {
   setObjectName(QStringLiteral("sidebar-status-bar"));
   setAutoFillBackground(true);
   auto* column = new QVBoxLayout(this);
@@ -70,7 +71,6 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
 
   paused_->setObjectName(QStringLiteral("sidebar-paused"));
   paused_->setFont(Theme::font(Theme::TextStyle::caption));
-  paused_->setTextFormat(Qt::RichText);
   paused_->setToolTip(QStringLiteral("All triggers are paused (see the menu bar menu)"));
   paused_->setAccessibleName(QStringLiteral("Paused"));
   row->addWidget(paused_);

@@ -9,6 +9,7 @@
 #include "core/settings/account_texts.h"
 #include "core/settings/linux_wording.h"
 #include "gui/kit/icon_badge.h"
+#include "gui/kit/plain_label.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -42,9 +43,8 @@ class NameField final : public QLineEdit {
 };
 
 QLabel* secondaryLabel(QWidget* parent) {
-  auto* label = new QLabel(parent);
+  auto* label = Kit::label(parent);
   label->setFont(Theme::font(Theme::TextStyle::callout));
-  label->setTextFormat(Qt::PlainText);
   label->setForegroundRole(QPalette::PlaceholderText);
   return label;
 }
@@ -60,7 +60,7 @@ AccountCard::AccountCard(Actions actions, std::function<Timestamp()> now, QWidge
       name_(new NameField([this] { actions_.rename(name_->text().toStdString()); }, panel_)),
       provider_(secondaryLabel(panel_)),
       keyEnding_(secondaryLabel(panel_)),
-      testMark_(new QLabel(QStringLiteral("Test"), panel_)),
+      testMark_(Kit::label(QStringLiteral("Test"), panel_)),
       statusLine_(new SymbolLabel("checkmark.circle.fill", "", Theme::TextStyle::callout, panel_)) {
   setObjectName(QStringLiteral("account-card"));
   auto* outer = new QVBoxLayout(this);

@@ -2,13 +2,14 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/app_model.h"
 #include "core/settings/account_texts.h"
+#include "gui/kit/message_box.h"
+#include "gui/kit/plain_label.h"
 #include "gui/settings/account_card.h"
 #include "gui/settings/add_account_sheet.h"
 #include "gui/settings/page_parts.h"
@@ -44,16 +45,16 @@ QWidget* emptyView(QWidget* parent, QPushButton* connectButton) {
   auto* column = new QVBoxLayout(view);
   column->setAlignment(Qt::AlignCenter);
   column->setSpacing(10);
-  auto* icon = new QLabel(view);
+  auto* icon = Kit::label(view);
   icon->setPixmap(Theme::symbol("creditcard", Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*parent)),
                                 40, parent->devicePixelRatioF()));
   icon->setAlignment(Qt::AlignCenter);
   column->addWidget(icon);
-  auto* title = new QLabel(QStringLiteral("No Accounts Yet"), view);
+  auto* title = Kit::label(QStringLiteral("No Accounts Yet"), view);
   title->setFont(titleFont());
   title->setAlignment(Qt::AlignCenter);
   column->addWidget(title);
-  auto* description = new QLabel(
+  auto* description = Kit::label(
       QStringLiteral("Connect Stripe, Paddle, Polar, Creem or Dodo Payments, and a macro can start whenever you're "
                      "paid, refunded or disputed."),
       view);
@@ -84,7 +85,7 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
   heading_ = new QWidget(columnHolder);
   auto* headingRow = new QHBoxLayout(heading_);
   headingRow->setContentsMargins(0, 0, 0, 0);
-  auto* title = new QLabel(QStringLiteral("Payment Accounts"), heading_);
+  auto* title = Kit::label(QStringLiteral("Payment Accounts"), heading_);
   title->setFont(titleFont());
   headingRow->addWidget(title);
   headingRow->addStretch(1);
@@ -123,7 +124,7 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
   promiseTitle->text()->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   promiseTitle->setSecondary(false);
   promiseColumn->addWidget(promiseTitle);
-  auto* promiseText = new QLabel(qt(AccountTexts::promise()), promise);
+  auto* promiseText = Kit::label(qt(AccountTexts::promise()), promise);
   promiseText->setWordWrap(true);
   promiseText->setFont(Theme::font(Theme::TextStyle::callout));
   promiseText->setForegroundRole(QPalette::PlaceholderText);
@@ -202,16 +203,18 @@ void AccountsPage::replaceKey(const PaymentAccount& account) {
 }
 
 void AccountsPage::confirmRemoval(const PaymentAccount& account) {
-  auto* confirm = new QMessageBox(QMessageBox::Warning, qt(AccountTexts::removalTitle(account)),
-                                  qt(AccountTexts::removalTitle(account)), QMessageBox::Cancel, this);
+  auto* confirm = new Kit::MessageBox(this);
   confirm->setObjectName(QStringLiteral("confirm-removal"));
+  confirm->setIcon(Kit::MessageBox::Warning);
+  confirm->setWindowTitle(qt(AccountTexts::removalTitle(account)));
+  confirm->setText(qt(AccountTexts::removalTitle(account)));
+  confirm->setStandardButtons(Kit::MessageBox::Cancel);
   confirm->setInformativeText(qt(AccountTexts::removalMessage(account.provider)));
-  confirm->setTextFormat(Qt::PlainText);
-  QPushButton* remove = confirm->addButton(QStringLiteral("Remove and Delete Its Key"), QMessageBox::DestructiveRole);
+  QPushButton* remove = confirm->addButton(QStringLiteral("Remove and Delete Its Key"), Kit::MessageBox::DestructiveRole);
   remove->setObjectName(QStringLiteral("remove-and-delete"));
   confirm->setAttribute(Qt::WA_DeleteOnClose);
   const std::string id = account.id;
-  connect(confirm, &QMessageBox::buttonClicked, this, [this, remove, id](QAbstractButton* clicked) {
+  connect(confirm, &Kit::MessageBox::buttonClicked, this, [this, remove, id](QAbstractButton* clicked) {
     if (clicked == remove) model_.removePaymentAccount(id);
   });
   confirm->setWindowModality(Qt::WindowModal);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/app_model.h"
+#include "gui/kit/plain_label.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
@@ -47,9 +48,8 @@ class StepNumber final : public QWidget {
 };
 
 QLabel* wrapping(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+  auto* label = Kit::label(text, parent);
   label->setWordWrap(true);
-  label->setTextFormat(Qt::PlainText);
   return label;
 }
 
@@ -85,8 +85,7 @@ AddAccountSheet::AddAccountSheet(AppModel& model, std::optional<PaymentAccount> 
   formArea->setSpacing(16);
   auto* heading = new QVBoxLayout();
   heading->setSpacing(3);
-  auto* title = new QLabel(qt(form_.title()), this);
-  title->setTextFormat(Qt::PlainText);
+  auto* title = Kit::label(qt(form_.title()), this);
   title->setObjectName(QStringLiteral("sheet-title"));
   QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
   titleFont.setPixelSize(titleFont.pixelSize() * 17 / 13);
@@ -132,7 +131,7 @@ AddAccountSheet::AddAccountSheet(AppModel& model, std::optional<PaymentAccount> 
   spinner->setFixedWidth(48);
   spinner->setTextVisible(false);
   progressRow->addWidget(spinner);
-  progressText_ = new QLabel(progress_);
+  progressText_ = Kit::label(progress_);
   progressText_->setForegroundRole(QPalette::PlaceholderText);
   progressRow->addWidget(progressText_);
   bar->addWidget(progress_);

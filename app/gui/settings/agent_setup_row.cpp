@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/kit/plain_label.h"
 #include "gui/settings/page_parts.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
@@ -123,7 +124,7 @@ void AgentSetupRow::confirm() {
   auto* column = new QVBoxLayout(sheet);
   column->setContentsMargins(22, 22, 22, 22);
   column->setSpacing(14);
-  auto* title = new QLabel(qt(AgentRowTexts::sheetTitle(agent)), sheet);
+  auto* title = Kit::label(qt(AgentRowTexts::sheetTitle(agent)), sheet);
   QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
   titleFont.setPixelSize(titleFont.pixelSize() * 17 / 13);
   title->setFont(titleFont);
@@ -135,9 +136,8 @@ void AgentSetupRow::confirm() {
   auto* previewPanel = new SettingsPanel(SettingsPanel::Fill::wash, 0.06, sheet);
   auto* previewColumn = new QVBoxLayout(previewPanel);
   previewColumn->setContentsMargins(10, 10, 10, 10);
-  auto* preview = new QLabel(qt(model_->preview()), previewPanel);
+  auto* preview = Kit::label(qt(model_->preview()), previewPanel);
   preview->setObjectName(QStringLiteral("hook-preview"));
-  preview->setTextFormat(Qt::PlainText);
   preview->setTextInteractionFlags(Qt::TextSelectableByMouse);
   preview->setFont(Theme::font(Theme::TextStyle::callout, QFont::Normal, true));
   preview->setWordWrap(true);

@@ -11,6 +11,7 @@
 #include "gui/fields/hotkey_field.h"
 #include "gui/kit/segmented_choice.h"
 #include "core/settings/general_settings.h"
+#include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 
@@ -21,8 +22,7 @@ namespace {
 QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QLabel* caption(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = Kit::label(text, parent);
   label->setWordWrap(true);
   label->setFont(Theme::font(Theme::TextStyle::caption));
   label->setForegroundRole(QPalette::PlaceholderText);
@@ -42,7 +42,7 @@ QVBoxLayout* section(QVBoxLayout* page, const QString& header, const QString& fo
 // A labelled row: the label on the left, the control on the right.
 void labelled(QVBoxLayout* rows, const QString& label, QWidget* control) {
   auto* row = new QHBoxLayout();
-  auto* title = new QLabel(label, control->parentWidget());
+  auto* title = Kit::label(label, control->parentWidget());
   row->addWidget(title, 1);
   row->addWidget(control);
   if (control->accessibleName().isEmpty()) control->setAccessibleName(label);
@@ -94,7 +94,7 @@ GeneralPage::GeneralPage(GeneralSettings& settings, QWidget* parent)
                             [this](bool shown) { settings_.setShowSiteIcons(shown); }, content));
 
   QVBoxLayout* updates = section(page, QStringLiteral("Updates"));
-  auto* version = new QLabel(qt(settings_.versions().current), content);
+  auto* version = Kit::label(qt(settings_.versions().current), content);
   version->setObjectName(QStringLiteral("currentVersion"));
   version->setTextInteractionFlags(Qt::TextSelectableByMouse);
   labelled(updates, QStringLiteral("Version"), version);
@@ -104,7 +104,7 @@ GeneralPage::GeneralPage(GeneralSettings& settings, QWidget* parent)
     connect(whatsNew, &QPushButton::clicked, this, [this] { settings_.seeWhatsNew(); });
     labelled(updates, qt(*ready), whatsNew);
   } else {
-    auto* note = new QLabel(qt(GeneralSettings::updatesNote()), content);
+    auto* note = Kit::label(qt(GeneralSettings::updatesNote()), content);
     note->setWordWrap(true);
     note->setForegroundRole(QPalette::PlaceholderText);
     note->setFont(Theme::font(Theme::TextStyle::callout));
@@ -131,9 +131,8 @@ QWidget* GeneralPage::generalSection() {
   login_->setObjectName(QStringLiteral("openAtLogin"));
   login_->setAccessibleName(login_->text());
   rows->addWidget(login_);
-  loginError_ = new QLabel(box);
+  loginError_ = Kit::label(box);
   loginError_->setObjectName(QStringLiteral("loginError"));
-  loginError_->setTextFormat(Qt::PlainText);
   loginError_->setWordWrap(true);
   loginError_->setFont(Theme::font(Theme::TextStyle::caption));
   QPalette red = loginError_->palette();
@@ -155,7 +154,7 @@ QWidget* GeneralPage::generalSection() {
   segments->setChosen(static_cast<int>(settings_.appearance()));
   segments->onChosen = [this](int id) { settings_.setAppearance(static_cast<AppearanceChoice>(id)); };
   auto* appearance = new QHBoxLayout();
-  appearance->addWidget(new QLabel(QStringLiteral("Appearance"), box), 1);
+  appearance->addWidget(Kit::label(QStringLiteral("Appearance"), box), 1);
   appearance->addWidget(segments);
   rows->addLayout(appearance);
   return box;

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 
+#include "gui/kit/plain_label.h"
+
 namespace brindlet::PageParts {
 
 QVBoxLayout* column(QScrollArea& page, int spacing) {
@@ -27,10 +29,9 @@ QFont titleFont() {
 }
 
 QLabel* text(const QString& shown, Theme::TextStyle style, bool secondary, QWidget* parent) {
-  auto* label = new QLabel(shown, parent);
+  auto* label = Kit::label(shown, parent);
   label->setFont(Theme::font(style));
   label->setWordWrap(true);
-  label->setTextFormat(Qt::PlainText);
   if (secondary) label->setForegroundRole(QPalette::PlaceholderText);
   return label;
 }

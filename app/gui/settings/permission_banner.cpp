@@ -9,6 +9,7 @@
 
 #include "core/app_model.h"
 #include "core/settings/permission_texts.h"
+#include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/settings/settings_panel.h"
@@ -64,17 +65,17 @@ void PermissionBanner::refresh() {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    auto* icon = new QLabel(row);
+    auto* icon = Kit::label(row);
     icon->setFixedWidth(18);
     icon->setPixmap(Theme::symbol(permission.icon(), Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this)),
                                   16, devicePixelRatioF()));
     line->addWidget(icon, 0, Qt::AlignTop);
     auto* words = new QVBoxLayout();
     words->setSpacing(1);
-    auto* name = new QLabel(qt(permission.title()), row);
+    auto* name = Kit::label(qt(permission.title()), row);
     name->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));
     words->addWidget(name);
-    auto* status = new QLabel(qt(shown.bannerLine), row);
+    auto* status = Kit::label(qt(shown.bannerLine), row);
     status->setFont(Theme::font(Theme::TextStyle::caption));
     status->setForegroundRole(QPalette::PlaceholderText);
     words->addWidget(status);

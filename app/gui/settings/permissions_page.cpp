@@ -8,6 +8,7 @@
 #include "core/app_model.h"
 #include "core/settings/permission_texts.h"
 #include "gui/kit/icon_badge.h"
+#include "gui/kit/plain_label.h"
 #include "gui/settings/page_parts.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
@@ -24,7 +25,7 @@ QLabel* line(const std::string& text, Theme::TextStyle style, QWidget* parent) {
 }
 
 QWidget* heading(const std::string& text, QWidget* parent) {
-  auto* label = new QLabel(qt(text), parent);
+  auto* label = Kit::label(qt(text), parent);
   QFont font = Theme::font(Theme::TextStyle::caption, QFont::Bold);
   font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
   label->setFont(font);
@@ -49,7 +50,7 @@ QWidget* card(AppModel& model, const Permission& permission, QWidget* parent) {
   column->setSpacing(4);
   auto* titleLine = new QHBoxLayout();
   titleLine->setSpacing(8);
-  auto* title = new QLabel(qt(permission.title()), panel);
+  auto* title = Kit::label(qt(permission.title()), panel);
   title->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   titleLine->addWidget(title);
   auto* state = new SymbolLabel(shown.symbol, shown.label, Theme::TextStyle::callout, panel);

@@ -16,6 +16,7 @@
 #include "core/theme/theme_rules.h"
 #include "gui/editor/flow_layout.h"
 #include "gui/kit/icon_badge.h"
+#include "gui/kit/plain_label.h"
 #include "gui/settings/agent_setup_row.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
@@ -28,9 +29,8 @@ namespace {
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 QLabel* secondary(const QString& text, Theme::TextStyle style, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+  auto* label = Kit::label(text, parent);
   label->setFont(Theme::font(style));
-  label->setTextFormat(Qt::PlainText);
   label->setForegroundRole(QPalette::PlaceholderText);
   return label;
 }
@@ -69,8 +69,7 @@ QWidget* itemRow(const std::string& icon, Theme::ThemeColor tint, const std::str
   column->setSpacing(3);
   auto* words = new QHBoxLayout();
   words->setSpacing(6);
-  auto* title = new QLabel(qt(name), row);
-  title->setTextFormat(Qt::PlainText);
+  auto* title = Kit::label(qt(name), row);
   title->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));
   words->addWidget(title);
   if (!summary.empty()) words->addWidget(secondary(qt(summary), Theme::TextStyle::callout, row), 1);
@@ -88,7 +87,7 @@ QWidget* itemRow(const std::string& icon, Theme::ThemeColor tint, const std::str
 }
 
 QLabel* groupTitle(const QString& title, Theme::ThemeColor tint, QWidget* parent) {
-  auto* label = new QLabel(title, parent);
+  auto* label = Kit::label(title, parent);
   QFont font = Theme::font(Theme::TextStyle::smallCaption, QFont::Bold);
   font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
   label->setFont(font);
@@ -136,15 +135,14 @@ PluginCard::PluginCard(AppModel& model, const AgentTools& tools, PluginArtwork a
   naming->setSpacing(12);
   badge_ = new IconBadge(std::string(PluginManifest::defaultIcon), Theme::ThemeColor::cyan, 36, area);
   naming->addWidget(badge_);
-  picture_ = new QLabel(area);
+  picture_ = Kit::label(area);
   picture_->setObjectName(QStringLiteral("plugin-artwork"));
   picture_->setFixedSize(36, 36);
   picture_->setVisible(false);
   naming->addWidget(picture_);
   auto* lines = new QVBoxLayout();
   lines->setSpacing(1);
-  name_ = new QLabel(area);
-  name_->setTextFormat(Qt::PlainText);
+  name_ = Kit::label(area);
   QFont nameFont = Theme::font(Theme::TextStyle::body, QFont::DemiBold);
   nameFont.setPixelSize(15);  // between the body and the title sizes, as card titles are
   name_->setFont(nameFont);

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -13,6 +12,8 @@
 #include "core/settings/linux_wording.h"
 #include "core/settings/plugin_texts.h"
 #include "gui/kit/file_manager.h"
+#include "gui/kit/message_box.h"
+#include "gui/kit/plain_label.h"
 #include "gui/settings/authoring_card.h"
 #include "gui/settings/page_parts.h"
 #include "gui/settings/plugin_card.h"
@@ -46,7 +47,7 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   empty_->setMinimumHeight(260);
   auto* emptyColumn = new QVBoxLayout(empty_);
   emptyColumn->setAlignment(Qt::AlignCenter);
-  auto* emptyTitle = new QLabel(QStringLiteral("No Plugins Yet"), empty_);
+  auto* emptyTitle = Kit::label(QStringLiteral("No Plugins Yet"), empty_);
   emptyTitle->setFont(titleFont());
   emptyTitle->setAlignment(Qt::AlignCenter);
   emptyColumn->addWidget(emptyTitle);
@@ -60,7 +61,7 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   heading_ = new QWidget(holder);
   auto* headingRow = new QHBoxLayout(heading_);
   headingRow->setContentsMargins(0, 0, 0, 0);
-  auto* title = new QLabel(QStringLiteral("Plugins"), heading_);
+  auto* title = Kit::label(QStringLiteral("Plugins"), heading_);
   title->setFont(titleFont());
   headingRow->addWidget(title);
   headingRow->addStretch(1);
@@ -90,7 +91,7 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   auto* footerColumn = new QVBoxLayout(footer);
   footerColumn->setContentsMargins(0, 8, 0, 0);
   footerColumn->setSpacing(6);
-  auto* making = new QLabel(QStringLiteral("Making a plugin"), footer);
+  auto* making = Kit::label(QStringLiteral("Making a plugin"), footer);
   making->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   footerColumn->addWidget(making);
   footerColumn->addWidget(
@@ -155,15 +156,18 @@ void PluginsPage::confirmRemoval(const std::string& pluginID) {
                                    [&](const PluginHost::Installed& p) { return p.id() == pluginID; });
   if (plugin == plugins.end()) return;
   const std::string title = PluginTexts::removalTitle(plugin->manifest);
-  auto* confirm = new QMessageBox(QMessageBox::Warning, qt(title), qt(title), QMessageBox::Cancel, this);
+  auto* confirm = new Kit::MessageBox(this);
   confirm->setObjectName(QStringLiteral("confirm-plugin-removal"));
-  confirm->setTextFormat(Qt::PlainText);
+  confirm->setIcon(Kit::MessageBox::Warning);
+  confirm->setWindowTitle(qt(title));
+  confirm->setText(qt(title));
+  confirm->setStandardButtons(Kit::MessageBox::Cancel);
   confirm->setInformativeText(qt(PluginTexts::removalMessage(model_.macrosUsing(pluginID).size())));
-  QPushButton* remove = confirm->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
+  QPushButton* remove = confirm->addButton(QStringLiteral("Remove"), Kit::MessageBox::DestructiveRole);
   remove->setObjectName(QStringLiteral("remove-confirmed"));
   confirm->setAttribute(Qt::WA_DeleteOnClose);
   confirm->setWindowModality(Qt::WindowModal);
-  connect(confirm, &QMessageBox::buttonClicked, this, [this, remove, pluginID](QAbstractButton* clicked) {
+  connect(confirm, &Kit::MessageBox::buttonClicked, this, [this, remove, pluginID](QAbstractButton* clicked) {
     if (clicked == remove) model_.removePlugin(pluginID);
   });
   confirm->open();

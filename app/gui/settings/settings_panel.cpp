@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
@@ -41,14 +42,13 @@ void SettingsPanel::paintEvent(QPaintEvent*) {
 }
 
 SymbolLabel::SymbolLabel(std::string symbol, const std::string& text, Theme::TextStyle style, QWidget* parent)
-    : QWidget(parent), symbol_(std::move(symbol)), icon_(new QLabel(this)), text_(new QLabel(this)) {
+    : QWidget(parent), symbol_(std::move(symbol)), icon_(Kit::label(this)), text_(Kit::label(this)) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);
   icon_->setAlignment(Qt::AlignTop);
   text_->setFont(Theme::font(style));
   text_->setWordWrap(true);
-  text_->setTextFormat(Qt::PlainText);
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   row->addWidget(icon_, 0, Qt::AlignTop);
   row->addWidget(text_, 1);

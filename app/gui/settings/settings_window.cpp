@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/symbols.h"
 
@@ -18,7 +19,7 @@ constexpr int tabSymbol = 16;
 QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QWidget* placeholder(QWidget* parent) {
-  auto* label = new QLabel(parent);
+  auto* label = Kit::label(parent);
   label->setObjectName(QStringLiteral("placeholder"));
   return label;
 }

@@ -3,13 +3,15 @@
 #include <QAction>
 #include <QKeySequence>
 
+#include "gui/kit/menu_text.h"
+
 namespace brindlet::TrayMenu {
 
 void fill(QMenu& menu, const std::vector<Item>& items, const std::function<void(const Item&, bool checked)>& chosen) {
   menu.clear();
   for (QMenu* submenu : menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) submenu->deleteLater();
   for (const Item& item : items) {
-    const QString text = QString::fromStdString(item.text);
+    const QString text = Kit::menuText(item.text);
     switch (item.kind) {
       case Item::Kind::separator:
         menu.addSeparator();

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,32 @@ TEST(PillText, RawTextComesBackWholeAndNormalised) {
     EXPECT_EQ(PillText::raw(segments(raw)), raw) << raw.toStdString();
   }
   EXPECT_EQ(PillText::raw(segments("{{ trigger.name }}")), QString("{{trigger.name}}"));
-  EXPECT_EQ(PillText::raw({text("a\uFFFCb"), name()}), QString("ab{{trigger.name}}"))
-      << "an object character with no pill behind it is dropped";
+  EXPECT_EQ(PillText::raw({text("a\uFFFCb"), name()}), QString("a\uFFFCb{{trigger.name}}"))
+      << "an object character the person wrote is text";
+}
+
+// Every UTF-16 unit of literal text comes back as written, wherever it stands: a byte-order
+// mark at the start or after a pill, an object character (which never joins the text around
+// it into a reference), a lone surrogate; and positions agree both ways around them.
+TEST(PillText, LiteralTextKeepsEveryUnit) {
+  const QChar high(char16_t(0xD83D)), low(char16_t(0xDE00));
+  const std::vector<std::pair<QString, int>> cases{
+      {QString::fromUtf16(u"\uFEFF"), 0},
+      {QString::fromUtf16(u"\uFEFF{{trigger.name}}\uFEFFx\uFEFF"), 1},
+      {QString::fromUtf16(u"{{ a\uFFFC }}"), 0},
+      {QString::fromUtf16(u"\uFFFC{{trigger.name}}\uFFFC"), 1},
+      {QString(high) + "{{trigger.name}}" + low, 1},
+      {QString(low) + high + "a" + QString(high) + QString(low) + QString(high), 0},
+      {"{{trigger.name}}" + QString(high), 1},
+  };
+  for (const auto& [raw, pills] : cases) {
+    const std::vector<Segment> shown = segments(raw);
+    EXPECT_EQ(PillText::raw(shown), raw) << raw.size();
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const Segment& s) { return s.pill.has_value(); }), pills);
+    for (qsizetype display = 0; display <= PillText::displayLength(shown); ++display) {
+      EXPECT_EQ(PillText::displayIndex(shown, PillText::rawOffset(shown, display)), display) << display;
+    }
+  }
 }
 
 TEST(PillText, ARangeGivesTheRawTextOfWhatItCovers) {

@@ -152,6 +152,39 @@ TEST_F(ScopeTest, DescribesStepValues) {
   EXPECT_EQ(describe("input.x"), (ReferenceDisplay{"input.x", std::nullopt}));
 }
 
+// The one pass over a macro answers at every place as listing that place's variables does,
+// also where tokens repeat, a step takes the name of a root, and names differ only in their
+// normalisation.
+TEST_F(ScopeTest, PlacesDescribeAsEachPlacesVariables) {
+  Macro macro;
+  macro.inputs = {MacroInput{.name = "city"}};
+  macro.triggers = {TriggerConfig{.type = "event"}};
+  macro.actions = {
+      step("echo", "trigger"),
+      step("setVariable", "set1", {{"name", "count"}}),
+      step("group", "group1", {}, {step("echo", "echo1"), step("echo", "global")}, {step("echo", "echo1")}),
+      step("setVariable", "set2", {{"name", "count"}}),
+      step("echo", "caf\u00E9"),
+      step("pick", "now"),
+      step("echo", "last"),
+  };
+  const Tokens globals = {"count", "shared"};
+  const Tokens references = {"trigger.name", "trigger.text", "trigger.event.deep", "input.city", "count",
+                             "count.0", "echo1.text", "echo1.error", "global.text", "global.shared",
+                             "global.gone", "cafe\u0301.text", "caf\u00E9.error", "now.colour", "now.date",
+                             "last.text", "last.error", "trigger.error", "nobody.error", "x"};
+  const Scope::Places places(macro, registry, globals);
+  std::vector<std::optional<Uuid>> befores = {std::nullopt, Uuid::random()};
+  for (const Step& each : StepList::flattened(macro.actions)) befores.push_back(each.id);
+  for (const std::optional<Uuid>& before : befores) {
+    const auto options = Scope::variables(macro, before, registry, globals);
+    for (const std::string& reference : references) {
+      EXPECT_EQ(places.describe(reference, before), ReferenceDisplay::describe(reference, options))
+          << reference << " before " << (before ? before->string() : "nothing");
+    }
+  }
+}
+
 TEST(VariableOptionKind, HasTextForms) {
   EXPECT_EQ(rawValue(Kind::builtin), "builtin");
   EXPECT_EQ(variableOptionKindFromRaw("local"), Kind::local);

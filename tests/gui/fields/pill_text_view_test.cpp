@@ -57,15 +57,16 @@ TEST_F(PillTextViewTest, GivesRawTextBackUnchanged) {
       {u"lines\r\nwith CR LF\nand LF\rand CR\u2029and PS\u2028and LS", 0},
       {u"{{trigger.x}}\r\n{{trigger.y}}\r\n", 2},
       {u"emoji \U0001F469\u200D\U0001F4BB {{trigger.x}}\U0001F600 e\u0301", 1},
-      {u"a lone \uFFFC stays out", 0},
+      {u"a lone \uFFFC stays", 0},
+      {u"\uFEFF{{trigger.name}}\uFEFFafter a pill", 1},
+      {u"{{ a\uFFFC }} is no reference", 0},
       {u"\\{{trigger.name}} stays literal, {{1bad}} too", 0},
       {u"", 0},
   };
   for (const auto& sample : cases) {
     const QString raw = QString::fromUtf16(sample.raw);
     view.setRaw(raw);
-    const QString expected = QString(raw).remove(QChar(u'\uFFFC'));
-    EXPECT_EQ(view.raw(), expected) << raw.toStdString();
+    EXPECT_EQ(view.raw(), raw) << raw.toStdString();
     EXPECT_EQ(pills(), sample.pills) << raw.toStdString();
   }
   EXPECT_TRUE(reported.empty()) << "setting the text is not an edit";

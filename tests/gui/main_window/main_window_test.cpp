@@ -28,6 +28,7 @@
 #include "gui/main_window/sidebar_row_delegate.h"
 #include "gui/main_window/sidebar_view.h"
 #include "gui/gui_application.h"
+#include "gui/shown_text.h"
 #include "gui/theme/appearance.h"
 
 namespace brindlet {
@@ -192,7 +193,7 @@ TEST_F(MainWindow, TheDeleteKeyAsksFirst) {
   QMessageBox* box = nullptr;
   ASSERT_TRUE(until([&] { return (box = openBox("delete-confirmation")) != nullptr; }));
   EXPECT_EQ(box->text(), "Delete \u201CBackup\u201D?");
-  EXPECT_EQ(box->informativeText(), "This can't be undone.");
+  EXPECT_EQ(testing::informativeText(*box), "This can't be undone.");
   button(*box, "Cancel")->click();
   EXPECT_EQ(model->macros().size(), 2U);
 
@@ -240,7 +241,7 @@ TEST_F(MainWindow, OneAlertShowsEveryProblemAndOKEmptiesThem) {
   QMessageBox* alert = nullptr;
   ASSERT_TRUE(until([&] { return (alert = openBox("problems-alert")) != nullptr; }));
   EXPECT_EQ(alert->text(), "Some things need attention");
-  EXPECT_EQ(alert->informativeText().count('\n'), 1);
+  EXPECT_EQ(testing::informativeText(*alert).count('\n'), 1);
   alert->button(QMessageBox::Ok)->click();
   EXPECT_TRUE(model->loadErrors().empty());
   settle();

@@ -15,6 +15,7 @@
 #include "gui/settings/add_account_sheet.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/gui_application.h"
+#include "gui/shown_text.h"
 #include "payment_polling/payments_monitor.h"
 #include "secrets/memory_secrets.h"
 
@@ -134,7 +135,7 @@ TEST_F(AccountsPageTest, AnAccountIsConnectedThroughTheSheetShownAsACardAndRemov
   QMessageBox* confirm = nullptr;
   ASSERT_TRUE(until([&] { return (confirm = page.findChild<QMessageBox*>()) != nullptr; }));
   EXPECT_EQ(confirm->text(), "Remove \u201cShop\u201d?");
-  EXPECT_TRUE(confirm->informativeText().endsWith("delete the key in Stripe's dashboard."));
+  EXPECT_TRUE(testing::informativeText(*confirm).endsWith("delete the key in Stripe's dashboard."));
   named<QPushButton>(confirm, "remove-and-delete")->click();
   EXPECT_TRUE(until([&] { return app.paymentAccounts().empty(); }));
   EXPECT_TRUE(until([&] {

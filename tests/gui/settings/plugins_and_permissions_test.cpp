@@ -15,6 +15,7 @@
 #include "gui/settings/plugins_page.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/gui_application.h"
+#include "gui/shown_text.h"
 
 namespace brindlet {
 namespace {
@@ -95,7 +96,7 @@ TEST_F(IntegrationPagesTest, ThePluginsPageListsBuiltInAndFilePluginsAndRemovesA
   QMessageBox* confirm = nullptr;
   ASSERT_TRUE(until([&] { return (confirm = page.findChild<QMessageBox*>()) != nullptr; }));
   EXPECT_EQ(confirm->text(), "Remove \u201cDeploy\u201d?");
-  EXPECT_EQ(confirm->informativeText(), "If its app is running it will reappear the next time the app starts.");
+  EXPECT_EQ(testing::informativeText(*confirm), "If its app is running it will reappear the next time the app starts.");
   confirm->findChild<QPushButton*>("remove-confirmed")->click();
   EXPECT_TRUE(until([&] { return app.plugins().size() == 2; }));
   EXPECT_TRUE(until([&] { return gone(page) == 2; }));
