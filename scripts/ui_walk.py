@@ -38,7 +38,10 @@ when it was done, 1 when not.
                                  what it holds
   ui_walk.py pick BUTTON ITEM    presses the add button BUTTON, waits for its item picker's search
                                  field to take the keyboard focus, types ITEM there and presses
-                                 Return (the first match is added)"""
+                                 Return (the first match is added)
+  ui_walk.py close TITLE         asks the window TITLE to close, as a window manager's close
+                                 button does
+  ui_walk.py key LIST KEY        gives the keyboard focus to the list named LIST and presses KEY"""
 import pathlib
 import subprocess
 import sys
@@ -163,23 +166,30 @@ def window_of(node):
     return node
 
 
-def x_window(node):
-    """The X window of the node's window, found by its title; None when none shows."""
-    window = window_of(node)
-    title = window.get_name() if window is not None else ""
+def x_window_named(title):
+    """The showing X window of that title; None when none shows."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
                            capture_output=True, text=True).stdout.split()
     return int(found[0]) if found else None
 
 
-def press_return_in(field):
-    """Return typed into the field: its window is given the keyboard, then the field."""
-    window = x_window(field)
+def x_window(node):
+    """The X window of the node's window, found by its title; None when none shows."""
+    window = window_of(node)
+    return x_window_named(window.get_name() if window is not None else "")
+
+
+LISTS = (Atspi.Role.TREE, Atspi.Role.TREE_TABLE, Atspi.Role.TABLE, Atspi.Role.LIST)
+
+
+def press_in(control, key):
+    """KEY typed into the control: its window is given the keyboard, then the control."""
+    window = x_window(control)
     if window is not None:
         subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], check=False)
-    Atspi.Component.grab_focus(field)
+    Atspi.Component.grab_focus(control)
     time.sleep(0.3)
-    subprocess.run(["xdotool", "key", "Return"], check=True)
+    subprocess.run(["xdotool", "key", key], check=True)
 
 
 # A popup menu is not among the application's windows for assistive technology, so a row's menu
@@ -385,7 +395,7 @@ def main():
         field = wait_for(lambda: find(application(), Atspi.Role.TEXT, arguments[0], showing=True))
         if field is None or not field.set_text_contents(arguments[1]):
             return 1
-        press_return_in(field)
+        press_in(field, "Return")
         return 0
     if command == "drop" and len(arguments) == 2:
         from xdnd_source import drop_files
@@ -429,6 +439,17 @@ def main():
         if search is None or not type_over(search, arguments[1]):
             return 1
         pointer("key", "Return")
+        return 0
+    if command == "close" and len(arguments) == 1:
+        from wm_close import close_window
+        window = wait_for(lambda: x_window_named(arguments[0]))
+        return 0 if window is not None and close_window(window) else 1
+    if command == "key" and len(arguments) == 2:
+        found = wait_for(lambda: find_where(application(), lambda it: it.get_role() in LISTS
+                                            and it.get_name() == arguments[0], showing=True))
+        if found is None:
+            return 1
+        press_in(found, arguments[1])
         return 0
     print(__doc__, file=sys.stderr)
     return 64

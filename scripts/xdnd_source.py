@@ -53,6 +53,19 @@ x.XDestroyWindow.argtypes = [c_void_p, Window]
 x.XCloseDisplay.argtypes = [c_void_p]
 
 
+def send_client_message(display, target, message_type, data):
+    """Sends the window TARGET a client message of that type (an atom) with up to five longs."""
+    event = Event()
+    event.client.type = CLIENT_MESSAGE
+    event.client.window = target
+    event.client.message_type = message_type
+    event.client.format = 32
+    for index, value in enumerate(data):
+        event.client.data[index] = value
+    x.XSendEvent(display, target, 0, 0, byref(event))
+    x.XFlush(display)
+
+
 class Drag:
     def __init__(self, uris):
         self.display = x.XOpenDisplay(None)
@@ -66,15 +79,7 @@ class Drag:
         x.XSetSelectionOwner(self.display, self.atom("XdndSelection"), self.source, CURRENT_TIME)
 
     def send(self, target, message, data):
-        event = Event()
-        event.client.type = CLIENT_MESSAGE
-        event.client.window = target
-        event.client.message_type = self.atom(message)
-        event.client.format = 32
-        for index, value in enumerate(data):
-            event.client.data[index] = value
-        x.XSendEvent(self.display, target, 0, 0, byref(event))
-        x.XFlush(self.display)
+        send_client_message(self.display, target, self.atom(message), data)
 
     def answer(self, request):
         """Hands the file list to the target that asks for it (the only form offered)."""

@@ -84,6 +84,9 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
     if (readable) agents_ = AgentActivity(std::move(lastHeard));
   }
   usage_ = services_.stores.usage->load();
+  // The recent runs start with those the activity log kept, so what the windows say of a
+  // macro's past runs agrees with its run counts after a restart.
+  runs_ = activity_.records();
   sync(macros_);
   startPermissionTimer();
   spawn("start the application", startUp(QPointer<AppModel>(this), main_, services_));

@@ -86,6 +86,48 @@ bool ActivityLog::add(const RunRecord& record) {
   return true;
 }
 
+namespace {
+
+std::optional<RunRecord> recordOf(const ActivityLog::Entry& entry) {
+  const std::optional<RunStatus> status = runStatusFromRaw(entry.status);
+  if (!status) return std::nullopt;
+  RunRecord record;
+  record.id = entry.id;
+  record.macroID = entry.macroID;
+  record.macroName = entry.macroName;
+  record.trigger = entry.trigger;
+  record.startedAt = entry.date;
+  record.status = *status;
+  record.error = entry.error;
+  if (entry.seconds) {
+    record.endedAt = entry.date + std::chrono::duration_cast<Timestamp::duration>(
+                                      std::chrono::duration<double>(*entry.seconds));
+  }
+  for (const ActivityLog::Step& step : entry.steps) {
+    const std::optional<RunStatus> stepStatus = runStatusFromRaw(step.status);
+    if (!stepStatus) return std::nullopt;
+    StepLog log;
+    log.name = step.name;
+    log.type = step.type;
+    log.label = step.label.value_or("");
+    log.status = *stepStatus;
+    log.message = step.message;
+    record.steps.push_back(std::move(log));
+  }
+  return record;
+}
+
+}  // namespace
+
+std::vector<RunRecord> ActivityLog::records() const {
+  std::vector<RunRecord> records;
+  records.reserve(entries_.size());
+  for (const Entry& entry : entries_) {
+    if (std::optional<RunRecord> record = recordOf(entry)) records.push_back(std::move(*record));
+  }
+  return records;
+}
+
 // ---- The file ----
 
 namespace {

@@ -70,6 +70,10 @@ class ActivityLog {
                       const std::optional<std::string>& error);
 
   const std::vector<Entry>& entries() const { return entries_; }
+  // The runs the entries keep, newest first, as run records: their steps without outputs or
+  // durations, at the top level, and nothing returned. An entry whose status or a step's status
+  // is not a run status is left out.
+  std::vector<RunRecord> records() const;
 
   // What an agent reads about one macro: whether it is switched on, and its newest entries (at
   // most `limit`, at least one) with when, how started and how each ended, plain lines joined

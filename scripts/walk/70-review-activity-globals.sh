@@ -3,27 +3,6 @@
 # --- Offers reviewed in the main window, the activity view and the global variables. ---------
 # Leaves the main window open on the Global Variables page, with the macro "Walk Import" added.
 
-# An exchange file holding one macro with a code step, the macro named $1, at $2.
-exchange_file() {
-  cat >"$2" <<JSON
-{
-  "app" : "Brindlet",
-  "format" : 1,
-  "macro" : {
-    "name" : "$1",
-    "triggers" : [],
-    "actions" : [ { "type" : "shell", "name" : "shell1", "params" : { "script" : "echo walked" } } ]
-  }
-}
-JSON
-}
-# The review of the offered macro $1: its code step ticked, then accepted.
-accepted() {
-  local review="Add “$1”?"
-  walk window "$review" && walk press "$review" "I've read this and it's what I want" &&
-    walk press "Add, Switched Off" && eventually has_field "$1" '"isEnabled" : false' && walk row-state "$1" Disabled
-}
-
 # Opened with the application while it runs: the running copy offers it for review.
 exchange_file "Walk Import" "$scratch/Walk Import.brindlet"
 "$brindlet" "$scratch/Walk Import.brindlet" >/dev/null 2>&1
@@ -35,12 +14,7 @@ check "a file dropped onto the sidebar is offered" walk drop "$scratch/Walk Drop
 check "and is reviewed, ticked, accepted and listed switched off" accepted "Walk Drop"
 
 # An agent's proposal (agents may not offer code steps), declined; the agent asks for its status.
-draft="$scratch/walk-proposal.json"
-cat >"$draft" <<'JSON'
-{ "name" : "Walk Proposal", "actions" : [ { "type" : "notification", "name" : "notify1", "params" : { "title" : "Walked" } } ] }
-JSON
-offered=$("$brindlet" propose "$draft" 2>&1 || true)
-proposal=$(sed -n 's/.*, as proposal \([^ ]*\)\. .*/\1/p' <<<"$offered" | head -1)
+proposal=$(proposed "Walk Proposal")
 check "brindlet propose offers the macro" test -n "$proposal"
 check "the proposal shows its review" walk window 'Add “Walk Proposal”?'
 declined() { walk press "Don't Add" && eventually no_macro "Walk Proposal"; }

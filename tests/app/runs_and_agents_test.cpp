@@ -147,6 +147,58 @@ TEST_F(Running, QuittingWritesTheActivityLogAtOnceWithTheRunsStillOnTheirWay) {
   EXPECT_EQ(entries[1].id, run.id);
 }
 
+// After a restart the recent runs are the logged ones, so the editor's header, the inspector's
+// counts and the activity view say the same of a macro's past runs.
+TEST_F(Running, AfterARestartTheRecentRunsStartWithTheLoggedOnesNewestFirst) {
+  AppModel& first = start();
+  const Uuid macro = Uuid::random();
+  const Timestamp started = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  RunRecord failed = recordOf(macro, RunStatus::failed, "Broken");
+  failed.startedAt = started;
+  failed.endedAt = started + std::chrono::milliseconds(1500);
+  StepLog step;
+  step.name = "shell1";
+  step.type = "shell";
+  step.label = "Check the disk";
+  step.status = RunStatus::failed;
+  step.message = "exit 1";
+  failed.steps.push_back(step);
+  first.record(failed);
+  RunRecord held = recordOf(macro, RunStatus::held, "Snoozed.");
+  held.startedAt = started + std::chrono::seconds(5);
+  held.endedAt = std::nullopt;
+  first.record(held);
+  first.record(recordOf(Uuid::random(), RunStatus::running));  // not logged: still running
+  first.prepareToQuit();
+  model.reset();
+
+  AppModel& again = start();
+  ASSERT_EQ(again.runs().size(), 2u);
+  const RunRecord& newest = again.runs()[0];
+  EXPECT_EQ(newest.id, held.id);
+  EXPECT_EQ(newest.status, RunStatus::held);
+  EXPECT_EQ(newest.error, "Snoozed.");
+  EXPECT_EQ(newest.endedAt, std::nullopt);
+  const std::optional<RunRecord> last = again.lastRun(macro);
+  ASSERT_TRUE(last.has_value());
+  EXPECT_EQ(last->id, failed.id);
+  EXPECT_EQ(last->macroName, "M");
+  EXPECT_EQ(last->trigger, "Manual");
+  EXPECT_EQ(last->startedAt, started);
+  EXPECT_EQ(last->duration(), 1.5);
+  EXPECT_EQ(last->error, "Broken");
+  ASSERT_EQ(last->steps.size(), 1u);
+  EXPECT_EQ(last->steps[0].label, "Check the disk");
+  EXPECT_EQ(last->steps[0].status, RunStatus::failed);
+  EXPECT_EQ(last->steps[0].message, "exit 1");
+
+  // New runs go in front of them.
+  const RunRecord next = recordOf(macro, RunStatus::success);
+  again.record(next);
+  EXPECT_EQ(again.runs().front().id, next.id);
+  EXPECT_EQ(again.runs().size(), 3u);
+}
+
 TEST_F(Running, WaitingAgentSessionsComeGoAndExpire) {
   AppModel& app = startWith({});
   const Value::Dict payload{{"session", Value("s1")}, {"project", Value("site")}, {"appBundleID", Value("org.gnome.Terminal")}};

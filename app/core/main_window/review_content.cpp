@@ -128,6 +128,12 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
 
 }  // namespace
 
+std::string fromLine(const std::string& source, std::size_t waiting) {
+  std::string line = "From " + source;
+  if (waiting > 1) line += "  \u00B7  1 of " + std::to_string(waiting) + " waiting";
+  return line;
+}
+
 Content content(const PendingImport& offer, const Context& context) {
   const Macro& offered = offer.macro;
   const Macro* replaced = offer.replaces ? &*offer.replaces : nullptr;
@@ -137,8 +143,8 @@ Content content(const PendingImport& offer, const Context& context) {
   Content content;
   content.style = Theme::style(offered, context.registry);
   content.title = replaced ? "Change " + inQuotes(replaced->name) + "?" : "Add " + inQuotes(offered.name) + "?";
-  content.from = "From " + offer.source;
-  if (context.waiting > 1) content.from += "  \u00B7  1 of " + std::to_string(context.waiting) + " waiting";
+  content.source = offer.source;
+  content.from = fromLine(offer.source, context.waiting);
 
   if (replaced) {
     if (offered.name != replaced->name) content.changes.push_back("It would be renamed " + inQuotes(offered.name) + ".");

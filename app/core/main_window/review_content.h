@@ -49,7 +49,8 @@ struct Section {
 struct Content {
   Theme::Style style{};
   std::string title{};
-  std::string from{};
+  std::string source{};  // who offers it
+  std::string from{};    // the line under the title: fromLine(source, waiting)
   std::vector<std::string> changes{};  // the rename line and the count, for a change
   std::optional<std::string> warning{};
   std::vector<Section> sections{};
@@ -74,6 +75,10 @@ struct Context {
 };
 
 Content content(const PendingImport& offer, const Context& context);
+
+// "From " and who offers it, then how many offers wait when it is more than this one (the one
+// shown is always the first of them).
+std::string fromLine(const std::string& source, std::size_t waiting);
 
 // The code steps not yet ticked.
 std::size_t unread(const Content& content, const std::set<Uuid>& read);

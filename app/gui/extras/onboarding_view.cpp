@@ -1,5 +1,6 @@
 #include "gui/extras/onboarding_view.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -346,6 +347,12 @@ void OnboardingView::refresh() {
                                      : result.kind == Kind::failed ? Theme::color(Theme::ThemeColor::red, appearance)
                                                                    : Theme::color(Theme::Semantic::secondaryText, appearance));
   result_->setPalette(ink);
+}
+
+void OnboardingView::closeEvent(QCloseEvent* event) {
+  // The window manager's close button leaves it open; the program's own closing goes on.
+  if (event->spontaneous()) return event->ignore();
+  QDialog::closeEvent(event);
 }
 
 void OnboardingView::keyPressEvent(QKeyEvent* event) {

@@ -3,7 +3,7 @@
 // finished macro with its name and "Try It Now") over the guide's state, with "Skip the Guide"
 // or "Back" on the left of the footer, the page dots in the middle and the default button on
 // the right. It can't be dismissed otherwise; it closes when the application object's
-// showOnboarding turns false.
+// showOnboarding turns false (the window manager's close button leaves it open).
 #include <QDialog>
 
 #include <functional>
@@ -39,6 +39,7 @@ class OnboardingView final : public QDialog {
   static constexpr int height = 520;
 
  protected:
+  void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -77,14 +77,18 @@ MainWindowView::MainWindowView(AppModel& model, HostedViews views, QWidget* pare
   connect(&editor, &EditorState::showFeedbackChanged, this, [this] { showSheet(feedback); });
   connect(&editor, &EditorState::showUpdateChanged, this, [this] { showSheet(update); });
   connect(&model, &AppModel::loadErrorsChanged, this, &MainWindowView::showProblems);
-  // What is already asked for shows once the window does.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        for (int sheet = 0; sheet < sheetCount; ++sheet) showSheet(static_cast<Sheet>(sheet));
-        showProblems();
-      },
-      Qt::QueuedConnection);
+}
+
+void MainWindowView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // What was asked for while the window was closed (or before it first showed) opens over it
+  // once it is up.
+  QMetaObject::invokeMethod(this, [this] { showWhatIsAsked(); }, Qt::QueuedConnection);
+}
+
+void MainWindowView::showWhatIsAsked() {
+  for (int sheet = 0; sheet < sheetCount; ++sheet) showSheet(static_cast<Sheet>(sheet));
+  showProblems();
 }
 
 std::string MainWindowView::shownKey() const {

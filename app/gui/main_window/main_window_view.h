@@ -40,6 +40,7 @@ class MainWindowView final : public QWidget {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   enum Sheet { newMacro, onboarding, importReview, feedback, update, sheetCount };
@@ -48,6 +49,8 @@ class MainWindowView final : public QWidget {
   std::string shownKey() const;
   void showDetail();
   void showSheet(Sheet sheet);
+  // Every sheet and the alert that the application object asks for now.
+  void showWhatIsAsked();
   void showProblems();
   bool handleDrag(QEvent* event);
 

@@ -53,6 +53,7 @@ ReviewSheet::ReviewSheet(Review::Content content, std::function<void(bool)> deci
   column->setContentsMargins(Metrics::sheetPadding, Metrics::sheetPadding, Metrics::sheetPadding, Metrics::sheetPadding);
   column->setSpacing(Metrics::sheetSpacing);
   column->addWidget(header(content_, this));
+  from_ = findChild<QLabel*>(QStringLiteral("from"));
 
   if (!content_.changes.empty()) {
     auto* changes = new QWidget(this);
@@ -144,12 +145,22 @@ ReviewSheet* ReviewSheet::openFor(AppModel& app, QWidget* window, Summary::AppNa
   }, window);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->setWindowModality(Qt::WindowModal);
+  // The count follows offers that arrive or are decided while the sheet is open.
+  connect(&app, &AppModel::waitingImportsChanged, sheet, [sheet, model] {
+    if (model) sheet->setWaiting(model->waitingImports().size());
+  });
   // Deciding clears the offer under review, which closes its sheet.
   connect(&app, &AppModel::pendingImportChanged, sheet, [sheet, model, id = offer.id] {
     if (!model || !model->pendingImport() || model->pendingImport()->id != id) sheet->done(QDialog::Accepted);
   });
   sheet->open();
   return sheet;
+}
+
+void ReviewSheet::setWaiting(std::size_t waiting) {
+  content_.from = Review::fromLine(content_.source, waiting);
+  from_->setText(QString::fromStdString(content_.from));
+  from_->setAccessibleName(from_->text());
 }
 
 void ReviewSheet::reject() { decide_(false); }

@@ -27,6 +27,9 @@ class ReviewSheet final : public QDialog {
   // once that offer is no longer under review. Nothing when no offer waits.
   static ReviewSheet* openFor(AppModel& app, QWidget* window, Summary::AppName appName);
 
+  // The header's count of offers waiting, this one among them.
+  void setWaiting(std::size_t waiting);
+
   // Escape is the declining button.
   void reject() override;
 
@@ -43,6 +46,7 @@ class ReviewSheet final : public QDialog {
   Review::Content content_;
   std::function<void(bool)> decide_;
   std::set<Uuid> read_;
+  QLabel* from_ = nullptr;
   QLabel* reminder_ = nullptr;
   QPushButton* accept_ = nullptr;
 };

@@ -154,7 +154,21 @@ void SidebarList::dropEvent(QDropEvent* event) {
   reorder(event, event->position().toPoint());
 }
 
+void SidebarList::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+  // Qt moves the selection of a row that goes to a neighbour of it, which the person didn't pick.
+  rowsGoing_ = true;
+  QTreeView::rowsAboutToBeRemoved(parent, start, end);
+  rowsGoing_ = false;
+}
+
+void SidebarList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+  QTreeView::selectionChanged(selected, deselected);
+  if (!rowsGoing_ && !selected.isEmpty()) Q_EMIT picked(selected.indexes().front());
+}
+
 void SidebarList::mousePressEvent(QMouseEvent* event) {
+  // A right click opens the row's menu and leaves the selection as it is.
+  if (event->button() == Qt::RightButton) return event->accept();
   const QModelIndex at = indexAt(event->position().toPoint());
   if (const RunningTimer* timer = model_.timer(at)) {
     if (SidebarRowDelegate::stopButton(visualRect(at)).contains(event->position().toPoint())) {

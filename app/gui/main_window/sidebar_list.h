@@ -26,8 +26,13 @@ class SidebarList final : public QTreeView {
  Q_SIGNALS:
   // The Delete key, with the list focused.
   void deleteRequested();
+  // A row was selected by the person (a click, the keys, assistive technology) or by the
+  // program, never by the list itself when rows it showed go away.
+  void picked(const QModelIndex& row);
 
  protected:
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
   void startDrag(Qt::DropActions supportedActions) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -49,6 +54,7 @@ class SidebarList final : public QTreeView {
   SidebarRowDelegate* delegate_;
   QTimer ticker_;
   std::optional<std::string> lastEntered_;  // the row or header the drag last entered
+  bool rowsGoing_ = false;                   // rows are being removed
 };
 
 }  // namespace brindlet

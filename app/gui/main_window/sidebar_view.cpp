@@ -52,10 +52,12 @@ SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& 
     listModel_->setQuery(text.toStdString());
     showSelection();
   });
-  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { takeSelection(); });
+  connect(list_, &SidebarList::picked, this, &SidebarView::takeSelection);
   connect(&model.editor(), &EditorState::selectionChanged, this, [this] { showSelection(); });
-  // A macro moved into another folder is another row: its selection follows it.
+  // A macro moved into another folder is another row: its selection follows it. When a selected
+  // row goes, Qt selects a neighbour in the list; the list shows the object's selection again.
   connect(listModel_, &QAbstractItemModel::rowsInserted, this, [this] { showSelection(); });
+  connect(listModel_, &QAbstractItemModel::rowsRemoved, this, [this] { showSelection(); });
   connect(list_, &QWidget::customContextMenuRequested, this, &SidebarView::openRowMenu);
   connect(list_, &SidebarList::deleteRequested, this, &SidebarView::deleteSelected);
   showSelection();
@@ -86,12 +88,9 @@ void SidebarView::showSelection() {
   showingSelection_ = false;
 }
 
-void SidebarView::takeSelection() {
+void SidebarView::takeSelection(const QModelIndex& row) {
   if (showingSelection_) return;
-  const QModelIndexList selected = list_->selectionModel()->selectedIndexes();
-  // A row hidden by the search leaves the selection as it is.
-  if (selected.isEmpty()) return;
-  if (auto item = listModel_->item(selected.front())) model_.editor().setSelection(item);
+  if (auto item = listModel_->item(row)) model_.editor().setSelection(item);
 }
 
 void SidebarView::openRowMenu(QPoint position) {

@@ -9,6 +9,7 @@
 #include <string>
 
 class QLineEdit;
+class QModelIndex;
 class QToolButton;
 
 namespace brindlet {
@@ -38,7 +39,7 @@ class SidebarView final : public QWidget {
  private:
   void drawSymbols();
   void showSelection();
-  void takeSelection();
+  void takeSelection(const QModelIndex& row);
   void openRowMenu(QPoint position);
   void deleteSelected();
 

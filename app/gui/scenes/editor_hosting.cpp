@@ -74,6 +74,11 @@ EditorSeams EditorHosting::seams() {
                                                       }
                                                     }),
                                       parent);
+            // The tip follows the setting: the guide turns it on after it selects its macro, and
+            // closing one tip hides every other.
+            QObject::connect(&model_, &AppModel::defaultChanged, tip, [tip, key](const std::string& changed) {
+              if (changed == key) tip->refresh();
+            });
             tip->refresh();
             return tip;
           },

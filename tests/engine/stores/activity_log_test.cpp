@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/atomic_file.h"
 #include "engine/stores/store_test_support.h"
 #include "support/temp_dir.h"
 
@@ -164,6 +165,27 @@ TEST(ActivityLogTest, FileIsCompactWithIsoDatesEscapedSlashesAndNoAbsentKeys) {
   EXPECT_EQ(reloaded.entries()[0].seconds, 1.5);
   EXPECT_EQ(reloaded.entries()[0].steps, log.entries()[0].steps);
   EXPECT_EQ(reloaded.entries()[1], log.entries()[1]);
+}
+
+TEST(ActivityLogTest, ItsRecordsAreTheRunsItKeptLeavingOutStatusesThatAreNoRunStatus) {
+  TempDir dir;
+  const auto file = dir / "activity.json";
+  std::string text = fixtureText("activity.json");
+  text.insert(text.find("[") + 1,
+              R"({"date":"2026-02-03T04:05:07Z","id":"77777777-2222-4333-8444-555555555555",)"
+              R"("macroID":"AAAAAAAA-0000-4000-8000-000000000001","macroName":"Macro","status":"paused",)"
+              R"("steps":[],"times":1,"trigger":"Manual"},)");
+  AtomicFile::write(file, text);
+  const std::vector<RunRecord> records = ActivityLog::load(file).records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].id.string(), "11111111-2222-4333-8444-555555555555");
+  EXPECT_EQ(records[0].status, RunStatus::failed);
+  EXPECT_EQ(records[0].duration(), 1.5);
+  ASSERT_EQ(records[0].steps.size(), 2u);
+  EXPECT_EQ(records[0].steps[0].label, "Get it");
+  EXPECT_EQ(records[0].steps[1].label, "");
+  EXPECT_EQ(records[1].status, RunStatus::held);
+  EXPECT_EQ(records[1].endedAt, std::nullopt);
 }
 
 TEST(ActivityLogTest, OneIncompleteEntryEmptiesTheWholeLog) {

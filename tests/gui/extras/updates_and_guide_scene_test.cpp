@@ -1,15 +1,17 @@
 // What the running application's windows make of the update service and of the first-run
-// guide's fields: the fake update in the tray menu, the settings and the sheet, and the guide
-// recording a real shortcut and time.
+// guide: the fake update in the tray menu, the settings and the sheet, the guide recording a
+// real shortcut and time, staying open until it is done, and the tip it turns on.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <vector>
 
@@ -154,6 +156,28 @@ TEST_F(UpdatesAndGuideScene, TheGuideRecordsARealShortcutAndTime) {
   right->click();
   EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("sentence"))->text().left(21),
             QStringLiteral("Every day at 07:30, o"));
+}
+
+// The window manager's close button leaves the guide open; Done shows the tip on the macro it
+// selected, whose editor was made before the tip's setting was written.
+TEST_F(UpdatesAndGuideScene, TheGuideStaysUntilDoneWhichShowsTheTipOnItsMacro) {
+  AppModel& app = start();
+  BrindletApp scenes(app, app.defaults(), serviceThread());
+  scenes.showEditor();
+  ASSERT_TRUE(until([] { return anywhere<OnboardingView>() != nullptr; }));
+  auto* view = anywhere<OnboardingView>();
+  QCloseEvent close;
+  QSpontaneKeyEvent::setSpontaneous(&close);
+  QApplication::instance()->notify(view, &close);
+  settle();
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_TRUE(app.showOnboarding());
+
+  auto* right = view->findChild<QPushButton*>(QStringLiteral("right"));
+  for (int page = 0; page < 4; ++page) right->click();
+  ASSERT_TRUE(until([] { return anywhere<OnboardingView>() == nullptr; }));
+  ASSERT_TRUE(app.editor().selection().has_value());
+  EXPECT_TRUE(until([] { return anywhere<QFrame>(QStringLiteral("editorTip")) != nullptr; }));
 }
 
 }  // namespace

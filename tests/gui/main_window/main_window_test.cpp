@@ -204,6 +204,47 @@ TEST_F(MainWindow, TheDeleteKeyAsksFirst) {
   EXPECT_EQ(model->editor().selection(), (SidebarItem{.kind = SidebarItem::Kind::macro, .macro = other.id}));
 }
 
+// Rows that leave the list (hidden by the search, moved to another folder, deleted) don't hand
+// the selection to a neighbour: it changes only when the person picks a row, or by the rule of
+// what a delete selects next.
+TEST_F(MainWindow, TheSelectionChangesOnlyWhenThePersonPicksARow) {
+  const Macro backup = named("Backup");
+  const Macro mail = named("Mail");
+  const Macro log = named("Work log", "Work");
+  MainWindowView& view = show({backup, mail, log});
+  EditorState& editor = model->editor();
+  SidebarList& list = view.sidebar().list();
+  const SidebarModel& rows = view.sidebar().listModel();
+  const SidebarItem selected{.kind = SidebarItem::Kind::macro, .macro = backup.id};
+  editor.setSelection(selected);
+
+  auto* search = view.findChild<QLineEdit*>("sidebar-search");
+  QTest::keyClicks(search, "mail");
+  EXPECT_EQ(editor.selection(), selected);
+  QTest::keyClick(&list, Qt::Key_Delete);
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(until([&] { return (box = openBox("delete-confirmation")) != nullptr; }));
+  EXPECT_EQ(box->text(), "Delete \u201CBackup\u201D?");
+  button(*box, "Cancel")->click();
+  search->clear();
+  EXPECT_EQ(list.currentIndex(), rows.indexOf(selected));
+
+  model->update(backup.id, [](Macro& m) { m.folder = "Work"; });
+  EXPECT_EQ(editor.selection(), selected);
+  EXPECT_TRUE(list.selectionModel()->isSelected(rows.indexOf(selected)));
+
+  // A right click opens a row's menu and selects nothing.
+  const QModelIndex rowOfMail = rows.indexOf({.kind = SidebarItem::Kind::macro, .macro = mail.id});
+  QTest::mouseClick(list.viewport(), Qt::RightButton, {}, list.visualRect(rowOfMail).center());
+  EXPECT_EQ(editor.selection(), selected);
+
+  // Deleting it selects the macro now at its place in the list ("Mail"), not the row below it
+  // in its folder.
+  model->deleteMacro(backup.id);
+  EXPECT_EQ(editor.selection(), (SidebarItem{.kind = SidebarItem::Kind::macro, .macro = mail.id}));
+  EXPECT_EQ(list.currentIndex(), rows.indexOf({.kind = SidebarItem::Kind::macro, .macro = mail.id}));
+}
+
 TEST_F(MainWindow, TheRowMenuDuplicatesAndTheNewFolderPromptFilesTheMacro) {
   const Macro a = named("A");
   MainWindowView& view = show({a});

@@ -1,0 +1,23 @@
+# shellcheck shell=bash
+# A part of the walk-through, sourced by scripts/check-ui in its name's order.
+# --- Offers that arrive while the editor window is closed: the window comes forward with the
+# review over it, and the answer reaches the files. Leaves the main window open, with the macros
+# "Closed Proposal" and "Closed File" added. ----------------------------------------------------
+editor_shown() { xdotool search --onlyvisible --name '^Brindlet$' >/dev/null; }
+editor_closed() { ! editor_shown; }
+closed() { walk close Brindlet && eventually editor_closed; }
+
+check "the editor window closes with the window manager's close button" closed
+proposal=$(proposed "Closed Proposal")
+check "brindlet propose offers the macro while the window is closed" test -n "$proposal"
+check "the window comes forward with the proposal's review" walk window 'Add “Closed Proposal”?'
+proposal_added() { walk press "Add, Switched Off" && eventually has_field "Closed Proposal" '"isEnabled" : false'; }
+check "Add, Switched Off stores it switched off" proposal_added
+status_says_accepted() { "$brindlet" status "$proposal" | grep -q "^The person accepted “Closed Proposal”\."; }
+check "brindlet status tells the agent it was accepted" eventually status_says_accepted
+
+check "the editor window closes again" closed
+exchange_file "Closed File" "$scratch/Closed File.brindlet"
+"$brindlet" "$scratch/Closed File.brindlet" >/dev/null 2>&1
+check "a file opened while the window is closed is reviewed, ticked, accepted and listed switched off" \
+  accepted "Closed File"

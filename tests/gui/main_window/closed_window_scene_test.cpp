@@ -1,0 +1,104 @@
+// What is asked for while the editor window is closed (an offer to review, the update's notes)
+// opens over it once it comes forward, and the review's count follows the offers that arrive
+// and are decided while it is open.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/app_fixture.h"
+#include "base/atomic_file.h"
+#include "exchange/macro_exchange.h"
+#include "gui/extras/update_view.h"
+#include "gui/gui_application.h"
+#include "gui/main_window/review_sheet.h"
+#include "gui/scenes/brindlet_app.h"
+#include "gui/windows/editor_window.h"
+
+namespace brindlet {
+namespace {
+
+// The shown widget of that class (by dynamic_cast: the views declare no meta-object of their own).
+template <class T>
+T* shown(const QString& name = {}) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* found = dynamic_cast<T*>(window); found != nullptr && found->isVisible()) return found;
+    for (QWidget* widget : window->findChildren<QWidget*>(name)) {
+      if (auto* found = dynamic_cast<T*>(widget); found != nullptr && found->isVisible()) return found;
+    }
+  }
+  return nullptr;
+}
+
+class ClosedWindow : public testing::AppFixture {
+ protected:
+  static void SetUpTestSuite() { testing::ensureGuiApplication(); }
+
+  ~ClosedWindow() override {
+    scenes.reset();
+    settle();
+  }
+
+  // The application with its editor window opened once and closed again.
+  AppModel& closedAfterShowing() {
+    defaults->set("hasOnboarded", Value(true));
+    AppModel& app = start();
+    scenes = std::make_unique<BrindletApp>(app, defaults, serviceThread());
+    scenes->showEditor();
+    settle();
+    scenes->editor()->close();
+    EXPECT_FALSE(scenes->editor()->isVisible());
+    return app;
+  }
+
+  std::filesystem::path shared(const std::string& name) {
+    Macro macro;
+    macro.name = name;
+    const std::filesystem::path file = support / (name + ".brindlet");
+    AtomicFile::write(file, MacroExchange::exportMacro(macro));
+    return file;
+  }
+
+  static std::string from() {
+    return shown<ReviewSheet>()->findChild<QLabel*>(QStringLiteral("from"))->text().toStdString();
+  }
+
+  std::shared_ptr<UserDefaults> defaults = std::make_shared<UserDefaults>(support / "defaults.json");
+  std::unique_ptr<BrindletApp> scenes;
+};
+
+TEST_F(ClosedWindow, AnOfferBringsTheWindowForwardWithItsReviewAndTheCountFollowsTheQueue) {
+  AppModel& app = closedAfterShowing();
+  app.offerImport(shared("One"));
+  ASSERT_TRUE(until([] { return shown<ReviewSheet>() != nullptr; }));
+  EXPECT_TRUE(scenes->editor()->isVisible());
+  EXPECT_EQ(from(), "From One.brindlet");
+
+  app.offerImport(shared("Two"));
+  app.offerImport(shared("Three"));
+  EXPECT_EQ(from(), "From One.brindlet  \u00B7  1 of 3 waiting");
+
+  // Closing the window with the review open, then bringing it forward: the review is still there.
+  scenes->editor()->close();
+  scenes->showEditor();
+  ASSERT_TRUE(until([] { return shown<ReviewSheet>() != nullptr; }));
+
+  app.decide(*app.pendingImport(), false);
+  ASSERT_TRUE(until([&] { return shown<ReviewSheet>() != nullptr && app.pendingImport()->macro.name == "Two"; }));
+  EXPECT_EQ(from(), "From Two.brindlet  \u00B7  1 of 2 waiting");
+}
+
+TEST_F(ClosedWindow, SeeWhatsNewOpensTheUpdateSheetOverTheWindowItBringsForward) {
+  defaults->set("FakeUpdate", Value(true));
+  closedAfterShowing();
+  scenes->showSettings();
+  auto* whatsNew = shown<QPushButton>(QStringLiteral("seeWhatsNew"));
+  ASSERT_NE(whatsNew, nullptr);
+  whatsNew->click();
+  ASSERT_TRUE(until([] { return shown<UpdateView>() != nullptr; }));
+  EXPECT_TRUE(scenes->editor()->isVisible());
+}
+
+}  // namespace
+}  // namespace brindlet
