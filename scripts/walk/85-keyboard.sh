@@ -1,20 +1,30 @@
 # shellcheck shell=bash
 # A part of the walk-through, sourced by scripts/check-ui in its name's order.
-# --- The keyboard: Ctrl+R runs the selected macro with the focus in the sidebar's search; the
-# Quick Run shortcut field records a shifted key by its own key and a keypad key as the keypad's
-# (checked in the settings file), is cleared and recorded back; Escape and Ctrl+W close the
-# settings window. Leaves the settings window open on its General tab, the shortcut as before. --
+# --- The keyboard: Ctrl+R runs the selected macro (an empty one of its own, deleted after) with
+# the focus in the sidebar's search; the Quick Run shortcut field records a shifted key by its own
+# key and a keypad key as the keypad's (checked in the settings file), is cleared and recorded
+# back; Escape and Ctrl+W close the settings window. Leaves the settings window open on its
+# General tab, the shortcut as before. ----------------------------------------------------------
 keys_editor=$(xdotool search --onlyvisible --name '^Brindlet$' | head -1)
 keys_front() { xdotool windowraise "$1" && xdotool windowfocus --sync "$1"; }
-keys_macro="Disk Space Check"
+# An empty macro of this part's own, run from the search field, then deleted.
+keys_macro="New Macro"
 runs_of() { { grep -o "\"macroName\" *: *\"$keys_macro\"" "$XDG_DATA_HOME/Brindlet/activity.json" 2>/dev/null || true; } | wc -l; }
 keys_runs=$(runs_of)
 ran_again() { [ "$(runs_of)" -gt "$keys_runs" ]; }
+keys_front "$keys_editor"
+xdotool key --window "$keys_editor" ctrl+n
+keys_blank() { walk window "New Macro" && walk press "Start from Blank" && eventually saved "$keys_macro"; }
+check "New Macro and Start from Blank make an empty macro" keys_blank
 run_from_search() {
   keys_front "$keys_editor" && walk select "$keys_macro" && walk focus "Search macros" &&
     xdotool key ctrl+r && eventually ran_again
 }
 check "Ctrl+R runs the selected macro with the focus in Search macros" run_from_search
+keys_delete() {
+  keys_front "$keys_editor" && walk menu "$keys_macro" "Delete…" && walk press Delete && eventually no_macro "$keys_macro"
+}
+check "the macro is deleted" keys_delete
 
 click "Settings…"
 check "Settings… shows the settings window" walk window Settings
