@@ -12,10 +12,12 @@ struct KeyCombo;
 namespace X11Keys {
 
 // The keysym of a stored key code: letters, digits and punctuation of the ANSI layout, the
-// named keys and F1 to F12; nothing for a code the table doesn't list.
+// named keys, F1 to F12, the keypad and the modifier keys; nothing for a code the table
+// doesn't list.
 std::optional<std::uint32_t> keysymForKeyCode(std::uint32_t keyCode);
 // The stored key code of a keysym, the table read backwards (upper-case letters as their
-// lower-case key); nothing for a keysym it doesn't list.
+// lower-case key, shifted symbols as their unshifted key: "!" is the 1 key); nothing for a
+// keysym it doesn't list.
 std::optional<std::uint32_t> keyCodeForKeysym(std::uint32_t keysym);
 // The keysym that types a code point: Latin-1 as itself, line breaks and tabs as their keys,
 // anything else as its Unicode keysym.

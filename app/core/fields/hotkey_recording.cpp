@@ -8,6 +8,10 @@ namespace brindlet::HotkeyRecording {
 namespace {
 
 constexpr std::uint32_t escape = 53;
+// Right Command, Command, Shift, Caps Lock, Option, Control, right Shift, right Option, right
+// Control and Function.
+constexpr std::uint32_t firstModifierKey = 54;
+constexpr std::uint32_t lastModifierKey = 63;
 
 // F1 to F12, the arrows, Home, End, Page Up, Page Down and Forward Delete: the keys that count
 // on their own.
@@ -18,6 +22,7 @@ constexpr std::array<std::uint32_t, 21> specialKeys = {122, 120, 99, 118, 96, 97
 
 Outcome pressed(std::uint32_t keyCode, std::uint64_t modifiers, const std::optional<std::string>& characters) {
   if (keyCode == escape) return {Outcome::Kind::cancel};
+  if (keyCode >= firstModifierKey && keyCode <= lastModifierKey) return {Outcome::Kind::wait};
   const std::uint64_t kept = modifiers & (shift | control | option | command);
   const bool special = std::ranges::find(specialKeys, keyCode) != specialKeys.end();
   if (!(kept & (control | option | command)) && !special) return {Outcome::Kind::refuse};

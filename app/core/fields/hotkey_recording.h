@@ -1,7 +1,8 @@
 #pragma once
-// What a shortcut field does with the key pressed while it records: Escape cancels; a key
-// without Control, Option or Command is refused unless it is a function, arrow or paging key;
-// anything else is the new shortcut.
+// What a shortcut field does with the key pressed while it records: Escape cancels; a modifier
+// key on its own is waited past (the shortcut's key is still to come); a key without Control,
+// Option or Command is refused unless it is a function, arrow or paging key; anything else is
+// the new shortcut.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@ inline constexpr std::uint64_t option = 0x80000;
 inline constexpr std::uint64_t command = 0x100000;
 
 struct Outcome {
-  enum class Kind { cancel, refuse, record };
+  enum class Kind { cancel, wait, refuse, record };
   Kind kind;
   std::optional<Hotkey> hotkey{};  // what to store, for `record`
 };

@@ -96,8 +96,8 @@ Value GeneralSettings::quickRunShortcut() const {
 
 void GeneralSettings::setQuickRunShortcut(const Value& shortcut) {
   const std::optional<Hotkey> hotkey = Hotkey::fromValue(shortcut);
-  // An empty dictionary is "no shortcut": the default doesn't come back.
-  store(QuickRun::hotkeyKey, hotkey ? hotkey->value() : Value(Value::Dict{}));
+  // {"off": true} is "no shortcut": the default doesn't come back.
+  store(QuickRun::hotkeyKey, hotkey ? hotkey->value() : Value::dict({{"off", true}}));
   app_.setQuickRunHotkeyVersion(app_.quickRunHotkeyVersion() + 1);
 }
 

@@ -119,7 +119,8 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeam
   regions->addStretch();
   scroll_->setWidget(canvas);
 
-  auto* run = new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+  // Ctrl+R runs the macro from anywhere in the window: the sidebar and its search too.
+  auto* run = new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), this, nullptr, nullptr, Qt::WindowShortcut);
   connect(run, &QShortcut::activated, this, [this] { header_->runIfIdle(); });
 
   const auto again = [this] { refresh(); };

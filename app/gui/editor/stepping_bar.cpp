@@ -1,11 +1,17 @@
 #include "gui/editor/stepping_bar.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextEdit>
 
 #include "core/editor/editor_texts.h"
 #include "gui/editor/editor_context.h"
@@ -16,6 +22,19 @@
 #include "gui/theme/symbols.h"
 
 namespace brindlet {
+
+namespace {
+
+// A control where Return belongs to the typing: the field keeps it.
+bool takesTyping(const QWidget* widget) {
+  if (widget == nullptr) return false;
+  if (const auto* choice = qobject_cast<const QComboBox*>(widget)) return choice->isEditable();
+  return qobject_cast<const QLineEdit*>(widget) != nullptr || qobject_cast<const QTextEdit*>(widget) != nullptr ||
+         qobject_cast<const QPlainTextEdit*>(widget) != nullptr ||
+         qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
+}
+
+}  // namespace
 
 SteppingBar::SteppingBar(EditorContext& context, QWidget* parent) : QFrame(parent), context_(context) {
   setObjectName(QStringLiteral("steppingBar"));
@@ -36,11 +55,15 @@ SteppingBar::SteppingBar(EditorContext& context, QWidget* parent) : QFrame(paren
   next_->setToolTip(QStringLiteral("Carry out this step, then pause before the next (Return)"));
   connect(next_, &QPushButton::clicked, this, [this] { context_.app.stepNext(); });
   row->addWidget(next_);
-  // Return with no modifier presses it wherever the focus is in the editor.
+  // Return with no modifier presses it from anywhere in the window, except in a text field,
+  // where Return stays the field's own.
   auto* press = new QShortcut(QKeySequence(Qt::Key_Return), this, nullptr, nullptr, Qt::WindowShortcut);
   connect(press, &QShortcut::activated, this, [this] {
     if (isVisible() && next_->isEnabled()) next_->click();
   });
+  press->setEnabled(!takesTyping(QApplication::focusWidget()));
+  connect(qApp, &QApplication::focusChanged, press,
+          [press](QWidget*, QWidget* now) { press->setEnabled(!takesTyping(now)); });
   finish_ = new QPushButton(QStringLiteral("Run the Rest"), this);
   finish_->setObjectName(QStringLiteral("runTheRest"));
   connect(finish_, &QPushButton::clicked, this, [this] { context_.app.stepFinish(); });

@@ -92,10 +92,12 @@ bool HotkeyField::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   const HotkeyRecording::Outcome outcome =
-      HotkeyRecording::pressed(*code, QtKeyCodes::modifiers(press.modifiers()), QtKeyCodes::characters(press));
+      HotkeyRecording::pressed(*code, QtKeyCodes::modifiers(press.modifiers()), QtKeyCodes::characters(press, *code));
   switch (outcome.kind) {
     case HotkeyRecording::Outcome::Kind::cancel:
       stop();
+      break;
+    case HotkeyRecording::Outcome::Kind::wait:
       break;
     case HotkeyRecording::Outcome::Kind::refuse:
       QApplication::beep();

@@ -28,6 +28,14 @@ std::optional<std::uint32_t> keysym(int key) {
     case Qt::Key_Right: return XKB_KEY_Right;
     case Qt::Key_Up: return XKB_KEY_Up;
     case Qt::Key_Down: return XKB_KEY_Down;
+    case Qt::Key_Shift: return XKB_KEY_Shift_L;
+    case Qt::Key_Control: return XKB_KEY_Control_L;
+    case Qt::Key_Alt: return XKB_KEY_Alt_L;
+    case Qt::Key_AltGr: return XKB_KEY_ISO_Level3_Shift;
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L: return XKB_KEY_Super_L;
+    case Qt::Key_Super_R: return XKB_KEY_Super_R;
+    case Qt::Key_CapsLock: return XKB_KEY_Caps_Lock;
     default: break;
   }
   if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return XKB_KEY_F1 + static_cast<std::uint32_t>(key - Qt::Key_F1);
@@ -54,7 +62,11 @@ std::uint64_t modifiers(Qt::KeyboardModifiers modifiers) {
   return bits;
 }
 
-std::optional<std::string> characters(const QKeyEvent& event) {
+std::optional<std::string> characters(const QKeyEvent& event, std::uint32_t keyCode) {
+  // The stored key's own character, so Ctrl+Shift+1 reads 1 (the event says "!").
+  const std::optional<std::uint32_t> own = X11Keys::keysymForKeyCode(keyCode);
+  if (own && *own > 0x20 && *own < 0x7f) return std::string(1, static_cast<char>(*own));
+  // A keypad key types its digit or sign.
   const int key = event.key();
   if (key > 0x20 && key < 0x7f) return QString(QChar(key)).toLower().toStdString();
   return std::nullopt;

@@ -13,7 +13,7 @@ namespace brindlet::QtKeyCodes {
 std::optional<std::uint32_t> keyCode(const QKeyEvent& event);
 // Command is Control, Control is Super (Meta), Option is Alt.
 std::uint64_t modifiers(Qt::KeyboardModifiers modifiers);
-// What the key types without modifiers, for keys that type a visible character.
-std::optional<std::string> characters(const QKeyEvent& event);
+// What the stored key types without modifiers, for keys that type a visible character.
+std::optional<std::string> characters(const QKeyEvent& event, std::uint32_t keyCode);
 
 }  // namespace brindlet::QtKeyCodes

@@ -1,6 +1,8 @@
 #include "gui/settings/settings_window.h"
 
+#include <QKeySequence>
 #include <QLabel>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -43,6 +45,11 @@ SettingsWindow::SettingsWindow(UserDefaults& defaults, Pages pages, QWidget* par
     tabs_->addTab(page, QIcon(Theme::symbol(tab.symbol, tint, tabSymbol, devicePixelRatioF())), qt(tab.title));
   }
   showStoredTab();
+  // Escape and Ctrl+W close it, as they close a dialog.
+  for (const char* keys : {"Escape", "Ctrl+W"}) {
+    auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys)), this);
+    connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+  }
   connect(tabs_, &QTabWidget::currentChanged, this,
           [this](int index) { saveSettingsTab(defaults_, static_cast<SettingsTab>(index)); });
 }

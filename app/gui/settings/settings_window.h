@@ -1,8 +1,8 @@
 #pragma once
 // The settings window: four pages as tabs (General, Accounts, Plugins, Permissions) at a fixed
 // 720 × 560. It opens on the page stored under "settingsTab" and keeps the one the person
-// picks there. Each page is made by the factory it is handed; a page without one shows a
-// plain placeholder.
+// picks there; Escape and Ctrl+W close it. Each page is made by the factory it is handed; a
+// page without one shows a plain placeholder.
 #include <QWidget>
 
 #include <array>

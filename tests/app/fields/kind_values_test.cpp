@@ -172,7 +172,7 @@ TEST(KnownValueMenus, TheDeviceMenuOffersAnyThePresentNamesAndTheStoredOne) {
             (std::vector<std::string>{"✓ Any device", "— Other\u2026"}));
 }
 
-TEST(HotkeyRecording, AKeyNeedsAModifierUnlessItIsAFunctionArrowOrPagingKey) {
+TEST(HotkeyRecording, AKeyNeedsAModifierUnlessItIsAFunctionArrowOrPagingKeyAndModifiersAloneAreWaitedPast) {
   using Kind = HotkeyRecording::Outcome::Kind;
   using namespace HotkeyRecording;
   struct Case {
@@ -191,6 +191,12 @@ TEST(HotkeyRecording, AKeyNeedsAModifierUnlessItIsAFunctionArrowOrPagingKey) {
            {36, 0, std::nullopt, Kind::refuse, ""},
            {53, 0, std::nullopt, Kind::cancel, ""},
            {53, command, std::nullopt, Kind::cancel, ""},
+           {56, shift, std::nullopt, Kind::wait, ""},       // Shift held alone
+           {55, command | shift, std::nullopt, Kind::wait, ""},  // then Command
+           {58, option, std::nullopt, Kind::wait, ""},
+           {62, control, std::nullopt, Kind::wait, ""},
+           {18, command | shift, "1", Kind::record, "\u21E7\u23181", command | shift},
+           {83, command, "1", Kind::record, "\u23181", command},  // the keypad's 1
            {96, 0, std::nullopt, Kind::record, "F5", 0},
            {123, 0, std::nullopt, Kind::record, "\u2190", 0},
            {51, command, std::nullopt, Kind::record, "\u2318\u232B", command},

@@ -55,6 +55,7 @@ TEST_F(GeneralSettingsTest, FirstLaunchThenSwitchesAppearanceAndAClearedShortcut
   general.setQuickRunShortcut(Value());
   EXPECT_TRUE(general.quickRunShortcut().isNull());
   EXPECT_EQ(QuickRun::hotkey(defaults), std::nullopt);
+  EXPECT_EQ(defaults.value(QuickRun::hotkeyKey), Value::dict({{"off", true}}));
   EXPECT_EQ(app.quickRunHotkeyVersion(), version + 1);
   EXPECT_TRUE(make(app).quickRunShortcut().isNull());  // after a restart too
 }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -302,7 +303,17 @@ TEST_F(EditorView, TheSteppingBarCarriesOutOneStepAtATime) {
   EXPECT_EQ(find<QLabel>("steppingText")->accessibleName(), QStringLiteral("Paused before Wait. It hasn't happened yet."));
   // The first step's card is the next one.
   EXPECT_TRUE(view->steps()->card(made.actions[0].id)->shell()->isVisible());
-  QTest::keyClick(view.get(), Qt::Key_Return);
+  // Return in a text field stays the field's; anywhere else it presses Next Step.
+  QSignalSpy nextPressed(find<QPushButton>("nextStep"), &QPushButton::clicked);
+  QLineEdit* name = view->header()->nameField();
+  QSignalSpy nameReturn(name, &QLineEdit::returnPressed);
+  name->setFocus();
+  QTest::keyClick(name, Qt::Key_Return);
+  EXPECT_EQ(nameReturn.count(), 1);
+  EXPECT_EQ(nextPressed.count(), 0);
+  find<QPushButton>("runTheRest")->setFocus();
+  QTest::keyClick(find<QPushButton>("runTheRest"), Qt::Key_Return);
+  EXPECT_EQ(nextPressed.count(), 1);
   ASSERT_TRUE(until([&] { return model->stepping() && model->stepping()->pausedBefore == made.actions[1].id; }));
   find<QPushButton>("runTheRest")->click();
   EXPECT_FALSE(find<QPushButton>("nextStep")->isEnabled());

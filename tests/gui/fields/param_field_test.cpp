@@ -272,6 +272,14 @@ TEST_F(ParamFieldTest, TheShortcutRecorderTakesTheNextKeyPress) {
   hotkey->recordButton()->click();
   QTest::keyClick(&elsewhere, Qt::Key_Space, Qt::MetaModifier | Qt::AltModifier);
   EXPECT_EQ(value, (Hotkey{49, 0x40000 | 0x80000, "\u2303\u2325Space"}.value()));
+  // A shifted symbol is its unshifted key; a modifier held alone is waited past.
+  hotkey->recordButton()->click();
+  QTest::keyClick(&elsewhere, Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_TRUE(hotkey->recording());
+  QTest::keyClick(&elsewhere, Qt::Key_Question, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(value, (Hotkey{44, 0x20000 | 0x100000, "\u21E7\u2318/"}.value()));
+  hotkey->recordButton()->click();
+  QTest::keyClick(&elsewhere, Qt::Key_Space, Qt::MetaModifier | Qt::AltModifier);
   hotkey->recordButton()->click();
   QTest::keyClick(&elsewhere, Qt::Key_Escape, Qt::ControlModifier);
   EXPECT_FALSE(hotkey->recording());

@@ -168,6 +168,34 @@ TEST_F(MainWindow, TheEditorsOptionsButtonShowsAndHidesTheInspector) {
   EXPECT_EQ(shownChild(view, "placeholder-Inspector"), nullptr);
 }
 
+TEST_F(MainWindow, CtrlRRunsTheSelectedMacroWithTheFocusInTheSidebarOrItsSearch) {
+  Macro macro = named("A");
+  macro.actions = {Step{.type = "wait", .name = "w", .params = {{"seconds", Value(0.0)}}}};
+  MainWindowView& view = show({macro}, {.editor = [](AppModel& app, const Uuid& id, QWidget* parent) -> QWidget* {
+                                          return new MacroEditorView(app, *app.binding(id), {}, parent);
+                                        }});
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  model->editor().setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = macro.id});
+  ASSERT_TRUE(until([&] { return dynamic_cast<MacroEditorView*>(view.detail()) != nullptr; }));
+  const auto runs = [&] {
+    const auto found = model->usage().find(macro.id);
+    return found == model->usage().end() ? 0 : found->second.runs;
+  };
+
+  SidebarList& list = view.sidebar().list();
+  list.setFocus();
+  ASSERT_TRUE(list.hasFocus());
+  QTest::keyClick(&list, Qt::Key_R, Qt::ControlModifier);
+  ASSERT_TRUE(until([&] { return runs() == 1 && !model->isRunning(macro.id); }));
+
+  auto* search = view.findChild<QLineEdit*>("sidebar-search");
+  search->setFocus();
+  QTest::keyClick(search, Qt::Key_R, Qt::ControlModifier);
+  EXPECT_TRUE(until([&] { return runs() == 2; }));
+  EXPECT_TRUE(search->text().isEmpty());
+}
+
 TEST_F(MainWindow, TheSearchFiltersTheList) {
   MainWindowView& view = show({named("Mail digest"), named("Backup", "Work"), named("Check MAIL", "Home")});
   auto* search = view.findChild<QLineEdit*>("sidebar-search");

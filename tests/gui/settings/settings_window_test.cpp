@@ -35,6 +35,18 @@ TEST_F(SettingsWindowTest, OpensOnTheStoredPageAndKeepsThePagePicked) {
   EXPECT_EQ(window.tabs().currentIndex(), 3);
 }
 
+TEST_F(SettingsWindowTest, EscapeAndCtrlWCloseIt) {
+  SettingsWindow window(defaults, {});
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+W"))}) {
+    SCOPED_TRACE(keys.toString().toStdString());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keySequence(&window, keys);
+    EXPECT_TRUE(until([&] { return !window.isVisible(); }));
+  }
+}
+
 TEST_F(SettingsWindowTest, TheGeneralPageSwitchesOpeningAtLoginAndTheAppearance) {
   AppModel& app = start();
   const auto entry = support / "autostart" / "org.brindlet.Brindlet.desktop";

@@ -43,6 +43,26 @@ TEST(X11Keys, NamedKeysAndCodesOutsideTheTable) {
   EXPECT_EQ(X11Keys::keyCodeForKeysym(XKB_KEY_EuroSign), std::nullopt);
 }
 
+TEST(X11Keys, ShiftedSymbolsAreTheirUnshiftedKeyAndTheKeypadAndModifiersKeysOfTheirOwn) {
+  const struct {
+    std::uint32_t keysym;
+    std::uint32_t code;
+  } cases[] = {
+      {'!', 18},  {')', 29},  {'?', 44},  {'+', 24},  {'~', 50},  {'"', 39},  {'|', 42},
+      {XKB_KEY_KP_1, 83}, {XKB_KEY_KP_0, 82}, {XKB_KEY_KP_9, 92}, {XKB_KEY_KP_Add, 69},
+      {XKB_KEY_KP_Divide, 75}, {XKB_KEY_KP_Enter, 76},
+      {XKB_KEY_Shift_L, 56}, {XKB_KEY_Control_L, 55}, {XKB_KEY_Alt_L, 58}, {XKB_KEY_Super_R, 62},
+      {XKB_KEY_Meta_L, 58}, {XKB_KEY_ISO_Level3_Shift, 61},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keysym);
+    EXPECT_EQ(X11Keys::keyCodeForKeysym(c.keysym), c.code);
+  }
+  // A keypad key is pressed as the keypad's, not as the main row's.
+  EXPECT_EQ(X11Keys::keysymForKeyCode(83), XKB_KEY_KP_1);
+  EXPECT_EQ(X11Keys::keysymForKeyCode(18), static_cast<std::uint32_t>('1'));
+}
+
 TEST(X11Keys, CommandIsControlControlIsSuperOptionIsAlt) {
   const struct {
     std::uint64_t flags;
