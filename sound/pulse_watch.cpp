@@ -13,7 +13,7 @@ namespace brindlet {
 
 namespace {
 
-constexpr pa_usec_t patience = PA_USEC_PER_SEC;
+constexpr pa_usec_t answerPatience = PA_USEC_PER_SEC;
 
 class LibpulseWatch final : public PulseWatch {
  public:
@@ -49,7 +49,7 @@ class LibpulseWatch final : public PulseWatch {
       return false;
     }
     timeval deadline{};
-    pa_timeval_add(pa_gettimeofday(&deadline), patience);
+    pa_timeval_add(pa_gettimeofday(&deadline), answerPatience);
     pa_time_event* timer = api->time_new(api, &deadline, &LibpulseWatch::timedOut, this);
     pa_context_state_t state = pa_context_get_state(context_);
     while (state != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state) && !timedOut_) {

@@ -85,7 +85,7 @@ asio::awaitable<void> postAndFlush(std::shared_ptr<Bus> bus, std::string object)
 }
 
 // Posts the event and waits until it has left this process (or the limit has passed).
-void post(const std::string& object) {
+void postWithinLimit(const std::string& object) {
   asio::io_context loop;
   std::shared_ptr<Bus> bus;
   try {
@@ -123,7 +123,7 @@ void hookEvent(const std::vector<std::string>& arguments) {
   } catch (const BrindletError&) {
     return;
   }
-  post(object);
+  postWithinLimit(object);
 }
 
 }  // namespace

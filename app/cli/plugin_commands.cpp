@@ -23,7 +23,7 @@ namespace {
 
 // Posts the event and waits until it has left this process: a message sent right before a
 // process exits can otherwise be lost.
-void post(const std::string& json) {
+void postEvent(const std::string& json) {
   asio::io_context io;
   std::shared_ptr<Bus> bus = openSessionBus(io.get_executor());
   bus->post(std::string(PluginProtocol::event), json);
@@ -76,7 +76,7 @@ int emit(const std::vector<std::string>& arguments) {
     return 70;
   }
   try {
-    post(json);
+    postEvent(json);
   } catch (const std::exception& error) {
     return fail(error.what(), 70);
   }

@@ -22,7 +22,7 @@ using console::fail;
 
 namespace {
 
-std::string usage() {
+std::string actionUsage() {
   const Registry registry = SystemItems::withSystem(Composition::linuxSystemServices());
   std::string types;
   for (const ActionDefinition& action : registry.actions()) {
@@ -37,7 +37,7 @@ std::string usage() {
 }  // namespace
 
 asio::awaitable<int> runAction(std::vector<std::string> arguments) {
-  if (arguments.empty()) co_return fail(usage(), 64);
+  if (arguments.empty()) co_return fail(actionUsage(), 64);
 
   // Only the requested entry is looked up: a one-shot command builds no more of the catalogue.
   const std::string& type = arguments.front();

@@ -104,7 +104,7 @@ std::string shown(std::string_view text, const NotifyEntry& entry) {
 }
 
 // A TOML basic string. Control characters are escaped too, so that no path can end the line.
-std::string quoted(std::string_view value) {
+std::string tomlString(std::string_view value) {
   std::string out = "\"";
   for (char c : value) {
     const auto byte = static_cast<unsigned char>(c);
@@ -131,7 +131,7 @@ std::string_view lineEnding(std::string_view text) {
 }  // namespace
 
 std::string codexLine(std::string_view executable) {
-  return "notify = [" + quoted(executable) + ", " + quoted(hookArgument) + ", " + quoted("codex") + "]";
+  return "notify = [" + tomlString(executable) + ", " + tomlString(hookArgument) + ", " + tomlString("codex") + "]";
 }
 
 Status codexStatus(const std::optional<std::string>& config, std::string_view executable) {

@@ -15,7 +15,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string straightQuoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string joined(const Lines& lines, std::string_view separator) {
   std::string out;
@@ -29,7 +29,7 @@ std::string joined(const Lines& lines, std::string_view separator) {
 std::string quotedList(const std::vector<std::string>& texts, std::string_view separator) {
   Lines parts;
   parts.reserve(texts.size());
-  for (const std::string& text : texts) parts.push_back(quoted(text));
+  for (const std::string& text : texts) parts.push_back(straightQuoted(text));
   return joined(parts, separator);
 }
 
@@ -71,7 +71,7 @@ std::string factsPiece(const ParamSpec& spec, const Facts& facts) {
       if (facts.macros.empty()) return {};
       Lines named;
       for (const Facts::MacroName& macro : facts.macros) {
-        named.push_back(quoted(macro.id) + " (" + macro.name + ")");
+        named.push_back(straightQuoted(macro.id) + " (" + macro.name + ")");
       }
       return " The person's macros: " + joined(named, ", ") + ".";
     }
@@ -84,14 +84,14 @@ std::string factsPiece(const ParamSpec& spec, const Facts& facts) {
 }
 
 std::string settingLine(const ParamSpec& spec, const Facts& facts) {
-  std::string line = "  - " + quoted(spec.key) + " (" + word(spec.kind);
+  std::string line = "  - " + straightQuoted(spec.key) + " (" + word(spec.kind);
   if (spec.required) line += ", required";
   if (!isBlank(spec.defaultValue)) line += ", default " + json(spec.defaultValue);
   line += "): " + spec.label + ".";
   if (!spec.help.empty()) line += " " + spec.help + (spec.help.ends_with('.') ? "" : ".");
   line += placeholderPiece(spec);
   if (spec.onlyWhen) {
-    line += " Only applies when " + quoted(spec.onlyWhen->key) + " is " +
+    line += " Only applies when " + straightQuoted(spec.onlyWhen->key) + " is " +
             quotedList(spec.onlyWhen->values, " or ") + ".";
   }
   return line + factsPiece(spec, facts);
@@ -110,12 +110,12 @@ std::string possible(const OutputSpec& output, const std::vector<ParamSpec>& set
     if (const std::vector<Choice>* fixed = output.values->choices()) {
       return ". One of: " + choiceValues(*fixed);
     }
-    return ". It's exactly one of the items in " + quoted(*output.values->listKey()) +
+    return ". It's exactly one of the items in " + straightQuoted(*output.values->listKey()) +
            ", so compare it to one of those with \"equals\"";
   }
   const auto known = KnownValues::values(output, {{output.key, Value("any")}}, settings);
   if (!known || known->empty()) return {};
-  return ". One of: " + choiceValues(*known) + " (only the one chosen in " + quoted(output.key) +
+  return ". One of: " + choiceValues(*known) + " (only the one chosen in " + straightQuoted(output.key) +
          ", unless that's \"any\")";
 }
 
@@ -124,7 +124,7 @@ Lines outputLines(const std::vector<OutputSpec>& outputs, std::string_view prefi
   Lines lines;
   for (const OutputSpec& output : outputs) {
     std::string line = "  - {{" + std::string(prefix) + "." + output.key + "}}: " + output.label;
-    if (output.sample) line += ", for example " + quoted(*output.sample);
+    if (output.sample) line += ", for example " + straightQuoted(*output.sample);
     lines.push_back(line + possible(output, settings));
   }
   return lines;
@@ -172,7 +172,7 @@ Lines actionSection(const ActionDescriptor& d, const Facts& facts) {
   } else {
     append(lines, outputLines(d.outputs, "<step name>", d.params));
   }
-  lines.push_back("  - Suggested step name: " + quoted(d.namePrefix + "1"));
+  lines.push_back("  - Suggested step name: " + straightQuoted(d.namePrefix + "1"));
   lines.push_back("");
   return lines;
 }
@@ -249,7 +249,7 @@ std::string word(const ParamKind& kind) {
     case choice: {
       Lines choices;
       for (const Choice& c : kind.choices()) {
-        choices.push_back(quoted(c.value) +
+        choices.push_back(straightQuoted(c.value) +
                           (text::caseInsensitiveEqual(c.label, c.value) ? "" : " (" + c.label + ")"));
       }
       return "choice: " + joined(choices, ", ");

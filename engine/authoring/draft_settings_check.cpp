@@ -19,7 +19,7 @@ bool holdsReferences(const Value& value) {
   return text != nullptr && !Template(*text).references().empty();
 }
 
-std::string choiceValues(const std::vector<Choice>& choices) {
+std::string listedChoices(const std::vector<Choice>& choices) {
   std::string out;
   for (const Choice& choice : choices) out += (out.empty() ? "\"" : ", \"") + choice.value + "\"";
   return out;
@@ -51,7 +51,7 @@ std::optional<std::string> misfit(const ParamKind& kind, const Value& value) {
                                          [&](const Choice& c) { return c.value == *text; })) {
         return std::nullopt;
       }
-      return "one of " + choiceValues(choices);
+      return "one of " + listedChoices(choices);
     }
     case number: {
       // A blank text sets no number, as an empty field does.
@@ -145,7 +145,7 @@ void DraftChecker::checkSetting(const std::string& key, const Value& value, cons
                                 const std::string& place) {
   if (spec.kind.kindCase() == ParamKind::Case::choice && holdsReferences(value)) {
     problem(place, "\"" + key + "\" is a choice, so it can't be a value in braces. Write one of " +
-                       choiceValues(spec.kind.choices()) + "; to choose by a value, use an \"if\" for each case.");
+                       listedChoices(spec.kind.choices()) + "; to choose by a value, use an \"if\" for each case.");
   } else if (auto what = misfit(spec.kind, value)) {
     problem(place, "\"" + key + "\" should be " + *what + ", not " + json(value) + ".");
   }

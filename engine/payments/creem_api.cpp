@@ -24,7 +24,7 @@ std::optional<PaymentError> denied(int status, const Answer&) {
   return std::nullopt;
 }
 
-struct Poll {
+struct CreemPoll {
   std::string base;
   PaymentHeaders headers;
   PaymentFetch fetch;
@@ -37,12 +37,12 @@ struct Poll {
   bool readAll = true;            // the list bounded by the cutoff was read to its end
 };
 
-struct ListRequest {
+struct CreemList {
   std::string path;
   QueryItems query;
 };
 
-asio::awaitable<std::vector<Answer>> list(const Poll& poll, const ListRequest& request) {
+asio::awaitable<std::vector<Answer>> list(const CreemPoll& poll, const CreemList& request) {
   const std::string url = paymentQuery(poll.base + "/" + request.path, request.query);
   const std::string needs(needsRead);
   const Answer::Denied refusal = denied;
@@ -51,7 +51,7 @@ asio::awaitable<std::vector<Answer>> list(const Poll& poll, const ListRequest& r
 }
 
 // The items of a list bounded by the cutoff, every page of it.
-asio::awaitable<std::vector<Answer>> everyItem(Poll& poll, const ListRequest& request) {
+asio::awaitable<std::vector<Answer>> everyItem(CreemPoll& poll, const CreemList& request) {
   const std::string base = poll.base + "/" + request.path;
   const std::string needs(needsRead);
   const Answer::Denied refusal = denied;
@@ -65,7 +65,7 @@ asio::awaitable<std::vector<Answer>> everyItem(Poll& poll, const ListRequest& re
 Person personOf(const Answer& answer) { return {answer["email"].text(), answer["name"].text()}; }
 
 // A customer given as an object with its email, or as an id to look up.
-asio::awaitable<Person> person(Poll& poll, Answer customer) {
+asio::awaitable<Person> person(CreemPoll& poll, Answer customer) {
   const Value& value = customer.value();
   if (value.isDict()) {
     const Value* email = value.find("email");
@@ -81,7 +81,7 @@ asio::awaitable<Person> person(Poll& poll, Answer customer) {
                                         personOf);
 }
 
-asio::awaitable<PaymentEvent> transaction(Poll& poll, Answer item, PaymentKind kind, std::string id,
+asio::awaitable<PaymentEvent> transaction(CreemPoll& poll, Answer item, PaymentKind kind, std::string id,
                                           Answer amount, Timestamp date) {
   const std::string currency = item["currency"].text();
   const Answer customer = item["customer"];
@@ -96,7 +96,7 @@ asio::awaitable<PaymentEvent> transaction(Poll& poll, Answer item, PaymentKind k
                           .date = date});
 }
 
-asio::awaitable<PaymentEvent> subscription(Poll& poll, Answer item, PaymentKind kind, Timestamp date) {
+asio::awaitable<PaymentEvent> subscription(CreemPoll& poll, Answer item, PaymentKind kind, Timestamp date) {
   const Answer product = item["product"];
   const std::string currency = product["currency"].text();
   const bool started = kind == PaymentKind::subscriptionStarted;
@@ -113,13 +113,13 @@ asio::awaitable<PaymentEvent> subscription(Poll& poll, Answer item, PaymentKind 
 }
 
 // A dated item counts from the cutoff on.
-std::optional<Timestamp> dated(const Poll& poll, const Answer& item) {
+std::optional<Timestamp> dated(const CreemPoll& poll, const Answer& item) {
   const auto date = item["created_at"].anyDate();
   if (!date || *date < poll.cutoff) return std::nullopt;
   return date;
 }
 
-asio::awaitable<void> recentTransactions(Poll& poll, const std::vector<Answer>& items) {
+asio::awaitable<void> recentTransactions(CreemPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     const auto date = dated(poll, item);
     if (!date) continue;
@@ -141,7 +141,7 @@ asio::awaitable<void> recentTransactions(Poll& poll, const std::vector<Answer>& 
 
 // The refunded total reported last for a transaction, from the ids of its refunds already
 // handled ("transaction:<id>:refunded:<total>"); 0 when none was.
-double reportedRefunds(const Poll& poll, const std::string& prefix, double total) {
+double reportedRefunds(const CreemPoll& poll, const std::string& prefix, double total) {
   double reported = 0;
   for (const std::string& seen : poll.seen) {
     if (!seen.starts_with(prefix)) continue;
@@ -151,7 +151,7 @@ double reportedRefunds(const Poll& poll, const std::string& prefix, double total
   return reported;
 }
 
-asio::awaitable<void> refunds(Poll& poll, const std::vector<Answer>& items) {
+asio::awaitable<void> refunds(CreemPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     const std::string refunded = item["refunded_amount"].text();
     const std::string prefix = "transaction:" + item["id"].text() + ":refunded:";
@@ -164,7 +164,7 @@ asio::awaitable<void> refunds(Poll& poll, const std::vector<Answer>& items) {
   }
 }
 
-asio::awaitable<void> chargeBacks(Poll& poll, const std::vector<Answer>& items) {
+asio::awaitable<void> chargeBacks(CreemPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     const std::string id = "transaction:" + item["id"].text() + ":dispute";
     const Answer amount = item["amount"];
@@ -172,7 +172,7 @@ asio::awaitable<void> chargeBacks(Poll& poll, const std::vector<Answer>& items) 
   }
 }
 
-asio::awaitable<void> newSubscriptions(Poll& poll, const std::vector<Answer>& items) {
+asio::awaitable<void> newSubscriptions(CreemPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     const auto date = dated(poll, item);
     if (!date) continue;
@@ -180,7 +180,7 @@ asio::awaitable<void> newSubscriptions(Poll& poll, const std::vector<Answer>& it
   }
 }
 
-asio::awaitable<void> cancellations(Poll& poll, const std::vector<Answer>& items) {
+asio::awaitable<void> cancellations(CreemPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     const Timestamp date = item["canceled_at"].anyDate().value_or(poll.now);
     poll.noticed.push_back(co_await subscription(poll, item, PaymentKind::subscriptionCanceled, date));
@@ -190,7 +190,7 @@ asio::awaitable<void> cancellations(Poll& poll, const std::vector<Answer>& items
 asio::awaitable<PaymentPoll> pollCreem(std::string key, bool testMode, PaymentCursor cursor,
                                        Timestamp now, PaymentFetch fetch) {
   const std::string_view host = testMode ? PaymentHosts::creemTest : PaymentHosts::creemLive;
-  Poll poll{Adapters::https(host) + "/v1",
+  CreemPoll poll{Adapters::https(host) + "/v1",
             {{"x-api-key", key}},
             std::move(fetch),
             cursor.since - PaymentCursor::lookback,
@@ -204,22 +204,22 @@ asio::awaitable<PaymentPoll> pollCreem(std::string key, bool testMode, PaymentCu
   const std::string subscriptionList = "subscriptions/search";
 
   const std::string recentSize = std::to_string(recentPageSize);
-  const ListRequest recent{transactions, {{"page_size", recentSize}, {"created_after", cutoff}}};
+  const CreemList recent{transactions, {{"page_size", recentSize}, {"created_after", cutoff}}};
   const std::vector<Answer> recentItems = co_await everyItem(poll, recent);
   co_await recentTransactions(poll, recentItems);
   for (std::string_view status : {"refunded", "partialRefund"}) {
-    const ListRequest refunded{transactions, {{"page_size", "20"}, {"status", std::string(status)}}};
+    const CreemList refunded{transactions, {{"page_size", "20"}, {"status", std::string(status)}}};
     const std::vector<Answer> refundedItems = co_await list(poll, refunded);
     co_await refunds(poll, refundedItems);
   }
-  const ListRequest chargedBack{transactions, {{"page_size", "20"}, {"status", "chargedBack"}}};
+  const CreemList chargedBack{transactions, {{"page_size", "20"}, {"status", "chargedBack"}}};
   const std::vector<Answer> chargedBackItems = co_await list(poll, chargedBack);
   co_await chargeBacks(poll, chargedBackItems);
-  const ListRequest created{subscriptionList, {{"page_size", "50"}}};
+  const CreemList created{subscriptionList, {{"page_size", "50"}}};
   const std::vector<Answer> createdItems = co_await list(poll, created);
   co_await newSubscriptions(poll, createdItems);
   for (std::string_view status : {"canceled", "scheduled_cancel"}) {
-    const ListRequest canceled{subscriptionList, {{"page_size", "20"}, {"status", std::string(status)}}};
+    const CreemList canceled{subscriptionList, {{"page_size", "20"}, {"status", std::string(status)}}};
     const std::vector<Answer> canceledItems = co_await list(poll, canceled);
     co_await cancellations(poll, canceledItems);
   }

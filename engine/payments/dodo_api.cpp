@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t pageSize = 100;
 
-struct Poll {
+struct DodoPoll {
   std::string base;
   PaymentHeaders headers;
   PaymentFetch fetch;
@@ -24,20 +24,20 @@ struct Poll {
   bool readAll = true;  // every list bounded by the cutoff was read to its end
 };
 
-struct ListRequest {
+struct DodoList {
   std::string name;
   QueryItems query;
   std::string needs;  // what the key must be allowed to read the list
 };
 
-asio::awaitable<std::vector<Answer>> list(const Poll& poll, const ListRequest& request) {
+asio::awaitable<std::vector<Answer>> list(const DodoPoll& poll, const DodoList& request) {
   const std::string url = paymentQuery(poll.base + "/" + request.name, request.query);
   const Answer answer = co_await Adapters::get(poll.fetch, url, poll.headers, request.needs);
   co_return answer["items"].items();
 }
 
 // The items of a list bounded by the cutoff, every page of it.
-asio::awaitable<std::vector<Answer>> everyItem(Poll& poll, const ListRequest& request) {
+asio::awaitable<std::vector<Answer>> everyItem(DodoPoll& poll, const DodoList& request) {
   const std::string base = poll.base + "/" + request.name;
   const Adapters::Paging paging{pageSize, "page_number", 0};
   const Adapters::ListRead read =
@@ -52,7 +52,7 @@ std::optional<Timestamp> createdAt(const Answer& item) {
 
 // The payments among the items that succeeded or failed, into `into`; the ones still under way,
 // made in the last three days, are kept to read again.
-void payments(Poll& poll, const std::vector<Answer>& items, std::vector<PaymentEvent>& into) {
+void payments(DodoPoll& poll, const std::vector<Answer>& items, std::vector<PaymentEvent>& into) {
   for (const Answer& item : items) {
     const auto date = createdAt(item);
     if (!date) continue;
@@ -86,7 +86,7 @@ void payments(Poll& poll, const std::vector<Answer>& items, std::vector<PaymentE
   }
 }
 
-void refunds(Poll& poll, const std::vector<Answer>& items) {
+void refunds(DodoPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     if (item["status"].text() != "succeeded") continue;
     const auto date = createdAt(item);
@@ -101,7 +101,7 @@ void refunds(Poll& poll, const std::vector<Answer>& items) {
   }
 }
 
-void disputes(Poll& poll, const std::vector<Answer>& items) {
+void disputes(DodoPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     const auto date = createdAt(item);
     if (!date) continue;
@@ -130,7 +130,7 @@ PaymentEvent subscription(const Answer& item, PaymentKind kind, Timestamp date) 
                        .date = date});
 }
 
-void newSubscriptions(Poll& poll, const std::vector<Answer>& items) {
+void newSubscriptions(DodoPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     if (item["status"].text() != "active") continue;
     const auto date = createdAt(item);
@@ -139,7 +139,7 @@ void newSubscriptions(Poll& poll, const std::vector<Answer>& items) {
   }
 }
 
-void cancellations(Poll& poll, const std::vector<Answer>& items) {
+void cancellations(DodoPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     const Timestamp date = Answer::date(item["cancelled_at"].text()).value_or(poll.now);
     poll.noticed.push_back(subscription(item, PaymentKind::subscriptionCanceled, date));
@@ -149,12 +149,12 @@ void cancellations(Poll& poll, const std::vector<Answer>& items) {
 asio::awaitable<PaymentPoll> pollDodo(std::string key, bool testMode, PaymentCursor cursor,
                                       Timestamp now, PaymentFetch fetch) {
   const std::string_view host = testMode ? PaymentHosts::dodoTest : PaymentHosts::dodoLive;
-  Poll poll{Adapters::https(host), Adapters::bearer(key), std::move(fetch), now, {}, {}, {}};
+  DodoPoll poll{Adapters::https(host), Adapters::bearer(key), std::move(fetch), now, {}, {}, {}};
   const std::string size = std::to_string(pageSize);
   const QueryItems since{{"page_size", size},
                          {"created_at_gte", Adapters::cutoffText(cursor.since, PaymentCursor::lookback)}};
 
-  const ListRequest paid{"payments", since, "Set Payments to Read on the key."};
+  const DodoList paid{"payments", since, "Set Payments to Read on the key."};
   const std::vector<Answer> paidItems = co_await everyItem(poll, paid);
   payments(poll, paidItems, poll.dated);
   const std::string idField = "payment_id";
@@ -163,13 +163,13 @@ asio::awaitable<PaymentPoll> pollDodo(std::string key, bool testMode, PaymentCur
   const std::vector<Answer> settled = co_await Adapters::readAgain(poll.fetch, paymentsBase, cursor.pending,
                                                                    paidItems, idField, poll.headers, needs);
   payments(poll, settled, poll.noticed);
-  const ListRequest refunded{"refunds", since, "Set Refunds to Read on the key."};
+  const DodoList refunded{"refunds", since, "Set Refunds to Read on the key."};
   refunds(poll, co_await everyItem(poll, refunded));
-  const ListRequest disputed{"disputes", since, "Set Disputes to Read on the key."};
+  const DodoList disputed{"disputes", since, "Set Disputes to Read on the key."};
   disputes(poll, co_await everyItem(poll, disputed));
-  const ListRequest started{"subscriptions", since, "Set Subscriptions to Read on the key."};
+  const DodoList started{"subscriptions", since, "Set Subscriptions to Read on the key."};
   newSubscriptions(poll, co_await everyItem(poll, started));
-  const ListRequest canceled{"subscriptions", {{"page_size", size}, {"status", "cancelled"}},
+  const DodoList canceled{"subscriptions", {{"page_size", size}, {"status", "cancelled"}},
                              "Set Subscriptions to Read on the key."};
   cancellations(poll, co_await list(poll, canceled));
   PaymentPoll result = cursor.advanced(poll.dated, poll.noticed, now, poll.readAll);

@@ -51,7 +51,7 @@ std::string subscriptionProduct(const Answer& payload) {
   return product.empty() ? item["price"]["name"].text() : product;
 }
 
-struct Poll {
+struct PaddlePoll {
   std::string host;
   PaymentHeaders headers;
   PaymentFetch fetch;
@@ -59,13 +59,13 @@ struct Poll {
   std::vector<PaymentEvent> events;
 };
 
-asio::awaitable<Person> customerOfPayload(Poll& poll, const Answer& payload) {
+asio::awaitable<Person> customerOfPayload(PaddlePoll& poll, const Answer& payload) {
   const std::string id = payload["customer_id"].text();
   return Adapters::customer(poll.customers, id, poll.fetch, poll.host + "/customers/" + pathSegment(id),
                             poll.headers, deniedWith(""), customerOf);
 }
 
-asio::awaitable<void> read(Poll& poll, const Answer& element) {
+asio::awaitable<void> read(PaddlePoll& poll, const Answer& element) {
   const std::string id = element["event_id"].text();
   const auto date = Answer::date(element["occurred_at"].text());
   if (id.empty() || !date) co_return;
@@ -119,7 +119,7 @@ bool onHost(const std::string& next, std::string_view host) {
 asio::awaitable<PaymentPoll> pollPaddle(std::string key, bool testMode, PaymentCursor cursor,
                                         Timestamp now, PaymentFetch fetch) {
   const std::string_view host = testMode ? PaymentHosts::paddleSandbox : PaymentHosts::paddleLive;
-  Poll poll{Adapters::https(host), Adapters::bearer(key), std::move(fetch), {}, {}};
+  PaddlePoll poll{Adapters::https(host), Adapters::bearer(key), std::move(fetch), {}, {}};
   std::string types;
   for (std::string_view type : PaddleAPI::types) types += (types.empty() ? "" : ",") + std::string(type);
   std::string next = paymentQuery(poll.host + "/events",

@@ -16,7 +16,7 @@ using Adapters::Person;
 constexpr std::string_view tokenPrefix = "polar_oat_";
 constexpr std::size_t pageSize = 100;
 
-struct Poll {
+struct PolarPoll {
   std::string base;
   PaymentHeaders headers;
   PaymentFetch fetch;
@@ -28,14 +28,14 @@ struct Poll {
   bool readAll = true;  // every list bounded by the cutoff was read to its end
 };
 
-struct ListRequest {
+struct PolarList {
   std::string name;
   QueryItems query;
   std::string scope;  // what the token needs to read the list
 };
 
 // The items of one list's first page.
-asio::awaitable<std::vector<Answer>> list(const Poll& poll, const ListRequest& request) {
+asio::awaitable<std::vector<Answer>> list(const PolarPoll& poll, const PolarList& request) {
   const std::string url = paymentQuery(poll.base + "/" + request.name + "/", request.query);
   const std::string needs = "Add the scope " + request.scope + " to the token.";
   const Answer answer = co_await Adapters::get(poll.fetch, url, poll.headers, needs);
@@ -43,7 +43,7 @@ asio::awaitable<std::vector<Answer>> list(const Poll& poll, const ListRequest& r
 }
 
 // The items of a list bounded by the cutoff, every page of it.
-asio::awaitable<std::vector<Answer>> everyItem(Poll& poll, const ListRequest& request) {
+asio::awaitable<std::vector<Answer>> everyItem(PolarPoll& poll, const PolarList& request) {
   const std::string base = poll.base + "/" + request.name + "/";
   const std::string needs = "Add the scope " + request.scope + " to the token.";
   const Adapters::Paging paging{pageSize, "page", 1};
@@ -60,7 +60,7 @@ Person person(const Answer& item) {
 std::optional<Timestamp> dateOf(const Answer& field) { return Answer::date(field.text()); }
 
 // An item of a list without a date bound of its own counts from the cutoff on.
-std::optional<Timestamp> since(const Poll& poll, const Answer& item) {
+std::optional<Timestamp> since(const PolarPoll& poll, const Answer& item) {
   const auto date = dateOf(item["created_at"]);
   if (!date || *date < poll.cutoff) return std::nullopt;
   return date;
@@ -68,7 +68,7 @@ std::optional<Timestamp> since(const Poll& poll, const Answer& item) {
 
 // The paid orders among the items, into `into`; the ones waiting to be paid, made in the last
 // three days, are kept to read again.
-void orders(Poll& poll, const std::vector<Answer>& items, std::vector<PaymentEvent>& into) {
+void orders(PolarPoll& poll, const std::vector<Answer>& items, std::vector<PaymentEvent>& into) {
   for (const Answer& item : items) {
     const auto date = dateOf(item["created_at"]);
     if (!item["paid"].flag() && item["status"].text() != "paid") {
@@ -101,7 +101,7 @@ void orders(Poll& poll, const std::vector<Answer>& items, std::vector<PaymentEve
   }
 }
 
-void failedPayments(Poll& poll, const std::vector<Answer>& items) {
+void failedPayments(PolarPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     const auto date = since(poll, item);
     if (!date) continue;
@@ -117,7 +117,7 @@ void failedPayments(Poll& poll, const std::vector<Answer>& items) {
   }
 }
 
-void refunds(Poll& poll, const std::vector<Answer>& items) {
+void refunds(PolarPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     if (item["status"].text() != "succeeded") continue;
     const auto date = since(poll, item);
@@ -132,7 +132,7 @@ void refunds(Poll& poll, const std::vector<Answer>& items) {
   }
 }
 
-void disputes(Poll& poll, const std::vector<Answer>& items) {
+void disputes(PolarPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     const auto date = since(poll, item);
     if (!date) continue;
@@ -149,7 +149,7 @@ void disputes(Poll& poll, const std::vector<Answer>& items) {
   }
 }
 
-void subscriptions(Poll& poll, const std::vector<Answer>& items, PaymentKind kind,
+void subscriptions(PolarPoll& poll, const std::vector<Answer>& items, PaymentKind kind,
                    std::string_view dateField) {
   const bool started = kind == PaymentKind::subscriptionStarted;
   for (const Answer& item : items) {
@@ -172,13 +172,13 @@ void subscriptions(Poll& poll, const std::vector<Answer>& items, PaymentKind kin
 asio::awaitable<PaymentPoll> pollPolar(std::string key, bool testMode, PaymentCursor cursor,
                                        Timestamp now, PaymentFetch fetch) {
   const std::string_view host = testMode ? PaymentHosts::polarSandbox : PaymentHosts::polarLive;
-  Poll poll{Adapters::https(host) + "/v1", Adapters::bearer(key), std::move(fetch),
+  PolarPoll poll{Adapters::https(host) + "/v1", Adapters::bearer(key), std::move(fetch),
             cursor.since - PaymentCursor::lookback, now, {}, {}, {}};
   const std::string cutoff = Adapters::cutoffText(cursor.since, PaymentCursor::lookback);
   const std::string newest = "-created_at";
   const std::string limit = std::to_string(pageSize);
 
-  const ListRequest paid{"orders", {{"sorting", newest}, {"limit", limit}, {"created_after", cutoff}},
+  const PolarList paid{"orders", {{"sorting", newest}, {"limit", limit}, {"created_after", cutoff}},
                         "orders:read"};
   const std::vector<Answer> paidItems = co_await everyItem(poll, paid);
   orders(poll, paidItems, poll.events);
@@ -188,17 +188,17 @@ asio::awaitable<PaymentPoll> pollPolar(std::string key, bool testMode, PaymentCu
   const std::vector<Answer> settled = co_await Adapters::readAgain(poll.fetch, ordersBase, cursor.pending,
                                                                    paidItems, idField, poll.headers, needs);
   orders(poll, settled, poll.noticed);
-  const ListRequest failed{
+  const PolarList failed{
       "payments", {{"sorting", newest}, {"limit", "20"}, {"status", "failed"}}, "payments:read"};
   failedPayments(poll, co_await list(poll, failed));
-  const ListRequest refunded{"refunds", {{"sorting", newest}, {"limit", "20"}}, "refunds:read"};
+  const PolarList refunded{"refunds", {{"sorting", newest}, {"limit", "20"}}, "refunds:read"};
   refunds(poll, co_await list(poll, refunded));
-  const ListRequest disputed{"disputes", {{"sorting", newest}, {"limit", "20"}}, "disputes:read"};
+  const PolarList disputed{"disputes", {{"sorting", newest}, {"limit", "20"}}, "disputes:read"};
   disputes(poll, co_await list(poll, disputed));
-  const ListRequest started{"subscriptions", {{"limit", limit}, {"started_after", cutoff}},
+  const PolarList started{"subscriptions", {{"limit", limit}, {"started_after", cutoff}},
                             "subscriptions:read"};
   subscriptions(poll, co_await everyItem(poll, started), PaymentKind::subscriptionStarted, "started_at");
-  const ListRequest canceled{"subscriptions", {{"limit", limit}, {"canceled_at_after", cutoff}},
+  const PolarList canceled{"subscriptions", {{"limit", limit}, {"canceled_at_after", cutoff}},
                              "subscriptions:read"};
   subscriptions(poll, co_await everyItem(poll, canceled), PaymentKind::subscriptionCanceled, "canceled_at");
   PaymentPoll result = cursor.advanced(poll.events, poll.noticed, now, poll.readAll);

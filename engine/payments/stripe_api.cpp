@@ -49,14 +49,14 @@ std::optional<double> refundedNow(const Answer& element, const std::string& curr
   return *total - before.value_or(0);
 }
 
-struct Poll {
+struct StripePoll {
   PaymentHeaders headers;
   PaymentFetch fetch;
   Adapters::Customers customers;
   std::vector<PaymentEvent> events;
 };
 
-asio::awaitable<void> read(Poll& poll, const Answer& element) {
+asio::awaitable<void> read(StripePoll& poll, const Answer& element) {
   const std::string id = element["id"].text();
   if (id.empty()) co_return;
   const auto created = element["created"].number();
@@ -115,7 +115,7 @@ asio::awaitable<void> read(Poll& poll, const Answer& element) {
 
 asio::awaitable<PaymentPoll> pollStripe(std::string key, PaymentCursor cursor, Timestamp now,
                                         PaymentFetch fetch) {
-  Poll poll{Adapters::bearer(key), std::move(fetch), {}, {}};
+  StripePoll poll{Adapters::bearer(key), std::move(fetch), {}, {}};
   const auto start = std::chrono::duration_cast<std::chrono::seconds>(
       (cursor.since - PaymentCursor::overlap).time_since_epoch());
   QueryItems query{{"limit", "100"}, {"created[gte]", std::to_string(start.count())}};

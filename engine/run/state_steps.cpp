@@ -21,7 +21,7 @@ namespace brindlet {
 
 namespace {
 
-constexpr const char* flowCategory = "Flow";
+constexpr const char* stateStepsCategory = "Flow";
 constexpr const char* variablesCategory = "Variables";
 
 ParamKind timeUnitKind() { return ParamKind::choice(timeUnitChoices()); }
@@ -39,7 +39,7 @@ std::vector<EngineCore::OwnStep> EngineCore::stateSteps() {
                       .name = "Start Timer",
                       .summary = "Count down in the background, then start any macro that's waiting for it",
                       .icon = "timer",
-                      .category = flowCategory,
+                      .category = stateStepsCategory,
                       .namePrefix = "timer",
                       .params = {{.key = "name",
                                   .label = "Timer name",
@@ -63,7 +63,7 @@ std::vector<EngineCore::OwnStep> EngineCore::stateSteps() {
                       .name = "Stop Timer",
                       .summary = "Stop a running timer early, without triggering anything",
                       .icon = "stop.circle",
-                      .category = flowCategory,
+                      .category = stateStepsCategory,
                       .namePrefix = "stopTimer",
                       .params = {{.key = "name", .label = "Timer name", .kind = ParamKind::text(),
                                   .defaultValue = "Timer", .placeholder = "Timer", .required = true}},
@@ -77,7 +77,7 @@ std::vector<EngineCore::OwnStep> EngineCore::stateSteps() {
                       .name = "Run Macro",
                       .summary = "Run another macro, passing inputs and getting its result",
                       .icon = "play.rectangle",
-                      .category = flowCategory,
+                      .category = stateStepsCategory,
                       .namePrefix = "macro",
                       .params = {{.key = "macro", .label = "Macro", .kind = ParamKind::macro(), .required = true}},
                       .outputs = {{.key = "result", .label = "Returned value"}},

@@ -18,7 +18,7 @@ namespace brindlet {
 namespace {
 
 constexpr const char* service = "org.freedesktop.GeoClue2";
-constexpr const char* managerPath = "/org/freedesktop/GeoClue2/Manager";
+constexpr const char* geoclueManagerPath = "/org/freedesktop/GeoClue2/Manager";
 constexpr const char* managerInterface = "org.freedesktop.GeoClue2.Manager";
 constexpr const char* clientInterface = "org.freedesktop.GeoClue2.Client";
 constexpr const char* locationInterface = "org.freedesktop.GeoClue2.Location";
@@ -26,7 +26,7 @@ constexpr const char* properties = "org.freedesktop.DBus.Properties";
 
 // A client of this program's own, set up but not started. Throws when GeoClue refuses.
 asio::awaitable<std::string> makeClient(std::shared_ptr<BusClient> bus, unsigned threshold) {
-  auto create = bus->call(service, managerPath, managerInterface, "CreateClient");
+  auto create = bus->call(service, geoclueManagerPath, managerInterface, "CreateClient");
   const BusValue::List made = co_await std::move(create);
   const std::string path = made.empty() ? std::string() : made[0].text().value_or("");
   if (path.empty()) throw BrindletError::message("GeoClue made no client");
@@ -56,7 +56,7 @@ asio::awaitable<void> dropClient(std::shared_ptr<BusClient> bus, std::string pat
   } catch (const std::exception&) {
   }
   try {
-    auto remove = bus->call(service, managerPath, managerInterface, "DeleteClient",
+    auto remove = bus->call(service, geoclueManagerPath, managerInterface, "DeleteClient",
                             [path](sd_bus_message* call) {
                               return sd_bus_message_append(call, "o", path.c_str());
                             });
@@ -110,7 +110,7 @@ asio::awaitable<std::optional<int>> GeoClueLocation::availableAccuracy() {
   if (!bus_) co_return std::nullopt;
   try {
     const BusValue level =
-        co_await bus_->property(service, managerPath, managerInterface, "AvailableAccuracyLevel");
+        co_await bus_->property(service, geoclueManagerPath, managerInterface, "AvailableAccuracyLevel");
     if (auto number = level.integer()) co_return static_cast<int>(*number);
   } catch (const std::exception&) {
   }
@@ -121,7 +121,7 @@ void GeoClueLocation::watchAvailability(asio::any_io_executor executor,
                                         std::function<void()> handler) {
   if (!bus_) return;
   availability_.push_back(bus_->watchProperties(
-      service, managerPath, managerInterface, std::move(executor),
+      service, geoclueManagerPath, managerInterface, std::move(executor),
       [handler](std::string, BusValue::Dict changed) {
         if (changed.contains("AvailableAccuracyLevel")) handler();
       }));

@@ -13,7 +13,7 @@ namespace brindlet {
 namespace {
 
 // Every change of an item's contents, name or presence, and the folder itself going away.
-constexpr uint32_t watchedChanges = IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB |
+constexpr uint32_t loggedChanges = IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB |
                                     IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
                                     IN_ONLYDIR;
 // The folder itself is gone or elsewhere.
@@ -30,7 +30,7 @@ InotifyFolderChangeLog::~InotifyFolderChangeLog() {
 
 bool InotifyFolderChangeLog::startWatching() {
   if (fd_ < 0) return false;
-  watch_ = inotify_add_watch(fd_, folder_.c_str(), watchedChanges);
+  watch_ = inotify_add_watch(fd_, folder_.c_str(), loggedChanges);
   return watch_ >= 0;
 }
 

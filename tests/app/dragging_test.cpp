@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "app_fixture.h"
+#include "support/named_macro.h"
 
 namespace brindlet {
 namespace {
@@ -12,12 +13,7 @@ namespace {
 using testing::AppFixture;
 using namespace std::chrono_literals;
 
-Macro named(std::string name, std::string folder = {}) {
-  Macro macro;
-  macro.name = std::move(name);
-  macro.folder = std::move(folder);
-  return macro;
-}
+using testing::named;
 
 class Dragging : public AppFixture {
  protected:

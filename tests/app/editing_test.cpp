@@ -6,6 +6,7 @@
 #include "app_fixture.h"
 #include "core/snooze.h"
 #include "engine/logic/logic_registry.h"
+#include "support/named_macro.h"
 
 namespace brindlet {
 namespace {
@@ -13,11 +14,7 @@ namespace {
 using testing::AppFixture;
 using namespace std::chrono_literals;
 
-Macro named(std::string name) {
-  Macro macro;
-  macro.name = std::move(name);
-  return macro;
-}
+using testing::named;
 
 class Editing : public AppFixture {
  protected:

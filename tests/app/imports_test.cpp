@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::AppFixture;
 
-Macro named(std::string name, std::vector<std::string> stepTypes = {}) {
+Macro macroWithSteps(std::string name, std::vector<std::string> stepTypes = {}) {
   Macro macro;
   macro.name = std::move(name);
   for (std::string& type : stepTypes) {
@@ -55,7 +55,7 @@ class Imports : public AppFixture {
   // Starts over these macros and waits until the start-up is done.
   AppModel& startWith(std::vector<Macro> macros) {
     MacroStore store(files().macros);
-    Macro started = named("Started", {"stop"});
+    Macro started = macroWithSteps("Started", {"stop"});
     started.triggers = {TriggerConfig{.type = "startup"}};
     store.save(started);
     for (const Macro& macro : macros) store.save(macro);
@@ -94,8 +94,8 @@ class Imports : public AppFixture {
 
 TEST_F(Imports, OffersQueueInOrderAndTheNextIsShownHalfASecondAfterADecision) {
   AppModel& app = startWith({});
-  app.offerImport(sharedFile(named("First"), "first.brindlet"));
-  app.offerImport(sharedFile(named("Second"), "second.brindlet"));
+  app.offerImport(sharedFile(macroWithSteps("First"), "first.brindlet"));
+  app.offerImport(sharedFile(macroWithSteps("Second"), "second.brindlet"));
   ASSERT_EQ(app.waitingImports().size(), 2u);
   ASSERT_TRUE(app.pendingImport());
   EXPECT_EQ(app.pendingImport()->macro.name, "First");
@@ -123,7 +123,7 @@ TEST_F(Imports, OffersQueueInOrderAndTheNextIsShownHalfASecondAfterADecision) {
 
 TEST_F(Imports, AProposalOpenedTwiceIsQueuedOnceAndUnreadableFilesAreReported) {
   AppModel& app = startWith({});
-  const fs::path file = proposal(named("Tidy"));
+  const fs::path file = proposal(macroWithSteps("Tidy"));
   app.offerImport(file);
   app.offerImport(file);
   EXPECT_EQ(app.waitingImports().size(), 1u);
@@ -142,7 +142,7 @@ TEST_F(Imports, AProposalOpenedTwiceIsQueuedOnceAndUnreadableFilesAreReported) {
 
 TEST_F(Imports, AnAgentsScriptIsDeclinedUnseenUnlessThePersonAllowsScripts) {
   AppModel& app = startWith({});
-  const fs::path refused = proposal(named("Clean Up", {"shell"}));
+  const fs::path refused = proposal(macroWithSteps("Clean Up", {"shell"}));
   app.offerImport(refused);
   EXPECT_TRUE(app.waitingImports().empty());
   EXPECT_FALSE(app.pendingImport());
@@ -154,7 +154,7 @@ TEST_F(Imports, AnAgentsScriptIsDeclinedUnseenUnlessThePersonAllowsScripts) {
             "Agents may not propose steps that run code unless the person allows it in Settings.");
 
   app.defaults()->set(AgentSafety::scriptsKey, Value(true));
-  const fs::path allowed = proposal(named("Clean Up", {"shell"}));
+  const fs::path allowed = proposal(macroWithSteps("Clean Up", {"shell"}));
   app.offerImport(allowed);
   ASSERT_TRUE(app.pendingImport());
   EXPECT_TRUE(app.pendingImport()->fromAgent);
@@ -171,15 +171,15 @@ TEST_F(Imports, AnAgentsScriptIsDeclinedUnseenUnlessThePersonAllowsScripts) {
 }
 
 TEST_F(Imports, AcceptingAChangeKeepsTheMacrosIdentityOrAddsItWhenTheMacroWasDeleted) {
-  Macro mine = named("Backup", {"stop"});
+  Macro mine = macroWithSteps("Backup", {"stop"});
   mine.folder = "Work";
   mine.isPinned = true;
   mine.snoozedUntil = std::chrono::floor<std::chrono::seconds>(now) + std::chrono::hours(1);
-  Macro other = named("Other");
+  Macro other = macroWithSteps("Other");
   AppModel& app = startWith({mine, other});
   std::vector<Macro> arranged = app.macros();
 
-  Macro changed = named("Backup Nightly", {"stop", "stop"});
+  Macro changed = macroWithSteps("Backup Nightly", {"stop", "stop"});
   app.offerImport(proposal(changed, mine.id));
   ASSERT_TRUE(app.pendingImport() && app.pendingImport()->replaces);
   EXPECT_EQ(app.pendingImport()->replaces->id, mine.id);
@@ -201,7 +201,7 @@ TEST_F(Imports, AcceptingAChangeKeepsTheMacrosIdentityOrAddsItWhenTheMacroWasDel
   EXPECT_EQ(app.editor().selection(), (SidebarItem{SidebarItem::Kind::macro, mine.id}));
 
   // The macro a change was meant for is deleted while the offer waits: accepting adds it.
-  const fs::path late = proposal(named("Other v2"), other.id);
+  const fs::path late = proposal(macroWithSteps("Other v2"), other.id);
   app.offerImport(late);
   std::vector<Macro> without = app.macros();
   std::erase_if(without, [&](const Macro& macro) { return macro.id == other.id; });
@@ -218,14 +218,14 @@ TEST_F(Imports, AcceptingAChangeKeepsTheMacrosIdentityOrAddsItWhenTheMacroWasDel
 }
 
 TEST_F(Imports, AddedMacrosTakeTheFirstFreeNumberedName) {
-  AppModel& app = startWith({named("Report"), named("Report 2"), named("Notes")});
+  AppModel& app = startWith({macroWithSteps("Report"), macroWithSteps("Report 2"), macroWithSteps("Notes")});
   struct Case {
     std::string name;
     std::string added;
   };
   for (const Case& c : {Case{"Report", "Report 3"}, Case{"report", "report"}, Case{"Notes", "Notes 2"},
                         Case{"Report", "Report 4"}, Case{"", ""}}) {
-    const Uuid id = app.add(named(c.name));
+    const Uuid id = app.add(macroWithSteps(c.name));
     EXPECT_EQ(app.macros().back().id, id);
     EXPECT_EQ(app.macros().back().name, c.added) << c.name;
   }
@@ -233,13 +233,13 @@ TEST_F(Imports, AddedMacrosTakeTheFirstFreeNumberedName) {
 
 TEST_F(Imports, ExportAsksWhereWritesTheFileAndReportsAFailure) {
   AppModel& app = startWith({});
-  Macro unnamed = named("", {"stop"});
+  Macro unnamed = macroWithSteps("", {"stop"});
   app.exportMacro(unnamed);
   EXPECT_EQ(chooser->asked, std::vector<std::string>{"Macro.brindlet"});
   EXPECT_TRUE(app.loadErrors().empty()) << "a cancel does nothing";
 
   chooser->answer = support / "out" / "Shared.brindlet";
-  app.exportMacro(named("Shared", {"stop"}));
+  app.exportMacro(macroWithSteps("Shared", {"stop"}));
   EXPECT_EQ(chooser->asked.back(), "Shared.brindlet");
   EXPECT_EQ(MacroExchange::import(AtomicFile::readWhole(*chooser->answer)).name, "Shared");
 
@@ -254,7 +254,7 @@ TEST_F(Imports, ExportAsksWhereWritesTheFileAndReportsAFailure) {
   app.chooseFileToImport();
   EXPECT_EQ(chooser->asked.back(), "Choose a macro someone shared with you");
   EXPECT_TRUE(app.waitingImports().empty());
-  chooser->answer = sharedFile(named("Picked"), "picked.brindlet");
+  chooser->answer = sharedFile(macroWithSteps("Picked"), "picked.brindlet");
   app.chooseFileToImport();
   ASSERT_EQ(app.waitingImports().size(), 1u);
   EXPECT_EQ(app.waitingImports()[0].macro.name, "Picked");
@@ -262,11 +262,11 @@ TEST_F(Imports, ExportAsksWhereWritesTheFileAndReportsAFailure) {
 
 TEST_F(Imports, AtTheStartFilesOpenedEarlyComeBeforeTheWaitingProposalsInTheirOrder) {
   UserDefaults(support / "defaults.json").set(AgentSafety::scriptsKey, Value(false));
-  const fs::path first = proposal(named("Proposed First"));
-  const fs::path refused = proposal(named("Refused", {"shell"}));
-  const fs::path second = proposal(named("Proposed Second"));
-  proposals().decide(proposal(named("Decided")).stem().string(), "Decided", true, now);
-  const fs::path shared = sharedFile(named("Shared"), "shared.brindlet");
+  const fs::path first = proposal(macroWithSteps("Proposed First"));
+  const fs::path refused = proposal(macroWithSteps("Refused", {"shell"}));
+  const fs::path second = proposal(macroWithSteps("Proposed Second"));
+  proposals().decide(proposal(macroWithSteps("Decided")).stem().string(), "Decided", true, now);
+  const fs::path shared = sharedFile(macroWithSteps("Shared"), "shared.brindlet");
   AppModel& app = start();
   app.open({"file://" + shared.string()});
   ASSERT_TRUE(until([&] { return app.waitingImports().size() == 3; }));
@@ -278,14 +278,14 @@ TEST_F(Imports, AtTheStartFilesOpenedEarlyComeBeforeTheWaitingProposalsInTheirOr
 }
 
 TEST_F(Imports, AnAcceptedProposalIsAnsweredOnlyOnceItsMacroIsStored) {
-  Macro mine = named("Backup", {"stop"});
+  Macro mine = macroWithSteps("Backup", {"stop"});
   AppModel& app = startWith({mine});
   const fs::path file = files().macros / (mine.id.string() + ".json");
   // A folder where the macro's file belongs: saving the change fails.
   fs::remove(file);
   fs::create_directories(file / "x");
 
-  const fs::path offered = proposal(named("Backup v2", {"stop", "stop"}), mine.id);
+  const fs::path offered = proposal(macroWithSteps("Backup v2", {"stop", "stop"}), mine.id);
   app.offerImport(offered);
   ASSERT_TRUE(app.pendingImport());
   app.decide(*app.pendingImport(), true);
@@ -305,9 +305,9 @@ TEST_F(Imports, AnAnswerForAnOfferDecidedAlreadyChangesNothing) {
   // A review sheet closing after its answer declines its own offer once more: the answer given
   // stands, and the next offer under review stays.
   AppModel& app = startWith({});
-  const fs::path offered = proposal(named("Tidy"));
+  const fs::path offered = proposal(macroWithSteps("Tidy"));
   app.offerImport(offered);
-  app.offerImport(sharedFile(named("Next"), "next.brindlet"));
+  app.offerImport(sharedFile(macroWithSteps("Next"), "next.brindlet"));
   const PendingImport first = *app.pendingImport();
   app.decide(first, true);
   ASSERT_TRUE(until([&] { return outcomeOf(offered).has_value(); }));

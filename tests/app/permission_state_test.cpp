@@ -13,7 +13,7 @@ namespace {
 using testing::AppFixture;
 using Case = Permission::Status::Case;
 
-Macro macroWith(std::string name, std::vector<std::string> triggerTypes, bool enabled = true) {
+Macro macroWithTriggers(std::string name, std::vector<std::string> triggerTypes, bool enabled = true) {
   Macro macro;
   macro.name = std::move(name);
   macro.isEnabled = enabled;
@@ -54,8 +54,8 @@ TEST_F(PermissionState, NeededPermissionsAreReadAndCountedAsTheViewsShowThem) {
   accessibility->granted = false;
   location->accuracy = 0;
   AppModel& app = start();
-  app.setMacros({macroWith("Windows", {"window", "location"}), macroWith("Invites", {"calendarInvite"}),
-                 macroWith("Off", {"location"}, false), macroWith("Plain", {"hotkey"})});
+  app.setMacros({macroWithTriggers("Windows", {"window", "location"}), macroWithTriggers("Invites", {"calendarInvite"}),
+                 macroWithTriggers("Off", {"location"}, false), macroWithTriggers("Plain", {"hotkey"})});
   ASSERT_TRUE(until([&] { return app.permissionStatus().size() == 3; }));
   EXPECT_EQ(statusOf(Permission::accessibility()), Case::denied);
   EXPECT_EQ(statusOf(Permission::location()), Case::denied);
@@ -82,7 +82,7 @@ TEST_F(PermissionState, NeededPermissionsAreReadAndCountedAsTheViewsShowThem) {
 TEST_F(PermissionState, AGrantedPermissionConfiguresTheMonitorsAgainAndAWithdrawnOneDoesNot) {
   accessibility->granted = false;
   AppModel& app = start();
-  app.setMacros({macroWith("Meeting window", {"window", "calendarEvent"})});
+  app.setMacros({macroWithTriggers("Meeting window", {"window", "calendarEvent"})});
   ASSERT_TRUE(until([&] { return statusOf(Permission::accessibility()) == Case::denied; }));
   ASSERT_TRUE(until([&] { return calendar->requests == 1; }));  // configured once, by the sync
 
@@ -108,7 +108,7 @@ TEST_F(PermissionState, AnnouncedStatusesAreReadOnTheirChangeAndTheOthersPolledO
   accessibility->granted = false;
   AppModel& app = start();
   EXPECT_FALSE(app.pollsPermissions());
-  app.setMacros({macroWith("Windows", {"window"})});
+  app.setMacros({macroWithTriggers("Windows", {"window"})});
   ASSERT_TRUE(until([&] { return statusOf(Permission::accessibility()) == Case::denied; }));
   EXPECT_FALSE(app.pollsPermissions());
   ASSERT_TRUE(accessibility->changed);
@@ -116,9 +116,9 @@ TEST_F(PermissionState, AnnouncedStatusesAreReadOnTheirChangeAndTheOthersPolledO
   accessibility->changed();
   EXPECT_TRUE(until([&] { return statusOf(Permission::accessibility()) == Case::granted; }));
 
-  app.setMacros({macroWith("Windows", {"window"}), macroWith("Places", {"location"})});
+  app.setMacros({macroWithTriggers("Windows", {"window"}), macroWithTriggers("Places", {"location"})});
   EXPECT_TRUE(until([&] { return app.pollsPermissions(); }));
-  app.setMacros({macroWith("Windows", {"window"}), macroWith("Places", {"location"}, false)});
+  app.setMacros({macroWithTriggers("Windows", {"window"}), macroWithTriggers("Places", {"location"}, false)});
   EXPECT_TRUE(until([&] { return !app.pollsPermissions(); }));
 
   app.showingPermissions(true);
@@ -129,9 +129,9 @@ TEST_F(PermissionState, AnnouncedStatusesAreReadOnTheirChangeAndTheOthersPolledO
 
 TEST_F(PermissionState, TheMonitorsProblemsReachTheLoadErrorsOnce) {
   AppModel& app = start();
-  app.setMacros({macroWith("Mail", {"mail"})});
+  app.setMacros({macroWithTriggers("Mail", {"mail"})});
   ASSERT_TRUE(until([&] { return !app.loadErrors().empty(); }));
-  app.setMacros({macroWith("Mail", {"mail"}), macroWith("More mail", {"mail"})});
+  app.setMacros({macroWithTriggers("Mail", {"mail"}), macroWithTriggers("More mail", {"mail"})});
   settle(std::chrono::milliseconds(400));
   EXPECT_EQ(app.loadErrors(), std::vector<std::string>{
                                   "Brindlet has no mail app it can ask for new messages on this computer, so "

@@ -14,6 +14,7 @@
 #include "exchange/proposals.h"
 #include "payments/payment_error.h"
 #include "plugins/plugin_protocol.h"
+#include "support/named_macro.h"
 
 namespace brindlet {
 namespace {
@@ -22,11 +23,7 @@ namespace fs = std::filesystem;
 using testing::AppFixture;
 using testing::ScopedEnvironment;
 
-Macro named(std::string name) {
-  Macro macro;
-  macro.name = std::move(name);
-  return macro;
-}
+using testing::named;
 
 // Every file under the folder with its content.
 std::map<fs::path, std::string> contents(const fs::path& folder) {

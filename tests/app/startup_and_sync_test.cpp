@@ -14,6 +14,7 @@
 #include "exchange/proposals.h"
 #include "model/macro_order.h"
 #include "stores/json_file.h"
+#include "support/named_macro.h"
 
 namespace brindlet {
 namespace {
@@ -22,11 +23,7 @@ namespace fs = std::filesystem;
 using testing::AppFixture;
 using testing::HeldWrite;
 
-Macro named(std::string name) {
-  Macro macro;
-  macro.name = std::move(name);
-  return macro;
-}
+using testing::named;
 
 std::vector<std::string> names(const std::vector<Macro>& macros) {
   std::vector<std::string> result;

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   unsetenv("LC_ALL");
   std::signal(SIGPIPE, SIG_IGN);
 
-  testing::InitGoogleMock(&argc, argv);
+  ::testing::InitGoogleMock(&argc, argv);
   const int status = RUN_ALL_TESTS();
   std::error_code ignored;
   fs::remove_all(home, ignored);

@@ -8,18 +8,14 @@
 
 #include "app/app_fixture.h"
 #include "core/main_window/sidebar_model.h"
+#include "support/named_macro.h"
 
 namespace brindlet {
 namespace {
 
 using testing::AppFixture;
 
-Macro named(std::string name, std::string folder = {}) {
-  Macro macro;
-  macro.name = std::move(name);
-  macro.folder = std::move(folder);
-  return macro;
-}
+using testing::named;
 
 // The list as "Heading: row, row | Heading: …".
 std::string shown(const SidebarModel& list) {

@@ -8,6 +8,7 @@
 #include "core/main_window/row_state.h"
 #include "core/main_window/sidebar_rules.h"
 #include "core/snooze.h"
+#include "support/named_macro.h"
 
 namespace brindlet {
 namespace {
@@ -15,12 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace Rules = SidebarRules;
 
-Macro named(std::string name, std::string folder = {}) {
-  Macro macro;
-  macro.name = std::move(name);
-  macro.folder = std::move(folder);
-  return macro;
-}
+using testing::named;
 
 // The sections as "Heading: name, name | Heading: …".
 std::string shown(const std::vector<Macro>& macros, const std::vector<std::string>& folders, std::string_view query) {

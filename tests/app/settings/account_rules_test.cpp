@@ -12,13 +12,13 @@ namespace brindlet {
 namespace {
 
 using namespace std::chrono_literals;
-using Status = PaymentsMonitor::Status;
+using AccountStatus = PaymentsMonitor::Status;
 
 const Timestamp now = *parseIso8601("2026-03-01T12:00:00Z");
 
 TEST(AccountTexts, StatusLinesSayWhenTheAccountWasCheckedAndHowOften) {
   const struct {
-    Status status;
+    AccountStatus status;
     std::chrono::seconds interval;
     const char* expected;
   } cases[] = {

@@ -9,29 +9,29 @@ namespace {
 using namespace std::chrono_literals;
 using AgentRowTexts::Button;
 using Agent = AgentInstaller::Agent;
-using Status = AgentSetup::Status;
+using SetupStatus = AgentSetup::Status;
 
 TEST(AgentRowTexts, EachStateHasItsLabelAndButtons) {
   const struct {
     Agent agent;
-    Status status;
+    SetupStatus status;
     bool present;
     AgentRowTexts::Label label;
     std::vector<Button> buttons;
   } cases[] = {
-      {Agent::codex, Status::notSetUp(), false,
+      {Agent::codex, SetupStatus::notSetUp(), false,
        {"Codex doesn't seem to be installed on this computer", "questionmark.circle", std::nullopt}, {}},
-      {Agent::claude, Status::notSetUp(), true,
+      {Agent::claude, SetupStatus::notSetUp(), true,
        {"Not connected yet. Claude Code needs to be told to report to Brindlet.", "link", std::nullopt},
        {{"Set Up\u2026", Button::Action::confirm, true}}},
-      {Agent::claude, Status::setUp(), false,
+      {Agent::claude, SetupStatus::setUp(), false,
        {"Connected to Claude Code", "checkmark.circle.fill", Theme::ThemeColor::green},
        {{"Remove from Claude Code", Button::Action::remove}}},
-      {Agent::codex, Status::outdated(), true,
+      {Agent::codex, SetupStatus::outdated(), true,
        {"Brindlet has moved since this was set up, so it needs updating", "exclamationmark.triangle.fill",
         Theme::ThemeColor::orange},
        {{"Update\u2026", Button::Action::confirm}, {"Remove", Button::Action::remove}}},
-      {Agent::codex, Status::conflict("Codex is already set to notify another program (x)."), true,
+      {Agent::codex, SetupStatus::conflict("Codex is already set to notify another program (x)."), true,
        {"Codex is already set to notify another program (x).", "exclamationmark.triangle.fill",
         Theme::ThemeColor::orange},
        {}},
@@ -39,7 +39,7 @@ TEST(AgentRowTexts, EachStateHasItsLabelAndButtons) {
   for (const auto& c : cases) {
     EXPECT_EQ(AgentRowTexts::status(c.agent, c.status, c.present), c.label);
     EXPECT_EQ(AgentRowTexts::buttons(c.agent, c.status, c.present), c.buttons) << c.label.text;
-    EXPECT_EQ(AgentRowTexts::showsTest(c.status), c.status.statusCase() == Status::Case::setUp);
+    EXPECT_EQ(AgentRowTexts::showsTest(c.status), c.status.statusCase() == SetupStatus::Case::setUp);
   }
 }
 

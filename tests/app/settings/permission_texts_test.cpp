@@ -7,23 +7,23 @@
 namespace brindlet {
 namespace {
 
-using Status = Permission::Status;
+using PermissionStatus = Permission::Status;
 
 TEST(PermissionTexts, EachStatusHasItsLabelSymbolAndButton) {
   using PermissionTexts::Presentation;
-  const std::pair<Status, Presentation> cases[] = {
-      {Status::granted(), {"Allowed", "checkmark.circle.fill", Theme::ThemeColor::green, "", std::nullopt}},
-      {Status::denied(),
+  const std::pair<PermissionStatus, Presentation> cases[] = {
+      {PermissionStatus::granted(), {"Allowed", "checkmark.circle.fill", Theme::ThemeColor::green, "", std::nullopt}},
+      {PermissionStatus::denied(),
        {"Not allowed", "exclamationmark.circle.fill", Theme::ThemeColor::orange, "Not allowed", "Open Settings\u2026"}},
-      {Status::notAsked(), {"Not asked yet", "circle.dashed", std::nullopt, "Not asked yet", "Allow\u2026"}},
-      {Status::unknown("No portal"), {"No portal", "questionmark.circle", std::nullopt, "No portal", "Allow\u2026"}},
+      {PermissionStatus::notAsked(), {"Not asked yet", "circle.dashed", std::nullopt, "Not asked yet", "Allow\u2026"}},
+      {PermissionStatus::unknown("No portal"), {"No portal", "questionmark.circle", std::nullopt, "No portal", "Allow\u2026"}},
   };
   for (const auto& [status, expected] : cases) EXPECT_EQ(PermissionTexts::present(status), expected);
 
-  const std::map<Permission, Status> table = {{Permission::location(), Status::denied()}};
-  EXPECT_EQ(PermissionTexts::onPage(table, Permission::calendars()), Status::unknown("Checking\u2026"));
-  EXPECT_EQ(PermissionTexts::inBanner(table, Permission::calendars()), Status::notAsked());
-  EXPECT_EQ(PermissionTexts::onPage(table, Permission::location()), Status::denied());
+  const std::map<Permission, PermissionStatus> table = {{Permission::location(), PermissionStatus::denied()}};
+  EXPECT_EQ(PermissionTexts::onPage(table, Permission::calendars()), PermissionStatus::unknown("Checking\u2026"));
+  EXPECT_EQ(PermissionTexts::inBanner(table, Permission::calendars()), PermissionStatus::notAsked());
+  EXPECT_EQ(PermissionTexts::onPage(table, Permission::location()), PermissionStatus::denied());
 }
 
 TEST(PermissionTexts, PermissionsGroupByWhetherAMacroNeedsThem) {
@@ -41,9 +41,9 @@ TEST(PermissionTexts, PermissionsGroupByWhetherAMacroNeedsThem) {
 }
 
 TEST(PermissionTexts, CardAndBannerLines) {
-  EXPECT_EQ(PermissionTexts::badgeTint(Status::granted(), true), Theme::ThemeColor::green);
-  EXPECT_EQ(PermissionTexts::badgeTint(Status::denied(), true), Theme::ThemeColor::orange);
-  EXPECT_EQ(PermissionTexts::badgeTint(Status::notAsked(), false), Theme::ThemeColor::gray);
+  EXPECT_EQ(PermissionTexts::badgeTint(PermissionStatus::granted(), true), Theme::ThemeColor::green);
+  EXPECT_EQ(PermissionTexts::badgeTint(PermissionStatus::denied(), true), Theme::ThemeColor::orange);
+  EXPECT_EQ(PermissionTexts::badgeTint(PermissionStatus::notAsked(), false), Theme::ThemeColor::gray);
   Macro a;
   a.name = "Alpha";
   Macro b;

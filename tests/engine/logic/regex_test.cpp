@@ -114,7 +114,7 @@ TEST(Regex, EveryHostileSearchEndsSoonAfterTheLimit) {
         }
         ADD_FAILURE() << c.pattern << " ended without a time-out";
       } catch (const BrindletError& e) {
-        EXPECT_THAT(e.description(), testing::EndsWith("took too long on this text, so it was stopped"))
+        EXPECT_THAT(e.description(), ::testing::EndsWith("took too long on this text, so it was stopped"))
             << c.pattern;
       }
       EXPECT_LT(std::chrono::steady_clock::now() - start, limit + margin) << c.pattern;

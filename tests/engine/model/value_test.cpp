@@ -217,7 +217,7 @@ TEST(Value, ValueAtFollowsDictionaryKeysAndListIndexes) {
       {{kDecomposed}, Value(1)},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(v.valueAt(c.path), c.result) << testing::PrintToString(c.path);
+    EXPECT_EQ(v.valueAt(c.path), c.result) << ::testing::PrintToString(c.path);
   }
 }
 

@@ -15,14 +15,14 @@ using testing::FakeProviders;
 using testing::Reply;
 using testing::SeenRequest;
 
-constexpr const char* firstPage =
+constexpr const char* stripeFirstPage =
     "api.stripe.com/v1/events?limit=100&created%5Bgte%5D=1772366280"
     "&types%5B%5D=charge.succeeded&types%5B%5D=charge.failed&types%5B%5D=charge.refunded"
     "&types%5B%5D=charge.dispute.created&types%5B%5D=customer.subscription.created"
     "&types%5B%5D=customer.subscription.deleted&types%5B%5D=invoice.paid&types%5B%5D=payout.paid";
 
 // One page of Stripe events, the newest first as Stripe lists them.
-constexpr const char* events = R"({"data": [
+constexpr const char* stripeEvents = R"({"data": [
   {"id": "evt_6", "type": "payout.paid", "created": "1772366500",
    "data": {"object": {"amount": 120000, "currency": "jpy"}}},
   {"id": "evt_5", "type": "invoice.paid", "created": 1772366450,
@@ -61,12 +61,12 @@ struct StripeAPITest : ::testing::Test {
 TEST_F(StripeAPITest, ReadsEachKindOfEventFromOnePage) {
   providers.route([](const SeenRequest& request) {
     if (request.path == "/v1/customers/cus_1") return Reply{200, R"({"email": "cy@example.com", "name": "Cy"})"};
-    return Reply{200, events};
+    return Reply{200, stripeEvents};
   });
   const PaymentPoll result = poll();
 
   EXPECT_EQ(testing::targetsOf(providers.seen()),
-            (std::vector<std::string>{firstPage, "api.stripe.com/v1/customers/cus_1"}));
+            (std::vector<std::string>{stripeFirstPage, "api.stripe.com/v1/customers/cus_1"}));
   EXPECT_EQ(providers.seen()[0].header("Authorization"), "Bearer rk_live_key");
 
   const auto at = [](long long unix) { return *unixTime(static_cast<double>(unix)); };
@@ -106,9 +106,9 @@ TEST_F(StripeAPITest, PagesToTheEndOfTheWindowAtMostFiftyTimes) {
   const PaymentPoll result = poll();
   const auto seen = testing::targetsOf(providers.seen());
   ASSERT_EQ(seen.size(), 50u);
-  EXPECT_EQ(seen[0], firstPage);
-  EXPECT_EQ(seen[1], std::string(firstPage) + "&starting_after=evt_p1");
-  EXPECT_EQ(seen[49], std::string(firstPage) + "&starting_after=evt_p49");
+  EXPECT_EQ(seen[0], stripeFirstPage);
+  EXPECT_EQ(seen[1], std::string(stripeFirstPage) + "&starting_after=evt_p1");
+  EXPECT_EQ(seen[49], std::string(stripeFirstPage) + "&starting_after=evt_p49");
   EXPECT_EQ(result.events.size(), 50u);
   EXPECT_EQ(result.cursor.since, testing::primedCursor().since);
 
@@ -159,7 +159,7 @@ TEST_F(StripeAPITest, ABurstOfSevenHundredEventsIsReportedWhole) {
 }
 
 TEST_F(StripeAPITest, TestModeChangesNothing) {
-  providers.route([](const SeenRequest&) { return Reply{200, events}; });
+  providers.route([](const SeenRequest&) { return Reply{200, stripeEvents}; });
   const PaymentPoll live = poll(testing::primedCursor(), false);
   const auto liveRequests = testing::targetsOf(providers.seen());
   providers.forget();

@@ -30,18 +30,14 @@
 #include "gui/gui_application.h"
 #include "gui/shown_text.h"
 #include "gui/theme/appearance.h"
+#include "support/named_macro.h"
 
 namespace brindlet {
 namespace {
 
 using testing::AppFixture;
 
-Macro named(std::string name, std::string folder = {}) {
-  Macro macro;
-  macro.name = std::move(name);
-  macro.folder = std::move(folder);
-  return macro;
-}
+using testing::named;
 
 template <class T = QWidget>
 T* shownChild(const QWidget& parent, const QString& name) {

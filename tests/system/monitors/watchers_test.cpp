@@ -28,7 +28,7 @@ struct Recorder {
   }
 };
 
-const Timestamp at = Timestamp(1'700'000'000s);
+const Timestamp watchTime = Timestamp(1'700'000'000s);
 
 class WindowWatcherTest : public ::testing::Test {
  protected:
@@ -42,7 +42,7 @@ class WindowWatcherTest : public ::testing::Test {
   std::shared_ptr<testing::FakeAccessibility> access =
       std::make_shared<testing::FakeAccessibility>();
   Recorder recorder;
-  WindowWatcher watcher{driver.io.get_executor(), front, nullptr, access, [] { return at; },
+  WindowWatcher watcher{driver.io.get_executor(), front, nullptr, access, [] { return watchTime; },
                         recorder.emit()};
 };
 
@@ -53,7 +53,7 @@ TEST(WindowWatcherOnADisplay, ReadsWhenTheDisplaySaysTheWindowOrItsTitleChangedW
   auto access = std::make_shared<testing::FakeAccessibility>();
   access->granted = false;  // the accessibility bus is off: windows are read all the same
   Recorder recorder;
-  WindowWatcher watcher{driver.io.get_executor(), front, display, access, [] { return at; }, recorder.emit()};
+  WindowWatcher watcher{driver.io.get_executor(), front, display, access, [] { return watchTime; }, recorder.emit()};
   const auto change = [&](std::string title, DisplayChange what) {
     front->window = WindowOfApp{10, std::move(title), "XTerm", "debian-xterm"};
     display->handlers(what);
@@ -114,7 +114,7 @@ class MediaWatcherTest : public ::testing::Test {
   testing::IoDriver driver;
   std::shared_ptr<testing::FakeMediaState> media = std::make_shared<testing::FakeMediaState>();
   Recorder recorder;
-  MediaWatcher watcher{driver.io.get_executor(), media, [] { return at; }, recorder.emit()};
+  MediaWatcher watcher{driver.io.get_executor(), media, [] { return watchTime; }, recorder.emit()};
 };
 
 TEST_F(MediaWatcherTest, CameraBeforeMicrophoneAndABaselineWhenSwitchedOn) {

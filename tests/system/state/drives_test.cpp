@@ -10,7 +10,7 @@
 namespace brindlet {
 namespace {
 
-const Timestamp at = Timestamp(std::chrono::seconds(1'700'000'000));
+const Timestamp driveTime = Timestamp(std::chrono::seconds(1'700'000'000));
 
 constexpr const char* table =
     "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
@@ -30,14 +30,14 @@ TEST(Drives, MountPointsBelowTheDriveFoldersWithEscapesDecoded) {
 
 TEST(Drives, EjectedThenConnectedWithNameAndPath) {
   const std::vector<TriggerEvent> events =
-      Drives::changes({"/media/a/Old", "/mnt/Kept"}, {"/mnt/Kept", "/media/a/New"}, at);
+      Drives::changes({"/media/a/Old", "/mnt/Kept"}, {"/mnt/Kept", "/media/a/New"}, driveTime);
   EXPECT_EQ(events,
             (std::vector{
                 TriggerEvent("volume",
-                             {{"event", "ejected"}, {"name", "Old"}, {"path", "/media/a/Old"}}, at),
+                             {{"event", "ejected"}, {"name", "Old"}, {"path", "/media/a/Old"}}, driveTime),
                 TriggerEvent("volume",
                              {{"event", "connected"}, {"name", "New"}, {"path", "/media/a/New"}},
-                             at)}));
+                             driveTime)}));
 }
 
 }  // namespace
