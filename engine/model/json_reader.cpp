@@ -16,6 +16,7 @@
 
 #include "base/brindlet_error.h"
 #include "model/json.h"
+#include "text/ascii.h"
 #include "text/scalar_decoding.h"
 
 namespace brindlet::json {
@@ -28,7 +29,6 @@ BrindletError syntaxError(std::size_t byte) {
 }
 
 bool isWhitespace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The first byte from p on that a string cannot copy as it stands: a quote, a backslash, a
 // control character or the first byte of a multi-byte sequence (which must be checked); end
@@ -67,7 +67,7 @@ bool isTooLarge(const char* p, const char* last) {
   if (*p == '0') {
     for (p += 2; p < last && *p == '0'; ++p) --place;  // the zeros after "0."
   } else {
-    for (; p != last && isDigit(*p); ++p) ++place;
+    for (; p != last && text::isAsciiDigit(*p); ++p) ++place;
   }
   while (p != last && *p != 'e' && *p != 'E') ++p;
   if (p == last) return place > 0;
@@ -101,7 +101,7 @@ class Reader {
   // The byte being read; at the end a NUL, which parse() has refused within the text.
   char current() const { return p_ == end_ ? '\0' : *p_; }
   bool at(char c) const { return p_ != end_ && *p_ == c; }
-  bool atDigit() const { return p_ != end_ && isDigit(*p_); }
+  bool atDigit() const { return p_ != end_ && text::isAsciiDigit(*p_); }
   void skipWhitespace() {
     while (p_ != end_ && isWhitespace(*p_)) ++p_;
   }
@@ -310,7 +310,7 @@ char32_t Reader::readHex4() {
   for (int k = 0; k < 4; ++k, ++p_) {
     const char c = current();
     int digit;
-    if (isDigit(c)) {
+    if (text::isAsciiDigit(c)) {
       digit = c - '0';
     } else if (c >= 'a' && c <= 'f') {
       digit = c - 'a' + 10;
