@@ -76,15 +76,6 @@ struct SeenText {
   }
 };
 
-std::string referenceText(const Value::Path& path) {
-  std::string joined;
-  for (const std::string& part : path) {
-    if (!joined.empty()) joined += '.';
-    joined += part;
-  }
-  return "{{" + joined + "}}";
-}
-
 // The value as the inside of $'…'.
 std::string ansiBody(std::string_view value) {
   static constexpr char hex[] = "0123456789ABCDEF";
@@ -296,8 +287,8 @@ std::string resolve(std::string_view script, const Value::Lookup& lookup, Dialec
     }
     values.push_back(lookup(*segment.referencePath()).stringValue());
     if (arithmeticCouldRun(values.back())) {
-      throw BrindletError::message("The value of \u201C" + referenceText(*segment.referencePath()) +
-                                   "\u201D can't go into a shell script: it holds \u201C[\u201D "
+      throw BrindletError::message("The value of \u201C{{" + Template::pathText(*segment.referencePath()) +
+                                   "}}\u201D can't go into a shell script: it holds \u201C[\u201D "
                                    "together with \u201C$\u201D or \u201C`\u201D, which the "
                                    "shell could run as a command");
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 
 #include "base/enum_table.h"
 #include "base/hash_combine.h"
@@ -40,16 +41,6 @@ constexpr BuiltinRoot builtinRoots[] = {
     {ReferenceRoots::macro, "This Macro", "Macro"},
     {ReferenceRoots::computer, "This Mac", "Mac"},
 };
-
-std::string joined(const std::vector<std::string>& parts, std::size_t from, std::size_t to,
-                   std::string_view glue) {
-  std::string out;
-  for (std::size_t i = from; i < to; ++i) {
-    if (i > from) out += glue;
-    out += parts[i];
-  }
-  return out;
-}
 
 // Collects options, keeping the first of each token.
 class Listing {
@@ -166,13 +157,13 @@ ReferenceDisplay ReferenceDisplay::describe(std::string_view reference,
     start = point + 1;
   }
   for (std::size_t n = parts.size() > 0 ? parts.size() - 1 : 0; n >= 1; --n) {
-    if (const VariableOption* owner = withToken(joined(parts, 0, n, "."))) {
-      return {owner->pillText() + std::string(separator) + joined(parts, n, parts.size(), separator),
+    if (const VariableOption* owner = withToken(text::joined(std::span(parts).first(n), "."))) {
+      return {owner->pillText() + std::string(separator) + text::joined(std::span(parts).subspan(n), separator),
               owner->kind};
     }
   }
   if (parts.size() >= 2 && parts[0] == ReferenceRoots::global) {
-    return {"Global" + std::string(separator) + joined(parts, 1, parts.size(), separator),
+    return {"Global" + std::string(separator) + text::joined(std::span(parts).subspan(1), separator),
             VariableOption::Kind::global};
   }
   if (parts.size() == 2 && parts[1] == "error") {

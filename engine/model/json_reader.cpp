@@ -436,4 +436,13 @@ Value parse(std::string_view text) {
   return Reader(sanitized).read();
 }
 
+std::optional<Value::Dict> parseObject(std::string_view text) {
+  try {
+    const Value value = parse(text);
+    if (const Value::Dict* dict = value.dictPayload()) return *dict;
+  } catch (const BrindletError&) {
+  }
+  return std::nullopt;
+}
+
 }  // namespace brindlet::json
