@@ -38,15 +38,16 @@ const std::vector<Rule>& rules() {
       {"appleScript",
        [](const Step& step) -> std::optional<Row> {
          const std::string language = entryText(step.params, "language");
-         return Row{language.empty() ? "Runs AppleScript" : "Runs " + language, entryText(step.params, "script"),
-                    Level::code};
+         return Row{language.empty() ? "Runs AppleScript" : "Runs " + language,
+                    entryText(step.params, "script"), Level::code};
        }},
       plain("shortcut", "Runs one of your Shortcuts", "name", Level::code),
       plain("writeFile", "Writes to a file", "path", Level::changes),
       {"moveFile",
        [](const Step& step) -> std::optional<Row> {
          return Row{entryText(step.params, "operation") == "copy" ? "Copies a file" : "Moves a file",
-                    entryText(step.params, "from") + " \u2192 " + entryText(step.params, "to"), Level::changes};
+                    entryText(step.params, "from") + " \u2192 " + entryText(step.params, "to"),
+                    Level::changes};
        }},
       {"convertImage",
        [](const Step& step) -> std::optional<Row> {
@@ -63,8 +64,8 @@ const std::vector<Rule>& rules() {
       plain("setClipboard", "Replaces what's on the clipboard", "", Level::changes),
       {"http",
        [](const Step& step) -> std::optional<Row> {
-         return Row{"Contacts a web address", entryText(step.params, "method") + " " + entryText(step.params, "url"),
-                    Level::reaches};
+         return Row{"Contacts a web address",
+                    entryText(step.params, "method") + " " + entryText(step.params, "url"), Level::reaches};
        }},
       plain("openURL", "Opens a link", "url", Level::reaches),
       {"notification",

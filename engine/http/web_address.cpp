@@ -22,7 +22,9 @@ bool consistsOf(std::string_view text, std::string_view extra) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '%') {
-      if (i + 2 >= text.size() || !text::isAsciiHexDigit(text[i + 1]) || !text::isAsciiHexDigit(text[i + 2])) return false;
+      if (i + 2 >= text.size() || !text::isAsciiHexDigit(text[i + 1]) || !text::isAsciiHexDigit(text[i + 2])) {
+        return false;
+      }
       i += 2;
     } else if (!isUnreservedUrlCharacter(c) && extra.find(c) == std::string_view::npos) {
       return false;
@@ -48,7 +50,8 @@ bool isIpLiteral(std::string_view host) {
 }
 
 bool isPort(std::string_view port) {
-  if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), text::isAsciiDigit)) return false;
+  if (port.empty() || port.size() > 5) return false;
+  if (!std::all_of(port.begin(), port.end(), text::isAsciiDigit)) return false;
   return std::stoi(std::string(port)) <= 65535;
 }
 

@@ -20,14 +20,14 @@ namespace {
 
 constexpr std::string_view separator = " \u203A ";
 
-using Kind = VariableOption::Kind;
-constexpr EnumTable kindNames{std::to_array<RawText<Kind>>({
-    {Kind::trigger, "trigger"},
-    {Kind::input, "input"},
-    {Kind::local, "local"},
-    {Kind::step, "step"},
-    {Kind::global, "global"},
-    {Kind::builtin, "builtin"},
+using OptionKind = VariableOption::Kind;
+constexpr EnumTable kindNames{std::to_array<RawText<OptionKind>>({
+    {OptionKind::trigger, "trigger"},
+    {OptionKind::input, "input"},
+    {OptionKind::local, "local"},
+    {OptionKind::step, "step"},
+    {OptionKind::global, "global"},
+    {OptionKind::builtin, "builtin"},
 })};
 
 struct BuiltinRoot {
@@ -117,7 +117,7 @@ void listSteps(Listing& listing, const Macro& macro, const Uuid& before,
 
 std::string VariableOption::pillText() const {
   const std::string& base = shortLabel ? *shortLabel : label;
-  if (source.empty() || kind == Kind::trigger) return base;
+  if (source.empty() || kind == OptionKind::trigger) return base;
   return (title ? *title : source) + std::string(separator) + base;
 }
 
@@ -158,7 +158,8 @@ ReferenceDisplay ReferenceDisplay::describe(std::string_view reference,
   }
   for (std::size_t n = parts.size() > 0 ? parts.size() - 1 : 0; n >= 1; --n) {
     if (const VariableOption* owner = withToken(text::joined(std::span(parts).first(n), "."))) {
-      return {owner->pillText() + std::string(separator) + text::joined(std::span(parts).subspan(n), separator),
+      return {owner->pillText() + std::string(separator) +
+                  text::joined(std::span(parts).subspan(n), separator),
               owner->kind};
     }
   }
@@ -180,26 +181,26 @@ ReferenceDisplay ReferenceDisplay::describe(std::string_view reference,
 std::vector<VariableOption> Scope::variables(const Macro& macro, const std::optional<Uuid>& before,
                                              const Registry& registry,
                                              const std::vector<std::string>& globalNames) {
-  using Kind = VariableOption::Kind;
+  using OptionKind = VariableOption::Kind;
   Listing listing;
-  listing.add({.token = "trigger.name", .label = "Name", .group = "Trigger", .kind = Kind::trigger,
+  listing.add({.token = "trigger.name", .label = "Name", .group = "Trigger", .kind = OptionKind::trigger,
                .source = "Trigger", .shortLabel = std::nullopt, .title = std::nullopt});
   listing.add({.token = "trigger.firedAt", .label = "Time it fired", .group = "Trigger",
-               .kind = Kind::trigger, .source = "Trigger", .shortLabel = std::nullopt,
+               .kind = OptionKind::trigger, .source = "Trigger", .shortLabel = std::nullopt,
                .title = std::nullopt});
   for (const TriggerConfig& trigger : macro.triggers) {
     const TriggerDefinition* definition = registry.trigger(trigger.type);
     if (!definition) continue;
     for (const OutputSpec& output : definition->descriptor.outputs) {
       listing.add({.token = "trigger." + output.key, .label = output.label, .group = "Trigger",
-                   .kind = Kind::trigger, .source = "Trigger", .shortLabel = output.name(),
+                   .kind = OptionKind::trigger, .source = "Trigger", .shortLabel = output.name(),
                    .title = std::nullopt});
     }
   }
   for (const MacroInput& input : macro.inputs) {
     if (!Template::isIdentifier(input.name)) continue;
     listing.add({.token = "input." + input.name, .label = input.name, .group = "Macro Inputs",
-                 .kind = Kind::input, .source = "Input", .shortLabel = std::nullopt,
+                 .kind = OptionKind::input, .source = "Input", .shortLabel = std::nullopt,
                  .title = std::nullopt});
   }
   if (before) listSteps(listing, macro, *before, registry);
@@ -211,13 +212,13 @@ std::vector<VariableOption> Scope::variables(const Macro& macro, const std::opti
   for (const std::string& name : globals) {
     if (!Template::isIdentifier(name)) continue;
     listing.add({.token = "global." + name, .label = name, .group = "Global Variables",
-                 .kind = Kind::global, .source = "Global", .shortLabel = std::nullopt,
+                 .kind = OptionKind::global, .source = "Global", .shortLabel = std::nullopt,
                  .title = std::nullopt});
   }
   for (const BuiltinRoot& root : builtinRoots) {
     for (const OutputSpec& value : *BuiltinValues::specs(root.root)) {
       listing.add({.token = std::string(root.root) + "." + value.key, .label = value.label,
-                   .group = std::string(root.group), .kind = Kind::builtin,
+                   .group = std::string(root.group), .kind = OptionKind::builtin,
                    .source = std::string(root.source), .shortLabel = value.name(),
                    .title = std::nullopt});
     }

@@ -19,7 +19,7 @@ bool isIdentifierStart(std::string_view character) {
   return character == "_" || text::startsWithLetter(character);
 }
 
-bool isWordCharacter(std::string_view character) {
+bool isIdentifierCharacter(std::string_view character) {
   return isIdentifierStart(character) || text::startsWithNumber(character);
 }
 
@@ -40,7 +40,7 @@ std::optional<Path> scanPath(const Characters& chars, std::size_t begin, std::si
       continue;
     }
     const bool startsIdentifier = path.size() == 1 && path.back().empty();
-    if (startsIdentifier ? isIdentifierStart(c) : isWordCharacter(c)) {
+    if (startsIdentifier ? isIdentifierStart(c) : isIdentifierCharacter(c)) {
       path.back() += c;
       continue;
     }

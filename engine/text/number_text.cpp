@@ -63,7 +63,8 @@ bool isTooLarge(std::string_view text, bool hex) {
 
 // Parses unsigned decimal or hexadecimal digits (without the "0x") that must fill the text.
 std::optional<double> parseUnsigned(std::string_view s, bool hex) {
-  const bool startsWell = !s.empty() && (s.front() == '.' || (hex ? isAsciiHexDigit(s.front()) : isAsciiDigit(s.front())));
+  const bool startsWell =
+      !s.empty() && (s.front() == '.' || (hex ? isAsciiHexDigit(s.front()) : isAsciiDigit(s.front())));
   if (!startsWell) return std::nullopt;  // from_chars would also take a sign or a word
   double value = 0;
   const auto [end, error] =

@@ -52,7 +52,9 @@ bool isUnreservedUrlCharacter(char32_t c) {
   return text::isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
 
-bool isUrlSchemeCharacter(char32_t c) { return text::isAsciiAlphanumeric(c) || c == '+' || c == '-' || c == '.'; }
+bool isUrlSchemeCharacter(char32_t c) {
+  return text::isAsciiAlphanumeric(c) || c == '+' || c == '-' || c == '.';
+}
 
 std::optional<std::string> percentDecoded(std::string_view text) {
   std::string out;
