@@ -26,11 +26,6 @@ std::optional<std::pair<std::string, std::string>> parts(std::string_view type) 
   return std::make_pair(std::string(agent), std::string(event));
 }
 
-std::string textOf(const Value::Dict& payload, std::string_view key) {
-  auto found = payload.find(key);
-  return found == payload.end() ? std::string() : found->second.stringValue();
-}
-
 }  // namespace
 
 std::string AgentActivity::name(std::string_view agent) {
@@ -49,17 +44,17 @@ bool AgentActivity::note(std::string_view type, const Value::Dict& payload, Time
   const auto& [agent, event] = *agentAndEvent;
   lastHeard.insert_or_assign(agent, at);
 
-  const std::string session = textOf(payload, "session");
-  const std::string id = agent + ":" + (session.empty() ? textOf(payload, "folder") : session);
+  const std::string session = entryText(payload, "session");
+  const std::string id = agent + ":" + (session.empty() ? entryText(payload, "folder") : session);
   dismiss(id);
   if (event != "needsYou" || session == testSession) return true;
   waiting.push_back(Session{.id = id,
                             .agent = agent,
-                            .project = textOf(payload, "project"),
-                            .folder = textOf(payload, "folder"),
-                            .app = textOf(payload, "app"),
-                            .appBundleID = textOf(payload, "appBundleID"),
-                            .message = textOf(payload, "message"),
+                            .project = entryText(payload, "project"),
+                            .folder = entryText(payload, "folder"),
+                            .app = entryText(payload, "app"),
+                            .appBundleID = entryText(payload, "appBundleID"),
+                            .message = entryText(payload, "message"),
                             .since = at});
   return true;
 }

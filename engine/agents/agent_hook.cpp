@@ -9,12 +9,6 @@ namespace {
 
 constexpr std::size_t messageLength = 600;
 
-// The value's text form; empty text for a missing key.
-std::string textOf(const Value::Dict& data, std::string_view key) {
-  auto found = data.find(key);
-  return found == data.end() ? std::string() : found->second.stringValue();
-}
-
 // The folder's last component; a trailing slash is ignored.
 std::string projectOf(std::string_view folder) {
   if (folder.empty()) return {};
@@ -35,21 +29,21 @@ struct Reading {
 
 std::optional<Reading> claude(const Value::Dict& data) {
   if (data.empty() || data.find(std::string_view("hook_event_name")) == data.end()) return std::nullopt;
-  const std::string hookEvent = textOf(data, "hook_event_name");
-  Reading reading{.plugin = "claude-code", .session = textOf(data, "session_id")};
+  const std::string hookEvent = entryText(data, "hook_event_name");
+  Reading reading{.plugin = "claude-code", .session = entryText(data, "session_id")};
   if (hookEvent == "Notification") {
-    reading.kind = textOf(data, "notification_type");
+    reading.kind = entryText(data, "notification_type");
     const auto& attention = claudeAttentionKinds();
     if (!reading.kind.empty() &&
         std::find(attention.begin(), attention.end(), reading.kind) == attention.end()) {
       return std::nullopt;
     }
     reading.event = "needsYou";
-    reading.text = textOf(data, "message");
+    reading.text = entryText(data, "message");
   } else if (hookEvent == "Stop") {
     reading.kind = "stop";
     reading.event = "finished";
-    reading.text = textOf(data, "last_assistant_message");
+    reading.text = entryText(data, "last_assistant_message");
   } else {
     return std::nullopt;
   }
@@ -57,7 +51,7 @@ std::optional<Reading> claude(const Value::Dict& data) {
 }
 
 std::optional<Reading> codex(const Value::Dict& data) {
-  Reading reading{.plugin = "codex", .kind = textOf(data, "type")};
+  Reading reading{.plugin = "codex", .kind = entryText(data, "type")};
   if (reading.kind == "agent-turn-complete") {
     reading.event = "finished";
   } else if (reading.kind.find("approval") != std::string::npos) {
@@ -65,9 +59,9 @@ std::optional<Reading> codex(const Value::Dict& data) {
   } else {
     return std::nullopt;
   }
-  reading.text = textOf(data, "last-assistant-message");
-  reading.session = data.find(std::string_view("thread-id")) != data.end() ? textOf(data, "thread-id")
-                                                                            : textOf(data, "turn-id");
+  reading.text = entryText(data, "last-assistant-message");
+  reading.session = data.find(std::string_view("thread-id")) != data.end() ? entryText(data, "thread-id")
+                                                                            : entryText(data, "turn-id");
   return reading;
 }
 
@@ -91,7 +85,7 @@ std::optional<PluginEventMessage> message(std::string_view agent, const Value::D
                                    : agent == "codex" ? codex(data)
                                                       : std::nullopt;
   if (!reading) return std::nullopt;
-  const std::string cwd = textOf(data, "cwd");
+  const std::string cwd = entryText(data, "cwd");
   const std::string folder = cwd.empty() ? context.folder : cwd;
   return PluginEventMessage{
       .plugin = reading->plugin,

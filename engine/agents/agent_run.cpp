@@ -2,23 +2,13 @@
 
 #include <utility>
 
-#include "base/brindlet_error.h"
 #include "model/json.h"
 
 namespace brindlet::AgentRun {
 
 namespace {
 
-std::optional<Value::Dict> object(std::string_view text) {
-  try {
-    Value value = json::parse(text);
-    if (const Value::Dict* dict = value.dictPayload()) return *dict;
-  } catch (const BrindletError&) {
-  }
-  return std::nullopt;
-}
-
-const std::string* text(const Value::Dict& dict, const std::string& key) {
+const std::string* textMember(const Value::Dict& dict, const std::string& key) {
   const auto found = dict.find(key);
   return found == dict.end() ? nullptr : found->second.stringPayload();
 }
@@ -36,10 +26,10 @@ bool readOptional(const Value::Dict& dict, const std::string& key, std::optional
 }  // namespace
 
 std::optional<Request> Request::decode(std::string_view text_) {
-  const auto dict = object(text_);
+  const auto dict = json::parseObject(text_);
   if (!dict) return std::nullopt;
-  const std::string* request = text(*dict, "request");
-  const std::string* macro = text(*dict, "macro");
+  const std::string* request = textMember(*dict, "request");
+  const std::string* macro = textMember(*dict, "macro");
   const auto inputs = dict->find("inputs");
   if (request == nullptr || macro == nullptr || inputs == dict->end() || !inputs->second.isDict()) {
     return std::nullopt;
@@ -63,9 +53,9 @@ Answer Answer::of(std::string request, std::string name, const std::optional<Run
 }
 
 std::optional<Answer> Answer::decode(std::string_view text_) {
-  const auto dict = object(text_);
+  const auto dict = json::parseObject(text_);
   if (!dict) return std::nullopt;
-  const std::string* request = text(*dict, "request");
+  const std::string* request = textMember(*dict, "request");
   if (request == nullptr) return std::nullopt;
   Answer answer{*request, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
   if (!readOptional(*dict, "status", answer.status) || !readOptional(*dict, "error", answer.error) ||

@@ -24,7 +24,7 @@ struct NotifyEntry {
   bool current = false;   // exactly [<executable>, "agent-hook", "codex"]
 };
 
-std::string_view textOf(const std::optional<std::string>& config) {
+std::string_view configText(const std::optional<std::string>& config) {
   return config ? std::string_view(*config) : std::string_view();
 }
 
@@ -135,7 +135,7 @@ std::string codexLine(std::string_view executable) {
 }
 
 Status codexStatus(const std::optional<std::string>& config, std::string_view executable) {
-  const std::string_view text = textOf(config);
+  const std::string_view text = configText(config);
   std::optional<NotifyEntry> entry;
   try {
     entry = topLevelNotify(text, executable);
@@ -150,7 +150,7 @@ Status codexStatus(const std::optional<std::string>& config, std::string_view ex
 }
 
 std::string codexInstalling(const std::optional<std::string>& config, std::string_view executable) {
-  const std::string_view text = textOf(config);
+  const std::string_view text = configText(config);
   const std::optional<NotifyEntry> entry = topLevelNotify(text, executable);
   if (!entry) {
     const std::size_t start = lineStart(text, 1);
@@ -165,7 +165,7 @@ std::string codexInstalling(const std::optional<std::string>& config, std::strin
 }
 
 std::string codexRemoving(const std::optional<std::string>& config) {
-  const std::string_view text = textOf(config);
+  const std::string_view text = configText(config);
   const std::optional<NotifyEntry> entry = topLevelNotify(text, {});
   if (!entry || !entry->ours) return std::string(text);
   return std::string(text.substr(0, entry->begin)) +

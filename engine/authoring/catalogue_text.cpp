@@ -17,20 +17,11 @@ using Lines = std::vector<std::string>;
 
 std::string straightQuoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-std::string joined(const Lines& lines, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) out += separator;
-    out += lines[i];
-  }
-  return out;
-}
-
 std::string quotedList(const std::vector<std::string>& texts, std::string_view separator) {
   Lines parts;
   parts.reserve(texts.size());
   for (const std::string& text : texts) parts.push_back(straightQuoted(text));
-  return joined(parts, separator);
+  return text::joined(parts, separator);
 }
 
 std::string choiceValues(const std::vector<Choice>& choices) {
@@ -73,7 +64,7 @@ std::string factsPiece(const ParamSpec& spec, const Facts& facts) {
       for (const Facts::MacroName& macro : facts.macros) {
         named.push_back(straightQuoted(macro.id) + " (" + macro.name + ")");
       }
-      return " The person's macros: " + joined(named, ", ") + ".";
+      return " The person's macros: " + text::joined(named, ", ") + ".";
     }
     case ParamKind::Case::paymentAccount:
       if (facts.paymentAccounts.empty()) return {};
@@ -215,7 +206,7 @@ std::string index(const Registry& registry) {
     lines.push_back(catalogueLine(d->type, d->name, d->summary) +
                     (d->hasChildren ? ". Contains steps." : ""));
   }
-  return joined(lines, "\n") + "\n";
+  return text::joined(lines, "\n") + "\n";
 }
 
 std::optional<std::string> details(std::string_view type, const Registry& registry,
@@ -240,7 +231,7 @@ std::optional<std::string> details(std::string_view type, const Registry& regist
     append(lines, actionSection(d->descriptor, facts));
   }
   if (lines.empty()) return std::nullopt;
-  return joined(lines, "\n");
+  return text::joined(lines, "\n");
 }
 
 std::string word(const ParamKind& kind) {
@@ -252,7 +243,7 @@ std::string word(const ParamKind& kind) {
         choices.push_back(straightQuoted(c.value) +
                           (text::caseInsensitiveEqual(c.label, c.value) ? "" : " (" + c.label + ")"));
       }
-      return "choice: " + joined(choices, ", ");
+      return "choice: " + text::joined(choices, ", ");
     }
     case device:
       return "text: the name of a " + std::string(noun(*kind.deviceKind())) +

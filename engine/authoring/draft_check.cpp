@@ -43,7 +43,7 @@ const std::map<std::string_view, std::string_view>& commonMistakes() {
   return mistakes;
 }
 
-bool contains(const Keys& keys, std::string_view key) {
+bool hasKey(const Keys& keys, std::string_view key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
@@ -142,13 +142,13 @@ void DraftChecker::note(std::string text) {
 void DraftChecker::unknownKeys(const Value::Dict& object, const Keys& allowed, const std::string& place) {
   std::vector<std::string> suggested;
   for (std::string_view key : allowed) {
-    if (!contains(neverSuggested, key)) suggested.emplace_back(key);
+    if (!hasKey(neverSuggested, key)) suggested.emplace_back(key);
   }
   for (const auto& [key, value] : object) {
-    if (contains(allowed, key)) continue;
+    if (hasKey(allowed, key)) continue;
     std::string message = "\"" + key + "\" isn't something that goes here.";
     auto meant = commonMistakes().find(key);
-    if (meant != commonMistakes().end() && contains(allowed, meant->second)) {
+    if (meant != commonMistakes().end() && hasKey(allowed, meant->second)) {
       message += " Did you mean \"" + std::string(meant->second) + "\"?";
     }
     problem(place, message + " What can: " + list(suggested) + ".");

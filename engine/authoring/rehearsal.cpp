@@ -11,7 +11,7 @@ namespace brindlet::Authoring {
 
 namespace {
 
-std::string outcome(const StepLog& log) {
+std::string rehearsedOutcome(const StepLog& log) {
   if (log.status == RunStatus::skipped) return ": " + log.message.value_or("Skipped");
   if (log.status == RunStatus::failed) return ": FAILED. " + log.message.value_or("");
 
@@ -32,11 +32,11 @@ std::string outcome(const StepLog& log) {
   return text;
 }
 
-std::string stepLine(const StepLog& log) {
+std::string rehearsedStepLine(const StepLog& log) {
   std::string line(static_cast<std::size_t>(std::max(log.indent, 0)) * 2, ' ');
   line += "- ";
   line += log.label.empty() ? log.name : "\u201C" + log.label + "\u201D (" + log.name + ")";
-  return line + outcome(log);
+  return line + rehearsedOutcome(log);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ std::string rehearsal(const RunRecord& record, const Macro& macro) {
   }
   if (!macro.conditions.empty()) text += "Conditions aren't checked in a dry run.\n\n";
   if (record.steps.empty()) text += "(no step was reached)\n";
-  for (const StepLog& log : record.steps) text += stepLine(log) + "\n";
+  for (const StepLog& log : record.steps) text += rehearsedStepLine(log) + "\n";
   text += "\n";
   if (record.status == RunStatus::success) return text + "It would run to the end.\n";
   return text + "It would stop: " + record.error.value_or(std::string(rawValue(record.status))) +

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/brindlet_error.h"
+#include "text/ascii.h"
 
 namespace brindlet {
 namespace {
@@ -19,13 +20,6 @@ namespace {
 constexpr std::string_view hexDigits = "0123456789ABCDEF";
 // Where the hyphens stand in the text form.
 constexpr bool isHyphenPosition(std::size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Fills the buffer from the kernel's random source, falling back to /dev/urandom where
 // getrandom is unavailable.
@@ -111,7 +105,7 @@ std::optional<Uuid> Uuid::parse(std::string_view text) {
       if (text[i] != '-') return std::nullopt;
       continue;
     }
-    int value = hexValue(text[i]);
+    int value = text::hexDigitValue(text[i]);
     if (value < 0) return std::nullopt;
     bytes[nibble / 2] =
         static_cast<std::uint8_t>(bytes[nibble / 2] | (nibble % 2 == 0 ? value << 4 : value));

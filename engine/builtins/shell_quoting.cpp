@@ -76,15 +76,6 @@ struct SeenText {
   }
 };
 
-std::string referenceText(const Value::Path& path) {
-  std::string joined;
-  for (const std::string& part : path) {
-    if (!joined.empty()) joined += '.';
-    joined += part;
-  }
-  return "{{" + joined + "}}";
-}
-
 // The value as the inside of $'…'.
 std::string ansiBody(std::string_view value) {
   static constexpr char hex[] = "0123456789ABCDEF";
@@ -148,13 +139,13 @@ class QuotingScanner {
 
   Position position() const {
     switch (frames_.back().kind) {
-      case Kind::doubleQuotes:
+      case Quoting::doubleQuotes:
         return Position::doubleQuoted;
-      case Kind::singleQuotes:
+      case Quoting::singleQuotes:
         return Position::singleQuoted;
-      case Kind::ansiQuotes:
+      case Quoting::ansiQuotes:
         return Position::ansiQuoted;
-      case Kind::arithmetic:
+      case Quoting::arithmetic:
         return Position::arithmetic;
       default:
         return Position::bare;
@@ -172,9 +163,9 @@ class QuotingScanner {
   }
 
  private:
-  enum class Kind { unquoted, commandSubstitution, arithmetic, backticks, doubleQuotes, singleQuotes, ansiQuotes };
-  struct Frame {
-    Kind kind;
+  enum class Quoting { unquoted, commandSubstitution, arithmetic, backticks, doubleQuotes, singleQuotes, ansiQuotes };
+  struct Enclosure {
+    Quoting kind;
     int openBrackets = 0;  // inside $( … ) or $(( … )): brackets opened and not yet closed
   };
 
@@ -194,20 +185,20 @@ class QuotingScanner {
       previous_ = '\0';
       return;
     }
-    Frame& top = frames_.back();
+    Enclosure& top = frames_.back();
     switch (top.kind) {
-      case Kind::singleQuotes:
+      case Quoting::singleQuotes:
         if (c == '\'') frames_.pop_back();
         break;
-      case Kind::ansiQuotes:
+      case Quoting::ansiQuotes:
         if (c == '\\') escaped_ = true;
         else if (c == '\'') frames_.pop_back();
         break;
-      case Kind::doubleQuotes:
+      case Quoting::doubleQuotes:
         if (c == '\\') escaped_ = true;
         else if (c == '"') frames_.pop_back();
-        else if (c == '`') frames_.push_back({Kind::backticks});
-        else if (c == '(' && previous_ == '$') frames_.push_back({Kind::commandSubstitution});
+        else if (c == '`') frames_.push_back({Quoting::backticks});
+        else if (c == '(' && previous_ == '$') frames_.push_back({Quoting::commandSubstitution});
         break;
       default:
         stepUnquoted(c, top);
@@ -216,7 +207,7 @@ class QuotingScanner {
     if (!escaped_) previous_ = c;
   }
 
-  void stepUnquoted(char c, Frame& top) {
+  void stepUnquoted(char c, Enclosure& top) {
     if (inComment_) {
       if (c == '\n') inComment_ = false;
       return;
@@ -226,30 +217,30 @@ class QuotingScanner {
         escaped_ = true;
         break;
       case '\'':
-        frames_.push_back({previous_ == '$' && dialect_ == Dialect::zsh ? Kind::ansiQuotes
-                                                                       : Kind::singleQuotes});
+        frames_.push_back({previous_ == '$' && dialect_ == Dialect::zsh ? Quoting::ansiQuotes
+                                                                       : Quoting::singleQuotes});
         break;
       case '"':
-        frames_.push_back({Kind::doubleQuotes});
+        frames_.push_back({Quoting::doubleQuotes});
         break;
       case '`':
-        if (top.kind == Kind::backticks) frames_.pop_back();
-        else frames_.push_back({Kind::backticks});
+        if (top.kind == Quoting::backticks) frames_.pop_back();
+        else frames_.push_back({Quoting::backticks});
         break;
       case '#':
         if (startsWord(previous_)) inComment_ = true;
         break;
       case '(':
         if (previous_ == '$') {
-          frames_.push_back({Kind::commandSubstitution});
-        } else if (top.kind == Kind::commandSubstitution && top.openBrackets == 0 && previous_ == '(') {
-          top = {Kind::arithmetic, 1};  // "$((" opens arithmetic, closed by "))"
-        } else if (top.kind == Kind::commandSubstitution || top.kind == Kind::arithmetic) {
+          frames_.push_back({Quoting::commandSubstitution});
+        } else if (top.kind == Quoting::commandSubstitution && top.openBrackets == 0 && previous_ == '(') {
+          top = {Quoting::arithmetic, 1};  // "$((" opens arithmetic, closed by "))"
+        } else if (top.kind == Quoting::commandSubstitution || top.kind == Quoting::arithmetic) {
           ++top.openBrackets;
         }
         break;
       case ')':
-        if (top.kind != Kind::commandSubstitution && top.kind != Kind::arithmetic) break;
+        if (top.kind != Quoting::commandSubstitution && top.kind != Quoting::arithmetic) break;
         if (top.openBrackets == 0) frames_.pop_back();
         else --top.openBrackets;
         break;
@@ -259,7 +250,7 @@ class QuotingScanner {
   }
 
   Dialect dialect_;
-  std::vector<Frame> frames_{Frame{Kind::unquoted}};
+  std::vector<Enclosure> frames_{Enclosure{Quoting::unquoted}};
   bool escaped_ = false;
   bool inComment_ = false;
   char previous_ = '\n';
@@ -296,8 +287,8 @@ std::string resolve(std::string_view script, const Value::Lookup& lookup, Dialec
     }
     values.push_back(lookup(*segment.referencePath()).stringValue());
     if (arithmeticCouldRun(values.back())) {
-      throw BrindletError::message("The value of \u201C" + referenceText(*segment.referencePath()) +
-                                   "\u201D can't go into a shell script: it holds \u201C[\u201D "
+      throw BrindletError::message("The value of \u201C{{" + Template::pathText(*segment.referencePath()) +
+                                   "}}\u201D can't go into a shell script: it holds \u201C[\u201D "
                                    "together with \u201C$\u201D or \u201C`\u201D, which the "
                                    "shell could run as a command");
     }

@@ -12,7 +12,7 @@ namespace brindlet::Builtins {
 
 namespace {
 
-constexpr const char* variablesCategory = "Variables";
+constexpr const char* valueStepsCategory = "Variables";
 
 ParamSpec::OnlyWhen whenOperation(std::vector<std::string> operations) {
   return {.key = "operation", .values = std::move(operations)};
@@ -63,7 +63,7 @@ std::vector<ActionDefinition> valueSteps() {
                            .name = "Calculate",
                            .summary = "Work out a sum, e.g. {{count}} + 1",
                            .icon = "function",
-                           .category = variablesCategory,
+                           .category = valueStepsCategory,
                            .namePrefix = "calc",
                            .params = {{.key = "expression",
                                        .label = "Expression",
@@ -80,7 +80,7 @@ std::vector<ActionDefinition> valueSteps() {
                            .name = "Change Text",
                            .summary = "Replace, take part of, split or tidy some text",
                            .icon = "textformat",
-                           .category = variablesCategory,
+                           .category = valueStepsCategory,
                            .namePrefix = "text",
                            .params = {{.key = "text", .label = "Text", .kind = ParamKind::multiline(),
                                        .placeholder = "{{trigger.name}}"},
@@ -121,7 +121,7 @@ std::vector<ActionDefinition> valueSteps() {
                            .name = "Format Date",
                            .summary = "Write a date the way you want it, e.g. 28/11/2026",
                            .icon = "calendar.badge.clock",
-                           .category = variablesCategory,
+                           .category = valueStepsCategory,
                            .namePrefix = "date",
                            .params = {{.key = "date",
                                        .label = "Date",

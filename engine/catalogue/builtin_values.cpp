@@ -8,7 +8,8 @@ namespace brindlet::BuiltinValues {
 
 namespace {
 
-OutputSpec output(std::string key, std::string label, std::optional<std::string> sample = std::nullopt) {
+OutputSpec builtinOutput(std::string key, std::string label,
+                         std::optional<std::string> sample = std::nullopt) {
   return OutputSpec{.key = std::move(key), .label = std::move(label), .sample = std::move(sample)};
 }
 
@@ -23,30 +24,30 @@ std::string padded(int number, std::size_t width) {
 
 const std::vector<OutputSpec>& now() {
   static const std::vector<OutputSpec> outputs = {
-      output("date", "Date (2026-11-28)"),
-      output("time", "Time (14:05)"),
-      output("year", "Year (2026)"),
-      output("month", "Month (11)"),
-      output("day", "Day (28)"),
-      output("monthName", "Month name (November)"),
-      output("weekday", "Weekday (Saturday)"),
-      output("hour", "Hour (14)"),
-      output("minute", "Minute (05)"),
-      output("stamp", "Date and time for a file name (2026-11-28 14.05.33)"),
-      output("iso", "Date and time, ISO 8601 (2026-11-28T14:05:33Z)"),
+      builtinOutput("date", "Date (2026-11-28)"),
+      builtinOutput("time", "Time (14:05)"),
+      builtinOutput("year", "Year (2026)"),
+      builtinOutput("month", "Month (11)"),
+      builtinOutput("day", "Day (28)"),
+      builtinOutput("monthName", "Month name (November)"),
+      builtinOutput("weekday", "Weekday (Saturday)"),
+      builtinOutput("hour", "Hour (14)"),
+      builtinOutput("minute", "Minute (05)"),
+      builtinOutput("stamp", "Date and time for a file name (2026-11-28 14.05.33)"),
+      builtinOutput("iso", "Date and time, ISO 8601 (2026-11-28T14:05:33Z)"),
   };
   return outputs;
 }
 
 const std::vector<OutputSpec>& macro() {
-  static const std::vector<OutputSpec> outputs = {output("name", "Name of this macro")};
+  static const std::vector<OutputSpec> outputs = {builtinOutput("name", "Name of this macro")};
   return outputs;
 }
 
 const std::vector<OutputSpec>& mac() {
   static const std::vector<OutputSpec> outputs = {
-      output("name", "Computer name", "Studio Mac"),
-      output("user", "Your name", "Alex Morgan"),
+      builtinOutput("name", "Computer name", "Studio Mac"),
+      builtinOutput("user", "Your name", "Alex Morgan"),
   };
   return outputs;
 }

@@ -23,12 +23,6 @@ bool isOneOf(std::string_view type, const auto& types) {
   return std::find(std::begin(types), std::end(types), type) != std::end(types);
 }
 
-// The step's setting as text; empty text when it has none.
-std::string setting(const Step& step, std::string_view key) {
-  auto found = step.params.find(key);
-  return found == step.params.end() ? std::string() : found->second.stringValue();
-}
-
 // An app setting as the terminal list holds it: lower case, without a desktop entry's suffix.
 std::string appIdentifier(std::string_view app) {
   std::string id = text::lowercased(app);
@@ -115,7 +109,7 @@ void reviewCodeAndPlaces(const std::vector<Step>& steps, const KnownVariables& v
       if (!scriptsAllowed) {
         findings.add(step, "It " + std::string(whatCodeDoes(step.type)) + codeRule, true);
       }
-      for (const std::string& sign : signs(setting(step, "script"))) {
+      for (const std::string& sign : signs(entryText(step.params, "script"))) {
         findings.add(step, "The script " + sign + ".", false);
       }
     }
@@ -151,7 +145,7 @@ bool isHarmlessLink(const OpenText& link) {
 void reviewTypingAndLinks(const std::vector<Step>& steps, const KnownVariables& variables,
                           bool scriptsAllowed, Findings& findings) {
   const auto opener = std::find_if(steps.begin(), steps.end(), [](const Step& step) {
-    return step.type == "openApp" && isOneOf(appIdentifier(setting(step, "app")), terminals());
+    return step.type == "openApp" && isOneOf(appIdentifier(entryText(step.params, "app")), terminals());
   });
   for (const Step& step : steps) {
     if (opener != steps.end() && (step.type == "typeText" || step.type == "pressKeys") &&
@@ -163,7 +157,7 @@ void reviewTypingAndLinks(const std::vector<Step>& steps, const KnownVariables& 
                    true);
     }
     if (step.type == "openURL" && step.params.contains(std::string_view("url")) && !scriptsAllowed &&
-        !isHarmlessLink(variables.open(text::trimmedWhitespaceAndNewlines(setting(step, "url"))))) {
+        !isHarmlessLink(variables.open(text::trimmedWhitespaceAndNewlines(entryText(step.params, "url"))))) {
       findings.add(step,
                    "It opens a link that isn't a web page or an email, which can start other "
                    "things on the Mac. Agents may not do that unless the person allows steps "
@@ -182,7 +176,7 @@ void reviewSending(const std::vector<Step>& steps, const KnownVariables& variabl
     if (!isOneOf(step.type, readingTypes)) continue;
     readers.push_back(brindlet::quoted(step.name));
     for (const std::string_view key : {"path", "folder"}) {
-      const OpenText path = variables.open(setting(step, key));
+      const OpenText path = variables.open(entryText(step.params, key));
       if (path.isOpen() && !path.startRulesOut(places)) openReaders.push_back(&step);
     }
   }
@@ -359,7 +353,7 @@ std::optional<std::string> codePlaceWritten(const Step& step, const KnownVariabl
   if (step.type == "writeFile") key = "path";
   else if (step.type == "moveFile") key = "to";
   else return std::nullopt;
-  const OffLimitsPlace* place = variables.open(setting(step, key)).reaches(codePlaces());
+  const OffLimitsPlace* place = variables.open(entryText(step.params, key)).reaches(codePlaces());
   return place == nullptr ? std::nullopt : std::optional(place->description);
 }
 

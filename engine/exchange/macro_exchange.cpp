@@ -28,7 +28,7 @@ const Value* member(const Value::Dict& object, std::string_view key) {
 }
 
 // An optional text member: absent or null is none; any other type is no envelope.
-bool readOptionalText(const Value::Dict& object, std::string_view key,
+bool readOptionalTextMember(const Value::Dict& object, std::string_view key,
                       std::optional<std::string>& out) {
   const Value* v = member(object, key);
   if (v == nullptr || v->isNull()) return true;
@@ -54,8 +54,8 @@ std::optional<Envelope> readEnvelope(const Value& json) {
   if (number != std::trunc(number) || std::fabs(number) >= 0x1p63) return std::nullopt;
   Envelope envelope;
   envelope.format = static_cast<std::int64_t>(number);
-  if (!readOptionalText(*object, "replaces", envelope.replaces) ||
-      !readOptionalText(*object, "proposedBy", envelope.proposedBy)) {
+  if (!readOptionalTextMember(*object, "replaces", envelope.replaces) ||
+      !readOptionalTextMember(*object, "proposedBy", envelope.proposedBy)) {
     return std::nullopt;
   }
   try {
@@ -74,7 +74,7 @@ std::optional<Value> parsed(std::string_view bytes) {
   }
 }
 
-std::string written(const Envelope& envelope) {
+std::string envelopeText(const Envelope& envelope) {
   Value::Dict document{{"format", envelope.format},
                        {"app", std::string(AppInfo::name)},
                        {"macro", envelope.macro.toValue()}};
@@ -138,7 +138,7 @@ std::string exportMacro(const Macro& macro) {
   envelope.macro.allowsLinks = false;
   envelope.macro.allowsAgents = false;
   envelope.macro.origin.reset();
-  return written(envelope);
+  return envelopeText(envelope);
 }
 
 Macro import(std::string_view bytes) {
@@ -164,7 +164,7 @@ std::string propose(const Macro& macro, const std::optional<Uuid>& replacing,
   envelope.macro = macro;
   if (replacing) envelope.replaces = replacing->string();
   envelope.proposedBy = std::string(proposedBy);
-  return written(envelope);
+  return envelopeText(envelope);
 }
 
 Proposal proposal(std::string_view bytes) {

@@ -38,7 +38,7 @@ void stepRows(const std::vector<Step>& steps, int depth, bool otherwise, std::ve
   }
 }
 
-Outline rows(const Macro& macro) {
+Outline outlineOf(const Macro& macro) {
   Outline outline;
   for (const TriggerConfig& trigger : macro.triggers) {
     outline.triggers.push_back(itemRow(trigger.id, Kind::trigger, trigger.type, trigger.params));
@@ -133,9 +133,9 @@ std::size_t Outline::changes() const {
 }
 
 Outline outline(const Macro& macro, const Macro* replacing) {
-  Outline result = rows(macro);
+  Outline result = outlineOf(macro);
   if (replacing == nullptr) return result;
-  Outline old = rows(*replacing);
+  Outline old = outlineOf(*replacing);
   settle(result.triggers, std::move(old.triggers));
   settle(result.conditions, std::move(old.conditions));
   settleSteps(result.steps, std::move(old.steps));

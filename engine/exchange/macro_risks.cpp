@@ -13,12 +13,6 @@ namespace {
 
 using Level = Risk::Level;
 
-// The step's setting as text; empty text when it has none.
-std::string text(std::string_view key, const Step& step) {
-  auto found = step.params.find(key);
-  return found == step.params.end() ? std::string() : found->second.stringValue();
-}
-
 struct Row {
   std::string title;
   std::string detail;
@@ -33,7 +27,7 @@ struct Rule {
 // A rule whose title and detail come from one setting each (an empty key: no detail).
 Rule plain(std::string_view type, std::string title, std::string_view detailKey, Level level) {
   return {type, [title = std::move(title), detailKey, level](const Step& step) -> std::optional<Row> {
-            return Row{title, detailKey.empty() ? std::string() : text(detailKey, step), level};
+            return Row{title, detailKey.empty() ? std::string() : entryText(step.params, detailKey), level};
           }};
 }
 
@@ -43,23 +37,24 @@ const std::vector<Rule>& rules() {
       plain("shell", "Runs a shell script", "script", Level::code),
       {"appleScript",
        [](const Step& step) -> std::optional<Row> {
-         const std::string language = text("language", step);
-         return Row{language.empty() ? "Runs AppleScript" : "Runs " + language, text("script", step),
-                    Level::code};
+         const std::string language = entryText(step.params, "language");
+         return Row{language.empty() ? "Runs AppleScript" : "Runs " + language,
+                    entryText(step.params, "script"), Level::code};
        }},
       plain("shortcut", "Runs one of your Shortcuts", "name", Level::code),
       plain("writeFile", "Writes to a file", "path", Level::changes),
       {"moveFile",
        [](const Step& step) -> std::optional<Row> {
-         return Row{text("operation", step) == "copy" ? "Copies a file" : "Moves a file",
-                    text("from", step) + " \u2192 " + text("to", step), Level::changes};
+         return Row{entryText(step.params, "operation") == "copy" ? "Copies a file" : "Moves a file",
+                    entryText(step.params, "from") + " \u2192 " + entryText(step.params, "to"),
+                    Level::changes};
        }},
       {"convertImage",
        [](const Step& step) -> std::optional<Row> {
-         return Row{text("destination", step) == "replace"
+         return Row{entryText(step.params, "destination") == "replace"
                         ? "Replaces a picture with a converted copy, putting the original in the Bin"
                         : "Makes a converted copy of a picture",
-                    text("file", step), Level::changes};
+                    entryText(step.params, "file"), Level::changes};
        }},
       plain("quitApp", "Quits an app", "app", Level::changes),
       plain("typeText", "Types into whatever is in front", "text", Level::changes),
@@ -69,14 +64,14 @@ const std::vector<Rule>& rules() {
       plain("setClipboard", "Replaces what's on the clipboard", "", Level::changes),
       {"http",
        [](const Step& step) -> std::optional<Row> {
-         return Row{"Contacts a web address", text("method", step) + " " + text("url", step),
-                    Level::reaches};
+         return Row{"Contacts a web address",
+                    entryText(step.params, "method") + " " + entryText(step.params, "url"), Level::reaches};
        }},
       plain("openURL", "Opens a link", "url", Level::reaches),
       {"notification",
        [](const Step& step) -> std::optional<Row> {
-         if (text("onClick", step) != "link") return std::nullopt;
-         return Row{"Opens a link when its notification is clicked", text("openLink", step),
+         if (entryText(step.params, "onClick") != "link") return std::nullopt;
+         return Row{"Opens a link when its notification is clicked", entryText(step.params, "openLink"),
                     Level::reaches};
        }},
       plain("composePost", "Opens a post, written and ready to send", "text", Level::reaches),

@@ -8,12 +8,6 @@
 namespace brindlet::AgentSafety {
 namespace {
 
-std::string referenceText(const Template::Path& path) {
-  std::string joined;
-  for (const std::string& part : path) joined += (joined.empty() ? "" : ".") + part;
-  return joined;
-}
-
 // Lower case, each shell-escaped space read as a space.
 std::string normalised(std::string_view text) {
   std::string lowered = text::lowercased(text);
@@ -122,7 +116,7 @@ std::optional<std::string> KnownVariables::resolved(std::string_view text) const
       result += *literal;
       continue;
     }
-    const auto known = values_.find(referenceText(*segment.referencePath()));
+    const auto known = values_.find(Template::pathText(*segment.referencePath()));
     if (known == values_.end() || !known->second) return std::nullopt;
     result += *known->second;
   }
@@ -137,7 +131,7 @@ OpenText KnownVariables::open(std::string_view text) const {
       pieces.back() += *literal;
       continue;
     }
-    const auto known = values_.find(referenceText(*segment.referencePath()));
+    const auto known = values_.find(Template::pathText(*segment.referencePath()));
     if (known != values_.end() && known->second) {
       pieces.back() += *known->second;
     } else {

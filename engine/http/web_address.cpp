@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "text/ascii.h"
+#include "text/url.h"
+
 namespace brindlet {
 
 namespace {
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool isUnreserved(char c) {
-  return isAsciiLetter(c) || isAsciiDigit(c) || std::string_view("-._~").find(c) != std::string_view::npos;
-}
 // What may stand in the user name, the path, the query and the fragment besides letters,
 // digits, "-._~" and escapes: RFC 3986's sub-delimiters and the characters each part adds
 // (and the brackets that forms often put in a query).
@@ -25,9 +22,11 @@ bool consistsOf(std::string_view text, std::string_view extra) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '%') {
-      if (i + 2 >= text.size() || !isHexDigit(text[i + 1]) || !isHexDigit(text[i + 2])) return false;
+      if (i + 2 >= text.size() || !text::isAsciiHexDigit(text[i + 1]) || !text::isAsciiHexDigit(text[i + 2])) {
+        return false;
+      }
       i += 2;
-    } else if (!isUnreserved(c) && extra.find(c) == std::string_view::npos) {
+    } else if (!isUnreservedUrlCharacter(c) && extra.find(c) == std::string_view::npos) {
       return false;
     }
   }
@@ -46,12 +45,13 @@ bool isIpLiteral(std::string_view host) {
   if (host.size() < 3 || host.front() != '[' || host.back() != ']') return false;
   const std::string_view inside = host.substr(1, host.size() - 2);
   return std::all_of(inside.begin(), inside.end(), [](char c) {
-    return isHexDigit(c) || c == ':' || c == '.';
+    return text::isAsciiHexDigit(c) || c == ':' || c == '.';
   });
 }
 
 bool isPort(std::string_view port) {
-  if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), isAsciiDigit)) return false;
+  if (port.empty() || port.size() > 5) return false;
+  if (!std::all_of(port.begin(), port.end(), text::isAsciiDigit)) return false;
   return std::stoi(std::string(port)) <= 65535;
 }
 

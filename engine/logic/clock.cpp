@@ -11,7 +11,7 @@ namespace {
 
 // A number of the chosen-days list as a whole number; nothing for entries that are not numbers,
 // and for numbers too large or not finite to be a day at all.
-std::optional<long long> dayNumber(const Value& entry) {
+std::optional<long long> chosenDay(const Value& entry) {
   std::optional<double> number;
   if (const bool* b = entry.boolPayload()) number = *b ? 1 : 0;
   if (const double* n = entry.numberPayload()) number = *n;
@@ -65,7 +65,7 @@ bool isWithin(int now, int start, int end) {
 bool weekdayMatches(const Value& chosen, int weekday) {
   bool anyDay = true;
   for (const Value& entry : chosen.asList()) {
-    const auto day = dayNumber(entry);
+    const auto day = chosenDay(entry);
     if (!day) continue;
     if (*day == weekday) return true;
     anyDay = false;

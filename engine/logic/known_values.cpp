@@ -26,11 +26,6 @@ std::optional<std::string> settingText(std::string_view key, const Value::Dict& 
   return std::nullopt;
 }
 
-std::string paramText(const Value::Dict& params, const std::string& key) {
-  const auto found = params.find(key);
-  return found == params.end() ? std::string() : found->second.stringValue();
-}
-
 // Items at every ",", trimmed of blanks and tabs; empty items keep their places.
 std::vector<std::string> itemsInPlace(std::string_view text) {
   std::vector<std::string> items;
@@ -178,9 +173,9 @@ std::optional<std::string> problem(const Value::Dict& ifParams, const Macro& mac
   const auto op = ifParams.find("operator");
   const std::string operation = op == ifParams.end() ? "equals" : op->second.stringValue();
   if (std::find(exact.begin(), exact.end(), operation) == exact.end()) return std::nullopt;
-  const std::string right = paramText(ifParams, "right");
+  const std::string right = entryText(ifParams, "right");
   if (right.empty() || right.find("{{") != std::string::npos) return std::nullopt;
-  const auto known = source(paramText(ifParams, "left"), macro, registry);
+  const auto known = source(entryText(ifParams, "left"), macro, registry);
   if (!known) return std::nullopt;
   std::string values;
   for (const Choice& choice : known->choices) {
@@ -240,7 +235,7 @@ Macro followingRenames(const Macro& from, const Macro& to, const Registry& regis
   Macro result = to;
   for (const Step& step : edited) {
     if (step.type != "if") continue;
-    const auto record = renames.find(std::string(text::trimmedSpacesAndTabs(paramText(step.params, "left"))));
+    const auto record = renames.find(std::string(text::trimmedSpacesAndTabs(entryText(step.params, "left"))));
     const auto right = step.params.find("right");
     if (record == renames.end() || right == step.params.end()) continue;
     const auto renamed = record->second.find(right->second.stringValue());

@@ -20,7 +20,7 @@ Result changed(std::string text) {
   return {std::move(text), true, count};
 }
 
-const Result notFound{"", false, 0};
+const Result noMatch{"", false, 0};
 
 Result replace(std::string_view text, std::string_view find, std::string_view other,
                bool regex, MatchTimeLimit limit) {
@@ -57,7 +57,7 @@ Result partBeside(std::string_view operation, std::string_view text, std::string
   if (find.empty()) throw BrindletError::message("Say what to look for");
   const CharacterSearch search(text);
   const auto hit = search.find(find);
-  if (!hit) return notFound;
+  if (!hit) return noMatch;
   const std::string& subject = search.text();
   return changed(operation == "before" ? subject.substr(0, hit->begin) : subject.substr(hit->end));
 }
@@ -68,9 +68,9 @@ Result between(std::string_view text, std::string_view start, std::string_view e
   }
   const CharacterSearch search(text);
   const auto opening = search.find(start);
-  if (!opening) return notFound;
+  if (!opening) return noMatch;
   const auto closing = search.find(end, opening->end);
-  if (!closing) return notFound;
+  if (!closing) return noMatch;
   return changed(search.text().substr(opening->end, closing->begin - opening->end));
 }
 

@@ -4,6 +4,7 @@
 // nlohmann-json's reader would have stopped); writing prints whole doubles as integers in the
 // layout of the files other programs already read.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,8 @@ void write(const Value& value, const WriteOptions& options, const Sink& sink);
 // of a double ("Unsupported value").
 inline constexpr int maxDepth = 512;
 Value parse(std::string_view text);
+// The members of the object the text holds; nothing when parse() refuses the text or it holds
+// no object.
+std::optional<Value::Dict> parseObject(std::string_view text);
 
 }  // namespace brindlet::json

@@ -16,6 +16,7 @@
 
 #include "base/brindlet_error.h"
 #include "model/json.h"
+#include "text/ascii.h"
 #include "text/scalar_decoding.h"
 
 namespace brindlet::json {
@@ -28,7 +29,6 @@ BrindletError syntaxError(std::size_t byte) {
 }
 
 bool isWhitespace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The first byte from p on that a string cannot copy as it stands: a quote, a backslash, a
 // control character or the first byte of a multi-byte sequence (which must be checked); end
@@ -61,13 +61,13 @@ const char* findStringSpecial(const char* p, const char* end) {
 // Whether a number that from_chars finds out of range is too large for a double rather than
 // too close to zero. Doubles reach from about 1e-324 to 1e308, so the place of the first
 // significant digit settles it; an exponent of any length is taken without overflowing.
-bool isTooLarge(const char* p, const char* last) {
+bool isTooLargeJsonNumber(const char* p, const char* last) {
   if (*p == '-') ++p;
   std::int64_t place = 0;  // the power of ten just above the first significant digit
   if (*p == '0') {
     for (p += 2; p < last && *p == '0'; ++p) --place;  // the zeros after "0."
   } else {
-    for (; p != last && isDigit(*p); ++p) ++place;
+    for (; p != last && text::isAsciiDigit(*p); ++p) ++place;
   }
   while (p != last && *p != 'e' && *p != 'E') ++p;
   if (p == last) return place > 0;
@@ -79,15 +79,15 @@ bool isTooLarge(const char* p, const char* last) {
   return place + (negative ? -exponent : exponent) > 0;
 }
 
-class Reader {
+class JsonReader {
  public:
-  explicit Reader(std::string_view text)
+  explicit JsonReader(std::string_view text)
       : text_(text), p_(text.data()), end_(text.data() + text.size()) {}
 
   Value read();
 
  private:
-  struct Frame {
+  struct OpenContainer {
     bool isDict;
     std::size_t first;  // a list's: where its elements start on items_
     Value::Dict dict;   // a dictionary's entries so far
@@ -101,7 +101,7 @@ class Reader {
   // The byte being read; at the end a NUL, which parse() has refused within the text.
   char current() const { return p_ == end_ ? '\0' : *p_; }
   bool at(char c) const { return p_ != end_ && *p_ == c; }
-  bool atDigit() const { return p_ != end_ && isDigit(*p_); }
+  bool atDigit() const { return p_ != end_ && text::isAsciiDigit(*p_); }
   void skipWhitespace() {
     while (p_ != end_ && isWhitespace(*p_)) ++p_;
   }
@@ -122,12 +122,12 @@ class Reader {
   const std::string_view text_;
   const char* p_;
   const char* const end_;
-  std::vector<Frame> frames_;
+  std::vector<OpenContainer> frames_;
   std::vector<Value> items_;  // the elements of the open lists
   Value root_;
 };
 
-Value Reader::read() {
+Value JsonReader::read() {
   skipByteOrderMark();
   while (true) {
     // A value starts here.
@@ -198,7 +198,7 @@ Value Reader::read() {
 
 // A token that cannot stand here: it is read whole first, so the refusal names its last byte
 // (or the byte where reading it failed).
-void Reader::failAtToken() {
+void JsonReader::failAtToken() {
   switch (current()) {
     case '"':
       readString();
@@ -228,7 +228,7 @@ void Reader::failAtToken() {
 }
 
 // A byte order mark may open the text; text that starts like one and is not one is refused.
-void Reader::skipByteOrderMark() {
+void JsonReader::skipByteOrderMark() {
   static constexpr unsigned char mark[] = {0xEF, 0xBB, 0xBF};
   if (p_ == end_ || static_cast<unsigned char>(*p_) != mark[0]) return;
   for (int k = 1; k < 3; ++k) {
@@ -237,14 +237,14 @@ void Reader::skipByteOrderMark() {
   p_ += 3;
 }
 
-void Reader::readLiteral(std::string_view word) {
+void JsonReader::readLiteral(std::string_view word) {
   for (std::size_t k = 1; k < word.size(); ++k) {
     if (p_ + k == end_ || p_[k] != word[k]) failAt(p_ + k);
   }
   p_ += word.size();
 }
 
-std::string Reader::readString() {
+std::string JsonReader::readString() {
   std::string out;
   const char* run = ++p_;  // the bytes from here on are copied as they stand
   while (true) {
@@ -275,7 +275,7 @@ std::string Reader::readString() {
   }
 }
 
-void Reader::readEscape(std::string& out) {
+void JsonReader::readEscape(std::string& out) {
   if (++p_ == end_) failAt(end_);
   switch (*p_++) {
     case '"': out.push_back('"'); return;
@@ -305,12 +305,12 @@ void Reader::readEscape(std::string& out) {
   text::appendScalar(out, scalar);
 }
 
-char32_t Reader::readHex4() {
+char32_t JsonReader::readHex4() {
   char32_t value = 0;
   for (int k = 0; k < 4; ++k, ++p_) {
     const char c = current();
     int digit;
-    if (isDigit(c)) {
+    if (text::isAsciiDigit(c)) {
       digit = c - '0';
     } else if (c >= 'a' && c <= 'f') {
       digit = c - 'a' + 10;
@@ -326,7 +326,7 @@ char32_t Reader::readHex4() {
 
 // Moves past a number (RFC 8259's grammar), refusing where it breaks; whether it is whole (has
 // neither fraction nor exponent).
-bool Reader::scanNumber() {
+bool JsonReader::scanNumber() {
   const auto skipDigits = [&] {
     if (!atDigit()) failAt(p_);
     while (atDigit()) ++p_;
@@ -354,7 +354,7 @@ bool Reader::scanNumber() {
 
 // Every number becomes the double nearest to it. A whole number of up to 19 digits is taken
 // exactly and then converted, as an integer would be (so -0 is 0).
-double Reader::readNumber() {
+double JsonReader::readNumber() {
   const char* const first = p_;
   const bool whole = scanNumber();
   const bool negative = *first == '-';
@@ -366,24 +366,24 @@ double Reader::readNumber() {
   }
   double x;
   if (std::from_chars(first, p_, x).ec == std::errc::result_out_of_range) {
-    if (isTooLarge(first, p_)) throw BrindletError::message("Unsupported value");
+    if (isTooLargeJsonNumber(first, p_)) throw BrindletError::message("Unsupported value");
     x = negative ? -0.0 : 0.0;
   }
   return x;
 }
 
-void Reader::open(bool isDict) {
+void JsonReader::open(bool isDict) {
   if (frames_.size() >= static_cast<std::size_t>(maxDepth)) {
     throw BrindletError::message("The JSON data is nested too deeply.");
   }
-  frames_.push_back(Frame{isDict, items_.size(), {}, nullptr});
+  frames_.push_back(OpenContainer{isDict, items_.size(), {}, nullptr});
   ++p_;
 }
 
 // A dictionary's key and the colon after it; its value is filled in when it has been read, so
 // of a key named twice the later value stays. Files mostly hold their keys in order, which the
 // hint at the end makes cheap.
-void Reader::readKey() {
+void JsonReader::readKey() {
   if (!at('"')) failAtToken();
   Value::Dict& dict = frames_.back().dict;
   frames_.back().pending = &dict.emplace_hint(dict.end(), readString(), Value())->second;
@@ -392,7 +392,7 @@ void Reader::readKey() {
   ++p_;
 }
 
-void Reader::closeList() {
+void JsonReader::closeList() {
   const auto first = items_.begin() + static_cast<std::ptrdiff_t>(frames_.back().first);
   Value::List list(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
   items_.erase(first, items_.end());
@@ -400,7 +400,7 @@ void Reader::closeList() {
   add(std::move(list));
 }
 
-void Reader::closeDict() {
+void JsonReader::closeDict() {
   Value::Dict dict = std::move(frames_.back().dict);
   frames_.pop_back();
   add(std::move(dict));
@@ -408,7 +408,7 @@ void Reader::closeDict() {
 
 // Takes what a Value is made from, so that list elements are built in place.
 template <class Payload>
-void Reader::add(Payload&& payload) {
+void JsonReader::add(Payload&& payload) {
   if (frames_.empty()) {
     root_ = Value(std::forward<Payload>(payload));
   } else if (frames_.back().isDict) {
@@ -427,13 +427,22 @@ Value parse(std::string_view text) {
     throw syntaxError(nul + 1);
   }
   try {
-    return Reader(text).read();
+    return JsonReader(text).read();
   } catch (const BrindletError&) {
     if (text::isValidUtf8(text)) throw;
   }
   // Read leniently: the same text with every invalid sequence replaced by U+FFFD.
   const std::string sanitized = text::sanitizedUtf8(text);
-  return Reader(sanitized).read();
+  return JsonReader(sanitized).read();
+}
+
+std::optional<Value::Dict> parseObject(std::string_view text) {
+  try {
+    const Value value = parse(text);
+    if (const Value::Dict* dict = value.dictPayload()) return *dict;
+  } catch (const BrindletError&) {
+  }
+  return std::nullopt;
 }
 
 }  // namespace brindlet::json

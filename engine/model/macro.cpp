@@ -6,7 +6,7 @@ namespace brindlet {
 
 namespace {
 
-bool sameText(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+bool sameOptionalText(const std::optional<std::string>& a, const std::optional<std::string>& b) {
   return a && b ? text::canonicallyEqual(*a, *b) : a.has_value() == b.has_value();
 }
 
@@ -31,7 +31,8 @@ bool operator==(const Macro& a, const Macro& b) {
          a.showInMenuBar == b.showInMenuBar && a.concurrency == b.concurrency && a.inputs == b.inputs &&
          a.triggers == b.triggers && a.conditions == b.conditions && a.actions == b.actions &&
          text::canonicallyEqual(a.folder, b.folder) && a.isPinned == b.isPinned && a.snoozedUntil == b.snoozedUntil &&
-         a.allowsLinks == b.allowsLinks && a.allowsAgents == b.allowsAgents && sameText(a.origin, b.origin);
+         a.allowsLinks == b.allowsLinks && a.allowsAgents == b.allowsAgents &&
+         sameOptionalText(a.origin, b.origin);
 }
 
 // The text is parsed as an id and folded once, not once for each macro: the running

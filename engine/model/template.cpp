@@ -6,7 +6,7 @@ namespace brindlet {
 
 namespace {
 
-using Path = Template::Path;
+using Path = Value::Path;
 using Characters = std::vector<std::string_view>;
 
 constexpr std::string_view escape = "\\{{";
@@ -19,7 +19,7 @@ bool isIdentifierStart(std::string_view character) {
   return character == "_" || text::startsWithLetter(character);
 }
 
-bool isWordCharacter(std::string_view character) {
+bool isIdentifierCharacter(std::string_view character) {
   return isIdentifierStart(character) || text::startsWithNumber(character);
 }
 
@@ -40,7 +40,7 @@ std::optional<Path> scanPath(const Characters& chars, std::size_t begin, std::si
       continue;
     }
     const bool startsIdentifier = path.size() == 1 && path.back().empty();
-    if (startsIdentifier ? isIdentifierStart(c) : isWordCharacter(c)) {
+    if (startsIdentifier ? isIdentifierStart(c) : isIdentifierCharacter(c)) {
       path.back() += c;
       continue;
     }
@@ -52,15 +52,6 @@ std::optional<Path> scanPath(const Characters& chars, std::size_t begin, std::si
   }
   if (path.back().empty()) return std::nullopt;
   return path;
-}
-
-std::string joinedPath(const Path& path) {
-  std::string joined;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (i > 0) joined += '.';
-    joined += path[i];
-  }
-  return joined;
 }
 
 }  // namespace
@@ -120,6 +111,15 @@ bool Template::isIdentifier(std::string_view text) {
   }
   auto path = parsePath(text);
   return path && path->size() == 1;
+}
+
+std::string Template::pathText(const Path& path) {
+  std::string joined;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (i > 0) joined += '.';
+    joined += path[i];
+  }
+  return joined;
 }
 
 std::optional<Template::Path> Template::parsePath(std::string_view text) {
@@ -189,7 +189,7 @@ std::string Template::mapReferences(std::string_view text, const PathTransform& 
   std::string rewritten;
   for (const Token& token : tokenize(text)) {
     if (token.path) {
-      rewritten += "{{" + joinedPath(transform(*token.path)) + "}}";
+      rewritten += "{{" + pathText(transform(*token.path)) + "}}";
     } else {
       rewritten += token.raw;
     }

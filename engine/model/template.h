@@ -65,6 +65,8 @@ class Template {
   // The text between the braces, already trimmed: an identifier followed by parts of letters,
   // numbers and "_" after each "."; nothing when it is not a valid path.
   static std::optional<Path> parsePath(std::string_view text);
+  // The path as written between the braces: its parts joined by ".".
+  static std::string pathText(const Path& path);
   static std::vector<Token> tokenize(std::string_view text);
   // The tokens as (raw, path) pairs, for the field that shows references as pills.
   static std::vector<Piece> pieces(std::string_view text);

@@ -29,6 +29,11 @@ const Value* Value::find(std::string_view key) const {
   return it == d->end() ? nullptr : &it->second;
 }
 
+std::string entryText(const Value::Dict& dict, std::string_view key) {
+  const auto found = dict.find(key);
+  return found == dict.end() ? std::string() : found->second.stringValue();
+}
+
 bool operator==(const Value& a, const Value& b) {
   if (a.kind() != b.kind()) return false;
   switch (a.kind()) {

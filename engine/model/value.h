@@ -102,6 +102,9 @@ class Value {
       storage_;
 };
 
+// The text form (stringValue) of the dictionary's entry for the key; empty text when it has none.
+std::string entryText(const Value::Dict& dict, std::string_view key);
+
 }  // namespace brindlet
 
 template <>

@@ -25,7 +25,7 @@ Value decoded(const std::string& body) {
 }
 
 // Reads `width` digits at `at`, moving past them.
-std::optional<int> digits(std::string_view text, std::size_t& at, std::size_t width) {
+std::optional<int> readDigits(std::string_view text, std::size_t& at, std::size_t width) {
   if (at + width > text.size()) return std::nullopt;
   int value = 0;
   for (std::size_t i = 0; i < width; ++i) {
@@ -129,17 +129,17 @@ std::optional<Timestamp> Answer::anyDate() const {
 
 std::optional<Timestamp> Answer::date(std::string_view text) {
   std::size_t at = 0;
-  const auto year = digits(text, at, 4);
+  const auto year = readDigits(text, at, 4);
   if (!year || !expect(text, at, '-')) return std::nullopt;
-  const auto month = digits(text, at, 2);
+  const auto month = readDigits(text, at, 2);
   if (!month || !expect(text, at, '-')) return std::nullopt;
-  const auto day = digits(text, at, 2);
+  const auto day = readDigits(text, at, 2);
   if (!day || !expect(text, at, 'T')) return std::nullopt;
-  const auto hour = digits(text, at, 2);
+  const auto hour = readDigits(text, at, 2);
   if (!hour || !expect(text, at, ':')) return std::nullopt;
-  const auto minute = digits(text, at, 2);
+  const auto minute = readDigits(text, at, 2);
   if (!minute || !expect(text, at, ':')) return std::nullopt;
-  const auto second = digits(text, at, 2);
+  const auto second = readDigits(text, at, 2);
   if (!second) return std::nullopt;
 
   // A fraction of any length; digits beyond nanoseconds are dropped.
@@ -161,9 +161,9 @@ std::optional<Timestamp> Answer::date(std::string_view text) {
     if (sign == 'Z') {
       if (at != text.size()) return std::nullopt;
     } else if (sign == '+' || sign == '-') {
-      const auto hours = digits(text, at, 2);
+      const auto hours = readDigits(text, at, 2);
       if (!hours || !expect(text, at, ':')) return std::nullopt;
-      const auto minutes = digits(text, at, 2);
+      const auto minutes = readDigits(text, at, 2);
       if (!minutes || at != text.size() || *hours > 23 || *minutes > 59) return std::nullopt;
       offset = std::chrono::minutes((sign == '-' ? -1 : 1) * (*hours * 60 + *minutes));
     } else {

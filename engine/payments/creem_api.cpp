@@ -42,7 +42,7 @@ struct CreemList {
   QueryItems query;
 };
 
-asio::awaitable<std::vector<Answer>> list(const CreemPoll& poll, const CreemList& request) {
+asio::awaitable<std::vector<Answer>> creemPage(const CreemPoll& poll, const CreemList& request) {
   const std::string url = paymentQuery(poll.base + "/" + request.path, request.query);
   const std::string needs(needsRead);
   const Answer::Denied refusal = denied;
@@ -51,7 +51,7 @@ asio::awaitable<std::vector<Answer>> list(const CreemPoll& poll, const CreemList
 }
 
 // The items of a list bounded by the cutoff, every page of it.
-asio::awaitable<std::vector<Answer>> everyItem(CreemPoll& poll, const CreemList& request) {
+asio::awaitable<std::vector<Answer>> everyCreemItem(CreemPoll& poll, const CreemList& request) {
   const std::string base = poll.base + "/" + request.path;
   const std::string needs(needsRead);
   const Answer::Denied refusal = denied;
@@ -65,7 +65,7 @@ asio::awaitable<std::vector<Answer>> everyItem(CreemPoll& poll, const CreemList&
 Person personOf(const Answer& answer) { return {answer["email"].text(), answer["name"].text()}; }
 
 // A customer given as an object with its email, or as an id to look up.
-asio::awaitable<Person> person(CreemPoll& poll, Answer customer) {
+asio::awaitable<Person> creemPerson(CreemPoll& poll, Answer customer) {
   const Value& value = customer.value();
   if (value.isDict()) {
     const Value* email = value.find("email");
@@ -85,7 +85,7 @@ asio::awaitable<PaymentEvent> transaction(CreemPoll& poll, Answer item, PaymentK
                                           Answer amount, Timestamp date) {
   const std::string currency = item["currency"].text();
   const Answer customer = item["customer"];
-  const Person buyer = co_await person(poll, customer);
+  const Person buyer = co_await creemPerson(poll, customer);
   co_return PaymentEvent({.id = std::move(id),
                           .kind = kind,
                           .amount = amount.money(currency),
@@ -96,12 +96,13 @@ asio::awaitable<PaymentEvent> transaction(CreemPoll& poll, Answer item, PaymentK
                           .date = date});
 }
 
-asio::awaitable<PaymentEvent> subscription(CreemPoll& poll, Answer item, PaymentKind kind, Timestamp date) {
+asio::awaitable<PaymentEvent> creemSubscription(CreemPoll& poll, Answer item, PaymentKind kind,
+                                                Timestamp date) {
   const Answer product = item["product"];
   const std::string currency = product["currency"].text();
   const bool started = kind == PaymentKind::subscriptionStarted;
   const Answer customer = item["customer"];
-  const Person buyer = co_await person(poll, customer);
+  const Person buyer = co_await creemPerson(poll, customer);
   co_return PaymentEvent({.id = "subscription:" + item["id"].text() + (started ? ":started" : ":cancelled"),
                           .kind = kind,
                           .amount = product["price"].money(currency),
@@ -151,7 +152,7 @@ double reportedRefunds(const CreemPoll& poll, const std::string& prefix, double 
   return reported;
 }
 
-asio::awaitable<void> refunds(CreemPoll& poll, const std::vector<Answer>& items) {
+asio::awaitable<void> creemRefunds(CreemPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     const std::string refunded = item["refunded_amount"].text();
     const std::string prefix = "transaction:" + item["id"].text() + ":refunded:";
@@ -172,18 +173,18 @@ asio::awaitable<void> chargeBacks(CreemPoll& poll, const std::vector<Answer>& it
   }
 }
 
-asio::awaitable<void> newSubscriptions(CreemPoll& poll, const std::vector<Answer>& items) {
+asio::awaitable<void> creemNewSubscriptions(CreemPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     const auto date = dated(poll, item);
     if (!date) continue;
-    poll.dated.push_back(co_await subscription(poll, item, PaymentKind::subscriptionStarted, *date));
+    poll.dated.push_back(co_await creemSubscription(poll, item, PaymentKind::subscriptionStarted, *date));
   }
 }
 
-asio::awaitable<void> cancellations(CreemPoll& poll, const std::vector<Answer>& items) {
+asio::awaitable<void> creemCancellations(CreemPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     const Timestamp date = item["canceled_at"].anyDate().value_or(poll.now);
-    poll.noticed.push_back(co_await subscription(poll, item, PaymentKind::subscriptionCanceled, date));
+    poll.noticed.push_back(co_await creemSubscription(poll, item, PaymentKind::subscriptionCanceled, date));
   }
 }
 
@@ -205,23 +206,23 @@ asio::awaitable<PaymentPoll> pollCreem(std::string key, bool testMode, PaymentCu
 
   const std::string recentSize = std::to_string(recentPageSize);
   const CreemList recent{transactions, {{"page_size", recentSize}, {"created_after", cutoff}}};
-  const std::vector<Answer> recentItems = co_await everyItem(poll, recent);
+  const std::vector<Answer> recentItems = co_await everyCreemItem(poll, recent);
   co_await recentTransactions(poll, recentItems);
   for (std::string_view status : {"refunded", "partialRefund"}) {
     const CreemList refunded{transactions, {{"page_size", "20"}, {"status", std::string(status)}}};
-    const std::vector<Answer> refundedItems = co_await list(poll, refunded);
-    co_await refunds(poll, refundedItems);
+    const std::vector<Answer> refundedItems = co_await creemPage(poll, refunded);
+    co_await creemRefunds(poll, refundedItems);
   }
   const CreemList chargedBack{transactions, {{"page_size", "20"}, {"status", "chargedBack"}}};
-  const std::vector<Answer> chargedBackItems = co_await list(poll, chargedBack);
+  const std::vector<Answer> chargedBackItems = co_await creemPage(poll, chargedBack);
   co_await chargeBacks(poll, chargedBackItems);
   const CreemList created{subscriptionList, {{"page_size", "50"}}};
-  const std::vector<Answer> createdItems = co_await list(poll, created);
-  co_await newSubscriptions(poll, createdItems);
+  const std::vector<Answer> createdItems = co_await creemPage(poll, created);
+  co_await creemNewSubscriptions(poll, createdItems);
   for (std::string_view status : {"canceled", "scheduled_cancel"}) {
     const CreemList canceled{subscriptionList, {{"page_size", "20"}, {"status", std::string(status)}}};
-    const std::vector<Answer> canceledItems = co_await list(poll, canceled);
-    co_await cancellations(poll, canceledItems);
+    const std::vector<Answer> canceledItems = co_await creemPage(poll, canceled);
+    co_await creemCancellations(poll, canceledItems);
   }
   co_return cursor.advanced(poll.dated, poll.noticed, now, poll.readAll);
 }

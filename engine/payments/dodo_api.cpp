@@ -11,7 +11,7 @@ namespace brindlet {
 
 namespace {
 
-constexpr std::size_t pageSize = 100;
+constexpr std::size_t dodoPageSize = 100;
 
 struct DodoPoll {
   std::string base;
@@ -30,16 +30,16 @@ struct DodoList {
   std::string needs;  // what the key must be allowed to read the list
 };
 
-asio::awaitable<std::vector<Answer>> list(const DodoPoll& poll, const DodoList& request) {
+asio::awaitable<std::vector<Answer>> dodoPage(const DodoPoll& poll, const DodoList& request) {
   const std::string url = paymentQuery(poll.base + "/" + request.name, request.query);
   const Answer answer = co_await Adapters::get(poll.fetch, url, poll.headers, request.needs);
   co_return answer["items"].items();
 }
 
 // The items of a list bounded by the cutoff, every page of it.
-asio::awaitable<std::vector<Answer>> everyItem(DodoPoll& poll, const DodoList& request) {
+asio::awaitable<std::vector<Answer>> everyDodoItem(DodoPoll& poll, const DodoList& request) {
   const std::string base = poll.base + "/" + request.name;
-  const Adapters::Paging paging{pageSize, "page_number", 0};
+  const Adapters::Paging paging{dodoPageSize, "page_number", 0};
   const Adapters::ListRead read =
       co_await Adapters::everyPage(poll.fetch, base, request.query, paging, poll.headers, request.needs);
   poll.readAll = poll.readAll && read.complete;
@@ -86,7 +86,7 @@ void payments(DodoPoll& poll, const std::vector<Answer>& items, std::vector<Paym
   }
 }
 
-void refunds(DodoPoll& poll, const std::vector<Answer>& items) {
+void dodoRefunds(DodoPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     if (item["status"].text() != "succeeded") continue;
     const auto date = createdAt(item);
@@ -101,7 +101,7 @@ void refunds(DodoPoll& poll, const std::vector<Answer>& items) {
   }
 }
 
-void disputes(DodoPoll& poll, const std::vector<Answer>& items) {
+void dodoDisputes(DodoPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     const auto date = createdAt(item);
     if (!date) continue;
@@ -116,7 +116,7 @@ void disputes(DodoPoll& poll, const std::vector<Answer>& items) {
   }
 }
 
-PaymentEvent subscription(const Answer& item, PaymentKind kind, Timestamp date) {
+PaymentEvent dodoSubscription(const Answer& item, PaymentKind kind, Timestamp date) {
   const std::string currency = item["currency"].text();
   const bool started = kind == PaymentKind::subscriptionStarted;
   return PaymentEvent({.id = "subscription:" + item["subscription_id"].text() +
@@ -130,19 +130,19 @@ PaymentEvent subscription(const Answer& item, PaymentKind kind, Timestamp date) 
                        .date = date});
 }
 
-void newSubscriptions(DodoPoll& poll, const std::vector<Answer>& items) {
+void dodoNewSubscriptions(DodoPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     if (item["status"].text() != "active") continue;
     const auto date = createdAt(item);
     if (!date) continue;
-    poll.dated.push_back(subscription(item, PaymentKind::subscriptionStarted, *date));
+    poll.dated.push_back(dodoSubscription(item, PaymentKind::subscriptionStarted, *date));
   }
 }
 
-void cancellations(DodoPoll& poll, const std::vector<Answer>& items) {
+void dodoCancellations(DodoPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     const Timestamp date = Answer::date(item["cancelled_at"].text()).value_or(poll.now);
-    poll.noticed.push_back(subscription(item, PaymentKind::subscriptionCanceled, date));
+    poll.noticed.push_back(dodoSubscription(item, PaymentKind::subscriptionCanceled, date));
   }
 }
 
@@ -150,12 +150,12 @@ asio::awaitable<PaymentPoll> pollDodo(std::string key, bool testMode, PaymentCur
                                       Timestamp now, PaymentFetch fetch) {
   const std::string_view host = testMode ? PaymentHosts::dodoTest : PaymentHosts::dodoLive;
   DodoPoll poll{Adapters::https(host), Adapters::bearer(key), std::move(fetch), now, {}, {}, {}};
-  const std::string size = std::to_string(pageSize);
+  const std::string size = std::to_string(dodoPageSize);
   const QueryItems since{{"page_size", size},
                          {"created_at_gte", Adapters::cutoffText(cursor.since, PaymentCursor::lookback)}};
 
   const DodoList paid{"payments", since, "Set Payments to Read on the key."};
-  const std::vector<Answer> paidItems = co_await everyItem(poll, paid);
+  const std::vector<Answer> paidItems = co_await everyDodoItem(poll, paid);
   payments(poll, paidItems, poll.dated);
   const std::string idField = "payment_id";
   const std::string needs = "Set Payments to Read on the key.";
@@ -164,14 +164,14 @@ asio::awaitable<PaymentPoll> pollDodo(std::string key, bool testMode, PaymentCur
                                                                    paidItems, idField, poll.headers, needs);
   payments(poll, settled, poll.noticed);
   const DodoList refunded{"refunds", since, "Set Refunds to Read on the key."};
-  refunds(poll, co_await everyItem(poll, refunded));
+  dodoRefunds(poll, co_await everyDodoItem(poll, refunded));
   const DodoList disputed{"disputes", since, "Set Disputes to Read on the key."};
-  disputes(poll, co_await everyItem(poll, disputed));
+  dodoDisputes(poll, co_await everyDodoItem(poll, disputed));
   const DodoList started{"subscriptions", since, "Set Subscriptions to Read on the key."};
-  newSubscriptions(poll, co_await everyItem(poll, started));
+  dodoNewSubscriptions(poll, co_await everyDodoItem(poll, started));
   const DodoList canceled{"subscriptions", {{"page_size", size}, {"status", "cancelled"}},
                              "Set Subscriptions to Read on the key."};
-  cancellations(poll, co_await list(poll, canceled));
+  dodoCancellations(poll, co_await dodoPage(poll, canceled));
   PaymentPoll result = cursor.advanced(poll.dated, poll.noticed, now, poll.readAll);
   result.cursor.pending = Adapters::boundedPending(std::move(poll.pending));
   co_return result;

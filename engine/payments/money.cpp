@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, 16> noDecimals = {
     "PYG", "RWF", "UGX", "VND", "VUV", "XAF", "XOF", "XPF"};
 constexpr std::array<std::string_view, 5> threeDecimals = {"BHD", "JOD", "KWD", "OMR", "TND"};
 
-bool holds(const auto& codes, std::string_view code) {
+bool holdsCode(const auto& codes, std::string_view code) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
@@ -34,8 +34,8 @@ std::string plainDouble(double amount) {
 
 int decimals(std::string_view currency) {
   const std::string code = text::uppercased(currency);
-  if (holds(noDecimals, code)) return 0;
-  if (holds(threeDecimals, code)) return 3;
+  if (holdsCode(noDecimals, code)) return 0;
+  if (holdsCode(threeDecimals, code)) return 3;
   return 2;
 }
 

@@ -29,7 +29,7 @@ Answer::Denied deniedWith(std::string needs) {
   };
 }
 
-Person customerOf(const Answer& answer) {
+Person paddleCustomer(const Answer& answer) {
   return {answer["data"]["email"].text(), answer["data"]["name"].text()};
 }
 
@@ -38,7 +38,7 @@ std::string productOfLines(const Answer& payload) {
 }
 
 // The first item's unit price times its quantity (1 when it has none).
-std::optional<double> subscriptionAmount(const Answer& payload, const std::string& currency) {
+std::optional<double> paddleSubscriptionAmount(const Answer& payload, const std::string& currency) {
   const Answer item = payload["items"][0];
   const auto unit = item["price"]["unit_price"]["amount"].money(currency);
   if (!unit) return std::nullopt;
@@ -62,10 +62,10 @@ struct PaddlePoll {
 asio::awaitable<Person> customerOfPayload(PaddlePoll& poll, const Answer& payload) {
   const std::string id = payload["customer_id"].text();
   return Adapters::customer(poll.customers, id, poll.fetch, poll.host + "/customers/" + pathSegment(id),
-                            poll.headers, deniedWith(""), customerOf);
+                            poll.headers, deniedWith(""), paddleCustomer);
 }
 
-asio::awaitable<void> read(PaddlePoll& poll, const Answer& element) {
+asio::awaitable<void> readPaddleEvent(PaddlePoll& poll, const Answer& element) {
   const std::string id = element["event_id"].text();
   const auto date = Answer::date(element["occurred_at"].text());
   if (id.empty() || !date) co_return;
@@ -88,7 +88,7 @@ asio::awaitable<void> read(PaddlePoll& poll, const Answer& element) {
   } else if (type == "subscription.created" || type == "subscription.canceled") {
     event.kind = type == "subscription.created" ? PaymentKind::subscriptionStarted
                                                 : PaymentKind::subscriptionCanceled;
-    event.amount = subscriptionAmount(payload, currency);
+    event.amount = paddleSubscriptionAmount(payload, currency);
     event.product = subscriptionProduct(payload);
   } else if (type == "payout.paid") {
     event.kind = PaymentKind::payout;
@@ -132,7 +132,7 @@ asio::awaitable<PaymentPoll> pollPaddle(std::string key, bool testMode, PaymentC
   const Answer::Denied denied = deniedWith(needs);
   for (int pages = 0; !next.empty() && pages < mostPages; ++pages) {
     const Answer page = co_await Adapters::get(poll.fetch, next, poll.headers, needs, denied);
-    for (const Answer& element : page["data"].items()) co_await read(poll, element);
+    for (const Answer& element : page["data"].items()) co_await readPaddleEvent(poll, element);
     const Answer pagination = page["meta"]["pagination"];
     next = pagination["has_more"].flag() ? pagination["next"].text() : "";
     if (!onHost(next, host)) next.clear();

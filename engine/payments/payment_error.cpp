@@ -6,7 +6,7 @@ namespace brindlet {
 
 namespace {
 
-std::string describe(PaymentError::Case c, const std::string& detail) {
+std::string errorSentence(PaymentError::Case c, const std::string& detail) {
   switch (c) {
     case PaymentError::Case::notAllowed:
       return "The key isn't allowed to read this. " + detail;
@@ -25,6 +25,6 @@ std::string describe(PaymentError::Case c, const std::string& detail) {
 }  // namespace
 
 PaymentError::PaymentError(Case c, std::string detail)
-    : case_(c), detail_(std::move(detail)), description_(describe(case_, detail_)) {}
+    : case_(c), detail_(std::move(detail)), description_(errorSentence(case_, detail_)) {}
 
 }  // namespace brindlet

@@ -1,21 +1,17 @@
 #include "payments/payment_query.h"
 
+#include "text/url.h"
 
 namespace brindlet {
 
 namespace {
 
-bool isUnreserved(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~';
-}
-
 // Keeps the unreserved characters and those of `kept`; every other byte becomes %XX.
-std::string encoded(std::string_view text, std::string_view kept) {
+std::string urlEscaped(std::string_view text, std::string_view kept) {
   static constexpr char hex[] = "0123456789ABCDEF";
   std::string out;
   for (char c : text) {
-    if (isUnreserved(c) || kept.find(c) != std::string_view::npos) {
+    if (isUnreservedUrlCharacter(c) || kept.find(c) != std::string_view::npos) {
       out += c;
     } else {
       const auto byte = static_cast<unsigned char>(c);
@@ -40,13 +36,13 @@ std::string paymentQuery(std::string_view base, const QueryItems& items) {
   char separator = '?';
   for (const auto& [name, value] : items) {
     address += separator;
-    address += encoded(name, queryKept) + '=' + encoded(value, queryKept);
+    address += urlEscaped(name, queryKept) + '=' + urlEscaped(value, queryKept);
     separator = '&';
   }
   return address;
 }
 
-std::string pathSegment(std::string_view text) { return encoded(text, segmentKept); }
+std::string pathSegment(std::string_view text) { return urlEscaped(text, segmentKept); }
 
 std::optional<UrlParts> splitUrl(std::string_view url) {
   const std::size_t colon = url.find(':');

@@ -14,7 +14,7 @@ namespace {
 using Adapters::Person;
 
 constexpr std::string_view tokenPrefix = "polar_oat_";
-constexpr std::size_t pageSize = 100;
+constexpr std::size_t polarPageSize = 100;
 
 struct PolarPoll {
   std::string base;
@@ -35,7 +35,7 @@ struct PolarList {
 };
 
 // The items of one list's first page.
-asio::awaitable<std::vector<Answer>> list(const PolarPoll& poll, const PolarList& request) {
+asio::awaitable<std::vector<Answer>> polarPage(const PolarPoll& poll, const PolarList& request) {
   const std::string url = paymentQuery(poll.base + "/" + request.name + "/", request.query);
   const std::string needs = "Add the scope " + request.scope + " to the token.";
   const Answer answer = co_await Adapters::get(poll.fetch, url, poll.headers, needs);
@@ -43,17 +43,17 @@ asio::awaitable<std::vector<Answer>> list(const PolarPoll& poll, const PolarList
 }
 
 // The items of a list bounded by the cutoff, every page of it.
-asio::awaitable<std::vector<Answer>> everyItem(PolarPoll& poll, const PolarList& request) {
+asio::awaitable<std::vector<Answer>> everyPolarItem(PolarPoll& poll, const PolarList& request) {
   const std::string base = poll.base + "/" + request.name + "/";
   const std::string needs = "Add the scope " + request.scope + " to the token.";
-  const Adapters::Paging paging{pageSize, "page", 1};
+  const Adapters::Paging paging{polarPageSize, "page", 1};
   const Adapters::ListRead read =
       co_await Adapters::everyPage(poll.fetch, base, request.query, paging, poll.headers, needs);
   poll.readAll = poll.readAll && read.complete;
   co_return read.items;
 }
 
-Person person(const Answer& item) {
+Person polarPerson(const Answer& item) {
   return {item["customer"]["email"].text(), item["customer"]["name"].text()};
 }
 
@@ -81,7 +81,7 @@ void orders(PolarPoll& poll, const std::vector<Answer>& items, std::vector<Payme
     }
     if (!date) continue;
     const std::string currency = item["currency"].text();
-    const Person buyer = person(item);
+    const Person buyer = polarPerson(item);
     std::string product = item["product"]["name"].text();
     if (product.empty()) product = item["description"].text();
     PaymentEventFields event{.id = "order:" + item["id"].text(),
@@ -117,7 +117,7 @@ void failedPayments(PolarPoll& poll, const std::vector<Answer>& items) {
   }
 }
 
-void refunds(PolarPoll& poll, const std::vector<Answer>& items) {
+void polarRefunds(PolarPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     if (item["status"].text() != "succeeded") continue;
     const auto date = since(poll, item);
@@ -132,12 +132,12 @@ void refunds(PolarPoll& poll, const std::vector<Answer>& items) {
   }
 }
 
-void disputes(PolarPoll& poll, const std::vector<Answer>& items) {
+void polarDisputes(PolarPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     const auto date = since(poll, item);
     if (!date) continue;
     const std::string currency = item["currency"].text();
-    const Person buyer = person(item);
+    const Person buyer = polarPerson(item);
     poll.events.emplace_back(PaymentEventFields{.id = "dispute:" + item["id"].text(),
                                                 .kind = PaymentKind::dispute,
                                                 .amount = item["amount"].money(currency),
@@ -156,7 +156,7 @@ void subscriptions(PolarPoll& poll, const std::vector<Answer>& items, PaymentKin
     const auto date = dateOf(item[dateField]);
     if (!date) continue;
     const std::string currency = item["currency"].text();
-    const Person buyer = person(item);
+    const Person buyer = polarPerson(item);
     poll.events.emplace_back(PaymentEventFields{
         .id = "subscription:" + item["id"].text() + (started ? ":started" : ":cancelled"),
         .kind = kind,
@@ -176,11 +176,11 @@ asio::awaitable<PaymentPoll> pollPolar(std::string key, bool testMode, PaymentCu
             cursor.since - PaymentCursor::lookback, now, {}, {}, {}};
   const std::string cutoff = Adapters::cutoffText(cursor.since, PaymentCursor::lookback);
   const std::string newest = "-created_at";
-  const std::string limit = std::to_string(pageSize);
+  const std::string limit = std::to_string(polarPageSize);
 
   const PolarList paid{"orders", {{"sorting", newest}, {"limit", limit}, {"created_after", cutoff}},
                         "orders:read"};
-  const std::vector<Answer> paidItems = co_await everyItem(poll, paid);
+  const std::vector<Answer> paidItems = co_await everyPolarItem(poll, paid);
   orders(poll, paidItems, poll.events);
   const std::string idField = "id";
   const std::string needs = "Add the scope orders:read to the token.";
@@ -190,17 +190,18 @@ asio::awaitable<PaymentPoll> pollPolar(std::string key, bool testMode, PaymentCu
   orders(poll, settled, poll.noticed);
   const PolarList failed{
       "payments", {{"sorting", newest}, {"limit", "20"}, {"status", "failed"}}, "payments:read"};
-  failedPayments(poll, co_await list(poll, failed));
+  failedPayments(poll, co_await polarPage(poll, failed));
   const PolarList refunded{"refunds", {{"sorting", newest}, {"limit", "20"}}, "refunds:read"};
-  refunds(poll, co_await list(poll, refunded));
+  polarRefunds(poll, co_await polarPage(poll, refunded));
   const PolarList disputed{"disputes", {{"sorting", newest}, {"limit", "20"}}, "disputes:read"};
-  disputes(poll, co_await list(poll, disputed));
+  polarDisputes(poll, co_await polarPage(poll, disputed));
   const PolarList started{"subscriptions", {{"limit", limit}, {"started_after", cutoff}},
                             "subscriptions:read"};
-  subscriptions(poll, co_await everyItem(poll, started), PaymentKind::subscriptionStarted, "started_at");
+  subscriptions(poll, co_await everyPolarItem(poll, started), PaymentKind::subscriptionStarted, "started_at");
   const PolarList canceled{"subscriptions", {{"limit", limit}, {"canceled_at_after", cutoff}},
                              "subscriptions:read"};
-  subscriptions(poll, co_await everyItem(poll, canceled), PaymentKind::subscriptionCanceled, "canceled_at");
+  subscriptions(poll, co_await everyPolarItem(poll, canceled), PaymentKind::subscriptionCanceled,
+                "canceled_at");
   PaymentPoll result = cursor.advanced(poll.events, poll.noticed, now, poll.readAll);
   result.cursor.pending = Adapters::boundedPending(std::move(poll.pending));
   co_return result;

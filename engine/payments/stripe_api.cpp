@@ -24,7 +24,7 @@ constexpr int furthestPages = 49;
 
 std::string api(std::string_view path) { return Adapters::https(PaymentHosts::stripe) + std::string(path); }
 
-Person customerOf(const Answer& answer) { return {answer["email"].text(), answer["name"].text()}; }
+Person stripeCustomer(const Answer& answer) { return {answer["email"].text(), answer["name"].text()}; }
 
 // The billing email, else the receipt's.
 std::string chargeEmail(const Answer& object) {
@@ -33,7 +33,7 @@ std::string chargeEmail(const Answer& object) {
 }
 
 // The first item's unit amount times its quantity (1 when it has none).
-std::optional<double> subscriptionAmount(const Answer& object, const std::string& currency) {
+std::optional<double> stripeSubscriptionAmount(const Answer& object, const std::string& currency) {
   const Answer price = object["items"]["data"][0]["price"];
   const auto unit = price["unit_amount"].money(currency);
   if (!unit) return std::nullopt;
@@ -56,7 +56,7 @@ struct StripePoll {
   std::vector<PaymentEvent> events;
 };
 
-asio::awaitable<void> read(StripePoll& poll, const Answer& element) {
+asio::awaitable<void> readStripeEvent(StripePoll& poll, const Answer& element) {
   const std::string id = element["id"].text();
   if (id.empty()) co_return;
   const auto created = element["created"].number();
@@ -87,12 +87,12 @@ asio::awaitable<void> read(StripePoll& poll, const Answer& element) {
   } else if (type == "customer.subscription.created" || type == "customer.subscription.deleted") {
     const bool started = type == "customer.subscription.created";
     event.kind = started ? PaymentKind::subscriptionStarted : PaymentKind::subscriptionCanceled;
-    event.amount = subscriptionAmount(object, currency);
+    event.amount = stripeSubscriptionAmount(object, currency);
     const std::string customerId = object["customer"].text();
     const std::string url = api("/v1/customers/" + pathSegment(customerId));
     const Answer::Denied noRefusalOfItsOwn;
     const Person person = co_await Adapters::customer(poll.customers, customerId, poll.fetch, url,
-                                                      poll.headers, noRefusalOfItsOwn, customerOf);
+                                                      poll.headers, noRefusalOfItsOwn, stripeCustomer);
     event.email = person.email;
     event.customer = person.name;
     event.product = object["items"]["data"][0]["price"]["nickname"].text();
@@ -129,7 +129,7 @@ asio::awaitable<PaymentPoll> pollStripe(std::string key, PaymentCursor cursor, T
     const std::string url = paymentQuery(api("/v1/events"), query);
     const Answer page = co_await Adapters::get(poll.fetch, url, poll.headers, needs);
     const std::vector<Answer> data = page["data"].items();
-    for (const Answer& element : data) co_await read(poll, element);
+    for (const Answer& element : data) co_await readStripeEvent(poll, element);
     if (!page["has_more"].flag() || data.empty()) break;
     const std::string last = data.back()["id"].text();
     if (last.empty() || further == furthestPages) {

@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "text/text.h"
+
 namespace brindlet {
 
 namespace {
-
-std::string joined(const std::vector<std::string>& problems) {
-  std::string text;
-  for (const std::string& problem : problems) text += (text.empty() ? "" : "; ") + problem;
-  return text;
-}
 
 Value strings(const std::vector<std::string>& texts) {
   Value::List list;
@@ -79,7 +75,7 @@ Value actionJson(const PluginManifest::Action& a) {
 }  // namespace
 
 PluginManifest::Invalid::Invalid(std::vector<std::string> problems)
-    : problems_(std::move(problems)), description_(joined(problems_)) {}
+    : problems_(std::move(problems)), description_(text::joined(problems_, "; ")) {}
 
 PluginManifest PluginManifest::withoutCommands() const {
   PluginManifest copy = *this;

@@ -13,16 +13,6 @@ namespace brindlet {
 
 namespace {
 
-// The members of a JSON object, or nothing when the text isn't one.
-std::optional<Value::Dict> object(std::string_view text) {
-  try {
-    Value value = json::parse(text);
-    if (const Value::Dict* dict = value.dictPayload()) return *dict;
-  } catch (const std::exception&) {
-  }
-  return std::nullopt;
-}
-
 // A required text member: false when it is missing or not a text.
 bool readText(const Value::Dict& dict, const char* key, std::string& out) {
   const auto found = dict.find(key);
@@ -71,7 +61,7 @@ std::string PluginEventMessage::json() const {
 }
 
 std::optional<PluginEventMessage> PluginEventMessage::decode(std::string_view text) {
-  const auto dict = object(text);
+  const auto dict = json::parseObject(text);
   PluginEventMessage message;
   if (!dict || !readText(*dict, "plugin", message.plugin) ||
       !readText(*dict, "event", message.event) ||
@@ -86,7 +76,7 @@ std::string PluginRequest::json() const {
 }
 
 std::optional<PluginRequest> PluginRequest::decode(std::string_view text) {
-  const auto dict = object(text);
+  const auto dict = json::parseObject(text);
   PluginRequest request;
   std::optional<Value::Dict> params;
   if (!dict || !readText(*dict, "id", request.id) || !readText(*dict, "action", request.action) ||
@@ -105,7 +95,7 @@ std::string PluginResponse::json() const {
 }
 
 std::optional<PluginResponse> PluginResponse::decode(std::string_view text) {
-  const auto dict = object(text);
+  const auto dict = json::parseObject(text);
   PluginResponse response;
   if (!dict || !readText(*dict, "id", response.id) ||
       !readOptionalDict(*dict, "outputs", response.outputs)) {

@@ -156,7 +156,7 @@ struct RunningProcess : std::enable_shared_from_this<RunningProcess> {
 };
 
 // Reads one stream to its end (or until it is closed), keeping at most the limit.
-asio::awaitable<void> collect(std::shared_ptr<RunningProcess> run, OutputStream* stream) {
+asio::awaitable<void> collectOutput(std::shared_ptr<RunningProcess> run, OutputStream* stream) {
   std::vector<char> buffer(64 * 1024);
   for (;;) {
     auto [error, count] = co_await stream->descriptor.async_read_some(asio::buffer(buffer), asTuple);
@@ -206,8 +206,8 @@ std::string outputText(std::string bytes, std::size_t limit) {
 
 asio::awaitable<ProcessResult> supervise(std::shared_ptr<RunningProcess> run, std::optional<std::string> input,
                                          double timeout, CancellationToken token) {
-  auto output = spawn(run->strand, [run](CancellationToken) { return collect(run, &run->output); });
-  auto error = spawn(run->strand, [run](CancellationToken) { return collect(run, &run->error); });
+  auto output = spawn(run->strand, [run](CancellationToken) { return collectOutput(run, &run->output); });
+  auto error = spawn(run->strand, [run](CancellationToken) { return collectOutput(run, &run->error); });
   std::optional<Task<void>> writer;
   if (input) {
     writer = spawn(run->strand, [run, text = std::move(*input)](CancellationToken) mutable {

@@ -41,15 +41,6 @@ bool anyReferences(const std::vector<Setting>& settings, std::string_view root) 
                      [root](const Setting& setting) { return refersTo(setting, root); });
 }
 
-std::string joined(const Value::Path& path) {
-  std::string text;
-  for (const std::string& part : path) {
-    if (!text.empty()) text += '.';
-    text += part;
-  }
-  return text;
-}
-
 // Looks references up in a fixed order of roots: trigger, input, global, now, macro, mac, then
 // an earlier step's outputs, then a variable.
 class ReferenceLookup {
@@ -61,7 +52,7 @@ class ReferenceLookup {
     const Value& root = rootValue(path);
     if (path.size() == 1) return root;
     std::optional<Value> found = root.valueAt(Value::Path(path.begin() + 1, path.end()));
-    if (!found) throw BrindletError::unresolvedReference(joined(path));
+    if (!found) throw BrindletError::unresolvedReference(Template::pathText(path));
     return std::move(*found);
   }
 
@@ -84,7 +75,7 @@ class ReferenceLookup {
       if (!names) continue;
       if (auto found = names->find(name); found != names->end()) return found->second;
     }
-    throw BrindletError::unresolvedReference(joined(path));
+    throw BrindletError::unresolvedReference(Template::pathText(path));
   }
 
   const ReferenceScope& scope_;

@@ -19,7 +19,7 @@ namespace {
 
 // What a file's own "id" and "name" members say, read without the rest of it.
 struct Glance {
-  enum class Kind { unreadable, plain, unclear } kind = Kind::unclear;
+  enum class Verdict { unreadable, plain, unclear } kind = Verdict::unclear;
   std::string name;
   Uuid id;
 };
@@ -42,7 +42,7 @@ Glance glanceAt(const fs::path& file) {
   try {
     text = AtomicFile::readWhole(file);
   } catch (const BrindletError&) {
-    return {Glance::Kind::unreadable, {}, {}};
+    return {Glance::Verdict::unreadable, {}, {}};
   }
   static constexpr std::array<std::string_view, 2> keys{"id", "name"};
   const auto members = json::topLevelMembers(text, keys);
@@ -51,7 +51,7 @@ Glance glanceAt(const fs::path& file) {
   std::optional<std::string> name = textOf((*members)[1]);
   const std::optional<Uuid> parsedID = id ? Uuid::parse(*id) : std::nullopt;
   if (!parsedID || !name) return {};
-  return {Glance::Kind::plain, std::move(*name), *parsedID};
+  return {Glance::Verdict::plain, std::move(*name), *parsedID};
 }
 
 }  // namespace
@@ -67,8 +67,8 @@ std::vector<Macro> MacroStore::loadNamed(std::string_view name) const {
   std::vector<fs::path> first;
   for (std::size_t index = 0; index < files.size(); ++index) {
     const Glance& glance = glances[index];
-    wanted[index] = glance.kind == Glance::Kind::unclear ||
-                    (glance.kind == Glance::Kind::plain && text::caseInsensitiveEqual(glance.name, name));
+    wanted[index] = glance.kind == Glance::Verdict::unclear ||
+                    (glance.kind == Glance::Verdict::plain && text::caseInsensitiveEqual(glance.name, name));
     if (wanted[index]) first.push_back(files[index]);
   }
   std::vector<FileReading> readings = readEach(std::move(first));
@@ -78,7 +78,7 @@ std::vector<Macro> MacroStore::loadNamed(std::string_view name) const {
   }
   std::vector<fs::path> sharingAnID;
   for (std::size_t index = 0; index < files.size(); ++index) {
-    if (!wanted[index] && glances[index].kind == Glance::Kind::plain && ids.contains(glances[index].id)) {
+    if (!wanted[index] && glances[index].kind == Glance::Verdict::plain && ids.contains(glances[index].id)) {
       sharingAnID.push_back(files[index]);
     }
   }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/ascii.h"
 #include "text/locale.h"
 #include "text/text.h"
 #include "text/folded_search.h"
@@ -14,9 +15,6 @@
 namespace brindlet::text {
 
 namespace {
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string asciiMapped(std::string_view s, char (*map)(char)) {
   std::string out(s);

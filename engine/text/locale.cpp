@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "text/ascii.h"
+#include "text/text.h"
+
 namespace brindlet::text {
 
 namespace {
@@ -30,26 +33,9 @@ const char* chosenName(LocaleCategory category) {
   return "";
 }
 
-bool isAsciiLetters(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
-}
-
-bool isAsciiDigits(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool isAsciiAlphanumeric(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return isAsciiLetters({&c, 1}) || isAsciiDigits({&c, 1}); });
-}
-
-std::string mapped(std::string_view s, int (*map)(int)) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [&](char c) { return static_cast<char>(map(c)); });
-  return out;
-}
-
-int asciiLower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
-int asciiUpper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+bool isAsciiLetters(std::string_view s) { return std::all_of(s.begin(), s.end(), isAsciiLetter); }
+bool isAsciiDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), isAsciiDigit); }
+bool isAsciiAlphanumerics(std::string_view s) { return std::all_of(s.begin(), s.end(), isAsciiAlphanumeric); }
 
 // What a POSIX modifier adds to the ICU id: a script, or a variant; other modifiers
 // ("@euro") say nothing ICU needs.
@@ -71,7 +57,7 @@ std::optional<std::string> icuId(std::string_view name) {
   if (const auto at = name.find('@'); at != std::string_view::npos) {
     modifier = name.substr(at + 1);
     name = name.substr(0, at);
-    if (modifier.empty() || !isAsciiAlphanumeric(modifier)) return std::nullopt;
+    if (modifier.empty() || !isAsciiAlphanumerics(modifier)) return std::nullopt;
   }
   if (const auto dot = name.find('.'); dot != std::string_view::npos) name = name.substr(0, dot);
   std::string_view language = name.substr(0, name.find('_'));
@@ -82,12 +68,12 @@ std::optional<std::string> icuId(std::string_view name) {
       !((territory.size() == 2 && isAsciiLetters(territory)) || (territory.size() == 3 && isAsciiDigits(territory)))) {
     return std::nullopt;
   }
-  std::string id = mapped(language, asciiLower);
-  const std::string lowerModifier = mapped(modifier, asciiLower);
+  std::string id = lowercased(language);
+  const std::string lowerModifier = lowercased(modifier);
   const auto known = std::find_if(modifiers.begin(), modifiers.end(),
                                   [&](const Modifier& m) { return m.name == lowerModifier; });
   if (known != modifiers.end() && !known->script.empty()) (id += '_') += known->script;
-  if (!territory.empty()) (id += '_') += mapped(territory, asciiUpper);
+  if (!territory.empty()) (id += '_') += uppercased(territory);
   if (known != modifiers.end() && !known->variant.empty()) {
     if (territory.empty()) id += '_';
     (id += '_') += known->variant;

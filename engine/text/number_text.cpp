@@ -5,14 +5,12 @@
 #include <cmath>
 #include <limits>
 
+#include "text/ascii.h"
 #include "text/text.h"
 
 namespace brindlet::text {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -65,7 +63,8 @@ bool isTooLarge(std::string_view text, bool hex) {
 
 // Parses unsigned decimal or hexadecimal digits (without the "0x") that must fill the text.
 std::optional<double> parseUnsigned(std::string_view s, bool hex) {
-  const bool startsWell = !s.empty() && (s.front() == '.' || (hex ? isHexDigit(s.front()) : isDigit(s.front())));
+  const bool startsWell =
+      !s.empty() && (s.front() == '.' || (hex ? isAsciiHexDigit(s.front()) : isAsciiDigit(s.front())));
   if (!startsWell) return std::nullopt;  // from_chars would also take a sign or a word
   double value = 0;
   const auto [end, error] =
@@ -132,7 +131,7 @@ std::optional<double> parseNumber(std::string_view s) {
 std::optional<long long> parseInteger(std::string_view s) {
   const bool hasSign = !s.empty() && (s.front() == '+' || s.front() == '-');
   const std::string_view digits = hasSign ? s.substr(1) : s;
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) return std::nullopt;
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isAsciiDigit)) return std::nullopt;
   if (s.front() == '+') s.remove_prefix(1);  // from_chars takes "-" but not "+"
   long long value = 0;
   const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);

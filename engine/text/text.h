@@ -4,6 +4,7 @@
 // character (an extended grapheme cluster: "e" + combining accent, CR LF, a flag, are one).
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,8 @@ std::string_view trimmedWhiteSpaceProperty(std::string_view s);
 // ---- Lines ----
 // Splits at every line break (a CR LF pair is one break); empty pieces are kept.
 std::vector<std::string_view> splitLines(std::string_view s);
+// The parts with the separator between each two.
+std::string joined(std::span<const std::string> parts, std::string_view separator);
 
 // ---- Case ----
 // Locale-independent full case mapping ("ß" upper-cases to "SS").

@@ -43,4 +43,13 @@ std::vector<std::string_view> splitLines(std::string_view s) {
   return lines;
 }
 
+std::string joined(std::span<const std::string> parts, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) out += separator;
+    out += parts[i];
+  }
+  return out;
+}
+
 }  // namespace brindlet::text

@@ -1,30 +1,19 @@
 #include "text/url.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "text/ascii.h"
 #include "text/text.h"
 
 namespace brindlet {
 
 namespace {
 
-bool isSchemeCharacter(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' || c == '.';
-}
-
 std::size_t schemeLength(std::string_view text) {
-  if (text.empty() || std::isalpha(static_cast<unsigned char>(text.front())) == 0) return 0;
+  if (text.empty() || !text::isAsciiLetter(text.front())) return 0;
   std::size_t end = 1;
-  while (end < text.size() && isSchemeCharacter(text[end])) ++end;
+  while (end < text.size() && isUrlSchemeCharacter(text[end])) ++end;
   return end < text.size() && text[end] == ':' ? end : 0;
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 std::string decodedOrRaw(std::string_view text) {
@@ -59,13 +48,21 @@ std::optional<std::string> hostOf(std::string_view authority) {
 
 }  // namespace
 
+bool isUnreservedUrlCharacter(char32_t c) {
+  return text::isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+bool isUrlSchemeCharacter(char32_t c) {
+  return text::isAsciiAlphanumeric(c) || c == '+' || c == '-' || c == '.';
+}
+
 std::optional<std::string> percentDecoded(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-        hexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+    if (text[i] == '%' && i + 2 < text.size() && text::hexDigitValue(text[i + 1]) >= 0 &&
+        text::hexDigitValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(text::hexDigitValue(text[i + 1]) * 16 + text::hexDigitValue(text[i + 2]));
       i += 2;
     } else {
       out += text[i];

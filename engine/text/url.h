@@ -39,6 +39,12 @@ class Url {
   std::optional<std::string> query_;
 };
 
+// The characters an address holds as they are in every part (RFC 3986's unreserved ones):
+// ASCII letters and digits, "-", ".", "_" and "~".
+bool isUnreservedUrlCharacter(char32_t c);
+// The characters of a scheme after its first letter: ASCII letters and digits, "+", "-", ".".
+bool isUrlSchemeCharacter(char32_t c);
+
 // The text with each "%" and two hexadecimal digits replaced by that byte; nothing when the
 // result isn't UTF-8.
 std::optional<std::string> percentDecoded(std::string_view text);

@@ -225,7 +225,7 @@ std::optional<Timestamp> readRelative(std::string_view lowered, const RelativeWo
   return zone.instant(day);
 }
 
-void appendPadded(std::string& out, int value, std::size_t width) {
+void appendZeroPadded(std::string& out, int value, std::size_t width) {
   char digits[16];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   const std::size_t length = static_cast<std::size_t>(end - digits);
@@ -293,15 +293,15 @@ std::optional<Timestamp> DateParsing::parse(std::string_view text, Timestamp now
 Value::Dict DateParsing::fields(Timestamp date, const TimeZone& zone) {
   const LocalTime local = zone.local(date);
   std::string day;
-  appendPadded(day, local.year, 4);
+  appendZeroPadded(day, local.year, 4);
   day += '-';
-  appendPadded(day, local.month, 2);
+  appendZeroPadded(day, local.month, 2);
   day += '-';
-  appendPadded(day, local.day, 2);
+  appendZeroPadded(day, local.day, 2);
   std::string time;
-  appendPadded(time, local.hour, 2);
+  appendZeroPadded(time, local.hour, 2);
   time += ':';
-  appendPadded(time, local.minute, 2);
+  appendZeroPadded(time, local.minute, 2);
   return Value::Dict{
       {"start", Value(day + " " + time)}, {"date", Value(day)}, {"time", Value(time)}};
 }

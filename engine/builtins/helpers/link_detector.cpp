@@ -5,15 +5,13 @@
 #include <optional>
 
 #include "builtins/helpers/percent_encoding.h"
+#include "text/ascii.h"
 #include "text/text.h"
+#include "text/url.h"
 
 namespace brindlet {
 
 namespace {
-
-bool isAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
-bool isAsciiAlphanumeric(char32_t c) { return isAsciiLetter(c) || isAsciiDigit(c); }
 
 constexpr std::string_view asciiAddressPunctuation = "-._~:/?#[]@!$&'()*+,;=%";
 
@@ -21,17 +19,13 @@ constexpr std::string_view asciiAddressPunctuation = "-._~:/?#[]@!$&'()*+,;=%";
 // address allows, and letters and digits of any script.
 bool isAddressCharacter(char32_t c) {
   if (c < 0x80) {
-    return isAsciiAlphanumeric(c) ||
+    return text::isAsciiAlphanumeric(c) ||
            asciiAddressPunctuation.find(static_cast<char>(c)) != std::string_view::npos;
   }
   return text::isLetter(c) || text::isNumber(c);
 }
 
-bool isSchemeCharacter(char32_t c) {
-  return isAsciiAlphanumeric(c) || c == '+' || c == '-' || c == '.';
-}
-
-bool isHostCharacter(char32_t c) { return isAsciiAlphanumeric(c) || c == '-' || c == '.'; }
+bool isHostCharacter(char32_t c) { return text::isAsciiAlphanumeric(c) || c == '-' || c == '.'; }
 
 // Endings for bare site names besides the two-letter country endings.
 constexpr std::array<std::u32string_view, 40> genericEndings = {
@@ -50,7 +44,7 @@ std::u32string asciiLowercased(std::u32string_view s) {
 }
 
 bool isSiteEnding(std::u32string_view label) {
-  if (label.size() < 2 || !std::all_of(label.begin(), label.end(), isAsciiLetter)) return false;
+  if (label.size() < 2 || !std::all_of(label.begin(), label.end(), text::isAsciiLetter)) return false;
   if (label.size() == 2) return true;
   return std::find(genericEndings.begin(), genericEndings.end(), asciiLowercased(label)) !=
          genericEndings.end();
@@ -80,8 +74,8 @@ std::string encoded(std::u32string_view s) {
 // A run with "://": the scheme is the scheme characters just before it, starting with a letter.
 std::optional<std::string> linkWithScheme(std::u32string_view run, std::size_t separator) {
   std::size_t start = separator;
-  while (start > 0 && isSchemeCharacter(run[start - 1])) --start;
-  while (start < separator && !isAsciiLetter(run[start])) ++start;
+  while (start > 0 && isUrlSchemeCharacter(run[start - 1])) --start;
+  while (start < separator && !text::isAsciiLetter(run[start])) ++start;
   if (start == separator) return std::nullopt;
   const std::u32string scheme = asciiLowercased(run.substr(start, separator - start));
   if (scheme != U"http" && scheme != U"https") return std::nullopt;
@@ -96,7 +90,7 @@ std::optional<std::string> linkWithScheme(std::u32string_view run, std::size_t s
 // starting with "www."), an optional port, and an optional path, query or fragment.
 std::optional<std::string> bareSiteLink(std::u32string_view run) {
   if (run.find(U'@') != std::u32string_view::npos) return std::nullopt;  // an e-mail address
-  while (!run.empty() && !isAsciiAlphanumeric(run.front())) run.remove_prefix(1);
+  while (!run.empty() && !text::isAsciiAlphanumeric(run.front())) run.remove_prefix(1);
 
   std::size_t hostEnd = 0;
   while (hostEnd < run.size() && isHostCharacter(run[hostEnd])) ++hostEnd;
@@ -108,20 +102,20 @@ std::optional<std::string> bareSiteLink(std::u32string_view run) {
   const bool www = asciiLowercased(host.substr(0, 4)) == U"www.";
   const std::u32string_view ending = host.substr(lastDot + 1);
   if (!(isSiteEnding(ending) ||
-        (www && ending.size() >= 2 && std::all_of(ending.begin(), ending.end(), isAsciiLetter)))) {
+        (www && ending.size() >= 2 && std::all_of(ending.begin(), ending.end(), text::isAsciiLetter)))) {
     return std::nullopt;
   }
 
   std::size_t end = host.size();
-  if (end + 1 < run.size() && run[end] == ':' && isAsciiDigit(run[end + 1])) {
+  if (end + 1 < run.size() && run[end] == ':' && text::isAsciiDigit(run[end + 1])) {
     ++end;
-    while (end < run.size() && isAsciiDigit(run[end])) ++end;
+    while (end < run.size() && text::isAsciiDigit(run[end])) ++end;
   }
   if (end < run.size()) {
     const char32_t next = run[end];
     if (next == '/' || next == '?' || next == '#') {
       end = run.size();
-    } else if (isAsciiAlphanumeric(next) || next == '_' || next == '-') {
+    } else if (text::isAsciiAlphanumeric(next) || next == '_' || next == '-') {
       return std::nullopt;
     }
   }

@@ -23,18 +23,18 @@ struct ChannelFacts {
   std::string_view host;  // empty for Mastodon: the person's own server
 };
 
-constexpr EnumTable facts{std::to_array<ChannelFacts>({
+constexpr EnumTable channelFacts{std::to_array<ChannelFacts>({
     {PostChannel::x, "x", "X", "x.com"},
     {PostChannel::bluesky, "bluesky", "Bluesky", "bsky.app"},
     {PostChannel::threads, "threads", "Threads", "www.threads.com"},
     {PostChannel::mastodon, "mastodon", "Mastodon", ""},
 })};
-static_assert(facts.size() == allPostChannels.size());
+static_assert(channelFacts.size() == allPostChannels.size());
 
 constexpr std::string_view mastodonProjectSite = "joinmastodon.org";
 constexpr std::string_view exampleMastodonServer = "mastodon.social";
 
-const ChannelFacts& factsOf(PostChannel channel) { return facts[channel]; }
+const ChannelFacts& factsOf(PostChannel channel) { return channelFacts[channel]; }
 
 using QueryItem = std::pair<std::string_view, std::string_view>;
 
@@ -90,12 +90,12 @@ std::string_view rawValue(PostChannel channel) { return factsOf(channel).raw; }
 
 std::string_view name(PostChannel channel) { return factsOf(channel).name; }
 
-std::optional<PostChannel> postChannelFromRaw(std::string_view raw) { return facts.fromRaw(raw); }
+std::optional<PostChannel> postChannelFromRaw(std::string_view raw) { return channelFacts.fromRaw(raw); }
 
 const std::vector<Choice>& postChannelChoices() {
   static const std::vector<Choice> choices = [] {
     std::vector<Choice> made;
-    for (const ChannelFacts& entry : facts)
+    for (const ChannelFacts& entry : channelFacts)
       made.push_back(Choice{std::string(entry.raw), std::string(entry.name)});
     return made;
   }();

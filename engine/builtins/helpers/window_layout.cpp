@@ -25,13 +25,13 @@ constexpr EnumTable names{std::to_array<LayoutNames>({
 })};
 static_assert(names.size() == allWindowLayouts.size());
 
-const LayoutNames& namesOf(WindowLayout layout) { return names[layout]; }
+const LayoutNames& layoutNamesOf(WindowLayout layout) { return names[layout]; }
 
 }  // namespace
 
-std::string_view rawValue(WindowLayout layout) { return namesOf(layout).raw; }
+std::string_view rawValue(WindowLayout layout) { return layoutNamesOf(layout).raw; }
 
-std::string_view label(WindowLayout layout) { return namesOf(layout).label; }
+std::string_view label(WindowLayout layout) { return layoutNamesOf(layout).label; }
 
 std::optional<WindowLayout> windowLayoutFromRaw(std::string_view raw) { return names.fromRaw(raw); }
 
