@@ -93,4 +93,7 @@ class RawHttpPeer {
   std::thread thread_;
 };
 
+// A whole answer for the peer to give: 200 with the body "ok", and the connection closed.
+inline constexpr const char* okReply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+
 }  // namespace brindlet::testing

@@ -9,6 +9,7 @@
 #include "base/atomic_file.h"
 #include "engine/stores/store_test_support.h"
 #include "base/brindlet_error.h"
+#include "support/file_status.h"
 #include "support/temp_dir.h"
 
 namespace brindlet {
@@ -18,15 +19,11 @@ namespace fs = std::filesystem;
 using Agent = AgentInstaller::Agent;
 using AgentSetup::Status;
 
-std::string fixture(const std::string& name) {
+std::string agentFixture(const std::string& name) {
   return testing::readText(std::filesystem::path(BRINDLET_FIXTURES) / "agents" / name);
 }
 
-mode_t modeOf(const fs::path& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_mode & 07777;
-}
+using testing::modeOf;
 
 class AgentInstallerTest : public ::testing::Test {
  protected:
@@ -75,19 +72,19 @@ TEST_F(AgentInstallerTest, FullFilesGetTheExpectedBytesAndKeepEverythingElse) {
       {Agent::codex, "codex-config.toml", "codex-config-installed.toml", "codex-config-removed.toml"},
   };
   for (const Case& c : cases) {
-    put(c.agent, fixture(c.before));
+    put(c.agent, agentFixture(c.before));
     EXPECT_EQ(installer.status(c.agent), Status::outdated()) << c.before;
     installer.install(c.agent);
-    EXPECT_EQ(contents(c.agent), fixture(c.installed));
+    EXPECT_EQ(contents(c.agent), agentFixture(c.installed));
     installer.remove(c.agent);
-    EXPECT_EQ(contents(c.agent), fixture(c.removed));
-    EXPECT_EQ(AtomicFile::read(installer.backupFile(c.agent)), fixture(c.before))
+    EXPECT_EQ(contents(c.agent), agentFixture(c.removed));
+    EXPECT_EQ(AtomicFile::read(installer.backupFile(c.agent)), agentFixture(c.before))
         << "the backup holds the file from before the first change, and only that";
   }
 }
 
 TEST_F(AgentInstallerTest, ASecondInstallWritesNothing) {
-  put(Agent::claude, fixture("claude-settings.json"));
+  put(Agent::claude, agentFixture("claude-settings.json"));
   installer.install(Agent::claude);
   const auto firstChange = fs::last_write_time(installer.file(Agent::claude));
   fs::remove(installer.backupFile(Agent::claude));

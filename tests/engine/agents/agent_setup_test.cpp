@@ -4,25 +4,17 @@
 #include <nlohmann/json.hpp>
 
 #include "agents/agent_setup.h"
-#include "base/brindlet_error.h"
+#include "engine/base/failure_text.h"
 
 namespace brindlet {
 namespace {
 
 using AgentSetup::Status;
+using testing::failureOf;
 using Json = nlohmann::json;
 
 constexpr std::string_view exe = "/usr/bin/brindlet";
 const std::string invalidJson = "Claude Code's settings file isn't valid JSON, so it has been left alone";
-
-std::string failure(const std::function<void()>& edit) {
-  try {
-    edit();
-  } catch (const BrindletError& error) {
-    return error.description();
-  }
-  return "(no failure)";
-}
 
 Json entryFor(std::string_view command) {
   return Json{{"hooks", Json::array({Json{{"type", "command"}, {"command", command}}})}};
@@ -111,7 +103,7 @@ TEST(AgentSetup, ClaudeInstallingReplacesOurEntriesAndKeepsEverythingElse) {
        "Claude Code's settings file has a \u201CStop\u201D hook value that isn't a list, so it has been left alone"},
   };
   for (const Shape& shape : shapes) {
-    EXPECT_EQ(failure([&] { AgentSetup::claudeInstalling(shape.settings, exe); }), shape.problem) << shape.settings;
+    EXPECT_EQ(failureOf([&] { AgentSetup::claudeInstalling(shape.settings, exe); }), shape.problem) << shape.settings;
   }
 
   // nlohmann alone would stop at a NUL and drop what follows it.
@@ -119,8 +111,8 @@ TEST(AgentSetup, ClaudeInstallingReplacesOurEntriesAndKeepsEverythingElse) {
                                            std::string("{\"a\":1}\0garbage", 15), std::string("{\"a\":\0 1}", 9),
                                            "{\"a\": --5}", "{\"a\": 012345678901234567890}"};
   for (const std::string& bad : invalid) {
-    EXPECT_EQ(failure([&] { AgentSetup::claudeInstalling(bad, exe); }), invalidJson) << bad;
-    EXPECT_EQ(failure([&] { AgentSetup::claudeRemoving(bad); }), invalidJson) << bad;
+    EXPECT_EQ(failureOf([&] { AgentSetup::claudeInstalling(bad, exe); }), invalidJson) << bad;
+    EXPECT_EQ(failureOf([&] { AgentSetup::claudeRemoving(bad); }), invalidJson) << bad;
   }
 }
 
@@ -187,7 +179,7 @@ TEST(AgentSetup, CodexInstallingAndRemovingEditOneLine) {
   const std::string installed = "a = 1\n" + line + "\n";
   EXPECT_EQ(AgentSetup::codexInstalling(installed, exe), installed);
   const std::string other = "notify = [\"terminal-notifier\"]\na = 1\n";
-  EXPECT_NE(failure([&] { AgentSetup::codexInstalling(other, exe); }).find("another program"),
+  EXPECT_NE(failureOf([&] { AgentSetup::codexInstalling(other, exe); }).find("another program"),
             std::string::npos);
 
   EXPECT_EQ(AgentSetup::codexRemoving(installed), "a = 1\n");
@@ -238,7 +230,7 @@ TEST(AgentSetup, CodexEditsOnlyTheTopLevelNotifyKeyAndKeepsEveryOtherByte) {
   };
   for (const Case& c : cases) {
     if (c.installed.empty()) {
-      EXPECT_NE(failure([&] { AgentSetup::codexInstalling(c.config, exe); }).find(c.refusal), std::string::npos)
+      EXPECT_NE(failureOf([&] { AgentSetup::codexInstalling(c.config, exe); }).find(c.refusal), std::string::npos)
           << c.name;
     } else {
       EXPECT_EQ(AgentSetup::codexInstalling(c.config, exe), c.installed) << c.name;
@@ -252,7 +244,7 @@ TEST(AgentSetup, CodexEditsOnlyTheTopLevelNotifyKeyAndKeepsEveryOtherByte) {
   const std::string accented = "/home/jos\u00E9/brindlet";
   EXPECT_EQ(AgentSetup::codexStatus(AgentSetup::codexInstalling(std::nullopt, accented), accented), Status::setUp());
   EXPECT_EQ(AgentSetup::codexStatus("a = \"\n", exe), Status::notSetUp());
-  EXPECT_NE(failure([&] { AgentSetup::codexRemoving("a = \"\n"); }).find(notToml), std::string::npos);
+  EXPECT_NE(failureOf([&] { AgentSetup::codexRemoving("a = \"\n"); }).find(notToml), std::string::npos);
 }
 
 }  // namespace

@@ -12,14 +12,14 @@
 namespace brindlet {
 namespace {
 
-using Found = std::vector<std::pair<std::string, std::vector<std::string>>>;
+using WarningsByItem = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
 // The warnings by item, in item order: triggers as "trigger N", conditions as "condition N",
 // steps by name.
-Found lint(std::string_view json, std::optional<std::set<std::string>> macroIDs = std::nullopt) {
+WarningsByItem lint(std::string_view json, std::optional<std::set<std::string>> macroIDs = std::nullopt) {
   const Macro macro = Macro::fromJson(json);
   const auto issues = Lint::issues(macro, testing::authoringRegistry(), macroIDs);
-  Found found;
+  WarningsByItem found;
   auto take = [&](const Uuid& id, std::string label) {
     auto entry = issues.find(id);
     if (entry != issues.end()) found.emplace_back(std::move(label), entry->second);
@@ -30,8 +30,8 @@ Found lint(std::string_view json, std::optional<std::set<std::string>> macroIDs 
   return found;
 }
 
-std::string step(std::string_view name, std::string_view type, std::string_view params,
-                 std::string_view nested = {}) {
+std::string stepJson(std::string_view name, std::string_view type, std::string_view params,
+                     std::string_view nested = {}) {
   return R"({"type":")" + std::string(type) + R"(","name":")" + std::string(name) + R"(","params":)" +
          std::string(params) + std::string(nested) + "}";
 }
@@ -44,60 +44,60 @@ TEST(Lint, References) {
   struct Case {
     const char* what;
     std::string macro;
-    Found found;
+    WarningsByItem found;
   };
   const std::string now =
       "{{now.date}}, {{now.time}}, {{now.year}}, {{now.month}}, {{now.day}}, {{now.monthName}}, "
       "{{now.weekday}}, {{now.hour}}, {{now.minute}}, {{now.stamp}}, {{now.iso}}";
   for (const Case& c : std::vector<Case>{
-           {"own output", macroWith(step("Ask", "ask", R"({"prompt":"{{Ask.text}}"})")),
+           {"own output", macroWith(stepJson("Ask", "ask", R"({"prompt":"{{Ask.text}}"})")),
             {{"Ask", {"{{Ask.text}} comes from a step that runs later, so it won't have a value yet"}}}},
            {"a later step",
-            macroWith(step("Use", "setVariable", R"({"name":"x","value":"{{Ask.text}}"})") + "," +
-                      step("Ask", "ask", R"({"prompt":"Hi"})")),
+            macroWith(stepJson("Use", "setVariable", R"({"name":"x","value":"{{Ask.text}}"})") + "," +
+                      stepJson("Ask", "ask", R"({"prompt":"Hi"})")),
             {{"Use", {"{{Ask.text}} comes from a step that runs later, so it won't have a value yet"}}}},
            {"the main branch from the otherwise branch",
-            macroWith(step("if1", "if", R"({"left":"a","operator":"equals","right":"b"})",
-                           R"(,"children":[)" + step("Pick", "ask", R"({"prompt":"Hi"})") +
+            macroWith(stepJson("if1", "if", R"({"left":"a","operator":"equals","right":"b"})",
+                           R"(,"children":[)" + stepJson("Pick", "ask", R"({"prompt":"Hi"})") +
                                R"(],"elseChildren":[)" +
-                               step("Use", "setVariable", R"({"name":"x","value":"{{Pick.text}}"})") + "]")),
+                               stepJson("Use", "setVariable", R"({"name":"x","value":"{{Pick.text}}"})") + "]")),
             {}},
            {"trigger, input and global values",
-            macroWith(step("Use", "setVariable",
+            macroWith(stepJson("Use", "setVariable",
                            R"({"name":"x","value":"{{trigger}} {{input}} {{trigger.name}} {{trigger.type}} )"
                            R"({{trigger.firedAt}} {{global.anything}} {{input.size}} {{trigger.seconds}} {{input.colour}}"})"),
                       R"("inputs":[{"name":"size","defaultValue":""}],)"),
             {{"Use", {"{{trigger.seconds}} isn't provided by this macro's triggers",
                       "{{input.colour}} isn't one of this macro's inputs"}}}},
            {"built-in values",
-            macroWith(step("Use", "setVariable",
+            macroWith(stepJson("Use", "setVariable",
                            R"({"name":"x","value":"{{now}} {{now.weekday}} {{ now.season }} {{mac.name}} {{macro}}"})")),
             {{"Use", {"{{now}} needs to say which, such as {{now.date}}",
                       "{{now.season}} isn't a built-in value. There's " + now,
                       "{{macro}} needs to say which, such as {{macro.name}}"}}}},
            {"what a step produces",
-            macroWith(step("Ask", "ask", R"({"prompt":"Hi"})") + "," +
-                      step("Use", "setVariable",
+            macroWith(stepJson("Ask", "ask", R"({"prompt":"Hi"})") + "," +
+                      stepJson("Use", "setVariable",
                            R"({"name":"x","value":"{{Ask}} {{Ask.error}} {{Ask.text.length}} {{Ask.nope}} {{Ask.nope}}"})") +
-                      "," + step("Again", "setVariable", R"({"name":"y","value":"{{Ask.nope}}"})")),
+                      "," + stepJson("Again", "setVariable", R"({"name":"y","value":"{{Ask.nope}}"})")),
             {{"Use", {"{{Ask.nope}}: that step has no value called \u201Cnope\u201D"}},
              {"Again", {"{{Ask.nope}}: that step has no value called \u201Cnope\u201D"}}}},
            {"variables",
-            macroWith(step("Set", "setVariable", R"({"name":"total ","value":"1"})") + "," +
-                      step("Set2", "setVariable", R"({"name":"count","value":"1"})") + "," +
-                      step("Use", "setVariable", R"({"name":"x","value":"{{total}} {{count}} {{nothing}}"})")),
+            macroWith(stepJson("Set", "setVariable", R"({"name":"total ","value":"1"})") + "," +
+                      stepJson("Set2", "setVariable", R"({"name":"count","value":"1"})") + "," +
+                      stepJson("Use", "setVariable", R"({"name":"x","value":"{{total}} {{count}} {{nothing}}"})")),
             {{"Use", {"{{total}} isn't a known variable", "{{nothing}} isn't a known variable"}}}},
            {"a variable named like a step", 
-            macroWith(step("Ask", "ask", R"({"prompt":"Hi"})") + "," +
-                      step("Set", "setVariable", R"({"name":"Ask","value":"1"})") + "," +
-                      step("Use", "setVariable", R"({"name":"x","value":"{{Ask.anything}}"})")),
+            macroWith(stepJson("Ask", "ask", R"({"prompt":"Hi"})") + "," +
+                      stepJson("Set", "setVariable", R"({"name":"Ask","value":"1"})") + "," +
+                      stepJson("Use", "setVariable", R"({"name":"x","value":"{{Ask.anything}}"})")),
             {}},
            {"a step of an unknown type",
-            macroWith(step("Odd", "plugin:gone.thing", "{}") + "," +
-                      step("Use", "setVariable", R"({"name":"x","value":"{{Odd.out}} {{Odd.err}}"})")),
+            macroWith(stepJson("Odd", "plugin:gone.thing", "{}") + "," +
+                      stepJson("Use", "setVariable", R"({"name":"x","value":"{{Odd.out}} {{Odd.err}}"})")),
             {{"Odd", {"This action isn't available. The plugin or app that provides it may be missing."}}}},
            {"conditions",
-            macroWith(step("Ask", "ask", R"({"prompt":"Hi"})"),
+            macroWith(stepJson("Ask", "ask", R"({"prompt":"Hi"})"),
                       R"("conditions":[{"type":"variable","params":{"left":"{{Ask.text}}","operator":"isEmpty"}},)"
                       R"({"type":"gone","params":{"left":"{{Ask.text}}"}}],)"),
             {{"condition 1", {"{{Ask.text}} can't be used in a condition: conditions are checked before any step runs"}},
@@ -109,13 +109,13 @@ TEST(Lint, References) {
 }
 
 TEST(Lint, RequiredSettingsAndReservedNames) {
-  const Found found = lint(macroWith(
-      step("now", "ask", R"({"prompt":" \n"})") + "," + step("a", "ask", R"({"prompt":[]})") + "," +
-          step("b", "ask", R"({"prompt":null})") + "," + step("c", "ask", "{}") + "," +
-          step("d", "setVariable", R"({"name":"global","value":""})") + "," +
-          step("e", "wait", "{}"),
+  const WarningsByItem found = lint(macroWith(
+      stepJson("now", "ask", R"({"prompt":" \n"})") + "," + stepJson("a", "ask", R"({"prompt":[]})") + "," +
+          stepJson("b", "ask", R"({"prompt":null})") + "," + stepJson("c", "ask", "{}") + "," +
+          stepJson("d", "setVariable", R"({"name":"global","value":""})") + "," +
+          stepJson("e", "wait", "{}"),
       R"("triggers":[{"type":"hotkey","params":{}},{"type":"nowhere"}],)"));
-  EXPECT_EQ(found, (Found{{"trigger 1", {"\u201CShortcut\u201D needs a value"}},
+  EXPECT_EQ(found, (WarningsByItem{{"trigger 1", {"\u201CShortcut\u201D needs a value"}},
                           {"trigger 2", {"This trigger isn't available. The plugin or app that provides it may be missing."}},
                           {"now",
                            {"\u201CQuestion\u201D needs a value",
@@ -130,23 +130,23 @@ TEST(Lint, MacrosThatHaveGone) {
   const std::string kept = "0A0A0A0A-0000-4000-8000-000000000001";
   const std::string gone = "0B0B0B0B-0000-4000-8000-000000000002";
   const std::string macro = macroWith(
-      step("r1", "runMacro", R"({"macro":")" + kept + R"("})") + "," +
-      step("r2", "runMacro", R"({"macro":")" + gone + R"("})") + "," +
-      step("r3", "runMacro", R"({"macro":"0a0a0a0a-0000-4000-8000-000000000001"})") + "," +
-      step("r4", "runMacro", R"({"macro":""})") + "," +
-      step("n1", "notification", R"({"title":"Hi","onClick":"macro","runMacro":")" + gone + R"("})") + "," +
-      step("n2", "notification", R"({"title":"Hi","onClick":"open","runMacro":")" + gone + R"("})"));
+      stepJson("r1", "runMacro", R"({"macro":")" + kept + R"("})") + "," +
+      stepJson("r2", "runMacro", R"({"macro":")" + gone + R"("})") + "," +
+      stepJson("r3", "runMacro", R"({"macro":"0a0a0a0a-0000-4000-8000-000000000001"})") + "," +
+      stepJson("r4", "runMacro", R"({"macro":""})") + "," +
+      stepJson("n1", "notification", R"({"title":"Hi","onClick":"macro","runMacro":")" + gone + R"("})") + "," +
+      stepJson("n2", "notification", R"({"title":"Hi","onClick":"open","runMacro":")" + gone + R"("})"));
   EXPECT_EQ(lint(macro, std::set<std::string>{kept}),
-            (Found{{"r2", {"The macro this runs has been deleted"}},
+            (WarningsByItem{{"r2", {"The macro this runs has been deleted"}},
                    {"r4", {"\u201CMacro\u201D needs a value"}},
                    {"n1", {"The macro this runs when clicked has been deleted"}}}));
-  EXPECT_EQ(lint(macro), (Found{{"r4", {"\u201CMacro\u201D needs a value"}}}));
+  EXPECT_EQ(lint(macro), (WarningsByItem{{"r4", {"\u201CMacro\u201D needs a value"}}}));
 }
 
 TEST(Lint, AnIfThatCanNeverHold) {
-  const Found found = lint(macroWith(
-      step("Pick", "choose", "{}") + "," +
-      step("if1", "if", R"({"left":"{{Pick.colour}}","operator":"equals","right":"purple"})")));
+  const WarningsByItem found = lint(macroWith(
+      stepJson("Pick", "choose", "{}") + "," +
+      stepJson("if1", "if", R"({"left":"{{Pick.colour}}","operator":"equals","right":"purple"})")));
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].first, "if1");
   EXPECT_EQ(found[0].second.size(), 1u);

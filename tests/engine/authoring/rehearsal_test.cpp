@@ -21,8 +21,8 @@ StepLog log(std::string name, RunStatus status, int indent = 0, std::string labe
   return entry;
 }
 
-RunRecord record(RunStatus status, std::vector<StepLog> steps,
-                 std::optional<std::string> error = std::nullopt) {
+RunRecord dryRunRecord(RunStatus status, std::vector<StepLog> steps,
+                       std::optional<std::string> error = std::nullopt) {
   RunRecord run;
   run.status = status;
   run.error = std::move(error);
@@ -30,7 +30,7 @@ RunRecord record(RunStatus status, std::vector<StepLog> steps,
   return run;
 }
 
-Macro named(std::string name, bool trigger, bool condition) {
+Macro rehearsedMacro(std::string name, bool trigger, bool condition) {
   Macro macro;
   macro.name = std::move(name);
   if (trigger) macro.triggers.push_back({.type = "fileAdded"});
@@ -39,10 +39,10 @@ Macro named(std::string name, bool trigger, bool condition) {
 }
 
 TEST(Rehearsal, TheTidyDownloadsExample) {
-  const RunRecord run = record(RunStatus::success, {log("if1", RunStatus::success),
+  const RunRecord run = dryRunRecord(RunStatus::success, {log("if1", RunStatus::success),
                                                     log("move1", RunStatus::success, 1, {}, std::nullopt,
                                                         {{"moved", true}})});
-  EXPECT_EQ(Authoring::rehearsal(run, named("Tidy Downloads", true, false)),
+  EXPECT_EQ(Authoring::rehearsal(run, rehearsedMacro("Tidy Downloads", true, false)),
             "Dry run of \u201CTidy Downloads\u201D. Nothing was carried out, and nothing on this Mac was read.\n"
             "\n"
             "Trigger values are stand-ins unless you gave them, shown as \u2039\u2026\u203A where there's no "
@@ -55,13 +55,13 @@ TEST(Rehearsal, TheTidyDownloadsExample) {
 }
 
 TEST(Rehearsal, NotesAndVerdicts) {
-  EXPECT_EQ(Authoring::rehearsal(record(RunStatus::cancelled, {}), named("M", false, true)),
+  EXPECT_EQ(Authoring::rehearsal(dryRunRecord(RunStatus::cancelled, {}), rehearsedMacro("M", false, true)),
             "Dry run of \u201CM\u201D. Nothing was carried out, and nothing on this Mac was read.\n\n"
             "Conditions aren't checked in a dry run.\n\n"
             "(no step was reached)\n\n"
             "It would stop: cancelled.\n");
-  EXPECT_EQ(Authoring::rehearsal(record(RunStatus::failed, {log("a", RunStatus::failed)}, "Boom."),
-                                 named("M", false, false)),
+  EXPECT_EQ(Authoring::rehearsal(dryRunRecord(RunStatus::failed, {log("a", RunStatus::failed)}, "Boom."),
+                                 rehearsedMacro("M", false, false)),
             "Dry run of \u201CM\u201D. Nothing was carried out, and nothing on this Mac was read.\n\n"
             "- a: FAILED. \n\n"
             "It would stop: Boom..\n");
@@ -85,7 +85,7 @@ TEST(Rehearsal, StepLines) {
             R"(- a: done (B = [1.5], a = 3, b = "x\/y"). Would copy)"},
        }) {
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(Authoring::rehearsal(record(RunStatus::success, {c.step}), named("M", false, false)),
+    EXPECT_EQ(Authoring::rehearsal(dryRunRecord(RunStatus::success, {c.step}), rehearsedMacro("M", false, false)),
               "Dry run of \u201CM\u201D. Nothing was carried out, and nothing on this Mac was read.\n\n" +
                   c.line + "\n\nIt would run to the end.\n");
   }

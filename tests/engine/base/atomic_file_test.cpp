@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/brindlet_error.h"
+#include "support/file_status.h"
 #include "support/temp_dir.h"
 
 namespace brindlet {
@@ -17,13 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct stat statusOf(const fs::path& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-  return info;
-}
-
-mode_t modeOf(const fs::path& path) { return statusOf(path).st_mode & 07777; }
+using testing::modeOf;
+using testing::statusOf;
 
 std::size_t entryCount(const fs::path& folder) {
   return static_cast<std::size_t>(

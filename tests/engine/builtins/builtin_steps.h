@@ -1,15 +1,14 @@
 #pragma once
-// Running built-in steps in tests: a definition picked from its list, its operation carried
-// out on a test's io_context, and the sentence a failure gives.
+// Running built-in steps in tests: a definition picked from its list and its operation carried
+// out on a test's io_context; engine/base/failure_text.h gives the sentence a failure gives.
 #include <asio/io_context.hpp>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalogue/definition.h"
-#include "base/brindlet_error.h"
+#include "engine/base/failure_text.h"
 #include "support/run_coroutine.h"
 #include "root/composition.h"
 
@@ -26,16 +25,6 @@ inline const ActionDefinition& definitionOf(const std::vector<ActionDefinition>&
 inline Value::Dict runStep(asio::io_context& context, const ActionDefinition& definition, Value::Dict settings) {
   return runCoroutine(context, definition.run(Params(std::move(settings), definition.descriptor.params),
                                                    ActionContext{.services = Composition::systemServices()}));
-}
-
-// The sentence of the BrindletError that `action` throws, or "(no error)".
-inline std::string failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const BrindletError& error) {
-    return error.description();
-  }
-  return "(no error)";
 }
 
 }  // namespace brindlet::testing

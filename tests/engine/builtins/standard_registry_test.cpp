@@ -5,16 +5,13 @@
 
 #include "builtins/standard_registry.h"
 #include "catalogue/registry.h"
+#include "engine/catalogue/registry_types.h"
 #include "run/engine_steps.h"
 
 namespace brindlet {
 namespace {
 
-std::vector<std::string> actionTypes(const Registry& registry) {
-  std::vector<std::string> types;
-  for (const ActionDefinition& definition : registry.actions()) types.push_back(definition.descriptor.type);
-  return types;
-}
+using testing::actionTypes;
 
 TEST(StandardRegistry, HoldsTheBuiltInActionsAndTheConditionInOrder) {
   const std::vector<std::string> expected = {

@@ -21,8 +21,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-constexpr const char* okReply =
-    "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+using testing::okReply;
 
 Value::Dict run(Value::Dict raw, CancellationToken cancellation = {}) {
   const ActionDefinition definition = Builtins::webRequest();
@@ -37,7 +36,7 @@ Value::Dict run(Value::Dict raw, CancellationToken cancellation = {}) {
                         .services = Composition::systemServices()}));
 }
 
-std::string failureOf(Value::Dict raw) {
+std::string requestFailure(Value::Dict raw) {
   return testing::failureOf([&] { run(std::move(raw)); });
 }
 
@@ -88,22 +87,22 @@ TEST(WebRequest, DescribesItsSettingsAndOutputs) {
 
 TEST(WebRequest, RefusesSettingsItCannotSendWithoutSendingAnything) {
   testing::RawHttpPeer peer(okReply);
-  EXPECT_EQ(failureOf({{"url", "  example-host/api  "}}),
+  EXPECT_EQ(requestFailure({{"url", "  example-host/api  "}}),
             "\u201C"
             "example-host/api"
             "\u201D isn't a valid URL");
-  EXPECT_EQ(failureOf({{"url", "http://exa mple.com/"}}),
+  EXPECT_EQ(requestFailure({{"url", "http://exa mple.com/"}}),
             "\u201C"
             "http://exa mple.com/"
             "\u201D isn't a valid URL");
-  EXPECT_EQ(failureOf({{"url", "http://example.com/%zz"}}),
+  EXPECT_EQ(requestFailure({{"url", "http://example.com/%zz"}}),
             "\u201C"
             "http://example.com/%zz"
             "\u201D isn't a valid URL");
-  EXPECT_EQ(failureOf({{"url", " \n "}}), "Missing value for \u201Curl\u201D");
-  EXPECT_EQ(failureOf({{"url", peer.url("/")}, {"timeout", "soon"}}),
+  EXPECT_EQ(requestFailure({{"url", " \n "}}), "Missing value for \u201Curl\u201D");
+  EXPECT_EQ(requestFailure({{"url", peer.url("/")}, {"timeout", "soon"}}),
             "Can't convert \u201Csoon\u201D to a number");
-  EXPECT_EQ(failureOf({{"url", peer.url("/")}, {"timeout", ""}}),
+  EXPECT_EQ(requestFailure({{"url", peer.url("/")}, {"timeout", ""}}),
             "Missing value for \u201Ctimeout\u201D");
   EXPECT_FALSE(peer.wasContacted());
 }
@@ -119,7 +118,7 @@ TEST(WebRequest, OnlyHttpAddressesWithAHostAreSent) {
                                  "http://a@b@" + hostAndPort + "/x", "http://:80/x",
                                  "http://" + hostAndPort + "0000/x", "https://[zz]/"};
   for (const std::string& url : refused) {
-    EXPECT_EQ(failureOf({{"url", url}}), "\u201C" + url + "\u201D isn't a valid URL");
+    EXPECT_EQ(requestFailure({{"url", url}}), "\u201C" + url + "\u201D isn't a valid URL");
   }
   EXPECT_FALSE(peer.wasContacted());
   EXPECT_EQ(run({{"url", "HTTP://" + hostAndPort + "/x?a[]=1&b=%20#top"}}).at("status"), Value(200));
@@ -194,8 +193,8 @@ TEST_F(WebRequestAnswers, GiveStatusTextAndParsedJson) {
 }
 
 TEST_F(WebRequestAnswers, HttpErrorsFailUnlessToldOtherwise) {
-  EXPECT_EQ(failureOf({{"url", server.url("/missing")}}), "Server answered with HTTP 404");
-  EXPECT_EQ(failureOf({{"url", server.url("/missing")}, {"failOnError", "maybe"}}),
+  EXPECT_EQ(requestFailure({{"url", server.url("/missing")}}), "Server answered with HTTP 404");
+  EXPECT_EQ(requestFailure({{"url", server.url("/missing")}, {"failOnError", "maybe"}}),
             "Can't convert \u201Cmaybe\u201D to true/false");
   EXPECT_EQ(run({{"url", server.url("/missing")}, {"failOnError", false}}),
             (Value::Dict{{"status", 404},
@@ -205,8 +204,8 @@ TEST_F(WebRequestAnswers, HttpErrorsFailUnlessToldOtherwise) {
 
 TEST(WebRequest, TransferFailuresPassThrough) {
   testing::RawHttpPeer silent("");
-  EXPECT_THAT(failureOf({{"url", silent.url("/")}, {"timeout", 0.1}}), HasSubstr("timed out"));
-  EXPECT_THAT(failureOf({{"url", "ftp://127.0.0.1/file"}}), HasSubstr("ftp"));
+  EXPECT_THAT(requestFailure({{"url", silent.url("/")}, {"timeout", 0.1}}), HasSubstr("timed out"));
+  EXPECT_THAT(requestFailure({{"url", "ftp://127.0.0.1/file"}}), HasSubstr("ftp"));
 }
 
 TEST(WebRequest, EndsWhenTheRunIsCancelled) {

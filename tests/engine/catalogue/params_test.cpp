@@ -6,19 +6,12 @@
 #include <limits>
 
 #include "engine/catalogue/fixture_registry.h"
-#include "base/brindlet_error.h"
+#include "engine/base/failure_text.h"
 
 namespace brindlet {
 namespace {
 
-std::string failure(const std::function<void()>& accessor) {
-  try {
-    accessor();
-  } catch (const BrindletError& error) {
-    return error.description();
-  }
-  return "(no error)";
-}
+using testing::failureOf;
 
 TEST(Params, DefaultsFillOnlyMissingKeys) {
   const auto paramSpecs = testing::echoAction().descriptor.params;
@@ -44,8 +37,8 @@ TEST(Params, TextAccessors) {
   EXPECT_EQ(params.string("missing"), "");
   EXPECT_TRUE(params.value("missing").isNull());
   EXPECT_EQ(params.requiredString("padded"), "hello");
-  EXPECT_EQ(failure([&] { params.requiredString("blank"); }), "Missing value for \u201Cblank\u201D");
-  EXPECT_EQ(failure([&] { params.requiredString("missing"); }), "Missing value for \u201Cmissing\u201D");
+  EXPECT_EQ(failureOf([&] { params.requiredString("blank"); }), "Missing value for \u201Cblank\u201D");
+  EXPECT_EQ(failureOf([&] { params.requiredString("missing"); }), "Missing value for \u201Cmissing\u201D");
 }
 
 TEST(Params, NumberAccessors) {
@@ -63,22 +56,22 @@ TEST(Params, NumberAccessors) {
                             {"tooBig", 1e12},
                             {"infinite", std::numeric_limits<double>::infinity()}});
   for (std::string key : {"missing", "empty", "null", "emptyList"}) {
-    EXPECT_EQ(failure([&] { params.number(key); }), "Missing value for \u201C" + key + "\u201D");
+    EXPECT_EQ(failureOf([&] { params.number(key); }), "Missing value for \u201C" + key + "\u201D");
   }
-  EXPECT_EQ(failure([&] { params.number("spaces"); }), "Can't convert \u201C   \u201D to a number");
-  EXPECT_EQ(failure([&] { params.number("comma"); }), "Can't convert \u201C12,5\u201D to a number");
-  EXPECT_EQ(failure([&] { params.number("list"); }), "Can't convert \u201C[1,\"a\"]\u201D to a number");
+  EXPECT_EQ(failureOf([&] { params.number("spaces"); }), "Can't convert \u201C   \u201D to a number");
+  EXPECT_EQ(failureOf([&] { params.number("comma"); }), "Can't convert \u201C12,5\u201D to a number");
+  EXPECT_EQ(failureOf([&] { params.number("list"); }), "Can't convert \u201C[1,\"a\"]\u201D to a number");
   EXPECT_EQ(params.number("text"), 12.5);
   EXPECT_EQ(params.number("yes"), 1);
 
   EXPECT_EQ(params.integer("half"), 3);
   EXPECT_EQ(params.integer("minusHalf"), -3);
   EXPECT_EQ(params.integer("big"), 999999999999);
-  EXPECT_EQ(failure([&] { params.integer("tooBig"); }),
+  EXPECT_EQ(failureOf([&] { params.integer("tooBig"); }),
             "Can't convert \u201C1000000000000\u201D to a whole number");
-  EXPECT_EQ(failure([&] { params.integer("infinite"); }),
+  EXPECT_EQ(failureOf([&] { params.integer("infinite"); }),
             "Can't convert \u201C" + Value::format(INFINITY) + "\u201D to a whole number");
-  EXPECT_EQ(failure([&] { params.integer("empty"); }), "Missing value for \u201Cempty\u201D");
+  EXPECT_EQ(failureOf([&] { params.integer("empty"); }), "Missing value for \u201Cempty\u201D");
 }
 
 TEST(Params, BoolAccessor) {
@@ -87,7 +80,7 @@ TEST(Params, BoolAccessor) {
   EXPECT_TRUE(params.boolean("on"));
   EXPECT_FALSE(params.boolean("off"));
   EXPECT_FALSE(params.boolean("zero"));
-  EXPECT_EQ(failure([&] { params.boolean("maybe"); }), "Can't convert \u201Cmaybe\u201D to true/false");
+  EXPECT_EQ(failureOf([&] { params.boolean("maybe"); }), "Can't convert \u201Cmaybe\u201D to true/false");
 }
 
 }  // namespace

@@ -3,18 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/catalogue/fixture_registry.h"
+#include "engine/catalogue/registry_types.h"
 #include "support/run_coroutine.h"
 
 namespace brindlet {
 namespace {
 
+using testing::actionTypes;
 using testing::fixtureRegistry;
-
-std::vector<std::string> actionTypes(const Registry& registry) {
-  std::vector<std::string> types;
-  for (const auto& a : registry.actions()) types.push_back(a.descriptor.type);
-  return types;
-}
 
 TEST(Registry, StartsEmptyAndFindsByExactType) {
   EXPECT_TRUE(Registry().actions().empty());

@@ -13,7 +13,7 @@ namespace {
 using testing::fixedId;
 using testing::makeStep;
 
-std::string fixture(const std::string& name) {
+std::string exchangeFixture(const std::string& name) {
   return testing::readText(std::filesystem::path(BRINDLET_FIXTURES) / "exchange" / name);
 }
 
@@ -57,7 +57,7 @@ std::string importFailure(std::string_view bytes) {
 }
 
 TEST(MacroExchange, ExportWritesTheGoldenFileWithoutThisInstallationsArrangements) {
-  EXPECT_EQ(MacroExchange::exportMacro(arrangedMacro()), fixture("shared.brindlet"));
+  EXPECT_EQ(MacroExchange::exportMacro(arrangedMacro()), exchangeFixture("shared.brindlet"));
 }
 
 TEST(MacroExchange, ImportAcceptsEnvelopesAndBareMacrosAndRefusesTheRest) {

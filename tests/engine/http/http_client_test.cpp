@@ -24,8 +24,7 @@ using ::testing::Not;
 using ::testing::StartsWith;
 using namespace std::chrono_literals;
 
-constexpr const char* okReply =
-    "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+using testing::okReply;
 
 HttpRequest request(std::string url, std::string method = "GET",
                     std::vector<HttpHeader> headers = {}, std::string body = {},

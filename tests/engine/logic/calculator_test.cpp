@@ -4,30 +4,22 @@
 
 #include <string>
 
-#include "base/brindlet_error.h"
+#include "engine/base/failure_text.h"
+#include "engine/text/repeated_text.h"
 
 namespace brindlet {
 namespace {
 
-std::string failureOf(const std::string& expression) {
-  try {
-    Calculator::evaluate(expression);
-  } catch (const BrindletError& e) {
-    return e.description();
-  }
-  return "(no failure)";
+std::string calculationFailure(const std::string& expression) {
+  return testing::failureOf([&] { Calculator::evaluate(expression); });
 }
 
 std::string detailOf(const std::string& expression) {
-  return failureOf(expression).substr(std::string("Can't calculate \u201C").size() +
+  return calculationFailure(expression).substr(std::string("Can't calculate \u201C").size() +
                                       expression.size() + std::string("\u201D: ").size());
 }
 
-std::string repeated(const std::string& piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
+using testing::repeated;
 
 TEST(Calculator, WorksOutExpressions) {
   const struct {
@@ -81,12 +73,12 @@ TEST(Calculator, NamesWhatItCannotRead) {
 }
 
 TEST(Calculator, RepeatsTheExpressionAsWritten) {
-  EXPECT_EQ(failureOf("  1 + ) "), "Can't calculate \u201C  1 + ) \u201D: unexpected \u201C)\u201D");
+  EXPECT_EQ(calculationFailure("  1 + ) "), "Can't calculate \u201C  1 + ) \u201D: unexpected \u201C)\u201D");
 }
 
 TEST(Calculator, RefusesResultsThatAreNotFinite) {
   for (const char* expression : {"sqrt(-1)", "10^400", "0 * 10^400"}) {
-    EXPECT_EQ(failureOf(expression), "Calculation result is not a finite number") << expression;
+    EXPECT_EQ(calculationFailure(expression), "Calculation result is not a finite number") << expression;
   }
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "base/brindlet_error.h"
+#include "engine/base/failure_text.h"
 
 namespace brindlet {
 namespace {
@@ -116,20 +116,14 @@ TEST(ComparisonOp, Evaluates) {
   }
 }
 
-std::string failureOf(Op op, const Value& left, const Value& right,
-                      MatchTimeLimit limit = {}) {
-  try {
-    evaluate(op, left, right, limit);
-  } catch (const BrindletError& e) {
-    return e.description();
-  }
-  return "(no failure)";
+std::string comparisonFailure(Op op, const Value& left, const Value& right, MatchTimeLimit limit = {}) {
+  return testing::failureOf([&] { evaluate(op, left, right, limit); });
 }
 
 TEST(ComparisonOp, ReportsUnusableSettings) {
-  EXPECT_EQ(failureOf(Op::isKind, "a.png", "Picture"), "Unknown kind of file \u201CPicture\u201D");
-  EXPECT_EQ(failureOf(Op::matches, "abc", "(a"), "Invalid regular expression \u201C(a\u201D");
-  EXPECT_EQ(failureOf(Op::matches, std::string(40, 'a') + "c", "(a+)+b", MatchTimeLimit{1ms}),
+  EXPECT_EQ(comparisonFailure(Op::isKind, "a.png", "Picture"), "Unknown kind of file \u201CPicture\u201D");
+  EXPECT_EQ(comparisonFailure(Op::matches, "abc", "(a"), "Invalid regular expression \u201C(a\u201D");
+  EXPECT_EQ(comparisonFailure(Op::matches, std::string(40, 'a') + "c", "(a+)+b", MatchTimeLimit{1ms}),
             "The regular expression \u201C(a+)+b\u201D took too long on this text, so it was "
             "stopped");
 }
@@ -143,12 +137,7 @@ TEST(ComparisonOp, EvaluatesSettings) {
                      {"right", "audio"}}));
   EXPECT_TRUE(holds({{"left", Value::List{}}, {"operator", "isEmpty"}, {"right", "x"}}));
   const auto failure = [](Value::Dict settings) {
-    try {
-      evaluateComparison(Params(settings));
-    } catch (const BrindletError& e) {
-      return e.description();
-    }
-    return std::string("(no failure)");
+    return testing::failureOf([&] { evaluateComparison(Params(settings)); });
   };
   EXPECT_EQ(failure({{"left", 1}, {"operator", "bigger"}}), "Unknown comparison \u201Cbigger\u201D");
   EXPECT_EQ(failure({{"left", 1}}), "Unknown comparison \u201C\u201D");

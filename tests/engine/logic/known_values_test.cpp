@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/logic/logic_registry.h"
+#include "engine/model/macro_builders.h"
 #include "logic/step_list.h"
 
 namespace brindlet {
@@ -10,24 +11,13 @@ namespace {
 
 using Values = std::vector<std::string>;
 
-Step step(std::string type, std::string name, Value::Dict params = {}) {
-  Step s;
-  s.type = std::move(type);
-  s.name = std::move(name);
-  s.params = std::move(params);
-  return s;
-}
+using testing::makeStep;
+using testing::makeTrigger;
 
 Step ifStep(std::string left, std::string right, std::string op = "equals") {
-  return step("if", "if", {{"left", left}, {"operator", op}, {"right", right}});
+  return makeStep("if", "if", {{"left", left}, {"operator", op}, {"right", right}});
 }
 
-TriggerConfig trigger(std::string type, Value::Dict params = {}) {
-  TriggerConfig t;
-  t.type = std::move(type);
-  t.params = std::move(params);
-  return t;
-}
 
 std::optional<Values> valuesOf(const std::optional<std::vector<Choice>>& choices) {
   if (!choices) return std::nullopt;
@@ -78,7 +68,7 @@ TEST_F(KnownValuesTest, WorksOutTheValuesOfAnOutput) {
 
 TEST_F(KnownValuesTest, FindsTheSourceOfAReference) {
   Macro macro;
-  macro.actions = {step("pick", "pick1"), step("echo", "echo1")};
+  macro.actions = {makeStep("pick", "pick1"), makeStep("echo", "echo1")};
   macro.actions[0].label = " Choose ";
   const auto source = KnownValues::source("  {{ pick1.colour }}\t", macro, registry);
   ASSERT_TRUE(source);
@@ -95,7 +85,7 @@ TEST_F(KnownValuesTest, FindsTheSourceOfAReference) {
 
 TEST_F(KnownValuesTest, GathersTriggerValues) {
   Macro macro;
-  macro.triggers = {trigger("event", {{"event", "started"}})};
+  macro.triggers = {makeTrigger("event", {{"event", "started"}})};
   auto source = KnownValues::source("{{trigger.event}}", macro, registry);
   ASSERT_TRUE(source);
   EXPECT_EQ(source->owner, "Calendar Event");
@@ -103,23 +93,23 @@ TEST_F(KnownValuesTest, GathersTriggerValues) {
   EXPECT_EQ(valuesOf(source->choices), (Values{"started"}));
   EXPECT_EQ(source->step, std::nullopt);
 
-  macro.triggers = {trigger("event"), trigger("ping"), trigger("alarm")};
+  macro.triggers = {makeTrigger("event"), makeTrigger("ping"), makeTrigger("alarm")};
   source = KnownValues::source("{{trigger.event}}", macro, registry);
   ASSERT_TRUE(source);
   EXPECT_EQ(source->owner, "the triggers");
   EXPECT_EQ(valuesOf(source->choices), (Values{"started", "ended", "rang"}));
   // A trigger whose value is open leaves the reference without a source.
-  macro.triggers = {trigger("alarm"), trigger("event", {{"event", "{{x}}"}})};
+  macro.triggers = {makeTrigger("alarm"), makeTrigger("event", {{"event", "{{x}}"}})};
   EXPECT_EQ(sourceValues("{{trigger.event}}", macro), (Values{"rang", "started", "ended"}));
-  macro.triggers = {trigger("alarm"), trigger("ping")};
+  macro.triggers = {makeTrigger("alarm"), makeTrigger("ping")};
   EXPECT_EQ(sourceValues("{{trigger.title}}", macro), std::nullopt);
   EXPECT_EQ(sourceValues("{{trigger.name}}", macro), std::nullopt);
 }
 
 TEST_F(KnownValuesTest, ListsSourcesWithSeveralValues) {
   Macro macro;
-  macro.triggers = {trigger("event"), trigger("alarm")};
-  macro.actions = {step("pick", "pick1", {{"mode", "fast"}})};
+  macro.triggers = {makeTrigger("event"), makeTrigger("alarm")};
+  macro.actions = {makeStep("pick", "pick1", {{"mode", "fast"}})};
   const auto names = [](const std::vector<KnownValues::Source>& sources) {
     Values out;
     for (const auto& s : sources) out.push_back(s.reference);
@@ -132,7 +122,7 @@ TEST_F(KnownValuesTest, ListsSourcesWithSeveralValues) {
 
 TEST_F(KnownValuesTest, ChecksIfSteps) {
   Macro macro;
-  macro.actions = {step("pick", "pick1"), step("pick", "pick2")};
+  macro.actions = {makeStep("pick", "pick1"), makeStep("pick", "pick2")};
   macro.actions[0].label = "Pick Colour";
   const auto check = [&](Value::Dict params) { return KnownValues::problem(params, macro, registry); };
   EXPECT_EQ(check({{"left", "{{pick1.colour}}"}, {"operator", "equals"}, {"right", "Blue"}}),
@@ -150,7 +140,7 @@ TEST_F(KnownValuesTest, ChecksIfSteps) {
   EXPECT_EQ(check({{"left", "{{pick1.colour}}"}, {"right", ""}}), std::nullopt);
   EXPECT_EQ(check({{"left", "{{pick1.free}}"}, {"right", "Blue"}}), std::nullopt);
 
-  macro.triggers = {trigger("alarm"), trigger("alarm")};
+  macro.triggers = {makeTrigger("alarm"), makeTrigger("alarm")};
   EXPECT_EQ(check({{"left", "{{trigger.event}}"}, {"right", "x"}}),
             "the triggers's \u201CWhat happened\u201D is always one of rang, started, never "
             "\u201Cx\u201D, so this is never true");
@@ -158,7 +148,7 @@ TEST_F(KnownValuesTest, ChecksIfSteps) {
 
 TEST_F(KnownValuesTest, MakesOneIfPerValue) {
   Macro macro;
-  macro.actions = {step("pick", "pick1", {{"colours", "Red, Green, Blue"}}), step("echo", "if1")};
+  macro.actions = {makeStep("pick", "pick1", {{"colours", "Red, Green, Blue"}}), makeStep("echo", "if1")};
   const auto source = KnownValues::source("{{pick1.colour}}", macro, registry);
   const Macro before = macro;
   const auto steps = KnownValues::ifs(*source, macro, registry);
@@ -177,7 +167,7 @@ TEST_F(KnownValuesTest, MakesOneIfPerValue) {
 
 TEST_F(KnownValuesTest, IfStepsFollowRenamedItems) {
   Macro stored;
-  stored.actions = {step("pick", "pick1", {{"colours", "Red, Green"}}),
+  stored.actions = {makeStep("pick", "pick1", {{"colours", "Red, Green"}}),
                     ifStep("{{pick1.colour}}", "Green"), ifStep(" {{pick1.colour}} ", "Red", "notEquals"),
                     ifStep("{{ pick1.colour }}", "Green"), ifStep("{{pick1.colour}}", "Blue")};
   stored.actions[1].children = {ifStep("{{pick1.colour}}", "Green")};
@@ -204,7 +194,7 @@ TEST_F(KnownValuesTest, IfStepsFollowRenamedItems) {
 
 TEST_F(KnownValuesTest, RenamedItemsMatchHoweverTheirAccentsAreWritten) {
   Macro stored;
-  stored.actions = {step("pick", "pick1", {{"colours", "Red, Cr\u00E8me"}}), ifStep("{{pick1.colour}}", "Cre\u0300me")};
+  stored.actions = {makeStep("pick", "pick1", {{"colours", "Red, Cr\u00E8me"}}), ifStep("{{pick1.colour}}", "Cre\u0300me")};
   const auto rightAfter = [&](std::string colours) {
     Macro macro = stored;
     macro.actions[0].params["colours"] = Value(std::move(colours));

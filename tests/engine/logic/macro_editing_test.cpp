@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "engine/catalogue/fixture_registry.h"
+#include "engine/logic/step_ids.h"
 #include "logic/step_list.h"
 
 namespace brindlet {
 namespace {
 
-Step step(std::string name, std::vector<Step> children = {}, std::vector<Step> elseChildren = {},
-          std::string type = "echo") {
+Step namedStep(std::string name, std::vector<Step> children = {}, std::vector<Step> elseChildren = {},
+               std::string type = "echo") {
   Step s;
   s.type = std::move(type);
   s.name = std::move(name);
@@ -30,28 +31,23 @@ std::vector<std::string> names(const std::vector<Step>& steps) {
 using Names = std::vector<std::string>;
 
 // The macro [A holding B (main) and C (otherwise), D].
-Macro nested() {
+Macro nestedMacro() {
   Macro macro;
-  macro.actions = {step("A", {step("B")}, {step("C")}, "group"), step("D")};
+  macro.actions = {namedStep("A", {namedStep("B")}, {namedStep("C")}, "group"), namedStep("D")};
   return macro;
 }
 
-Uuid idOf(const Macro& macro, const std::string& name) {
-  for (const Step& s : StepList::flattened(macro.actions)) {
-    if (s.name == name) return s.id;
-  }
-  throw std::logic_error("no step " + name);
-}
+using testing::idOf;
 
 TEST(StepList, WalksAndEditsTheTree) {
-  Macro macro = nested();
+  Macro macro = nestedMacro();
   EXPECT_EQ(names(StepList::flattened(macro.actions)), (Names{"A", "B", "C", "D"}));
   EXPECT_EQ(StepList::find(macro.actions, idOf(macro, "C"))->name, "C");
   EXPECT_EQ(StepList::find(macro.actions, Uuid::random()), nullptr);
 
-  EXPECT_TRUE(StepList::insert(macro.actions, step("E"), idOf(macro, "B"), true));
-  EXPECT_TRUE(StepList::insert(macro.actions, step("F"), idOf(macro, "A"), false));
-  EXPECT_FALSE(StepList::insert(macro.actions, step("G"), Uuid::random(), false));
+  EXPECT_TRUE(StepList::insert(macro.actions, namedStep("E"), idOf(macro, "B"), true));
+  EXPECT_TRUE(StepList::insert(macro.actions, namedStep("F"), idOf(macro, "A"), false));
+  EXPECT_FALSE(StepList::insert(macro.actions, namedStep("G"), Uuid::random(), false));
   EXPECT_EQ(names(StepList::flattened(macro.actions)), (Names{"F", "A", "B", "E", "C", "D"}));
 
   const auto removed = StepList::remove(macro.actions, idOf(macro, "A"));
@@ -67,7 +63,7 @@ TEST(StepList, WalksAndEditsTheTree) {
 
 TEST(StepList, Shifts) {
   Macro macro;
-  macro.actions = {step("A"), step("B"), step("C")};
+  macro.actions = {namedStep("A"), namedStep("B"), namedStep("C")};
   EXPECT_TRUE(StepList::shift(macro.actions, idOf(macro, "A"), -1));
   EXPECT_EQ(names(macro.actions), (Names{"A", "B", "C"}));
   EXPECT_TRUE(StepList::shift(macro.actions, idOf(macro, "A"), 2));
@@ -78,7 +74,7 @@ TEST(StepList, Shifts) {
 }
 
 TEST(StepList, MapsEverySetting) {
-  Macro macro = nested();
+  Macro macro = nestedMacro();
   macro.actions[0].children[0].params = {{"a", 1}, {"b", "x"}};
   macro.actions[1].params = {{"c", 2}};
   const auto mapped = StepList::mapParams(macro.actions, [](const Value& v) {
@@ -106,10 +102,10 @@ TEST(MacroEditing, SanitizesNames) {
 TEST(MacroEditing, ChoosesUniqueNames) {
   Macro macro;
   EXPECT_EQ(uniqueStepName(macro, "P"), "P1");
-  macro.actions = {step("P1"), step("x", {step("P3")})};
+  macro.actions = {namedStep("P1"), namedStep("x", {namedStep("P3")})};
   EXPECT_EQ(uniqueStepName(macro, "P"), "P2");
   Macro single;
-  single.actions = {step("P1")};
+  single.actions = {namedStep("P1")};
   EXPECT_EQ(uniqueStepName(single, "P", single.actions[0].id), "P1");
 }
 
@@ -142,14 +138,14 @@ TEST(MacroEditing, AddsSteps) {
 
 TEST(MacroEditing, MovesSteps) {
   Macro macro;
-  macro.actions = {step("A"), step("B"), step("C")};
+  macro.actions = {namedStep("A"), namedStep("B"), namedStep("C")};
   moveStepOnto(macro, idOf(macro, "A"), idOf(macro, "C"));
   EXPECT_EQ(names(macro.actions), (Names{"B", "C", "A"}));
-  macro.actions = {step("A"), step("B"), step("C")};
+  macro.actions = {namedStep("A"), namedStep("B"), namedStep("C")};
   moveStepOnto(macro, idOf(macro, "C"), idOf(macro, "A"));
   EXPECT_EQ(names(macro.actions), (Names{"C", "A", "B"}));
 
-  macro = nested();
+  macro = nestedMacro();
   const Macro original = macro;
   moveStepOnto(macro, idOf(macro, "A"), idOf(macro, "B"));
   moveStepBefore(macro, idOf(macro, "A"), idOf(macro, "C"));
@@ -177,8 +173,8 @@ TEST(MacroEditing, MovesSteps) {
 
 TEST(MacroEditing, DuplicatesWholeBranches) {
   const Registry registry = testing::fixtureRegistry();
-  Macro macro = nested();
-  macro.actions.push_back(step("odd", {}, {}, "unknownType"));
+  Macro macro = nestedMacro();
+  macro.actions.push_back(namedStep("odd", {}, {}, "unknownType"));
   macro.actions[0].label = "Group label";
   macro.actions[0].children[0].params = {{"text", "{{C.text}}"}};
   const auto copy = duplicateStep(macro, idOf(macro, "A"), registry);
@@ -198,7 +194,7 @@ TEST(MacroEditing, DuplicatesWholeBranches) {
 
 TEST(MacroEditing, RenamesStepsAndTheirReferences) {
   Macro macro;
-  macro.actions = {step("A"), step("shell1"), step("user", {step("inner")})};
+  macro.actions = {namedStep("A"), namedStep("shell1"), namedStep("user", {namedStep("inner")})};
   macro.actions[2].params = {
       {"text", "{{A.x}} and {{ A }} and \\{{A.x}} and {{AB.x}} and {{ other.y }}"},
       {"list", Value::list({"{{A.lines.0}}", 3, Value::dict({{"{{A}}", "{{A.y}}"}})})},
@@ -231,7 +227,7 @@ TEST(MacroEditing, RenamesStepsAndTheirReferences) {
 TEST(MacroEditing, NamesMatchUnderCanonicalEquivalence) {
   const std::string composed = "\u00E9t\u00E9", decomposed = "e\u0301te\u0301";
   Macro macro;
-  macro.actions = {step(decomposed), step("user"), step("caf\u00E9")};
+  macro.actions = {namedStep(decomposed), namedStep("user"), namedStep("caf\u00E9")};
   macro.actions[1].params = {{"text", "{{" + composed + ".out}} and {{" + decomposed + "}}"}};
   const Uuid summer = macro.actions[0].id;
 
@@ -245,7 +241,7 @@ TEST(MacroEditing, NamesMatchUnderCanonicalEquivalence) {
 
   EXPECT_EQ(renameStep(macro, macro.actions[1].id, "cafe\u0301"), "cafe\u03012") << "the name is taken";
   EXPECT_EQ(uniqueStepName(macro, "cafe\u0301"), "cafe\u03011");
-  macro.actions.push_back(step("caf\u00E91"));
+  macro.actions.push_back(namedStep("caf\u00E91"));
   EXPECT_EQ(uniqueStepName(macro, "cafe\u0301"), "cafe\u03013");
 }
 

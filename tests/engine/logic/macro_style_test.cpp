@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/logic/logic_registry.h"
+#include "engine/model/macro_builders.h"
 
 namespace brindlet {
 namespace {
 
-Step step(std::string type, bool enabled = true, std::vector<Step> children = {}) {
+Step stepOfType(std::string type, bool enabled = true, std::vector<Step> children = {}) {
   Step s;
   s.type = std::move(type);
   s.isEnabled = enabled;
@@ -15,11 +16,7 @@ Step step(std::string type, bool enabled = true, std::vector<Step> children = {}
   return s;
 }
 
-TriggerConfig trigger(std::string type) {
-  TriggerConfig t;
-  t.type = std::move(type);
-  return t;
-}
+using testing::makeTrigger;
 
 TEST(MacroStyle, ChoosesIconAndCategory) {
   const Registry registry = testing::logicRegistry();
@@ -30,18 +27,18 @@ TEST(MacroStyle, ChoosesIconAndCategory) {
     std::string icon;
     std::optional<std::string> category;
   } cases[] = {
-      {"the first trigger's icon wins", {trigger("alarm")}, {step("echo")}, "alarm", "Testing"},
-      {"a trigger without icon is passed over", {trigger("event"), trigger("ping")}, {},
+      {"the first trigger's icon wins", {makeTrigger("alarm")}, {stepOfType("echo")}, "alarm", "Testing"},
+      {"a trigger without icon is passed over", {makeTrigger("event"), makeTrigger("ping")}, {},
        "dot.radiowaves.left.and.right", std::nullopt},
-      {"an unknown trigger is passed over", {trigger("nothing")}, {step("pick")}, "paintpalette",
+      {"an unknown trigger is passed over", {makeTrigger("nothing")}, {stepOfType("pick")}, "paintpalette",
        "Testing"},
-      {"the real step inside flow", {}, {step("if", true, {step("setVariable"), step("pick")})},
+      {"the real step inside flow", {}, {stepOfType("if", true, {stepOfType("setVariable"), stepOfType("pick")})},
        "paintpalette", "Testing"},
-      {"only flow and variables: the first", {}, {step("setVariable"), step("if")}, "equal.square",
+      {"only flow and variables: the first", {}, {stepOfType("setVariable"), stepOfType("if")}, "equal.square",
        "Variables"},
-      {"disabled steps count for nothing", {}, {step("pick", false), step("group")},
+      {"disabled steps count for nothing", {}, {stepOfType("pick", false), stepOfType("group")},
        "square.stack", "Flow"},
-      {"nothing known", {trigger("event")}, {step("pick", false), step("unknown")}, "bolt.fill",
+      {"nothing known", {makeTrigger("event")}, {stepOfType("pick", false), stepOfType("unknown")}, "bolt.fill",
        std::nullopt},
   };
   for (const auto& c : cases) {

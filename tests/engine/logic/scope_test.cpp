@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/logic/logic_registry.h"
+#include "engine/model/macro_builders.h"
+#include "engine/logic/step_ids.h"
 #include "logic/step_list.h"
 #include "catalogue/builtin_values.h"
 
@@ -12,16 +14,7 @@ namespace {
 using Kind = VariableOption::Kind;
 using Tokens = std::vector<std::string>;
 
-Step step(std::string type, std::string name, Value::Dict params = {},
-          std::vector<Step> children = {}, std::vector<Step> elseChildren = {}) {
-  Step s;
-  s.type = std::move(type);
-  s.name = std::move(name);
-  s.params = std::move(params);
-  s.children = std::move(children);
-  s.elseChildren = std::move(elseChildren);
-  return s;
-}
+using testing::makeStep;
 
 Tokens builtinTokens() {
   Tokens out;
@@ -42,12 +35,7 @@ Tokens tokensBetween(const std::vector<VariableOption>& options, std::size_t ski
   return out;
 }
 
-Uuid idOf(const Macro& macro, const std::string& name) {
-  for (const Step& s : StepList::flattened(macro.actions)) {
-    if (s.name == name) return s.id;
-  }
-  throw std::logic_error("no step " + name);
-}
+using testing::idOf;
 
 class ScopeTest : public ::testing::Test {
  protected:
@@ -91,16 +79,16 @@ TEST_F(ScopeTest, ListsTriggersInputsAndGlobals) {
 TEST_F(ScopeTest, ListsWhatComesBeforeTheStep) {
   Macro macro;
   macro.actions = {
-      step("setVariable", "set1", {{"name", "count"}}),
-      step("group", "group1", {},
-           {step("echo", "echo1"), step("echo", "inMain")},
-           {step("echo", "inElse")}),
-      step("setVariable", "set2", {{"name", "count"}}),
-      step("setVariable", "set3", {{"name", "bad name"}}),
-      step("setGlobal", "global1", {{"name", "shared"}}),
-      step("pick", "pick1"),
-      step("unknown", "odd"),
-      step("echo", "last"),
+      makeStep("setVariable", "set1", {{"name", "count"}}),
+      makeStep("group", "group1", {},
+           {makeStep("echo", "echo1"), makeStep("echo", "inMain")},
+           {makeStep("echo", "inElse")}),
+      makeStep("setVariable", "set2", {{"name", "count"}}),
+      makeStep("setVariable", "set3", {{"name", "bad name"}}),
+      makeStep("setGlobal", "global1", {{"name", "shared"}}),
+      makeStep("pick", "pick1"),
+      makeStep("unknown", "odd"),
+      makeStep("echo", "last"),
   };
   EXPECT_EQ(middle(macro, idOf(macro, "inMain")), (Tokens{"count", "echo1.text", "echo1.step",
                                                          "echo1.macro"}));
@@ -119,8 +107,8 @@ TEST_F(ScopeTest, ListsWhatComesBeforeTheStep) {
 
 TEST_F(ScopeTest, DescribesStepValues) {
   Macro macro;
-  macro.actions = {step("echo", "first"), step("echo", "second"), step("pick", "pick1"),
-                   step("echo", "labelled"), step("echo", "after")};
+  macro.actions = {makeStep("echo", "first"), makeStep("echo", "second"), makeStep("pick", "pick1"),
+                   makeStep("echo", "labelled"), makeStep("echo", "after")};
   macro.actions[3].label = "  My echo \n";
   const auto options = Scope::variables(macro, idOf(macro, "after"), registry, {});
   const auto option = [&](const std::string& token) {

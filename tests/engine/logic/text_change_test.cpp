@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/brindlet_error.h"
+#include "engine/base/failure_text.h"
 #include "support/locale_environment.h"
 
 namespace brindlet {
@@ -113,29 +113,24 @@ TEST(TextChange, KeepsTheTextAsWritten) {
   });
 }
 
-std::string failureOf(const std::string& operation, const std::string& find,
-                      const std::string& other, bool regex, const std::string& text = "banana",
-                      MatchTimeLimit limit = {}) {
-  try {
-    TextChange::apply(operation, text, find, other, regex, limit);
-  } catch (const BrindletError& e) {
-    return e.description();
-  }
-  return "(no failure)";
+std::string changeFailure(const std::string& operation, const std::string& find,
+                          const std::string& other, bool regex, const std::string& text = "banana",
+                          MatchTimeLimit limit = {}) {
+  return testing::failureOf([&] { TextChange::apply(operation, text, find, other, regex, limit); });
 }
 
 TEST(TextChange, ReportsUnusableSettings) {
-  EXPECT_EQ(failureOf("replace", "", "x", false), "Say what to replace");
-  EXPECT_EQ(failureOf("replace", "", "x", true), "Say what to replace");
-  EXPECT_EQ(failureOf("before", "", "", false), "Say what to look for");
-  EXPECT_EQ(failureOf("after", "", "", false), "Say what to look for");
-  EXPECT_EQ(failureOf("between", "[", "", false), "Say where the part starts and where it ends");
-  EXPECT_EQ(failureOf("between", "", "]", false), "Say where the part starts and where it ends");
-  EXPECT_EQ(failureOf("replace", "(", "x", true),
+  EXPECT_EQ(changeFailure("replace", "", "x", false), "Say what to replace");
+  EXPECT_EQ(changeFailure("replace", "", "x", true), "Say what to replace");
+  EXPECT_EQ(changeFailure("before", "", "", false), "Say what to look for");
+  EXPECT_EQ(changeFailure("after", "", "", false), "Say what to look for");
+  EXPECT_EQ(changeFailure("between", "[", "", false), "Say where the part starts and where it ends");
+  EXPECT_EQ(changeFailure("between", "", "]", false), "Say where the part starts and where it ends");
+  EXPECT_EQ(changeFailure("replace", "(", "x", true),
             "\u201C(\u201D isn't a regular expression that can be used");
-  EXPECT_EQ(failureOf("Replace", "a", "b", false), "\u201CReplace\u201D isn't one of the changes");
-  EXPECT_EQ(failureOf("", "a", "b", false), "\u201C\u201D isn't one of the changes");
-  EXPECT_EQ(failureOf("replace", "(a+)+b", "x", true, std::string(40, 'a') + "c",
+  EXPECT_EQ(changeFailure("Replace", "a", "b", false), "\u201CReplace\u201D isn't one of the changes");
+  EXPECT_EQ(changeFailure("", "a", "b", false), "\u201C\u201D isn't one of the changes");
+  EXPECT_EQ(changeFailure("replace", "(a+)+b", "x", true, std::string(40, 'a') + "c",
                       MatchTimeLimit{1ms}),
             "The regular expression \u201C(a+)+b\u201D took too long on this text, so it was "
             "stopped");

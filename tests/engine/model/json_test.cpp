@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "model/json.h"
 #include "base/brindlet_error.h"
+#include "engine/text/non_finite_numbers.h"
 
 namespace brindlet {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+using testing::kInfinity;
+using testing::kNaN;
 
 std::string parseFailure(std::string_view text) {
   try {

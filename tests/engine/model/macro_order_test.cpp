@@ -5,17 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/named_macro.h"
 #include "support/temp_dir.h"
 
 namespace brindlet {
 namespace {
 
-Macro named(std::string name, std::string folder = "") {
-  Macro macro;
-  macro.name = std::move(name);
-  macro.folder = std::move(folder);
-  return macro;
-}
+using testing::named;
 
 std::string namesAndFolders(const std::vector<Macro>& macros) {
   std::string out;

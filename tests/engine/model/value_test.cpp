@@ -1,20 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <unordered_set>
 
 #include "base/brindlet_error.h"
+#include "engine/text/canonical_spellings.h"
+#include "engine/text/non_finite_numbers.h"
 #include "model/value.h"
 
 namespace brindlet {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-const char* const kPrecomposed = "caf\u00E9";
-const char* const kDecomposed = "cafe\u0301";
+using testing::kDecomposed;
+using testing::kInfinity;
+using testing::kNaN;
+using testing::kPrecomposed;
 
 template <class F>
 BrindletError thrownBy(F f) {

@@ -47,7 +47,7 @@ Reply burstReply(const Burst& burst, const SeenRequest& request, bool endless) {
 }
 
 // The nth second after noon, within the polls' window.
-std::string at(int n) {
+std::string isoSecond(int n) {
   return "2026-03-01T12:0" + std::to_string(n / 60) + ":" + (n % 60 < 10 ? "0" : "") + std::to_string(n % 60) + "Z";
 }
 
@@ -59,17 +59,17 @@ TEST(ListPaging, ABurstLargerThanAPageIsReportedOnceAndAListThatNeverEndsKeepsSi
       {"Polar", polar, "/v1/orders/", "page=", 1, 100, 130,
        [](int n) {
          return R"({"id": "o)" + std::to_string(n) + R"(", "paid": true, "status": "paid", "created_at": ")" +
-                at(n) + R"(", "total_amount": 100, "currency": "usd", "customer": {}, "product": {"name": "Pro"}})";
+                isoSecond(n) + R"(", "total_amount": 100, "currency": "usd", "customer": {}, "product": {"name": "Pro"}})";
        }},
       {"Creem", creem, "/v1/transactions/search", "page_number=", 1, 50, 70,
        [](int n) {
-         return R"({"id": "t)" + std::to_string(n) + R"(", "status": "paid", "created_at": ")" + at(n) +
+         return R"({"id": "t)" + std::to_string(n) + R"(", "status": "paid", "created_at": ")" + isoSecond(n) +
                 R"(", "amount_paid": 100, "currency": "USD", "customer": {"email": null}})";
        }},
       {"Dodo", dodo, "/payments", "page_number=", 0, 100, 130,
        [](int n) {
          return R"({"payment_id": "p)" + std::to_string(n) + R"(", "status": "succeeded", "created_at": ")" +
-                at(n) + R"(", "total_amount": 100, "currency": "USD", "customer": {}})";
+                isoSecond(n) + R"(", "total_amount": 100, "currency": "USD", "customer": {}})";
        }},
   };
   for (const Burst& burst : bursts) {
@@ -80,7 +80,7 @@ TEST(ListPaging, ABurstLargerThanAPageIsReportedOnceAndAListThatNeverEndsKeepsSi
     const std::vector<std::string> ids = testing::idsOf(first.events);
     EXPECT_EQ(ids.size(), static_cast<std::size_t>(burst.count)) << burst.name;
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), ids.size()) << burst.name;
-    EXPECT_EQ(first.cursor.since, *Answer::date(at(burst.count))) << burst.name;
+    EXPECT_EQ(first.cursor.since, *Answer::date(isoSecond(burst.count))) << burst.name;
     const PaymentPoll again =
         providers.run(burst.api.poll("polar_oat_k", false, first.cursor, testing::pollTime, providers.fetch()));
     EXPECT_TRUE(again.events.empty()) << burst.name << ": read again, none is new";

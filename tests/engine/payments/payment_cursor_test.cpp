@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const Timestamp t0 = *parseIso8601("2026-03-01T12:00:00Z");
+const Timestamp start = *parseIso8601("2026-03-01T12:00:00Z");
 
 PaymentEvent event(std::string id, Timestamp date) {
   return PaymentEvent({.id = std::move(id), .date = date});
@@ -21,27 +21,27 @@ std::vector<std::string> ids(const std::vector<PaymentEvent>& events) {
   return out;
 }
 
-PaymentCursor primed(std::vector<std::string> seen = {}) { return {t0, std::move(seen), true}; }
+PaymentCursor primed(std::vector<std::string> seen = {}) { return {start, std::move(seen), true}; }
 
 TEST(PaymentCursor, FirstPollRecordsWithoutReportingAndTheNextReportsOnlyNewEvents) {
-  const auto first = PaymentCursor::fresh(t0).advanced(
-      {event("a", t0 + 1s), event("b", t0 + 2s), event("c", t0 + 3s)}, {}, t0 + 10s);
+  const auto first = PaymentCursor::fresh(start).advanced(
+      {event("a", start + 1s), event("b", start + 2s), event("c", start + 3s)}, {}, start + 10s);
   EXPECT_TRUE(first.events.empty());
-  EXPECT_EQ(first.cursor, (PaymentCursor{t0 + 3s, {"a", "b", "c"}, true}));
+  EXPECT_EQ(first.cursor, (PaymentCursor{start + 3s, {"a", "b", "c"}, true}));
 
   const auto second = first.cursor.advanced(
-      {event("a", t0 + 1s), event("b", t0 + 2s), event("c", t0 + 3s), event("d", t0 + 4s)}, {},
-      t0 + 20s);
+      {event("a", start + 1s), event("b", start + 2s), event("c", start + 3s), event("d", start + 4s)}, {},
+      start + 20s);
   EXPECT_EQ(ids(second.events), std::vector<std::string>{"d"});
-  EXPECT_EQ(second.cursor.since, t0 + 4s);
+  EXPECT_EQ(second.cursor.since, start + 4s);
 }
 
 TEST(PaymentCursor, SortsByDateThenIdAndTakesTheFirstOfARepeatedId) {
   const auto poll = primed().advanced(
-      {event("b", t0 + 5s), event("a", t0 + 5s), event("x", t0 + 9s), event("x", t0 + 1s)}, {},
-      t0 + 60s);
+      {event("b", start + 5s), event("a", start + 5s), event("x", start + 9s), event("x", start + 1s)}, {},
+      start + 60s);
   EXPECT_EQ(ids(poll.events), (std::vector<std::string>{"x", "a", "b"}));
-  EXPECT_EQ(poll.events[0].date, t0 + 1s);
+  EXPECT_EQ(poll.events[0].date, start + 1s);
   EXPECT_EQ(poll.cursor.seen, (std::vector<std::string>{"x", "a", "b"}));
 }
 
@@ -52,10 +52,10 @@ TEST(PaymentCursor, SinceNeverMovesBackNorPastThePoll) {
     Timestamp since;
     const char* why;
   } cases[] = {
-      {{}, t0 + 60s, t0, "an empty poll keeps it"},
-      {{event("old", t0 - 60s)}, t0 + 60s, t0, "older events are reported but don't move it"},
-      {{event("future", t0 + 3600s)}, t0 + 60s, t0 + 60s, "held at the poll"},
-      {{}, t0 - 60s, t0 - 60s, "the clock set back"},
+      {{}, start + 60s, start, "an empty poll keeps it"},
+      {{event("old", start - 60s)}, start + 60s, start, "older events are reported but don't move it"},
+      {{event("future", start + 3600s)}, start + 60s, start + 60s, "held at the poll"},
+      {{}, start - 60s, start - 60s, "the clock set back"},
   };
   for (const auto& c : cases) {
     const auto poll = primed().advanced(c.events, {}, c.now);
@@ -67,24 +67,24 @@ TEST(PaymentCursor, SinceNeverMovesBackNorPastThePoll) {
 
 TEST(PaymentCursor, NoticedEventsAreReportedLastAndRefreshedWhenKnown) {
   const auto poll = primed({"n1", "s1", "s2"}).advanced(
-      {event("d1", t0 + 1s)}, {event("n1", t0 + 900s), event("n2", t0 + 900s)}, t0 + 1000s);
+      {event("d1", start + 1s)}, {event("n1", start + 900s), event("n2", start + 900s)}, start + 1000s);
   EXPECT_EQ(ids(poll.events), (std::vector<std::string>{"d1", "n2"}));
   EXPECT_EQ(poll.cursor.seen, (std::vector<std::string>{"s1", "s2", "n1", "d1", "n2"}));
-  EXPECT_EQ(poll.cursor.since, t0 + 1s);
+  EXPECT_EQ(poll.cursor.since, start + 1s);
 }
 
 TEST(PaymentCursor, KeepsTheNewest600Ids) {
   std::vector<std::string> seen;
   for (int i = 0; i < 600; ++i) seen.push_back("old" + std::to_string(i));
   std::vector<PaymentEvent> fresh;
-  for (int i = 0; i < 5; ++i) fresh.push_back(event("new" + std::to_string(i), t0 + 1s));
-  const auto poll = primed(seen).advanced(fresh, {}, t0 + 60s);
+  for (int i = 0; i < 5; ++i) fresh.push_back(event("new" + std::to_string(i), start + 1s));
+  const auto poll = primed(seen).advanced(fresh, {}, start + 60s);
   ASSERT_EQ(poll.cursor.seen.size(), 600u);
   EXPECT_EQ(poll.cursor.seen.front(), "old5");
   EXPECT_EQ(poll.cursor.seen.back(), "new4");
 
   // An id dropped by the bound is reported again when read again.
-  EXPECT_EQ(ids(poll.cursor.advanced({event("old0", t0)}, {}, t0 + 60s).events),
+  EXPECT_EQ(ids(poll.cursor.advanced({event("old0", start)}, {}, start + 60s).events),
             std::vector<std::string>{"old0"});
 }
 
@@ -92,22 +92,22 @@ TEST(PaymentCursor, KeepsTheNewest600Ids) {
 // newest end, so that reading the same window again reports nothing twice.
 TEST(PaymentCursor, KeepsEveryIdOfAPollThatReadMoreThanTheBound) {
   std::vector<PaymentEvent> burst;
-  for (int i = 0; i < 1000; ++i) burst.push_back(event("e" + std::to_string(1000 + i), t0 + 1s));
-  const auto first = primed().advanced(burst, {}, t0 + 60s);
+  for (int i = 0; i < 1000; ++i) burst.push_back(event("e" + std::to_string(1000 + i), start + 1s));
+  const auto first = primed().advanced(burst, {}, start + 60s);
   EXPECT_EQ(first.events.size(), 1000u);
   ASSERT_EQ(first.cursor.seen.size(), 1000u);
-  const auto again = first.cursor.advanced(burst, {}, t0 + 120s);
+  const auto again = first.cursor.advanced(burst, {}, start + 120s);
   EXPECT_TRUE(again.events.empty());
   EXPECT_EQ(again.cursor.seen.size(), 1000u);
 
-  const auto later = primed({"a", "b"}).advanced({event("a", t0 + 1s)}, {}, t0 + 60s);
+  const auto later = primed({"a", "b"}).advanced({event("a", start + 1s)}, {}, start + 60s);
   EXPECT_EQ(later.cursor.seen, (std::vector<std::string>{"b", "a"}));
   // A poll stopped short keeps `since`: older events may still be unread.
-  EXPECT_EQ(primed().advanced({event("x", t0 + 30s)}, {}, t0 + 60s, false).cursor.since, t0);
+  EXPECT_EQ(primed().advanced({event("x", start + 30s)}, {}, start + 60s, false).cursor.since, start);
 }
 
 TEST(PaymentCursor, ReadsBackWhatItWritesAndRefusesIncompleteObjects) {
-  const PaymentCursor cursor{t0, {"a", "b"}, true};
+  const PaymentCursor cursor{start, {"a", "b"}, true};
   EXPECT_EQ(PaymentCursor::fromValue(cursor.toValue()), cursor);
   EXPECT_EQ(cursor.toValue().find("since")->stringValue(), "2026-03-01T12:00:00Z");
   EXPECT_EQ(PaymentCursor::fromValue(Value::dict({{"since", "2026-03-01T12:00:00Z"}, {"seen", Value::list({})}})),
@@ -116,7 +116,7 @@ TEST(PaymentCursor, ReadsBackWhatItWritesAndRefusesIncompleteObjects) {
                 {{"since", "yesterday"}, {"seen", Value::list({})}, {"primed", true}})),
             std::nullopt);
   // Payments waiting to settle are kept too; a cursor written before they were has none.
-  const PaymentCursor waiting{t0, {"a"}, true, {"ord_1"}};
+  const PaymentCursor waiting{start, {"a"}, true, {"ord_1"}};
   EXPECT_EQ(PaymentCursor::fromValue(waiting.toValue()), waiting);
   EXPECT_EQ(cursor.toValue().find("pending"), nullptr);
   EXPECT_EQ(PaymentCursor::fromValue(Value::dict({{"since", "2026-03-01T12:00:00Z"}, {"seen", Value::list({})},

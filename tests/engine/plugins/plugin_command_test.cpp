@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/brindlet_error.h"
+#include "engine/base/failure_text.h"
 #include "support/run_coroutine.h"
 #include "support/temp_dir.h"
 
@@ -24,13 +25,8 @@ Value::Dict runCommand(std::vector<std::string> words, Value::Dict params = {}) 
   return testing::runCoroutine(io, PluginCommand::run(std::make_shared<ProcessRunner>(), std::move(words), std::move(params), 10, {}));
 }
 
-std::string failureOf(std::vector<std::string> words, Value::Dict params = {}) {
-  try {
-    runCommand(std::move(words), std::move(params));
-  } catch (const BrindletError& error) {
-    return error.description();
-  }
-  return "(no failure)";
+std::string commandFailure(std::vector<std::string> words, Value::Dict params = {}) {
+  return testing::failureOf([&] { runCommand(std::move(words), std::move(params)); });
 }
 
 std::string printed(std::vector<std::string> words, Value::Dict params) {
@@ -44,15 +40,15 @@ TEST(PluginCommand, EachWordIsOneArgumentWithItsValuesFilledIn) {
                                      {{"n", Value(3)}, {"f", Value(2.5)}, {"b", Value(true)},
                                       {"l", Value::list({Value(1), Value("a")})}}),
             (std::vector<std::string>{"3", "2.5", "true", "[1,\"a\"]", "", "{{n}}"}));
-  EXPECT_EQ(failureOf({"/bin/echo", "{{trigger.name}}"}), "Unknown variable \u201Ctrigger.name\u201D");
-  EXPECT_EQ(failureOf({"/bin/echo", "{{missing}}"}), "Unknown variable \u201Cmissing\u201D");
+  EXPECT_EQ(commandFailure({"/bin/echo", "{{trigger.name}}"}), "Unknown variable \u201Ctrigger.name\u201D");
+  EXPECT_EQ(commandFailure({"/bin/echo", "{{missing}}"}), "Unknown variable \u201Cmissing\u201D");
 }
 
 TEST(PluginCommand, ExitStatusAndOutputs) {
-  EXPECT_EQ(failureOf({"/bin/sh", "-c", "echo 'it broke' >&2; echo out; exit 3"}), "it broke");
-  EXPECT_EQ(failureOf({"/bin/sh", "-c", "exit 4"}), "The plugin's command exited with code 4");
-  EXPECT_EQ(failureOf({}), "The plugin's command is empty");
-  EXPECT_THAT(failureOf({"/no/such/program"}), ::testing::StartsWith("Couldn't start /no/such/program"));
+  EXPECT_EQ(commandFailure({"/bin/sh", "-c", "echo 'it broke' >&2; echo out; exit 3"}), "it broke");
+  EXPECT_EQ(commandFailure({"/bin/sh", "-c", "exit 4"}), "The plugin's command exited with code 4");
+  EXPECT_EQ(commandFailure({}), "The plugin's command is empty");
+  EXPECT_THAT(commandFailure({"/no/such/program"}), ::testing::StartsWith("Couldn't start /no/such/program"));
   EXPECT_EQ(runCommand({"/bin/sh", "-c", "echo warn >&2; printf '{\"count\":2}\\n\\n'"}),
             (Value::Dict{{"count", Value(2)}, {"stdout", Value("{\"count\":2}")}}));
 }

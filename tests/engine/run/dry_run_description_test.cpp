@@ -11,12 +11,13 @@ ActionDescriptor notify(std::vector<ParamSpec> params) {
   return {.type = "notify", .name = "Notify", .params = std::move(params)};
 }
 
-ParamSpec text(std::string key, std::string label) {
+ParamSpec textParam(std::string key, std::string label) {
   return {.key = std::move(key), .label = std::move(label), .kind = ParamKind::text()};
 }
 
 TEST(DryRunDescriptionTest, NamesTheActionAndUpToThreeSettings) {
-  const ActionDescriptor five = notify({text("a", "A"), text("b", "B"), text("c", "C"), text("d", "D"), text("e", "E")});
+  const ActionDescriptor five = notify(
+      {textParam("a", "A"), textParam("b", "B"), textParam("c", "C"), textParam("d", "D"), textParam("e", "E")});
   struct Case {
     ActionDescriptor descriptor;
     Value::Dict settings;
@@ -24,11 +25,11 @@ TEST(DryRunDescriptionTest, NamesTheActionAndUpToThreeSettings) {
   };
   const std::vector<Case> cases = {
       {notify({}), {}, "Notify"},
-      {notify({text("title", "Title")}), {{"title", "  \n "}}, "Notify"},
-      {notify({text("title", "Title"), text("message", "Message")}),
+      {notify({textParam("title", "Title")}), {{"title", "  \n "}}, "Notify"},
+      {notify({textParam("title", "Title"), textParam("message", "Message")}),
        {{"title", "Done"}, {"message", "Copied"}},
        "Notify (Title: Done; Message: Copied)"},
-      {notify({text("message", "Message")}), {{"message", "\n Hello\r\nworld"}}, "Notify (Message: Hello)"},
+      {notify({textParam("message", "Message")}), {{"message", "\n Hello\r\nworld"}}, "Notify (Message: Hello)"},
       // Descriptor order, not the settings' order; only the first three.
       {five, {{"e", "5"}, {"d", "4"}, {"c", "3"}, {"b", "2"}, {"a", "1"}}, "Notify (A: 1; B: 2; C: 3)"},
       {five, {{"a", ""}, {"e", "5"}, {"c", "3"}}, "Notify (C: 3; E: 5)"},
@@ -49,7 +50,7 @@ TEST(DryRunDescriptionTest, NamesTheActionAndUpToThreeSettings) {
 }
 
 TEST(DryRunDescriptionTest, CutsALongLineAtEightyCharacters) {
-  const ActionDescriptor descriptor = notify({text("message", "Message")});
+  const ActionDescriptor descriptor = notify({textParam("message", "Message")});
   const std::string eighty(80, 'x');
   EXPECT_EQ(Engine::describe(descriptor, Params({{"message", eighty}})), "Notify (Message: " + eighty + ")");
   EXPECT_EQ(Engine::describe(descriptor, Params({{"message", eighty + "yz"}})),

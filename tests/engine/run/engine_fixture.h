@@ -24,6 +24,7 @@
 #include "base/time.h"
 #include "builtins/flow_and_variable_steps.h"
 #include "engine/catalogue/fixture_registry.h"
+#include "engine/model/macro_builders.h"
 #include "engine/run/io_driver.h"
 #include "http/on_demand_http_client.h"
 #include "root/composition.h"
@@ -40,24 +41,6 @@ inline void PrintTo(const Value& value, std::ostream* out) { *out << value.jsonS
 }  // namespace brindlet
 
 namespace brindlet::testing {
-
-inline Step makeStep(std::string type, std::string name, Value::Dict params = {},
-                     std::vector<Step> children = {}, std::vector<Step> elseChildren = {}) {
-  Step step;
-  step.type = std::move(type);
-  step.name = std::move(name);
-  step.params = std::move(params);
-  step.children = std::move(children);
-  step.elseChildren = std::move(elseChildren);
-  return step;
-}
-
-inline TriggerConfig makeTrigger(std::string type, Value::Dict params = {}) {
-  TriggerConfig trigger;
-  trigger.type = std::move(type);
-  trigger.params = std::move(params);
-  return trigger;
-}
 
 inline Macro makeMacro(std::string name, std::vector<Step> actions = {},
                        std::vector<TriggerConfig> triggers = {makeTrigger("ping")}) {

@@ -6,16 +6,12 @@
 #include <set>
 
 #include "builtins/standard_registry.h"
+#include "engine/model/macro_builders.h"
 
 namespace brindlet {
 namespace {
 
-TriggerConfig trigger(std::string type, Value::Dict params) {
-  TriggerConfig config;
-  config.type = std::move(type);
-  config.params = std::move(params);
-  return config;
-}
+using testing::makeTrigger;
 
 // The registry's triggers with their matches hidden behind a plain function: every macro is
 // asked plainly, as intake did before triggers were prepared.
@@ -44,23 +40,23 @@ std::set<std::string> firing(const TriggerIndex& index, const Registry& registry
 
 TEST(TriggerIndex, PreparedMatchingPicksWhatPlainMatchingPicks) {
   const std::vector<std::pair<std::string, std::vector<TriggerConfig>>> macros = {
-      {"mail launched", {trigger("app", {{"app", "org.mail"}, {"event", "launched"}})}},
-      {"mail any event", {trigger("app", {{"app", "org.mail"}, {"event", "any"}})}},
-      {"any app quits", {trigger("app", {{"event", "quit"}})}},
-      {"café (decomposed)", {trigger("app", {{"app", "org.cafe\u0301"}, {"event", "launched"}})}},
-      {"two apps", {trigger("app", {{"app", "org.mail"}, {"event", "quit"}}),
-                    trigger("app", {{"app", "org.web"}})}},
-      {"an app and any app", {trigger("app", {{"app", "org.web"}}), trigger("app", {{"event", "quit"}})}},
-      {"nine", {trigger("time", {{"time", "09:00"}})}},
-      {"nine on mondays", {trigger("time", {{"time", "9:00"}, {"weekdays", Value::List{2}}})}},
-      {"never", {trigger("time", {{"time", "25:99"}})}},
-      {"report window", {trigger("window", {{"app", "org.office"}, {"title", "  Report "}})}},
-      {"any window titled straße", {trigger("window", {{"title", "STRASSE"}})}},
-      {"any office window", {trigger("window", {{"app", "org.office"}})}},
-      {"downloads", {trigger("file", {{"path", "/home/me/Downloads/"}, {"event", "added"}, {"matching", "*.PDF"}})}},
-      {"downloads below", {trigger("file", {{"path", "/home/me/./Downloads"}, {"subfolders", true}})}},
-      {"desktop", {trigger("file", {{"path", "/home/me/Desktop"}, {"event", "any"}})}},
-      {"file and time", {trigger("file", {{"path", "/tmp"}}), trigger("time", {{"time", "12:30"}})}},
+      {"mail launched", {makeTrigger("app", {{"app", "org.mail"}, {"event", "launched"}})}},
+      {"mail any event", {makeTrigger("app", {{"app", "org.mail"}, {"event", "any"}})}},
+      {"any app quits", {makeTrigger("app", {{"event", "quit"}})}},
+      {"café (decomposed)", {makeTrigger("app", {{"app", "org.cafe\u0301"}, {"event", "launched"}})}},
+      {"two apps", {makeTrigger("app", {{"app", "org.mail"}, {"event", "quit"}}),
+                    makeTrigger("app", {{"app", "org.web"}})}},
+      {"an app and any app", {makeTrigger("app", {{"app", "org.web"}}), makeTrigger("app", {{"event", "quit"}})}},
+      {"nine", {makeTrigger("time", {{"time", "09:00"}})}},
+      {"nine on mondays", {makeTrigger("time", {{"time", "9:00"}, {"weekdays", Value::List{2}}})}},
+      {"never", {makeTrigger("time", {{"time", "25:99"}})}},
+      {"report window", {makeTrigger("window", {{"app", "org.office"}, {"title", "  Report "}})}},
+      {"any window titled straße", {makeTrigger("window", {{"title", "STRASSE"}})}},
+      {"any office window", {makeTrigger("window", {{"app", "org.office"}})}},
+      {"downloads", {makeTrigger("file", {{"path", "/home/me/Downloads/"}, {"event", "added"}, {"matching", "*.PDF"}})}},
+      {"downloads below", {makeTrigger("file", {{"path", "/home/me/./Downloads"}, {"subfolders", true}})}},
+      {"desktop", {makeTrigger("file", {{"path", "/home/me/Desktop"}, {"event", "any"}})}},
+      {"file and time", {makeTrigger("file", {{"path", "/tmp"}}), makeTrigger("time", {{"time", "12:30"}})}},
   };
   const std::vector<std::pair<std::string, Value::Dict>> events = {
       {"app", {{"event", "launched"}, {"bundleID", "org.mail"}}},

@@ -19,7 +19,7 @@ using testing::TestFiles;
 const Uuid macroA = *Uuid::parse("AAAAAAAA-0000-4000-8000-000000000001");
 const Uuid macroB = *Uuid::parse("BBBBBBBB-0000-4000-8000-000000000002");
 
-RunRecord ended(const Uuid& macro, RunStatus status, std::optional<std::string> error = {}) {
+RunRecord endedRun(const Uuid& macro, RunStatus status, std::optional<std::string> error = {}) {
   RunRecord r;
   r.id = Uuid::random();
   r.macroID = macro;
@@ -34,8 +34,8 @@ RunRecord ended(const Uuid& macro, RunStatus status, std::optional<std::string> 
 
 TEST(ActivityLogTest, TurnsAwayRunningRecordsAndDryRuns) {
   ActivityLog log;
-  RunRecord running = ended(macroA, RunStatus::running);
-  RunRecord dry = ended(macroA, RunStatus::success);
+  RunRecord running = endedRun(macroA, RunStatus::running);
+  RunRecord dry = endedRun(macroA, RunStatus::success);
   dry.isDryRun = true;
   EXPECT_FALSE(log.add(running));
   EXPECT_FALSE(log.add(dry));
@@ -44,10 +44,10 @@ TEST(ActivityLogTest, TurnsAwayRunningRecordsAndDryRuns) {
 
 TEST(ActivityLogTest, AFinalRecordReplacesItsRunsEntryWhereItStands) {
   ActivityLog log;
-  log.add(ended(macroA, RunStatus::held, "Paused"));
-  RunRecord run = ended(macroA, RunStatus::held, "Paused");
+  log.add(endedRun(macroA, RunStatus::held, "Paused"));
+  RunRecord run = endedRun(macroA, RunStatus::held, "Paused");
   log.add(run);  // folded: times 2
-  log.add(ended(macroB, RunStatus::success));
+  log.add(endedRun(macroB, RunStatus::success));
   ASSERT_EQ(log.entries()[1].times, 2);
 
   run.status = RunStatus::failed;
@@ -61,24 +61,24 @@ TEST(ActivityLogTest, AFinalRecordReplacesItsRunsEntryWhereItStands) {
 
 TEST(ActivityLogTest, FoldsRepeatedHeldRunsIntoTheMacrosNewestEntry) {
   ActivityLog log;
-  for (int i = 0; i < 3; ++i) log.add(ended(macroA, RunStatus::held, "Its condition “X” wasn't met."));
+  for (int i = 0; i < 3; ++i) log.add(endedRun(macroA, RunStatus::held, "Its condition “X” wasn't met."));
   ASSERT_EQ(log.entries().size(), 1u);
   EXPECT_EQ(log.entries()[0].times, 3);
 
   // Another macro's entry in between does not stop the fold; the folded entry moves first.
-  log.add(ended(macroB, RunStatus::success));
-  const RunRecord fourth = ended(macroA, RunStatus::held, "Its condition “X” wasn't met.");
+  log.add(endedRun(macroB, RunStatus::success));
+  const RunRecord fourth = endedRun(macroA, RunStatus::held, "Its condition “X” wasn't met.");
   log.add(fourth);
   ASSERT_EQ(log.entries().size(), 2u);
   EXPECT_EQ(log.entries()[0].id, fourth.id);
   EXPECT_EQ(log.entries()[0].times, 4);
 
   // Another reason or another outcome starts a new entry; two absent reasons repeat.
-  log.add(ended(macroA, RunStatus::held, "Snoozed"));
-  log.add(ended(macroA, RunStatus::held));
-  log.add(ended(macroA, RunStatus::held));
-  log.add(ended(macroA, RunStatus::dropped));
-  log.add(ended(macroA, RunStatus::dropped));
+  log.add(endedRun(macroA, RunStatus::held, "Snoozed"));
+  log.add(endedRun(macroA, RunStatus::held));
+  log.add(endedRun(macroA, RunStatus::held));
+  log.add(endedRun(macroA, RunStatus::dropped));
+  log.add(endedRun(macroA, RunStatus::dropped));
   std::vector<std::pair<std::string, std::int64_t>> seen;
   for (const auto& entry : log.entries()) seen.emplace_back(entry.status, entry.times);
   EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::int64_t>>{
@@ -90,7 +90,7 @@ TEST(ActivityLogTest, KeepsTheNewest200Entries) {
   ActivityLog log;
   std::vector<Uuid> ids;
   for (int i = 0; i < 201; ++i) {
-    RunRecord r = ended(i % 2 ? macroA : macroB, RunStatus::success);
+    RunRecord r = endedRun(i % 2 ? macroA : macroB, RunStatus::success);
     ids.push_back(r.id);
     log.add(r);
   }
@@ -99,8 +99,8 @@ TEST(ActivityLogTest, KeepsTheNewest200Entries) {
   EXPECT_EQ(log.entries().back().id, ids[1]);
 
   // A fold never pushes anything out.
-  log.add(ended(macroA, RunStatus::held));
-  log.add(ended(macroA, RunStatus::held));
+  log.add(endedRun(macroA, RunStatus::held));
+  log.add(endedRun(macroA, RunStatus::held));
   EXPECT_EQ(log.entries().size(), ActivityLog::limit);
   EXPECT_EQ(log.entries().back().id, ids[2]);
 }
@@ -108,7 +108,7 @@ TEST(ActivityLogTest, KeepsTheNewest200Entries) {
 // 200 runs of 10,000 steps once held hundreds of megabytes: an entry keeps both ends of a long
 // run and a line for what lies between, and no text longer than the bound.
 TEST(ActivityLogTest, AnEntryKeepsBothEndsOfALongRunAndShortTexts) {
-  RunRecord run = ended(macroA, RunStatus::failed, std::string(100000, 'e'));
+  RunRecord run = endedRun(macroA, RunStatus::failed, std::string(100000, 'e'));
   run.macroName = std::string(5000, 'n');
   for (int i = 0; i < 10000; ++i) {
     run.steps.push_back(stepLog("step " + std::to_string(i), "log",
@@ -133,7 +133,7 @@ TEST(ActivityLogTest, AnEntryKeepsBothEndsOfALongRunAndShortTexts) {
   EXPECT_EQ(entry.macroName.size(), ActivityLog::longestText + 3);
 
   // Short runs keep every step as it was.
-  RunRecord shortRun = ended(macroB, RunStatus::success);
+  RunRecord shortRun = endedRun(macroB, RunStatus::success);
   for (int i = 0; i < 201; ++i) shortRun.steps.push_back(stepLog("s", "log", RunStatus::success));
   log.add(shortRun);
   EXPECT_EQ(log.entries().front().steps.size(), 201u);
@@ -142,13 +142,13 @@ TEST(ActivityLogTest, AnEntryKeepsBothEndsOfALongRunAndShortTexts) {
 TEST(ActivityLogTest, FileIsCompactWithIsoDatesEscapedSlashesAndNoAbsentKeys) {
   TempDir dir;
   const auto file = dir / "Brindlet" / "activity.json";
-  RunRecord run = ended(macroA, RunStatus::failed, "“Fetch” failed: https://example.com/x");
+  RunRecord run = endedRun(macroA, RunStatus::failed, "“Fetch” failed: https://example.com/x");
   run.id = *Uuid::parse("11111111-2222-4333-8444-555555555555");
   run.startedAt += std::chrono::milliseconds(900);
   run.endedAt = run.startedAt + std::chrono::milliseconds(1500);
   run.steps.push_back(stepLog("fetch", "httpRequest", RunStatus::failed, "Get it", "Not found"));
   run.steps.push_back(stepLog("say", "notify", RunStatus::success));
-  RunRecord unended = ended(macroB, RunStatus::held);
+  RunRecord unended = endedRun(macroB, RunStatus::held);
   unended.id = *Uuid::parse("66666666-7777-4888-8999-AAAAAAAAAAAA");
   unended.endedAt.reset();
 

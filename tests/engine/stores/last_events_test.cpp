@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/stores/store_test_support.h"
+#include "engine/text/repeated_text.h"
 #include "model/json.h"
 #include "support/temp_dir.h"
 #include "text/text.h"
@@ -22,11 +23,7 @@ using testing::TempDir;
 const Uuid& first = testing::fixtureMacro1;
 const Uuid& second = testing::fixtureMacro2;
 
-std::string repeated(std::string_view piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
-}
+using testing::repeated;
 
 TEST(LastEventsTest, FileIsCompactSortedWithWholeSecondDatesAndNullForNonFinite) {
   TempDir dir;

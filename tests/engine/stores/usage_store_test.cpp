@@ -14,8 +14,8 @@ using testing::fixtureText;
 using testing::TempDir;
 using testing::TestFiles;
 
-const Uuid& first = testing::fixtureMacro1;
-const Uuid& second = testing::fixtureMacro2;
+using testing::fixtureMacro1;
+using testing::fixtureMacro2;
 
 RunRecord record(RunStatus status, std::optional<double> seconds, bool dryRun = false) {
   RunRecord r;
@@ -61,8 +61,8 @@ TEST(UsageStoreTest, FileIsCompactWithDatesAsSecondsSince2001) {
   UsageStore store(files(dir / "Brindlet" / "usage.json"));
   EXPECT_TRUE(store.load().empty());
   const std::map<Uuid, MacroUsage> usage{
-      {second, MacroUsage{3, 1, at("2001-01-01T00:01:40Z") + std::chrono::milliseconds(500), 7.25}},
-      {first, MacroUsage{1, 0, std::nullopt, 0.5}}};
+      {fixtureMacro2, MacroUsage{3, 1, at("2001-01-01T00:01:40Z") + std::chrono::milliseconds(500), 7.25}},
+      {fixtureMacro1, MacroUsage{1, 0, std::nullopt, 0.5}}};
   store.save(usage);
   EXPECT_EQ(files.saved(store.file()), fixtureText("usage.json"));
   EXPECT_EQ(store.load(), usage);
@@ -71,8 +71,8 @@ TEST(UsageStoreTest, FileIsCompactWithDatesAsSecondsSince2001) {
 TEST(UsageStoreTest, ReadsKeysInEitherCaseAndDropsKeysThatAreNoIds) {
   const auto usage = UsageStore(TestFiles()(fixture("usage-keys.json"))).load();
   ASSERT_EQ(usage.size(), 2u);
-  EXPECT_EQ(usage.at(first).runs, 1);
-  EXPECT_EQ(usage.at(second).runs, 2);
+  EXPECT_EQ(usage.at(fixtureMacro1).runs, 1);
+  EXPECT_EQ(usage.at(fixtureMacro2).runs, 2);
 }
 
 TEST(UsageStoreTest, OneIncompleteEntryEmptiesTheWholeFile) {

@@ -4,13 +4,14 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/text/canonical_spellings.h"
 #include "text/text.h"
 
 namespace brindlet::text {
 namespace {
 
-const std::string kPrecomposed = "caf\u00E9";
-const std::string kDecomposed = "cafe\u0301";
+using testing::kDecomposed;
+using testing::kPrecomposed;
 
 TEST(Canonical, EquivalentSpellingsAreEqualAndHashAlike) {
   const struct {

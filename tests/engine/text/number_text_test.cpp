@@ -4,12 +4,13 @@
 #include <limits>
 #include <string>
 
+#include "engine/text/non_finite_numbers.h"
 #include "text/text.h"
 
 namespace brindlet::text {
 namespace {
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+using testing::kInfinity;
 
 TEST(FormatNumber, WritesWholeNumbersAsDigitsAndOthersAsShortestText) {
   const struct {

@@ -24,7 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ManualClock;
 using testing::TempDir;
-using Status = PaymentsMonitor::Status;
+using MonitorStatus = PaymentsMonitor::Status;
 
 const Timestamp start = *parseIso8601("2026-03-01T12:00:00Z");
 constexpr const char* stripeKey = "rk_live_51Secret0123456789";
@@ -100,7 +100,7 @@ struct PaymentsMonitorTest : ::testing::Test {
     return driver.run(monitor->add(provider, std::move(label), std::move(key), false, clock.now()));
   }
   std::vector<PaymentAccount> accounts() { return driver.run(monitor->accounts()); }
-  Status status(const std::string& id) { return driver.run(monitor->status())[id]; }
+  MonitorStatus status(const std::string& id) { return driver.run(monitor->status())[id]; }
   std::optional<std::string> key(const std::string& id) { return driver.run(secrets->secret(id)); }
   void pass(Timestamp::duration by) {
     clock.advance(by);
@@ -124,7 +124,7 @@ TEST_F(PaymentsMonitorTest, AddingPrimesTheCursorAndLaterPollsReportOnlyNewEvent
   EXPECT_EQ(account.keyHint, "\u2026" "6789");
   EXPECT_EQ(key(account.id), stripeKey);
   EXPECT_EQ(accounts(), std::vector<PaymentAccount>{account});
-  EXPECT_EQ(status(account.id), (Status{.lastChecked = start}));
+  EXPECT_EQ(status(account.id), (MonitorStatus{.lastChecked = start}));
   EXPECT_TRUE(emitted.empty());
 
   clock.advance(30s);
@@ -137,7 +137,7 @@ TEST_F(PaymentsMonitorTest, AddingPrimesTheCursorAndLaterPollsReportOnlyNewEvent
   EXPECT_EQ(emitted[0].payload().at("account"), Value("My Shop"));
   EXPECT_EQ(emitted[0].payload().at("amount"), Value(29));
   EXPECT_EQ(emitted[0].date(), start + 30s);
-  EXPECT_EQ(status(account.id), (Status{.lastChecked = start + 30s, .lastEvent = *unixTime(1772366400)}));
+  EXPECT_EQ(status(account.id), (MonitorStatus{.lastChecked = start + 30s, .lastEvent = *unixTime(1772366400)}));
 
   settle();
   const std::string saved = readText(file);
@@ -276,7 +276,7 @@ TEST_F(PaymentsMonitorTest, ReportsAFailureOnceAndClearsItOnTheNextSuccess) {
   stripe.status = 401;
   const int before = changes;
   checkNow();
-  EXPECT_EQ(status(account.id), (Status{.lastChecked = start,
+  EXPECT_EQ(status(account.id), (MonitorStatus{.lastChecked = start,
                                         .problem = PaymentError::badKey().description(),
                                         .needsAttention = true}));
   EXPECT_EQ(changes, before + 1);
@@ -292,7 +292,7 @@ TEST_F(PaymentsMonitorTest, ReportsAFailureOnceAndClearsItOnTheNextSuccess) {
   stripe.status = 200;
   clock.advance(1min);
   checkNow();
-  EXPECT_EQ(status(account.id), (Status{.lastChecked = start + 1min}));
+  EXPECT_EQ(status(account.id), (MonitorStatus{.lastChecked = start + 1min}));
 }
 
 TEST_F(PaymentsMonitorTest, AMissingKeyNeedsAttentionUntilItIsReplaced) {
@@ -304,7 +304,7 @@ TEST_F(PaymentsMonitorTest, AMissingKeyNeedsAttentionUntilItIsReplaced) {
 
   clock.advance(1min);
   driver.run(monitor->replaceKey(account.id, " rk_test_Replaced1234 ", true, clock.now()));
-  EXPECT_EQ(status(account.id), (Status{.lastChecked = start + 1min}));
+  EXPECT_EQ(status(account.id), (MonitorStatus{.lastChecked = start + 1min}));
   EXPECT_EQ(key(account.id), "rk_test_Replaced1234");
   EXPECT_EQ(accounts()[0].keyHint, "\u2026" "1234");
   EXPECT_TRUE(accounts()[0].testMode);
@@ -367,14 +367,14 @@ TEST_F(PaymentsMonitorTest, AFailedSaveIsToldOnceAndShownUntilASaveSucceeds) {
   driver.run(monitor->rename(account.id, "Saved"));
   settle();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(status(account.id), (Status{.lastChecked = start}));
+  EXPECT_EQ(status(account.id), (MonitorStatus{.lastChecked = start}));
   EXPECT_TRUE(std::filesystem::exists(blocker / "payments.json"));
 }
 
 TEST_F(PaymentsMonitorTest, PreviewsShowSampleAccountsWithoutSaving) {
   make(std::nullopt);
   const PaymentAccount sample{"S1", PaymentProvider::paddle, "Sample", true, "\u2026"};
-  driver.run(monitor->preview({sample}, {{"S1", Status{.problem = "Just a sample."}}}));
+  driver.run(monitor->preview({sample}, {{"S1", MonitorStatus{.problem = "Just a sample."}}}));
   EXPECT_EQ(accounts(), std::vector<PaymentAccount>{sample});
   EXPECT_EQ(status("S1").problem, "Just a sample.");
   settle();

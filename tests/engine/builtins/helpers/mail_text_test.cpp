@@ -5,7 +5,7 @@
 namespace brindlet {
 namespace {
 
-std::string message(std::vector<std::string> fields) {
+std::string mailRecord(std::vector<std::string> fields) {
   std::string out;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += MailParsing::unit;
@@ -15,9 +15,9 @@ std::string message(std::vector<std::string> fields) {
 }
 
 TEST(MailParsing, ReadsOneDictionaryPerMessage) {
-  const std::string text = message({" 101\n", "abc@example.com", "Ann <ann@example.com>", " Hello ",
+  const std::string text = mailRecord({" 101\n", "abc@example.com", "Ann <ann@example.com>", " Hello ",
                                     "\n Body text \n", " 2 "}) +
-                           message({"102", "", "Bob", "Re: Hi", "", "1", "extra field"});
+                           mailRecord({"102", "", "Bob", "Re: Hi", "", "1", "extra field"});
   const auto messages = MailParsing::parse(text);
   ASSERT_EQ(messages.size(), 2u);
   const Value::Dict first{{"id", "101"},          {"sender", "Ann <ann@example.com>"},
@@ -31,16 +31,16 @@ TEST(MailParsing, ReadsOneDictionaryPerMessage) {
 
 TEST(MailParsing, SkipsMalformedRecords) {
   EXPECT_TRUE(MailParsing::parse("").empty());
-  EXPECT_TRUE(MailParsing::parse(message({"1", "m", "s", "t", "b"})).empty());
-  EXPECT_TRUE(MailParsing::parse(message({" \n", "m", "s", "t", "b", "0"})).empty());
+  EXPECT_TRUE(MailParsing::parse(mailRecord({"1", "m", "s", "t", "b"})).empty());
+  EXPECT_TRUE(MailParsing::parse(mailRecord({" \n", "m", "s", "t", "b", "0"})).empty());
   // A record missing its final separator still counts; the empty piece after the last one doesn't.
-  const std::string unterminated = message({"7", "m", "s", "t", "b", "0"});
+  const std::string unterminated = mailRecord({"7", "m", "s", "t", "b", "0"});
   EXPECT_EQ(MailParsing::parse(unterminated.substr(0, unterminated.size() - 1)).size(), 1u);
 }
 
 TEST(MailParsing, AttachmentsThatAreNoNumberCountAsZero) {
   for (const char* field : {"", "two", "nan", "inf", "3 files"}) {
-    const auto messages = MailParsing::parse(message({"1", "m", "s", "t", "b", field}));
+    const auto messages = MailParsing::parse(mailRecord({"1", "m", "s", "t", "b", field}));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].at("attachments"), Value(0)) << field;
   }
@@ -48,7 +48,7 @@ TEST(MailParsing, AttachmentsThatAreNoNumberCountAsZero) {
 
 TEST(MailParsing, TheLinkEncodesTheMessageID) {
   const auto link = [](const std::string& id) {
-    return MailParsing::parse(message({"1", id, "s", "t", "b", "0"})).at(0).at("link");
+    return MailParsing::parse(mailRecord({"1", id, "s", "t", "b", "0"})).at(0).at("link");
   };
   EXPECT_EQ(link(" a/b+c@host "), Value("message://%3Ca%2Fb%2Bc@host%3E"));
   EXPECT_EQ(link("x y%z\u00E9"), Value("message://%3Cx%20y%25z%C3%A9%3E"));

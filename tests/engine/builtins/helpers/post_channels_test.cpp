@@ -7,7 +7,7 @@
 namespace brindlet {
 namespace {
 
-std::string errorOf(PostChannel channel, const char* text, const char* link, const char* server) {
+std::string composeFailure(PostChannel channel, const char* text, const char* link, const char* server) {
   return testing::failureOf([&] { composeURL(channel, text, link, server); });
 }
 
@@ -58,14 +58,14 @@ TEST(PostChannel, MastodonUsesThePersonsServerAsALowerCaseHost) {
 
 TEST(PostChannel, RefusesNothingToPostAndServersThatAreNoHostName) {
   const std::string serverMessage = "Mastodon needs your server's name, such as mastodon.social";
-  EXPECT_EQ(errorOf(PostChannel::x, "  ", "\n", ""), "There's nothing to post: the text is empty");
-  EXPECT_EQ(errorOf(PostChannel::mastodon, "", "", "mastodon.social"),
+  EXPECT_EQ(composeFailure(PostChannel::x, "  ", "\n", ""), "There's nothing to post: the text is empty");
+  EXPECT_EQ(composeFailure(PostChannel::mastodon, "", "", "mastodon.social"),
             "There's nothing to post: the text is empty");
   for (const char* server : {"mastodon", "my server.social", "", "  ", "https://", "host_name.org",
                              "mastodon.social:443"}) {
-    EXPECT_EQ(errorOf(PostChannel::mastodon, "hi", "", server), serverMessage) << server;
+    EXPECT_EQ(composeFailure(PostChannel::mastodon, "hi", "", server), serverMessage) << server;
   }
-  EXPECT_EQ(errorOf(PostChannel::mastodon, "hi", "", "a..social"),
+  EXPECT_EQ(composeFailure(PostChannel::mastodon, "hi", "", "a..social"),
             "That couldn't be made into an address to open");
 }
 
