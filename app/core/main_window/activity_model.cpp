@@ -4,14 +4,9 @@
 
 #include "core/app_model.h"
 #include "core/main_window/activity_text.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
-
-namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 ActivityModel::ActivityModel(AppModel& app, QObject* parent) : QAbstractItemModel(parent), app_(app) {
   runs_ = app_.runs();
@@ -163,25 +158,25 @@ QVariant ActivityModel::data(const QModelIndex& index, int role) const {
   const RunRecord& record = run(index);
   switch (line(index)) {
     case Line::run: {
-      QStringList parts{qt(record.macroName), qt(record.trigger)};
+      QStringList parts{toQt(record.macroName), toQt(record.trigger)};
       if (record.isDryRun) parts << QStringLiteral("nothing was changed");
-      parts << qt(std::string(rawValue(record.status)));
-      if (const auto duration = ActivityText::runDuration(record)) parts << qt(*duration);
+      parts << toQt(std::string(rawValue(record.status)));
+      if (const auto duration = ActivityText::runDuration(record)) parts << toQt(*duration);
       parts << ActivityText::timeOfDay(record.startedAt, QLocale());
       return parts.join(QStringLiteral(", "));
     }
     case Line::error:
-      return qt(*record.error);
+      return toQt(*record.error);
     case Line::step: {
       const StepLog& log = step(index);
-      QStringList lines{(log.label.empty() ? QString() : qt(log.label) + QLatin1Char(' ')) + qt(log.name) +
-                        QStringLiteral(", ") + qt(ActivityText::duration(log.duration))};
-      if (log.message) lines << qt(*log.message);
-      for (const std::string& output : ActivityText::outputLines(log.outputs)) lines << qt(output);
+      QStringList lines{(log.label.empty() ? QString() : toQt(log.label) + QLatin1Char(' ')) + toQt(log.name) +
+                        QStringLiteral(", ") + toQt(ActivityText::duration(log.duration))};
+      if (log.message) lines << toQt(*log.message);
+      for (const std::string& output : ActivityText::outputLines(log.outputs)) lines << toQt(output);
       return lines.join(QLatin1Char('\n'));
     }
     case Line::returned:
-      return qt(*ActivityText::returned(record.returnValue));
+      return toQt(*ActivityText::returned(record.returnValue));
   }
   return {};
 }

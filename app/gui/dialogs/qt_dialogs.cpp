@@ -16,12 +16,11 @@
 #include "base/app_info.h"
 #include "gui/kit/message_box.h"
 #include "gui/kit/plain_label.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 // Opens the dialog in front of whatever app is in front now and waits, on the main thread,
 // until it is finished; gives its result. Quitting the application or cancelling rejects it;
@@ -72,11 +71,11 @@ asio::awaitable<std::optional<std::string>> QtDialogs::prompt(std::string title,
 asio::awaitable<std::string> QtDialogs::showAlert(std::string title, std::string message,
                                                   std::vector<std::string> buttons, CancellationToken cancellation) {
   Kit::MessageBox box;
-  box.setWindowTitle(qt(std::string(AppInfo::name)));
-  box.setText(qt(title));
-  box.setInformativeText(qt(message));
+  box.setWindowTitle(toQt(std::string(AppInfo::name)));
+  box.setText(toQt(title));
+  box.setInformativeText(toQt(message));
   std::vector<QAbstractButton*> added;
-  for (const std::string& button : buttons) added.push_back(box.addButton(qt(button), QMessageBox::AcceptRole));
+  for (const std::string& button : buttons) added.push_back(box.addButton(toQt(button), QMessageBox::AcceptRole));
   if (!added.empty()) box.setDefaultButton(static_cast<QPushButton*>(added.front()));
   co_await answered(box, std::move(cancellation));
   for (std::size_t i = 0; i < added.size(); ++i) {
@@ -89,19 +88,19 @@ asio::awaitable<std::optional<std::string>> QtDialogs::showPrompt(std::string ti
                                                                   std::string initial,
                                                                   CancellationToken cancellation) {
   QDialog dialog;
-  dialog.setWindowTitle(qt(std::string(AppInfo::name)));
+  dialog.setWindowTitle(toQt(std::string(AppInfo::name)));
   auto* layout = new QVBoxLayout(&dialog);
-  auto* heading = Kit::label(qt(title.empty() ? std::string(AppInfo::name) : title));
+  auto* heading = Kit::label(toQt(title.empty() ? std::string(AppInfo::name) : title));
   QFont bold = heading->font();
   bold.setBold(true);
   heading->setFont(bold);
   layout->addWidget(heading);
   if (!message.empty()) {
-    auto* text = Kit::label(qt(message));
+    auto* text = Kit::label(toQt(message));
     text->setWordWrap(true);
     layout->addWidget(text);
   }
-  auto* field = new QLineEdit(qt(initial));
+  auto* field = new QLineEdit(toQt(initial));
   field->setMinimumWidth(280);
   layout->addWidget(field);
   auto* answers = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

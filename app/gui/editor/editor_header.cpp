@@ -22,6 +22,7 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
@@ -30,11 +31,9 @@ namespace {
 constexpr int badgeSize = 48;
 constexpr double titleScale = 1.7;  // the name's size against body text
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
 QLabel* plain(const std::string& text, QWidget* parent) {
   auto* label = Kit::label(parent);
-  label->setText(qt(text));
+  label->setText(toQt(text));
   label->setFont(Theme::font(Theme::TextStyle::callout));
   return label;
 }
@@ -178,7 +177,7 @@ void EditorHeader::refresh() {
     badge_->setIcon(QIcon(picture));
     update();
   }
-  if (name_->text().toStdString() != macro.name) name_->setText(qt(macro.name));
+  if (name_->text().toStdString() != macro.name) name_->setText(toQt(macro.name));
   fitName();
   showLines(EditorTexts::runLines(macro, app.lastRun(macro.id), app.lastHeld(macro.id), app.now()));
   const bool running = app.isRunning(macro.id);
@@ -283,12 +282,12 @@ void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
     QLabel* text = plain(line.text, this);
     text->setObjectName(QStringLiteral("runLine"));
     if (line.kind == EditorTexts::RunLine::Kind::origin) text->setFont(Theme::font(Theme::TextStyle::caption));
-    if (line.kind == EditorTexts::RunLine::Kind::held) text->setToolTip(qt(line.error.value_or("")).toHtmlEscaped());
+    if (line.kind == EditorTexts::RunLine::Kind::held) text->setToolTip(toQt(line.error.value_or("")).toHtmlEscaped());
     colour(*text, tint);
     row->addWidget(text);
     if (line.kind == EditorTexts::RunLine::Kind::lastRun && line.error) {
       QLabel* error = plain("\u2013 " + *line.error, this);
-      error->setToolTip(qt(*line.error).toHtmlEscaped());
+      error->setToolTip(toQt(*line.error).toHtmlEscaped());
       colour(*error, tint);
       row->addWidget(error, 1);
     }

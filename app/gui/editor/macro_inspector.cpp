@@ -26,12 +26,11 @@
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
 #include "plugins/plugin_protocol.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 QLabel* plain(const QString& text, QWidget* parent, Theme::TextStyle style = Theme::TextStyle::body) {
   auto* label = Kit::label(parent);
@@ -128,7 +127,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
   connect(copy, &QPushButton::clicked, this, [this] {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(qt(PluginProtocol::runLink(current_)));
+    clipboard->setText(toQt(PluginProtocol::runLink(current_)));
   });
   linkRow->addWidget(copy);
   rows->addWidget(linkRow_);
@@ -194,7 +193,7 @@ QWidget* MacroInspector::inputRow(const Uuid& inputID) {
     const std::string kept = InputNames::sanitize(text.toStdString());
     if (kept != text.toStdString()) {
       const int at = name->cursorPosition();
-      name->setText(qt(kept));
+      name->setText(toQt(kept));
       name->setCursorPosition(at);
     }
     edit([&](Macro& m) {
@@ -239,9 +238,9 @@ void MacroInspector::refresh() {
   for (const MacroInput& input : macro.inputs) {
     QWidget* row = inputRows_->view(input.id);
     auto* name = row->findChild<QLineEdit*>(QStringLiteral("inputName"));
-    if (name->text().toStdString() != input.name) name->setText(qt(input.name));
+    if (name->text().toStdString() != input.name) name->setText(toQt(input.name));
     auto* fallback = row->findChild<QLineEdit*>(QStringLiteral("inputDefault"));
-    if (fallback->text().toStdString() != input.defaultValue.stringValue()) fallback->setText(qt(input.defaultValue.stringValue()));
+    if (fallback->text().toStdString() != input.defaultValue.stringValue()) fallback->setText(toQt(input.defaultValue.stringValue()));
   }
   showUsage(macro);
   {
@@ -252,7 +251,7 @@ void MacroInspector::refresh() {
                                           : std::nullopt;
   agentsWarning_->setVisible(warning.has_value());
   if (warning) {
-    agentsWarning_->setText(qt(*warning));
+    agentsWarning_->setText(toQt(*warning));
     QPalette palette = agentsWarning_->palette();
     palette.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*this)));
     agentsWarning_->setPalette(palette);
@@ -262,9 +261,9 @@ void MacroInspector::refresh() {
     links_->setChecked(macro.allowsLinks);
   }
   linkRow_->setVisible(macro.allowsLinks);
-  link_->setText(qt(PluginProtocol::runLink(macro)));
+  link_->setText(toQt(PluginProtocol::runLink(macro)));
   showVersions(macro);
-  file_->setText(qt(macro.id.string() + ".json"));
+  file_->setText(toQt(macro.id.string() + ".json"));
 }
 
 void MacroInspector::showUsage(const Macro& macro) {
@@ -273,16 +272,16 @@ void MacroInspector::showUsage(const Macro& macro) {
   const MacroUsage usage = found != app_.usage().end() ? found->second : MacroUsage{};
   const auto rows = InspectorRules::usageRows(usage, app_.now());
   if (rows.empty()) {
-    QLabel* none = plain(qt(InspectorRules::notRunYet(macro)), this, Theme::TextStyle::callout);
+    QLabel* none = plain(toQt(InspectorRules::notRunYet(macro)), this, Theme::TextStyle::callout);
     none->setForegroundRole(QPalette::PlaceholderText);
     usage_->addWidget(none);
     return;
   }
   for (const InspectorRules::Row& row : rows) {
     auto* line = new QHBoxLayout();
-    line->addWidget(plain(qt(row.label), this));
+    line->addWidget(plain(toQt(row.label), this));
     line->addStretch();
-    QLabel* value = plain(qt(row.value), this);
+    QLabel* value = plain(toQt(row.value), this);
     if (row.red) {
       QPalette palette = value->palette();
       palette.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*this)));
@@ -309,8 +308,8 @@ void MacroInspector::showVersions(const Macro& macro) {
     auto* line = new QHBoxLayout();
     auto* text = new QVBoxLayout();
     text->setSpacing(0);
-    text->addWidget(plain(qt(zone.format(version.date, DateStyle::mediumStyle, DateStyle::shortStyle)), this));
-    QLabel* detail = plain(qt(InspectorRules::versionDetail(version.macro, macro.name)), this, Theme::TextStyle::caption);
+    text->addWidget(plain(toQt(zone.format(version.date, DateStyle::mediumStyle, DateStyle::shortStyle)), this));
+    QLabel* detail = plain(toQt(InspectorRules::versionDetail(version.macro, macro.name)), this, Theme::TextStyle::caption);
     detail->setForegroundRole(QPalette::PlaceholderText);
     text->addWidget(detail);
     line->addLayout(text, 1);

@@ -17,14 +17,13 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "text/text.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
 namespace {
 
 constexpr int markSize = 44;
-
-QString qt(const std::string& words) { return QString::fromStdString(words); }
 
 QLabel* line(const QString& words, QWidget* parent) {
   auto* label = Kit::label(words, parent);
@@ -62,8 +61,8 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
 
   kinds_ = new SegmentedChoice(SegmentedChoice::Look::segments, QStringLiteral("Kind"), form);
   for (const auto kind : FeedbackDraft::allKinds()) {
-    kinds_->add(static_cast<int>(kind), qt(FeedbackDraft::label(kind)),
-                QStringLiteral("kind.") + qt(std::string(FeedbackDraft::rawValue(kind))))
+    kinds_->add(static_cast<int>(kind), toQt(FeedbackDraft::label(kind)),
+                QStringLiteral("kind.") + toQt(std::string(FeedbackDraft::rawValue(kind))))
         ->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   }
   kinds_->setChosen(static_cast<int>(FeedbackDraft::Kind::idea));
@@ -73,9 +72,9 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   message_->setObjectName(QStringLiteral("message"));
   message_->setAccessibleName(QStringLiteral("Message"));
   message_->setFixedHeight(130);
-  message_->setPlaceholderText(qt(FeedbackDraft::prompt(FeedbackDraft::Kind::idea)));
+  message_->setPlaceholderText(toQt(FeedbackDraft::prompt(FeedbackDraft::Kind::idea)));
   kinds_->onChosen = [this](int kind) {
-    message_->setPlaceholderText(qt(FeedbackDraft::prompt(static_cast<FeedbackDraft::Kind>(kind))));
+    message_->setPlaceholderText(toQt(FeedbackDraft::prompt(static_cast<FeedbackDraft::Kind>(kind))));
   };
   column->addWidget(message_);
 
@@ -85,7 +84,7 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   email_->setAccessibleName(email_->placeholderText());
   column->addWidget(email_);
 
-  auto* travels = line(qt("Sent with it: " + setup_.appDescription + " \u00B7 " + setup_.systemDescription +
+  auto* travels = line(toQt("Sent with it: " + setup_.appDescription + " \u00B7 " + setup_.systemDescription +
                           ". Nothing else."),
                        form);
   travels->setFont(Theme::font(Theme::TextStyle::callout));
@@ -96,7 +95,7 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
     std::string notice = "\u26A0 This copy of " + std::string(AppInfo::name) +
                          " isn't connected to anywhere to send feedback yet.";
     if (setup_.supportEmail) notice += " You can write to " + *setup_.supportEmail + " instead.";
-    auto* unconnected = line(qt(notice), form);
+    auto* unconnected = line(toQt(notice), form);
     unconnected->setObjectName(QStringLiteral("notConnected"));
     unconnected->setFont(Theme::font(Theme::TextStyle::callout));
     column->addWidget(unconnected);
@@ -196,7 +195,7 @@ void FeedbackView::sendingChanged(bool sending) {
 }
 
 void FeedbackView::showError(const std::string& sentence) {
-  error_->setText(qt(sentence));
+  error_->setText(toQt(sentence));
   error_->show();
 }
 
@@ -204,7 +203,7 @@ void FeedbackView::showThanks() {
   const std::string typed = email_->text().toStdString();
   const std::string_view address = text::trimmedSpacesAndTabs(typed);
   thanks_->setText(address.empty() ? QStringLiteral("It's been sent, and it will be read.")
-                                   : qt("It's been sent. If it needs a reply, it will come to " + std::string(address) +
+                                   : toQt("It's been sent. If it needs a reply, it will come to " + std::string(address) +
                                         "."));
   pages_->setCurrentIndex(1);
 }

@@ -19,6 +19,7 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
@@ -83,8 +84,6 @@ QVBoxLayout* pageColumn(QWidget* page, int spacing) {
   column->setSpacing(spacing);
   return column;
 }
-
-QString qt(std::string_view words) { return QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size())); }
 
 }  // namespace
 
@@ -209,7 +208,7 @@ QWidget* OnboardingView::actionPage() {
     if (action == Action::speak) detail = field({}, QStringLiteral("What to say"), &OnboardingDraft::spoken);
     if (action == Action::openApp) detail = field(fields_.app, QStringLiteral("Choose an app"), &OnboardingDraft::app);
     const auto& choice = OnboardingDraft::choice(action);
-    auto* row = new ChoiceRow(std::string(choice.icon), Theme::ThemeColor::blue, qt(choice.title), detail, [this, action] {
+    auto* row = new ChoiceRow(std::string(choice.icon), Theme::ThemeColor::blue, toQt(choice.title), detail, [this, action] {
       OnboardingDraft draft = guide_.draft();
       draft.action = action;
       guide_.setDraft(std::move(draft));
@@ -244,7 +243,7 @@ QWidget* OnboardingView::startPage() {
       detail = field(fields_.app, QStringLiteral("Choose an app"), &OnboardingDraft::triggerApp);
     }
     const auto& choice = OnboardingDraft::choice(start);
-    auto* row = new ChoiceRow(std::string(choice.icon), Theme::ThemeColor::orange, qt(choice.title), detail, [this, start] {
+    auto* row = new ChoiceRow(std::string(choice.icon), Theme::ThemeColor::orange, toQt(choice.title), detail, [this, start] {
       OnboardingDraft draft = guide_.draft();
       draft.start = start;
       guide_.setDraft(std::move(draft));

@@ -24,6 +24,7 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
@@ -32,8 +33,6 @@ namespace {
 constexpr int numberWidth = 150;
 constexpr int variableNameWidth = 220;
 constexpr int macroSymbolSide = 16;
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 // A row of widgets at the leading edge, 6 points apart.
 QHBoxLayout* rowOf(QWidget* owner) {
@@ -46,8 +45,8 @@ QHBoxLayout* rowOf(QWidget* owner) {
 std::vector<OptionPicker::Entry> choiceEntries(const std::vector<Choice>& choices) {
   std::vector<OptionPicker::Entry> entries;
   for (const MenuGroups::ChoiceRun& run : MenuGroups::choiceRuns(choices)) {
-    if (run.title) entries.push_back({.label = qt(*run.title), .value = {}, .heading = true});
-    for (const Choice& choice : run.choices) entries.push_back({.label = qt(choice.label), .value = qt(choice.value)});
+    if (run.title) entries.push_back({.label = toQt(*run.title), .value = {}, .heading = true});
+    for (const Choice& choice : run.choices) entries.push_back({.label = toQt(choice.label), .value = toQt(choice.value)});
   }
   return entries;
 }
@@ -55,7 +54,7 @@ std::vector<OptionPicker::Entry> choiceEntries(const std::vector<Choice>& choice
 std::vector<OptionPicker::Entry> pickerEntries(const std::vector<PickerEntries::Entry>& entries) {
   std::vector<OptionPicker::Entry> shown;
   for (const PickerEntries::Entry& entry : entries) {
-    shown.push_back({.label = qt(entry.label), .value = qt(entry.value), .dividerBefore = entry.dividerBefore});
+    shown.push_back({.label = toQt(entry.label), .value = toQt(entry.value), .dividerBefore = entry.dividerBefore});
   }
   return shown;
 }
@@ -80,7 +79,7 @@ void ParamField::refresh(const std::vector<VariableOption>& variables) {
 }
 
 Binding<QString> ParamField::text() const {
-  return {[value = value_] { return qt(value.get().stringValue()); },
+  return {[value = value_] { return toQt(value.get().stringValue()); },
           [value = value_, setting = spec_](const QString& typed) {
             value.set(ParamFormRules::fromText(setting, typed.toStdString()));
           }};
@@ -98,7 +97,7 @@ QWidget* ParamField::make(const ParamSpec& setting, const FieldServices& service
             if (sounds && play && chosen != QLatin1String(Sounds::ownFile)) play(chosen.toStdString());
           },
           this);
-      picker->setAccessibleName(qt(setting.label));
+      picker->setAccessibleName(toQt(setting.label));
       refresh_ = [picker, entries = choiceEntries(choices)](const auto&) { picker->refresh(entries); };
       return picker;
     }
@@ -114,7 +113,7 @@ QWidget* ParamField::make(const ParamSpec& setting, const FieldServices& service
       const Case kind = setting.kind.kindCase();
       const bool oneLine = kind == Case::text || kind == Case::number;
       const VariableTextField::Options options{
-          .placeholder = qt(setting.placeholder),
+          .placeholder = toQt(setting.placeholder),
           .singleLine = oneLine,
           .monospaced = kind == Case::code,
           .minimumLines = kind == Case::code ? 4 : kind == Case::multiline ? 2 : 1};
@@ -123,7 +122,7 @@ QWidget* ParamField::make(const ParamSpec& setting, const FieldServices& service
       if (kind == Case::number) {
         // While typed, a text that already stands for the stored number ("0.", "1e1") stays.
         bound = {[value = value_, field] {
-                   const QString stored = qt(value.get().stringValue());
+                   const QString stored = toQt(value.get().stringValue());
                    if (!*field) return stored;
                    const QString shown = (*field)->textView()->raw();
                    return NumberEntry::shouldRefresh(shown.toStdString(), value.get(), (*field)->focused()) ? stored
@@ -132,7 +131,7 @@ QWidget* ParamField::make(const ParamSpec& setting, const FieldServices& service
                  [written = text()](const QString& typed) { written.set(typed); }};
       }
       *field = new VariableTextField(std::move(bound), options, this);
-      (*field)->textView()->setAccessibleName(qt(setting.label));
+      (*field)->textView()->setAccessibleName(toQt(setting.label));
       if (kind == Case::number) (*field)->setMaximumWidth(numberWidth);
       refresh_ = [field](const std::vector<VariableOption>& variables) {
         if (*field) (*field)->refresh(variables);
@@ -141,14 +140,14 @@ QWidget* ParamField::make(const ParamSpec& setting, const FieldServices& service
     }
     case Case::boolean: {
       auto* toggle = new QCheckBox(this);
-      toggle->setAccessibleName(qt(setting.label));
+      toggle->setAccessibleName(toQt(setting.label));
       connect(toggle, &QCheckBox::clicked, this, [this](bool on) { value_.set(Value(on)); });
       refresh_ = [toggle, value = value_](const auto&) { toggle->setChecked(KindValues::flag(value.get())); };
       return toggle;
     }
     case Case::app: {
       HostedField hosted;
-      if (services.appField) hosted = services.appField(text(), qt(setting.placeholder), this);
+      if (services.appField) hosted = services.appField(text(), toQt(setting.placeholder), this);
       if (hosted.widget == nullptr) hosted.widget = new QWidget(this);
       refresh_ = [refresh = hosted.refresh](const auto&) {
         if (refresh) refresh();
@@ -158,9 +157,9 @@ QWidget* ParamField::make(const ParamSpec& setting, const FieldServices& service
     case Case::file: {
       auto* box = new QWidget(this);
       auto* row = rowOf(box);
-      const QString placeholder = setting.placeholder.empty() ? QStringLiteral("~/path/to/file") : qt(setting.placeholder);
+      const QString placeholder = setting.placeholder.empty() ? QStringLiteral("~/path/to/file") : toQt(setting.placeholder);
       auto* field = new VariableTextField(text(), {.placeholder = placeholder, .singleLine = true}, box);
-      field->textView()->setAccessibleName(qt(setting.label));
+      field->textView()->setAccessibleName(toQt(setting.label));
       row->addWidget(field, 1, Qt::AlignVCenter);
       auto* choose = new QPushButton(QStringLiteral("Choose\u2026"), box);
       row->addWidget(choose, 0, Qt::AlignVCenter);
@@ -168,7 +167,7 @@ QWidget* ParamField::make(const ParamSpec& setting, const FieldServices& service
         if (files == nullptr) return;
         const std::optional<std::filesystem::path> chosen = files->fileOrFolder();
         if (!chosen) return;
-        text().set(qt(KindValues::abbreviatedPath(chosen->string(), QDir::homePath().toStdString())));
+        text().set(toQt(KindValues::abbreviatedPath(chosen->string(), QDir::homePath().toStdString())));
         field->refresh({});
       });
       refresh_ = [field](const std::vector<VariableOption>& variables) { field->refresh(variables); };
@@ -191,7 +190,7 @@ QWidget* ParamField::make(const ParamSpec& setting, const FieldServices& service
     }
     case Case::macro: {
       auto* picker = new OptionPicker(text(), {}, this);
-      picker->setAccessibleName(qt(setting.label));
+      picker->setAccessibleName(toQt(setting.label));
       // Symbols are drawn again only when the list or a macro's icon changed.
       struct Listed {
         std::vector<PickerEntries::Entry> entries;
@@ -220,16 +219,16 @@ QWidget* ParamField::make(const ParamSpec& setting, const FieldServices& service
       return picker;
     }
     case Case::coordinates: {
-      auto* field = new CoordinatesField(text(), qt(setting.placeholder), services.findLocation, this);
+      auto* field = new CoordinatesField(text(), toQt(setting.placeholder), services.findLocation, this);
       refresh_ = [field](const auto&) { field->refresh(); };
       return field;
     }
     case Case::variableName: {
       auto* field = new QLineEdit(this);
-      field->setPlaceholderText(qt(setting.placeholder));
+      field->setPlaceholderText(toQt(setting.placeholder));
       field->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));
       field->setMaximumWidth(variableNameWidth);
-      field->setAccessibleName(qt(setting.label));
+      field->setAccessibleName(toQt(setting.label));
       connect(field, &QLineEdit::textEdited, this, [this](const QString& typed) { text().set(typed); });
       refresh_ = [field, bound = text()](const auto&) {
         const QString stored = bound.get();
@@ -239,7 +238,7 @@ QWidget* ParamField::make(const ParamSpec& setting, const FieldServices& service
     }
     case Case::paymentAccount: {
       auto* picker = new OptionPicker(text(), {}, this);
-      picker->setAccessibleName(qt(setting.label));
+      picker->setAccessibleName(toQt(setting.label));
       refresh_ = [picker, services, bound = text()](const auto&) {
         const auto accounts = services.paymentAccounts ? services.paymentAccounts() : std::vector<PaymentAccount>{};
         picker->refresh(pickerEntries(PickerEntries::paymentAccounts(accounts, bound.get().toStdString())));

@@ -14,6 +14,7 @@
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
@@ -22,8 +23,6 @@ namespace {
 constexpr int spacing = 10;
 constexpr int handleSide = 12;
 constexpr int lineGap = 1;
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 // One button to assistive technology: the title, the spoken summary with the open state, and
 // pressing opens or closes the card.
@@ -36,8 +35,8 @@ class CardAccessible final : public QAccessibleWidget {
 
   QString text(QAccessible::Text kind) const override {
     const CardText::Facts facts = area()->face().facts(area()->expanded());
-    if (kind == QAccessible::Name) return qt(CardText::accessibleName(facts));
-    if (kind == QAccessible::Value || kind == QAccessible::Description) return qt(CardText::accessibleValue(facts));
+    if (kind == QAccessible::Name) return toQt(CardText::accessibleName(facts));
+    if (kind == QAccessible::Value || kind == QAccessible::Description) return toQt(CardText::accessibleValue(facts));
     return QAccessibleWidget::text(kind);
   }
   QAccessible::State state() const override {
@@ -85,7 +84,7 @@ void drawSummary(QPainter& painter, const QRect& line, const std::string& summar
     const int room = line.right() + 1 - x;
     if (room <= 0) return;
     const QFontMetrics metrics(run.tint ? reference : plain);
-    const QString whole = qt(run.text);
+    const QString whole = toQt(run.text);
     const QString shown = metrics.elidedText(whole, Qt::ElideRight, room);
     const QRect box(x, line.top(), metrics.horizontalAdvance(shown), line.height());
     painter.setFont(run.tint ? reference : plain);
@@ -122,11 +121,11 @@ void CardMainArea::show(const CardFace& face, bool expanded, bool hovered) {
   face_ = face;
   expanded_ = expanded;
   hovered_ = hovered;
-  setAccessibleName(qt(CardText::accessibleName(face_.facts(expanded_))));
+  setAccessibleName(toQt(CardText::accessibleName(face_.facts(expanded_))));
   updateGeometry();
   update();
   if (spoken && QAccessible::isActive()) {
-    QAccessibleValueChangeEvent value(this, qt(CardText::accessibleValue(face_.facts(expanded_))));
+    QAccessibleValueChangeEvent value(this, toQt(CardText::accessibleValue(face_.facts(expanded_))));
     QAccessible::updateAccessibility(&value);
   }
   if (opened && QAccessible::isActive()) {
@@ -180,21 +179,21 @@ void CardMainArea::paintEvent(QPaintEvent*) {
   QRect cursor(x, top, width() - x, titleHeight);
   painter.setFont(titleFont);
   painter.setPen(palette().color(QPalette::WindowText));
-  const QString title = QFontMetrics(titleFont).elidedText(qt(face_.title), Qt::ElideRight, cursor.width());
+  const QString title = QFontMetrics(titleFont).elidedText(toQt(face_.title), Qt::ElideRight, cursor.width());
   painter.drawText(cursor, Qt::AlignLeft | Qt::AlignVCenter, title);
   cursor.setLeft(cursor.left() + QFontMetrics(titleFont).horizontalAdvance(title) + 6);
   if (face_.kind) {
     painter.setFont(captionFont);
     painter.setPen(secondary);
-    painter.drawText(cursor, Qt::AlignLeft | Qt::AlignVCenter, qt(*face_.kind));
-    cursor.setLeft(cursor.left() + QFontMetrics(captionFont).horizontalAdvance(qt(*face_.kind)) + 6);
+    painter.drawText(cursor, Qt::AlignLeft | Qt::AlignVCenter, toQt(*face_.kind));
+    cursor.setLeft(cursor.left() + QFontMetrics(captionFont).horizontalAdvance(toQt(*face_.kind)) + 6);
   }
   if (face_.badge) {
-    drawCapsule(painter, cursor, qt(*face_.badge), Theme::font(Theme::TextStyle::caption, QFont::Normal, true),
+    drawCapsule(painter, cursor, toQt(*face_.badge), Theme::font(Theme::TextStyle::caption, QFont::Normal, true),
                 Theme::faded(tint, 0.15), tint);
   }
   if (face_.note) {
-    drawCapsule(painter, cursor, qt(*face_.note), captionFont,
+    drawCapsule(painter, cursor, toQt(*face_.note), captionFont,
                 Theme::faded(Theme::color(Theme::Semantic::primaryText, appearance), 0.08), secondary);
   }
   if (second.kind == CardText::LineKind::none) return;
@@ -215,7 +214,7 @@ void CardMainArea::paintEvent(QPaintEvent*) {
   painter.setFont(calloutFont);
   painter.setPen(ink);
   painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(calloutFont).elidedText(qt(second.text), Qt::ElideRight, line.width()));
+                   QFontMetrics(calloutFont).elidedText(toQt(second.text), Qt::ElideRight, line.width()));
 }
 
 void CardMainArea::mousePressEvent(QMouseEvent* event) {

@@ -22,12 +22,11 @@
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 // The "more" button: its menu opens on click, and no arrow marks that it has one.
 class MenuButton final : public QToolButton {
@@ -161,7 +160,7 @@ void CardShell::fillIssues() {
     delete item;
   }
   for (const std::string& issue : face_.issues) {
-    auto* row = Kit::label(qt(issue), body_);
+    auto* row = Kit::label(toQt(issue), body_);
     row->setObjectName(QStringLiteral("issue"));
     row->setWordWrap(true);
     row->setFont(Theme::font(Theme::TextStyle::callout));
@@ -173,18 +172,18 @@ void CardShell::refresh() {
   const Theme::Appearance appearance = Theme::appearanceOf(*this);
   const qreal ratio = devicePixelRatioF();
   main_->show(face_, expanded_, hovered_);
-  setAccessibleName(qt(face_.title));
+  setAccessibleName(toQt(face_.title));
   help_->setText(face_.help.value_or(std::string()));
   help_->setVisible(expanded_ && face_.help && !face_.help->empty());
   if (face_.runStatus) {
-    const QString label = qt(CardText::lastRunLabel(*face_.runStatus));
+    const QString label = toQt(CardText::lastRunLabel(*face_.runStatus));
     status_->setPixmap(Theme::symbol(RunStatusIcon::symbol(*face_.runStatus),
                                      RunStatusIcon::tint(*face_.runStatus, appearance), 16, ratio));
     status_->setToolTip(label);
     status_->setAccessibleName(label);
   }
   status_->setVisible(face_.runStatus.has_value());
-  more_->setAccessibleName(QStringLiteral("More actions for ") + qt(face_.title));
+  more_->setAccessibleName(QStringLiteral("More actions for ") + toQt(face_.title));
   // The menu button fades in while the pointer is over the card or the card is open.
   const QColor ink = Theme::faded(palette().color(QPalette::WindowText), hovered_ || expanded_ ? 1 : 0.25);
   more_->setIcon(QIcon(Theme::symbol("ellipsis", ink, 16, ratio)));

@@ -14,6 +14,7 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
@@ -28,8 +29,6 @@ constexpr int runIcon = 16;
 constexpr int stepIcon = 11;
 constexpr int indentPerLevel = 18;
 constexpr int outputLineLimit = 4;
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 const ActivityModel& modelOf(const QModelIndex& index) { return *static_cast<const ActivityModel*>(index.model()); }
 
@@ -70,9 +69,9 @@ struct StepLayout {
     textLeft = log.indent * indentPerLevel + stepIcon + spacing;
     textWidth = std::max(width - textLeft, 60);
     headerHeight = std::max({QFontMetrics(labelFont).height(), QFontMetrics(nameFont).height()});
-    if (log.message) messageHeight = wrappedHeight(messageFont, qt(*log.message), textWidth);
+    if (log.message) messageHeight = wrappedHeight(messageFont, toQt(*log.message), textWidth);
     for (const std::string& line : ActivityText::outputLines(log.outputs)) {
-      const QString text = qt(line);
+      const QString text = toQt(line);
       outputs.emplace_back(text, wrappedHeight(outputFont, text, textWidth, outputLineLimit));
     }
   }
@@ -110,16 +109,16 @@ void paintRun(QPainter& painter, const QStyleOptionViewItem& option, const RunRe
   right -= QFontMetrics(callout).horizontalAdvance(time);
   drawPiece(painter, line, right, time, callout, colour(Theme::Semantic::secondaryText, option));
   if (const auto duration = ActivityText::runDuration(run)) {
-    const QString text = qt(*duration);
+    const QString text = toQt(*duration);
     right -= spacing + QFontMetrics(callout).horizontalAdvance(text);
     drawPiece(painter, line, right, text, callout, colour(Theme::Semantic::tertiaryText, option));
   }
   painter.save();
   painter.setClipRect(QRect(line.left(), line.top(), right - spacing - line.left(), line.height()));
   int x = line.left() + runIcon + spacing;
-  x = drawPiece(painter, line, x, qt(run.macroName), Theme::font(TextStyle::body, QFont::Medium),
+  x = drawPiece(painter, line, x, toQt(run.macroName), Theme::font(TextStyle::body, QFont::Medium),
                 colour(Theme::Semantic::primaryText, option));
-  x = drawPiece(painter, line, x, qt(run.trigger), Theme::font(TextStyle::body), colour(Theme::Semantic::secondaryText, option));
+  x = drawPiece(painter, line, x, toQt(run.trigger), Theme::font(TextStyle::body), colour(Theme::Semantic::secondaryText, option));
   if (run.isDryRun) {
     // "nothing was changed" on a faint purple capsule.
     const QFont caption = Theme::font(TextStyle::caption);
@@ -146,13 +145,13 @@ void paintStep(QPainter& painter, const QStyleOptionViewItem& option, const Step
   drawIcon(painter, log.status, QRect(left, header.center().y() - stepIcon / 2, stepIcon, stepIcon), option);
   int x = header.left();
   if (!log.label.empty()) {
-    x = drawPiece(painter, header, x, qt(log.label), layout.labelFont, colour(Theme::Semantic::primaryText, option)) -
+    x = drawPiece(painter, header, x, toQt(log.label), layout.labelFont, colour(Theme::Semantic::primaryText, option)) -
         (spacing - headerSpacing);
   }
-  x = drawPiece(painter, header, x, qt(log.name), layout.nameFont,
+  x = drawPiece(painter, header, x, toQt(log.name), layout.nameFont,
                 colour(log.label.empty() ? Theme::Semantic::primaryText : Theme::Semantic::secondaryText, option)) -
       (spacing - headerSpacing);
-  drawPiece(painter, header, x, qt(ActivityText::duration(log.duration)), layout.durationFont,
+  drawPiece(painter, header, x, toQt(ActivityText::duration(log.duration)), layout.durationFont,
             colour(Theme::Semantic::tertiaryText, option));
   y = header.bottom() + 1;
   const auto block = [&](const QString& text, int height, const QFont& font, const QColor& pen) {
@@ -169,7 +168,7 @@ void paintStep(QPainter& painter, const QStyleOptionViewItem& option, const Step
   if (log.message) {
     const QColor pen = log.status == RunStatus::failed ? Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*option.widget))
                                                        : colour(Theme::Semantic::secondaryText, option);
-    block(qt(*log.message), layout.messageHeight, layout.messageFont, pen);
+    block(toQt(*log.message), layout.messageHeight, layout.messageFont, pen);
   }
   for (const auto& [text, height] : layout.outputs) {
     block(text, height, layout.outputFont, colour(Theme::Semantic::secondaryText, option));
@@ -189,9 +188,9 @@ TextLine textLine(const QStyleOptionViewItem& option, const QModelIndex& index) 
   if (model.line(index) == ActivityModel::Line::error) {
     const QColor pen = run.status == RunStatus::failed ? Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*option.widget))
                                                        : colour(Theme::Semantic::secondaryText, option);
-    return {qt(*run.error), Theme::font(TextStyle::body), pen};
+    return {toQt(*run.error), Theme::font(TextStyle::body), pen};
   }
-  return {qt(*ActivityText::returned(run.returnValue)), Theme::font(TextStyle::callout, QFont::Normal, true),
+  return {toQt(*ActivityText::returned(run.returnValue)), Theme::font(TextStyle::callout, QFont::Normal, true),
           colour(Theme::Semantic::secondaryText, option)};
 }
 

@@ -13,6 +13,7 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
@@ -22,17 +23,15 @@ constexpr int referenceWidth = 240;
 constexpr int kindWidth = 70;
 constexpr int trashSide = 14;
 
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 }  // namespace
 
 GlobalRow::GlobalRow(const std::string& name, const Value& value, QWidget* parent)
     : QWidget(parent), name_(name), field_(new QLineEdit(this)), kind_(Kit::label(this)), trash_(new QToolButton(this)) {
-  setObjectName(QStringLiteral("global-") + qt(name));
+  setObjectName(QStringLiteral("global-") + toQt(name));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(12, 4, 12, 4);
   layout->setSpacing(10);
-  auto* reference = Kit::label(qt(GlobalsRules::reference(name)), this);
+  auto* reference = Kit::label(toQt(GlobalsRules::reference(name)), this);
   reference->setTextInteractionFlags(Qt::TextSelectableByMouse);
   reference->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));
   reference->setFixedWidth(referenceWidth);
@@ -41,7 +40,7 @@ GlobalRow::GlobalRow(const std::string& name, const Value& value, QWidget* paren
   field_->setPlaceholderText(QStringLiteral("value"));
   // A value of any length is shown and kept whole.
   field_->setMaxLength(std::numeric_limits<int>::max());
-  field_->setAccessibleName(QStringLiteral("Value of ") + qt(name));
+  field_->setAccessibleName(QStringLiteral("Value of ") + toQt(name));
   layout->addWidget(field_, 1);
   connect(field_, &QLineEdit::returnPressed, this, [this] {
     if (commit) commit(name_, field_->text().toStdString());
@@ -53,7 +52,7 @@ GlobalRow::GlobalRow(const std::string& name, const Value& value, QWidget* paren
   layout->addWidget(kind_);
 
   trash_->setAutoRaise(true);
-  trash_->setAccessibleName(QStringLiteral("Remove ") + qt(name));
+  trash_->setAccessibleName(QStringLiteral("Remove ") + toQt(name));
   trash_->setToolTip(trash_->accessibleName());
   connect(trash_, &QToolButton::clicked, this, [this] {
     if (remove) remove(name_);
@@ -64,9 +63,9 @@ GlobalRow::GlobalRow(const std::string& name, const Value& value, QWidget* paren
 }
 
 void GlobalRow::setValue(const Value& value) {
-  const QString text = qt(value.stringValue());
+  const QString text = toQt(value.stringValue());
   if (field_->text() != text) field_->setText(text);
-  const QString kind = qt(value.typeName());
+  const QString kind = toQt(value.typeName());
   if (kind_->text() != kind) kind_->setText(kind);
 }
 

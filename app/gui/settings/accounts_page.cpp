@@ -17,12 +17,11 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 using PageParts::titleFont;
 
@@ -124,7 +123,7 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
   promiseTitle->text()->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   promiseTitle->setSecondary(false);
   promiseColumn->addWidget(promiseTitle);
-  auto* promiseText = Kit::label(qt(AccountTexts::promise()), promise);
+  auto* promiseText = Kit::label(toQt(AccountTexts::promise()), promise);
   promiseText->setWordWrap(true);
   promiseText->setFont(Theme::font(Theme::TextStyle::callout));
   promiseText->setForegroundRole(QPalette::PlaceholderText);
@@ -206,10 +205,10 @@ void AccountsPage::confirmRemoval(const PaymentAccount& account) {
   auto* confirm = new Kit::MessageBox(this);
   confirm->setObjectName(QStringLiteral("confirm-removal"));
   confirm->setIcon(Kit::MessageBox::Warning);
-  confirm->setWindowTitle(qt(AccountTexts::removalTitle(account)));
-  confirm->setText(qt(AccountTexts::removalTitle(account)));
+  confirm->setWindowTitle(toQt(AccountTexts::removalTitle(account)));
+  confirm->setText(toQt(AccountTexts::removalTitle(account)));
   confirm->setStandardButtons(Kit::MessageBox::Cancel);
-  confirm->setInformativeText(qt(AccountTexts::removalMessage(account.provider)));
+  confirm->setInformativeText(toQt(AccountTexts::removalMessage(account.provider)));
   QPushButton* remove = confirm->addButton(QStringLiteral("Remove and Delete Its Key"), Kit::MessageBox::DestructiveRole);
   remove->setObjectName(QStringLiteral("remove-and-delete"));
   confirm->setAttribute(Qt::WA_DeleteOnClose);

@@ -19,12 +19,11 @@
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 // The step's number, white in a circle of the brand colour.
 class StepNumber final : public QWidget {
@@ -73,7 +72,7 @@ QWidget* underStep(QLayout* content, QWidget* parent) {
 AddAccountSheet::AddAccountSheet(AppModel& model, std::optional<PaymentAccount> replacing, QWidget* parent)
     : QDialog(parent), model_(model), form_(std::move(replacing)) {
   setObjectName(QStringLiteral("add-account"));
-  setWindowTitle(qt(form_.title()));
+  setWindowTitle(toQt(form_.title()));
   setWindowModality(Qt::WindowModal);
   setFixedWidth(560);
   auto* outer = new QVBoxLayout(this);
@@ -85,13 +84,13 @@ AddAccountSheet::AddAccountSheet(AppModel& model, std::optional<PaymentAccount> 
   formArea->setSpacing(16);
   auto* heading = new QVBoxLayout();
   heading->setSpacing(3);
-  auto* title = Kit::label(qt(form_.title()), this);
+  auto* title = Kit::label(toQt(form_.title()), this);
   title->setObjectName(QStringLiteral("sheet-title"));
   QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
   titleFont.setPixelSize(titleFont.pixelSize() * 17 / 13);
   title->setFont(titleFont);
   heading->addWidget(title);
-  QLabel* subtitle = wrapping(qt(form_.subtitle()), this);
+  QLabel* subtitle = wrapping(toQt(form_.subtitle()), this);
   subtitle->setForegroundRole(QPalette::PlaceholderText);
   heading->addWidget(subtitle);
   formArea->addLayout(heading);
@@ -99,8 +98,8 @@ AddAccountSheet::AddAccountSheet(AppModel& model, std::optional<PaymentAccount> 
   if (form_.isAdding()) {
     providers_ = new SegmentedChoice(SegmentedChoice::Look::segments, QStringLiteral("Provider"), this);
     for (PaymentProvider provider : allPaymentProviders) {
-      providers_->add(static_cast<int>(provider), qt(std::string(name(provider))),
-                      QStringLiteral("provider-") + qt(std::string(rawValue(provider))));
+      providers_->add(static_cast<int>(provider), toQt(std::string(name(provider))),
+                      QStringLiteral("provider-") + toQt(std::string(rawValue(provider))));
     }
     providers_->onChosen = [this](int id) {
       form_.chooseProvider(static_cast<PaymentProvider>(id));
@@ -141,7 +140,7 @@ AddAccountSheet::AddAccountSheet(AppModel& model, std::optional<PaymentAccount> 
   cancel->setAutoDefault(false);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   bar->addWidget(cancel);
-  primary_ = new QPushButton(qt(form_.primaryTitle()), this);
+  primary_ = new QPushButton(toQt(form_.primaryTitle()), this);
   primary_->setObjectName(QStringLiteral("connect"));
   primary_->setDefault(true);
   connect(primary_, &QPushButton::clicked, this, [this] { connectAccount(); });
@@ -174,7 +173,7 @@ QWidget* AddAccountSheet::makeSteps() {
   open_ = new QPushButton(panel);
   open_->setObjectName(QStringLiteral("open-dashboard"));
   connect(open_, &QPushButton::clicked, this, [this] {
-    const QUrl url(qt(form_.advice().url), QUrl::StrictMode);
+    const QUrl url(toQt(form_.advice().url), QUrl::StrictMode);
     if (url.isValid() && !url.scheme().isEmpty()) QDesktopServices::openUrl(url);
   });
   steps->addWidget(stepRow(1, whereStep_, open_));
@@ -253,8 +252,8 @@ void AddAccountSheet::connectAccount() {
 
 void AddAccountSheet::refresh() {
   if (providers_) providers_->setChosen(static_cast<int>(form_.provider()));
-  whereStep_->setText(qt(form_.whereStep()));
-  open_->setText(qt(form_.openTitle()));
+  whereStep_->setText(toQt(form_.whereStep()));
+  open_->setText(toQt(form_.openTitle()));
   open_->setAccessibleName(open_->text());
 
   const KeyAdvice& advice = form_.advice();
@@ -262,7 +261,7 @@ void AddAccountSheet::refresh() {
   bool same = allowList_->count() == wanted;
   for (int i = 0; same && i < static_cast<int>(advice.allow.size()); ++i) {
     const auto* row = static_cast<SymbolLabel*>(allowList_->itemAt(i)->widget());
-    same = row->text()->text() == qt(advice.allow[i]);
+    same = row->text()->text() == toQt(advice.allow[i]);
   }
   if (!same) {
     while (QLayoutItem* item = allowList_->takeAt(0)) {
@@ -276,7 +275,7 @@ void AddAccountSheet::refresh() {
       allowList_->addWidget(row);
     }
     if (!advice.note.empty()) {
-      QLabel* note = caption(qt(advice.note), allowList_->parentWidget());
+      QLabel* note = caption(toQt(advice.note), allowList_->parentWidget());
       note->setContentsMargins(0, 2, 0, 0);
       allowList_->addWidget(note);
     }
@@ -286,17 +285,17 @@ void AddAccountSheet::refresh() {
     const QSignalBlocker quiet(testMode_);
     testMode_->setChecked(form_.testMode());
   }
-  testMode_->setText(qt(form_.switchTitle()));
+  testMode_->setText(toQt(form_.switchTitle()));
   testMode_->setAccessibleName(testMode_->text());
   testMode_->setEnabled(!form_.modeIsKnown());
-  testMode_->setToolTip(qt(form_.switchHelp()));
-  if (key_->text().toStdString() != form_.key()) key_->setText(qt(form_.key()));
+  testMode_->setToolTip(toQt(form_.switchHelp()));
+  if (key_->text().toStdString() != form_.key()) key_->setText(toQt(form_.key()));
 
   keyLine_->set("lock.fill", form_.keyLine(), std::nullopt);
   problem_->setVisible(form_.problem().has_value());
   if (form_.problem()) problem_->set("exclamationmark.triangle.fill", *form_.problem(), Theme::ThemeColor::red);
   progress_->setVisible(form_.checking());
-  progressText_->setText(qt(form_.progressText()));
+  progressText_->setText(toQt(form_.progressText()));
   primary_->setEnabled(form_.primaryEnabled());
 }
 

@@ -11,12 +11,11 @@
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 QLabel* callout(QWidget* parent, bool secondary) { return PageParts::text({}, Theme::TextStyle::callout, secondary, parent); }
 
@@ -24,7 +23,7 @@ QLabel* callout(QWidget* parent, bool secondary) { return PageParts::text({}, Th
 
 AgentSetupRow::AgentSetupRow(AgentInstaller::Agent agent, AppModel& model, const AgentTools& tools, QWidget* parent)
     : QWidget(parent), model_(new AgentSetupRowModel(agent, model, tools, this)) {
-  setObjectName(QStringLiteral("agent-setup-") + qt(std::string(AgentInstaller::id(agent))));
+  setObjectName(QStringLiteral("agent-setup-") + toQt(std::string(AgentInstaller::id(agent))));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.04, this);
@@ -54,7 +53,7 @@ AgentSetupRow::AgentSetupRow(AgentInstaller::Agent agent, AppModel& model, const
   testRow->addWidget(testResult_);
   test_ = new QPushButton(QStringLiteral("Test"), testLine_);
   test_->setObjectName(QStringLiteral("test-agent"));
-  test_->setToolTip(qt(AgentRowTexts::testHelp(agent)));
+  test_->setToolTip(toQt(AgentRowTexts::testHelp(agent)));
   connect(test_, &QPushButton::clicked, this, [this] { model_->test(); });
   testRow->addWidget(test_);
   column->addWidget(testLine_);
@@ -80,7 +79,7 @@ void AgentSetupRow::refresh() {
   const auto wanted = model_->buttons();
   bool same = buttons_->count() == static_cast<int>(wanted.size());
   for (int i = 0; same && i < buttons_->count(); ++i) {
-    same = static_cast<QPushButton*>(buttons_->itemAt(i)->widget())->text() == qt(wanted[i].title);
+    same = static_cast<QPushButton*>(buttons_->itemAt(i)->widget())->text() == toQt(wanted[i].title);
   }
   if (!same) {
     while (QLayoutItem* item = buttons_->takeAt(0)) {
@@ -88,7 +87,7 @@ void AgentSetupRow::refresh() {
       delete item;
     }
     for (const AgentRowTexts::Button& wantedButton : wanted) {
-      auto* button = new QPushButton(qt(wantedButton.title), this);
+      auto* button = new QPushButton(toQt(wantedButton.title), this);
       button->setObjectName(wantedButton.action == AgentRowTexts::Button::Action::confirm ? QStringLiteral("set-up")
                                                                                             : QStringLiteral("remove-hook"));
       button->setDefault(wantedButton.prominent);
@@ -102,12 +101,12 @@ void AgentSetupRow::refresh() {
   }
 
   testLine_->setVisible(AgentRowTexts::showsTest(model_->status()));
-  heard_->setText(qt(model_->heard()));
-  testResult_->setText(qt(model_->testResult().value_or("")));
+  heard_->setText(toQt(model_->heard()));
+  testResult_->setText(toQt(model_->testResult().value_or("")));
   testResult_->setVisible(model_->testResult().has_value());
   test_->setEnabled(!model_->testing());
   error_->setVisible(model_->error().has_value());
-  error_->setText(qt(model_->error().value_or("")));
+  error_->setText(toQt(model_->error().value_or("")));
   QPalette red = error_->palette();
   red.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*this)));
   error_->setPalette(red);
@@ -117,26 +116,26 @@ void AgentSetupRow::confirm() {
   const AgentInstaller::Agent agent = model_->agent();
   auto* sheet = new QDialog(this);
   sheet->setObjectName(QStringLiteral("confirm-agent-setup"));
-  sheet->setWindowTitle(qt(AgentRowTexts::sheetTitle(agent)));
+  sheet->setWindowTitle(toQt(AgentRowTexts::sheetTitle(agent)));
   sheet->setWindowModality(Qt::WindowModal);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->setFixedWidth(560);
   auto* column = new QVBoxLayout(sheet);
   column->setContentsMargins(22, 22, 22, 22);
   column->setSpacing(14);
-  auto* title = Kit::label(qt(AgentRowTexts::sheetTitle(agent)), sheet);
+  auto* title = Kit::label(toQt(AgentRowTexts::sheetTitle(agent)), sheet);
   QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
   titleFont.setPixelSize(titleFont.pixelSize() * 17 / 13);
   title->setFont(titleFont);
   column->addWidget(title);
   QLabel* explanation = callout(sheet, false);
   explanation->setFont(Theme::font(Theme::TextStyle::body));
-  explanation->setText(qt(AgentRowTexts::sheetExplanation(agent)));
+  explanation->setText(toQt(AgentRowTexts::sheetExplanation(agent)));
   column->addWidget(explanation);
   auto* previewPanel = new SettingsPanel(SettingsPanel::Fill::wash, 0.06, sheet);
   auto* previewColumn = new QVBoxLayout(previewPanel);
   previewColumn->setContentsMargins(10, 10, 10, 10);
-  auto* preview = Kit::label(qt(model_->preview()), previewPanel);
+  auto* preview = Kit::label(toQt(model_->preview()), previewPanel);
   preview->setObjectName(QStringLiteral("hook-preview"));
   preview->setTextInteractionFlags(Qt::TextSelectableByMouse);
   preview->setFont(Theme::font(Theme::TextStyle::callout, QFont::Normal, true));
@@ -144,7 +143,7 @@ void AgentSetupRow::confirm() {
   previewColumn->addWidget(preview);
   column->addWidget(previewPanel);
   QLabel* note = callout(sheet, true);
-  note->setText(qt(AgentRowTexts::sheetNote(agent)));
+  note->setText(toQt(AgentRowTexts::sheetNote(agent)));
   column->addWidget(note);
   auto* bar = new QHBoxLayout();
   bar->addStretch(1);
@@ -152,7 +151,7 @@ void AgentSetupRow::confirm() {
   cancel->setAutoDefault(false);
   connect(cancel, &QPushButton::clicked, sheet, &QDialog::reject);
   bar->addWidget(cancel);
-  auto* add = new QPushButton(qt(AgentRowTexts::addTitle(agent)), sheet);
+  auto* add = new QPushButton(toQt(AgentRowTexts::addTitle(agent)), sheet);
   add->setObjectName(QStringLiteral("add-hook"));
   add->setDefault(true);
   connect(add, &QPushButton::clicked, sheet, &QDialog::accept);

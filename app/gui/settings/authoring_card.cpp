@@ -14,12 +14,11 @@
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 
 const std::string app(AppInfo::name);
@@ -41,7 +40,7 @@ AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
   title->text()->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   title->setSecondary(false);
   column->addWidget(title);
-  column->addWidget(PageParts::text(qt("An agent such as Claude Code can learn what " + app +
+  column->addWidget(PageParts::text(toQt("An agent such as Claude Code can learn what " + app +
                             " can do, write a macro and offer it to you. It can read your macros, but it can't add or "
                             "change one: each proposal opens here for you to read, and a new macro arrives switched "
                             "off. It can run only the macros you mark \u201cAgents can run this macro\u201d."),
@@ -55,7 +54,7 @@ AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
   connect_ = new QPushButton(QStringLiteral("Connect Claude Code"), panel);
   connect_->setObjectName(QStringLiteral("connect-claude"));
   connect_->setDefault(true);
-  connect_->setToolTip(qt("Runs: " + model_->connection().claudeCode));
+  connect_->setToolTip(toQt("Runs: " + model_->connection().claudeCode));
   QObject::connect(connect_, &QPushButton::clicked, this, [this] { model_->change(true); });
   line->addWidget(connect_);
   disconnect_ = new QPushButton(QStringLiteral("Disconnect"), panel);
@@ -79,7 +78,7 @@ AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
   QObject::connect(readActivity_, &QCheckBox::toggled, this, [this](bool on) { model_->setMayReadActivity(on); });
   proposeScripts_ = permissionSwitch(
       QStringLiteral("Agents can propose steps that run code"),
-      qt("Off, a macro from an agent can only use " + app +
+      toQt("Off, a macro from an agent can only use " + app +
          "'s own steps: no shell scripts, AppleScript or Shortcuts. On, you're shown each script and must tick that "
          "you've read it. Either way, a macro that reaches your keys, sign-ins or login items is refused."),
       panel);
@@ -137,14 +136,14 @@ QWidget* AuthoringCard::copyable(const std::string& title, const std::string& sh
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
   auto* header = new QHBoxLayout();
-  QLabel* heading = PageParts::text(qt(title), Theme::TextStyle::callout, false, block);
+  QLabel* heading = PageParts::text(toQt(title), Theme::TextStyle::callout, false, block);
   heading->setFont(Theme::font(Theme::TextStyle::callout, QFont::Medium));
   header->addWidget(heading, 1);
   auto* copy = new QPushButton(QStringLiteral("Copy"), block);
   copy->setObjectName(QStringLiteral("copy"));
-  copy->setAccessibleName(qt("Copy " + title));
+  copy->setAccessibleName(toQt("Copy " + title));
   QObject::connect(copy, &QPushButton::clicked, this, [this, title, shown] {
-    QGuiApplication::clipboard()->setText(qt(shown));
+    QGuiApplication::clipboard()->setText(toQt(shown));
     model_->noteCopied(title);
   });
   header->addWidget(copy);
@@ -153,7 +152,7 @@ QWidget* AuthoringCard::copyable(const std::string& title, const std::string& sh
   auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.06, block);
   auto* inside = new QVBoxLayout(panel);
   inside->setContentsMargins(8, 8, 8, 8);
-  QLabel* snippet = PageParts::text(qt(shown), Theme::TextStyle::callout, false, panel);
+  QLabel* snippet = PageParts::text(toQt(shown), Theme::TextStyle::callout, false, panel);
   snippet->setFont(Theme::font(Theme::TextStyle::callout, QFont::Normal, true));
   snippet->setTextInteractionFlags(Qt::TextSelectableByMouse);
   inside->addWidget(snippet);
@@ -179,7 +178,7 @@ void AuthoringCard::refresh() {
   disconnect_->setVisible(found && connected);
   disconnect_->setEnabled(!model_->working());
   message_->setVisible(model_->message().has_value());
-  message_->setText(qt(model_->message().value_or("")));
+  message_->setText(toQt(model_->message().value_or("")));
   QPalette red = message_->palette();
   red.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*this)));
   message_->setPalette(red);

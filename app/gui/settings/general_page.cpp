@@ -14,12 +14,11 @@
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
 namespace {
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QLabel* caption(const QString& text, QWidget* parent) {
   auto* label = Kit::label(text, parent);
@@ -94,7 +93,7 @@ GeneralPage::GeneralPage(GeneralSettings& settings, QWidget* parent)
                             [this](bool shown) { settings_.setShowSiteIcons(shown); }, content));
 
   QVBoxLayout* updates = section(page, QStringLiteral("Updates"));
-  auto* version = Kit::label(qt(settings_.versions().current), content);
+  auto* version = Kit::label(toQt(settings_.versions().current), content);
   version->setObjectName(QStringLiteral("currentVersion"));
   version->setTextInteractionFlags(Qt::TextSelectableByMouse);
   labelled(updates, QStringLiteral("Version"), version);
@@ -102,9 +101,9 @@ GeneralPage::GeneralPage(GeneralSettings& settings, QWidget* parent)
     auto* whatsNew = new QPushButton(QStringLiteral("See What's New\u2026"), content);
     whatsNew->setObjectName(QStringLiteral("seeWhatsNew"));
     connect(whatsNew, &QPushButton::clicked, this, [this] { settings_.seeWhatsNew(); });
-    labelled(updates, qt(*ready), whatsNew);
+    labelled(updates, toQt(*ready), whatsNew);
   } else {
-    auto* note = Kit::label(qt(GeneralSettings::updatesNote()), content);
+    auto* note = Kit::label(toQt(GeneralSettings::updatesNote()), content);
     note->setWordWrap(true);
     note->setForegroundRole(QPalette::PlaceholderText);
     note->setFont(Theme::font(Theme::TextStyle::callout));
@@ -127,7 +126,7 @@ QWidget* GeneralPage::generalSection() {
   auto* box = new QWidget(this);
   auto* rows = new QVBoxLayout(box);
   rows->setContentsMargins(0, 0, 0, 0);
-  login_ = new QCheckBox(qt(GeneralSettings::loginTitle()), box);
+  login_ = new QCheckBox(toQt(GeneralSettings::loginTitle()), box);
   login_->setObjectName(QStringLiteral("openAtLogin"));
   login_->setAccessibleName(login_->text());
   rows->addWidget(login_);
@@ -148,8 +147,8 @@ QWidget* GeneralPage::generalSection() {
   // The appearance as three segments.
   auto* segments = new SegmentedChoice(SegmentedChoice::Look::segments, QStringLiteral("Appearance"), box);
   for (const auto& row : appearanceChoices) {
-    segments->add(static_cast<int>(row.value), qt(GeneralSettings::appearanceLabel(row.value)),
-                  QStringLiteral("appearance-") + qt(row.raw));
+    segments->add(static_cast<int>(row.value), toQt(GeneralSettings::appearanceLabel(row.value)),
+                  QStringLiteral("appearance-") + toQt(row.raw));
   }
   segments->setChosen(static_cast<int>(settings_.appearance()));
   segments->onChosen = [this](int id) { settings_.setAppearance(static_cast<AppearanceChoice>(id)); };
@@ -170,7 +169,7 @@ void GeneralPage::showLogin() {
   const QSignalBlocker quiet(login_);
   login_->setChecked(settings_.launchAtLogin());
   const auto& error = settings_.loginError();
-  loginError_->setText(error ? qt(*error) : QString());
+  loginError_->setText(error ? toQt(*error) : QString());
   loginError_->setVisible(error.has_value());
 }
 

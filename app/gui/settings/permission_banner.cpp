@@ -15,14 +15,9 @@
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
-
-namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 PermissionBanner::PermissionBanner(AppModel& model, QWidget* parent)
     : QWidget(parent),
@@ -56,12 +51,12 @@ void PermissionBanner::refresh() {
     delete item;
   }
   if (!title) return;
-  setAccessibleName(qt(*title));
+  setAccessibleName(toQt(*title));
   title_->set("hand.raised.fill", *title, Theme::ThemeColor::orange);
   for (const Permission& permission : missing) {
     const auto shown = PermissionTexts::present(PermissionTexts::inBanner(model_.permissionStatus(), permission));
     auto* row = new QWidget(this);
-    row->setObjectName(QStringLiteral("banner-") + qt(permission.id()));
+    row->setObjectName(QStringLiteral("banner-") + toQt(permission.id()));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
@@ -72,17 +67,17 @@ void PermissionBanner::refresh() {
     line->addWidget(icon, 0, Qt::AlignTop);
     auto* words = new QVBoxLayout();
     words->setSpacing(1);
-    auto* name = Kit::label(qt(permission.title()), row);
+    auto* name = Kit::label(toQt(permission.title()), row);
     name->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));
     words->addWidget(name);
-    auto* status = Kit::label(qt(shown.bannerLine), row);
+    auto* status = Kit::label(toQt(shown.bannerLine), row);
     status->setFont(Theme::font(Theme::TextStyle::caption));
     status->setForegroundRole(QPalette::PlaceholderText);
     words->addWidget(status);
     line->addLayout(words, 1);
     if (shown.button) {
-      auto* ask = new QPushButton(qt(*shown.button), row);
-      ask->setAccessibleName(qt(*shown.button + " " + permission.title()));
+      auto* ask = new QPushButton(toQt(*shown.button), row);
+      ask->setAccessibleName(toQt(*shown.button + " " + permission.title()));
       connect(ask, &QPushButton::clicked, this, [this, permission] { model_.request(permission); });
       line->addWidget(ask, 0, Qt::AlignTop);
     }

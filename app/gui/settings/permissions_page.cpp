@@ -13,19 +13,18 @@
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
 namespace {
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
 QLabel* line(const std::string& text, Theme::TextStyle style, QWidget* parent) {
-  return PageParts::text(qt(text), style, true, parent);
+  return PageParts::text(toQt(text), style, true, parent);
 }
 
 QWidget* heading(const std::string& text, QWidget* parent) {
-  auto* label = Kit::label(qt(text), parent);
+  auto* label = Kit::label(toQt(text), parent);
   QFont font = Theme::font(Theme::TextStyle::caption, QFont::Bold);
   font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
   label->setFont(font);
@@ -39,8 +38,8 @@ QWidget* card(AppModel& model, const Permission& permission, QWidget* parent) {
   const auto shown = PermissionTexts::present(status);
   const std::vector<Macro> needers = model.macrosNeeding(permission);
   auto* panel = new SettingsPanel(SettingsPanel::Fill::card, 0, parent);
-  panel->setObjectName(QStringLiteral("permission-") + qt(permission.id()));
-  panel->setAccessibleName(qt(permission.title()));
+  panel->setObjectName(QStringLiteral("permission-") + toQt(permission.id()));
+  panel->setAccessibleName(toQt(permission.title()));
   auto* row = new QHBoxLayout(panel);
   row->setContentsMargins(14, 14, 14, 14);
   row->setSpacing(12);
@@ -50,7 +49,7 @@ QWidget* card(AppModel& model, const Permission& permission, QWidget* parent) {
   column->setSpacing(4);
   auto* titleLine = new QHBoxLayout();
   titleLine->setSpacing(8);
-  auto* title = Kit::label(qt(permission.title()), panel);
+  auto* title = Kit::label(toQt(permission.title()), panel);
   title->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   titleLine->addWidget(title);
   auto* state = new SymbolLabel(shown.symbol, shown.label, Theme::TextStyle::callout, panel);
@@ -70,8 +69,8 @@ QWidget* card(AppModel& model, const Permission& permission, QWidget* parent) {
   }
   row->addLayout(column, 1);
   if (shown.button) {
-    auto* ask = new QPushButton(qt(*shown.button), panel);
-    ask->setAccessibleName(qt(*shown.button + " " + permission.title()));
+    auto* ask = new QPushButton(toQt(*shown.button), panel);
+    ask->setAccessibleName(toQt(*shown.button + " " + permission.title()));
     ask->setDefault(!needers.empty());
     QObject::connect(ask, &QPushButton::clicked, panel, [&model, permission] { model.request(permission); });
     row->addWidget(ask, 0, Qt::AlignTop);

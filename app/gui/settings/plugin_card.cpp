@@ -21,12 +21,11 @@
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 QLabel* secondary(const QString& text, Theme::TextStyle style, QWidget* parent) {
   auto* label = Kit::label(text, parent);
@@ -38,7 +37,7 @@ QLabel* secondary(const QString& text, Theme::TextStyle style, QWidget* parent) 
 // A reference as a small capsule of monospaced text.
 class ReferencePill final : public QLabel {
  public:
-  ReferencePill(const std::string& reference, QWidget* parent) : QLabel(qt(reference), parent) {
+  ReferencePill(const std::string& reference, QWidget* parent) : QLabel(toQt(reference), parent) {
     setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
     setTextFormat(Qt::PlainText);
     setContentsMargins(6, 2, 6, 2);
@@ -69,10 +68,10 @@ QWidget* itemRow(const std::string& icon, Theme::ThemeColor tint, const std::str
   column->setSpacing(3);
   auto* words = new QHBoxLayout();
   words->setSpacing(6);
-  auto* title = Kit::label(qt(name), row);
+  auto* title = Kit::label(toQt(name), row);
   title->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));
   words->addWidget(title);
-  if (!summary.empty()) words->addWidget(secondary(qt(summary), Theme::TextStyle::callout, row), 1);
+  if (!summary.empty()) words->addWidget(secondary(toQt(summary), Theme::TextStyle::callout, row), 1);
   words->addStretch(1);
   column->addLayout(words);
   // The references, each pill at its own width, wrapping onto further lines.
@@ -175,14 +174,14 @@ void PluginCard::show(const PluginHost::Installed& plugin) {
   const bool changed = !plugin_ || !(*plugin_ == plugin);
   plugin_ = plugin;
   const PluginManifest& manifest = plugin.manifest;
-  setAccessibleName(qt(manifest.name));
+  setAccessibleName(toQt(manifest.name));
   showPicture(manifest);
-  name_->setText(qt(manifest.name));
+  name_->setText(toQt(manifest.name));
   const bool builtIn = plugin.source == PluginTexts::Source::builtIn;
-  origin_->setText(builtIn ? qt(PluginTexts::origin(plugin.source))
-                           : qt(PluginTexts::runningState(manifest, running_) + "  \u00b7  " +
+  origin_->setText(builtIn ? toQt(PluginTexts::origin(plugin.source))
+                           : toQt(PluginTexts::runningState(manifest, running_) + "  \u00b7  " +
                                 PluginTexts::origin(plugin.source)));
-  summary_->setText(qt(PluginTexts::summary(manifest, model_.macrosUsing(manifest.id).size())));
+  summary_->setText(toQt(PluginTexts::summary(manifest, model_.macrosUsing(manifest.id).size())));
   chevron_->setArrowType(open_ ? Qt::DownArrow : Qt::RightArrow);
   chevron_->setToolTip(open_ ? QStringLiteral("Hide its triggers and actions") : QStringLiteral("Show its triggers and actions"));
   chevron_->setAccessibleName(open_ ? QStringLiteral("Hide details") : QStringLiteral("Show details"));
@@ -280,7 +279,7 @@ void PluginCard::rebuildDetails() {
     auto* row = new QWidget(details_);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 2, 0, 0);
-    line->addWidget(secondary(qt(PluginTexts::removalNote(plugin_->source)), Theme::TextStyle::callout, row), 1);
+    line->addWidget(secondary(toQt(PluginTexts::removalNote(plugin_->source)), Theme::TextStyle::callout, row), 1);
     auto* remove = new QPushButton(QStringLiteral("Remove"), row);
     remove->setObjectName(QStringLiteral("remove-plugin"));
     connect(remove, &QPushButton::clicked, this, [this] { onRemove_(); });

@@ -20,12 +20,11 @@
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 using PageParts::titleFont;
 
@@ -51,7 +50,7 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   emptyTitle->setFont(titleFont());
   emptyTitle->setAlignment(Qt::AlignCenter);
   emptyColumn->addWidget(emptyTitle);
-  QLabel* emptyText = PageParts::text(qt("Plugins let other apps add their own triggers and actions. Apps that support " +
+  QLabel* emptyText = PageParts::text(toQt("Plugins let other apps add their own triggers and actions. Apps that support " +
                                   std::string(AppInfo::name) + " appear here automatically the first time they run."),
                                Theme::TextStyle::body, true, empty_);
   emptyText->setAlignment(Qt::AlignCenter);
@@ -95,7 +94,7 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   making->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   footerColumn->addWidget(making);
   footerColumn->addWidget(
-      PageParts::text(qt(std::string(LinuxWording::pluginGuide)), Theme::TextStyle::callout, true, footer));
+      PageParts::text(toQt(std::string(LinuxWording::pluginGuide)), Theme::TextStyle::callout, true, footer));
   auto* showFolder = new QPushButton(QStringLiteral("Show Plugins Folder"), footer);
   showFolder->setObjectName(QStringLiteral("show-plugins-folder"));
   connect(showFolder, &QPushButton::clicked, this, [this] { showPluginsFolder(); });
@@ -143,7 +142,7 @@ void PluginsPage::refresh() {
     delete item;
   }
   for (const std::string& problem : model_.pluginProblems()) {
-    QLabel* line = PageParts::text(qt(problem), Theme::TextStyle::callout, true, problemsBox_);
+    QLabel* line = PageParts::text(toQt(problem), Theme::TextStyle::callout, true, problemsBox_);
     line->setTextInteractionFlags(Qt::TextSelectableByMouse);
     problems_->addWidget(line);
   }
@@ -159,10 +158,10 @@ void PluginsPage::confirmRemoval(const std::string& pluginID) {
   auto* confirm = new Kit::MessageBox(this);
   confirm->setObjectName(QStringLiteral("confirm-plugin-removal"));
   confirm->setIcon(Kit::MessageBox::Warning);
-  confirm->setWindowTitle(qt(title));
-  confirm->setText(qt(title));
+  confirm->setWindowTitle(toQt(title));
+  confirm->setText(toQt(title));
   confirm->setStandardButtons(Kit::MessageBox::Cancel);
-  confirm->setInformativeText(qt(PluginTexts::removalMessage(model_.macrosUsing(pluginID).size())));
+  confirm->setInformativeText(toQt(PluginTexts::removalMessage(model_.macrosUsing(pluginID).size())));
   QPushButton* remove = confirm->addButton(QStringLiteral("Remove"), Kit::MessageBox::DestructiveRole);
   remove->setObjectName(QStringLiteral("remove-confirmed"));
   confirm->setAttribute(Qt::WA_DeleteOnClose);

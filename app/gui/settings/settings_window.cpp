@@ -10,6 +10,7 @@
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/symbols.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
@@ -17,8 +18,6 @@ namespace {
 
 constexpr QSize contentSize{720, 560};
 constexpr int tabSymbol = 16;
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QWidget* placeholder(QWidget* parent) {
   auto* label = Kit::label(parent);
@@ -41,8 +40,8 @@ SettingsWindow::SettingsWindow(UserDefaults& defaults, Pages pages, QWidget* par
   for (const SettingsTabRow& tab : settingsTabs) {
     const PageFactory& make = *factories[static_cast<std::size_t>(tab.value)];
     QWidget* page = make ? make(tabs_) : placeholder(tabs_);
-    page->setObjectName(qt(tab.raw));
-    tabs_->addTab(page, QIcon(Theme::symbol(tab.symbol, tint, tabSymbol, devicePixelRatioF())), qt(tab.title));
+    page->setObjectName(toQt(tab.raw));
+    tabs_->addTab(page, QIcon(Theme::symbol(tab.symbol, tint, tabSymbol, devicePixelRatioF())), toQt(tab.title));
   }
   showStoredTab();
   // Escape and Ctrl+W close it, as they close a dialog.
