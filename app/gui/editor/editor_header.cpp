@@ -28,17 +28,17 @@ namespace brindlet {
 
 namespace {
 
-constexpr int badgeSize = 48;
-constexpr double titleScale = 1.7;  // the name's size against body text
+constexpr int headerBadgeSize = 48;
+constexpr double nameScale = 1.7;  // the name's size against body text
 
-QLabel* plain(const std::string& text, QWidget* parent) {
+QLabel* calloutLabel(const std::string& text, QWidget* parent) {
   auto* label = Kit::label(parent);
   label->setText(toQt(text));
   label->setFont(Theme::font(Theme::TextStyle::callout));
   return label;
 }
 
-void colour(QWidget& widget, const QColor& colour) {
+void tintText(QWidget& widget, const QColor& colour) {
   QPalette palette = widget.palette();
   palette.setColor(QPalette::WindowText, colour);
   widget.setPalette(palette);
@@ -64,7 +64,7 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   badge_->setAutoRaise(true);
   badge_->setToolTip(QStringLiteral("Change icon and colour"));
   badge_->setAccessibleName(QStringLiteral("Change icon and colour"));
-  badge_->setIconSize(QSize(badgeSize, badgeSize));
+  badge_->setIconSize(QSize(headerBadgeSize, headerBadgeSize));
   connect(badge_, &QToolButton::clicked, this, [this] { openStylePicker(); });
   row->addWidget(badge_);
 
@@ -80,7 +80,7 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   name_->setAccessibleName(QStringLiteral("Macro name"));
   name_->setToolTip(QStringLiteral("Click to rename"));
   QFont title = Theme::font(Theme::TextStyle::body, QFont::Bold);
-  title.setPixelSize(static_cast<int>(title.pixelSize() * titleScale));
+  title.setPixelSize(static_cast<int>(title.pixelSize() * nameScale));
   name_->setFont(title);
   name_->setTextMargins(6, 2, 6, 2);
   name_->installEventFilter(this);
@@ -168,11 +168,11 @@ void EditorHeader::refresh() {
   if (tint != tint_ || style.icon != badgeSymbol_ || badge_->icon().isNull()) {
     tint_ = tint;
     badgeSymbol_ = style.icon;
-    QPixmap picture(QSize(badgeSize, badgeSize) * devicePixelRatioF());
+    QPixmap picture(QSize(headerBadgeSize, headerBadgeSize) * devicePixelRatioF());
     picture.setDevicePixelRatio(devicePixelRatioF());
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    IconBadge::paint(painter, QPointF(0, 0), badgeSize, style.icon, Theme::color(tint, Theme::appearanceOf(*this)));
+    IconBadge::paint(painter, QPointF(0, 0), headerBadgeSize, style.icon, Theme::color(tint, Theme::appearanceOf(*this)));
     painter.end();
     badge_->setIcon(QIcon(picture));
     update();
@@ -279,16 +279,16 @@ void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
       showSymbol(*icon, "wand.and.stars", 11, [secondary](const QWidget&) { return secondary; });
       row->addWidget(icon);
     }
-    QLabel* text = plain(line.text, this);
+    QLabel* text = calloutLabel(line.text, this);
     text->setObjectName(QStringLiteral("runLine"));
     if (line.kind == EditorTexts::RunLine::Kind::origin) text->setFont(Theme::font(Theme::TextStyle::caption));
     if (line.kind == EditorTexts::RunLine::Kind::held) text->setToolTip(toQt(line.error.value_or("")).toHtmlEscaped());
-    colour(*text, tint);
+    tintText(*text, tint);
     row->addWidget(text);
     if (line.kind == EditorTexts::RunLine::Kind::lastRun && line.error) {
-      QLabel* error = plain("\u2013 " + *line.error, this);
+      QLabel* error = calloutLabel("\u2013 " + *line.error, this);
       error->setToolTip(toQt(*line.error).toHtmlEscaped());
-      colour(*error, tint);
+      tintText(*error, tint);
       row->addWidget(error, 1);
     }
     if (line.failed) {

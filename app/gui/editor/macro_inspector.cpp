@@ -32,7 +32,7 @@ namespace brindlet {
 
 namespace {
 
-QLabel* plain(const QString& text, QWidget* parent, Theme::TextStyle style = Theme::TextStyle::body) {
+QLabel* wrappedLabel(const QString& text, QWidget* parent, Theme::TextStyle style = Theme::TextStyle::body) {
   auto* label = Kit::label(parent);
   label->setText(text);
   label->setWordWrap(true);
@@ -101,7 +101,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
   agents_->setObjectName(QStringLiteral("allowsAgents"));
   connect(agents_, &QCheckBox::toggled, this, [this](bool on) { edit([&](Macro& m) { m.allowsAgents = on; }); });
   rows->addWidget(agents_);
-  agentsWarning_ = plain({}, form, Theme::TextStyle::caption);
+  agentsWarning_ = wrappedLabel({}, form, Theme::TextStyle::caption);
   agentsWarning_->setObjectName(QStringLiteral("agentsWarning"));
   rows->addWidget(agentsWarning_);
 
@@ -117,7 +117,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
   linkRow_ = new QWidget(form);
   auto* linkRow = new QHBoxLayout(linkRow_);
   linkRow->setContentsMargins(0, 0, 0, 0);
-  link_ = plain({}, linkRow_, Theme::TextStyle::caption);
+  link_ = wrappedLabel({}, linkRow_, Theme::TextStyle::caption);
   link_->setObjectName(QStringLiteral("runLink"));
   link_->setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
   link_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -135,7 +135,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
   column->addWidget(section(QStringLiteral("Earlier versions"), {}, versions_));
 
   column->addWidget(section(QStringLiteral("File"), {}, rows));
-  file_ = plain({}, form, Theme::TextStyle::caption);
+  file_ = wrappedLabel({}, form, Theme::TextStyle::caption);
   file_->setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
   file_->setForegroundRole(QPalette::PlaceholderText);
   file_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -165,7 +165,7 @@ QWidget* MacroInspector::section(const QString& title, const QString& footer, QV
   rows = new QVBoxLayout(group);
   column->addWidget(group);
   if (!footer.isEmpty()) {
-    QLabel* note = plain(footer, holder, Theme::TextStyle::caption);
+    QLabel* note = wrappedLabel(footer, holder, Theme::TextStyle::caption);
     note->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(note);
   }
@@ -272,16 +272,16 @@ void MacroInspector::showUsage(const Macro& macro) {
   const MacroUsage usage = found != app_.usage().end() ? found->second : MacroUsage{};
   const auto rows = InspectorRules::usageRows(usage, app_.now());
   if (rows.empty()) {
-    QLabel* none = plain(toQt(InspectorRules::notRunYet(macro)), this, Theme::TextStyle::callout);
+    QLabel* none = wrappedLabel(toQt(InspectorRules::notRunYet(macro)), this, Theme::TextStyle::callout);
     none->setForegroundRole(QPalette::PlaceholderText);
     usage_->addWidget(none);
     return;
   }
   for (const InspectorRules::Row& row : rows) {
     auto* line = new QHBoxLayout();
-    line->addWidget(plain(toQt(row.label), this));
+    line->addWidget(wrappedLabel(toQt(row.label), this));
     line->addStretch();
-    QLabel* value = plain(toQt(row.value), this);
+    QLabel* value = wrappedLabel(toQt(row.value), this);
     if (row.red) {
       QPalette palette = value->palette();
       palette.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*this)));
@@ -296,7 +296,7 @@ void MacroInspector::showVersions(const Macro& macro) {
   clear(*versions_);
   const auto versions = app_.versions(macro.id);
   if (versions.empty()) {
-    QLabel* none = plain(QStringLiteral("None yet. A copy is kept each time you come back to change this macro."), this,
+    QLabel* none = wrappedLabel(QStringLiteral("None yet. A copy is kept each time you come back to change this macro."), this,
                          Theme::TextStyle::callout);
     none->setForegroundRole(QPalette::PlaceholderText);
     versions_->addWidget(none);
@@ -308,8 +308,8 @@ void MacroInspector::showVersions(const Macro& macro) {
     auto* line = new QHBoxLayout();
     auto* text = new QVBoxLayout();
     text->setSpacing(0);
-    text->addWidget(plain(toQt(zone.format(version.date, DateStyle::mediumStyle, DateStyle::shortStyle)), this));
-    QLabel* detail = plain(toQt(InspectorRules::versionDetail(version.macro, macro.name)), this, Theme::TextStyle::caption);
+    text->addWidget(wrappedLabel(toQt(zone.format(version.date, DateStyle::mediumStyle, DateStyle::shortStyle)), this));
+    QLabel* detail = wrappedLabel(toQt(InspectorRules::versionDetail(version.macro, macro.name)), this, Theme::TextStyle::caption);
     detail->setForegroundRole(QPalette::PlaceholderText);
     text->addWidget(detail);
     line->addLayout(text, 1);

@@ -19,7 +19,7 @@ namespace brindlet {
 
 namespace {
 
-constexpr int badgeSize = 30;
+constexpr int choiceBadgeSize = 30;
 constexpr int tickSize = 20;
 constexpr int detailIndent = 42;
 
@@ -35,7 +35,7 @@ ChoiceRow::ChoiceRow(const std::string& icon, Theme::ThemeColor tint, const QStr
   column->setSpacing(10);
   auto* row = new QHBoxLayout();
   row->setSpacing(12);
-  badge_ = new IconBadge(icon_, Theme::ThemeColor::gray, badgeSize, this);
+  badge_ = new IconBadge(icon_, Theme::ThemeColor::gray, choiceBadgeSize, this);
   row->addWidget(badge_);
   auto* label = Kit::label(title, this);
   label->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));

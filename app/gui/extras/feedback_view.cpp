@@ -31,12 +31,6 @@ QLabel* line(const QString& words, QWidget* parent) {
   return label;
 }
 
-QFont titleFont() {
-  QFont font = Theme::font(Theme::TextStyle::body, QFont::Bold);
-  font.setPixelSize(17);
-  return font;
-}
-
 }  // namespace
 
 FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setup_(std::move(setup)) {
@@ -53,7 +47,7 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(14);
   auto* title = line(QStringLiteral("Send Feedback"), form);
-  title->setFont(titleFont());
+  title->setFont(Theme::sheetTitleFont());
   column->addWidget(title);
   auto* subtitle = line(QStringLiteral("Ideas, problems and questions all help."), form);
   subtitle->setForegroundRole(QPalette::PlaceholderText);
@@ -145,7 +139,7 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   });
   thanksColumn->addWidget(mark);
   auto* thankYou = line(QStringLiteral("Thank you"), thanksPage);
-  thankYou->setFont(titleFont());
+  thankYou->setFont(Theme::sheetTitleFont());
   thankYou->setAlignment(Qt::AlignHCenter);
   thanksColumn->addWidget(thankYou);
   thanks_ = line({}, thanksPage);

@@ -27,12 +27,6 @@ QLabel* secondaryLabel(const QString& text, QWidget* parent) {
   return label;
 }
 
-QFont titleFont() {
-  QFont font = Theme::font(Theme::TextStyle::body, QFont::Bold);
-  font.setPixelSize(17);
-  return font;
-}
-
 QFont groupFont() {
   QFont font = Theme::font(Theme::TextStyle::caption, QFont::Bold);
   font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
@@ -72,7 +66,7 @@ NewMacroSheet::NewMacroSheet(const Registry& registry, Binding<std::string> audi
   auto* titles = new QVBoxLayout();
   titles->setSpacing(3);
   auto* title = Kit::label(QStringLiteral("New Macro"), this);
-  title->setFont(titleFont());
+  title->setFont(Theme::sheetTitleFont());
   titles->addWidget(title);
   titles->addWidget(
       secondaryLabel(QStringLiteral("Pick an example to start from. Everything can be changed afterwards."), this));

@@ -25,15 +25,13 @@ namespace brindlet {
 
 namespace {
 
-const QString appName = QString::fromUtf8(AppInfo::name.data(), static_cast<qsizetype>(AppInfo::name.size()));
-
 QFont sized(int pixels, QFont::Weight weight = QFont::Normal) {
   QFont font = Theme::font(Theme::TextStyle::body, weight);
   font.setPixelSize(pixels);
   return font;
 }
 
-QLabel* words(const QString& shown, QWidget* parent, bool secondary = false) {
+QLabel* wrappedWords(const QString& shown, QWidget* parent, bool secondary = false) {
   auto* label = Kit::label(shown, parent);
   label->setWordWrap(true);
   if (secondary) label->setForegroundRole(QPalette::PlaceholderText);
@@ -50,10 +48,10 @@ QWidget* point(const std::string& symbol, Theme::ThemeColor colour, const QStrin
   layout->addWidget(new IconBadge(symbol, colour, 28, row), 0, Qt::AlignTop);
   auto* column = new QVBoxLayout();
   column->setSpacing(1);
-  auto* heading = words(title, row);
+  auto* heading = wrappedWords(title, row);
   heading->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));
   column->addWidget(heading);
-  auto* line = words(detail, row, true);
+  auto* line = wrappedWords(detail, row, true);
   line->setFont(Theme::font(Theme::TextStyle::callout));
   column->addWidget(line);
   layout->addLayout(column, 1);
@@ -66,15 +64,15 @@ QWidget* heading(const QString& step, const QString& title, const QString& line,
   auto* layout = new QVBoxLayout(block);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(4);
-  auto* label = words(step.toUpper(), block, true);
+  auto* label = wrappedWords(step.toUpper(), block, true);
   QFont caption = Theme::font(Theme::TextStyle::caption, QFont::Bold);
   caption.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
   label->setFont(caption);
   layout->addWidget(label);
-  auto* big = words(title, block);
+  auto* big = wrappedWords(title, block);
   big->setFont(sized(22, QFont::Bold));
   layout->addWidget(big);
-  if (!line.isEmpty()) layout->addWidget(words(line, block, true));
+  if (!line.isEmpty()) layout->addWidget(wrappedWords(line, block, true));
   return block;
 }
 
@@ -142,10 +140,10 @@ QWidget* OnboardingView::welcomePage() {
   auto* page = new QWidget(this);
   auto* column = pageColumn(page, 18);
   column->addWidget(new MarkView(60, page));
-  auto* title = words(QStringLiteral("Welcome to ") + appName, page);
+  auto* title = wrappedWords(QStringLiteral("Welcome to ") + toQt(AppInfo::name), page);
   title->setFont(sized(26, QFont::Bold));
   column->addWidget(title);
-  auto* intro = words(appName + QStringLiteral(" does things on your Mac for you. You tell it what to do and when, "
+  auto* intro = wrappedWords(toQt(AppInfo::name) + QStringLiteral(" does things on your Mac for you. You tell it what to do and when, "
                                               "once, and it takes care of it from then on."),
                      page, true);
   intro->setFont(sized(15));
@@ -160,7 +158,7 @@ QWidget* OnboardingView::welcomePage() {
   points->addWidget(point("menubar.rectangle", Theme::ThemeColor::blue, QStringLiteral("Or whenever you ask"),
                           QStringLiteral("Every macro can sit in the menu bar, one click away."), page));
   column->addLayout(points);
-  auto* together = words(QStringLiteral("Let\u2019s make one together. It takes about a minute."), page, true);
+  auto* together = wrappedWords(QStringLiteral("Let\u2019s make one together. It takes about a minute."), page, true);
   together->setFont(Theme::font(Theme::TextStyle::callout));
   column->addWidget(together);
   column->addStretch(1);
@@ -271,7 +269,7 @@ QWidget* OnboardingView::finishedPage() {
   name_->setFont(sized(15));
   connect(name_, &QLineEdit::textEdited, this, [this](const QString& typed) { guide_.setName(typed.toStdString()); });
   boxColumn->addWidget(name_);
-  sentence_ = words({}, box);
+  sentence_ = wrappedWords({}, box);
   sentence_->setObjectName(QStringLiteral("sentence"));
   sentence_->setFont(sized(15));
   boxColumn->addWidget(sentence_);
@@ -286,7 +284,7 @@ QWidget* OnboardingView::finishedPage() {
                                      14, devicePixelRatioF())));
   connect(tryIt, &QPushButton::clicked, this, [this] { guide_.tryIt(); });
   tryRow->addWidget(tryIt);
-  result_ = words({}, page);
+  result_ = wrappedWords({}, page);
   result_->setObjectName(QStringLiteral("runResult"));
   tryRow->addWidget(result_, 1);
   column->addLayout(tryRow);

@@ -14,10 +14,10 @@ namespace brindlet {
 
 namespace {
 
-constexpr int badgeSize = 26;
-constexpr int sidePadding = 10;
-constexpr int verticalPadding = 6;
-constexpr int spacing = 10;
+constexpr int rowBadgeSize = 26;
+constexpr int sideInset = 10;
+constexpr int verticalInset = 6;
+constexpr int itemGap = 10;
 constexpr int selectionRadius = 8;
 constexpr int spinnerSize = 14;
 
@@ -31,7 +31,7 @@ void paintSpinner(QPainter& painter, QRect box, const QColor& colour) {
 }  // namespace
 
 QSize QuickRunRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-  return {0, badgeSize + 2 * verticalPadding};
+  return {0, rowBadgeSize + 2 * verticalInset};
 }
 
 void QuickRunRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -45,13 +45,13 @@ void QuickRunRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     shape.addRoundedRect(row, selectionRadius, selectionRadius);
     painter->fillPath(shape, Theme::faded(Theme::color(Theme::ThemeColor::brand, appearance), 0.22));
   }
-  int x = row.left() + sidePadding;
+  int x = row.left() + sideInset;
   const auto tint = static_cast<Theme::ThemeColor>(index.data(QuickRunModel::TintRole).toInt());
-  IconBadge::paint(*painter, QPointF(x, row.top() + verticalPadding), badgeSize,
+  IconBadge::paint(*painter, QPointF(x, row.top() + verticalInset), rowBadgeSize,
                    index.data(QuickRunModel::IconRole).toString().toStdString(), Theme::color(tint, appearance));
-  x += badgeSize + spacing;
+  x += rowBadgeSize + itemGap;
 
-  int right = row.right() - sidePadding;
+  int right = row.right() - sideInset;
   const QFont body = Theme::font(Theme::TextStyle::body);
   if (index.data(QuickRunModel::SelectedRole).toBool()) {
     painter->setFont(body);
@@ -59,19 +59,19 @@ void QuickRunRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QString mark = QStringLiteral("\u21A9");
     const int width = QFontMetrics(body).horizontalAdvance(mark);
     painter->drawText(QRect(right - width, row.top(), width, row.height()), Qt::AlignVCenter, mark);
-    right -= width + spacing;
+    right -= width + itemGap;
   }
   if (index.data(QuickRunModel::RunningRole).toBool()) {
     paintSpinner(*painter, QRect(right - spinnerSize, row.center().y() - spinnerSize / 2, spinnerSize, spinnerSize),
                  secondary);
-    right -= spinnerSize + spacing;
+    right -= spinnerSize + itemGap;
   }
 
   const QString name = index.data().toString();
   const bool enabled = index.data(QuickRunModel::EnabledRole).toBool();
   const QFont caption = Theme::font(Theme::TextStyle::caption);
   const QString off = QStringLiteral("off");
-  const int offWidth = enabled ? 0 : QFontMetrics(caption).horizontalAdvance(off) + spacing;
+  const int offWidth = enabled ? 0 : QFontMetrics(caption).horizontalAdvance(off) + itemGap;
   const QFontMetrics metrics(body);
   const QString shown = metrics.elidedText(name, Qt::ElideRight, std::max(0, right - x - offWidth));
   painter->setFont(body);
@@ -80,7 +80,7 @@ void QuickRunRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   if (!enabled) {
     painter->setFont(caption);
     painter->setPen(secondary);
-    const int offX = x + metrics.horizontalAdvance(shown) + spacing;
+    const int offX = x + metrics.horizontalAdvance(shown) + itemGap;
     painter->drawText(QRect(offX, row.top(), offWidth, row.height()), Qt::AlignVCenter | Qt::AlignLeft, off);
   }
   painter->restore();

@@ -16,8 +16,8 @@ namespace brindlet {
 
 namespace {
 
-constexpr int padding = 11;
-constexpr int badgeSize = 34;
+constexpr int cardPadding = 11;
+constexpr int cardBadgeSize = 34;
 constexpr int leastHeight = 60;
 
 QLabel* passiveLabel(const std::string& text, QFont font, QWidget* parent) {
@@ -37,10 +37,10 @@ TemplateCard::TemplateCard(const MacroTemplate& example, QWidget* parent) : QAbs
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(padding, padding, padding, padding);
+  row->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
   row->setSpacing(12);
   auto* badge = new IconBadge(example.icon, Theme::colorNamed(example.tint).value_or(Theme::ThemeColor::gray),
-                              badgeSize, this);
+                              cardBadgeSize, this);
   badge->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(badge, 0, Qt::AlignVCenter);
   auto* words = new QVBoxLayout();

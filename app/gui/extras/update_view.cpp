@@ -12,14 +12,13 @@
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "core/qt_text.h"
 
 namespace brindlet {
 
 namespace {
 
-const QString appName = QString::fromUtf8(AppInfo::name.data(), static_cast<qsizetype>(AppInfo::name.size()));
-
-QLabel* words(const QString& shown, QWidget* parent, Theme::TextStyle style = Theme::TextStyle::body,
+QLabel* styledWords(const QString& shown, QWidget* parent, Theme::TextStyle style = Theme::TextStyle::body,
               bool secondary = false) {
   auto* label = Kit::label(shown, parent);
   label->setWordWrap(true);
@@ -72,7 +71,7 @@ QWidget* pointRow(const ReleaseNotes::Point& point, QWidget* parent) {
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(point.nested ? 16 : 0, 0, 0, 0);
   layout->setSpacing(8);
-  QLabel* text = words(QString::fromStdString(point.text), row);
+  QLabel* text = styledWords(QString::fromStdString(point.text), row);
   layout->addWidget(new PointDot(point.nested, text->fontMetrics().height(), row), 0, Qt::AlignTop);
   layout->addWidget(text, 1);
   return row;
@@ -92,12 +91,12 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
 
   auto* header = new QVBoxLayout();
   header->setSpacing(3);
-  QLabel* title = words(QStringLiteral("Update Ready"), this);
+  QLabel* title = styledWords(QStringLiteral("Update Ready"), this);
   QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
   titleFont.setPixelSize(17);
   title->setFont(titleFont);
   header->addWidget(title);
-  QLabel* versions = words(appName + QStringLiteral(" ") + QString::fromStdString(setup.currentVersion) +
+  QLabel* versions = styledWords(toQt(AppInfo::name) + QStringLiteral(" ") + QString::fromStdString(setup.currentVersion) +
                                QStringLiteral(" \u2192 ") + QString::fromStdString(ready->version),
                            this, Theme::TextStyle::body, true);
   versions->setObjectName(QStringLiteral("versions"));
@@ -109,7 +108,7 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
   auto* notes = new QVBoxLayout(box);
   notes->setContentsMargins(14, 14, 14, 14);
   notes->setSpacing(8);
-  QLabel* heading = words(QStringLiteral("WHAT'S NEW"), box, Theme::TextStyle::caption, true);
+  QLabel* heading = styledWords(QStringLiteral("WHAT'S NEW"), box, Theme::TextStyle::caption, true);
   QFont caption = Theme::font(Theme::TextStyle::caption, QFont::Bold);
   caption.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
   heading->setFont(caption);
@@ -131,7 +130,7 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
   }
   column->addWidget(box);
 
-  column->addWidget(words(appName + QStringLiteral(" is back in a few seconds, with your macros as they were. Or it "
+  column->addWidget(styledWords(toQt(AppInfo::name) + QStringLiteral(" is back in a few seconds, with your macros as they were. Or it "
                                                    "updates the next time it quits."),
                           this, Theme::TextStyle::callout, true));
 

@@ -9,7 +9,7 @@ namespace brindlet {
 
 namespace {
 
-constexpr int iconSide = 24;
+constexpr int listIconSide = 24;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ AppChooser::AppChooser(AppImages& apps, QWidget* parent) : QDialog(parent) {
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("apps"));
   list_->setAccessibleName(QStringLiteral("Installed apps"));
-  list_->setIconSize(QSize(iconSide, iconSide));
+  list_->setIconSize(QSize(listIconSide, listIconSide));
   list_->setUniformItemSizes(true);
   for (const AppCatalog::Entry& app : apps.catalog().installed()) {
     auto* item = new QListWidgetItem(apps.icon(app.id), QString::fromStdString(app.name), list_);

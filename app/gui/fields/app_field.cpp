@@ -11,7 +11,7 @@ namespace {
 constexpr int iconSide = 16;
 
 // A menu entry's text as written: "&" is not a mnemonic.
-QString plain(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
+QString shownLiterally(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ void AppField::refresh() {
   }
   setIcon(icon);
   // A tool button's text takes "&" as a mnemonic; the name is shown as written.
-  setText(plain(title));
+  setText(shownLiterally(title));
   setAccessibleName(title);
   adjustSize();
 }
@@ -50,14 +50,14 @@ void AppField::refresh() {
 void AppField::fillMenu() {
   menu_->clear();
   if (placeholder_.toLower().startsWith(QStringLiteral("any"))) {
-    menu_->addAction(plain(placeholder_), this, [this] { write(QString()); });
+    menu_->addAction(shownLiterally(placeholder_), this, [this] { write(QString()); });
     menu_->addSeparator();
   }
   menu_->addSection(QStringLiteral("Running now"));
   for (const AppCatalog::Entry& app : apps_.catalog().running()) {
     const QString id = QString::fromStdString(app.id);
     const QString name = app.name.empty() ? id : QString::fromStdString(app.name);
-    menu_->addAction(plain(name), this, [this, id] { write(id); });
+    menu_->addAction(shownLiterally(name), this, [this, id] { write(id); });
   }
   menu_->addSeparator();
   menu_->addAction(QStringLiteral("Choose from Applications\u2026"), this, &AppField::choose);

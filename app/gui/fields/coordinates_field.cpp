@@ -9,15 +9,10 @@
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 
 namespace brindlet {
-
-namespace {
-
-constexpr int symbolSide = 14;
-
-}  // namespace
 
 CoordinatesField::CoordinatesField(Binding<QString> text, const QString& placeholder, Lookup findLocation,
                                    QWidget* parent)
@@ -78,7 +73,7 @@ void CoordinatesField::showState() {
     locate_->setAccessibleName(QStringLiteral("Finding where this computer is"));
   } else {
     const QColor tint = Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(*this));
-    locate_->setIcon(QIcon(Theme::symbol("location.fill", tint, symbolSide, devicePixelRatioF())));
+    locate_->setIcon(QIcon(Theme::symbol("location.fill", tint, Theme::Metrics::fieldButtonSymbol, devicePixelRatioF())));
     locate_->setText(QStringLiteral("Use Where I Am Now"));
     locate_->setAccessibleName(locate_->text());
   }

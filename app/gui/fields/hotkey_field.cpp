@@ -10,6 +10,7 @@
 #include "gui/fields/qt_key_codes.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 
 namespace brindlet {
@@ -17,7 +18,6 @@ namespace brindlet {
 namespace {
 
 constexpr int labelWidth = 120;
-constexpr int symbolSide = 14;
 
 }  // namespace
 
@@ -60,7 +60,7 @@ void HotkeyField::refresh() {
   if (recording_) palette.setColor(QPalette::ButtonText, Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(*this)));
   record_->setPalette(palette);
   const QColor tint = Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this));
-  clear_->setIcon(QIcon(Theme::symbol("xmark.circle.fill", tint, symbolSide, devicePixelRatioF())));
+  clear_->setIcon(QIcon(Theme::symbol("xmark.circle.fill", tint, Theme::Metrics::fieldButtonSymbol, devicePixelRatioF())));
   clear_->setVisible(hotkey.has_value() && !recording_);
 }
 

@@ -6,15 +6,10 @@
 #include "core/fields/menu_groups.h"
 #include "gui/kit/menu_text.h"
 #include "gui/theme/colors.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 
 namespace brindlet {
-
-namespace {
-
-constexpr int symbolSide = 14;
-
-}  // namespace
 
 VariableMenu::VariableMenu(std::function<void(const VariableOption&)> insert, QWidget* parent)
     : QToolButton(parent), insert_(std::move(insert)) {
@@ -47,7 +42,7 @@ void VariableMenu::setVariables(const std::vector<VariableOption>& variables) {
 
 void VariableMenu::paintSymbol() {
   const QColor tint = Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this));
-  setIcon(QIcon(Theme::symbol("curlybraces", tint, symbolSide, devicePixelRatioF())));
+  setIcon(QIcon(Theme::symbol("curlybraces", tint, Theme::Metrics::fieldButtonSymbol, devicePixelRatioF())));
 }
 
 void VariableMenu::changeEvent(QEvent* event) {

@@ -17,7 +17,7 @@ namespace brindlet {
 
 namespace {
 
-constexpr int spacing = 6;
+constexpr int fieldSpacing = 6;
 constexpr int menuTop = 2;
 
 }  // namespace
@@ -27,7 +27,7 @@ VariableTextField::VariableTextField(Binding<QString> text, const Options& optio
   setObjectName(QStringLiteral("variableTextField"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(spacing);
+  row->setSpacing(fieldSpacing);
   box_ = new QWidget(this);
   auto* inBox = new QVBoxLayout(box_);
   // Room for the 2-pixel focus border.

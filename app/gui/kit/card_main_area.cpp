@@ -20,7 +20,7 @@ namespace brindlet {
 
 namespace {
 
-constexpr int spacing = 10;
+constexpr int partGap = 10;
 constexpr int handleSide = 12;
 constexpr int lineGap = 1;
 
@@ -157,7 +157,7 @@ void CardMainArea::paintEvent(QPaintEvent*) {
     QColor ink = Theme::color(Theme::Semantic::tertiaryText, appearance);
     if (!hovered_ && !expanded_) ink = Theme::faded(ink, 0.35);
     painter.drawPixmap(QPointF(x, (height() - handleSide) / 2.0), Theme::symbol("line.3.horizontal", ink, handleSide, ratio));
-    x += handleSide + spacing;
+    x += handleSide + partGap;
   }
   const int badge = Theme::Metrics::cardBadge;
   const QPointF badgeAt(x, (height() - badge) / 2.0);
@@ -167,7 +167,7 @@ void CardMainArea::paintEvent(QPaintEvent*) {
   } else {
     IconBadge::paint(painter, badgeAt, badge, face_.icon, tint);
   }
-  x += badge + spacing;
+  x += badge + partGap;
 
   const QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Medium);
   const QFont captionFont = Theme::font(Theme::TextStyle::caption);

@@ -17,10 +17,6 @@ namespace {
 constexpr int rowPadding = 4;  // the row inside the list
 constexpr int labelPadding = 10;
 
-Theme::Appearance appearanceOf(const QStyleOptionViewItem& option) {
-  return option.widget != nullptr ? Theme::appearanceOf(*option.widget) : Theme::Appearance::light;
-}
-
 }  // namespace
 
 QSize PickerRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
@@ -29,7 +25,7 @@ QSize PickerRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
 }
 
 void PickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const Theme::Appearance appearance = appearanceOf(option);
+  const Theme::Appearance appearance = Theme::appearanceOf(option);
   const QColor secondary = Theme::color(Theme::Semantic::secondaryText, appearance);
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);

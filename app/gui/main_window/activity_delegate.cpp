@@ -22,7 +22,7 @@ namespace {
 
 using Theme::TextStyle;
 
-constexpr int spacing = 8;
+constexpr int columnGap = 8;
 constexpr int headerSpacing = 6;
 constexpr int verticalPadding = 4;
 constexpr int runIcon = 16;
@@ -66,7 +66,7 @@ struct StepLayout {
   StepLayout(const StepLog& log, int width) {
     nameFont = log.label.empty() ? Theme::font(TextStyle::callout, QFont::Normal, true)
                                  : Theme::font(TextStyle::caption, QFont::Normal, true);
-    textLeft = log.indent * indentPerLevel + stepIcon + spacing;
+    textLeft = log.indent * indentPerLevel + stepIcon + columnGap;
     textWidth = std::max(width - textLeft, 60);
     headerHeight = std::max({QFontMetrics(labelFont).height(), QFontMetrics(nameFont).height()});
     if (log.message) messageHeight = wrappedHeight(messageFont, toQt(*log.message), textWidth);
@@ -96,11 +96,11 @@ int drawPiece(QPainter& painter, const QRect& line, int x, const QString& text, 
   painter.setPen(colour);
   const int width = QFontMetrics(font).horizontalAdvance(text);
   painter.drawText(QRect(x, line.top(), width + 1, line.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
-  return x + width + spacing;
+  return x + width + columnGap;
 }
 
 void paintRun(QPainter& painter, const QStyleOptionViewItem& option, const RunRecord& run) {
-  const QRect line = option.rect.adjusted(0, verticalPadding, -spacing, -verticalPadding);
+  const QRect line = option.rect.adjusted(0, verticalPadding, -columnGap, -verticalPadding);
   drawIcon(painter, run.status, QRect(line.left(), line.center().y() - runIcon / 2, runIcon, runIcon), option);
   // Right to left: the start time, then the duration.
   const QFont callout = Theme::font(TextStyle::callout);
@@ -110,12 +110,12 @@ void paintRun(QPainter& painter, const QStyleOptionViewItem& option, const RunRe
   drawPiece(painter, line, right, time, callout, colour(Theme::Semantic::secondaryText, option));
   if (const auto duration = ActivityText::runDuration(run)) {
     const QString text = toQt(*duration);
-    right -= spacing + QFontMetrics(callout).horizontalAdvance(text);
+    right -= columnGap + QFontMetrics(callout).horizontalAdvance(text);
     drawPiece(painter, line, right, text, callout, colour(Theme::Semantic::tertiaryText, option));
   }
   painter.save();
-  painter.setClipRect(QRect(line.left(), line.top(), right - spacing - line.left(), line.height()));
-  int x = line.left() + runIcon + spacing;
+  painter.setClipRect(QRect(line.left(), line.top(), right - columnGap - line.left(), line.height()));
+  int x = line.left() + runIcon + columnGap;
   x = drawPiece(painter, line, x, toQt(run.macroName), Theme::font(TextStyle::body, QFont::Medium),
                 colour(Theme::Semantic::primaryText, option));
   x = drawPiece(painter, line, x, toQt(run.trigger), Theme::font(TextStyle::body), colour(Theme::Semantic::secondaryText, option));
@@ -146,11 +146,11 @@ void paintStep(QPainter& painter, const QStyleOptionViewItem& option, const Step
   int x = header.left();
   if (!log.label.empty()) {
     x = drawPiece(painter, header, x, toQt(log.label), layout.labelFont, colour(Theme::Semantic::primaryText, option)) -
-        (spacing - headerSpacing);
+        (columnGap - headerSpacing);
   }
   x = drawPiece(painter, header, x, toQt(log.name), layout.nameFont,
                 colour(log.label.empty() ? Theme::Semantic::primaryText : Theme::Semantic::secondaryText, option)) -
-      (spacing - headerSpacing);
+      (columnGap - headerSpacing);
   drawPiece(painter, header, x, toQt(ActivityText::duration(log.duration)), layout.durationFont,
             colour(Theme::Semantic::tertiaryText, option));
   y = header.bottom() + 1;
@@ -218,7 +218,7 @@ void ActivityDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
       const TextLine line = textLine(option, index);
       painter->setFont(line.font);
       painter->setPen(line.colour);
-      painter->drawText(option.rect.adjusted(0, verticalPadding, -spacing, -verticalPadding),
+      painter->drawText(option.rect.adjusted(0, verticalPadding, -columnGap, -verticalPadding),
                         Qt::TextWordWrap | Qt::TextWrapAnywhere, line.text);
       break;
     }
@@ -239,7 +239,7 @@ QSize ActivityDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
     case ActivityModel::Line::error:
     case ActivityModel::Line::returned: {
       const TextLine line = textLine(option, index);
-      return {width, wrappedHeight(line.font, line.text, width - spacing) + 2 * verticalPadding};
+      return {width, wrappedHeight(line.font, line.text, width - columnGap) + 2 * verticalPadding};
     }
   }
   return {};

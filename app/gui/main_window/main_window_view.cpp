@@ -25,7 +25,7 @@ QWidget* host(QWidget* parent, const char* name) {
 }
 
 // Where no view was handed in: a plain face that names what belongs there.
-QWidget* placeholder(const QString& name, QWidget* parent) {
+QWidget* namedPlaceholder(const QString& name, QWidget* parent) {
   auto* label = Kit::label(parent);
   label->setObjectName(QStringLiteral("placeholder-") + name);
   label->setAccessibleName(name);
@@ -117,15 +117,15 @@ void MainWindowView::showDetail() {
   if (key.empty()) {
     middle = new NoMacroSelected(model_, detailHost_);
   } else if (key == "activity") {
-    middle = views_.activity ? views_.activity(model_, detailHost_) : placeholder(QStringLiteral("Activity"), detailHost_);
+    middle = views_.activity ? views_.activity(model_, detailHost_) : namedPlaceholder(QStringLiteral("Activity"), detailHost_);
   } else if (key == "variables") {
     middle = views_.variables ? views_.variables(model_, detailHost_)
-                              : placeholder(QStringLiteral("Global Variables"), detailHost_);
+                              : namedPlaceholder(QStringLiteral("Global Variables"), detailHost_);
   } else {
     const Uuid id = model_.editor().selection()->macro;
-    middle = views_.editor ? views_.editor(model_, id, detailHost_) : placeholder(QStringLiteral("Editor"), detailHost_);
+    middle = views_.editor ? views_.editor(model_, id, detailHost_) : namedPlaceholder(QStringLiteral("Editor"), detailHost_);
     options = views_.inspector ? views_.inspector(model_, id, inspectorHost_)
-                               : placeholder(QStringLiteral("Inspector"), inspectorHost_);
+                               : namedPlaceholder(QStringLiteral("Inspector"), inspectorHost_);
   }
   replace(detailHost_, detail_, middle);
   replace(inspectorHost_, inspector_, options != nullptr ? options : noMacroInspector(inspectorHost_));

@@ -20,11 +20,7 @@ namespace {
 constexpr int rowBadge = 22;
 constexpr int spacing = 9;
 constexpr int sidePadding = 8;
-constexpr int markSide = 14;
-
-Theme::Appearance appearanceOf(const QStyleOptionViewItem& option) {
-  return option.widget != nullptr ? Theme::appearanceOf(*option.widget) : Theme::Appearance::light;
-}
+constexpr int rowMarkSide = 14;
 
 void drawSymbol(QPainter& painter, const QRect& place, std::string_view name, const QColor& tint) {
   painter.drawPixmap(place, Theme::symbol(name, tint, place.width(), painter.device()->devicePixelRatioF()));
@@ -32,7 +28,7 @@ void drawSymbol(QPainter& painter, const QRect& place, std::string_view name, co
 
 // A mark at the row's right end; gives the room left for what comes before it.
 int markAt(QPainter& painter, int right, const QRect& row, std::string_view symbol, const QColor& tint) {
-  const QRect place(right - markSide, row.center().y() - markSide / 2, markSide, markSide);
+  const QRect place(right - rowMarkSide, row.center().y() - rowMarkSide / 2, rowMarkSide, rowMarkSide);
   drawSymbol(painter, place, symbol, tint);
   return place.left() - 6;
 }
@@ -64,7 +60,7 @@ void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   switch (model_.kind(index)) {
     case SidebarModel::Kind::section: {
       painter->setFont(Theme::headingFont());
-      painter->setPen(Theme::color(Theme::Semantic::secondaryText, appearanceOf(option)));
+      painter->setPen(Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(option)));
       painter->drawText(option.rect.adjusted(sidePadding + 2, 6, -sidePadding, -2), Qt::AlignLeft | Qt::AlignBottom,
                         index.data().toString());
       break;
@@ -86,7 +82,7 @@ void SidebarRowDelegate::paintMacro(QPainter& painter, const QStyleOptionViewIte
                                     const QModelIndex& index) const {
   const Macro* macro = model_.macro(index);
   if (macro == nullptr) return;
-  const Theme::Appearance appearance = appearanceOf(option);
+  const Theme::Appearance appearance = Theme::appearanceOf(option);
   drawSelection(painter, option);
   painter.setOpacity((macro->isEnabled ? 1.0 : 0.6) * (dragging_ == macro->id ? 0.35 : 1.0));
   const QRect row = option.rect.adjusted(sidePadding, 2, -sidePadding, -2);
@@ -128,7 +124,7 @@ void SidebarRowDelegate::paintTimer(QPainter& painter, const QStyleOptionViewIte
                                     const QModelIndex& index) const {
   const RunningTimer* timer = model_.timer(index);
   if (timer == nullptr) return;
-  const Theme::Appearance appearance = appearanceOf(option);
+  const Theme::Appearance appearance = Theme::appearanceOf(option);
   const QColor secondary = Theme::color(Theme::Semantic::secondaryText, appearance);
   const QRect row = option.rect.adjusted(sidePadding, 2, -sidePadding, -2);
   IconBadge::paint(painter, QPointF(row.left(), row.center().y() - rowBadge / 2.0), rowBadge, "timer",
@@ -155,7 +151,7 @@ void SidebarRowDelegate::paintTimer(QPainter& painter, const QStyleOptionViewIte
 
 void SidebarRowDelegate::paintTool(QPainter& painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {
-  const Theme::Appearance appearance = appearanceOf(option);
+  const Theme::Appearance appearance = Theme::appearanceOf(option);
   drawSelection(painter, option);
   const QRect row = option.rect.adjusted(sidePadding, 2, -sidePadding, -2);
   const bool activity = model_.item(index)->kind == SidebarItem::Kind::activity;

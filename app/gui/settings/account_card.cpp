@@ -42,7 +42,7 @@ class NameField final : public QLineEdit {
   std::function<void()> ended_;
 };
 
-QLabel* secondaryLabel(QWidget* parent) {
+QLabel* calloutSecondaryLabel(QWidget* parent) {
   auto* label = Kit::label(parent);
   label->setFont(Theme::font(Theme::TextStyle::callout));
   label->setForegroundRole(QPalette::PlaceholderText);
@@ -58,8 +58,8 @@ AccountCard::AccountCard(Actions actions, std::function<Timestamp()> now, QWidge
       panel_(new SettingsPanel(SettingsPanel::Fill::card, 0, this)),
       badge_(new IconBadge("creditcard.fill", Theme::ThemeColor::indigo, 36, panel_)),
       name_(new NameField([this] { actions_.rename(name_->text().toStdString()); }, panel_)),
-      provider_(secondaryLabel(panel_)),
-      keyEnding_(secondaryLabel(panel_)),
+      provider_(calloutSecondaryLabel(panel_)),
+      keyEnding_(calloutSecondaryLabel(panel_)),
       testMark_(Kit::label(QStringLiteral("Test"), panel_)),
       statusLine_(new SymbolLabel("checkmark.circle.fill", "", Theme::TextStyle::callout, panel_)) {
   setObjectName(QStringLiteral("account-card"));
@@ -86,7 +86,7 @@ AccountCard::AccountCard(Actions actions, std::function<Timestamp()> now, QWidge
   auto* detail = new QHBoxLayout();
   detail->setSpacing(6);
   detail->addWidget(provider_);
-  QLabel* dot = secondaryLabel(panel_);
+  QLabel* dot = calloutSecondaryLabel(panel_);
   dot->setText(QStringLiteral("\u00b7"));
   detail->addWidget(dot);
   keyEnding_->setObjectName(QStringLiteral("key-ending"));

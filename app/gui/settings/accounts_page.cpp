@@ -25,7 +25,7 @@ namespace {
 
 using PageParts::titleFont;
 
-QPushButton* button(const QString& title, const char* symbol, const QString& objectName, QWidget* parent) {
+QPushButton* symbolButton(const QString& title, const char* symbol, const QString& objectName, QWidget* parent) {
   auto* made = new QPushButton(title, parent);
   made->setObjectName(objectName);
   made->setAccessibleName(title);
@@ -75,7 +75,7 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
   QVBoxLayout* column = PageParts::column(*this, 16);
   QWidget* columnHolder = column->parentWidget();
 
-  empty_ = emptyView(columnHolder, button(QStringLiteral("Connect an Account\u2026"), nullptr,
+  empty_ = emptyView(columnHolder, symbolButton(QStringLiteral("Connect an Account\u2026"), nullptr,
                                           QStringLiteral("connect-first"), columnHolder));
   connect(empty_->findChild<QPushButton*>(QStringLiteral("connect-first")), &QPushButton::clicked, this,
           [this] { connectAccount(); });
@@ -88,11 +88,11 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
   title->setFont(titleFont());
   headingRow->addWidget(title);
   headingRow->addStretch(1);
-  QPushButton* check = button(QStringLiteral("Check Now"), "arrow.clockwise", QStringLiteral("check-now"), heading_);
+  QPushButton* check = symbolButton(QStringLiteral("Check Now"), "arrow.clockwise", QStringLiteral("check-now"), heading_);
   check->setToolTip(QStringLiteral("Ask every account what's new now"));
   connect(check, &QPushButton::clicked, this, [this] { model_.checkPayments(); });
   headingRow->addWidget(check);
-  QPushButton* add = button(QStringLiteral("Connect an Account"), "plus", QStringLiteral("connect-account"), heading_);
+  QPushButton* add = symbolButton(QStringLiteral("Connect an Account"), "plus", QStringLiteral("connect-account"), heading_);
   connect(add, &QPushButton::clicked, this, [this] { connectAccount(); });
   headingRow->addWidget(add);
   column->addWidget(heading_);
@@ -109,7 +109,7 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
       "moon.zzz.fill", "Nothing is being checked yet, because no switched-on macro starts from Payment Activity.",
       Theme::TextStyle::callout, notice_);
   noticeRow->addWidget(notice, 1);
-  QPushButton* makeOne = button(QStringLiteral("Make One"), nullptr, QStringLiteral("make-one"), notice_);
+  QPushButton* makeOne = symbolButton(QStringLiteral("Make One"), nullptr, QStringLiteral("make-one"), notice_);
   connect(makeOne, &QPushButton::clicked, this, [this] { model_.create(MacroTemplate::paid()); });
   noticeRow->addWidget(makeOne);
   column->addWidget(notice_);

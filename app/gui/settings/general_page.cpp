@@ -20,7 +20,7 @@ namespace brindlet {
 
 namespace {
 
-QLabel* caption(const QString& text, QWidget* parent) {
+QLabel* footerNote(const QString& text, QWidget* parent) {
   auto* label = Kit::label(text, parent);
   label->setWordWrap(true);
   label->setFont(Theme::font(Theme::TextStyle::caption));
@@ -34,7 +34,7 @@ QVBoxLayout* section(QVBoxLayout* page, const QString& header, const QString& fo
   if (!header.isEmpty()) group->setObjectName(header);
   auto* rows = new QVBoxLayout(group);
   page->addWidget(group);
-  if (!footer.isEmpty()) page->addWidget(caption(footer, page->parentWidget()));
+  if (!footer.isEmpty()) page->addWidget(footerNote(footer, page->parentWidget()));
   return rows;
 }
 

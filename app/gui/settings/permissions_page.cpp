@@ -19,11 +19,11 @@ namespace brindlet {
 
 namespace {
 
-QLabel* line(const std::string& text, Theme::TextStyle style, QWidget* parent) {
+QLabel* wrappedLine(const std::string& text, Theme::TextStyle style, QWidget* parent) {
   return PageParts::text(toQt(text), style, true, parent);
 }
 
-QWidget* heading(const std::string& text, QWidget* parent) {
+QWidget* groupHeading(const std::string& text, QWidget* parent) {
   auto* label = Kit::label(toQt(text), parent);
   QFont font = Theme::font(Theme::TextStyle::caption, QFont::Bold);
   font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
@@ -58,14 +58,14 @@ QWidget* card(AppModel& model, const Permission& permission, QWidget* parent) {
   titleLine->addWidget(state);
   titleLine->addStretch(1);
   column->addLayout(titleLine);
-  column->addWidget(line(permission.reason(), Theme::TextStyle::callout, panel));
+  column->addWidget(wrappedLine(permission.reason(), Theme::TextStyle::callout, panel));
   if (const auto needed = PermissionTexts::neededBy(needers)) {
-    QLabel* names = line(*needed, Theme::TextStyle::callout, panel);
+    QLabel* names = wrappedLine(*needed, Theme::TextStyle::callout, panel);
     names->setObjectName(QStringLiteral("needed-by"));
     column->addWidget(names);
   }
   if (status.kase() == Permission::Status::Case::denied) {
-    column->addWidget(line(PermissionTexts::whereToAllow(permission), Theme::TextStyle::caption, panel));
+    column->addWidget(wrappedLine(PermissionTexts::whereToAllow(permission), Theme::TextStyle::caption, panel));
   }
   row->addLayout(column, 1);
   if (shown.button) {
@@ -86,7 +86,7 @@ PermissionsPage::PermissionsPage(AppModel& model, QWidget* parent)
   setAccessibleName(QStringLiteral("Permissions"));
   QVBoxLayout* column = PageParts::column(*this, 14);
   QWidget* holder = column->parentWidget();
-  column->addWidget(line(PermissionTexts::introduction(), Theme::TextStyle::body, holder));
+  column->addWidget(wrappedLine(PermissionTexts::introduction(), Theme::TextStyle::body, holder));
   cards_->setSpacing(14);
   column->addLayout(cards_);
   column->addStretch(1);
@@ -123,7 +123,7 @@ void PermissionsPage::refresh() {
   const auto shown = PermissionTexts::groups(
       model_.allPermissions(), [this](const Permission& permission) { return !model_.macrosNeeding(permission).empty(); });
   for (const PermissionTexts::Group& group : shown) {
-    cards_->addWidget(heading(group.heading, holder));
+    cards_->addWidget(groupHeading(group.heading, holder));
     for (const Permission& permission : group.permissions) cards_->addWidget(card(model_, permission, holder));
   }
 }

@@ -24,10 +24,10 @@ namespace brindlet::Demo {
 namespace {
 
 constexpr QSize windowSize{1120, 720};
-constexpr int iconSide = 256;
+constexpr int appIconSide = 256;
 
 // The example's macro, switched on, in the example's colour.
-Macro example(std::string_view id) {
+Macro enabledExample(std::string_view id) {
   Macro macro = exampleMacro(id);
   const auto& all = MacroTemplate::all();
   const auto entry = std::find_if(all.begin(), all.end(), [&](const MacroTemplate& t) { return t.id == id; });
@@ -36,12 +36,12 @@ Macro example(std::string_view id) {
   return macro;
 }
 
-std::vector<Macro> macros() {
+std::vector<Macro> demoMacros() {
   std::vector<Macro> list;
   for (const char* id : {"quickNote", "joinMeeting", "paid", "fileScreenshots", "onACall", "focusTimer", "sortDownloads"}) {
-    list.push_back(example(id));
+    list.push_back(enabledExample(id));
   }
-  Macro morning = example("morning");
+  Macro morning = enabledExample("morning");
   morning.actions = {
       MacroBuilding::step("openApp", "open1", {{"app", Value(apps()[0].id)}, {"activate", Value(false)}}),
       MacroBuilding::step("openApp", "open2", {{"app", Value(apps()[1].id)}, {"activate", Value(false)}}),
@@ -55,7 +55,7 @@ std::vector<Macro> macros() {
 class DemoWindow final : public QWidget {
  public:
   DemoWindow(const std::filesystem::path& icons, bool dark)
-      : scene_(new PreviewScene(macros(), windowSize)),
+      : scene_(new PreviewScene(demoMacros(), windowSize)),
         // The editor's tip reads the person's settings, as the application's does; nothing here
         // writes them, since the window takes no input.
         hosting_(scene_->model(), scene_->model().defaults()) {
@@ -99,10 +99,10 @@ QImage asAppIcon(const QImage& picture) {
   if (picture.hasAlphaChannel() && picture.width() > 1 && picture.height() > 1 && picture.pixelColor(1, 1).alphaF() < 0.5) {
     return picture;
   }
-  QImage icon(iconSide, iconSide, QImage::Format_ARGB32_Premultiplied);
+  QImage icon(appIconSide, appIconSide, QImage::Format_ARGB32_Premultiplied);
   icon.fill(Qt::transparent);
-  const double margin = iconSide * 0.1;
-  const QRectF inside(margin, margin, iconSide - 2 * margin, iconSide - 2 * margin);
+  const double margin = appIconSide * 0.1;
+  const QRectF inside(margin, margin, appIconSide - 2 * margin, appIconSide - 2 * margin);
   const double radius = inside.width() * 0.225;
   QPainterPath rounded;
   rounded.addRoundedRect(inside, radius, radius);

@@ -29,7 +29,7 @@ std::unique_ptr<QWidget> gallery(const std::vector<std::string>&) {
   return sheet;
 }
 
-Macro example(std::string_view id) {
+Macro templateOrBlank(std::string_view id) {
   for (const MacroTemplate& entry : MacroTemplate::all()) {
     if (entry.id == id) return entry.build();
   }
@@ -40,8 +40,8 @@ Macro example(std::string_view id) {
 std::unique_ptr<QWidget> palette(const std::vector<std::string>&) {
   auto frame = std::make_unique<QWidget>();
   auto* list = new QuickRunModel([](const Uuid&) { return false; }, frame.get());
-  list->setMacros({MacroTemplate::failureAlert().build(), Samples::hello(), Samples::diskSpace(), example("hotkey"),
-                   example("claudeNeeds")},
+  list->setMacros({MacroTemplate::failureAlert().build(), Samples::hello(), Samples::diskSpace(), templateOrBlank("hotkey"),
+                   templateOrBlank("claudeNeeds")},
                   previewCatalogue());
   auto* layout = new QVBoxLayout(frame.get());
   layout->setContentsMargins(20, 20, 20, 20);

@@ -20,7 +20,7 @@ const Registry& registry() {
   return shared;
 }
 
-Macro example(const std::string& id) {
+Macro templateMacro(const std::string& id) {
   const auto& all = MacroTemplate::all();
   const auto found = std::find_if(all.begin(), all.end(), [&](const MacroTemplate& entry) { return entry.id == id; });
   return found->build();
@@ -58,11 +58,11 @@ std::unique_ptr<QWidget> importScene(const std::vector<std::string>& arguments) 
   if (std::optional<Macro> offered = exchangeFile(arguments)) {
     return sheetFor({.id = Uuid::random(), .macro = std::move(*offered), .source = "an AI agent", .fromAgent = true}, {});
   }
-  return sheetFor({.id = Uuid::random(), .macro = example("cleanLink"), .source = "Clean Copied Link.brindlet"}, {});
+  return sheetFor({.id = Uuid::random(), .macro = templateMacro("cleanLink"), .source = "Clean Copied Link.brindlet"}, {});
 }
 
 std::unique_ptr<QWidget> changeScene(const std::vector<std::string>&) {
-  Macro mine = example("time");
+  Macro mine = templateMacro("time");
   mine.isEnabled = true;
   mine.actions.push_back(newStep("playSound", "sound1", {}));
   Macro proposed = mine;

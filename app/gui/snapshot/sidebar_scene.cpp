@@ -15,7 +15,7 @@ constexpr QSize size{1000, 640};
 
 // The failure alert, the two samples (hello pinned), a shortcut and a timed macro in "Work"
 // (the timed one snoozed for an hour), and an agent's macro in "AI".
-std::vector<Macro> macros(Timestamp now) {
+std::vector<Macro> sidebarMacros(Timestamp now) {
   Macro hello = Samples::hello();
   hello.isPinned = true;
   Macro hotkey = exampleMacro("hotkey");
@@ -32,7 +32,7 @@ std::vector<Macro> macros(Timestamp now) {
 
 Snapshot::Scene sidebar() {
   return {.name = "sidebar", .pathArgument = 1, .size = size, .make = [](const std::vector<std::string>&) {
-            auto scene = std::make_unique<PreviewScene>(macros(std::chrono::system_clock::now()), size);
+            auto scene = std::make_unique<PreviewScene>(sidebarMacros(std::chrono::system_clock::now()), size);
             scene->setView(new MainWindowView(scene->model(), {}, scene.get()));
             return std::unique_ptr<QWidget>(std::move(scene));
           }};

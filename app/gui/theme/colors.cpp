@@ -1,5 +1,6 @@
 #include "gui/theme/colors.h"
 
+#include <QStyleOptionViewItem>
 #include <QWidget>
 
 #include <array>
@@ -90,6 +91,10 @@ QPalette palette(Appearance appearance) {
 
 Appearance appearanceOf(const QWidget& widget) {
   return widget.palette().color(QPalette::Window).lightness() < 128 ? Appearance::dark : Appearance::light;
+}
+
+Appearance appearanceOf(const QStyleOptionViewItem& option) {
+  return option.widget != nullptr ? appearanceOf(*option.widget) : Appearance::light;
 }
 
 QColor faded(QColor colour, double opacity) {

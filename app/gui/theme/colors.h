@@ -7,6 +7,7 @@
 
 #include "core/theme/theme_rules.h"
 
+class QStyleOptionViewItem;
 class QWidget;
 
 namespace brindlet::Theme {
@@ -24,6 +25,8 @@ QPalette palette(Appearance appearance);
 // The appearance a widget is drawn in, read from its palette, so that a colour is resolved each
 // time it is drawn and follows every change of appearance without being told.
 Appearance appearanceOf(const QWidget& widget);
+// The appearance a list's row is drawn in: its view's, or light where it has none.
+Appearance appearanceOf(const QStyleOptionViewItem& option);
 
 // A colour at an opacity (0 to 1).
 QColor faded(QColor colour, double opacity);

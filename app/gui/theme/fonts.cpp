@@ -27,4 +27,10 @@ QFont headingFont() {
   return result;
 }
 
+QFont sheetTitleFont() {
+  QFont result = font(TextStyle::body, QFont::Bold);
+  result.setPixelSize(17);
+  return result;
+}
+
 }  // namespace brindlet::Theme

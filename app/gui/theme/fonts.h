@@ -12,4 +12,7 @@ QFont font(TextStyle style, QFont::Weight weight = QFont::Normal, bool monospace
 // The small caption headings of pickers and panels: bold, slightly spaced.
 QFont headingFont();
 
+// The title of a sheet: bold body text at 17 pixels.
+QFont sheetTitleFont();
+
 }  // namespace brindlet::Theme
