@@ -5,12 +5,11 @@
 
 #include <QApplication>
 
-#include <charconv>
-#include <fstream>
 #include <string>
 
 #include "core/app_model.h"
 #include "gui/editor/macro_editor_view.h"
+#include "gui/resident_memory.h"
 #include "gui/snapshot/preview_session.h"
 
 namespace brindlet {
@@ -41,20 +40,6 @@ Macro twoHundredSteps() {
 }
 
 void settle() { QCoreApplication::processEvents(); }
-
-// The process's resident memory in MiB (VmRSS).
-double residentMiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) != 0) continue;
-    const std::size_t digits = line.find_first_of("0123456789");
-    long kibibytes = 0;
-    if (digits != std::string::npos) std::from_chars(line.data() + digits, line.data() + line.size(), kibibytes);
-    return static_cast<double>(kibibytes) / 1024.0;
-  }
-  return 0;
-}
 
 void openLongMacro(benchmark::State& state) {
   const Macro macro = twoHundredSteps();

@@ -6,18 +6,18 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include <fstream>
 #include <string>
 
 #include "gui/main_window/main_window_view.h"
 #include "gui/main_window/sidebar_list.h"
 #include "gui/main_window/sidebar_view.h"
+#include "gui/resident_memory.h"
 #include "gui/snapshot/preview_session.h"
 
 namespace brindlet {
 namespace {
 
-std::vector<Macro> thousandMacros() {
+std::vector<Macro> thousandMacrosInFolders() {
   std::vector<Macro> macros;
   for (int i = 0; i < 1000; ++i) {
     Macro macro;
@@ -29,17 +29,8 @@ std::vector<Macro> thousandMacros() {
 }
 
 PreviewSession& preview() {
-  static PreviewSession shared(thousandMacros());
+  static PreviewSession shared(thousandMacrosInFolders());
   return shared;
-}
-
-double residentMiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  }
-  return 0;
 }
 
 void BuildSidebar(benchmark::State& state) {

@@ -15,6 +15,7 @@
 
 #include "app/app_fixture.h"
 #include "gui/mark/mark.h"
+#include "gui/menu_entry.h"
 #include "gui/scenes/brindlet_app.h"
 #include "gui/tray/tray.h"
 #include "gui_application.h"
@@ -24,6 +25,7 @@ namespace brindlet {
 namespace {
 
 using testing::AppFixture;
+using testing::menuEntry;
 
 std::vector<std::string> texts(const QMenu& menu) {
   std::vector<std::string> out;
@@ -37,13 +39,6 @@ std::vector<std::string> texts(const QMenu& menu) {
 const QMenu* submenu(const QMenu& menu, const QString& start) {
   for (const QAction* action : menu.actions()) {
     if (action->menu() != nullptr && action->text().startsWith(start)) return action->menu();
-  }
-  return nullptr;
-}
-
-QAction* find(const QMenu& menu, const QString& text) {
-  for (QAction* action : menu.actions()) {
-    if (action->text() == text) return action;
   }
   return nullptr;
 }
@@ -92,7 +87,7 @@ TEST_F(TrayTest, TakesOverTheIconShownAtStart) {
   Tray tray(app, {}, defaults(), nullptr, std::move(shown));
   EXPECT_EQ(tray.icon(), icon);
   EXPECT_EQ(icon->contextMenu(), &tray.menu());
-  EXPECT_NE(find(tray.menu(), "Kitchen"), nullptr);
+  EXPECT_NE(menuEntry(tray.menu(), "Kitchen"), nullptr);
   EXPECT_EQ(icon->toolTip(), "Brindlet");
   tray.show();
   EXPECT_EQ(tray.icon(), icon);
@@ -101,7 +96,7 @@ TEST_F(TrayTest, TakesOverTheIconShownAtStart) {
 TEST_F(TrayTest, MenuIconAndTooltipFollowTheModel) {
   AppModel& app = start();
   Tray tray(app, {}, defaults());
-  ASSERT_TRUE(until([&] { return find(tray.menu(), "Kitchen") != nullptr; }));
+  ASSERT_TRUE(until([&] { return menuEntry(tray.menu(), "Kitchen") != nullptr; }));
   EXPECT_EQ(texts(tray.menu()), (std::vector<std::string>{"Morning", "---", "Kitchen", "---", "Quick Run\u2026",
                                                           "Pause All Triggers", "Open Editor\u2026", "Settings\u2026",
                                                           "---", "Quit Brindlet"}));
@@ -123,14 +118,14 @@ TEST_F(TrayTest, MenuIconAndTooltipFollowTheModel) {
   EXPECT_EQ(tray.toolTip(), "Brindlet, an agent is waiting for you");
 
   // Choosing the pause item pauses; the menu shows it checked once rebuilt.
-  find(tray.menu(), "Pause All Triggers")->trigger();
+  menuEntry(tray.menu(), "Pause All Triggers")->trigger();
   EXPECT_TRUE(app.isPaused());
   ASSERT_TRUE(until([&] { return tray.toolTip() == "Brindlet, paused, an agent is waiting for you"; }));
-  EXPECT_TRUE(find(tray.menu(), "Pause All Triggers")->isChecked());
-  find(tray.menu(), "Pause All Triggers")->trigger();
+  EXPECT_TRUE(menuEntry(tray.menu(), "Pause All Triggers")->isChecked());
+  menuEntry(tray.menu(), "Pause All Triggers")->trigger();
   EXPECT_FALSE(app.isPaused());
 
-  find(*submenu(tray.menu(), "Tea: "), "Stop Timer")->trigger();
+  menuEntry(*submenu(tray.menu(), "Tea: "), "Stop Timer")->trigger();
   ASSERT_TRUE(until([&] { return app.timers().empty(); }));
   EXPECT_TRUE(until([&] { return tray.menu().actions().front()->text() == "Waiting for you"; }));
 }
@@ -138,8 +133,8 @@ TEST_F(TrayTest, MenuIconAndTooltipFollowTheModel) {
 TEST_F(TrayTest, ChoosingAMacroRunsItByHand) {
   AppModel& app = start();
   BrindletApp scenes(app, defaults(), serviceThread());
-  ASSERT_TRUE(until([&] { return find(scenes.tray().menu(), "Morning") != nullptr; }));
-  find(scenes.tray().menu(), "Morning")->trigger();
+  ASSERT_TRUE(until([&] { return menuEntry(scenes.tray().menu(), "Morning") != nullptr; }));
+  menuEntry(scenes.tray().menu(), "Morning")->trigger();
   ASSERT_TRUE(until([&] { return app.lastRun(pinned.id).has_value(); }));
   EXPECT_EQ(app.lastRun(pinned.id)->trigger, "Manual");
   EXPECT_FALSE(app.lastRun(brew.id).has_value());

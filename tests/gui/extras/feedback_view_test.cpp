@@ -15,8 +15,8 @@
 namespace brindlet {
 namespace {
 
-struct Sheet {
-  explicit Sheet(std::optional<std::string> endpoint, std::optional<std::string> support = std::nullopt)
+struct FeedbackSheet {
+  explicit FeedbackSheet(std::optional<std::string> endpoint, std::optional<std::string> support = std::nullopt)
       : view({.endpoint = std::move(endpoint),
               .supportEmail = std::move(support),
               .appDescription = "Brindlet development",
@@ -40,7 +40,7 @@ struct Sheet {
 
 TEST(FeedbackView, SaysWhatIsWrongAndHowTheSendWent) {
   testing::ensureGuiApplication();
-  Sheet s("https://example.org/feedback", "help@example.org");
+  FeedbackSheet s("https://example.org/feedback", "help@example.org");
   s.press("send");
   EXPECT_EQ(s.error(), QStringLiteral("Write a few words first."));
   EXPECT_TRUE(s.sent.empty());
@@ -68,7 +68,7 @@ TEST(FeedbackView, SaysWhatIsWrongAndHowTheSendWent) {
 
 TEST(FeedbackView, WithoutAnAddressItCantSend) {
   testing::ensureGuiApplication();
-  Sheet s(std::nullopt, "help@example.org");
+  FeedbackSheet s(std::nullopt, "help@example.org");
   EXPECT_FALSE(s.view.findChild<QAbstractButton*>(QStringLiteral("send"))->isEnabled());
   EXPECT_EQ(s.view.findChild<QLabel*>(QStringLiteral("notConnected"))->text(),
             QStringLiteral("\u26A0 This copy of Brindlet isn't connected to anywhere to send feedback yet. You can write to "

@@ -16,7 +16,7 @@
 namespace brindlet {
 namespace {
 
-struct Sheet {
+struct TemplateSheet {
   std::string audience = "everyone";
   std::vector<std::string> created;
   NewMacroSheet sheet{Registry(),
@@ -35,7 +35,7 @@ struct Sheet {
 
 TEST(NewMacroSheet, StoresTheAudienceAndFiltersAsThePersonTypes) {
   testing::ensureGuiApplication();
-  Sheet s;
+  TemplateSheet s;
   s.sheet.show();
   EXPECT_EQ(s.cards().size(), 29U);
   QTest::mouseClick(s.sheet.findChild<QAbstractButton*>(QStringLiteral("audience.sellers")), Qt::LeftButton);
@@ -56,7 +56,7 @@ TEST(NewMacroSheet, StoresTheAudienceAndFiltersAsThePersonTypes) {
 
 TEST(NewMacroSheet, AnAudienceChosenByAScreenReaderIsStoredAndNarrowsTheList) {
   testing::ensureGuiApplication();
-  Sheet s;
+  TemplateSheet s;
   s.sheet.show();
   auto* sellers = s.sheet.findChild<QAbstractButton*>(QStringLiteral("audience.sellers"));
   EXPECT_EQ(sellers->accessibleDescription(), QStringLiteral("Show examples for"));
@@ -78,7 +78,7 @@ TEST(NewMacroSheet, AStoredAudienceIsShownAndAnUnknownOneShowsEveryone) {
 TEST(NewMacroSheet, ACardOrBlankCreatesOneMacroAndClosesWhileEscapeCreatesNothing) {
   testing::ensureGuiApplication();
   {
-    Sheet s;
+    TemplateSheet s;
     s.sheet.show();
     QTest::mouseClick(s.sheet.findChild<QAbstractButton*>(QStringLiteral("template.stretch")), Qt::LeftButton);
     EXPECT_EQ(s.created, std::vector<std::string>{"stretch"});
@@ -86,14 +86,14 @@ TEST(NewMacroSheet, ACardOrBlankCreatesOneMacroAndClosesWhileEscapeCreatesNothin
     EXPECT_EQ(s.sheet.result(), QDialog::Accepted);
   }
   {
-    Sheet s;
+    TemplateSheet s;
     s.sheet.show();
     QTest::mouseClick(s.sheet.findChild<QAbstractButton*>(QStringLiteral("startFromBlank")), Qt::LeftButton);
     EXPECT_EQ(s.created, std::vector<std::string>{"blank"});
     EXPECT_FALSE(s.sheet.isVisible());
   }
   {
-    Sheet s;
+    TemplateSheet s;
     s.sheet.show();
     QTest::keyClick(s.search(), Qt::Key_Escape);
     EXPECT_FALSE(s.sheet.isVisible());

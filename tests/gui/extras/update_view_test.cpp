@@ -13,8 +13,8 @@
 namespace brindlet {
 namespace {
 
-struct Sheet {
-  explicit Sheet(std::vector<ReleaseNotes::Point> notes, std::string changelog = {})
+struct UpdateSheet {
+  explicit UpdateSheet(std::vector<ReleaseNotes::Point> notes, std::string changelog = {})
       : view({.currentVersion = "1.4.2",
               .ready = UpdateService::Ready{.version = "1.5.0", .notes = std::move(notes)},
               .changelog = std::move(changelog),
@@ -38,7 +38,7 @@ struct Sheet {
 
 TEST(UpdateView, ShowsTheVersionsAndTheNotesAsPoints) {
   testing::ensureGuiApplication();
-  Sheet s({{"Start macros when a file changes.", false},
+  UpdateSheet s({{"Start macros when a file changes.", false},
            {"Easier permissions:", false},
            {"One screen lists everything your macros need.", true},
            {"A long note that carries on onto a second line.", false}},
@@ -56,7 +56,7 @@ TEST(UpdateView, ShowsTheVersionsAndTheNotesAsPoints) {
 
 TEST(UpdateView, WithoutNotesOrAChangelogSaysFixesAndShowsNoLink) {
   testing::ensureGuiApplication();
-  Sheet s({});
+  UpdateSheet s({});
   EXPECT_EQ(s.texts("point"), QStringList{"Fixes and small improvements."});
   EXPECT_EQ(s.view.findChild<QLabel*>(QStringLiteral("changelog")), nullptr);
 }
@@ -64,7 +64,7 @@ TEST(UpdateView, WithoutNotesOrAChangelogSaysFixesAndShowsNoLink) {
 TEST(UpdateView, LaterOrEscapeCloseItAndRestartOrReturnRestart) {
   testing::ensureGuiApplication();
   {
-    Sheet s({});
+    UpdateSheet s({});
     QSignalSpy finished(&s.view, &QDialog::finished);
     QTest::mouseClick(s.view.findChild<QPushButton*>(QStringLiteral("later")), Qt::LeftButton);
     EXPECT_EQ(finished.count(), 1);
@@ -72,18 +72,18 @@ TEST(UpdateView, LaterOrEscapeCloseItAndRestartOrReturnRestart) {
     EXPECT_EQ(s.restarts, 0);
   }
   {
-    Sheet s({});
+    UpdateSheet s({});
     QTest::keyClick(&s.view, Qt::Key_Escape);
     EXPECT_FALSE(s.view.isVisible());
     EXPECT_EQ(s.restarts, 0);
   }
   {
-    Sheet s({});
+    UpdateSheet s({});
     QTest::mouseClick(s.view.findChild<QPushButton*>(QStringLiteral("restart")), Qt::LeftButton);
     EXPECT_EQ(s.restarts, 1);
   }
   {
-    Sheet s({});
+    UpdateSheet s({});
     QTest::keyClick(&s.view, Qt::Key_Return);
     EXPECT_EQ(s.restarts, 1);
     EXPECT_FALSE(s.view.isVisible());

@@ -25,17 +25,13 @@
 #include "gui/fields/hotkey_field.h"
 #include "gui/fields/time_field.h"
 #include "gui/gui_application.h"
+#include "gui/menu_entry.h"
 #include "gui/scenes/brindlet_app.h"
 
 namespace brindlet {
 namespace {
 
-QAction* find(const QMenu& menu, const QString& text) {
-  for (QAction* action : menu.actions()) {
-    if (action->text() == text) return action;
-  }
-  return nullptr;
-}
+using testing::menuEntry;
 
 template <class T>
 T* anywhere(const QString& name = {}) {
@@ -84,7 +80,7 @@ TEST_F(UpdatesAndGuideScene, TheFakeUpdateIsOfferedShownAndOnlyLogged) {
   AppModel& app = start();
   BrindletApp scenes(app, defaults, serviceThread());
   const QString restart = QStringLiteral("Restart to Update to 9.9.9");
-  ASSERT_NE(find(scenes.tray().menu(), restart), nullptr);
+  ASSERT_NE(menuEntry(scenes.tray().menu(), restart), nullptr);
 
   scenes.showSettings();
   auto* whatsNew = anywhere<QPushButton>(QStringLiteral("seeWhatsNew"));
@@ -109,9 +105,9 @@ TEST_F(UpdatesAndGuideScene, TheFakeUpdateIsOfferedShownAndOnlyLogged) {
   ASSERT_TRUE(until([] { return anywhere<UpdateView>() != nullptr; }));
 
   // The menu's item ends the sheet first, then installs: here only a line in the log.
-  ASSERT_NE(find(scenes.tray().menu(), restart), nullptr);
+  ASSERT_NE(menuEntry(scenes.tray().menu(), restart), nullptr);
   ::testing::internal::CaptureStderr();
-  find(scenes.tray().menu(), restart)->trigger();
+  menuEntry(scenes.tray().menu(), restart)->trigger();
   EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("Would install the update now\n"));
   EXPECT_EQ(anywhere<UpdateView>(), nullptr);
   EXPECT_FALSE(app.editor().showUpdate());

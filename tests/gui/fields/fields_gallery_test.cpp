@@ -36,7 +36,7 @@ std::vector<ParamSpec> everyKind() {
   };
 }
 
-std::unique_ptr<QWidget> gallery() {
+std::unique_ptr<QWidget> fieldsGallery() {
   auto view = std::make_unique<QWidget>();
   auto* column = new QVBoxLayout(view.get());
   column->setContentsMargins(20, 20, 20, 20);
@@ -56,7 +56,7 @@ std::unique_ptr<QWidget> gallery() {
 TEST(FieldsGallery, DrawsEveryKindLightAndDark) {
   testing::ensureGuiApplication();
   const std::vector<QImage> pictures = testing::drawLightAndDark(
-      {.name = "fields", .size = QSize(560, 900), .make = [](const auto&) { return gallery(); }});
+      {.name = "fields", .size = QSize(560, 900), .make = [](const auto&) { return fieldsGallery(); }});
   for (const QImage& picture : pictures) EXPECT_EQ(picture.size(), QSize(1120, 1800));
 }
 

@@ -71,7 +71,7 @@ QWidget* pillFields(QWidget* parent) {
   return box;
 }
 
-std::unique_ptr<QWidget> gallery() {
+std::unique_ptr<QWidget> kitGallery() {
   auto view = std::make_unique<QWidget>();
   auto* row = new QHBoxLayout(view.get());
   row->setContentsMargins(20, 20, 20, 20);
@@ -130,7 +130,7 @@ TEST(KitGallery, DrawsLightAndDark) {
   testing::ensureGuiApplication();
   Theme::setReduceMotion(true);
   const std::vector<QImage> pictures = testing::drawLightAndDark(
-      {.name = "kit", .size = QSize(820, 900), .make = [](const auto&) { return gallery(); }});
+      {.name = "kit", .size = QSize(820, 900), .make = [](const auto&) { return kitGallery(); }});
   for (const QImage& picture : pictures) EXPECT_EQ(picture.size(), QSize(1640, 1800));
   // The open card's own background follows the appearance.
   const QPoint inCard(2 * 400, 2 * 205);
