@@ -3,18 +3,13 @@
 #include <array>
 #include <utility>
 
+#include "core/replace_all.h"
 #include "logic/regex.h"
 #include "text/text.h"
 
 namespace brindlet::ReleaseNotes {
 
 namespace {
-
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
 
 // List items start a "- " line, line breaks and the ends of paragraphs, items and headings end
 // one, every other tag goes; entities are decoded after that, the ampersand last, so escaped

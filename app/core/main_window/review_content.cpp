@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "exchange/agent_safety.h"
+#include "logic/quoted.h"
 #include "logic/scope.h"
 #include "permissions/permissions.h"
 #include "text/text.h"
@@ -10,8 +11,6 @@
 namespace brindlet::Review {
 
 namespace {
-
-std::string inQuotes(const std::string& text) { return "\u201C" + text + "\u201D"; }
 
 // A row's definition as the outline shows it.
 struct Definition {
@@ -133,12 +132,12 @@ Content content(const PendingImport& offer, const Context& context) {
 
   Content content;
   content.style = Theme::style(offered, context.registry);
-  content.title = replaced ? "Change " + inQuotes(replaced->name) + "?" : "Add " + inQuotes(offered.name) + "?";
+  content.title = replaced ? "Change " + quoted(replaced->name) + "?" : "Add " + quoted(offered.name) + "?";
   content.from = "From " + offer.source;
   if (context.waiting > 1) content.from += "  \u00B7  1 of " + std::to_string(context.waiting) + " waiting";
 
   if (replaced) {
-    if (offered.name != replaced->name) content.changes.push_back("It would be renamed " + inQuotes(offered.name) + ".");
+    if (offered.name != replaced->name) content.changes.push_back("It would be renamed " + quoted(offered.name) + ".");
     const std::size_t changed = outline.changes();
     content.changes.push_back(changed == 0 ? "Nothing it does would change."
                                            : std::to_string(changed) + (changed == 1 ? " thing" : " things") +
