@@ -76,6 +76,27 @@ TEST(Mark, IconSetWritesTenFilesAndReplacesThem) {
   EXPECT_EQ(QImage(QString::fromStdString((folder / "icon_16x16.png").string())).size(), QSize(16, 16));
 }
 
+// The desktop's icon theme finds the icon under the desktop entry's Icon name, at every usual
+// size and as a scalable picture of the same design.
+TEST(Mark, DesktopIconsAreTheMarkUnderTheEntrysIconName) {
+  testing::ensureGuiApplication();
+  testing::TempDir dir;
+  Mark::writeDesktopIcons(dir.path() / "icons");
+  const fs::path theme = dir.path() / "icons" / "hicolor";
+  for (const int pixels : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+    const std::string side = std::to_string(pixels);
+    const QImage image(QString::fromStdString((theme / (side + "x" + side) / "apps" / "org.brindlet.Brindlet.png").string()));
+    ASSERT_EQ(image.size(), QSize(pixels, pixels)) << pixels;
+    EXPECT_EQ(image, QImage::fromData(*Mark::appIconPNG(pixels), "png").convertToFormat(image.format())) << pixels;
+  }
+  const QIcon scalable(QString::fromStdString((theme / "scalable" / "apps" / "org.brindlet.Brindlet.svg").string()));
+  const QImage drawn = scalable.pixmap(256, 256).toImage();
+  ASSERT_EQ(drawn.size(), QSize(256, 256));
+  EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0);
+  EXPECT_EQ(drawn.pixel(122, 122), Mark::faceColour);
+  EXPECT_EQ(drawn.pixel(37, 128), Mark::tileColour);
+}
+
 TEST(Mark, MenuBarImageDescriptionsAndShapes) {
   testing::ensureGuiApplication();
   EXPECT_EQ(Mark::menuBarDescription(false, false), "Brindlet");

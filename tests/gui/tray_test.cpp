@@ -206,6 +206,12 @@ TEST_F(TrayTest, WithoutATrayTheEditorOpensOnceAndStaysOne) {
   EXPECT_TRUE(editor->isVisible());
   EXPECT_EQ(editor->objectName(), "editor");
   EXPECT_EQ(editor->windowTitle(), "Brindlet");
+  // Its icon is the application's mark: the face at the centre, at the sizes panels ask for.
+  for (const int side : {16, 32, 48}) {
+    const QImage icon = editor->windowIcon().pixmap(side, side).toImage();
+    ASSERT_EQ(icon.size(), QSize(side, side));
+    EXPECT_EQ(icon.pixel(side * 490 / 1024, side * 490 / 1024), Mark::faceColour) << side;
+  }
   EXPECT_EQ(editor->minimumSize(), QSize(860, 520));
   EXPECT_EQ(editor->size(), QSize(1120, 740));
 

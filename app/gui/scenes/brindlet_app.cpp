@@ -16,6 +16,7 @@
 #include "console/output.h"
 #include "gui/settings/accounts_page.h"
 #include "gui/kit/file_manager.h"
+#include "gui/mark/mark.h"
 #include "gui/settings/general_page.h"
 #include "gui/settings/permissions_page.h"
 #include "gui/settings/plugins_page.h"
@@ -111,6 +112,8 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
             std::move(defaults), this, std::move(trayIcon)),
       loginItem_(XdgAutostart::standardEntry(), QCoreApplication::applicationFilePath().toStdString()) {
   if (const auto& ready = updates_.ready()) tray_.setReadyUpdate(ready->version);
+  // Every window, the task list's entry among them, shows the mark.
+  QApplication::setWindowIcon(Mark::appIcon());
   // The application object asks for the editor when an import waits for review.
   connect(&model_, &AppModel::editorRequested, this, &BrindletApp::showEditor);
   // Wayland doesn't let a window place itself.
