@@ -106,7 +106,7 @@ TEST(Mark, MenuBarImageDescriptionsAndShapes) {
   // Drawn four times over: pixel (x, y) has its centre at ((x + 0.5) / 4, (y + 0.5) / 4) in the
   // 18-point design.
   const auto alphaAt = [](bool paused, bool waiting, QPoint point) {
-    return qAlpha(Mark::menuBarImage(paused, waiting).pixmap(72, 72).toImage().pixel(point));
+    return qAlpha(Mark::menuBarImage(paused, waiting, Qt::black).pixmap(72, 72).toImage().pixel(point));
   };
   // Solid between the rays and holed along them; the paused form is a hollow ring.
   EXPECT_EQ(alphaAt(false, false, QPoint(30, 36)), 255);
@@ -117,8 +117,10 @@ TEST(Mark, MenuBarImageDescriptionsAndShapes) {
   for (const bool paused : {false, true}) EXPECT_EQ(alphaAt(paused, true, QPoint(60, 12)), 255) << paused;
   EXPECT_EQ(alphaAt(false, false, QPoint(49, 22)), 255);
   EXPECT_EQ(alphaAt(false, true, QPoint(49, 22)), 0);
-  // Drawn at the size asked.
-  EXPECT_EQ(Mark::menuBarImage(false, false).pixmap(36, 36).size(), QSize(36, 36));
+  // Drawn at the size asked, in the ink asked.
+  const QImage drawn = Mark::menuBarImage(false, false, QColor(200, 10, 20)).pixmap(36, 36).toImage();
+  EXPECT_EQ(drawn.size(), QSize(36, 36));
+  EXPECT_EQ(drawn.pixel(15, 18), qRgb(200, 10, 20));
 }
 
 TEST(Mark, ViewIsRoundAndSizedByTheShorterSide) {

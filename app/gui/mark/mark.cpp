@@ -1,13 +1,11 @@
 #include "gui/mark/mark.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QIconEngine>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPathStroker>
-#include <QPalette>
 #include <QPixmap>
 #include <QSvgGenerator>
 
@@ -70,7 +68,7 @@ void drawMenuBarMark(QPainter& painter, bool paused, bool waiting, const QColor&
 // mark is drawn into an image first and the image onto the painter.
 class MenuBarImageEngine final : public QIconEngine {
  public:
-  MenuBarImageEngine(bool paused, bool waiting) : paused_(paused), waiting_(waiting) {}
+  MenuBarImageEngine(bool paused, bool waiting, QColor ink) : paused_(paused), waiting_(waiting), ink_(ink) {}
 
   QImage draw(QSize pixels) const {
     if (pixels.isEmpty()) return {};
@@ -78,7 +76,7 @@ class MenuBarImageEngine final : public QIconEngine {
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.scale(pixels.width() / 18.0, pixels.height() / 18.0);
-    drawMenuBarMark(painter, paused_, waiting_, inkOfPalette());
+    drawMenuBarMark(painter, paused_, waiting_, ink_);
     return image;
   }
 
@@ -93,20 +91,16 @@ class MenuBarImageEngine final : public QIconEngine {
   // Qt's own would paint onto a pixmap it never cleared.
   QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override { return QPixmap::fromImage(draw(size)); }
 
-  QIconEngine* clone() const override { return new MenuBarImageEngine(paused_, waiting_); }
+  QIconEngine* clone() const override { return new MenuBarImageEngine(paused_, waiting_, ink_); }
   QString key() const override { return QStringLiteral("BrindletMark"); }
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
     return {QSize(16, 16), QSize(18, 18), QSize(22, 22), QSize(24, 24), QSize(32, 32), QSize(48, 48)};
   }
 
  private:
-  static QColor inkOfPalette() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return Qt::black;
-    return QGuiApplication::palette().color(QPalette::WindowText);
-  }
-
   bool paused_;
   bool waiting_;
+  QColor ink_;
 };
 
 // The application icon over a square of `pixels` on the painter: a 1024-unit design with its
@@ -236,6 +230,8 @@ QString menuBarDescription(bool paused, bool waiting) {
   return text;
 }
 
-QIcon menuBarImage(bool paused, bool waiting) { return QIcon(new MenuBarImageEngine(paused, waiting)); }
+QIcon menuBarImage(bool paused, bool waiting, const QColor& ink) {
+  return QIcon(new MenuBarImageEngine(paused, waiting, ink));
+}
 
 }  // namespace brindlet::Mark

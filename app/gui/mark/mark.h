@@ -4,6 +4,7 @@
 // PNG at any size and as SVG, the windows' icon, the icon-set folder and a small widget for the
 // windows.
 #include <QByteArray>
+#include <QColor>
 #include <QIcon>
 #include <QPainterPath>
 #include <QPointF>
@@ -59,8 +60,8 @@ void writeDesktopIcons(const std::filesystem::path& iconsFolder);
 // The application's name, then ", paused" and ", an agent is waiting for you" as they hold.
 QString menuBarDescription(bool paused, bool waiting);
 
-// The tray icon: drawn at whatever size is asked, in the palette's window-text colour (Linux
-// trays have no template images; only the opacity carries the shape).
-QIcon menuBarImage(bool paused, bool waiting);
+// The tray icon: drawn at whatever size is asked, in `ink` (Linux trays have no template
+// images; only the opacity carries the shape).
+QIcon menuBarImage(bool paused, bool waiting, const QColor& ink);
 
 }  // namespace brindlet::Mark

@@ -22,6 +22,7 @@
 #include "permissions/permission.h"
 #include "templates/macro_template.h"
 #include "templates/samples.h"
+#include "gui/fake_desktop.h"
 #include "gui/gui_application.h"
 
 namespace brindlet {
@@ -173,19 +174,6 @@ TEST(ThemeSymbols, DrawsKnownAndUnknownNamesInTheTintAtTheDeviceRatio) {
   EXPECT_FALSE(Theme::hasSymbol("no.such.symbol"));
 }
 
-class FakeDesktop final : public Theme::DesktopPreferences {
- public:
-  bool prefersDark() const override { return dark; }
-  bool reduceMotion() const override { return still; }
-  void set(bool isDark, bool isStill) {
-    dark = isDark;
-    still = isStill;
-    Q_EMIT changed();
-  }
-  bool dark = false;
-  bool still = false;
-};
-
 // Windows learn of a new palette from a posted event.
 Appearance appearanceNow(const QWidget& window) {
   QCoreApplication::sendPostedEvents();
@@ -194,7 +182,7 @@ Appearance appearanceNow(const QWidget& window) {
 
 TEST(Appearance, FollowsTheChoiceAndTheDesktopInOpenWindows) {
   testing::ensureGuiApplication();
-  FakeDesktop desktop;
+  testing::FakeDesktop desktop;
   QWidget window;
   Theme::AppearanceFollower follower(&desktop, AppearanceChoice::system);
   EXPECT_EQ(appearanceNow(window), Appearance::light);
