@@ -10,6 +10,7 @@
 #include "core/app_model.h"
 #include "exchange/agent_safety.h"
 #include "exchange/macro_exchange.h"
+#include "logic/quoted.h"
 
 namespace brindlet {
 
@@ -18,8 +19,6 @@ namespace {
 // The pause between one decision and the next offer, so the review can close before it opens
 // again.
 constexpr int nextOfferAfterMs = 500;
-
-std::string inQuotes(const std::string& name) { return "\u201C" + name + "\u201D"; }
 
 }  // namespace
 
@@ -46,7 +45,7 @@ void AppModel::offerImport(const std::filesystem::path& file) {
     const auto refusals = AgentSafety::refusals(proposal.macro, registry_, scriptsAllowed);
     if (!refusals.empty()) {
       if (proposalID && !isPreview_) decideProposal(*proposalID, proposal.macro.name, false);
-      return addLoadError("An agent offered a macro, " + inQuotes(proposal.macro.name) +
+      return addLoadError("An agent offered a macro, " + quoted(proposal.macro.name) +
                           ", that wasn't shown to you. " + refusals.front().message);
     }
     source = *proposal.proposedBy;
@@ -158,7 +157,7 @@ void AppModel::exportMacro(const Macro& macro) {
   try {
     AtomicFile::write(*place, MacroExchange::exportMacro(macro));
   } catch (const BrindletError& error) {
-    addLoadError("Couldn't export " + inQuotes(macro.name) + ": " + error.description());
+    addLoadError("Couldn't export " + quoted(macro.name) + ": " + error.description());
   }
 }
 

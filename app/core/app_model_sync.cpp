@@ -8,16 +8,11 @@
 #include "builtins/helpers/places.h"
 #include "core/app_model.h"
 #include "core/quick_run.h"
+#include "logic/quoted.h"
 #include "model/macro_order.h"
 #include "text/text.h"
 
 namespace brindlet {
-
-namespace {
-
-std::string inQuotes(const std::string& name) { return "\u201C" + name + "\u201D"; }
-
-}  // namespace
 
 void AppModel::sync(const std::vector<Macro>& macros) {
   syncSoon_.stop();
@@ -52,7 +47,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
                                           .id = macro.id,
                                           .written = written,
                                           .previous = std::move(previous),
-                                          .what = "Couldn't save " + inQuotes(macro.name) + ": ",
+                                          .what = "Couldn't save " + quoted(macro.name) + ": ",
                                           .failure = std::nullopt}));
     handed.push_back(written);
     onDisk.emplace(macro.id, std::move(written));
@@ -65,7 +60,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
                                             .id = id,
                                             .written = nullptr,
                                             .previous = macro,
-                                            .what = "Couldn't delete " + inQuotes(macro->name) + ": ",
+                                            .what = "Couldn't delete " + quoted(macro->name) + ": ",
                                             .failure = std::nullopt}));
   }
   saved_ = std::move(onDisk);

@@ -48,14 +48,6 @@ std::optional<std::string> hostOf(std::string_view authority) {
 
 }  // namespace
 
-bool isUnreservedUrlCharacter(char32_t c) {
-  return text::isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~';
-}
-
-bool isUrlSchemeCharacter(char32_t c) {
-  return text::isAsciiAlphanumeric(c) || c == '+' || c == '-' || c == '.';
-}
-
 std::optional<std::string> percentDecoded(std::string_view text) {
   std::string out;
   out.reserve(text.size());

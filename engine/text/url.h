@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/ascii.h"
+
 namespace brindlet {
 
 class Url {
@@ -40,10 +42,15 @@ class Url {
 };
 
 // The characters an address holds as they are in every part (RFC 3986's unreserved ones):
-// ASCII letters and digits, "-", ".", "_" and "~".
-bool isUnreservedUrlCharacter(char32_t c);
+// ASCII letters and digits, "-", ".", "_" and "~". (Inline: the HTTP module compiles the
+// engine's address check into itself and links nothing else of the engine.)
+constexpr bool isUnreservedUrlCharacter(char32_t c) {
+  return text::isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
 // The characters of a scheme after its first letter: ASCII letters and digits, "+", "-", ".".
-bool isUrlSchemeCharacter(char32_t c);
+constexpr bool isUrlSchemeCharacter(char32_t c) {
+  return text::isAsciiAlphanumeric(c) || c == '+' || c == '-' || c == '.';
+}
 
 // The text with each "%" and two hexadecimal digits replaced by that byte; nothing when the
 // result isn't UTF-8.

@@ -8,6 +8,7 @@
 #include "base/app_info.h"
 #include "base/brindlet_error.h"
 #include "builtins/helpers/menu_path.h"
+#include "logic/quoted.h"
 #include "text/text.h"
 
 #include <asio/steady_timer.hpp>
@@ -20,8 +21,6 @@ namespace brindlet {
 namespace {
 
 constexpr const char* someApp = "The app";
-
-std::string inQuotes(std::string_view text) { return "\u201C" + std::string(text) + "\u201D"; }
 
 std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
   std::string all;
@@ -144,7 +143,7 @@ Rect rectOf(const WindowPlacement::Frame& frame) {
           static_cast<double>(frame.height)};
 }
 
-bool contains(const Rect& area, double x, double y) {
+bool holdsPoint(const Rect& area, double x, double y) {
   return x >= area.x && x < area.maxX() && y >= area.y && y < area.maxY();
 }
 
@@ -193,7 +192,7 @@ asio::awaitable<Accessibility::App> Accessibility::findApp(std::string text) {
     found = std::find_if(running.begin(), running.end(),
                          [&](const RunningApp& app) { return text::caseInsensitiveEqual(app.name, text); });
   }
-  if (found == running.end()) throw BrindletError::message(inQuotes(text) + " isn't running");
+  if (found == running.end()) throw BrindletError::message(quoted(text) + " isn't running");
   co_return App{found->name, found->desktopID, found->processes};
 }
 
@@ -257,14 +256,14 @@ asio::awaitable<void> Accessibility::chooseMenuItem(std::string appText, std::st
     std::vector<std::string> titles;
     item = co_await itemTitled(tree, level, parts[i], titles);
     if (!item) {
-      std::string message = name + " has no menu item " + inQuotes(parts[i]);
+      std::string message = name + " has no menu item " + quoted(parts[i]);
       if (!titles.empty()) message += ". Here it has: " + joined(titles, ", ");
       throw BrindletError::message(std::move(message));
     }
     if (i + 1 < parts.size()) level = co_await itemsBelow(tree, *item);
   }
   if (!co_await isEnabled(tree, *item)) {
-    throw BrindletError::message(inQuotes(joined(parts, " > ")) + " is greyed out in " + name + " right now");
+    throw BrindletError::message(quoted(joined(parts, " > ")) + " is greyed out in " + name + " right now");
   }
   if (!co_await tree.press(*item)) throw BrindletError::message(name + " didn't respond to that menu item");
 }
@@ -290,12 +289,12 @@ asio::awaitable<void> Accessibility::pressButton(std::string appText, std::strin
     }
   }
   if (!button) {
-    throw BrindletError::message("There's no button called " + inQuotes(title) + " in " + name + "'s front window");
+    throw BrindletError::message("There's no button called " + quoted(title) + " in " + name + "'s front window");
   }
   if (!co_await isEnabled(tree, *button)) {
-    throw BrindletError::message(inQuotes(title) + " is greyed out in " + name + " right now");
+    throw BrindletError::message(quoted(title) + " is greyed out in " + name + " right now");
   }
-  if (!co_await tree.press(*button)) throw BrindletError::message(name + " didn't respond to " + inQuotes(title));
+  if (!co_await tree.press(*button)) throw BrindletError::message(name + " didn't respond to " + quoted(title));
 }
 
 asio::awaitable<Value::Dict> Accessibility::readWindow(std::string appText) {
@@ -340,7 +339,7 @@ asio::awaitable<void> Accessibility::moveWindow(std::string appText, WindowLayou
   if (areas.empty()) throw BrindletError::message("Couldn't find a display");
   const Rect current = rectOf(window->frame);
   auto area = std::find_if(areas.begin(), areas.end(), [&](const WindowPlacement::Frame& candidate) {
-    return contains(rectOf(candidate), current.midX(), current.midY());
+    return holdsPoint(rectOf(candidate), current.midX(), current.midY());
   });
   if (area == areas.end()) area = areas.begin();
   WindowPlacement::Frame wanted = placementFrame(frame(layout, rectOf(*area), current));

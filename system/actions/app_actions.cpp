@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "actions/expanding_home.h"
 #include "actions/system_groups.h"
 #include "apps/desktop_entries.h"
-#include "base/app_info.h"
 #include "base/brindlet_error.h"
 #include "builtins/category.h"
 #include "builtins/helpers/post_channels.h"
@@ -24,13 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr double openerTimeout = 15;
-
-// The text with a leading "~" or "~/" turned into the home folder.
-std::string expandingHome(const std::string& path) {
-  if (path == "~") return AppInfo::homeDirectory().string();
-  if (path.starts_with("~/")) return (AppInfo::homeDirectory() / path.substr(2)).string();
-  return path;
-}
 
 // Hands one URL or absolute path to its handler; whether one took it.
 asio::awaitable<bool> openWithOpener(const SystemServices& services, const ActionContext& context,
@@ -90,7 +83,7 @@ asio::awaitable<Value::Dict> quitApp(SharedServices services, Params params, Act
   co_return Value::Dict{{"wasRunning", !running.empty()}};
 }
 
-asio::awaitable<Value::Dict> frontmostApp(SharedServices services, Params, ActionContext) {
+asio::awaitable<Value::Dict> getFrontmostApp(SharedServices services, Params, ActionContext) {
   std::optional<WindowOfApp> front;
   if (services->frontWindow) front = co_await services->frontWindow->read();
   co_return Value::Dict{{"name", front ? front->appName : std::string()},
@@ -186,7 +179,7 @@ std::vector<ActionDefinition> appActions(SharedServices services) {
                       .icon = "macwindow", .category = apps, .namePrefix = "front",
                       .outputs = {{.key = "name", .label = "App name"}, {.key = "bundleID", .label = "Bundle ID"}},
                       .readOnly = true},
-       .run = bound(services, frontmostApp)},
+       .run = bound(services, getFrontmostApp)},
       {.descriptor = {.type = "openURL", .name = "Open URL", .summary = "Open a link in the default app",
                       .icon = "link", .category = filesAndWeb, .namePrefix = "url",
                       .params = {{.key = "url", .label = "URL", .kind = ParamKind::text(),

@@ -37,7 +37,7 @@ asio::awaitable<ProcessResult> runTool(const ActionContext& context, std::string
                                                       commandTimeout, std::nullopt, context.cancellation);
 }
 
-std::string reasonOf(const ProcessResult& result, std::string_view otherwise) {
+std::string complaintOr(const ProcessResult& result, std::string_view otherwise) {
   const std::string_view reason = text::trimmedWhitespaceAndNewlines(result.stderr);
   return std::string(reason.empty() ? otherwise : reason);
 }
@@ -54,7 +54,7 @@ asio::awaitable<Value::Dict> setVolume(SharedServices services, Params params, A
     arguments = {"set-sink-mute", "@DEFAULT_SINK@", "1"};
   }
   const ProcessResult result = co_await runTool(context, services->programs.soundServer, std::move(arguments));
-  if (result.exitCode != 0) throw BrindletError::message(reasonOf(result, "The sound server refused to do that"));
+  if (result.exitCode != 0) throw BrindletError::message(complaintOr(result, "The sound server refused to do that"));
   co_return Value::Dict{};
 }
 
@@ -110,7 +110,7 @@ constexpr std::string_view interfaceSchema = "org.gnome.desktop.interface";
     throw BrindletError::message("This desktop has no setting for light and dark: its GNOME interface "
                                  "settings aren't installed.");
   }
-  throw BrindletError::message(reasonOf(result, "The desktop refused to change its appearance"));
+  throw BrindletError::message(complaintOr(result, "The desktop refused to change its appearance"));
 }
 
 asio::awaitable<Value::Dict> appearance(SharedServices services, Params params, ActionContext context) {

@@ -4,9 +4,11 @@
 #include <fstream>
 #include <system_error>
 
+#include "actions/expanding_home.h"
 #include "actions/system_services.h"
 #include "base/app_info.h"
 #include "base/brindlet_error.h"
+#include "logic/quoted.h"
 #include "process/process_runner.h"
 #include "text/text.h"
 
@@ -20,14 +22,6 @@ constexpr std::array<std::string_view, 14> macThemeIDs = {
     "complete",      "message",     "message-new-instant", "service-login", "dialog-warning",
     "phone-incoming-call", "audio-volume-change", "suspend-error", "device-added", "trash-empty",
     "bell",          "window-question", "dialog-information", "window-attention"};
-
-std::string quotedName(std::string_view name) { return "\u201C" + std::string(name) + "\u201D"; }
-
-fs::path expandingHome(std::string_view path) {
-  if (path == "~") return AppInfo::homeDirectory();
-  if (path.starts_with("~/")) return AppInfo::homeDirectory() / std::string(path.substr(2));
-  return fs::path(std::string(path));
-}
 
 bool isFile(const fs::path& path) {
   std::error_code error;
@@ -86,7 +80,7 @@ fs::path fileToPlay(std::string_view name, std::string_view file, const fs::path
   if (std::find(bundled.begin(), bundled.end(), name) != bundled.end()) {
     const fs::path path = bundledFolder / (std::string(name) + "." + std::string(fileExtension));
     if (bundledFolder.empty() || !isFile(path)) {
-      throw BrindletError::message("The sound " + quotedName(name) + " isn't in this copy of " +
+      throw BrindletError::message("The sound " + quoted(name) + " isn't in this copy of " +
                                    std::string(AppInfo::name));
     }
     return path;
@@ -101,7 +95,7 @@ fs::path fileToPlay(std::string_view name, std::string_view file, const fs::path
       }
     }
   }
-  throw BrindletError::message("Couldn't play the sound " + quotedName(name));
+  throw BrindletError::message("Couldn't play the sound " + quoted(name));
 }
 
 void play(std::string_view name, std::string_view file, const SystemServices& services, ProcessRunner& processes) {

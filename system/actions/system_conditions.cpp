@@ -17,7 +17,7 @@ namespace {
 
 using Condition = asio::awaitable<bool> (*)(SharedServices, Params);
 
-asio::awaitable<bool> frontmostApp(SharedServices services, Params params) {
+asio::awaitable<bool> isFrontmostApp(SharedServices services, Params params) {
   const std::string app = params.requiredString("app");
   std::optional<WindowOfApp> front;
   if (services->frontWindow) front = co_await services->frontWindow->read();
@@ -89,7 +89,7 @@ std::vector<ConditionDefinition> systemConditions(SharedServices services) {
   return {
       condition({.type = "frontmostApp", .name = "Frontmost App", .summary = "A particular app is in front",
                  .icon = "macwindow", .params = {appSetting()}},
-                services, frontmostApp),
+                services, isFrontmostApp),
       condition({.type = "appRunning", .name = "App Is Running", .summary = "A particular app is open",
                  .icon = "app.badge.checkmark", .params = {appSetting()}},
                 services, appRunning),

@@ -3,16 +3,14 @@
 #include <asio/post.hpp>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "base/brindlet_error.h"
+#include "bus/errno_reason.h"
 
 namespace brindlet {
 
 namespace {
-
-std::string reason(int negativeErrno) { return std::strerror(-negativeErrno); }
 
 // The texts as the NULL-terminated list sd-bus reads.
 std::vector<char*> textList(const std::vector<std::string>& texts) {
@@ -31,7 +29,7 @@ sd_bus_message* callBlocking(sd_bus* bus, sd_bus_message* call, const std::strin
   const int result = sd_bus_call(bus, call, timeoutMicroseconds, &error, &reply);
   sd_bus_message_unref(call);
   if (result < 0) {
-    std::string because = error.message != nullptr ? error.message : reason(result);
+    std::string because = error.message != nullptr ? error.message : errnoReason(result);
     sd_bus_error_free(&error);
     throw BrindletError::message("Couldn't " + what + " (" + because + ")");
   }
@@ -42,7 +40,7 @@ sd_bus_message* busDaemonCall(sd_bus* bus, const char* member) {
   sd_bus_message* call = nullptr;
   const int made = sd_bus_message_new_method_call(bus, &call, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                   "org.freedesktop.DBus", member);
-  if (made < 0) throw BrindletError::message("Couldn't ask the session bus (" + reason(made) + ")");
+  if (made < 0) throw BrindletError::message("Couldn't ask the session bus (" + errnoReason(made) + ")");
   return call;
 }
 
@@ -52,7 +50,7 @@ ApplicationName ApplicationName::connect() {
   sd_bus* bus = nullptr;
   const int opened = sd_bus_open_user(&bus);
   if (opened < 0) {
-    throw BrindletError::message("Couldn't connect to the session bus (" + reason(opened) + ")");
+    throw BrindletError::message("Couldn't connect to the session bus (" + errnoReason(opened) + ")");
   }
   return ApplicationName(bus);
 }
@@ -70,7 +68,7 @@ bool ApplicationName::claim(std::string_view name) {
   const int appended = sd_bus_message_append(call, "su", std::string(name).c_str(), 4u);
   if (appended < 0) {
     sd_bus_message_unref(call);
-    throw BrindletError::message("Couldn't ask the session bus (" + reason(appended) + ")");
+    throw BrindletError::message("Couldn't ask the session bus (" + errnoReason(appended) + ")");
   }
   sd_bus_message* reply = callBlocking(bus_, call, "claim \u201C" + std::string(name) + "\u201D");
   std::uint32_t answer = 0;
@@ -116,7 +114,7 @@ void ApplicationName::call(std::string_view name, const char* member,
   if (made >= 0) made = sd_bus_message_append(call, "a{sv}", 0);
   if (made < 0) {
     sd_bus_message_unref(call);
-    throw BrindletError::message("Couldn't reach the running copy (" + reason(made) + ")");
+    throw BrindletError::message("Couldn't reach the running copy (" + errnoReason(made) + ")");
   }
   // A running copy answers at once (its handlers run later), also while it is starting; one that
   // is quitting refuses at once. Longer than a start takes, shorter than the bus's 25 s.

@@ -6,18 +6,16 @@
 #include <asio/posix/stream_descriptor.hpp>
 #include <asio/steady_timer.hpp>
 #include <chrono>
-#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "base/brindlet_error.h"
+#include "bus/errno_reason.h"
 
 namespace brindlet {
 
 namespace {
-
-std::string reason(int negativeErrno) { return std::strerror(-negativeErrno); }
 
 int deliverMatch(sd_bus_message* message, void* userdata, sd_bus_error*) {
   try {
@@ -84,7 +82,7 @@ std::shared_ptr<SdBusConnection> SdBusConnection::open(Kind kind, asio::any_io_e
   if (opened < 0) {
     throw BrindletError::message(std::string("Couldn't connect to the ") +
                                  (kind == Kind::session ? "session" : "system") + " bus (" +
-                                 reason(opened) + ")");
+                                 errnoReason(opened) + ")");
   }
   return started(bus, std::move(executor));
 }
@@ -98,7 +96,7 @@ std::shared_ptr<SdBusConnection> SdBusConnection::openAddress(const std::string&
   if (opened >= 0) opened = sd_bus_start(bus);
   if (opened < 0) {
     if (bus != nullptr) sd_bus_close_unref(bus);
-    throw BrindletError::message("Couldn't connect to the " + std::string(what) + " (" + reason(opened) + ")");
+    throw BrindletError::message("Couldn't connect to the " + std::string(what) + " (" + errnoReason(opened) + ")");
   }
   return started(bus, std::move(executor));
 }
@@ -180,7 +178,7 @@ void SdBusConnection::watchSocket(int wait, bool& watched) {
 }
 
 void SdBusConnection::closeAfter(int error) {
-  state_->closedBecause = "The bus connection closed (" + reason(error) + ")";
+  state_->closedBecause = "The bus connection closed (" + errnoReason(error) + ")";
   std::error_code ignored;
   state_->socket.cancel(ignored);
   state_->timer.cancel();
@@ -240,7 +238,7 @@ void SdBusConnection::call(sd_bus_message* methodCall, ReplyCallback onReply,
   sd_bus_slot* slot = nullptr;
   const int sent = sd_bus_call_async(bus_, &slot, methodCall, deliverReply, pending.get(),
                                       static_cast<std::uint64_t>(timeout.count()));
-  if (sent < 0) return pending->answer(nullptr, reason(sent));
+  if (sent < 0) return pending->answer(nullptr, errnoReason(sent));
   sd_bus_slot_set_destroy_callback(slot, releasePendingCall);
   pending.release();
   // The bus keeps the slot until the reply came or the connection went.

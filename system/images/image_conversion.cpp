@@ -17,6 +17,7 @@
 #include "base/uuid.h"
 #include "builtins/file_paths.h"
 #include "images/trash.h"
+#include "logic/quoted.h"
 #include "text/text.h"
 
 namespace brindlet {
@@ -25,13 +26,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string inQuotes(std::string_view text) { return "\u201C" + std::string(text) + "\u201D"; }
-
 // The type a format value asks for; "keep" is the source's own.
 std::string targetType(const std::string& format, const ImageInfo& source) {
   if (format == "jpeg" || format == "png" || format == "heic") return format;
   if (format == "keep") return source.type.empty() ? std::string("png") : source.type;
-  throw BrindletError::message(inQuotes(format) + " isn't one of the formats");
+  throw BrindletError::message(quoted(format) + " isn't one of the formats");
 }
 
 std::string extensionFor(const std::string& type) {
@@ -128,7 +127,7 @@ ConvertedImage CodecImageConverter::convert(const ImageRequest& request) {
     fs::create_directories(folder, error);
     if (error) throw BrindletError::message(error.message());
   } else {
-    throw BrindletError::message(inQuotes(request.destination) + " isn't one of the places");
+    throw BrindletError::message(quoted(request.destination) + " isn't one of the places");
   }
 
   if (!codec.canWrite(type)) throw BrindletError::message("This Mac can't write " + extension + " pictures");

@@ -17,29 +17,29 @@ namespace brindlet {
 
 namespace {
 
-constexpr const char* service = "org.freedesktop.GeoClue2";
+constexpr const char* geoclueService = "org.freedesktop.GeoClue2";
 constexpr const char* geoclueManagerPath = "/org/freedesktop/GeoClue2/Manager";
-constexpr const char* managerInterface = "org.freedesktop.GeoClue2.Manager";
+constexpr const char* geoclueManagerInterface = "org.freedesktop.GeoClue2.Manager";
 constexpr const char* clientInterface = "org.freedesktop.GeoClue2.Client";
 constexpr const char* locationInterface = "org.freedesktop.GeoClue2.Location";
 constexpr const char* properties = "org.freedesktop.DBus.Properties";
 
 // A client of this program's own, set up but not started. Throws when GeoClue refuses.
 asio::awaitable<std::string> makeClient(std::shared_ptr<BusClient> bus, unsigned threshold) {
-  auto create = bus->call(service, geoclueManagerPath, managerInterface, "CreateClient");
+  auto create = bus->call(geoclueService, geoclueManagerPath, geoclueManagerInterface, "CreateClient");
   const BusValue::List made = co_await std::move(create);
   const std::string path = made.empty() ? std::string() : made[0].text().value_or("");
   if (path.empty()) throw BrindletError::message("GeoClue made no client");
   const std::string desktopID(AppInfo::bundleID);
-  auto setID = bus->call(service, path, properties, "Set", [desktopID](sd_bus_message* call) {
+  auto setID = bus->call(geoclueService, path, properties, "Set", [desktopID](sd_bus_message* call) {
     return sd_bus_message_append(call, "ssv", clientInterface, "DesktopId", "s", desktopID.c_str());
   });
   co_await std::move(setID);
-  auto setThreshold = bus->call(service, path, properties, "Set", [threshold](sd_bus_message* call) {
+  auto setThreshold = bus->call(geoclueService, path, properties, "Set", [threshold](sd_bus_message* call) {
     return sd_bus_message_append(call, "ssv", clientInterface, "DistanceThreshold", "u", threshold);
   });
   co_await std::move(setThreshold);
-  auto setAccuracy = bus->call(service, path, properties, "Set", [](sd_bus_message* call) {
+  auto setAccuracy = bus->call(geoclueService, path, properties, "Set", [](sd_bus_message* call) {
     return sd_bus_message_append(call, "ssv", clientInterface, "RequestedAccuracyLevel", "u",
                                  static_cast<unsigned>(GeoClueLocation::streetAccuracy));
   });
@@ -51,12 +51,12 @@ asio::awaitable<std::string> makeClient(std::shared_ptr<BusClient> bus, unsigned
 // connection goes anyway).
 asio::awaitable<void> dropClient(std::shared_ptr<BusClient> bus, std::string path) {
   try {
-    auto stop = bus->call(service, path, clientInterface, "Stop");
+    auto stop = bus->call(geoclueService, path, clientInterface, "Stop");
     co_await std::move(stop);
   } catch (const std::exception&) {
   }
   try {
-    auto remove = bus->call(service, geoclueManagerPath, managerInterface, "DeleteClient",
+    auto remove = bus->call(geoclueService, geoclueManagerPath, geoclueManagerInterface, "DeleteClient",
                             [path](sd_bus_message* call) {
                               return sd_bus_message_append(call, "o", path.c_str());
                             });
@@ -70,7 +70,7 @@ asio::awaitable<std::optional<LocationFix>> readFix(std::shared_ptr<BusClient> b
                                                     std::string path) {
   if (path.empty() || path == "/") co_return std::nullopt;
   try {
-    auto all = bus->call(service, path, properties, "GetAll", [](sd_bus_message* call) {
+    auto all = bus->call(geoclueService, path, properties, "GetAll", [](sd_bus_message* call) {
       return sd_bus_message_append(call, "s", locationInterface);
     });
     const BusValue::List values = co_await std::move(all);
@@ -87,7 +87,7 @@ asio::awaitable<std::optional<LocationFix>> readFix(std::shared_ptr<BusClient> b
 
 asio::awaitable<std::string> locationOf(std::shared_ptr<BusClient> bus, std::string client) {
   try {
-    co_return (co_await bus->property(service, client, clientInterface, "Location"))
+    co_return (co_await bus->property(geoclueService, client, clientInterface, "Location"))
         .text()
         .value_or("");
   } catch (const std::exception&) {
@@ -96,7 +96,7 @@ asio::awaitable<std::string> locationOf(std::shared_ptr<BusClient> bus, std::str
 }
 
 std::string updatedRule(const std::string& client) {
-  return BusClient::signalRule(service, client, clientInterface, "LocationUpdated");
+  return BusClient::signalRule(geoclueService, client, clientInterface, "LocationUpdated");
 }
 
 // The new location's path of a LocationUpdated signal.
@@ -110,7 +110,7 @@ asio::awaitable<std::optional<int>> GeoClueLocation::availableAccuracy() {
   if (!bus_) co_return std::nullopt;
   try {
     const BusValue level =
-        co_await bus_->property(service, geoclueManagerPath, managerInterface, "AvailableAccuracyLevel");
+        co_await bus_->property(geoclueService, geoclueManagerPath, geoclueManagerInterface, "AvailableAccuracyLevel");
     if (auto number = level.integer()) co_return static_cast<int>(*number);
   } catch (const std::exception&) {
   }
@@ -121,14 +121,14 @@ void GeoClueLocation::watchAvailability(asio::any_io_executor executor,
                                         std::function<void()> handler) {
   if (!bus_) return;
   availability_.push_back(bus_->watchProperties(
-      service, geoclueManagerPath, managerInterface, std::move(executor),
+      geoclueService, geoclueManagerPath, geoclueManagerInterface, std::move(executor),
       [handler](std::string, BusValue::Dict changed) {
         if (changed.contains("AvailableAccuracyLevel")) handler();
       }));
   // GeoClue starting or going away changes what is available too.
   availability_.push_back(bus_->watchSignals(
       BusClient::signalRule("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                            "org.freedesktop.DBus", "NameOwnerChanged", service),
+                            "org.freedesktop.DBus", "NameOwnerChanged", geoclueService),
       executor, [handler](BusValue::List) { handler(); }));
 }
 
@@ -180,7 +180,7 @@ asio::awaitable<void> GeoClueLocation::follow(std::weak_ptr<GeoClueLocation> wea
                                      });
   self.reset();
   try {
-    auto start = bus->call(service, client, clientInterface, "Start");
+    auto start = bus->call(geoclueService, client, clientInterface, "Start");
     co_await std::move(start);
   } catch (const std::exception&) {
     co_return;
@@ -208,7 +208,7 @@ asio::awaitable<std::optional<LocationFix>> GeoClueLocation::currentFix() {
         wait.cancel();
       });
   try {
-    auto start = bus->call(service, client, clientInterface, "Start");
+    auto start = bus->call(geoclueService, client, clientInterface, "Start");
     co_await std::move(start);
     if (auto known = co_await locationOf(bus, client); known != "/" && !known.empty()) {
       *found = known;

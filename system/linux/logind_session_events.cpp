@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* login1 = "org.freedesktop.login1";
 constexpr const char* login1Path = "/org/freedesktop/login1";
-constexpr const char* managerInterface = "org.freedesktop.login1.Manager";
+constexpr const char* login1ManagerInterface = "org.freedesktop.login1.Manager";
 constexpr const char* sessionInterface = "org.freedesktop.login1.Session";
 
 asio::awaitable<std::optional<std::string>> sessionPath(std::shared_ptr<BusClient> bus) {
@@ -28,8 +28,8 @@ asio::awaitable<std::optional<std::string>> sessionPath(std::shared_ptr<BusClien
     return sd_bus_message_append(call, "u", static_cast<uint32_t>(getpid()));
   };
   auto ask = sessionId.empty()
-                 ? bus->call(login1, login1Path, managerInterface, "GetSessionByPID", byProcess)
-                 : bus->call(login1, login1Path, managerInterface, "GetSession", byId);
+                 ? bus->call(login1, login1Path, login1ManagerInterface, "GetSessionByPID", byProcess)
+                 : bus->call(login1, login1Path, login1ManagerInterface, "GetSession", byId);
   BusValue::List reply;
   try {
     reply = co_await std::move(ask);
@@ -71,7 +71,7 @@ void LogindSessionEvents::watch(asio::any_io_executor executor,
                                 std::function<void(std::string)> handler) {
   if (!bus_) return;
   subscriptions_->push_back(bus_->watchSignals(
-      BusClient::signalRule(login1, login1Path, managerInterface, "PrepareForSleep"), executor,
+      BusClient::signalRule(login1, login1Path, login1ManagerInterface, "PrepareForSleep"), executor,
       [handler](BusValue::List arguments) {
         if (arguments.empty() || !arguments[0].boolean()) return;
         handler(*arguments[0].boolean() ? "sleep" : "wake");

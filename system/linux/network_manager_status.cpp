@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* nm = "org.freedesktop.NetworkManager";
 constexpr const char* nmPath = "/org/freedesktop/NetworkManager";
-constexpr const char* deviceInterface = "org.freedesktop.NetworkManager.Device";
+constexpr const char* nmDeviceInterface = "org.freedesktop.NetworkManager.Device";
 constexpr const char* wirelessInterface = "org.freedesktop.NetworkManager.Device.Wireless";
 constexpr const char* accessPointInterface = "org.freedesktop.NetworkManager.AccessPoint";
 constexpr std::int64_t wifiDevice = 2;
@@ -60,7 +60,7 @@ asio::awaitable<std::optional<std::string>> NetworkManagerStatus::currentSSID() 
   try {
     for (const std::string& device :
          paths(co_await bus_->call(nm, nmPath, nm, "GetDevices"))) {
-      const BusValue type = co_await bus_->property(nm, device, deviceInterface, "DeviceType");
+      const BusValue type = co_await bus_->property(nm, device, nmDeviceInterface, "DeviceType");
       if (type.integer() != wifiDevice) continue;
       const BusValue accessPoint =
           co_await bus_->property(nm, device, wirelessInterface, "ActiveAccessPoint");

@@ -21,7 +21,7 @@ namespace brindlet {
 
 namespace {
 
-constexpr const char* service = "org.freedesktop.portal.Desktop";
+constexpr const char* portalService = "org.freedesktop.portal.Desktop";
 constexpr const char* objectPath = "/org/freedesktop/portal/desktop";
 constexpr const char* interface = "org.freedesktop.portal.GlobalShortcuts";
 // The person may take a while to answer the desktop's dialog about the shortcuts.
@@ -57,7 +57,7 @@ std::optional<std::string> keyName(std::uint32_t keysym) {
 asio::awaitable<bool> PortalHotkeyGrabs::isServed(std::shared_ptr<BusClient> session) {
   if (!session) co_return false;
   try {
-    const BusValue version = co_await session->property(service, objectPath, interface, "version");
+    const BusValue version = co_await session->property(portalService, objectPath, interface, "version");
     co_return version.integer().value_or(0) >= 1;
   } catch (const std::exception&) {
     co_return false;
@@ -109,7 +109,7 @@ void PortalHotkeyGrabs::watch(asio::any_io_executor executor, std::function<void
     pressed_ = std::move(pressed);
   }
   if (!bus_) return;
-  activations_ = bus_->watchSignals(BusClient::signalRule(service, objectPath, interface, "Activated"),
+  activations_ = bus_->watchSignals(BusClient::signalRule(portalService, objectPath, interface, "Activated"),
                                     busExecutor_, [weak = weak_from_this()](BusValue::List arguments) {
                                       if (auto self = weak.lock()) self->activated(arguments);
                                     });
@@ -165,7 +165,7 @@ asio::awaitable<void> PortalHotkeyGrabs::closeSession() {
   }
   if (session.empty()) co_return;
   try {
-    auto closing = bus_->call(service, session, "org.freedesktop.portal.Session", "Close");
+    auto closing = bus_->call(portalService, session, "org.freedesktop.portal.Session", "Close");
     co_await std::move(closing);
   } catch (const std::exception&) {
     // The portal has let go of it already.
@@ -184,14 +184,14 @@ asio::awaitable<std::optional<BusValue::Dict>> PortalHotkeyGrabs::request(std::s
   const auto answer = std::make_shared<Answer>(busExecutor_);
   // Subscribed before the call, so that no answer goes by unseen.
   BusSubscription responses = bus_->watchSignals(
-      BusClient::signalRule(service, {}, "org.freedesktop.portal.Request", "Response"),
+      BusClient::signalRule(portalService, {}, "org.freedesktop.portal.Request", "Response"),
       busExecutor_, [answer](BusValue::List arguments) {
         if (answer->arguments) return;
         answer->arguments = std::move(arguments);
         answer->timer.cancel();
       });
   try {
-    auto calling = bus_->call(service, objectPath, interface, member, std::move(append));
+    auto calling = bus_->call(portalService, objectPath, interface, member, std::move(append));
     co_await std::move(calling);
   } catch (const std::exception&) {
     co_return std::nullopt;

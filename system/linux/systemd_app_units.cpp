@@ -14,11 +14,11 @@ namespace {
 
 constexpr const char* systemd1 = "org.freedesktop.systemd1";
 constexpr const char* systemdPath = "/org/freedesktop/systemd1";
-constexpr const char* managerInterface = "org.freedesktop.systemd1.Manager";
+constexpr const char* systemdManagerInterface = "org.freedesktop.systemd1.Manager";
 
 // The manager sends unit signals only to clients that subscribed.
 asio::awaitable<void> subscribe(std::shared_ptr<BusClient> bus) {
-  auto ask = bus->call(systemd1, systemdPath, managerInterface, "Subscribe");
+  auto ask = bus->call(systemd1, systemdPath, systemdManagerInterface, "Subscribe");
   try {
     co_await std::move(ask);
   } catch (const std::exception&) {
@@ -41,7 +41,7 @@ void SystemdAppUnits::watch(asio::any_io_executor executor,
   if (!bus_) return;
   for (const auto& [member, event] : {std::pair{"UnitNew", "launched"}, {"UnitRemoved", "quit"}}) {
     subscriptions_.push_back(bus_->watchSignals(
-        BusClient::signalRule(systemd1, systemdPath, managerInterface, member), executor,
+        BusClient::signalRule(systemd1, systemdPath, systemdManagerInterface, member), executor,
         [handler, event = event](BusValue::List arguments) {
           const std::optional<std::string> unit =
               arguments.empty() ? std::nullopt : arguments[0].text();

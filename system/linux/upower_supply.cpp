@@ -10,7 +10,7 @@ namespace {
 constexpr const char* upower = "org.freedesktop.UPower";
 constexpr const char* upowerPath = "/org/freedesktop/UPower";
 constexpr const char* displayDevice = "/org/freedesktop/UPower/devices/DisplayDevice";
-constexpr const char* deviceInterface = "org.freedesktop.UPower.Device";
+constexpr const char* upowerDeviceInterface = "org.freedesktop.UPower.Device";
 constexpr std::int64_t batteryType = 2;
 
 }  // namespace
@@ -22,12 +22,12 @@ asio::awaitable<SystemState::Power> UPowerSupply::power() {
     power.onAC = !(co_await bus_->property(upower, upowerPath, upower, "OnBattery"))
                       .boolean()
                       .value_or(false);
-    const BusValue present = co_await bus_->property(upower, displayDevice, deviceInterface,
+    const BusValue present = co_await bus_->property(upower, displayDevice, upowerDeviceInterface,
                                                      "IsPresent");
-    const BusValue type = co_await bus_->property(upower, displayDevice, deviceInterface, "Type");
+    const BusValue type = co_await bus_->property(upower, displayDevice, upowerDeviceInterface, "Type");
     if (present.boolean().value_or(false) && type.integer() == batteryType) {
       const BusValue percentage =
-          co_await bus_->property(upower, displayDevice, deviceInterface, "Percentage");
+          co_await bus_->property(upower, displayDevice, upowerDeviceInterface, "Percentage");
       if (auto level = percentage.number()) power.batteryLevel = static_cast<int>(std::lround(*level));
     }
   } catch (const std::exception&) {
@@ -41,7 +41,7 @@ void UPowerSupply::watch(asio::any_io_executor executor, std::function<void()> h
   auto changed = [handler](std::string, BusValue::Dict) { handler(); };
   subscriptions_.push_back(bus_->watchProperties(upower, upowerPath, upower, executor, changed));
   subscriptions_.push_back(
-      bus_->watchProperties(upower, displayDevice, deviceInterface, executor, changed));
+      bus_->watchProperties(upower, displayDevice, upowerDeviceInterface, executor, changed));
 }
 
 }  // namespace brindlet

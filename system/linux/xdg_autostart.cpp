@@ -44,7 +44,7 @@ std::string execArgument(const std::string& path) {
   return quoted + "\"";
 }
 
-std::string trimmed(const std::string& text) {
+std::string trimmedOfBlanks(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
@@ -83,7 +83,7 @@ bool XdgAutostart::isEnabled() const {
   std::string line;
   bool inEntry = false;
   while (std::getline(lines, line)) {
-    line = trimmed(line);
+    line = trimmedOfBlanks(line);
     if (!line.empty() && line.front() == '[') {
       inEntry = line == "[Desktop Entry]";
       continue;
@@ -91,8 +91,8 @@ bool XdgAutostart::isEnabled() const {
     if (!inEntry) continue;
     const auto equals = line.find('=');
     if (equals == std::string::npos) continue;
-    const std::string key = trimmed(line.substr(0, equals));
-    const std::string value = trimmed(line.substr(equals + 1));
+    const std::string key = trimmedOfBlanks(line.substr(0, equals));
+    const std::string value = trimmedOfBlanks(line.substr(equals + 1));
     if ((key == "Hidden" && value == "true") || (key == "X-GNOME-Autostart-enabled" && value == "false")) return false;
   }
   return true;

@@ -114,7 +114,8 @@ asio::awaitable<void> BusNotifier::post(std::string title, std::string body, boo
   auto append = [summary, body, sound, clickable](sd_bus_message* call) {
     const std::string app(AppInfo::name);
     const std::string entry(AppInfo::bundleID);
-    int made = sd_bus_message_append(call, "susss", app.c_str(), 0u, "", summary.c_str(), body.c_str());
+    // The icon is the application's own, installed under its desktop entry's name.
+    int made = sd_bus_message_append(call, "susss", app.c_str(), 0u, entry.c_str(), summary.c_str(), body.c_str());
     if (made >= 0) {
       made = clickable ? sd_bus_message_append(call, "as", 2, clickAction, "Open")
                        : sd_bus_message_append(call, "as", 0);

@@ -62,7 +62,7 @@ Value encodeSaved(const std::vector<PaymentAccount>& accounts,
 }
 
 // A reason as the middle of a sentence.
-std::string reasonOf(const std::exception& error) {
+std::string midSentenceReason(const std::exception& error) {
   std::string reason = error.what();
   while (!reason.empty() && reason.back() == '.') reason.pop_back();
   return reason;
@@ -374,7 +374,7 @@ FileSaver::Writer PaymentsMonitor::fileWriter(std::weak_ptr<PaymentsMonitor> mon
       }
       JsonFile::replace(path, text);
     } catch (const std::exception& error) {
-      failure = reasonOf(error);
+      failure = midSentenceReason(error);
     }
     if (auto self = monitor.lock()) {
       asio::post(self->strand(), [self, failure] { self->saved(failure); });

@@ -46,7 +46,7 @@ bool isDrive(std::string_view mountPoint) {
   });
 }
 
-bool contains(const std::vector<std::string>& list, const std::string& item) {
+bool isListed(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
@@ -64,7 +64,7 @@ std::vector<std::string> mountPoints(std::string_view mountinfo) {
     std::size_t end = mountinfo.find('\n', start);
     if (end == std::string_view::npos) end = mountinfo.size();
     std::string point = decoded(mountPointField(mountinfo.substr(start, end - start)));
-    if (isDrive(point) && !contains(points, point)) points.push_back(std::move(point));
+    if (isDrive(point) && !isListed(points, point)) points.push_back(std::move(point));
     start = end + 1;
   }
   return points;
@@ -78,10 +78,10 @@ std::vector<TriggerEvent> changes(const std::vector<std::string>& before,
                                   const std::vector<std::string>& after, Timestamp at) {
   std::vector<TriggerEvent> events;
   for (const std::string& point : before) {
-    if (!contains(after, point)) events.push_back(volumeEvent("ejected", point, at));
+    if (!isListed(after, point)) events.push_back(volumeEvent("ejected", point, at));
   }
   for (const std::string& point : after) {
-    if (!contains(before, point)) events.push_back(volumeEvent("connected", point, at));
+    if (!isListed(before, point)) events.push_back(volumeEvent("connected", point, at));
   }
   return events;
 }

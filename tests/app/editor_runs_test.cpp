@@ -3,31 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "macro_with.h"
+#include "templates/macro_building.h"
 
 namespace brindlet {
 namespace {
 
 using testing::AppFixture;
+using MacroBuilding::step;
+using testing::macroWith;
 using namespace std::chrono_literals;
 
-Step stepOf(std::string type, std::string name, Value::Dict params = {}) {
-  Step step;
-  step.type = std::move(type);
-  step.name = std::move(name);
-  step.params = std::move(params);
-  return step;
-}
+Step sum(std::string name) { return step("calculate", std::move(name), {{"expression", Value("1+1")}}); }
 
-Step sum(std::string name) { return stepOf("calculate", std::move(name), {{"expression", Value("1+1")}}); }
-
-Macro macroOf(std::string name, std::vector<Step> steps) {
-  Macro macro;
-  macro.name = std::move(name);
-  macro.actions = std::move(steps);
-  return macro;
-}
-
-RunRecord recordOf(const Uuid& macro, RunStatus status) {
+RunRecord bareRecordOf(const Uuid& macro, RunStatus status) {
   RunRecord record;
   record.id = Uuid::random();
   record.macroID = macro;
@@ -56,7 +45,7 @@ class EditorRuns : public AppFixture {
 };
 
 TEST_F(EditorRuns, TestValuesReachTheRunUnderTheirLabelAndAreRemembered) {
-  Macro echo = macroOf("Echo", {stepOf("stop", "stop1", {{"value", Value("{{trigger.title}}")}})});
+  Macro echo = macroWith("Echo", {step("stop", "stop1", {{"value", Value("{{trigger.title}}")}})});
   AppModel& app = startWith({echo});
   struct Case {
     std::map<std::string, std::string> values;
@@ -86,8 +75,8 @@ TEST_F(EditorRuns, TestValuesReachTheRunUnderTheirLabelAndAreRemembered) {
 }
 
 TEST_F(EditorRuns, SteppingThroughPausesBeforeEachStepAndStopEndsItWhereverItIs) {
-  Macro three = macroOf("Three", {sum("one"), sum("two"), sum("three")});
-  Macro other = macroOf("Other", {sum("one")});
+  Macro three = macroWith("Three", {sum("one"), sum("two"), sum("three")});
+  Macro other = macroWith("Other", {sum("one")});
   AppModel& app = startWith({three, other});
   app.stepThrough(three.id);
   app.stepThrough(other.id);
@@ -111,7 +100,7 @@ TEST_F(EditorRuns, SteppingThroughPausesBeforeEachStepAndStopEndsItWhereverItIs)
 }
 
 TEST_F(EditorRuns, AfterFinishTheRunGoesOnUnpausedAndStopStillEndsIt) {
-  Macro slow = macroOf("Slow", {sum("one"), stepOf("wait", "wait1", {{"seconds", Value(30.0)}}), sum("two")});
+  Macro slow = macroWith("Slow", {sum("one"), step("wait", "wait1", {{"seconds", Value(30.0)}}), sum("two")});
   AppModel& app = startWith({slow});
   app.stepThrough(slow.id);
   ASSERT_TRUE(until([&] { return app.stepping() && app.stepping()->pausedBefore; }));
@@ -139,7 +128,7 @@ TEST_F(EditorRuns, QueriesReadTheRunsListAsItIs) {
   AppModel& app = startWith({});
   const Uuid macro = Uuid::random();
   const Uuid other = Uuid::random();
-  RunRecord success = recordOf(macro, RunStatus::success);
+  RunRecord success = bareRecordOf(macro, RunStatus::success);
   Step looped = sum("inner");
   for (const char* message : {"first", "second", "third"}) {
     StepLog log;
@@ -148,8 +137,8 @@ TEST_F(EditorRuns, QueriesReadTheRunsListAsItIs) {
     success.steps.push_back(log);
   }
   // Recorded oldest first: the list is newest first.
-  for (const RunRecord& run : {recordOf(macro, RunStatus::failed), recordOf(other, RunStatus::failed), success,
-                               recordOf(macro, RunStatus::cancelled), recordOf(macro, RunStatus::held)}) {
+  for (const RunRecord& run : {bareRecordOf(macro, RunStatus::failed), bareRecordOf(other, RunStatus::failed), success,
+                               bareRecordOf(macro, RunStatus::cancelled), bareRecordOf(macro, RunStatus::held)}) {
     app.record(run);
   }
   EXPECT_EQ(app.lastRun(macro)->status, RunStatus::cancelled);
@@ -167,13 +156,13 @@ TEST_F(EditorRuns, QueriesReadTheRunsListAsItIs) {
   app.record(success);
   ASSERT_TRUE(app.lastRunSteps(macro).contains(looped.id));
   EXPECT_EQ(app.lastRunSteps(macro).at(looped.id).message, std::optional<std::string>("third"));
-  app.record(recordOf(macro, RunStatus::running));
+  app.record(bareRecordOf(macro, RunStatus::running));
   EXPECT_TRUE(app.isRunning(macro));
 }
 
 TEST_F(EditorRuns, TriggerOutputsListEachKeyOnceAndIssuesComeFromTheCatalogue) {
   AppModel& app = startWith({});
-  Macro macro = macroOf("Two Triggers", {stepOf("calculate", "calc1")});
+  Macro macro = macroWith("Two Triggers", {step("calculate", "calc1")});
   macro.triggers = {TriggerConfig{.type = "startup"}, TriggerConfig{.type = "no such trigger"}};
   const std::size_t once = app.triggerOutputs(macro).size();
   macro.triggers.push_back(TriggerConfig{.type = "startup"});

@@ -30,7 +30,7 @@ Macro macroWithSteps(std::string name, std::vector<std::string> stepTypes = {}) 
   return macro;
 }
 
-std::vector<std::string> names(const std::vector<PendingImport>& offers) {
+std::vector<std::string> offeredNames(const std::vector<PendingImport>& offers) {
   std::vector<std::string> result;
   for (const PendingImport& offer : offers) result.push_back(offer.macro.name);
   return result;
@@ -105,7 +105,7 @@ TEST_F(Imports, OffersQueueInOrderAndTheNextIsShownHalfASecondAfterADecision) {
 
   app.decide(*app.pendingImport(), true);
   EXPECT_FALSE(app.pendingImport());
-  EXPECT_EQ(names(app.waitingImports()), std::vector<std::string>{"Second"});
+  EXPECT_EQ(offeredNames(app.waitingImports()), std::vector<std::string>{"Second"});
   EXPECT_EQ(app.macros().back().name, "First");
   EXPECT_EQ(app.editor().selection(), (SidebarItem{SidebarItem::Kind::macro, app.macros().back().id}));
   settle(std::chrono::milliseconds(300));
@@ -271,7 +271,8 @@ TEST_F(Imports, AtTheStartFilesOpenedEarlyComeBeforeTheWaitingProposalsInTheirOr
   app.open({"file://" + shared.string()});
   ASSERT_TRUE(until([&] { return app.waitingImports().size() == 3; }));
   settle();
-  EXPECT_EQ(names(app.waitingImports()), (std::vector<std::string>{"Shared", "Proposed First", "Proposed Second"}));
+  EXPECT_EQ(offeredNames(app.waitingImports()),
+            (std::vector<std::string>{"Shared", "Proposed First", "Proposed Second"}));
   EXPECT_EQ(outcomeOf(refused), Proposals::Outcome::declined);
   EXPECT_FALSE(outcomeOf(first));
   EXPECT_TRUE(fs::exists(second));

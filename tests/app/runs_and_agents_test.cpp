@@ -12,6 +12,7 @@
 #include "held_write.h"
 #include "plugins/plugin_protocol.h"
 #include "stores/activity_log.h"
+#include "templates/macro_building.h"
 
 namespace brindlet {
 namespace {
@@ -20,15 +21,13 @@ namespace fs = std::filesystem;
 using testing::AppFixture;
 using testing::HeldWrite;
 
-Step stepOf(std::string type, Value::Dict params) {
-  Step step;
-  step.type = std::move(type);
-  step.name = step.type + "1";
-  step.params = std::move(params);
-  return step;
+// A step under the name the editor gives the first step of its type.
+Step firstStepOf(std::string type, Value::Dict params) {
+  std::string name = type + "1";
+  return MacroBuilding::step(std::move(type), std::move(name), std::move(params));
 }
 
-Macro macroOf(std::string name, std::vector<Step> steps) {
+Macro macroForAgents(std::string name, std::vector<Step> steps) {
   Macro macro;
   macro.name = std::move(name);
   macro.allowsAgents = true;
@@ -56,7 +55,7 @@ class Running : public AppFixture {
   // by then the start-up is done.
   AppModel& startWith(std::vector<Macro> macros) {
     MacroStore store(files().macros);
-    Macro started = macroOf("Started", {stepOf("stop", {})});
+    Macro started = macroForAgents("Started", {firstStepOf("stop", {})});
     TriggerConfig startup;
     startup.type = "startup";
     started.triggers = {startup};
@@ -259,12 +258,12 @@ class AgentRuns : public Running {
 };
 
 TEST_F(AgentRuns, EachRequestIsAnsweredWithHowItsRunWent) {
-  Macro returns = macroOf("Returns", {stepOf("stop", {{"value", Value("ok")}})});
-  Macro silent = macroOf("Silent", {stepOf("stop", {})});
-  Macro failing = macroOf("Failing", {stepOf("calculate", {{"expression", Value("1/")}})});
-  Macro off = macroOf("Off", {stepOf("stop", {})});
+  Macro returns = macroForAgents("Returns", {firstStepOf("stop", {{"value", Value("ok")}})});
+  Macro silent = macroForAgents("Silent", {firstStepOf("stop", {})});
+  Macro failing = macroForAgents("Failing", {firstStepOf("calculate", {{"expression", Value("1/")}})});
+  Macro off = macroForAgents("Off", {firstStepOf("stop", {})});
   off.isEnabled = false;
-  Macro closed = macroOf("Closed", {stepOf("stop", {})});
+  Macro closed = macroForAgents("Closed", {firstStepOf("stop", {})});
   closed.allowsAgents = false;
   startWith({returns, silent, failing, off, closed});
 
@@ -293,7 +292,7 @@ TEST_F(AgentRuns, EachRequestIsAnsweredWithHowItsRunWent) {
 }
 
 TEST_F(AgentRuns, ASecondRequestWhileADropMacroRunsIsDropped) {
-  Macro slow = macroOf("Slow", {stepOf("wait", {{"seconds", Value(0.5)}})});
+  Macro slow = macroForAgents("Slow", {firstStepOf("wait", {{"seconds", Value(0.5)}})});
   startWith({slow});
   ask("first", slow);
   settle(std::chrono::milliseconds(100));
@@ -305,8 +304,8 @@ TEST_F(AgentRuns, ASecondRequestWhileADropMacroRunsIsDropped) {
 }
 
 TEST_F(Running, LinksOpenedBeforeTheStartRunOnceItIsDone) {
-  Macro linked = macroOf("Linked", {stepOf("stop", {})});
-  Macro closed = macroOf("Closed", {stepOf("stop", {})});
+  Macro linked = macroForAgents("Linked", {firstStepOf("stop", {})});
+  Macro closed = macroForAgents("Closed", {firstStepOf("stop", {})});
   closed.allowsLinks = false;
   MacroStore store(files().macros);
   store.save(linked);

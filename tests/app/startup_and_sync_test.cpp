@@ -25,7 +25,7 @@ using testing::HeldWrite;
 
 using testing::named;
 
-std::vector<std::string> names(const std::vector<Macro>& macros) {
+std::vector<std::string> namesInOrder(const std::vector<Macro>& macros) {
   std::vector<std::string> result;
   for (const Macro& macro : macros) result.push_back(macro.name);
   return result;
@@ -56,7 +56,7 @@ using StartUp = AppFixture;
 
 TEST_F(StartUp, TheFirstStartSeedsThreeMacrosAndWritesThemWithTheirOrder) {
   AppModel& app = start();
-  EXPECT_EQ(names(app.macros()),
+  EXPECT_EQ(namesInOrder(app.macros()),
             (std::vector<std::string>{"Tell Me When a Macro Fails", "Say Hello", "Disk Space Check"}));
   ASSERT_TRUE(app.editor().selection().has_value());
   EXPECT_EQ(app.editor().selection()->macro, app.macros().front().id);
@@ -86,7 +86,7 @@ TEST_F(StartUp, GoodFilesLoadInTheSavedOrderAndAnUnreadableOneIsReported) {
   MacroOrder::save({first.id, second.id}, files().order);
 
   AppModel& app = start();
-  EXPECT_EQ(names(app.macros()), (std::vector<std::string>{"Zebra", "Apple"}));
+  EXPECT_EQ(namesInOrder(app.macros()), (std::vector<std::string>{"Zebra", "Apple"}));
   ASSERT_EQ(app.loadErrors().size(), 1u);
   EXPECT_NE(app.loadErrors()[0].find("broken.json"), std::string::npos);
 }

@@ -76,6 +76,27 @@ TEST(Mark, IconSetWritesTenFilesAndReplacesThem) {
   EXPECT_EQ(QImage(QString::fromStdString((folder / "icon_16x16.png").string())).size(), QSize(16, 16));
 }
 
+// The desktop's icon theme finds the icon under the desktop entry's Icon name, at every usual
+// size and as a scalable picture of the same design.
+TEST(Mark, DesktopIconsAreTheMarkUnderTheEntrysIconName) {
+  testing::ensureGuiApplication();
+  testing::TempDir dir;
+  Mark::writeDesktopIcons(dir.path() / "icons");
+  const fs::path theme = dir.path() / "icons" / "hicolor";
+  for (const int pixels : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+    const std::string side = std::to_string(pixels);
+    const QImage image(QString::fromStdString((theme / (side + "x" + side) / "apps" / "org.brindlet.Brindlet.png").string()));
+    ASSERT_EQ(image.size(), QSize(pixels, pixels)) << pixels;
+    EXPECT_EQ(image, QImage::fromData(*Mark::appIconPNG(pixels), "png").convertToFormat(image.format())) << pixels;
+  }
+  const QIcon scalable(QString::fromStdString((theme / "scalable" / "apps" / "org.brindlet.Brindlet.svg").string()));
+  const QImage drawn = scalable.pixmap(256, 256).toImage();
+  ASSERT_EQ(drawn.size(), QSize(256, 256));
+  EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0);
+  EXPECT_EQ(drawn.pixel(122, 122), Mark::faceColour);
+  EXPECT_EQ(drawn.pixel(37, 128), Mark::tileColour);
+}
+
 TEST(Mark, MenuBarImageDescriptionsAndShapes) {
   testing::ensureGuiApplication();
   EXPECT_EQ(Mark::menuBarDescription(false, false), "Brindlet");
@@ -85,7 +106,7 @@ TEST(Mark, MenuBarImageDescriptionsAndShapes) {
   // Drawn four times over: pixel (x, y) has its centre at ((x + 0.5) / 4, (y + 0.5) / 4) in the
   // 18-point design.
   const auto alphaAt = [](bool paused, bool waiting, QPoint point) {
-    return qAlpha(Mark::menuBarImage(paused, waiting).pixmap(72, 72).toImage().pixel(point));
+    return qAlpha(Mark::menuBarImage(paused, waiting, Qt::black).pixmap(72, 72).toImage().pixel(point));
   };
   // Solid between the rays and holed along them; the paused form is a hollow ring.
   EXPECT_EQ(alphaAt(false, false, QPoint(30, 36)), 255);
@@ -96,8 +117,10 @@ TEST(Mark, MenuBarImageDescriptionsAndShapes) {
   for (const bool paused : {false, true}) EXPECT_EQ(alphaAt(paused, true, QPoint(60, 12)), 255) << paused;
   EXPECT_EQ(alphaAt(false, false, QPoint(49, 22)), 255);
   EXPECT_EQ(alphaAt(false, true, QPoint(49, 22)), 0);
-  // Drawn at the size asked.
-  EXPECT_EQ(Mark::menuBarImage(false, false).pixmap(36, 36).size(), QSize(36, 36));
+  // Drawn at the size asked, in the ink asked.
+  const QImage drawn = Mark::menuBarImage(false, false, QColor(200, 10, 20)).pixmap(36, 36).toImage();
+  EXPECT_EQ(drawn.size(), QSize(36, 36));
+  EXPECT_EQ(drawn.pixel(15, 18), qRgb(200, 10, 20));
 }
 
 TEST(Mark, ViewIsRoundAndSizedByTheShorterSide) {

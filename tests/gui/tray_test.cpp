@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "fake_desktop.h"
 #include "gui/mark/mark.h"
 #include "gui/menu_entry.h"
+#include "gui/theme/appearance.h"
+#include "gui/theme/colors.h"
 #include "gui/scenes/brindlet_app.h"
 #include "gui/tray/tray.h"
 #include "gui_application.h"
@@ -82,7 +85,7 @@ class TrayTest : public AppFixture {
 // filled, and no second icon is made.
 TEST_F(TrayTest, TakesOverTheIconShownAtStart) {
   AppModel& app = start();
-  auto shown = std::make_unique<QSystemTrayIcon>(Mark::menuBarImage(false, false));
+  auto shown = std::make_unique<QSystemTrayIcon>(Mark::menuBarImage(false, false, Qt::black));
   const QSystemTrayIcon* icon = shown.get();
   Tray tray(app, {}, defaults(), nullptr, std::move(shown));
   EXPECT_EQ(tray.icon(), icon);
@@ -91,6 +94,33 @@ TEST_F(TrayTest, TakesOverTheIconShownAtStart) {
   EXPECT_EQ(icon->toolTip(), "Brindlet");
   tray.show();
   EXPECT_EQ(tray.icon(), icon);
+}
+
+// The panel follows the desktop's colour scheme: the icon is drawn for it, whatever appearance
+// the windows were given, and again when the desktop changes its scheme.
+TEST_F(TrayTest, TheIconIsDrawnForTheDesktopsSchemeNotTheWindowsAppearance) {
+  AppModel& app = start();
+  testing::FakeDesktop desktop;
+  // At four times the 18-point design: a pixel inside the plain face, and one on the paused ring.
+  const auto inkAt = [](const Tray& tray, QPoint point) {
+    return tray.icon()->icon().pixmap(72, 72).toImage().convertToFormat(QImage::Format_ARGB32).pixel(point);
+  };
+  const auto face = [&](const Tray& tray) { return inkAt(tray, QPoint(30, 36)); };
+  const auto ring = [&](const Tray& tray) { return inkAt(tray, QPoint(8, 36)); };
+  const QRgb darkInk = Theme::color(Theme::Semantic::primaryText, Theme::Appearance::light).rgba();
+  const QRgb lightInk = Theme::color(Theme::Semantic::primaryText, Theme::Appearance::dark).rgba();
+  Theme::apply(Theme::Appearance::dark);
+  Tray tray(app, {}, defaults(), nullptr, std::make_unique<QSystemTrayIcon>(), &desktop);
+  app.setPaused(true);
+  ASSERT_TRUE(until([&] { return tray.toolTip() == "Brindlet, paused"; }));
+  EXPECT_EQ(ring(tray), darkInk);
+  desktop.set(true, false);
+  EXPECT_EQ(ring(tray), lightInk);
+  Theme::apply(Theme::Appearance::light);
+  EXPECT_EQ(ring(tray), lightInk);
+  app.setPaused(false);
+  ASSERT_TRUE(until([&] { return tray.toolTip() == "Brindlet"; }));
+  EXPECT_EQ(face(tray), lightInk);
 }
 
 TEST_F(TrayTest, MenuIconAndTooltipFollowTheModel) {
@@ -201,6 +231,12 @@ TEST_F(TrayTest, WithoutATrayTheEditorOpensOnceAndStaysOne) {
   EXPECT_TRUE(editor->isVisible());
   EXPECT_EQ(editor->objectName(), "editor");
   EXPECT_EQ(editor->windowTitle(), "Brindlet");
+  // Its icon is the application's mark: the face at the centre, at the sizes panels ask for.
+  for (const int side : {16, 32, 48}) {
+    const QImage icon = editor->windowIcon().pixmap(side, side).toImage();
+    ASSERT_EQ(icon.size(), QSize(side, side));
+    EXPECT_EQ(icon.pixel(side * 490 / 1024, side * 490 / 1024), Mark::faceColour) << side;
+  }
   EXPECT_EQ(editor->minimumSize(), QSize(860, 520));
   EXPECT_EQ(editor->size(), QSize(1120, 740));
 
@@ -257,7 +293,7 @@ TEST_F(TrayTest, DrawsTheMenuAndTheMarksToPictures) {
     int x = 0;
     for (const auto& [paused, waiting] : {std::pair(false, false), std::pair(true, false), std::pair(false, true),
                                           std::pair(true, true)}) {
-      const QIcon icon = Mark::menuBarImage(paused, waiting);
+      const QIcon icon = Mark::menuBarImage(paused, waiting, QApplication::palette().color(QPalette::WindowText));
       icon.paint(&painter, QRect(x + 4, 4, 18, 18));
       icon.paint(&painter, QRect(x + 24, 24, 72, 72));
       x += 100;

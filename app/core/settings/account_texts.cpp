@@ -4,21 +4,12 @@
 
 #include "base/app_info.h"
 #include "base/relative_time.h"
+#include "core/replace_all.h"
 #include "core/settings/linux_wording.h"
 #include "stores/time_unit.h"
 #include "stores/timer_text.h"
 
 namespace brindlet::AccountTexts {
-
-namespace {
-
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
-}  // namespace
 
 std::string summary(const PaymentsMonitor::Status& status, std::chrono::seconds interval, Timestamp now) {
   const std::string asked = "Asked every " + describeDuration(static_cast<double>(interval.count())) + ".";

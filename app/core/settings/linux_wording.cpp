@@ -1,5 +1,7 @@
 #include "core/settings/linux_wording.h"
 
+#include "core/replace_all.h"
+
 namespace brindlet::LinuxWording {
 
 std::string keyNotSaved(std::string_view detail) {
@@ -18,9 +20,7 @@ std::string noSettingsPanel(const std::string& title) {
 std::string shown(std::string_view sentence) {
   constexpr std::string_view keychain = "your Keychain";
   std::string text(sentence);
-  for (auto at = text.find(keychain); at != std::string::npos; at = text.find(keychain, at + keyStore.size())) {
-    text.replace(at, keychain.size(), keyStore);
-  }
+  replaceAll(text, keychain, keyStore);
   return text;
 }
 

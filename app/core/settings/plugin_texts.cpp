@@ -10,7 +10,7 @@ std::string counted(std::size_t n, std::string_view word) {
   return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
 }
 
-std::string joined(const std::vector<std::string>& parts) {
+std::string dotSeparated(const std::vector<std::string>& parts) {
   std::string text;
   for (const std::string& part : parts) {
     if (part.empty()) continue;
@@ -22,12 +22,12 @@ std::string joined(const std::vector<std::string>& parts) {
 }  // namespace
 
 std::string contents(const PluginManifest& manifest) {
-  return joined({manifest.events.empty() ? "" : counted(manifest.events.size(), "trigger"),
-                 manifest.actions.empty() ? "" : counted(manifest.actions.size(), "action")});
+  return dotSeparated({manifest.events.empty() ? "" : counted(manifest.events.size(), "trigger"),
+                       manifest.actions.empty() ? "" : counted(manifest.actions.size(), "action")});
 }
 
 std::string summary(const PluginManifest& manifest, std::size_t macrosUsing) {
-  return joined({contents(manifest), macrosUsing == 0 ? "" : "Used by " + counted(macrosUsing, "macro")});
+  return dotSeparated({contents(manifest), macrosUsing == 0 ? "" : "Used by " + counted(macrosUsing, "macro")});
 }
 
 std::string origin(Source source) {

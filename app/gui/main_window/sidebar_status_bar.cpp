@@ -3,15 +3,13 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/app_model.h"
 #include "core/main_window/sidebar_rules.h"
-#include "gui/kit/plain_label.h"
+#include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
-#include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
 
 namespace brindlet {
@@ -29,7 +27,7 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
       status_(new QToolButton(this)),
       update_(new QToolButton(this)),
       feedback_(new QToolButton(this)),
-      paused_(Kit::richLabel(QString(), this)) {
+      paused_(new SymbolLabel("pause.circle.fill", "Paused", Theme::TextStyle::caption, this)) {
   setObjectName(QStringLiteral("sidebar-status-bar"));
   setAutoFillBackground(true);
   auto* column = new QVBoxLayout(this);
@@ -70,9 +68,8 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
   row->addWidget(feedback_);
 
   paused_->setObjectName(QStringLiteral("sidebar-paused"));
-  paused_->setFont(Theme::font(Theme::TextStyle::caption));
+  paused_->set("pause.circle.fill", "Paused", Theme::ThemeColor::orange);
   paused_->setToolTip(QStringLiteral("All triggers are paused (see the menu bar menu)"));
-  paused_->setAccessibleName(QStringLiteral("Paused"));
   row->addWidget(paused_);
 
   connect(&model, &AppModel::permissionStatusChanged, this, &SidebarStatusBar::refresh);
@@ -109,9 +106,6 @@ void SidebarStatusBar::refresh() {
   updateInk.setColor(QPalette::ButtonText, green);
   update_->setPalette(updateInk);
 
-  // The symbol and the word, in orange: a fixed text of our own, so rich text is safe here.
-  const QColor orange = Theme::color(Theme::ThemeColor::orange, appearance);
-  paused_->setText(QStringLiteral("<span style=\"color:%1\">\u23F8 Paused</span>").arg(orange.name()));
   paused_->setVisible(model_.isPaused());
 }
 

@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
-class QLabel;
 class QToolButton;
 
 namespace brindlet {
 
 class AppModel;
+class SymbolLabel;
 
 class SidebarStatusBar final : public QWidget {
  public:
@@ -34,7 +34,7 @@ class SidebarStatusBar final : public QWidget {
   QToolButton* status_;
   QToolButton* update_;
   QToolButton* feedback_;
-  QLabel* paused_;
+  SymbolLabel* paused_;
   std::string tab_;
 };
 

@@ -1,14 +1,13 @@
 #include "gui/mark/mark.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QIconEngine>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPathStroker>
-#include <QPalette>
 #include <QPixmap>
+#include <QSvgGenerator>
 
 #include <array>
 #include <cmath>
@@ -69,7 +68,7 @@ void drawMenuBarMark(QPainter& painter, bool paused, bool waiting, const QColor&
 // mark is drawn into an image first and the image onto the painter.
 class MenuBarImageEngine final : public QIconEngine {
  public:
-  MenuBarImageEngine(bool paused, bool waiting) : paused_(paused), waiting_(waiting) {}
+  MenuBarImageEngine(bool paused, bool waiting, QColor ink) : paused_(paused), waiting_(waiting), ink_(ink) {}
 
   QImage draw(QSize pixels) const {
     if (pixels.isEmpty()) return {};
@@ -77,7 +76,7 @@ class MenuBarImageEngine final : public QIconEngine {
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.scale(pixels.width() / 18.0, pixels.height() / 18.0);
-    drawMenuBarMark(painter, paused_, waiting_, inkOfPalette());
+    drawMenuBarMark(painter, paused_, waiting_, ink_);
     return image;
   }
 
@@ -92,25 +91,57 @@ class MenuBarImageEngine final : public QIconEngine {
   // Qt's own would paint onto a pixmap it never cleared.
   QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override { return QPixmap::fromImage(draw(size)); }
 
-  QIconEngine* clone() const override { return new MenuBarImageEngine(paused_, waiting_); }
+  QIconEngine* clone() const override { return new MenuBarImageEngine(paused_, waiting_, ink_); }
   QString key() const override { return QStringLiteral("BrindletMark"); }
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
     return {QSize(16, 16), QSize(18, 18), QSize(22, 22), QSize(24, 24), QSize(32, 32), QSize(48, 48)};
   }
 
  private:
-  static QColor inkOfPalette() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return Qt::black;
-    return QGuiApplication::palette().color(QPalette::WindowText);
-  }
-
   bool paused_;
   bool waiting_;
+  QColor ink_;
 };
+
+// The application icon over a square of `pixels` on the painter: a 1024-unit design with its
+// origin at the bottom left, y growing upwards.
+void paintAppIcon(QPainter& painter, int pixels) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.translate(0, pixels);
+  painter.scale(pixels / 1024.0, -pixels / 1024.0);
+  QPainterPath tile;
+  tile.addRoundedRect(QRectF(100, 100, 824, 824), 186, 186);
+  painter.fillPath(tile, QColor(tileColour));
+  fillCircle(painter, QPointF(534, 490), 268, inkColour);
+  fillCircle(painter, QPointF(490, 534), 268, inkColour);
+  fillCircle(painter, QPointF(490, 534), 232, faceColour);
+  painter.setPen(QPen(QColor(rayColour), 250 * rayWidthFactor, Qt::SolidLine, Qt::RoundCap));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(rays(QPointF(490, 534), 250, rayInner, rayOuter));
+}
 
 std::string iconFileName(int size, int scale) {
   const std::string side = std::to_string(size);
   return "icon_" + side + "x" + side + (scale == 2 ? "@2x" : "") + ".png";
+}
+
+void makeFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    throw BrindletError::message("the folder \u201C" + folder.string() + "\u201D couldn't be made (" +
+                                 error.message() + ").");
+  }
+}
+
+void saveIcon(const std::filesystem::path& folder, const std::string& name, const std::optional<QByteArray>& data) {
+  if (!data) throw BrindletError::message("an unknown error occurred while writing the file.");
+  try {
+    AtomicFile::write(folder / name, std::string_view(data->constData(), static_cast<std::size_t>(data->size())));
+  } catch (const BrindletError& failure) {
+    throw BrindletError::message("\u201C" + name + "\u201D couldn't be saved in \u201C" + folder.string() + "\u201D (" +
+                                 failure.what() + ").");
+  }
 }
 
 }  // namespace
@@ -134,19 +165,7 @@ std::optional<QByteArray> appIconPNG(int pixels) {
   {
     QPainter painter(&image);
     if (!painter.isActive()) return std::nullopt;
-    painter.setRenderHint(QPainter::Antialiasing);
-    // A 1024-unit design with its origin at the bottom left, y growing upwards.
-    painter.translate(0, pixels);
-    painter.scale(pixels / 1024.0, -pixels / 1024.0);
-    QPainterPath tile;
-    tile.addRoundedRect(QRectF(100, 100, 824, 824), 186, 186);
-    painter.fillPath(tile, QColor(tileColour));
-    fillCircle(painter, QPointF(534, 490), 268, inkColour);
-    fillCircle(painter, QPointF(490, 534), 268, inkColour);
-    fillCircle(painter, QPointF(490, 534), 232, faceColour);
-    painter.setPen(QPen(QColor(rayColour), 250 * rayWidthFactor, Qt::SolidLine, Qt::RoundCap));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(rays(QPointF(490, 534), 250, rayInner, rayOuter));
+    paintAppIcon(painter, pixels);
   }
   QByteArray data;
   QBuffer buffer(&data);
@@ -156,26 +175,52 @@ std::optional<QByteArray> appIconPNG(int pixels) {
   return data;
 }
 
+std::optional<QByteArray> appIconSVG() {
+  constexpr int side = 1024;
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  generator.setSize(QSize(side, side));
+  generator.setViewBox(QRect(0, 0, side, side));
+  generator.setTitle(QString::fromUtf8(AppInfo::name.data(), static_cast<qsizetype>(AppInfo::name.size())));
+  {
+    QPainter painter(&generator);
+    if (!painter.isActive()) return std::nullopt;
+    paintAppIcon(painter, side);
+  }
+  if (data.isEmpty()) return std::nullopt;
+  return data;
+}
+
+QIcon appIcon() {
+  QIcon icon;
+  for (const int pixels : {16, 22, 24, 32, 48, 64, 128}) {
+    if (const std::optional<QByteArray> png = appIconPNG(pixels)) icon.addPixmap(QPixmap::fromImage(QImage::fromData(*png, "png")));
+  }
+  return icon;
+}
+
 void writeIconSet(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) {
-    throw BrindletError::message("the folder \u201C" + folder.string() + "\u201D couldn't be made (" +
-                                 error.message() + ").");
-  }
+  makeFolder(folder);
   for (const int size : {16, 32, 128, 256, 512}) {
-    for (const int scale : {1, 2}) {
-      const std::optional<QByteArray> png = appIconPNG(size * scale);
-      if (!png) throw BrindletError::message("an unknown error occurred while writing the file.");
-      const std::string name = iconFileName(size, scale);
-      try {
-        AtomicFile::write(folder / name, std::string_view(png->constData(), static_cast<std::size_t>(png->size())));
-      } catch (const BrindletError& failure) {
-        throw BrindletError::message("\u201C" + name + "\u201D couldn't be saved in \u201C" + folder.string() +
-                                     "\u201D (" + failure.what() + ").");
-      }
-    }
+    for (const int scale : {1, 2}) saveIcon(folder, iconFileName(size, scale), appIconPNG(size * scale));
   }
+}
+
+void writeDesktopIcons(const std::filesystem::path& iconsFolder) {
+  const std::filesystem::path theme = iconsFolder / "hicolor";
+  const std::string name(AppInfo::bundleID);
+  for (const int pixels : desktopIconSizes) {
+    const std::string side = std::to_string(pixels);
+    const std::filesystem::path folder = theme / (side + "x" + side) / "apps";
+    makeFolder(folder);
+    saveIcon(folder, name + ".png", appIconPNG(pixels));
+  }
+  const std::filesystem::path scalable = theme / "scalable" / "apps";
+  makeFolder(scalable);
+  saveIcon(scalable, name + ".svg", appIconSVG());
 }
 
 QString menuBarDescription(bool paused, bool waiting) {
@@ -185,6 +230,8 @@ QString menuBarDescription(bool paused, bool waiting) {
   return text;
 }
 
-QIcon menuBarImage(bool paused, bool waiting) { return QIcon(new MenuBarImageEngine(paused, waiting)); }
+QIcon menuBarImage(bool paused, bool waiting, const QColor& ink) {
+  return QIcon(new MenuBarImageEngine(paused, waiting, ink));
+}
 
 }  // namespace brindlet::Mark

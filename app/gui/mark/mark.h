@@ -1,14 +1,17 @@
 #pragma once
 // The application's mark, drawn in code from one geometry: a round face with eight short rays.
 // It becomes the tray icon (with a paused and an agent-waiting form), the application icon as
-// PNG at any size, the icon-set folder and a small widget for the windows.
+// PNG at any size and as SVG, the windows' icon, the icon-set folder and a small widget for the
+// windows.
 #include <QByteArray>
+#include <QColor>
 #include <QIcon>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRgb>
 #include <QString>
 
+#include <array>
 #include <filesystem>
 #include <optional>
 
@@ -33,16 +36,32 @@ QPainterPath rays(QPointF center, double radius, double inner, double outer);
 // or encoded. Needs no display and no application object.
 std::optional<QByteArray> appIconPNG(int pixels);
 
+// The application icon as a scalable SVG document of the same design; nothing when it can't be
+// made. Needs no display and no application object.
+std::optional<QByteArray> appIconSVG();
+
+// The application icon at the sizes windows and panels show, for the windows' icon.
+QIcon appIcon();
+
 // Writes the ten files of the icon set into the folder, creating it and its parents; existing
 // files are replaced. Throws BrindletError with a readable sentence; files written before a
 // failure stay.
 void writeIconSet(const std::filesystem::path& folder);
 
+// The sizes of the PNG forms in the desktop's icon theme.
+inline constexpr std::array desktopIconSizes{16, 22, 24, 32, 48, 64, 128, 256, 512};
+
+// The application icon for the desktop's icon theme: writes hicolor/<N>x<N>/apps/<bundle id>.png
+// at each of the sizes and hicolor/scalable/apps/<bundle id>.svg into `iconsFolder` (an icons
+// folder such as ~/.local/share/icons), the name the desktop entry's Icon key gives, creating
+// the folders; existing files are replaced. Throws as writeIconSet does.
+void writeDesktopIcons(const std::filesystem::path& iconsFolder);
+
 // The application's name, then ", paused" and ", an agent is waiting for you" as they hold.
 QString menuBarDescription(bool paused, bool waiting);
 
-// The tray icon: drawn at whatever size is asked, in the palette's window-text colour (Linux
-// trays have no template images; only the opacity carries the shape).
-QIcon menuBarImage(bool paused, bool waiting);
+// The tray icon: drawn at whatever size is asked, in `ink` (Linux trays have no template
+// images; only the opacity carries the shape).
+QIcon menuBarImage(bool paused, bool waiting, const QColor& ink);
 
 }  // namespace brindlet::Mark

@@ -16,6 +16,7 @@
 #include "console/output.h"
 #include "gui/settings/accounts_page.h"
 #include "gui/kit/file_manager.h"
+#include "gui/mark/mark.h"
 #include "gui/settings/general_page.h"
 #include "gui/settings/permissions_page.h"
 #include "gui/settings/plugins_page.h"
@@ -101,6 +102,7 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
       services_(std::move(services)),
       updates_(buildVersion, std::getenv(UpdateService::fakeVariable.data()), *defaults_,
                [](std::string_view line) { console::writeLine(stderr, std::string(line)); }),
+      desktop_(Theme::portalPreferences(this)),
       tray_(model,
             {.run = [&model](const Uuid& id) { model.run(id); },
              .quickRun = [&model] { model.toggleQuickRun(); },
@@ -108,9 +110,11 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
              .openSettings = [this] { showSettings(); },
              .installUpdate = [this] { installUpdate(); },
              .quit = [] { QApplication::quit(); }},
-            std::move(defaults), this, std::move(trayIcon)),
+            std::move(defaults), this, std::move(trayIcon), desktop_),
       loginItem_(XdgAutostart::standardEntry(), QCoreApplication::applicationFilePath().toStdString()) {
   if (const auto& ready = updates_.ready()) tray_.setReadyUpdate(ready->version);
+  // Every window, the task list's entry among them, shows the mark.
+  QApplication::setWindowIcon(Mark::appIcon());
   // The application object asks for the editor when an import waits for review.
   connect(&model_, &AppModel::editorRequested, this, &BrindletApp::showEditor);
   // Wayland doesn't let a window place itself.
@@ -144,7 +148,7 @@ void BrindletApp::start() {
 
 void BrindletApp::followAppearance() {
   if (appearance_ != nullptr) return;
-  appearance_ = new Theme::AppearanceFollower(Theme::portalPreferences(this), savedAppearance(*defaults_), this);
+  appearance_ = new Theme::AppearanceFollower(desktop_, savedAppearance(*defaults_), this);
 }
 
 void BrindletApp::showEditor() {

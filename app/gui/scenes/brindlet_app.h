@@ -46,7 +46,8 @@ class BrindletApp final : public QObject {
 
  private:
   // The first window starts following the person's appearance choice and the desktop's
-  // preferences; until then nothing is drawn that needs it.
+  // preferences; until then no window is drawn that needs it (the tray icon follows the desktop
+  // from the start).
   void followAppearance();
   // What the main window shows of the other windows and sheets.
   HostedViews hostedViews();
@@ -70,6 +71,7 @@ class BrindletApp final : public QObject {
   std::shared_ptr<UserDefaults> defaults_;
   asio::any_io_executor services_;
   UpdateService updates_;
+  Theme::DesktopPreferences* desktop_;  // the settings portal, read from the start
   Tray tray_;
   Theme::AppearanceFollower* appearance_ = nullptr;
   QuickRunController* quickRun_ = nullptr;

@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "gui/mark/mark.h"
+#include "gui/theme/colors.h"
 #include "desktop/x11_session.h"
 #include "gui/tray/menu_filler.h"
 
@@ -33,6 +34,13 @@ bool statusNotifierHostRuns() {
   return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toBool();
 }
 
+// The icon's colour: the panel it sits in follows the desktop's colour scheme (light until the
+// desktop says), whatever appearance the windows were given.
+QRgb panelInk(const Theme::DesktopPreferences* desktop) {
+  const bool dark = desktop != nullptr && desktop->prefersDark();
+  return Theme::color(Theme::Semantic::primaryText, dark ? Theme::Appearance::dark : Theme::Appearance::light).rgba();
+}
+
 bool xembedTrayRuns() {
   const std::unique_ptr<X11Session> session = openX11Session();
   return session && session->hasTrayManager();
@@ -41,9 +49,9 @@ bool xembedTrayRuns() {
 }  // namespace
 
 Tray::Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defaults, QObject* parent,
-           std::unique_ptr<QSystemTrayIcon> shownAtStart)
+           std::unique_ptr<QSystemTrayIcon> shownAtStart, Theme::DesktopPreferences* desktop)
     : QObject(parent), model_(model), actions_(std::move(actions)), defaults_(std::move(defaults)),
-      icon_(std::move(shownAtStart)) {
+      desktop_(desktop), icon_(std::move(shownAtStart)) {
   // A change is shown once the signal that reported it has returned: a click's own action may
   // change the state that rebuilds the menu holding it.
   refreshSoon_.setSingleShot(true);
@@ -55,6 +63,7 @@ Tray::Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defau
   connect(&model_, &AppModel::timerCountdownChanged, this, soon);
   connect(&model_, &AppModel::macrosChanged, this, soon);
   connect(&model_, &AppModel::isPausedChanged, this, soon);
+  if (desktop_) connect(desktop_, &Theme::DesktopPreferences::changed, this, &Tray::refreshMark);
   // Relative times are as of the moment the menu opens.
   connect(&menu_, &QMenu::aboutToShow, this, &Tray::refresh);
   hostCheck_.setInterval(hostCheckEvery);
@@ -63,7 +72,7 @@ Tray::Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defau
   // shown before it.
   refreshSoon_.start();
   if (icon_) {
-    shownMark_ = markAtStart;
+    shownMark_ = std::tuple(markAtStart.first, markAtStart.second, panelInk(nullptr));
     refreshMark();
     giveMenu();
   }
@@ -71,7 +80,8 @@ Tray::Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defau
 
 std::unique_ptr<QSystemTrayIcon> Tray::showAtStart() {
   if (!statusNotifierHostRuns() && !xembedTrayRuns()) return nullptr;
-  auto icon = std::make_unique<QSystemTrayIcon>(Mark::menuBarImage(markAtStart.first, markAtStart.second));
+  auto icon = std::make_unique<QSystemTrayIcon>(
+      Mark::menuBarImage(markAtStart.first, markAtStart.second, QColor::fromRgba(panelInk(nullptr))));
   icon->setToolTip(Mark::menuBarDescription(markAtStart.first, markAtStart.second));
   icon->show();
   return icon;
@@ -148,9 +158,10 @@ void Tray::refreshMenu() {
 void Tray::refreshMark() {
   const bool paused = model_.isPaused();
   const bool waiting = !model_.agents().waiting.empty();
-  if (icon_ && shownMark_ != std::pair(paused, waiting)) {
-    icon_->setIcon(Mark::menuBarImage(paused, waiting));
-    shownMark_ = std::pair(paused, waiting);
+  const QRgb ink = panelInk(desktop_);
+  if (icon_ && shownMark_ != std::tuple(paused, waiting, ink)) {
+    icon_->setIcon(Mark::menuBarImage(paused, waiting, QColor::fromRgba(ink)));
+    shownMark_ = std::tuple(paused, waiting, ink);
   }
   toolTip_ = Mark::menuBarDescription(paused, waiting);
   if (const auto& countdown = model_.timerCountdown(); countdown && defaults_->boolValue(showTimerKey, true)) {

@@ -1,6 +1,7 @@
 #pragma once
 // The tray icon (a StatusNotifierItem where a watcher runs, else XEmbed) and its menu, both
-// following the application object's published state. A tray can't show text beside its icon:
+// following the application object's published state; the icon's colour follows the desktop's
+// colour scheme, as the panel does, not the windows' appearance. A tray can't show text beside its icon:
 // the soonest timer's countdown goes into the tooltip, after the description.
 //
 // Qt decides once per process, when its first tray icon is made, whether icons go to a
@@ -12,15 +13,18 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QDBusServiceWatcher>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "core/app_model.h"
+#include "gui/theme/desktop_preferences.h"
 #include "gui/tray/tray_menu.h"
 #include "stores/user_defaults.h"
 
@@ -39,8 +43,9 @@ class Tray final : public QObject {
   };
 
   // `shownAtStart`: the icon showAtStart() put up, which the tray takes over with its menu.
+  // `desktop`: the desktop's colour scheme, which the icon is drawn for (light without one).
   Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defaults, QObject* parent = nullptr,
-       std::unique_ptr<QSystemTrayIcon> shownAtStart = nullptr);
+       std::unique_ptr<QSystemTrayIcon> shownAtStart = nullptr, Theme::DesktopPreferences* desktop = nullptr);
 
   // Puts the icon up before the application object exists, so that the tray shows it while the
   // macros are read: as a start shows it (not paused, no agent waiting), without a menu, which
@@ -75,6 +80,7 @@ class Tray final : public QObject {
   AppModel& model_;
   Actions actions_;
   std::shared_ptr<UserDefaults> defaults_;
+  QPointer<Theme::DesktopPreferences> desktop_;
   QMenu menu_;
   std::unique_ptr<QSystemTrayIcon> icon_;
   QString toolTip_;
@@ -83,7 +89,7 @@ class Tray final : public QObject {
   std::unique_ptr<QDBusServiceWatcher> watcherWatch_;
   std::optional<std::string> readyUpdate_;
   std::vector<TrayMenu::Item> shown_;
-  std::optional<std::pair<bool, bool>> shownMark_;
+  std::optional<std::tuple<bool, bool, QRgb>> shownMark_;  // paused, waiting, ink
 };
 
 }  // namespace brindlet

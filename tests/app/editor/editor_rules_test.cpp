@@ -12,12 +12,14 @@
 #include "core/editor/test_values.h"
 #include "app/fields/fake_apps.h"
 #include "logic/step_list.h"
+#include "templates/macro_building.h"
 
 namespace brindlet {
 namespace {
 
 using std::chrono::hours;
 using std::chrono::minutes;
+using MacroBuilding::step;
 
 ParamSpec setting(std::string key, Value fallback) {
   return ParamSpec{.key = std::move(key), .kind = ParamKind::text(), .defaultValue = std::move(fallback)};
@@ -46,13 +48,6 @@ Registry catalogue() {
                                                .category = "Flow", .namePrefix = "if", .hasChildren = true,
                                                .hasElse = true}});
   return registry;
-}
-
-Step step(std::string type, std::string name) {
-  Step made;
-  made.type = std::move(type);
-  made.name = std::move(name);
-  return made;
 }
 
 RunRecord record(RunStatus status, Timestamp at, std::optional<std::string> error = std::nullopt) {

@@ -5,16 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/templates/template_ids.h"
 #include "core/extras/gallery.h"
 
 namespace brindlet {
 namespace {
 
-std::vector<std::string> ids(const std::vector<MacroTemplate>& listed) {
-  std::vector<std::string> found;
-  for (const MacroTemplate& example : listed) found.push_back(example.id);
-  return found;
-}
+using testing::templateIDs;
 
 std::vector<std::string> headings(const std::vector<Gallery::Section>& sections) {
   std::vector<std::string> found;
@@ -39,7 +36,7 @@ TEST(Gallery, ListsEveryOfferedExampleUnderTheFixedHeadingsForEveryoneAndUnknown
   }
   const auto sections = Gallery::sections(Gallery::templates(withClaude(), "everyone", ""));
   EXPECT_EQ(sections[1].group, "AI agents");
-  EXPECT_EQ(ids(sections[1].templates), std::vector<std::string>{"claudeNeeds"});
+  EXPECT_EQ(templateIDs(sections[1].templates), std::vector<std::string>{"claudeNeeds"});
 }
 
 TEST(Gallery, NarrowsByAudienceAndSearchKeepingTheCatalogueOrder) {
@@ -59,7 +56,8 @@ TEST(Gallery, NarrowsByAudienceAndSearchKeepingTheCatalogueOrder) {
       {"developers", "zzz", {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ids(Gallery::templates(withClaude(), c.audience, c.query)), c.expected) << c.audience << "/" << c.query;
+    EXPECT_EQ(templateIDs(Gallery::templates(withClaude(), c.audience, c.query)), c.expected)
+        << c.audience << "/" << c.query;
   }
 }
 

@@ -14,9 +14,9 @@ namespace {
 using Action = OnboardingDraft::Action;
 using Start = OnboardingDraft::Start;
 
-std::string appName(const std::string& id) { return id == "org.gnome.Calendar" ? "Calendar" : id; }
+std::string appNameKnowingCalendar(const std::string& id) { return id == "org.gnome.Calendar" ? "Calendar" : id; }
 
-Value shortcut(std::string display) {
+Value shortcutShownAs(std::string display) {
   return Value(Value::Dict{{"keyCode", Value(1)}, {"modifiers", Value(0x100000)}, {"display", Value(std::move(display))}});
 }
 
@@ -35,7 +35,7 @@ TEST(OnboardingDraft, JudgesTheActionAndTheStart) {
       {[](OnboardingDraft& d) { d.start = Start::hotkey; }, true, false},
       {[](OnboardingDraft& d) { d.start = Start::hotkey; d.hotkey = Value(" \n"); }, true, false},
       {[](OnboardingDraft& d) { d.start = Start::hotkey; d.hotkey = Value(Value::Dict{}); }, true, false},
-      {[](OnboardingDraft& d) { d.start = Start::hotkey; d.hotkey = shortcut("Ctrl+K"); }, true, true},
+      {[](OnboardingDraft& d) { d.start = Start::hotkey; d.hotkey = shortcutShownAs("Ctrl+K"); }, true, true},
       {[](OnboardingDraft& d) { d.start = Start::time; d.time = ""; }, true, true},
       {[](OnboardingDraft& d) { d.start = Start::appOpens; }, true, false},
       {[](OnboardingDraft& d) { d.start = Start::appOpens; d.triggerApp = "org.gnome.Calendar"; }, true, true},
@@ -60,7 +60,7 @@ TEST(OnboardingDraft, ReadsAsOneSentence) {
        "Every day at 07:30, or when you pick it from the menu bar, say \u201CGood morning\u201D out loud."},
       {[](OnboardingDraft& d) { d.start = Start::hotkey; d.message = " hi"; },
        "When you press your shortcut, or pick it from the menu bar, show a notification saying \u201C hi\u201D."},
-      {[](OnboardingDraft& d) { d.start = Start::hotkey; d.hotkey = shortcut("Ctrl+K"); d.action = Action::openApp; d.app = "org.gnome.Calendar"; },
+      {[](OnboardingDraft& d) { d.start = Start::hotkey; d.hotkey = shortcutShownAs("Ctrl+K"); d.action = Action::openApp; d.app = "org.gnome.Calendar"; },
        "When you press Ctrl+K, or pick it from the menu bar, open Calendar."},
       {[](OnboardingDraft& d) { d.start = Start::appOpens; d.triggerApp = "com.example.Unknown"; },
        "When you open com.example.Unknown, or pick it from the menu bar, show a notification saying \u201CHello from Brindlet!\u201D."},
@@ -68,12 +68,12 @@ TEST(OnboardingDraft, ReadsAsOneSentence) {
   for (const Case& c : cases) {
     OnboardingDraft draft;
     c.change(draft);
-    EXPECT_EQ(draft.sentence(appName), c.sentence);
+    EXPECT_EQ(draft.sentence(appNameKnowingCalendar), c.sentence);
   }
 }
 
 // The macro as JSON without its ids, so the test compares every field.
-std::string outline(Macro macro) {
+std::string jsonWithoutIDs(Macro macro) {
   macro.id = Uuid();
   for (auto& trigger : macro.triggers) trigger.id = Uuid();
   for (auto& step : macro.actions) step.id = Uuid();
@@ -97,7 +97,7 @@ TEST(OnboardingDraft, BuildsTheFirstMacro) {
   const Macro again = initial.build();
   EXPECT_NE(again.id, first.id);
   EXPECT_NE(again.actions[0].id, first.actions[0].id);
-  EXPECT_EQ(outline(again), outline(first));
+  EXPECT_EQ(jsonWithoutIDs(again), jsonWithoutIDs(first));
 
   struct Case {
     std::function<void(OnboardingDraft&)> change;

@@ -24,7 +24,7 @@ std::vector<Macro> named(const std::vector<std::string>& names) {
   return macros;
 }
 
-std::vector<std::string> shown(const QuickRunModel& model) {
+std::vector<std::string> rowNames(const QuickRunModel& model) {
   std::vector<std::string> names;
   for (int row = 0; row < model.rowCount(); ++row) names.push_back(model.index(row).data().toString().toStdString());
   return names;
@@ -65,7 +65,7 @@ TEST_F(QuickRunList, TheArrowsStopAtTheEndsAndTypingSelectsTheFirstRowAgain) {
   auto macros = named({"Alpha", "Beta", "", "Gamma"});
   macros[1].isEnabled = false;
   model.setMacros(macros, Registry());
-  EXPECT_EQ(shown(model), (std::vector<std::string>{"Alpha", "Beta", "Untitled", "Gamma"}));
+  EXPECT_EQ(rowNames(model), (std::vector<std::string>{"Alpha", "Beta", "Untitled", "Gamma"}));
   EXPECT_FALSE(model.index(1).data(QuickRunModel::EnabledRole).toBool());
   EXPECT_EQ(model.index(1).data(QuickRunModel::TintRole).toInt(), static_cast<int>(Theme::ThemeColor::gray));
   model.selectPrevious();
@@ -76,7 +76,7 @@ TEST_F(QuickRunList, TheArrowsStopAtTheEndsAndTypingSelectsTheFirstRowAgain) {
   EXPECT_TRUE(model.index(3).data(QuickRunModel::SelectedRole).toBool());
   model.setQuery(QStringLiteral("a"));
   EXPECT_EQ(model.selected(), 0);
-  EXPECT_EQ(shown(model), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  EXPECT_EQ(rowNames(model), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
   // The list changing under an open palette keeps the selection where it is.
   model.selectNext();
   model.setMacros(named({"Alpha", "Beta"}), Registry());

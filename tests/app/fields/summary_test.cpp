@@ -16,7 +16,9 @@ namespace {
 
 const std::string triggerOpen = "\uE000", triggerClose = "\uE001", valueOpen = "\uE002", valueClose = "\uE003";
 
-std::string appName(std::string_view id) { return id == "org.gnome.Terminal" ? "Terminal" : std::string(id); }
+std::string appNameKnowingTerminal(std::string_view id) {
+  return id == "org.gnome.Terminal" ? "Terminal" : std::string(id);
+}
 
 ParamSpec spec(std::string key, ParamKind kind, std::string phrase = "", Value defaultValue = Value("")) {
   return ParamSpec{.key = std::move(key), .label = "", .kind = std::move(kind), .defaultValue = std::move(defaultValue),
@@ -37,7 +39,7 @@ const std::vector<VariableOption> variables{option("trigger.title", "Title", Var
 
 std::string summary(const Value::Dict& params, const std::vector<ParamSpec>& specs,
                     const std::vector<Macro>& macros = {}) {
-  return Summary::text(params, specs, macros, variables, appName);
+  return Summary::text(params, specs, macros, variables, appNameKnowingTerminal);
 }
 
 TEST(Summary, EachKindGivesItsPart) {

@@ -12,7 +12,7 @@
 namespace brindlet {
 namespace {
 
-std::vector<PickerItem> catalogue() {
+std::vector<PickerItem> pickerItems() {
   return {
       {.id = "shell", .name = "Run Shell Script", .summary = "Runs a script", .category = "Scripts"},
       {.id = "openApp", .name = "Open App", .summary = "Opens an app", .category = "Apps"},
@@ -24,14 +24,14 @@ std::vector<PickerItem> catalogue() {
   };
 }
 
-std::vector<std::string> ids(const std::vector<const PickerItem*>& shown) {
+std::vector<std::string> shownIDs(const std::vector<const PickerItem*>& shown) {
   std::vector<std::string> result;
   for (const PickerItem* item : shown) result.push_back(item->id);
   return result;
 }
 
 TEST(PickerItems, MatchesNameSummaryOrCategoryIgnoringCaseAndOuterSpaces) {
-  const auto items = catalogue();
+  const auto items = pickerItems();
   const struct {
     const char* query;
     std::vector<std::string> ids;
@@ -45,11 +45,11 @@ TEST(PickerItems, MatchesNameSummaryOrCategoryIgnoringCaseAndOuterSpaces) {
       {"cafe", {}},
       {"open app\n", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(ids(PickerItems::filtered(items, c.query)), c.ids) << c.query;
+  for (const auto& c : cases) EXPECT_EQ(shownIDs(PickerItems::filtered(items, c.query)), c.ids) << c.query;
 }
 
 TEST(PickerItems, OrdersHeadingsEmptyFirstThenKnownThenTheRest) {
-  const auto items = catalogue();
+  const auto items = pickerItems();
   EXPECT_EQ(PickerItems::categories(PickerItems::filtered(items, "")),
             (std::vector<std::string>{"", "Apps", "Flow", "Scripts", "You", "Slack", "apps"}));
   // A heading whose items all fail to match disappears.
@@ -61,7 +61,7 @@ TEST(ItemPickerModel, ListsHeadingsThenTheirRowsAndPicksTheFirstMatchInGivenOrde
   static char name[] = "brindlet-app-tests";
   static char* argv[] = {name, nullptr};
   if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-  ItemPickerModel model(catalogue());
+  ItemPickerModel model(pickerItems());
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
   const auto shown = [&] {
     QStringList rows;

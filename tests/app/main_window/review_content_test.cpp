@@ -2,24 +2,17 @@
 // that every step running code is ticked, step by step, before it can be accepted.
 #include <gtest/gtest.h>
 
+#include "app/macro_with.h"
 #include "builtins/standard_registry.h"
 #include "core/main_window/review_content.h"
+#include "templates/macro_building.h"
 
 namespace brindlet {
 namespace {
 
 using Review::Line;
-
-Step step(std::string type, std::string name, Value::Dict params = {}) {
-  return Step{.type = std::move(type), .name = std::move(name), .params = std::move(params)};
-}
-
-Macro macroWith(std::string name, std::vector<Step> steps) {
-  Macro macro;
-  macro.name = std::move(name);
-  macro.actions = std::move(steps);
-  return macro;
-}
+using MacroBuilding::step;
+using testing::macroWith;
 
 class ReviewContent : public ::testing::Test {
  protected:

@@ -18,7 +18,7 @@ using testing::AppFixture;
 using testing::named;
 
 // The list as "Heading: row, row | Heading: …".
-std::string shown(const SidebarModel& list) {
+std::string listText(const SidebarModel& list) {
   std::string text;
   for (int s = 0; s < list.rowCount(); ++s) {
     const QModelIndex section = list.index(s, 0);
@@ -44,7 +44,7 @@ TEST_F(SidebarList, FollowsEditsAndTheSearchWithoutAReset) {
   SidebarModel list(app);
   QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
   QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
-  EXPECT_EQ(shown(list), "Macros: Mail digest Lights | Work: Backup | Tools: Activity Global Variables");
+  EXPECT_EQ(listText(list), "Macros: Mail digest Lights | Work: Backup | Tools: Activity Global Variables");
 
   const QPersistentModelIndex lightsRow = list.indexOf({.kind = SidebarItem::Kind::macro, .macro = lights.id});
   QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
@@ -53,20 +53,20 @@ TEST_F(SidebarList, FollowsEditsAndTheSearchWithoutAReset) {
   EXPECT_EQ(lightsRow.data().toString(), "Lamps");
 
   app.update(mail.id, [](Macro& m) { m.folder = "Home"; });
-  EXPECT_EQ(shown(list), "Macros: Lamps | Home: Mail digest | Work: Backup | Tools: Activity Global Variables");
+  EXPECT_EQ(listText(list), "Macros: Lamps | Home: Mail digest | Work: Backup | Tools: Activity Global Variables");
   app.move(lights.id, std::string("Work"));
-  EXPECT_EQ(shown(list), "Macros: | Home: Mail digest | Work: Lamps Backup | Tools: Activity Global Variables");
+  EXPECT_EQ(listText(list), "Macros: | Home: Mail digest | Work: Lamps Backup | Tools: Activity Global Variables");
 
   list.setQuery("  lamp ");
   EXPECT_FALSE(list.reordering());
-  EXPECT_EQ(shown(list), "Macros: | Work: Lamps | Tools: Activity Global Variables");
+  EXPECT_EQ(listText(list), "Macros: | Work: Lamps | Tools: Activity Global Variables");
   list.setQuery("");
-  EXPECT_EQ(shown(list), "Macros: | Home: Mail digest | Work: Lamps Backup | Tools: Activity Global Variables");
+  EXPECT_EQ(listText(list), "Macros: | Home: Mail digest | Work: Lamps Backup | Tools: Activity Global Variables");
 
   app.deleteMacro(mail.id);
-  EXPECT_EQ(shown(list), "Macros: | Work: Lamps Backup | Tools: Activity Global Variables");
+  EXPECT_EQ(listText(list), "Macros: | Work: Lamps Backup | Tools: Activity Global Variables");
   app.duplicate(backup.id);
-  EXPECT_EQ(shown(list), "Macros: | Work: Lamps Backup Backup Copy | Tools: Activity Global Variables");
+  EXPECT_EQ(listText(list), "Macros: | Work: Lamps Backup Backup Copy | Tools: Activity Global Variables");
   EXPECT_EQ(resets.count(), 0);
 }
 

@@ -19,7 +19,8 @@ namespace Rules = SidebarRules;
 using testing::named;
 
 // The sections as "Heading: name, name | Heading: …".
-std::string shown(const std::vector<Macro>& macros, const std::vector<std::string>& folders, std::string_view query) {
+std::string sectionsText(const std::vector<Macro>& macros, const std::vector<std::string>& folders,
+                         std::string_view query) {
   const Rules::NameSearch search(query);
   std::vector<bool> matches;
   for (const Macro& macro : macros) matches.push_back(search.matches(Rules::NameSearch::fold(macro.name)));
@@ -47,7 +48,9 @@ TEST(SidebarRules, SearchAndSections) {
       {"beta", "Macros:"},  // folder names are not searched
       {"zzz", "Macros:"},
   };
-  for (const Case& c : cases) EXPECT_EQ(shown(macros, folders, c.query), c.sections) << "“" << c.query << "”";
+  for (const Case& c : cases) {
+    EXPECT_EQ(sectionsText(macros, folders, c.query), c.sections) << "“" << c.query << "”";
+  }
   EXPECT_TRUE(Rules::reorderingAllowed(" \t"));
   EXPECT_FALSE(Rules::reorderingAllowed("x"));
   EXPECT_FALSE(Rules::reorderingAllowed("\n"));  // line breaks are not trimmed

@@ -6,16 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/templates/template_ids.h"
 #include "templates/macro_template.h"
 
 namespace brindlet {
 namespace {
 
-std::vector<std::string> ids(const std::vector<MacroTemplate>& templates) {
-  std::vector<std::string> found;
-  for (const MacroTemplate& item : templates) found.push_back(item.id);
-  return found;
-}
+using testing::templateIDs;
 
 Registry withTriggers(const std::vector<std::string>& types) {
   Registry registry;
@@ -138,19 +135,19 @@ TEST(TemplateCatalogue, NamedTemplatesAreTheirRowsAndBlankStandsApart) {
   EXPECT_EQ((std::vector<std::string>{blank.id, blank.group, blank.title, blank.detail, blank.icon, blank.tint}),
             (std::vector<std::string>{"blank", "", "Blank", "Start from nothing", "plus", "gray"}));
   EXPECT_FALSE(blank.requiredType);
-  const std::vector<std::string> listed = ids(MacroTemplate::all());
+  const std::vector<std::string> listed = templateIDs(MacroTemplate::all());
   EXPECT_EQ(std::find(listed.begin(), listed.end(), "blank"), listed.end());
 }
 
 TEST(TemplateCatalogue, OffersATemplateOnlyWhenItsRequiredTypeIsATriggerOrAnAction) {
-  std::vector<std::string> plain = ids(MacroTemplate::all());
+  std::vector<std::string> plain = templateIDs(MacroTemplate::all());
   std::erase_if(plain, [](const std::string& id) {
     return id == "claudeNeeds" || id == "claudeDone" || id == "codexDone" || id == "surfowlLog";
   });
   ASSERT_EQ(plain.size(), 29u);
-  EXPECT_EQ(ids(MacroTemplate::available(Registry())), plain);
+  EXPECT_EQ(templateIDs(MacroTemplate::available(Registry())), plain);
 
-  const auto offered = ids(MacroTemplate::available(withTriggers({pluginTypes[0], pluginTypes[1]})));
+  const auto offered = templateIDs(MacroTemplate::available(withTriggers({pluginTypes[0], pluginTypes[1]})));
   EXPECT_NE(std::find(offered.begin(), offered.end(), "claudeNeeds"), offered.end());
   EXPECT_NE(std::find(offered.begin(), offered.end(), "claudeDone"), offered.end());
   EXPECT_EQ(std::find(offered.begin(), offered.end(), "codexDone"), offered.end());
@@ -158,10 +155,10 @@ TEST(TemplateCatalogue, OffersATemplateOnlyWhenItsRequiredTypeIsATriggerOrAnActi
 
   Registry asAction;
   asAction.add(ActionDefinition{.descriptor = {.type = "plugin:codex.finished"}});
-  const auto byAction = ids(MacroTemplate::available(asAction));
+  const auto byAction = templateIDs(MacroTemplate::available(asAction));
   EXPECT_NE(std::find(byAction.begin(), byAction.end(), "codexDone"), byAction.end());
 
-  EXPECT_EQ(ids(MacroTemplate::available(withTriggers(pluginTypes))), ids(MacroTemplate::all()));
+  EXPECT_EQ(templateIDs(MacroTemplate::available(withTriggers(pluginTypes))), templateIDs(MacroTemplate::all()));
 }
 
 TEST(TemplateCatalogue, AnAudienceSelectsItsTemplatesAndAnyOtherTextSelectsAll) {
@@ -187,17 +184,17 @@ TEST(TemplateCatalogue, AnAudienceSelectsItsTemplatesAndAnyOtherTextSelectsAll) 
       {everything, "creators",
        {"postEverywhere", "goingLive", "announceRelease", "postSale", "fileScreenshots", "onACall", "headphones",
         "keepAwake", "cleanLink", "textExpansion"}},
-      {everything, "everyone", ids(everything)},
-      {withoutPlugins, "everyone", ids(withoutPlugins)},
-      {everything, "Developers", ids(everything)},
-      {everything, "", ids(everything)},
+      {everything, "everyone", templateIDs(everything)},
+      {withoutPlugins, "everyone", templateIDs(withoutPlugins)},
+      {everything, "Developers", templateIDs(everything)},
+      {everything, "", templateIDs(everything)},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ids(MacroTemplate::suiting(c.offered, c.audience)), c.shown) << c.audience;
+    EXPECT_EQ(templateIDs(MacroTemplate::suiting(c.offered, c.audience)), c.shown) << c.audience;
   }
   for (const std::string id : {"time", "sortDownloads", "unplugged", "morning", "stretch", "distractionFree", "quietAtWork"}) {
     for (const std::string audience : {"developers", "sellers", "creators"}) {
-      const auto shown = ids(MacroTemplate::suiting(everything, audience));
+      const auto shown = templateIDs(MacroTemplate::suiting(everything, audience));
       EXPECT_EQ(std::find(shown.begin(), shown.end(), id), shown.end()) << id << " under " << audience;
     }
   }

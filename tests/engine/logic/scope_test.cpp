@@ -148,13 +148,13 @@ TEST_F(ScopeTest, PlacesDescribeAsEachPlacesVariables) {
   macro.inputs = {MacroInput{.name = "city"}};
   macro.triggers = {TriggerConfig{.type = "event"}};
   macro.actions = {
-      step("echo", "trigger"),
-      step("setVariable", "set1", {{"name", "count"}}),
-      step("group", "group1", {}, {step("echo", "echo1"), step("echo", "global")}, {step("echo", "echo1")}),
-      step("setVariable", "set2", {{"name", "count"}}),
-      step("echo", "caf\u00E9"),
-      step("pick", "now"),
-      step("echo", "last"),
+      makeStep("echo", "trigger"),
+      makeStep("setVariable", "set1", {{"name", "count"}}),
+      makeStep("group", "group1", {}, {makeStep("echo", "echo1"), makeStep("echo", "global")}, {makeStep("echo", "echo1")}),
+      makeStep("setVariable", "set2", {{"name", "count"}}),
+      makeStep("echo", "caf\u00E9"),
+      makeStep("pick", "now"),
+      makeStep("echo", "last"),
   };
   const Tokens globals = {"count", "shared"};
   const Tokens references = {"trigger.name", "trigger.text", "trigger.event.deep", "input.city", "count",

@@ -444,10 +444,19 @@ TEST_F(MainWindow, TheStatusButtonOpensTheSettingsOnItsPage) {
   EXPECT_EQ(status->text(), "Settings");
   status->click();
   EXPECT_EQ(opened, std::vector<std::string>{"general"});
-  auto* paused = view.findChild<QLabel*>("sidebar-paused");
+  auto* paused = view.findChild<QWidget*>("sidebar-paused");
   EXPECT_FALSE(paused->isVisible());
   app.setPaused(true);
   EXPECT_TRUE(paused->isVisible());
+  // The word beside the theme's pause symbol, not a character the font may not have.
+  QStringList words;
+  int pictures = 0;
+  for (const QLabel* part : paused->findChildren<QLabel*>()) {
+    if (!part->text().isEmpty()) words << part->text();
+    if (!part->pixmap().isNull()) ++pictures;
+  }
+  EXPECT_EQ(words, QStringList{"Paused"});
+  EXPECT_EQ(pictures, 1);
 }
 
 }  // namespace

@@ -10,12 +10,19 @@
 #include <nlohmann/json.hpp>
 
 #include "actions/system_items.h"
+#include "core/extras/onboarding_draft.h"
+#include "core/settings/permission_texts.h"
+#include "core/settings/settings_tabs.h"
 #include "core/theme/style_symbols.h"
+#include "gui/kit/run_status_icon.h"
 #include "gui/theme/appearance.h"
 #include "gui/theme/appearance_follower.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/symbols.h"
 #include "permissions/permission.h"
+#include "templates/macro_template.h"
+#include "templates/samples.h"
+#include "gui/fake_desktop.h"
 #include "gui/gui_application.h"
 
 namespace brindlet {
@@ -51,7 +58,10 @@ void collectIcons(const nlohmann::json& json, std::set<std::string>& icons) {
   }
 }
 
-TEST(ThemeSymbols, EveryNameTheProgramUsesHasItsIcon) {
+// Every symbol name the program stores or draws: the catalogue's, the plugins', the gallery's
+// templates and the sample macros, the first-run guide's, the settings', and the names the
+// views draw themselves.
+std::set<std::string> namesTheProgramUses() {
   std::set<std::string> names(Theme::styleSymbols.begin(), Theme::styleSymbols.end());
   const Registry registry = SystemItems::withSystem(nullptr);
   for (const auto& item : registry.actions()) names.insert(item.descriptor.icon);
@@ -61,26 +71,46 @@ TEST(ThemeSymbols, EveryNameTheProgramUsesHasItsIcon) {
     std::ifstream in(file.path());
     collectIcons(nlohmann::json::parse(in), names);
   }
-  // The kit's own controls and the run statuses.
-  for (const char* name : {"exclamationmark.triangle.fill", "line.3.horizontal", "ellipsis", "chevron.right",
-                           "questionmark.circle", "plus.circle.fill", "checkmark.circle.fill", "circle",
-                           "circle.dotted", "xmark.circle.fill", "stop.circle.fill", "eye.circle.fill",
-                           "arrow.uturn.right.circle.fill", "pause.circle", "plus"}) {
-    names.insert(name);
+  for (const MacroTemplate& made : MacroTemplate::all()) {
+    names.insert(made.icon);
+    names.insert(made.build().icon);
   }
-  // The integration settings' pages and the permissions' own symbols.
-  for (const char* name : {"creditcard", "creditcard.fill", "arrow.clockwise", "moon.zzz.fill", "lock.fill",
-                           "wifi.exclamationmark", "checkmark", "link", "wand.and.stars", "hand.raised.fill",
-                           "circle.dashed", "exclamationmark.circle.fill", "puzzlepiece.extension"}) {
-    names.insert(name);
-  }
+  names.insert(Samples::hello().icon);
+  names.insert(Samples::diskSpace().icon);
+  for (const auto action : OnboardingDraft::allActions()) names.insert(std::string(OnboardingDraft::choice(action).icon));
+  for (const auto start : OnboardingDraft::allStarts()) names.insert(std::string(OnboardingDraft::choice(start).icon));
+  for (const auto& tab : settingsTabs) names.insert(std::string(tab.symbol));
   for (const Permission& permission : {Permission::accessibility(), Permission::inputMonitoring(),
                                        Permission::calendars(), Permission::location(), Permission::notifications(),
                                        Permission::automation("org.example.App", "Example")}) {
     names.insert(permission.icon());
   }
+  for (const auto& status : {Permission::Status::granted(), Permission::Status::denied(),
+                             Permission::Status::notAsked(), Permission::Status::unknown("why")}) {
+    names.insert(PermissionTexts::present(status).symbol);
+  }
+  for (const RunStatus status : {RunStatus::running, RunStatus::success, RunStatus::failed, RunStatus::cancelled,
+                                 RunStatus::skipped, RunStatus::dropped, RunStatus::rateLimited, RunStatus::held}) {
+    names.insert(std::string(RunStatusIcon::symbol(status)));
+  }
+  // Drawn by the views themselves: the kit's controls, the editor, the main window and the
+  // review, the settings pages, the first-run guide, the editor tip and the other extras, and
+  // the preview's sample plugin.
+  for (const char* name :
+       {"exclamationmark.triangle.fill", "line.3.horizontal", "ellipsis", "chevron.right", "chevron.down",
+        "questionmark.circle", "plus.circle.fill", "checkmark.circle.fill", "circle", "xmark.circle.fill", "plus",
+        "curlybraces", "location.fill", "play.fill", "stop.fill", "menubar.rectangle", "pencil", "wand.and.stars",
+        "forward.frame.fill", "moon.zzz.fill", "sidebar.trailing", "minus.circle.fill", "arrow.triangle.branch",
+        "terminal.fill", "pencil.circle.fill", "globe", "exclamationmark.shield.fill", "checkmark.shield.fill",
+        "exclamationmark.circle.fill", "pin.fill", "timer", "list.bullet.rectangle", "trash",
+        "bubble.left.and.text.bubble.right", "arrow.down.circle.fill", "pause.circle.fill", "gearshape",
+        "creditcard", "creditcard.fill", "arrow.clockwise", "lock.fill", "wifi.exclamationmark", "checkmark", "link",
+        "hand.raised.fill", "bolt.fill", "clock.fill", "slider.horizontal.3", "square.grid.2x2.fill",
+        "lightbulb.fill", "xmark", "app.badge"}) {
+    names.insert(name);
+  }
   names.erase("");
-  for (const std::string& name : names) EXPECT_TRUE(Theme::hasSymbol(name)) << name;
+  return names;
 }
 
 // How many pixels are drawn, and whether all of them are in the tint.
@@ -99,6 +129,37 @@ std::pair<int, bool> inked(const QPixmap& pixmap, const QColor& tint) {
   return {count, tinted};
 }
 
+bool drawsTheSame(const QPixmap& one, const QPixmap& other) { return one.toImage() == other.toImage(); }
+
+bool blank(const QPixmap& pixmap) {
+  const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(image.pixel(x, y)) != 0) return false;
+    }
+  }
+  return true;
+}
+
+TEST(ThemeSymbols, TheTableIsFoundWhole) {
+  // A name is found by a binary search: in a table out of order, these were missed.
+  for (const char* name : {"pencil", "pencil.circle.fill", "accessibility", "xmark", "xmark.app"}) {
+    EXPECT_TRUE(Theme::hasSymbol(name)) << name;
+  }
+}
+
+TEST(ThemeSymbols, EveryNameTheProgramUsesHasAPictureOfItsOwn) {
+  testing::ensureGuiApplication();
+  const QColor tint(0, 0, 0);
+  const QPixmap placeholder = Theme::symbol("no.such.symbol", tint, 16, 2);
+  for (const std::string& name : namesTheProgramUses()) {
+    EXPECT_TRUE(Theme::hasSymbol(name)) << name;
+    const QPixmap drawn = Theme::symbol(name, tint, 16, 2);
+    EXPECT_FALSE(blank(drawn)) << name;
+    EXPECT_FALSE(drawsTheSame(drawn, placeholder)) << name;
+  }
+}
+
 TEST(ThemeSymbols, DrawsKnownAndUnknownNamesInTheTintAtTheDeviceRatio) {
   testing::ensureGuiApplication();
   const QColor tint(255, 0, 128);
@@ -113,19 +174,6 @@ TEST(ThemeSymbols, DrawsKnownAndUnknownNamesInTheTintAtTheDeviceRatio) {
   EXPECT_FALSE(Theme::hasSymbol("no.such.symbol"));
 }
 
-class FakeDesktop final : public Theme::DesktopPreferences {
- public:
-  bool prefersDark() const override { return dark; }
-  bool reduceMotion() const override { return still; }
-  void set(bool isDark, bool isStill) {
-    dark = isDark;
-    still = isStill;
-    Q_EMIT changed();
-  }
-  bool dark = false;
-  bool still = false;
-};
-
 // Windows learn of a new palette from a posted event.
 Appearance appearanceNow(const QWidget& window) {
   QCoreApplication::sendPostedEvents();
@@ -134,7 +182,7 @@ Appearance appearanceNow(const QWidget& window) {
 
 TEST(Appearance, FollowsTheChoiceAndTheDesktopInOpenWindows) {
   testing::ensureGuiApplication();
-  FakeDesktop desktop;
+  testing::FakeDesktop desktop;
   QWidget window;
   Theme::AppearanceFollower follower(&desktop, AppearanceChoice::system);
   EXPECT_EQ(appearanceNow(window), Appearance::light);

@@ -29,6 +29,7 @@ constexpr const char* serverPath = "/org/freedesktop/Notifications";
 
 struct Shown {
   std::string app;
+  std::string icon;
   std::string summary;
   std::string body;
   std::vector<std::string> actions;
@@ -73,7 +74,7 @@ class NotificationServer {
     char** actions = nullptr;
     if (sd_bus_message_read(call, "susss", &app, &replaces, &icon, &summary, &body) < 0) return 0;
     if (sd_bus_message_read_strv(call, &actions) < 0) return 0;
-    Shown notification{app, summary, body, {}};
+    Shown notification{app, icon, summary, body, {}};
     for (char** action = actions; action != nullptr && *action != nullptr; ++action) {
       notification.actions.emplace_back(*action);
       std::free(*action);
@@ -101,6 +102,7 @@ TEST(BusNotifier, ShowsTheNotificationWithTheClickOnlyWhenItDoesSomething) {
 
   ASSERT_EQ(notifications.shown.size(), 2u);
   EXPECT_EQ(notifications.shown[0].app, AppInfo::name);
+  for (const Shown& shown : notifications.shown) EXPECT_EQ(shown.icon, AppInfo::bundleID);  // the installed icon
   EXPECT_EQ(notifications.shown[0].summary, "Done");
   EXPECT_EQ(notifications.shown[0].body, "Copied");
   EXPECT_THAT(notifications.shown[0].actions, ::testing::ElementsAre("default", "Open"));
