@@ -51,7 +51,7 @@ const MarkPair& pairFor(const std::optional<VariableOption::Kind>& kind) {
   return !kind || *kind == VariableOption::Kind::trigger ? marks[0] : marks[1];
 }
 
-std::optional<std::string> generalPart(const Value& value, const ParamSpec& spec, const Describe& describe) {
+std::optional<std::string> generalPhrase(const Value& value, const ParamSpec& setting, const Describe& describe) {
   std::string shown;
   for (const auto& [raw, path] : Template::pieces(firstNonEmptyLine(value.stringValue()))) {
     if (!path) {
@@ -64,9 +64,9 @@ std::optional<std::string> generalPart(const Value& value, const ParamSpec& spec
   }
   const std::string trimmed(text::trimmedSpacesAndTabs(shown));
   if (trimmed.empty()) return std::nullopt;
-  if (spec.phrase.empty()) return trimmed;
+  if (setting.phrase.empty()) return trimmed;
   std::string part;
-  std::string_view phrase = spec.phrase;
+  std::string_view phrase = setting.phrase;
   for (std::size_t at = phrase.find("{}"); at != std::string_view::npos; at = phrase.find("{}")) {
     part += std::string(phrase.substr(0, at)) + trimmed;
     phrase.remove_prefix(at + 2);
@@ -74,18 +74,18 @@ std::optional<std::string> generalPart(const Value& value, const ParamSpec& spec
   return part + std::string(phrase);
 }
 
-std::optional<std::string> choicePart(const Value& value, const ParamSpec& spec) {
+std::optional<std::string> choicePart(const Value& value, const ParamSpec& setting) {
   const std::string current = value.stringValue();
-  for (const Choice& choice : spec.kind.choices()) {
+  for (const Choice& choice : setting.kind.choices()) {
     if (choice.value == current) return choice.label;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> appPart(const Value& value, const ParamSpec& spec, const AppName& appName) {
+std::optional<std::string> appPart(const Value& value, const ParamSpec& setting, const AppName& appName) {
   const std::string id = value.stringValue();
   if (!id.empty()) return appName(id);
-  if (text::lowercased(spec.placeholder).starts_with("any")) return spec.placeholder;
+  if (text::lowercased(setting.placeholder).starts_with("any")) return setting.placeholder;
   return std::nullopt;
 }
 
@@ -97,19 +97,19 @@ std::optional<std::string> macroPart(const Value& value, const std::vector<Macro
   return std::nullopt;
 }
 
-std::optional<std::string> part(const Value& value, const ParamSpec& spec, const std::vector<Macro>& macros,
+std::optional<std::string> settingPhrase(const Value& value, const ParamSpec& setting, const std::vector<Macro>& macros,
                                 const Describe& describe, const AppName& appName) {
   using Case = ParamKind::Case;
-  switch (spec.kind.kindCase()) {
+  switch (setting.kind.kindCase()) {
     case Case::choice:
-      return choicePart(value, spec);
+      return choicePart(value, setting);
     case Case::boolean:
       return std::nullopt;
     case Case::number:
-      if (spec.key == "timeout") return std::nullopt;
-      return generalPart(value, spec, describe);
+      if (setting.key == "timeout") return std::nullopt;
+      return generalPhrase(value, setting, describe);
     case Case::app:
-      return appPart(value, spec, appName);
+      return appPart(value, setting, appName);
     case Case::weekdays: {
       std::string days = weekdays(value);
       return days.empty() ? std::nullopt : std::optional(std::move(days));
@@ -121,7 +121,7 @@ std::optional<std::string> part(const Value& value, const ParamSpec& spec, const
     case Case::macro:
       return macroPart(value, macros);
     default:
-      return generalPart(value, spec, describe);
+      return generalPhrase(value, setting, describe);
   }
 }
 
@@ -142,12 +142,12 @@ std::string text(const Value::Dict& params, const std::vector<ParamSpec>& specs,
 std::string text(const Value::Dict& params, const std::vector<ParamSpec>& specs, const std::vector<Macro>& macros,
                  const Describe& describe, const AppName& appName) {
   std::vector<std::string> parts;
-  for (const ParamSpec& spec : specs) {
+  for (const ParamSpec& setting : specs) {
     if (parts.size() == mostParts) break;
-    if (!spec.applies(params, specs)) continue;
-    const auto stored = params.find(spec.key);
-    const Value& value = stored != params.end() ? stored->second : spec.defaultValue;
-    if (std::optional<std::string> shown = part(value, spec, macros, describe, appName)) {
+    if (!setting.applies(params, specs)) continue;
+    const auto stored = params.find(setting.key);
+    const Value& value = stored != params.end() ? stored->second : setting.defaultValue;
+    if (std::optional<std::string> shown = settingPhrase(value, setting, macros, describe, appName)) {
       parts.push_back(std::move(*shown));
     }
   }

@@ -18,8 +18,8 @@ constexpr int columnSpacing = 12;
 constexpr int rowSpacing = 10;
 constexpr int tallLabelPadding = 5;
 
-bool isTall(const ParamSpec& spec) {
-  return spec.kind.kindCase() == ParamKind::Case::multiline || spec.kind.kindCase() == ParamKind::Case::code;
+bool isTall(const ParamSpec& setting) {
+  return setting.kind.kindCase() == ParamKind::Case::multiline || setting.kind.kindCase() == ParamKind::Case::code;
 }
 
 }  // namespace
@@ -43,10 +43,10 @@ QWidget* ParamForm::editor(const std::string& key) const {
   return row == rows_.end() || row->second.editor->isHidden() ? nullptr : row->second.editor;
 }
 
-Binding<Value> ParamForm::valueOf(const ParamSpec& spec) {
-  return {[params = params_, spec] { return ParamFormRules::read(spec, params.get()); },
-          [this, spec](const Value& value) {
-            params_.set(ParamFormRules::written(params_.get(), spec, value));
+Binding<Value> ParamForm::valueOf(const ParamSpec& setting) {
+  return {[params = params_, setting] { return ParamFormRules::read(setting, params.get()); },
+          [this, setting](const Value& value) {
+            params_.set(ParamFormRules::written(params_.get(), setting, value));
             edited();
           }};
 }
@@ -75,29 +75,29 @@ void ParamForm::refresh(const std::vector<VariableOption>& variables, const Know
   known_ = known;
   const std::vector<ParamSpec> visible = ParamFormRules::visible(specs_, params_.get());
   for (std::size_t index = 0; index < specs_.size(); ++index) {
-    const ParamSpec& spec = specs_[index];
-    const bool shows = std::ranges::find(visible, spec.key, &ParamSpec::key) != visible.end();
-    auto row = rows_.find(spec.key);
+    const ParamSpec& setting = specs_[index];
+    const bool shows = std::ranges::find(visible, setting.key, &ParamSpec::key) != visible.end();
+    auto row = rows_.find(setting.key);
     if (!shows) {
       if (row != rows_.end()) row->second.setVisible(false);
       continue;
     }
-    if (row == rows_.end()) row = rows_.emplace(spec.key, Row{}).first;
+    if (row == rows_.end()) row = rows_.emplace(setting.key, Row{}).first;
     place(index, row->second);
   }
   refreshing_ = false;
 }
 
 void ParamForm::place(std::size_t index, Row& row) {
-  const ParamSpec& spec = specs_[index];
+  const ParamSpec& setting = specs_[index];
   const int line = static_cast<int>(index);
-  const auto known = known_.find(spec.key);
+  const auto known = known_.find(setting.key);
   const bool usesKnown = known != known_.end();
-  const Qt::Alignment vertical = isTall(spec) ? Qt::AlignTop : Qt::AlignVCenter;
+  const Qt::Alignment vertical = isTall(setting) ? Qt::AlignTop : Qt::AlignVCenter;
   if (row.label == nullptr) {
-    row.label = Kit::label(QString::fromStdString(spec.label), this);
+    row.label = Kit::label(QString::fromStdString(setting.label), this);
     colourLabel(*row.label);
-    if (isTall(spec)) row.label->setContentsMargins(0, tallLabelPadding, 0, 0);
+    if (isTall(setting)) row.label->setContentsMargins(0, tallLabelPadding, 0, 0);
     grid_->addWidget(row.label, line, 0, Qt::AlignRight | vertical);
   }
   // The editor is replaced only when the known values come or go for the setting.
@@ -112,16 +112,16 @@ void ParamForm::place(std::size_t index, Row& row) {
   if (row.editor == nullptr) {
     row.known = usesKnown;
     if (usesKnown) {
-      const Binding<Value> value = valueOf(spec);
+      const Binding<Value> value = valueOf(setting);
       row.editor = new KnownValueField({[value] { return QString::fromStdString(value.get().stringValue()); },
                                         [value](const QString& text) { value.set(Value(text.toStdString())); }},
                                        known->second, this);
     } else {
-      row.editor = new ParamField(spec, valueOf(spec), services_, this);
+      row.editor = new ParamField(setting, valueOf(setting), services_, this);
     }
     grid_->addWidget(row.editor, line, 1, vertical);
-    if (!spec.help.empty() && !usesKnown) {
-      row.help = new HelpButton(spec.help, this);
+    if (!setting.help.empty() && !usesKnown) {
+      row.help = new HelpButton(setting.help, this);
     } else {
       row.help = new QWidget(this);
       row.help->setFixedSize(0, 0);
