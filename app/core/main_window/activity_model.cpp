@@ -160,7 +160,7 @@ QVariant ActivityModel::data(const QModelIndex& index, int role) const {
     case Line::run: {
       QStringList parts{toQt(record.macroName), toQt(record.trigger)};
       if (record.isDryRun) parts << QStringLiteral("nothing was changed");
-      parts << toQt(std::string(rawValue(record.status)));
+      parts << toQt(rawValue(record.status));
       if (const auto duration = ActivityText::runDuration(record)) parts << toQt(*duration);
       parts << ActivityText::timeOfDay(record.startedAt, QLocale());
       return parts.join(QStringLiteral(", "));

@@ -71,7 +71,7 @@ asio::awaitable<std::optional<std::string>> QtDialogs::prompt(std::string title,
 asio::awaitable<std::string> QtDialogs::showAlert(std::string title, std::string message,
                                                   std::vector<std::string> buttons, CancellationToken cancellation) {
   Kit::MessageBox box;
-  box.setWindowTitle(toQt(std::string(AppInfo::name)));
+  box.setWindowTitle(toQt(AppInfo::name));
   box.setText(toQt(title));
   box.setInformativeText(toQt(message));
   std::vector<QAbstractButton*> added;
@@ -88,7 +88,7 @@ asio::awaitable<std::optional<std::string>> QtDialogs::showPrompt(std::string ti
                                                                   std::string initial,
                                                                   CancellationToken cancellation) {
   QDialog dialog;
-  dialog.setWindowTitle(toQt(std::string(AppInfo::name)));
+  dialog.setWindowTitle(toQt(AppInfo::name));
   auto* layout = new QVBoxLayout(&dialog);
   auto* heading = Kit::label(toQt(title.empty() ? std::string(AppInfo::name) : title));
   QFont bold = heading->font();

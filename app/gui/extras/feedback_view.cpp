@@ -56,7 +56,7 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   kinds_ = new SegmentedChoice(SegmentedChoice::Look::segments, QStringLiteral("Kind"), form);
   for (const auto kind : FeedbackDraft::allKinds()) {
     kinds_->add(static_cast<int>(kind), toQt(FeedbackDraft::label(kind)),
-                QStringLiteral("kind.") + toQt(std::string(FeedbackDraft::rawValue(kind))))
+                QStringLiteral("kind.") + toQt(FeedbackDraft::rawValue(kind)))
         ->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   }
   kinds_->setChosen(static_cast<int>(FeedbackDraft::Kind::idea));

@@ -98,8 +98,8 @@ AddAccountSheet::AddAccountSheet(AppModel& model, std::optional<PaymentAccount> 
   if (form_.isAdding()) {
     providers_ = new SegmentedChoice(SegmentedChoice::Look::segments, QStringLiteral("Provider"), this);
     for (PaymentProvider provider : allPaymentProviders) {
-      providers_->add(static_cast<int>(provider), toQt(std::string(name(provider))),
-                      QStringLiteral("provider-") + toQt(std::string(rawValue(provider))));
+      providers_->add(static_cast<int>(provider), toQt(name(provider)),
+                      QStringLiteral("provider-") + toQt(rawValue(provider)));
     }
     providers_->onChosen = [this](int id) {
       form_.chooseProvider(static_cast<PaymentProvider>(id));

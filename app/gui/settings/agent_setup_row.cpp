@@ -23,7 +23,7 @@ QLabel* callout(QWidget* parent, bool secondary) { return PageParts::text({}, Th
 
 AgentSetupRow::AgentSetupRow(AgentInstaller::Agent agent, AppModel& model, const AgentTools& tools, QWidget* parent)
     : QWidget(parent), model_(new AgentSetupRowModel(agent, model, tools, this)) {
-  setObjectName(QStringLiteral("agent-setup-") + toQt(std::string(AgentInstaller::id(agent))));
+  setObjectName(QStringLiteral("agent-setup-") + toQt(AgentInstaller::id(agent)));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.04, this);

@@ -94,7 +94,7 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   making->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   footerColumn->addWidget(making);
   footerColumn->addWidget(
-      PageParts::text(toQt(std::string(LinuxWording::pluginGuide)), Theme::TextStyle::callout, true, footer));
+      PageParts::text(toQt(LinuxWording::pluginGuide), Theme::TextStyle::callout, true, footer));
   auto* showFolder = new QPushButton(QStringLiteral("Show Plugins Folder"), footer);
   showFolder->setObjectName(QStringLiteral("show-plugins-folder"));
   connect(showFolder, &QPushButton::clicked, this, [this] { showPluginsFolder(); });
