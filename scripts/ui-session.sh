@@ -7,14 +7,17 @@
 # Re-runs the sourcing script on a private X server, under the given runner of a private session
 # bus (its command and options), with HOME and the XDG folders in a temporary folder, and exits
 # with its status. In that run it only sets `scratch`, the temporary folder.
+# shellcheck source=scripts/stop-processes.sh
+source "$here/scripts/stop-processes.sh"
+
 ui_session_begin() {
   if [ -n "${BRINDLET_CHECK_SCRATCH:-}" ]; then
     scratch="$BRINDLET_CHECK_SCRATCH"
-    trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
+    trap 'stop_processes $(jobs -p)' EXIT
     return 0
   fi
   scratch="$(mktemp -d)"
-  trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$scratch"' EXIT
+  trap 'stop_processes $(jobs -p); rm -rf "$scratch"' EXIT
   # Set before the bus starts: the services it starts (the accessibility bus) inherit them.
   export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config"
   export XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/run" TZ=UTC LANG=C.UTF-8
