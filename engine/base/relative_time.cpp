@@ -54,11 +54,15 @@ std::string relativeTime(Timestamp date, Timestamp now, RelativeStyle style) {
   if (past) offset.amount = -offset.amount;
   UErrorCode status = U_ZERO_ERROR;
   const UDateRelativeDateTimeFormatterStyle width =
-      style == RelativeStyle::narrow ? UDAT_STYLE_NARROW : UDAT_STYLE_LONG;
+      style == RelativeStyle::numericNarrow ? UDAT_STYLE_NARROW : UDAT_STYLE_LONG;
   icu::RelativeDateTimeFormatter formatter(text::dateLocale(), nullptr, width, UDISPCTX_CAPITALIZATION_NONE,
                                            status);
   icu::UnicodeString text;
-  formatter.formatNumeric(offset.amount, offset.unit, text, status);
+  if (style == RelativeStyle::named) {
+    formatter.format(offset.amount, offset.unit, text, status);
+  } else {
+    formatter.formatNumeric(offset.amount, offset.unit, text, status);
+  }
   if (U_FAILURE(status)) return {};
   std::string utf8;
   text.toUTF8String(utf8);

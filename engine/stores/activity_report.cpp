@@ -64,7 +64,7 @@ std::string ActivityLog::report(const Macro& macro, int limit, Timestamp now) co
     if (!macro.isEnabled) lines.push_back("While it's switched off its triggers are ignored.");
   }
   for (const Entry* entry : selected) {
-    std::string line = "- " + relativeTime(entry->date, now) + ", started by " +
+    std::string line = "- " + relativeTime(entry->date, now, RelativeStyle::numeric) + ", started by " +
                        (entry->trigger.empty() ? "?" : entry->trigger) + ": " + outcome(*entry) + ".";
     if (entry->error) line += " " + *entry->error;
     lines.push_back(std::move(line));

@@ -45,7 +45,7 @@ std::vector<RunLine> runLines(const Macro& macro, const std::optional<RunRecord>
     RunLine line{.kind = RunLine::Kind::lastRun, .status = lastRun->status};
     line.text = lastRun->status == RunStatus::running
                     ? statusWord(RunStatus::running)
-                    : statusWord(lastRun->status) + " " + relativeTime(lastRun->startedAt, now);
+                    : statusWord(lastRun->status) + " " + relativeTime(lastRun->startedAt, now, RelativeStyle::named);
     line.error = lastRun->error;
     line.failed = lastRun->status == RunStatus::failed;
     lines.push_back(std::move(line));
@@ -53,7 +53,7 @@ std::vector<RunLine> runLines(const Macro& macro, const std::optional<RunRecord>
     lines.push_back({.kind = RunLine::Kind::notRun, .text = macro.isEnabled ? "Hasn't run yet" : "Disabled"});
   }
   if (lastHeld) {
-    std::string text = "Didn't run " + relativeTime(lastHeld->startedAt, now);
+    std::string text = "Didn't run " + relativeTime(lastHeld->startedAt, now, RelativeStyle::named);
     if (lastHeld->error) text += ": " + lowerFirst(*lastHeld->error);
     lines.push_back({.kind = RunLine::Kind::held, .status = RunStatus::held, .text = std::move(text),
                      .error = lastHeld->error.value_or("")});

@@ -47,7 +47,7 @@ std::vector<Row> usageRows(const MacroUsage& usage, Timestamp now) {
   if (usage.runs == 0) return rows;
   rows.push_back({"Times run", std::to_string(usage.runs)});
   if (usage.failures >= 1) rows.push_back({"Of which failed", std::to_string(usage.failures), true});
-  if (usage.lastRun) rows.push_back({"Last run", relativeTime(*usage.lastRun, now)});
+  if (usage.lastRun) rows.push_back({"Last run", relativeTime(*usage.lastRun, now, RelativeStyle::named)});
   if (usage.runs >= 1) rows.push_back({"Usually takes", averageDuration(usage.totalSeconds / static_cast<double>(usage.runs))});
   return rows;
 }

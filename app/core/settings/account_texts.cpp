@@ -24,7 +24,7 @@ std::string summary(const PaymentsMonitor::Status& status, std::chrono::seconds 
     checked = "Checked " + ago + " ago. ";
   }
   std::string text = checked + asked;
-  if (status.lastEvent) text += " Last activity " + relativeTime(*status.lastEvent, now) + ".";
+  if (status.lastEvent) text += " Last activity " + relativeTime(*status.lastEvent, now, RelativeStyle::named) + ".";
   return text;
 }
 

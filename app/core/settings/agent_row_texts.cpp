@@ -51,7 +51,7 @@ std::string testHelp(Agent agent) {
 
 std::string heard(Agent agent, std::optional<Timestamp> lastHeard, Timestamp now) {
   if (!lastHeard) return "Nothing heard from " + named(agent) + " yet. It reports when it finishes or needs you.";
-  return "Last heard from " + named(agent) + " " + relativeTime(*lastHeard, now) + ".";
+  return "Last heard from " + named(agent) + " " + relativeTime(*lastHeard, now, RelativeStyle::named) + ".";
 }
 
 std::string sheetTitle(Agent agent) { return "Connect " + named(agent); }

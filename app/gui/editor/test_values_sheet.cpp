@@ -85,7 +85,7 @@ TestValuesSheet::TestValuesSheet(AppModel& app, Macro macro, QWidget* parent)
   if (const auto event = app_.lastEvent(macro_.id)) {
     auto* fill = new QPushButton(QStringLiteral("Fill from the Last Event"), this);
     fill->setAutoDefault(false);
-    fill->setToolTip(QString::fromStdString("Use what really set this macro off " + relativeTime(event->date, app_.now())));
+    fill->setToolTip(QString::fromStdString("Use what really set this macro off " + relativeTime(event->date, app_.now(), RelativeStyle::named)));
     connect(fill, &QPushButton::clicked, this, [this, values = event->values] {
       TestValues::fill(values_, outputs_, values);
       showValues();

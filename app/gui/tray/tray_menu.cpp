@@ -21,7 +21,7 @@ Item macroItem(const Macro& macro) {
 }
 
 Item waitingItem(const AgentActivity::Session& session, Timestamp now) {
-  return button(session.title() + " \u00B7 " + relativeTime(session.since, now, RelativeStyle::narrow),
+  return button(session.title() + " \u00B7 " + relativeTime(session.since, now, RelativeStyle::numericNarrow),
                 Action::attend, session.id);
 }
 
