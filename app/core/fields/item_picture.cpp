@@ -43,11 +43,18 @@ std::string subtitle(std::string_view summary, const std::optional<std::string>&
 std::optional<std::string> site(std::string_view type, const Value::Dict& params,
                                 const std::vector<PaymentAccount>& accounts) {
   if (type == Builtins::paymentTriggerType) {
-    if (const std::optional<std::string> account = setting(params, "account")) {
-      const auto found = std::find_if(accounts.begin(), accounts.end(),
-                                      [&](const PaymentAccount& a) { return a.id == *account; });
-      if (found != accounts.end()) return std::string(brindlet::site(found->provider));
+    // The provider of the accounts the trigger listens to, found as the trigger finds them;
+    // none while it listens to every account.
+    const std::string account = setting(params, "account").value_or("");
+    const std::string_view chosen = text::trimmedSpacesAndTabs(account);
+    if (chosen.starts_with(Builtins::paymentProviderPrefix)) {
+      const auto provider = paymentProviderFromRaw(chosen.substr(Builtins::paymentProviderPrefix.size()));
+      return provider ? std::optional(std::string(brindlet::site(*provider))) : std::nullopt;
     }
+    const auto found = std::ranges::find_if(accounts, [&](const PaymentAccount& a) {
+      return !chosen.empty() && Builtins::accountSettingFits(chosen, a.label, rawValue(a.provider));
+    });
+    if (found != accounts.end()) return std::string(brindlet::site(found->provider));
   }
   if (type == "composePost") {
     const PostChannel channel = postChannelFromRaw(setting(params, "channel").value_or("x")).value_or(PostChannel::x);

@@ -16,15 +16,9 @@ bool providerFits(const TriggerConfig& trigger, const Value::Dict& payload) {
   return provider.empty() || provider == "any" || holdsText(payload, "providerKey", provider);
 }
 
-// Empty: any account; "provider:" and a provider's id: its accounts; else an account's label.
 bool accountFits(const TriggerConfig& trigger, const Value::Dict& payload) {
-  const std::string setting = textOf(trigger.params, "account");
-  const std::string_view account = text::trimmedSpacesAndTabs(setting);
-  if (account.starts_with(paymentProviderPrefix)) {
-    return text::canonicallyEqual(account.substr(paymentProviderPrefix.size()),
-                                  textOf(payload, "providerKey"));
-  }
-  return account.empty() || text::caseInsensitiveEqual(account, textOf(payload, "account"));
+  return accountSettingFits(textOf(trigger.params, "account"), textOf(payload, "account"),
+                            textOf(payload, "providerKey"));
 }
 
 // A minimum that reads as a number above 0 lets through only amounts at least that large, in
@@ -91,6 +85,14 @@ TriggerDefinition makePaymentTrigger() {
 }
 
 }  // namespace
+
+bool accountSettingFits(std::string_view setting, std::string_view label, std::string_view providerKey) {
+  const std::string_view account = text::trimmedSpacesAndTabs(setting);
+  if (account.starts_with(paymentProviderPrefix)) {
+    return text::canonicallyEqual(account.substr(paymentProviderPrefix.size()), providerKey);
+  }
+  return account.empty() || text::caseInsensitiveEqual(account, label);
+}
 
 const TriggerDefinition& paymentTrigger() {
   static const TriggerDefinition definition = makePaymentTrigger();

@@ -16,6 +16,10 @@ const std::vector<TriggerDefinition>& triggers();
 inline constexpr std::string_view paymentTriggerType = "payment";
 // How an account setting that means every account of one provider begins: "provider:stripe".
 inline constexpr std::string_view paymentProviderPrefix = "provider:";
+// Whether a payment trigger's account setting takes in an account of this label and provider
+// id: empty means any account, "provider:" and a provider's id its accounts, anything else the
+// account of that label (spaces around it and case aside).
+bool accountSettingFits(std::string_view setting, std::string_view label, std::string_view providerKey);
 // "Payment Activity": fires for a kind of payment event, from an account or provider, above
 // an amount.
 const TriggerDefinition& paymentTrigger();

@@ -90,8 +90,15 @@ TEST(ItemPicture, OwnerAndSubtitle) {
 
 TEST(ItemPicture, SiteOfPaymentTriggersAndPostSteps) {
   const std::vector<PaymentAccount> accounts{{.id = "a1", .provider = PaymentProvider::paddle, .label = "Shop", .testMode = false, .keyHint = ""}};
-  EXPECT_EQ(ItemPicture::site("payment", {{"account", Value("a1")}}, accounts), std::string(site(PaymentProvider::paddle)));
+  // The account picker stores the account's label, and the trigger matches it as the engine does.
+  const std::string paddle(site(PaymentProvider::paddle));
+  EXPECT_EQ(ItemPicture::site("payment", {{"account", Value("Shop")}}, accounts), paddle);
+  EXPECT_EQ(ItemPicture::site("payment", {{"account", Value(" shop ")}}, accounts), paddle);
+  EXPECT_EQ(ItemPicture::site("payment", {{"account", Value("provider:stripe")}}, accounts),
+            std::string(site(PaymentProvider::stripe)));
+  EXPECT_EQ(ItemPicture::site("payment", {{"account", Value("a1")}}, accounts), std::nullopt);
   EXPECT_EQ(ItemPicture::site("payment", {{"account", Value("other")}}, accounts), std::nullopt);
+  EXPECT_EQ(ItemPicture::site("payment", {{"account", Value("")}}, accounts), std::nullopt);
   EXPECT_EQ(ItemPicture::site("payment", {}, accounts), std::nullopt);
   const std::string x = site(PostChannel::x, "");
   EXPECT_EQ(ItemPicture::site("composePost", {}, {}), x);
