@@ -77,7 +77,7 @@ constexpr auto rows = std::to_array<Row>({
     {"creditcard.fill", "auth-smartcard"},
     {"cup.and.saucer", "emoji-food"},
     {"cup.and.saucer.fill", "emoji-food"},
-    {"curlybraces", "format-text-plaintext"},
+    {"curlybraces", "curlybraces"},
     {"cursorarrow.click", "input-mouse"},
     {"desktopcomputer", "video-display"},
     {"display", "video-display"},
