@@ -45,7 +45,14 @@ QImage AppImages::artwork(std::string_view id) {
   const int offset = -(drawn - artworkSide) / 2;
   QPainter painter(&image);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  icon(id).paint(&painter, QRect(offset, offset, drawn, drawn));
+  // QIcon::paint never enlarges a picture: a 48-pixel raster would be a dot in the middle.
+  const QPixmap picture = icon(id).pixmap(QSize(drawn, drawn));
+  if (!picture.isNull()) {
+    const QSize fitted = picture.size().scaled(drawn, drawn, Qt::KeepAspectRatio);
+    const QRect target(offset + (drawn - fitted.width()) / 2, offset + (drawn - fitted.height()) / 2,
+                       fitted.width(), fitted.height());
+    painter.drawPixmap(target, picture);
+  }
   painter.end();
   artworks_.emplace(std::string(id), image);
   return image;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -122,6 +123,17 @@ TEST_F(AppFieldTest, ArtworkIsASquareOfInstalledAppsKeptOnce) {
   EXPECT_TRUE(images.artwork("gone").isNull());
   installed->apps.push_back({"gone", "Gone", "", true});
   EXPECT_FALSE(images.artwork("gone").isNull());
+
+  // A small raster icon fills the artwork as a large one does.
+  QTemporaryDir folder;
+  const QString small = folder.filePath(QStringLiteral("small.png"));
+  QImage red(48, 48, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(small));
+  installed->apps.push_back({"small", "Small", small.toStdString(), true});
+  const QImage enlarged = images.artwork("small");
+  EXPECT_EQ(enlarged.pixelColor(8, AppImages::artworkSide / 2), QColor(Qt::red));
+  EXPECT_EQ(enlarged.pixelColor(AppImages::artworkSide - 8, AppImages::artworkSide - 8), QColor(Qt::red));
 
   // A card's picture: the artwork chosen; a link's host is asked of the website icons, which
   // here are switched off.
