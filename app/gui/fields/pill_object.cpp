@@ -36,7 +36,8 @@ PillObject::PillObject(QWidget* view) : QObject(view), view_(view) {}
 QTextCharFormat PillObject::format(const PillText::Pill& pill, const QTextCharFormat& around) {
   QTextCharFormat made = around;
   made.setObjectType(objectType);
-  // The pill's lower edge sits on the line's descender.
+  // The layout stands an object on the baseline: the pill takes the line's ascent there, and is
+  // drawn down to the descender (drawObject), so it fills the line as its text does.
   made.setVerticalAlignment(QTextCharFormat::AlignBaseline);
   made.setProperty(tokenProperty, pill.token);
   made.setProperty(labelProperty, pill.label);
@@ -77,8 +78,7 @@ QSizeF PillObject::intrinsicSize(QTextDocument*, int, const QTextFormat& format)
   const QTextCharFormat character = format.toCharFormat();
   const QFont lineFont = character.font();
   const QFontMetricsF line(lineFont);
-  return {std::ceil(labelWidth(character.stringProperty(labelProperty), lineFont)) + padding,
-          std::ceil(line.ascent() + line.descent())};
+  return {std::ceil(labelWidth(character.stringProperty(labelProperty), lineFont)) + padding, line.ascent()};
 }
 
 void PillObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) {
@@ -86,7 +86,7 @@ void PillObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocument
   const Theme::Appearance appearance = view_ ? Theme::appearanceOf(*view_) : Theme::Appearance::light;
   const QColor tint = Theme::color(PillText::color(character.stringProperty(tintProperty)), appearance);
   const QColor text = view_ ? view_->palette().color(QPalette::Text) : tint;
-  const QRectF box = rect.adjusted(1, 1, -1, -1);
+  const QRectF box = rect.adjusted(1, 1, -1, QFontMetricsF(character.font()).descent() - 1);
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
   QPainterPath capsule;

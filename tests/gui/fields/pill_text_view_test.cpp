@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include "gui/fields/pill_document.h"
 #include "gui/fields/pill_text_view.h"
@@ -228,6 +229,19 @@ TEST_F(PillTextViewTest, GrowsWithItsLines) {
   view.setRaw(QStringLiteral("{{trigger.name}} and a long line of words ").repeated(6));
   EXPECT_GT(view.heightForWidth(200), view.heightForWidth(600));
   EXPECT_GT(view.heightForWidth(600), one);
+}
+
+// A pill sits in the line as its text does: the line is no taller above the baseline, nor
+// below it, than a line of text alone.
+TEST_F(PillTextViewTest, APillKeepsTheLineOfItsText) {
+  const auto firstLine = [this] { return view.document()->firstBlock().layout()->lineAt(0); };
+  view.setRaw(QStringLiteral("plain words"));
+  const qreal ascent = firstLine().ascent();
+  const qreal descent = firstLine().descent();
+  view.setRaw(QStringLiteral("plain {{trigger.name}} words"));
+  ASSERT_EQ(pills(), 1);
+  EXPECT_NEAR(firstLine().ascent(), ascent, 0.5);
+  EXPECT_NEAR(firstLine().descent(), descent, 0.5);
 }
 
 TEST_F(PillTextViewTest, NamesItselfByItsPlaceholder) {
