@@ -15,6 +15,7 @@
 
 #include "gui/editor/editor_context.h"
 #include "gui/editor/symbol_tint.h"
+#include "gui/kit/filled_button.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/run_status_icon.h"
@@ -111,11 +112,8 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   run_ = new QPushButton(QStringLiteral("Run"), this);
   run_->setObjectName(QStringLiteral("run"));
   run_->setToolTip(QStringLiteral("Run this macro now to try it (Ctrl+R)"));
-  showSymbol(*run_, "play.fill", 14, [](const QWidget&) { return QColor(Qt::white); });
-  QPalette prominent = run_->palette();
-  prominent.setColor(QPalette::Button, Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(*this)));
-  prominent.setColor(QPalette::ButtonText, Qt::white);
-  run_->setPalette(prominent);
+  Kit::fillWithBrand(*run_);
+  showSymbol(*run_, "play.fill", 14, [](const QWidget& w) { return w.palette().color(QPalette::ButtonText); });
   connect(run_, &QPushButton::clicked, this, [this] { context_.app.run(context_.current().id); });
   row->addWidget(run_);
   more_ = new QToolButton(this);

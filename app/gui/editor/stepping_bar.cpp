@@ -16,6 +16,7 @@
 #include "core/editor/editor_texts.h"
 #include "gui/editor/editor_context.h"
 #include "gui/editor/symbol_tint.h"
+#include "gui/kit/filled_button.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -52,6 +53,7 @@ SteppingBar::SteppingBar(EditorContext& context, QWidget* parent) : QFrame(paren
   next_ = new QPushButton(QStringLiteral("Next Step"), this);
   next_->setObjectName(QStringLiteral("nextStep"));
   next_->setDefault(true);
+  Kit::fillWithBrand(*next_);
   next_->setToolTip(QStringLiteral("Carry out this step, then pause before the next (Return)"));
   connect(next_, &QPushButton::clicked, this, [this] { context_.app.stepNext(); });
   row->addWidget(next_);

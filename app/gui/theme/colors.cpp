@@ -33,13 +33,14 @@ constexpr std::array<Pair, 14> named{{
 }};
 
 // In Semantic's order.
-constexpr std::array<Pair, 6> semantic{{
+constexpr std::array<Pair, 7> semantic{{
     {qRgba(0, 0, 0, 217), qRgba(255, 255, 255, 217)},  // primary text
     {qRgba(0, 0, 0, 128), qRgba(255, 255, 255, 140)},  // secondary text
     {qRgba(0, 0, 0, 66), qRgba(255, 255, 255, 64)},    // tertiary text
     {qRgb(236, 236, 236), qRgb(40, 40, 42)},           // window background
     {qRgb(255, 255, 255), qRgb(30, 30, 32)},           // control background
     {qRgba(0, 0, 0, 26), qRgba(255, 255, 255, 26)},    // separator
+    {qRgb(255, 255, 255), qRgb(255, 255, 255)},        // on a tint
 }};
 
 QColor pick(const Pair& pair, Appearance appearance) {

@@ -16,7 +16,8 @@ enum class Appearance { light, dark };
 
 QColor color(ThemeColor named, Appearance appearance);
 
-enum class Semantic { primaryText, secondaryText, tertiaryText, windowBackground, controlBackground, separator };
+// `onTint`: text and symbols on a fill of a theme colour (the brand-filled button, a badge).
+enum class Semantic { primaryText, secondaryText, tertiaryText, windowBackground, controlBackground, separator, onTint };
 QColor color(Semantic role, Appearance appearance);
 
 // The palette of the whole application in that appearance.
