@@ -13,6 +13,7 @@
 #include "base/app_info.h"
 #include "gui/editor/symbol_tint.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/sheet_heading.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -46,12 +47,8 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   auto* column = new QVBoxLayout(form);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(14);
-  auto* title = line(QStringLiteral("Send Feedback"), form);
-  title->setFont(Theme::sheetTitleFont());
-  column->addWidget(title);
-  auto* subtitle = line(QStringLiteral("Ideas, problems and questions all help."), form);
-  subtitle->setForegroundRole(QPalette::PlaceholderText);
-  column->addWidget(subtitle);
+  column->addLayout(
+      Kit::sheetHeading(QStringLiteral("Send Feedback"), QStringLiteral("Ideas, problems and questions all help."), form));
 
   kinds_ = new SegmentedChoice(SegmentedChoice::Look::segments, QStringLiteral("Kind"), form);
   for (const auto kind : FeedbackDraft::allKinds()) {

@@ -13,6 +13,7 @@
 #include "core/extras/gallery.h"
 #include "gui/extras/template_card.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/sheet_heading.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/fonts.h"
@@ -63,14 +64,8 @@ NewMacroSheet::NewMacroSheet(const Registry& registry, Binding<std::string> audi
   auto* header = new QVBoxLayout();
   header->setContentsMargins(22, 22, 22, 12);
   header->setSpacing(10);
-  auto* titles = new QVBoxLayout();
-  titles->setSpacing(3);
-  auto* title = Kit::label(QStringLiteral("New Macro"), this);
-  title->setFont(Theme::sheetTitleFont());
-  titles->addWidget(title);
-  titles->addWidget(
-      secondaryLabel(QStringLiteral("Pick an example to start from. Everything can be changed afterwards."), this));
-  header->addLayout(titles);
+  header->addLayout(Kit::sheetHeading(
+      QStringLiteral("New Macro"), QStringLiteral("Pick an example to start from. Everything can be changed afterwards."), this));
 
   segments_ = new SegmentedChoice(SegmentedChoice::Look::segments, QStringLiteral("Show examples for"), this);
   const std::string stored = audience_.get();

@@ -15,6 +15,7 @@
 
 #include "core/app_model.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/sheet_heading.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
@@ -82,18 +83,7 @@ AddAccountSheet::AddAccountSheet(AppModel& model, std::optional<PaymentAccount> 
   auto* formArea = new QVBoxLayout();
   formArea->setContentsMargins(22, 22, 22, 22);
   formArea->setSpacing(16);
-  auto* heading = new QVBoxLayout();
-  heading->setSpacing(3);
-  auto* title = Kit::label(toQt(form_.title()), this);
-  title->setObjectName(QStringLiteral("sheet-title"));
-  QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
-  titleFont.setPixelSize(titleFont.pixelSize() * 17 / 13);
-  title->setFont(titleFont);
-  heading->addWidget(title);
-  QLabel* subtitle = wrapping(toQt(form_.subtitle()), this);
-  subtitle->setForegroundRole(QPalette::PlaceholderText);
-  heading->addWidget(subtitle);
-  formArea->addLayout(heading);
+  formArea->addLayout(Kit::sheetHeading(toQt(form_.title()), toQt(form_.subtitle()), this));
 
   if (form_.isAdding()) {
     providers_ = new SegmentedChoice(SegmentedChoice::Look::segments, QStringLiteral("Provider"), this);

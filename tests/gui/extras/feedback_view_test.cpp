@@ -66,6 +66,16 @@ TEST(FeedbackView, SaysWhatIsWrongAndHowTheSendWent) {
             QStringLiteral("It's been sent. If it needs a reply, it will come to ann@example.de."));
 }
 
+TEST(FeedbackView, ItsHeadingIsTwoLines3PixelsApart) {
+  testing::ensureGuiApplication();
+  FeedbackSheet s("https://example.org/feedback");
+  const auto* title = s.view.findChild<QLabel*>(QStringLiteral("sheet-title"));
+  const auto* subtitle = s.view.findChild<QLabel*>(QStringLiteral("sheet-subtitle"));
+  ASSERT_TRUE(title != nullptr && subtitle != nullptr);
+  EXPECT_EQ(title->text(), QStringLiteral("Send Feedback"));
+  EXPECT_EQ(subtitle->mapTo(&s.view, QPoint()).y() - title->mapTo(&s.view, QPoint(0, title->height())).y(), 3);
+}
+
 TEST(FeedbackView, WithoutAnAddressItCantSend) {
   testing::ensureGuiApplication();
   FeedbackSheet s(std::nullopt, "help@example.org");

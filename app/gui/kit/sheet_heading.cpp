@@ -1,0 +1,27 @@
+#include "gui/kit/sheet_heading.h"
+
+#include <QVBoxLayout>
+
+#include "gui/kit/plain_label.h"
+#include "gui/theme/fonts.h"
+
+namespace brindlet::Kit {
+
+QLayout* sheetHeading(const QString& title, const QString& subtitle, QWidget* parent) {
+  auto* column = new QVBoxLayout();
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(3);
+  QLabel* top = label(title, parent);
+  top->setObjectName(QStringLiteral("sheet-title"));
+  top->setFont(Theme::sheetTitleFont());
+  top->setWordWrap(true);
+  column->addWidget(top);
+  QLabel* under = label(subtitle, parent);
+  under->setObjectName(QStringLiteral("sheet-subtitle"));
+  under->setForegroundRole(QPalette::PlaceholderText);
+  under->setWordWrap(true);
+  column->addWidget(under);
+  return column;
+}
+
+}  // namespace brindlet::Kit
