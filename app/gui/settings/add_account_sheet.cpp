@@ -289,4 +289,16 @@ void AddAccountSheet::refresh() {
   primary_->setEnabled(form_.primaryEnabled());
 }
 
+bool AddAccountSheet::event(QEvent* event) {
+  const bool handled = QDialog::event(event);
+  if (event->type() == QEvent::LayoutRequest && layout() != nullptr) {
+    const int needed = layout()->totalHeightForWidth(width());
+    if (minimumHeight() != needed || height() != needed) {
+      setMinimumHeight(needed);
+      resize(width(), needed);
+    }
+  }
+  return handled;
+}
+
 }  // namespace brindlet

@@ -27,6 +27,11 @@ class AddAccountSheet final : public QDialog {
 
   const AddAccountForm& form() const { return form_; }
 
+ protected:
+  // A window's layout doesn't size it for its wrapped lines: each time the layout changes, the
+  // sheet takes the height its lines need at its width (each provider's advice, a problem line).
+  bool event(QEvent* event) override;
+
  private:
   QWidget* makeSteps();
   QWidget* stepRow(int number, QLabel* title, QWidget* trailing);

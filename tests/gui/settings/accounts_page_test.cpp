@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -57,6 +58,41 @@ class AccountsPageTest : public testing::AppFixture {
     return parent->findChild<T*>(QString::fromLatin1(name));
   }
 };
+
+// Every line of the sheet shows whole, whichever provider's advice it holds, and with a problem.
+TEST_F(AccountsPageTest, TheSheetsHeightFollowsItsProvidersAdvice) {
+  AppModel& app = start();
+  AccountsPage page(app);
+  page.show();
+  page.connectAccount();
+  AddAccountSheet* sheet = openSheet(page);
+  ASSERT_NE(sheet, nullptr);
+  const auto cutLines = [sheet] {
+    QTest::qWait(20);  // the layouts settle over a few turns of the event loop, as on screen
+    std::vector<std::string> cut;
+    for (const QLabel* label : sheet->findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty()) continue;
+      const int bottom = label->mapTo(sheet, QPoint(0, label->height())).y();
+      const bool squeezed = label->wordWrap() && label->height() < label->heightForWidth(label->width());
+      if (bottom > sheet->height() || squeezed) {
+        cut.push_back(label->text().toStdString() + " (" + std::to_string(label->height()) + " of " +
+                      std::to_string(label->heightForWidth(label->width())) + ", ends at " + std::to_string(bottom) +
+                      " of " + std::to_string(sheet->height()) + ")");
+      }
+    }
+    return cut;
+  };
+  for (const char* provider : {"provider-stripe", "provider-polar", "provider-creem", "provider-dodo",
+                               "provider-paddle", "provider-stripe"}) {
+    if (auto* button = named<QPushButton>(sheet, provider)) button->click();
+    EXPECT_EQ(cutLines(), std::vector<std::string>()) << provider;
+  }
+  named<QPushButton>(sheet, "provider-polar")->click();
+  QTest::keyClicks(named<QLineEdit>(sheet, "key"), "polar_oat_0123");
+  QTest::keyClick(named<QLineEdit>(sheet, "key"), Qt::Key_Return);  // "Give the account a name."
+  EXPECT_TRUE(named<SymbolLabel>(sheet, "problem")->isVisible());
+  EXPECT_EQ(cutLines(), std::vector<std::string>());
+}
 
 TEST_F(AccountsPageTest, AnAccountIsConnectedThroughTheSheetShownAsACardAndRemovedAfterAsking) {
   AppModel& app = start();
