@@ -16,6 +16,7 @@
 #include "core/app_model.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/segmented_choice.h"
+#include "gui/kit/symbol_label.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
