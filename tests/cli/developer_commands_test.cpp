@@ -64,8 +64,11 @@ TEST(IconCommand, UsageAndFailures) {
 
 TEST(DemoAndSnapshot, UsageAndUnknownScenes) {
   EXPECT_EQ(brindlet({"demo"}), printed("Usage: Brindlet demo <folder of app icons> [dark]\n", "", 64));
+  // Every scene, with what follows its name.
   const std::string usage =
-      "Usage: snapshot editor <example id> out.png [open] | gallery|permissions|plugins out.png\n";
+      "Usage: snapshot editor <example id or exchange file> out.png [open] [tall] | post out.png [channel] | "
+      "test-values out.png | sidebar out.png | import out.png [exchange file] | change out.png | accounts out.png | "
+      "add-account out.png | plugins out.png [open] | permissions out.png | gallery out.png | palette out.png\n";
   EXPECT_EQ(brindlet({"snapshot", "gallery"}, withoutDisplay), printed(usage, "", 64));
   for (const char* scene : {"nothing"}) {
     EXPECT_EQ(brindlet({"snapshot", scene, "a", "out.png"}, withoutDisplay),

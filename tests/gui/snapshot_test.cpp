@@ -10,8 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ranges>
+#include <string_view>
+#include <vector>
 
 #include "gui/snapshot/snapshot.h"
+#include "gui/theme/appearance.h"
+#include "gui/theme/colors.h"
 #include "gui_application.h"
 #include "support/temp_dir.h"
 
@@ -31,9 +36,17 @@ using namespace std::chrono_literals;
 // The tests' scenes settle this long before they are drawn.
 constexpr auto settle = 100ms;
 
+// The appearance the "tinted" scene's view was made in.
+std::optional<Theme::Appearance> madeIn;
+
 const std::vector<Snapshot::Scene> scenes = {
     {.name = "label", .size = QSize(200, 100), .make = [](const std::vector<std::string>&) {
        return std::make_unique<QLabel>(QStringLiteral("Hello"));
+     }},
+    {.name = "tinted", .arguments = "out.png [word]", .size = QSize(200, 100), .make = [](const std::vector<std::string>&) {
+       auto label = std::make_unique<QLabel>(QStringLiteral("Hello"));
+       madeIn = Theme::appearanceOf(*label);
+       return label;
      }}};
 
 Outcome snapshot(const std::vector<std::string>& arguments, bool dark = false) {
@@ -70,8 +83,7 @@ TEST(Snapshot, DrawsTheSceneAfterItSettlesAndSaysWhere) {
 }
 
 TEST(Snapshot, UsageUnknownScenesAndWriteFailures) {
-  const std::string usage =
-      "Usage: snapshot editor <example id> out.png [open] | gallery|permissions|plugins out.png\n";
+  const std::string usage = "Usage: snapshot label out.png | tinted out.png [word]\n";
   EXPECT_EQ(snapshot({}).printed, usage);
   const Outcome alone = snapshot({"label"});
   EXPECT_EQ(alone.status, 64);
@@ -86,6 +98,32 @@ TEST(Snapshot, UsageUnknownScenesAndWriteFailures) {
   const Outcome failed = snapshot({"label", path});
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.printed, "Couldn't write " + path + "\n");
+}
+
+// What a view draws once, as it is made, is drawn in the scene's appearance.
+TEST(Snapshot, TheViewIsMadeInTheAppearanceItIsDrawnIn) {
+  testing::TempDir dir;
+  for (const bool dark : {true, false}) {
+    madeIn.reset();
+    EXPECT_EQ(snapshot({"tinted", (dir.path() / "tinted.png").string()}, dark).status, 0);
+    EXPECT_EQ(madeIn, dark ? Theme::Appearance::dark : Theme::Appearance::light);
+  }
+}
+
+// The usage line lists every scene of the program, each named first, in the list's order.
+TEST(Snapshot, TheUsageLineListsEveryScene) {
+  const std::string prefix = "Usage: snapshot ";
+  const std::string line = Snapshot::usage(Snapshot::scenes());
+  ASSERT_TRUE(line.starts_with(prefix));
+  std::vector<std::string> named;
+  for (const auto& entry : std::views::split(std::string_view(line).substr(prefix.size()), std::string_view(" | "))) {
+    const std::string_view words(entry.begin(), entry.end());
+    named.emplace_back(words.substr(0, words.find(' ')));
+  }
+  std::vector<std::string> listed;
+  for (const Snapshot::Scene& scene : Snapshot::scenes()) listed.push_back(scene.name);
+  EXPECT_EQ(named, listed);
+  EXPECT_GE(listed.size(), 12u);
 }
 
 TEST(Snapshot, OnlyTheExactWordDarkIsDark) {

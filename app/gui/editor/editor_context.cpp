@@ -1,9 +1,11 @@
 #include "gui/editor/editor_context.h"
 
+#include "gui/fields/model_field_services.h"
+
 namespace brindlet {
 
-EditorContext::EditorContext(AppModel& app, Binding<Macro> macro, EditorSeams seams)
-    : app(app), macro(std::move(macro)), seams(std::move(seams)) {
+EditorContext::EditorContext(AppModel& app, Binding<Macro> macro, ViewServices services)
+    : app(app), macro(std::move(macro)), services(std::move(services)) {
   refresh();
 }
 
@@ -20,7 +22,8 @@ void EditorContext::refresh() {
 CardContext EditorContext::cards() const {
   return CardContext{.registry = app.registry(), .macros = app.macros(), .globalNames = globalNames_,
                      .environment = environment_, .hotkeyConflicts = app.hotkeyConflicts(),
-                     .appName = seams.appName, .apps = seams.apps, .accounts = &app.paymentAccounts()};
+                     .appName = services.appName(),
+                     .apps = services.apps != nullptr ? &services.apps->catalog() : nullptr, .accounts = &app.paymentAccounts()};
 }
 
 void EditorContext::edit(const std::function<void(Macro&)>& change) const {
@@ -29,17 +32,16 @@ void EditorContext::edit(const std::function<void(Macro&)>& change) const {
   macro.set(changed);
 }
 
-Hosted<ParamFormRequest> EditorContext::paramForm(const ParamFormRequest& request, QWidget* parent) const {
-  if (seams.paramForm) return seams.paramForm(request, parent);
-  auto* placeholder = new QWidget(parent);
-  placeholder->setObjectName(QStringLiteral("paramFormPlaceholder"));
-  return {placeholder, {}};
+ParamForm* EditorContext::paramForm(const ParamFormRequest& request, QWidget* parent) const {
+  auto* form = new ParamForm(request.specs, request.params, modelFieldServices(app, services), parent);
+  form->refresh(request.variables, request.known);
+  return form;
 }
 
 CardFace EditorContext::face(const CardFacts& facts) const {
   QPixmap picture;
-  if (facts.picture.kind != ItemPicture::Source::Kind::none && seams.picture) {
-    const QImage image = seams.picture(facts.picture);
+  if (facts.picture.kind != ItemPicture::Source::Kind::none && services.picture) {
+    const QImage image = services.picture(facts.picture);
     if (!image.isNull()) {
       auto [kept, made] = pictures_.try_emplace(image.cacheKey());
       if (made) kept->second = QPixmap::fromImage(image);

@@ -1,6 +1,6 @@
 #pragma once
 // What every part of one macro's editor shares: the application object, the macro's binding,
-// the hosted views, and what the editor worked out at its last refresh (the macro as it is now
+// the views' services, and what the editor worked out at its last refresh (the macro as it is now
 // and the values it hands down to the cards).
 #include <QPixmap>
 
@@ -12,18 +12,28 @@
 #include "core/app_model.h"
 #include "core/editor/card_facts.h"
 #include "core/theme/editor_environment.h"
-#include "gui/editor/editor_seams.h"
+#include "logic/scope.h"
+#include "gui/fields/param_form.h"
+#include "gui/fields/view_services.h"
 #include "gui/kit/card_face.h"
 
 namespace brindlet {
 
+// What a settings form is made from, and refreshed with after every change of the macro.
+struct ParamFormRequest {
+  std::vector<ParamSpec> specs;
+  Binding<Value::Dict> params;
+  std::vector<VariableOption> variables;
+  std::map<std::string, std::vector<Choice>> known;
+};
+
 class EditorContext {
  public:
-  EditorContext(AppModel& app, Binding<Macro> macro, EditorSeams seams);
+  EditorContext(AppModel& app, Binding<Macro> macro, ViewServices services);
 
   AppModel& app;
   const Binding<Macro> macro;
-  const EditorSeams seams;
+  const ViewServices services;
 
   // Reads the macro and the application object again; the cards then read what changed.
   void refresh();
@@ -37,8 +47,8 @@ class EditorContext {
   // Takes the macro from the binding, changes it and writes it back whole.
   void edit(const std::function<void(Macro&)>& change) const;
 
-  // A settings form from the host, or an empty placeholder.
-  Hosted<ParamFormRequest> paramForm(const ParamFormRequest& request, QWidget* parent) const;
+  // The settings form of a trigger, condition or step, showing the request's settings.
+  ParamForm* paramForm(const ParamFormRequest& request, QWidget* parent) const;
 
  private:
   Macro current_;

@@ -29,13 +29,14 @@ void ItemCard::refresh() {
   shell_->setExpanded(open);
   if (content_ == nullptr) return;
   const std::optional<std::vector<ParamSpec>> specs = formSpecs();
-  if (specs && form_.widget == nullptr) {
+  if (specs && form_ == nullptr) {
     form_ = context_.paramForm(formRequest(*specs), content_);
-    static_cast<QVBoxLayout*>(content_->layout())->insertWidget(0, form_.widget);
-  } else if (specs && form_.refresh) {
-    form_.refresh(formRequest(*specs));
+    static_cast<QVBoxLayout*>(content_->layout())->insertWidget(0, form_);
+  } else if (specs) {
+    const ParamFormRequest request = formRequest(*specs);
+    form_->refresh(request.variables, request.known);
   }
-  if (form_.widget != nullptr) form_.widget->setVisible(specs.has_value());
+  if (form_ != nullptr) form_->setVisible(specs.has_value());
   refreshRows(specs.has_value());
 }
 

@@ -11,7 +11,7 @@
 
 #include "base/uuid.h"
 #include "core/editor/card_facts.h"
-#include "gui/editor/editor_seams.h"
+#include "gui/editor/editor_context.h"
 
 class QMenu;
 class QVBoxLayout;
@@ -19,7 +19,6 @@ class QVBoxLayout;
 namespace brindlet {
 
 class CardShell;
-class EditorContext;
 
 class ItemCard : public QWidget {
  public:
@@ -58,7 +57,7 @@ class ItemCard : public QWidget {
   QString name_;
   CardShell* shell_;
   QWidget* content_ = nullptr;
-  Hosted<ParamFormRequest> form_{};
+  ParamForm* form_ = nullptr;
 };
 
 }  // namespace brindlet

@@ -10,14 +10,19 @@
 
 #include <algorithm>
 
+#include "base/brindlet_error.h"
 #include "core/app_model.h"
+#include "core/extras/onboarding_guide.h"
+#include "core/snooze.h"
 #include "core/editor/editor_texts.h"
 #include "core/editor/macro_edits.h"
 #include "gui/editor/condition_card.h"
 #include "gui/editor/editor_context.h"
 #include "gui/editor/symbol_tint.h"
 #include "gui/editor/editor_header.h"
+#include "gui/editor/editor_tip.h"
 #include "gui/editor/editor_toolbar.h"
+#include "gui/editor/permission_banner.h"
 #include "gui/editor/step_list_view.h"
 #include "gui/editor/stepping_bar.h"
 #include "gui/editor/test_values_sheet.h"
@@ -27,6 +32,7 @@
 #include "gui/kit/section_block.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
+#include "stores/user_defaults.h"
 
 namespace brindlet {
 
@@ -74,9 +80,9 @@ std::vector<Uuid> idsOf(const std::vector<Item>& items) {
 
 }  // namespace
 
-MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeams seams, QWidget* parent)
+MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServices services, QWidget* parent)
     : QWidget(parent),
-      context_(std::make_unique<EditorContext>(app, std::move(macro), std::move(seams))),
+      context_(std::make_unique<EditorContext>(app, std::move(macro), std::move(services))),
       toolbar_(new EditorToolbar(app.editor(), this)),
       scroll_(new QScrollArea(this)) {
   setObjectName(QStringLiteral("macroEditor"));
@@ -106,12 +112,9 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeam
   regions->addWidget(header_);
   stepping_ = new SteppingBar(*context_, column);
   regions->addWidget(stepping_);
-  const EditorSeams& hosted = context_->seams;
-  if (hosted.permissionBanner) {
-    banner_ = hosted.permissionBanner(context_->current(), column);
-    regions->addWidget(banner_.widget);
-  }
-  if (hosted.editorTip) regions->addWidget(hosted.editorTip(column));
+  banner_ = new PermissionBanner(app, column);
+  regions->addWidget(banner_);
+  regions->addWidget(makeTip(column));
   regions->addWidget(makeSnoozeBanner(column));
   regions->addWidget(makeWhen(column));
   regions->addWidget(makeOnlyIf(column));
@@ -144,8 +147,29 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeam
   connect(&app.editor(), &EditorState::expandedChanged, this, again);
   connect(&app.editor(), &EditorState::openOtherwiseChanged, this, again);
   connect(&app.editor(), &EditorState::draggingStepChanged, this, again);
-  if (hosted.sites != nullptr) connect(hosted.sites, &SiteIcons::changed, this, again);
+  if (SiteIcons* sites = context_->services.sites) connect(sites, &SiteIcons::changed, this, again);
   refresh();
+}
+
+QWidget* MacroEditorView::makeTip(QWidget* parent) {
+  const std::shared_ptr<UserDefaults> defaults = context_->app.defaults();
+  const std::string key(OnboardingGuide::showEditorTipKey);
+  auto* tip = new EditorTip(Binding<bool>([defaults, key] { return defaults->boolValue(key); },
+                                          [defaults, key](bool shown) {
+                                            // Unwritable settings keep the tip for the next time.
+                                            try {
+                                              defaults->set(key, Value(shown));
+                                            } catch (const BrindletError&) {
+                                            }
+                                          }),
+                            parent);
+  // The tip follows the setting: the guide turns it on after it selects its macro, and closing
+  // one tip hides every other.
+  connect(&context_->app, &AppModel::defaultChanged, tip, [tip, key](const std::string& changed) {
+    if (changed == key) tip->refresh();
+  });
+  tip->refresh();
+  return tip;
 }
 
 // The column goes before what its views share.
@@ -178,7 +202,7 @@ QWidget* MacroEditorView::makeWhen(QWidget* parent) {
   noTriggers_ = secondaryText({}, holder);
   noTriggers_->setObjectName(QStringLiteral("noTriggers"));
   triggerColumn_->addWidget(noTriggers_);
-  triggers_ = std::make_unique<KeyedColumn>(*triggerColumn_, 1);
+  triggers_ = std::make_unique<KeyedColumn<Uuid>>(*triggerColumn_, 1);
   auto* adds = new QHBoxLayout();
   adds->setSpacing(8);
   AppModel& app = context_->app;
@@ -204,7 +228,7 @@ QWidget* MacroEditorView::makeOnlyIf(QWidget* parent) {
   conditionColumn_ = new QVBoxLayout(holder);
   conditionColumn_->setContentsMargins(0, 0, 0, 0);
   conditionColumn_->setSpacing(8);
-  conditions_ = std::make_unique<KeyedColumn>(*conditionColumn_, 0);
+  conditions_ = std::make_unique<KeyedColumn<Uuid>>(*conditionColumn_, 0);
   AppModel& app = context_->app;
   auto* add = new AddButton("Add Condition", [&app] { return conditionItems(app.registry()); },
                             [this](const std::string& type) { addCondition(type); }, holder);
@@ -245,14 +269,12 @@ void MacroEditorView::refresh() {
   const bool steppingHere = stepping && stepping->macroID == macro.id;
   stepping_->setVisible(steppingHere);
   if (steppingHere) stepping_->refresh(stepping->pausedBefore);
-  if (banner_.refresh) banner_.refresh(macro);
+  banner_->setMacro(macro);
   const Timestamp now = app.now();
   const bool snoozed = macro.isSnoozed(now);
   snooze_->setVisible(snoozed);
   if (snoozed) {
-    const auto& describe = context_->seams.describeSnooze;
-    const std::string end = describe ? describe(*macro.snoozedUntil, now)
-                                     : TimeZone::current().format(*macro.snoozedUntil, DateStyle::mediumStyle, DateStyle::shortStyle);
+    const std::string end = Snooze::describe(*macro.snoozedUntil, now, TimeZone::current());
     snoozeText_->setText(QString::fromStdString(EditorTexts::snoozed(end)));
   }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The editor of one macro: its toolbar along the top, then one scrolling column of the header,
-// the step-through bar, the hosted banners, the snooze banner and the sections "When", "Only if"
+// the step-through bar, the permission banner, the first-run tip, the snooze banner and the sections "When", "Only if"
 // and "Do". Every control writes the changed macro back through the binding at once; the
 // application object saves it. The column follows the application object's change feed and
 // updates only what changed: cards are kept by id, never rebuilt, so a field keeps its focus
@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "core/binding.h"
-#include "gui/editor/editor_seams.h"
-#include "gui/editor/keyed_column.h"
+#include "gui/fields/view_services.h"
+#include "gui/kit/keyed_column.h"
 
 class QLabel;
 class QPushButton;
@@ -24,6 +24,7 @@ class AppModel;
 class EditorContext;
 class EditorHeader;
 class EditorToolbar;
+class PermissionBanner;
 class SectionBlock;
 class StepListView;
 class SteppingBar;
@@ -31,7 +32,7 @@ class TestValuesSheet;
 
 class MacroEditorView final : public QWidget {
  public:
-  MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeams seams = {}, QWidget* parent = nullptr);
+  MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServices services = {}, QWidget* parent = nullptr);
   ~MacroEditorView() override;
 
   // Shows the macro and the application object as they are now.
@@ -44,6 +45,7 @@ class MacroEditorView final : public QWidget {
   TestValuesSheet* testValuesSheet() const;
 
  private:
+  QWidget* makeTip(QWidget* parent);
   QWidget* makeSnoozeBanner(QWidget* parent);
   QWidget* makeWhen(QWidget* parent);
   QWidget* makeOnlyIf(QWidget* parent);
@@ -56,16 +58,16 @@ class MacroEditorView final : public QWidget {
   QScrollArea* scroll_;
   EditorHeader* header_ = nullptr;
   SteppingBar* stepping_ = nullptr;
-  Hosted<Macro> banner_{};
+  PermissionBanner* banner_ = nullptr;
   QWidget* snooze_ = nullptr;
   QLabel* snoozeText_ = nullptr;
   QLabel* noTriggers_ = nullptr;
   QVBoxLayout* triggerColumn_ = nullptr;
-  std::unique_ptr<KeyedColumn> triggers_;
+  std::unique_ptr<KeyedColumn<Uuid>> triggers_;
   AddButton* addConditionBeside_ = nullptr;
   SectionBlock* onlyIf_ = nullptr;
   QVBoxLayout* conditionColumn_ = nullptr;
-  std::unique_ptr<KeyedColumn> conditions_;
+  std::unique_ptr<KeyedColumn<Uuid>> conditions_;
   QLabel* noSteps_ = nullptr;
   StepListView* steps_ = nullptr;
   QWidget* sheet_ = nullptr;

@@ -80,7 +80,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
                             QStringLiteral("Values another macro can pass in with \u201CRun Macro\u201D. Use them as "
                                            "{{input.name}}. Return a result with \u201CStop & Return\u201D."),
                             inputs_));
-  inputRows_ = std::make_unique<KeyedColumn>(*inputs_);
+  inputRows_ = std::make_unique<KeyedColumn<Uuid>>(*inputs_);
   auto* add = new QPushButton(QStringLiteral("Add Input"), form);
   add->setObjectName(QStringLiteral("addInput"));
   showSymbol(*add, "plus", 12, [](const QWidget& w) { return w.palette().color(QPalette::ButtonText); });

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/binding.h"
-#include "gui/editor/keyed_column.h"
+#include "gui/kit/keyed_column.h"
 #include "model/macro.h"
 
 class QCheckBox;
@@ -37,7 +37,7 @@ class MacroInspector final : public QScrollArea {
   Macro current_;
   SegmentedChoice* concurrency_ = nullptr;
   QVBoxLayout* inputs_ = nullptr;
-  std::unique_ptr<KeyedColumn> inputRows_;
+  std::unique_ptr<KeyedColumn<Uuid>> inputRows_;
   QVBoxLayout* usage_ = nullptr;
   QCheckBox* agents_ = nullptr;
   QLabel* agentsWarning_ = nullptr;

@@ -76,11 +76,11 @@ void StepForm::refresh(const Step& step, const ActionDescriptor& descriptor) {
   const bool runsMacro = step.type == "runMacro";
   if (hasSettings || runsMacro) {
     const ParamFormRequest request = formRequest(step, descriptor);
-    if (hasSettings && form_.widget == nullptr) {
+    if (hasSettings && form_ == nullptr) {
       form_ = context_.paramForm(request, this);
-      static_cast<QVBoxLayout*>(layout())->insertWidget(0, form_.widget);
-    } else if (hasSettings && form_.refresh) {
-      form_.refresh(request);
+      static_cast<QVBoxLayout*>(layout())->insertWidget(0, form_);
+    } else if (hasSettings) {
+      form_->refresh(request.variables, request.known);
     }
     if (runsMacro) {
       if (inputs_ == nullptr) {
@@ -90,7 +90,7 @@ void StepForm::refresh(const Step& step, const ActionDescriptor& descriptor) {
       inputs_->refresh(step.params, request.variables);
     }
   }
-  if (form_.widget != nullptr) form_.widget->setVisible(hasSettings);
+  if (form_ != nullptr) form_->setVisible(hasSettings);
   if (inputs_ != nullptr) inputs_->setVisible(runsMacro);
   nothing_->setVisible(!hasSettings && !runsMacro);
   const auto& logs = context_.environment().lastRunSteps;

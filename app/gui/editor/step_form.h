@@ -8,7 +8,7 @@
 
 #include "base/uuid.h"
 #include "catalogue/descriptor.h"
-#include "gui/editor/editor_seams.h"
+#include "gui/editor/editor_context.h"
 #include "model/step.h"
 
 class QLabel;
@@ -17,7 +17,6 @@ class QLineEdit;
 namespace brindlet {
 
 class DetailsSection;
-class EditorContext;
 class LastRunBoxView;
 class OutputsLine;
 class RunMacroInputs;
@@ -35,7 +34,7 @@ class StepForm final : public QWidget {
 
   EditorContext& context_;
   Uuid id_;
-  Hosted<ParamFormRequest> form_{};
+  ParamForm* form_ = nullptr;
   RunMacroInputs* inputs_ = nullptr;
   QLabel* nothing_;
   LastRunBoxView* lastRun_;

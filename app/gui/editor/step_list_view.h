@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/uuid.h"
-#include "gui/editor/keyed_column.h"
+#include "gui/kit/keyed_column.h"
 #include "model/step.h"
 
 namespace brindlet {
@@ -36,7 +36,7 @@ class StepListView final : public QWidget {
   std::optional<Uuid> parent_;
   Branch branch_;
   QVBoxLayout* column_;
-  KeyedColumn cards_;
+  KeyedColumn<Uuid> cards_;
   AddButton* add_;
   std::optional<Uuid> last_;
 };

@@ -2,25 +2,30 @@
 
 #include <QPointer>
 
+#include "gui/fields/app_field.h"
+
 namespace brindlet {
 
-FieldServices modelFieldServices(AppModel& model, FileChooser* files) {
+FieldServices modelFieldServices(AppModel& model, const ViewServices& services) {
   const QPointer<AppModel> held(&model);
-  return {.macros = [held] { return held ? held->macros() : std::vector<Macro>{}; },
-          .macroStyle = [held](const Macro& macro) {
-            return held ? Theme::style(macro, held->registry()) : Theme::Style{.icon = "", .tint = Theme::ThemeColor::gray};
-          },
-          .paymentAccounts = [held] { return held ? held->paymentAccounts() : std::vector<PaymentAccount>{}; },
-          .deviceNames = [held](DeviceKind kind, std::function<void(std::vector<std::string>)> answer) {
-            if (held) held->findDevices(kind, std::move(answer));
-          },
-          .playSound = [held](const std::string& sound) {
-            if (held) held->previewSound(sound);
-          },
-          .findLocation = [held](std::function<void(std::optional<std::string>)> answer) {
-            if (held) held->findLocation(std::move(answer));
-          },
-          .files = files};
+  FieldServices fields{
+      .macros = [held] { return held ? held->macros() : std::vector<Macro>{}; },
+      .macroStyle = [held](const Macro& macro) {
+        return held ? Theme::style(macro, held->registry()) : Theme::Style{.icon = "", .tint = Theme::ThemeColor::gray};
+      },
+      .paymentAccounts = [held] { return held ? held->paymentAccounts() : std::vector<PaymentAccount>{}; },
+      .deviceNames = services.deviceNames,
+      .playSound = services.playSound,
+      .findLocation = services.findLocation,
+      .files = services.files,
+      .appField = {}};
+  if (AppImages* apps = services.apps) {
+    fields.appField = [apps](Binding<QString> app, const QString& placeholder, QWidget* parent) {
+      auto* field = new AppField(*apps, std::move(app), placeholder, parent);
+      return HostedField{.widget = field, .refresh = [field] { field->refresh(); }};
+    };
+  }
+  return fields;
 }
 
 }  // namespace brindlet

@@ -1,13 +1,14 @@
 #pragma once
-// The editors' services that the application object and the system give directly: its macros
-// (listed with their icons), its payment accounts, the devices present now, a sound's preview,
-// where the computer is, and the file chooser. The app field comes from its owner.
+// The editors' services: the application object's macros (listed with their icons) and payment
+// accounts, and from the views' services the devices present, a sound's preview, where the
+// computer is, the file chooser and the app field over the apps.
 #include "core/app_model.h"
 #include "gui/fields/field_services.h"
+#include "gui/fields/view_services.h"
 
 namespace brindlet {
 
 // Reads the object while it lives (held by QPointer): nothing once it is gone.
-FieldServices modelFieldServices(AppModel& model, FileChooser* files);
+FieldServices modelFieldServices(AppModel& model, const ViewServices& services);
 
 }  // namespace brindlet

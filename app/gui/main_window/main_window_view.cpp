@@ -1,16 +1,20 @@
 #include "gui/main_window/main_window_view.h"
 
 #include <QDragEnterEvent>
-#include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include "core/app_model.h"
+#include "gui/editor/macro_editor_view.h"
+#include "gui/editor/macro_inspector.h"
 #include "gui/kit/message_box.h"
-#include "gui/kit/plain_label.h"
 #include "gui/kit/reordering.h"
+#include "gui/main_window/activity_view.h"
+#include "gui/main_window/globals_view.h"
 #include "gui/main_window/no_macro_selected.h"
+#include "gui/main_window/review_sheet.h"
 #include "gui/main_window/sidebar_view.h"
+#include "gui/main_window/window_sheets.h"
 
 namespace brindlet {
 
@@ -24,28 +28,27 @@ QWidget* host(QWidget* parent, const char* name) {
   return box;
 }
 
-// Where no view was handed in: a plain face that names what belongs there.
-QWidget* namedPlaceholder(const QString& name, QWidget* parent) {
-  auto* label = Kit::label(parent);
-  label->setObjectName(QStringLiteral("placeholder-") + name);
-  label->setAccessibleName(name);
-  return label;
-}
-
 void replace(QWidget* box, QWidget*& shown, QWidget* next) {
   if (shown != nullptr) shown->deleteLater();
   shown = next;
   box->layout()->addWidget(next);
 }
 
+// The version of the update waiting, which the sidebar offers.
+std::optional<std::string> readyVersion(const HostedViews& hosted) {
+  if (!hosted.update.ready) return std::nullopt;
+  return hosted.update.ready->version;
+}
+
 }  // namespace
 
-MainWindowView::MainWindowView(AppModel& model, HostedViews views, QWidget* parent)
+MainWindowView::MainWindowView(AppModel& model, ViewServices services, HostedViews hosted, QWidget* parent)
     : QWidget(parent),
       model_(model),
-      views_(std::move(views)),
+      services_(std::move(services)),
+      hosted_(std::move(hosted)),
       columns_(new QSplitter(Qt::Horizontal, this)),
-      sidebar_(new SidebarView(model, views_.openSettings, views_.readyUpdate, columns_)),
+      sidebar_(new SidebarView(model, hosted_.openSettings, readyVersion(hosted_), columns_)),
       detailHost_(host(columns_, "detail")),
       inspectorHost_(host(columns_, "inspector")) {
   setObjectName(QStringLiteral("main-window"));
@@ -117,15 +120,14 @@ void MainWindowView::showDetail() {
   if (key.empty()) {
     middle = new NoMacroSelected(model_, detailHost_);
   } else if (key == "activity") {
-    middle = views_.activity ? views_.activity(model_, detailHost_) : namedPlaceholder(QStringLiteral("Activity"), detailHost_);
+    middle = new ActivityView(model_, detailHost_);
   } else if (key == "variables") {
-    middle = views_.variables ? views_.variables(model_, detailHost_)
-                              : namedPlaceholder(QStringLiteral("Global Variables"), detailHost_);
+    middle = new GlobalsView(model_, detailHost_);
+  } else if (const std::optional<Binding<Macro>> macro = model_.binding(model_.editor().selection()->macro)) {
+    middle = new MacroEditorView(model_, *macro, services_, detailHost_);
+    options = new MacroInspector(model_, *macro, inspectorHost_);
   } else {
-    const Uuid id = model_.editor().selection()->macro;
-    middle = views_.editor ? views_.editor(model_, id, detailHost_) : namedPlaceholder(QStringLiteral("Editor"), detailHost_);
-    options = views_.inspector ? views_.inspector(model_, id, inspectorHost_)
-                               : namedPlaceholder(QStringLiteral("Inspector"), inspectorHost_);
+    middle = new NoMacroSelected(model_, detailHost_);
   }
   replace(detailHost_, detail_, middle);
   replace(inspectorHost_, inspector_, options != nullptr ? options : noMacroInspector(inspectorHost_));
@@ -163,28 +165,9 @@ void MainWindowView::showSheet(Sheet sheet) {
     shown->close();
   }
   if (shown || !isVisible()) return;
-  QDialog* dialog = nullptr;
-  switch (sheet) {
-    case newMacro:
-      if (views_.newMacro) dialog = views_.newMacro(model_, window());
-      break;
-    case onboarding:
-      if (views_.onboarding) dialog = views_.onboarding(model_, window());
-      break;
-    case importReview:
-      if (views_.importReview) dialog = views_.importReview(model_, *model_.pendingImport(), window());
-      if (dialog) dialog->setProperty("offer", QString::fromStdString(model_.pendingImport()->id.string()));
-      break;
-    case feedback:
-      if (views_.feedback) dialog = views_.feedback(model_, window());
-      break;
-    case update:
-      if (views_.update) dialog = views_.update(model_, window());
-      break;
-    case sheetCount:
-      break;
-  }
+  QDialog* dialog = makeSheet(sheet);
   if (dialog == nullptr) return;
+  if (sheet == importReview) dialog->setProperty("offer", QString::fromStdString(model_.pendingImport()->id.string()));
   shown = dialog;
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowModality(Qt::WindowModal);
@@ -210,6 +193,23 @@ void MainWindowView::showSheet(Sheet sheet) {
     }
   });
   dialog->open();
+}
+
+QDialog* MainWindowView::makeSheet(Sheet sheet) {
+  switch (sheet) {
+    case newMacro:
+      return WindowSheets::gallery(model_, window());
+    case onboarding:
+      return WindowSheets::guide(model_, services_, window());
+    case importReview:
+      return ReviewSheet::openFor(model_, window(), services_.appName());
+    case feedback:
+      return WindowSheets::feedback(model_, services_, hosted_.update.currentVersion, window());
+    case update:
+    case sheetCount:
+      break;
+  }
+  return WindowSheets::update(hosted_.update, window());
 }
 
 void MainWindowView::showProblems() {

@@ -1,9 +1,10 @@
 #pragma once
 // The editor window's content: the sidebar, the middle chosen by the selection (the macro's
 // editor, the activity view, the global variables view, or the empty state), the inspector while
-// it is shown, the sheets (window-modal, each shown while its state says so), the one alert of
-// collected problems, and a drop place over the whole window that ends drags let go outside
-// every list.
+// it is shown, the sheets (the New Macro gallery, the first-run guide, the review of an offer,
+// Send Feedback and the waiting update: window-modal, each shown while its state says so), the
+// one alert of collected problems, and a drop place over the whole window that ends drags let go
+// outside every list. It builds every one of them itself, over the views' services.
 #include <QPointer>
 #include <QWidget>
 
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "gui/fields/view_services.h"
 #include "gui/main_window/hosted_views.h"
 
 class QDialog;
@@ -27,7 +29,7 @@ class SidebarView;
 
 class MainWindowView final : public QWidget {
  public:
-  MainWindowView(AppModel& model, HostedViews views, QWidget* parent = nullptr);
+  MainWindowView(AppModel& model, ViewServices services, HostedViews hosted = {}, QWidget* parent = nullptr);
 
   SidebarView& sidebar() { return *sidebar_; }
   QWidget* detail() const { return detail_; }
@@ -49,13 +51,15 @@ class MainWindowView final : public QWidget {
   std::string shownKey() const;
   void showDetail();
   void showSheet(Sheet sheet);
+  QDialog* makeSheet(Sheet sheet);
   // Every sheet and the alert that the application object asks for now.
   void showWhatIsAsked();
   void showProblems();
   bool handleDrag(QEvent* event);
 
   AppModel& model_;
-  HostedViews views_;
+  ViewServices services_;
+  HostedViews hosted_;
   QSplitter* columns_;
   SidebarView* sidebar_;
   QWidget* detailHost_;

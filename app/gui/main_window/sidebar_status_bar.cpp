@@ -8,7 +8,7 @@
 
 #include "core/app_model.h"
 #include "core/main_window/sidebar_rules.h"
-#include "gui/settings/settings_panel.h"
+#include "gui/kit/symbol_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/symbols.h"
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
@@ -20,20 +21,12 @@
 #include "gui/settings/general_page.h"
 #include "gui/settings/permissions_page.h"
 #include "gui/settings/plugins_page.h"
-#include "gui/editor/macro_editor_view.h"
-#include "gui/editor/macro_inspector.h"
-#include "gui/main_window/activity_view.h"
-#include "gui/main_window/globals_view.h"
+#include "gui/fields/item_image.h"
 #include "gui/main_window/main_window_view.h"
-#include "gui/main_window/review_sheet.h"
 #include "root/composition.h"
-#include "core/extras/gallery.h"
+#include "root/linux_system_services.h"
 #include "core/main_thread_executor.h"
-#include "gui/extras/feedback_view.h"
-#include "gui/extras/new_macro_sheet.h"
-#include "gui/extras/onboarding_view.h"
 #include "gui/extras/quick_run_controller.h"
-#include "gui/extras/update_view.h"
 
 namespace brindlet {
 
@@ -165,14 +158,38 @@ void BrindletApp::showEditor() {
         .changelog = changelog});
     // Changes of the macro list are recorded on the window's undo stack from now on.
     model_.setUndoStack(&editor_->undoStack());
-    editor_->setCentralWidget(new MainWindowView(model_, hostedViews(), editor_.get()));
+    editor_->setCentralWidget(new MainWindowView(model_, viewServices(), hostedViews(), editor_.get()));
   }
   bringForward(*editor_);
 }
 
-EditorHosting& BrindletApp::hosting() {
-  if (!editorHosting_) editorHosting_ = std::make_unique<EditorHosting>(model_, defaults_, &siteIcons());
-  return *editorHosting_;
+const ViewServices& BrindletApp::viewServices() {
+  if (!viewServices_) {
+    Composition::AppPorts ports = Composition::linuxAppPorts();
+    apps_ = std::make_unique<AppCatalog>(std::move(ports.installed), std::move(ports.running));
+    appImages_ = std::make_unique<AppImages>(*apps_);
+    AppImages* images = appImages_.get();
+    SiteIcons* sites = &siteIcons();
+    const QPointer<AppModel> model(&model_);
+    viewServices_ = ViewServices{
+        .apps = images,
+        .picture = [images, sites](const ItemPicture::Source& source) { return ItemImage::of(source, *images, sites); },
+        .sites = sites,
+        .files = model_.fileChooser().get(),
+        .playSound = [model](const std::string& sound) {
+          if (model) model->previewSound(sound);
+        },
+        .findLocation = [model](std::function<void(std::optional<std::string>)> answer) {
+          if (model) model->findLocation(std::move(answer));
+        },
+        .deviceNames = [model](DeviceKind kind, std::function<void(std::vector<std::string>)> answer) {
+          if (model) model->findDevices(kind, std::move(answer));
+        },
+        .sendFeedback = sendFeedback,
+        .feedbackURL = feedbackURL,
+        .supportEmail = supportEmail};
+  }
+  return *viewServices_;
 }
 
 SiteIcons& BrindletApp::siteIcons() {
@@ -187,73 +204,15 @@ SiteIcons& BrindletApp::siteIcons() {
 }
 
 HostedViews BrindletApp::hostedViews() {
-  return {.editor = [this](AppModel& app, const Uuid& id, QWidget* parent) -> QWidget* {
-            const std::optional<Binding<Macro>> macro = app.binding(id);
-            if (!macro) return new QWidget(parent);
-            return new MacroEditorView(app, *macro, hosting().seams(), parent);
-          },
-          .inspector = [](AppModel& app, const Uuid& id, QWidget* parent) -> QWidget* {
-            const std::optional<Binding<Macro>> macro = app.binding(id);
-            if (!macro) return new QWidget(parent);
-            return new MacroInspector(app, *macro, parent);
-          },
-          .activity = [](AppModel& app, QWidget* parent) { return new ActivityView(app, parent); },
-          .variables = [](AppModel& app, QWidget* parent) { return new GlobalsView(app, parent); },
-          .newMacro = [this](AppModel&, QWidget* window) { return makeGallery(window); },
-          .onboarding = [this](AppModel&, QWidget* window) { return makeGuide(window); },
-          .importReview = [this](AppModel& app, const PendingImport&, QWidget* window) -> QDialog* {
-            return ReviewSheet::openFor(app, window, hosting().appName());
-          },
-          .feedback = [this](AppModel&, QWidget* window) { return makeFeedback(window); },
-          .update = [this](AppModel&, QWidget* window) { return makeUpdate(window); },
-          .openSettings =
+  return {.openSettings =
               [this](const std::string& tab) {
                 defaults_->set("settingsTab", Value(tab));
                 showSettings();
               },
-          .readyUpdate = updates_.ready() ? std::optional(updates_.ready()->version) : std::nullopt};
-}
-
-QDialog* BrindletApp::makeGallery(QWidget* window) {
-  const std::shared_ptr<UserDefaults> defaults = defaults_;
-  Binding<std::string> audience(
-      [defaults] { return defaults->stringValue(Gallery::audienceKey, Gallery::everyone); },
-      [defaults](const std::string& raw) {
-        // A settings file that can't be written keeps the audience it holds; the list shows that.
-        try {
-          defaults->set(Gallery::audienceKey, Value(raw));
-        } catch (const BrindletError&) {
-        }
-      });
-  AppModel* model = &model_;
-  auto* sheet = new NewMacroSheet(model_.registry(), std::move(audience),
-                                  [model](const MacroTemplate& example) { model->create(example); }, window);
-  connect(&model_, &AppModel::registryChanged, sheet, [sheet, model] { sheet->setRegistry(model->registry()); });
-  return sheet;
-}
-
-QDialog* BrindletApp::makeGuide(QWidget* window) {
-  auto* guide = new OnboardingGuide(model_, defaults_);
-  auto* view = new OnboardingView(*guide, hosting().onboardingFields(), window);
-  guide->setParent(view);
-  return view;
-}
-
-QDialog* BrindletApp::makeFeedback(QWidget* window) {
-  return new FeedbackView({.endpoint = Feedback::endpoint(*defaults_, feedbackURL),
-                                  .supportEmail = Feedback::supportEmail(supportEmail),
-                                  .appDescription = Feedback::appDescription(buildVersion),
-                                  .systemDescription = Feedback::systemDescription(),
-                                  .send = sendFeedback},
-                                 window);
-}
-
-QDialog* BrindletApp::makeUpdate(QWidget* window) {
-  return new UpdateView({.currentVersion = updates_.currentVersion(),
-                         .ready = updates_.ready(),
-                         .changelog = changelog,
-                         .restartToUpdate = [this] { installUpdate(); }},
-                        window);
+          .update = {.currentVersion = updates_.currentVersion(),
+                     .ready = updates_.ready(),
+                     .changelog = changelog,
+                     .restartToUpdate = [this] { installUpdate(); }}};
 }
 
 void BrindletApp::installUpdate() {
@@ -270,7 +229,7 @@ void BrindletApp::showSettings() {
             .accounts = [this](QWidget* parent) { return new AccountsPage(model_, parent); },
             .plugins =
                 [this](QWidget* parent) {
-                  AppImages* images = &hosting().appImages();
+                  AppImages* images = viewServices().apps;
                   return new PluginsPage(model_, AgentTools::forThisUser(services_, defaults_),
                                          [images](std::string_view app) { return images->artwork(app); }, parent);
                 },

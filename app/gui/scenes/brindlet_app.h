@@ -9,11 +9,14 @@
 #include <asio/any_io_executor.hpp>
 
 #include <memory>
+#include <optional>
 
 #include "core/app_model.h"
 #include "core/extras/update_service.h"
 #include "gui/main_window/hosted_views.h"
-#include "gui/scenes/editor_hosting.h"
+#include "core/fields/app_catalog.h"
+#include "gui/fields/app_images.h"
+#include "gui/fields/view_services.h"
 #include "gui/theme/appearance_follower.h"
 #include "gui/tray/tray.h"
 #include "gui/windows/editor_window.h"
@@ -49,21 +52,18 @@ class BrindletApp final : public QObject {
   // preferences; until then no window is drawn that needs it (the tray icon follows the desktop
   // from the start).
   void followAppearance();
-  // What the main window shows of the other windows and sheets.
+  // What only the application has of the main window's surroundings.
   HostedViews hostedViews();
-  // Made on first use, for the editor window, the sheets over it and the plugin cards.
-  EditorHosting& hosting();
+  // What every window's views need of the outside world, made on first use: the computer's
+  // apps with their pictures (also drawn on the settings window's plugin cards), the websites'
+  // icons, the file chooser, sounds' previews, the location and the devices through the
+  // application object, and where feedback goes.
+  const ViewServices& viewServices();
   // The websites' icons the editor's cards show: the one loader, made on first use, with the
   // default cache folder and the "showSiteIcons" setting; its fetches run on the main thread.
   SiteIcons& siteIcons();
 
   QWidget* makeGeneralPage(QWidget* parent);
-  // The sheets the main window opens while the application object or the editor state asks for
-  // them: the New Macro gallery, the first-run guide, Send Feedback, the waiting update.
-  QDialog* makeGallery(QWidget* window);
-  QDialog* makeGuide(QWidget* window);
-  QDialog* makeFeedback(QWidget* window);
-  QDialog* makeUpdate(QWidget* window);
   // Restart to Update: ends every sheet, then installs the waiting update.
   void installUpdate();
 
@@ -75,10 +75,12 @@ class BrindletApp final : public QObject {
   Tray tray_;
   Theme::AppearanceFollower* appearance_ = nullptr;
   QuickRunController* quickRun_ = nullptr;
-  // Outlives the editor window's cards, which follow it.
+  // Outlive the views of the windows, which use them.
   std::unique_ptr<SiteIcons> siteIcons_;
+  std::unique_ptr<AppCatalog> apps_;
+  std::unique_ptr<AppImages> appImages_;
+  std::optional<ViewServices> viewServices_;
   std::unique_ptr<EditorWindow> editor_;
-  std::unique_ptr<EditorHosting> editorHosting_;
   XdgAutostart loginItem_;
   std::unique_ptr<GeneralSettings> general_;
   std::unique_ptr<SettingsWindow> settings_;

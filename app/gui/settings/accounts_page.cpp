@@ -13,6 +13,7 @@
 #include "gui/settings/account_card.h"
 #include "gui/settings/add_account_sheet.h"
 #include "gui/settings/page_parts.h"
+#include "gui/kit/symbol_label.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"

@@ -17,6 +17,7 @@
 #include "gui/kit/plain_label.h"
 #include "gui/kit/sheet_heading.h"
 #include "gui/kit/segmented_choice.h"
+#include "gui/kit/symbol_label.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"

@@ -8,6 +8,7 @@
 
 #include "gui/kit/plain_label.h"
 #include "gui/settings/page_parts.h"
+#include "gui/kit/symbol_label.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"

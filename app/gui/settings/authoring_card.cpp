@@ -11,6 +11,7 @@
 
 #include "base/app_info.h"
 #include "gui/settings/page_parts.h"
+#include "gui/kit/symbol_label.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"

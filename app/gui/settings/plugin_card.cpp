@@ -14,7 +14,7 @@
 #include "core/app_model.h"
 #include "core/settings/plugin_texts.h"
 #include "core/theme/theme_rules.h"
-#include "gui/editor/flow_layout.h"
+#include "gui/kit/flow_layout.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/plain_label.h"
 #include "gui/settings/agent_setup_row.h"

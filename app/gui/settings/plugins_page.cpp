@@ -17,6 +17,7 @@
 #include "gui/settings/authoring_card.h"
 #include "gui/settings/page_parts.h"
 #include "gui/settings/plugin_card.h"
+#include "gui/kit/symbol_label.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"

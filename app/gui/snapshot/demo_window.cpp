@@ -8,14 +8,10 @@
 #include <algorithm>
 
 #include "base/app_info.h"
-#include "gui/editor/macro_editor_view.h"
-#include "gui/editor/macro_inspector.h"
 #include "gui/fields/app_images.h"
 #include "gui/main_window/main_window_view.h"
-#include "gui/scenes/editor_hosting.h"
 #include "gui/snapshot/preview_session.h"
 #include "gui/theme/appearance.h"
-#include "stores/user_defaults.h"
 #include "templates/macro_building.h"
 #include "templates/macro_template.h"
 
@@ -54,38 +50,18 @@ std::vector<Macro> demoMacros() {
 // The preview with the main window over it, its editor showing apps as the demo names them.
 class DemoWindow final : public QWidget {
  public:
-  DemoWindow(const std::filesystem::path& icons, bool dark)
-      : scene_(new PreviewScene(demoMacros(), windowSize)),
-        // The editor's tip reads the person's settings, as the application's does; nothing here
-        // writes them, since the window takes no input.
-        hosting_(scene_->model(), scene_->model().defaults()) {
+  DemoWindow(const std::filesystem::path& icons, bool dark) {
     Theme::apply(dark ? Theme::Appearance::dark : Theme::Appearance::light);
-    rememberApps(icons, hosting_.appImages());
-    AppModel& model = scene_->model();
+    auto* scene = new PreviewScene(demoMacros(), windowSize);
+    rememberApps(icons, scene->session().images());
+    AppModel& model = scene->model();
     model.editor().setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = model.macros().back().id});
-    HostedViews views{
-        .editor = [this](AppModel& app, const Uuid& id, QWidget* parent) -> QWidget* {
-          const std::optional<Binding<Macro>> macro = app.binding(id);
-          if (!macro) return new QWidget(parent);
-          return new MacroEditorView(app, *macro, hosting_.seams(), parent);
-        },
-        .inspector = [](AppModel& app, const Uuid& id, QWidget* parent) -> QWidget* {
-          const std::optional<Binding<Macro>> macro = app.binding(id);
-          if (!macro) return new QWidget(parent);
-          return new MacroInspector(app, *macro, parent);
-        }};
-    scene_->setView(new MainWindowView(model, std::move(views), scene_));
+    scene->setView(new MainWindowView(model, scene->session().views(), {}, scene));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scene_);
+    layout->addWidget(scene);
     setFixedSize(windowSize);
   }
-  // The views go before the hosting they were made with.
-  ~DemoWindow() override { delete scene_; }
-
- private:
-  PreviewScene* scene_;
-  EditorHosting hosting_;
 };
 
 }  // namespace

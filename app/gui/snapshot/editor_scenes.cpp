@@ -14,7 +14,7 @@
 #include "templates/macro_template.h"
 #include "templates/template_macros.h"
 
-namespace brindlet::Snapshot {
+namespace brindlet::Snapshot::EditorScenes {
 
 namespace {
 
@@ -49,7 +49,8 @@ bool has(const std::vector<std::string>& arguments, std::size_t from, const std:
   return arguments.size() > from && std::find(arguments.begin() + static_cast<long>(from), arguments.end(), word) != arguments.end();
 }
 
-// The editor of the macro, the only one of a preview with the sample plugins.
+// The editor of the macro, the only one of a preview with the sample plugins, made as the main
+// window makes it.
 std::unique_ptr<QWidget> editorOf(Macro macro, bool open, QSize size) {
   auto frame = std::make_unique<PreviewScene>(std::vector<Macro>{macro}, size);
   AppModel& app = frame->model();
@@ -61,12 +62,15 @@ std::unique_ptr<QWidget> editorOf(Macro macro, bool open, QSize size) {
     for (const Step& step : StepList::flattened(macro.actions)) ids.insert(step.id);
     app.editor().expand(ids);
   }
-  frame->setView(new MacroEditorView(app, *app.binding(macro.id)));
+  frame->setView(new MacroEditorView(app, *app.binding(macro.id), frame->session().views()));
   return frame;
 }
 
+}  // namespace
+
 Scene editor() {
   return {.name = "editor",
+          .arguments = "<example id or exchange file> out.png [open] [tall]",
           .pathArgument = 2,
           .size = {820, 900},
           .sizeFor = [](const std::vector<std::string>& arguments) {
@@ -84,6 +88,7 @@ Scene editor() {
 
 Scene post() {
   return {.name = "post",
+          .arguments = "out.png [channel]",
           .pathArgument = 1,
           .size = {820, 560},
           .sizeFor = {},
@@ -117,8 +122,4 @@ Scene testValues() {
           }};
 }
 
-}  // namespace
-
-std::vector<Scene> editorScenes() { return {editor(), post(), testValues()}; }
-
-}  // namespace brindlet::Snapshot
+}  // namespace brindlet::Snapshot::EditorScenes

@@ -6,42 +6,36 @@
 #include <string>
 
 #include "actions/system_items.h"
-#include "core/extras/gallery.h"
-#include "gui/extras/new_macro_sheet.h"
 #include "gui/extras/quick_run_view.h"
+#include "gui/main_window/window_sheets.h"
+#include "gui/snapshot/preview_session.h"
 #include "templates/samples.h"
 #include "root/linux_system_services.h"
 
-namespace brindlet::Snapshot {
+namespace brindlet::Snapshot::ExtrasScenes {
 
 namespace {
+
+constexpr QSize gallerySize{660, 640};
 
 // The catalogue a preview offers: the built-in and system items, no plugins.
 Registry previewCatalogue() { return SystemItems::withSystem(Composition::linuxSystemServices()); }
 
-std::unique_ptr<QWidget> gallery(const std::vector<std::string>&) {
-  auto audience = std::make_shared<std::string>(Gallery::everyone);
-  auto sheet = std::make_unique<NewMacroSheet>(
-      previewCatalogue(),
-      Binding<std::string>([audience] { return *audience; }, [audience](const std::string& raw) { *audience = raw; }),
-      [](const MacroTemplate&) {});
+// The gallery over the preview's catalogue, made as the main window makes it.
+std::unique_ptr<QWidget> gallerySheet(const std::vector<std::string>&) {
+  auto scene = std::make_unique<PreviewScene>(std::vector<Macro>{}, gallerySize);
+  QDialog* sheet = WindowSheets::gallery(scene->model(), scene.get());
   sheet->setWindowFlags(Qt::Widget);
-  return sheet;
-}
-
-Macro templateOrBlank(std::string_view id) {
-  for (const MacroTemplate& entry : MacroTemplate::all()) {
-    if (entry.id == id) return entry.build();
-  }
-  return MacroTemplate::blank().build();
+  scene->setView(sheet);
+  return scene;
 }
 
 // The palette over five macros, with a margin around it; its close does nothing.
-std::unique_ptr<QWidget> palette(const std::vector<std::string>&) {
+std::unique_ptr<QWidget> paletteView(const std::vector<std::string>&) {
   auto frame = std::make_unique<QWidget>();
   auto* list = new QuickRunModel([](const Uuid&) { return false; }, frame.get());
-  list->setMacros({MacroTemplate::failureAlert().build(), Samples::hello(), Samples::diskSpace(), templateOrBlank("hotkey"),
-                   templateOrBlank("claudeNeeds")},
+  list->setMacros({MacroTemplate::failureAlert().build(), Samples::hello(), Samples::diskSpace(), exampleMacro("hotkey"),
+                   exampleMacro("claudeNeeds")},
                   previewCatalogue());
   auto* layout = new QVBoxLayout(frame.get());
   layout->setContentsMargins(20, 20, 20, 20);
@@ -51,11 +45,8 @@ std::unique_ptr<QWidget> palette(const std::vector<std::string>&) {
 
 }  // namespace
 
-std::vector<Scene> extrasScenes() {
-  return {
-      {.name = "gallery", .pathArgument = 1, .size = QSize(660, 640), .make = gallery},
-      {.name = "palette", .pathArgument = 1, .size = QSize(600, 400), .make = palette},
-  };
-}
+Scene gallery() { return {.name = "gallery", .size = gallerySize, .make = gallerySheet}; }
 
-}  // namespace brindlet::Snapshot
+Scene palette() { return {.name = "palette", .size = QSize(600, 400), .make = paletteView}; }
+
+}  // namespace brindlet::Snapshot::ExtrasScenes

@@ -1,11 +1,12 @@
 #pragma once
-// The snapshot scenes of the gallery and the quick-run palette.
-#include <vector>
-
+// The extras' scenes of `snapshot`.
 #include "gui/snapshot/snapshot.h"
 
-namespace brindlet::Snapshot {
+namespace brindlet::Snapshot::ExtrasScenes {
 
-std::vector<Scene> extrasScenes();
+// "gallery": the New Macro gallery, as the main window opens it.
+Scene gallery();
+// "palette": the quick-run palette over five macros.
+Scene palette();
 
-}  // namespace brindlet::Snapshot
+}  // namespace brindlet::Snapshot::ExtrasScenes

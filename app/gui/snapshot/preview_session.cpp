@@ -10,7 +10,7 @@
 namespace brindlet {
 
 PreviewSession::PreviewSession(std::vector<Macro> macros)
-    : work_(asio::make_work_guard(io_)), thread_([this] { io_.run(); }) {
+    : views_(PreviewServices::thisComputersApps()), work_(asio::make_work_guard(io_)), thread_([this] { io_.run(); }) {
   model_ = std::make_unique<AppModel>(
       MainThreadExecutor(QCoreApplication::instance(), io_),
       [this](ApplicationCallbacks callbacks) {

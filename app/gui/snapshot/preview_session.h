@@ -1,7 +1,8 @@
 #pragma once
 // A preview application object for drawing the windows with sample content (snapshots,
-// benchmarks): its services on a thread of their own, the object on this thread's event loop.
-// Nothing of it is saved or started (see AppModel's preview form).
+// benchmarks): its services on a thread of their own, the object on this thread's event loop,
+// and the views' services with the preview's fakes over this computer's apps. Nothing of it is
+// saved or started (see AppModel's preview form).
 #include <QWidget>
 
 #include <asio/executor_work_guard.hpp>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/app_model.h"
+#include "gui/snapshot/preview_services.h"
 
 namespace brindlet {
 
@@ -23,8 +25,14 @@ class PreviewSession {
   PreviewSession& operator=(const PreviewSession&) = delete;
 
   AppModel& model() { return *model_; }
+  // What the views are made with, as the application makes them.
+  const ViewServices& views() const { return views_.services(); }
+  AppImages& images() { return views_.images(); }
+  // The services' thread, where views wait for outside programs.
+  asio::any_io_executor serviceThread() { return io_.get_executor(); }
 
  private:
+  PreviewServices views_;
   asio::io_context io_;
   asio::executor_work_guard<asio::io_context::executor_type> work_;
   std::thread thread_;
@@ -41,6 +49,7 @@ class PreviewScene final : public QWidget {
   ~PreviewScene() override;
 
   AppModel& model() { return session_->model(); }
+  PreviewSession& session() { return *session_; }
   // The view it shows, filling it.
   void setView(QWidget* view);
 

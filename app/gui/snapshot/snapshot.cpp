@@ -15,11 +15,10 @@
 #include "base/atomic_file.h"
 #include "base/brindlet_error.h"
 #include "console/output.h"
-#include "gui/snapshot/sidebar_scene.h"
-#include "gui/snapshot/review_scenes.h"
-#include "gui/snapshot/integration_scenes.h"
 #include "gui/snapshot/editor_scenes.h"
 #include "gui/snapshot/extras_scenes.h"
+#include "gui/snapshot/main_window_scenes.h"
+#include "gui/snapshot/settings_scenes.h"
 #include "gui/theme/appearance.h"
 
 namespace brindlet::Snapshot {
@@ -54,15 +53,30 @@ Drawn draw(QWidget& frame) {
 }  // namespace
 
 const std::vector<Scene>& scenes() {
-  static const std::vector<Scene> table = [] {
-    std::vector<Scene> all{Scenes::sidebar()};
-    for (Scene& scene : reviewScenes()) all.push_back(std::move(scene));
-    for (Scene& scene : integrationScenes()) all.push_back(std::move(scene));
-    for (Scene& scene : editorScenes()) all.push_back(std::move(scene));
-    for (Scene& scene : extrasScenes()) all.push_back(std::move(scene));
-    return all;
-  }();
+  static const std::vector<Scene> table{
+      EditorScenes::editor(),
+      EditorScenes::post(),
+      EditorScenes::testValues(),
+      MainWindowScenes::sidebar(),
+      MainWindowScenes::importOffer(),
+      MainWindowScenes::change(),
+      SettingsScenes::accounts(),
+      SettingsScenes::addAccount(),
+      SettingsScenes::plugins(),
+      SettingsScenes::permissions(),
+      ExtrasScenes::gallery(),
+      ExtrasScenes::palette(),
+  };
   return table;
+}
+
+std::string usage(const std::vector<Scene>& table) {
+  std::string line = "Usage: snapshot ";
+  for (const Scene& scene : table) {
+    if (&scene != &table.front()) line += " | ";
+    line += scene.name + " " + scene.arguments;
+  }
+  return line;
 }
 
 bool isDark(const char* appearance) { return appearance != nullptr && std::string_view(appearance) == "dark"; }
@@ -70,7 +84,7 @@ bool isDark(const char* appearance) { return appearance != nullptr && std::strin
 std::unique_ptr<QWidget> run(const std::vector<std::string>& arguments, const std::vector<Scene>& table, bool dark,
                              std::function<void(int status)> finish, std::chrono::milliseconds settle) {
   if (arguments.size() < 2) {
-    say("Usage: snapshot editor <example id> out.png [open] | gallery|permissions|plugins out.png");
+    say(usage(table));
     finish(64);
     return nullptr;
   }
@@ -80,6 +94,8 @@ std::unique_ptr<QWidget> run(const std::vector<std::string>& arguments, const st
     finish(64);
     return nullptr;
   }
+  // The view is built in the appearance it is drawn in, as the application builds its views.
+  Theme::apply(dark ? Theme::Appearance::dark : Theme::Appearance::light);
   std::unique_ptr<QWidget> view = scene->make(arguments);
   if (!view || scene->pathArgument >= arguments.size()) {
     finish(64);
@@ -91,7 +107,6 @@ std::unique_ptr<QWidget> run(const std::vector<std::string>& arguments, const st
   auto frame = std::make_unique<QWidget>();
   frame->setAttribute(Qt::WA_DontShowOnScreen);
   frame->setFixedSize(scene->sizeFor ? scene->sizeFor(arguments) : scene->size);
-  Theme::apply(dark ? Theme::Appearance::dark : Theme::Appearance::light);
   frame->setAutoFillBackground(dark);
   auto* layout = new QVBoxLayout(frame.get());
   layout->setContentsMargins(0, 0, 0, 0);

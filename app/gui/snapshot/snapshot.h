@@ -1,6 +1,7 @@
 #pragma once
 // `brindlet snapshot <scene> … out.png`: draws one screen of the interface off-screen into a PNG,
-// for the documentation. Each scene joins the table once its view exists.
+// for the documentation. The scenes live in their areas' files (editor_scenes, settings_scenes,
+// extras_scenes, main_window_scenes), and each joins the one list in snapshot.cpp with a line.
 #include <QSize>
 #include <QWidget>
 
@@ -15,6 +16,8 @@ namespace brindlet::Snapshot {
 
 struct Scene {
   std::string name{};
+  // What follows the name in the usage line.
+  std::string arguments = "out.png";
   // Which argument (counting the scene's name as 0) is the picture's path.
   std::size_t pathArgument = 1;
   QSize size{};
@@ -24,8 +27,11 @@ struct Scene {
   std::function<std::unique_ptr<QWidget>(const std::vector<std::string>& arguments)> make{};
 };
 
-// The scenes whose views exist.
+// Every scene, in the usage line's order.
 const std::vector<Scene>& scenes();
+
+// "Usage: snapshot <name> <arguments> | …", one entry per scene.
+std::string usage(const std::vector<Scene>& scenes);
 
 // Whether BRINDLET_APPEARANCE (its value, or null when unset) asks for the dark appearance.
 bool isDark(const char* appearance);
@@ -33,7 +39,7 @@ bool isDark(const char* appearance);
 // How long a scene settles before it is drawn (tests wait less).
 inline constexpr std::chrono::milliseconds defaultSettle{1200};
 
-// Sets up the scene named by the first argument and, `settle` later on the event loop, draws it
+// Applies the appearance, sets up the scene named by the first argument and, `settle` later on the event loop, draws it
 // and writes the picture. Every message goes to standard output; `finish` gets the exit status (0,
 // 1, or 64 for bad usage and unknown scenes), at once or from the drawing step. Gives the
 // window being drawn, which the caller keeps until then (nothing when finished at once).

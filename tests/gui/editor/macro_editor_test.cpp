@@ -42,13 +42,13 @@ class EditorView : public testing::AppFixture {
   void SetUp() override { Theme::setReduceMotion(true); }
   ~EditorView() override { view.reset(); }
 
-  MacroEditorView& open(Macro macro, EditorSeams seams = {}) {
+  MacroEditorView& open(Macro macro, ViewServices services = {}) {
     id = macro.id;
     saveInOrder({macro});
     AppModel& app = start();
     EXPECT_TRUE(until([&] { return app.macros().size() == 1; }));
     app.setUndoStack(&undo);
-    view = std::make_unique<MacroEditorView>(app, *app.binding(id), std::move(seams));
+    view = std::make_unique<MacroEditorView>(app, *app.binding(id), std::move(services));
     view->resize(820, 900);
     view->show();
     view->activateWindow();
@@ -342,11 +342,12 @@ TEST_F(EditorView, CardsShowTheAppOfTheirSettingAndTheirReferencesStyled) {
   QImage artwork(8, 8, QImage::Format_ARGB32);
   artwork.fill(Qt::red);
   std::vector<std::string> asked;
-  EditorSeams seams{.appName = [&](std::string_view id) { return apps.name(id); }, .apps = &apps,
-                    .picture = [&](const ItemPicture::Source& source) {
-                      asked.push_back(source.text);
-                      return artwork;
-                    }};
+  AppImages images(apps);
+  ViewServices services{.apps = &images,
+                        .picture = [&](const ItemPicture::Source& source) {
+                          asked.push_back(source.text);
+                          return artwork;
+                        }};
   Macro made;
   TriggerConfig trigger{.type = "app", .params = {{"app", Value("firefox")}}};
   made.triggers = {trigger};
@@ -355,7 +356,7 @@ TEST_F(EditorView, CardsShowTheAppOfTheirSettingAndTheirReferencesStyled) {
   typing.name = "wait1";
   typing.params = {{"seconds", Value("{{trigger.appName}}")}};
   made.actions = {typing};
-  open(made, std::move(seams));
+  open(made, std::move(services));
   const CardFace app = faceOf(trigger.id);
   EXPECT_FALSE(app.picture.isNull());
   // Only the trigger's card asks for a picture.
@@ -379,15 +380,16 @@ TEST_F(EditorView, AWebsitesIconIsDrawnOnTheCardWhenTheLoaderAnnouncesIt) {
   SiteIcons sites({.executor = mainThread(), .http = nullptr, .folder = folder.path(), .shown = [&] { return shown; }});
   AppCatalog apps(std::make_shared<testing::FakeInstalledApps>(std::vector<InstalledApp>{}),
                   std::make_shared<testing::FakeRunningApps>());
-  EditorSeams seams{.apps = &apps,
-                    .picture = [&](const ItemPicture::Source& source) { return sites.icon(source.text); },
-                    .sites = &sites};
+  AppImages images(apps);
+  ViewServices services{.apps = &images,
+                        .picture = [&](const ItemPicture::Source& source) { return sites.icon(source.text); },
+                        .sites = &sites};
   Macro made;
   Step open;
   open.type = "openURL";
   open.params = {{"url", Value("https://example.com/today")}};
   made.actions = {open};
-  this->open(made, std::move(seams));
+  this->open(made, std::move(services));
   settle();
   EXPECT_TRUE(faceOf(open.id).picture.isNull());  // switched off
 

@@ -109,7 +109,7 @@ const Place places[] = {
        test.saveInOrder({});
        AppModel& app = test.start();
        app.setShowOnboarding(false);
-       test.window = std::make_unique<MainWindowView>(app, HostedViews{});
+       test.window = std::make_unique<MainWindowView>(app, ViewServices{});
        test.window->show();
        Macro refused;
        refused.name = written.toStdString();

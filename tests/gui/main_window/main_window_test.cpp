@@ -17,16 +17,19 @@
 #include <QLabel>
 
 #include "app/app_fixture.h"
+#include "app/fields/fake_apps.h"
 #include "base/atomic_file.h"
 #include "exchange/macro_exchange.h"
 #include "core/main_window/sidebar_model.h"
 #include "gui/editor/editor_toolbar.h"
 #include "gui/editor/macro_editor_view.h"
+#include "gui/fields/param_form.h"
 #include "gui/main_window/macro_row_menu.h"
 #include "gui/main_window/main_window_view.h"
 #include "gui/main_window/sidebar_list.h"
 #include "gui/main_window/sidebar_row_delegate.h"
 #include "gui/main_window/sidebar_view.h"
+#include "gui/snapshot/preview_services.h"
 #include "gui/gui_application.h"
 #include "gui/shown_text.h"
 #include "gui/theme/appearance.h"
@@ -75,12 +78,14 @@ class MainWindow : public AppFixture {
     saveInOrder(macros);
     AppModel& app = start();
     app.setShowOnboarding(false);
-    window = std::make_unique<MainWindowView>(app, std::move(views));
+    window = std::make_unique<MainWindowView>(app, previewServices.services(), std::move(views));
     window->resize(1120, 740);
     window->show();
     return *window;
   }
 
+  PreviewServices previewServices{
+      AppCatalog(std::make_shared<testing::FakeInstalledApps>(), std::make_shared<testing::FakeRunningApps>())};
   std::unique_ptr<MainWindowView> window;
 };
 
@@ -94,14 +99,14 @@ TEST_F(MainWindow, TheMiddleAndTheInspectorFollowTheSelection) {
   EXPECT_TRUE(until([&] { return shownChild(view, "empty-state") && shownChild(view, "inspector-empty"); }));
 
   editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = a.id});
-  ASSERT_TRUE(until([&] { return shownChild(view, "placeholder-Editor") && shownChild(view, "placeholder-Inspector"); }));
+  ASSERT_TRUE(until([&] { return shownChild(view, "macroEditor") && shownChild(view, "macroInspector"); }));
   QWidget* editorOfA = view.detail();
   model->update(a.id, [](Macro& m) { m.name = "A2"; });
   EXPECT_EQ(view.detail(), editorOfA);  // an edit keeps the editor
   EXPECT_EQ(view.sidebar().list().currentIndex().data().toString(), "A2");
 
   editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::activity, .macro = {}});
-  EXPECT_TRUE(until([&] { return shownChild(view, "placeholder-Activity") && shownChild(view, "inspector-empty"); }));
+  EXPECT_TRUE(until([&] { return shownChild(view, "activity") && shownChild(view, "inspector-empty"); }));
 
   // Clicking a row selects it.
   SidebarList& list = view.sidebar().list();
@@ -131,9 +136,7 @@ TEST_F(MainWindow, WithNoMacrosTheWindowFollowsTheAppearanceToDarkAndBack) {
 TEST_F(MainWindow, TheEditorsOptionsButtonShowsAndHidesTheInspector) {
   Macro macro = named("A");
   for (int i = 0; i < 12; ++i) macro.actions.push_back(Step{.type = "wait"});
-  MainWindowView& view = show({macro}, {.editor = [](AppModel& app, const Uuid& id, QWidget* parent) -> QWidget* {
-                                          return new MacroEditorView(app, *app.binding(id), {}, parent);
-                                        }});
+  MainWindowView& view = show({macro});
   EditorState& editor = model->editor();
   editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = macro.id});
   auto* options = shownChild<QToolButton>(view, "options");
@@ -141,7 +144,7 @@ TEST_F(MainWindow, TheEditorsOptionsButtonShowsAndHidesTheInspector) {
   EXPECT_EQ(options->accessibleName(), "Options");
   EXPECT_EQ(options->toolTip(), "Macro options and inputs");
   EXPECT_FALSE(options->icon().isNull());
-  ASSERT_TRUE(until([&] { return !shownChild(view, "placeholder-Inspector"); }));
+  ASSERT_TRUE(until([&] { return !shownChild(view, "macroInspector"); }));
   EXPECT_FALSE(editor.showInspector());
 
   // The button stays at the top while the macro scrolls under it.
@@ -158,18 +161,35 @@ TEST_F(MainWindow, TheEditorsOptionsButtonShowsAndHidesTheInspector) {
 
   QTest::mouseClick(options, Qt::LeftButton);
   EXPECT_TRUE(editor.showInspector());
-  EXPECT_TRUE(shownChild(view, "placeholder-Inspector") != nullptr);
+  EXPECT_TRUE(shownChild(view, "macroInspector") != nullptr);
   QTest::mouseClick(options, Qt::LeftButton);
   EXPECT_FALSE(editor.showInspector());
-  EXPECT_EQ(shownChild(view, "placeholder-Inspector"), nullptr);
+  EXPECT_EQ(shownChild(view, "macroInspector"), nullptr);
+}
+
+// The window makes the editor itself, as the application shows it: an open step's card holds
+// the step's own settings form.
+TEST_F(MainWindow, TheEditorsOpenCardsShowTheirSettingsForms) {
+  Macro macro = named("A");
+  macro.actions = {Step{.type = "shell", .name = "shell1", .params = {{"script", Value("echo hi")}}}};
+  MainWindowView& view = show({macro});
+  model->editor().expand({macro.actions.front().id});
+  model->editor().setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = macro.id});
+  // ParamForm has no meta-object of its own, so findChild<ParamForm*> would take any widget.
+  const auto script = [&]() -> QWidget* {
+    if (view.detail() == nullptr) return nullptr;
+    for (QWidget* child : view.detail()->findChildren<QWidget*>()) {
+      if (auto* form = dynamic_cast<ParamForm*>(child)) return form->editor("script");
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(until([&] { return script() != nullptr && script()->isVisible(); }));
 }
 
 TEST_F(MainWindow, CtrlRRunsTheSelectedMacroWithTheFocusInTheSidebarOrItsSearch) {
   Macro macro = named("A");
   macro.actions = {Step{.type = "wait", .name = "w", .params = {{"seconds", Value(0.0)}}}};
-  MainWindowView& view = show({macro}, {.editor = [](AppModel& app, const Uuid& id, QWidget* parent) -> QWidget* {
-                                          return new MacroEditorView(app, *app.binding(id), {}, parent);
-                                        }});
+  MainWindowView& view = show({macro});
   view.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
   model->editor().setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = macro.id});
@@ -437,7 +457,7 @@ TEST_F(MainWindow, TheStatusButtonOpensTheSettingsOnItsPage) {
   AppModel& app = start();
   app.setShowOnboarding(false);
   std::vector<std::string> opened;
-  MainWindowView view(app, HostedViews{.openSettings = [&](const std::string& tab) { opened.push_back(tab); }});
+  MainWindowView view(app, {}, HostedViews{.openSettings = [&](const std::string& tab) { opened.push_back(tab); }});
   view.show();
   auto* status = view.findChild<QToolButton*>("sidebar-status-button");
   ASSERT_NE(status, nullptr);

@@ -1,11 +1,12 @@
-// The "sidebar" scene draws the main window over its six sample macros, light and dark.
+// The "sidebar" scene draws the main window over its six sample macros, light and dark, with
+// the selected macro in the editor.
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
 #include <QImage>
 
 #include "gui/gui_application.h"
-#include "gui/snapshot/sidebar_scene.h"
+#include "gui/snapshot/main_window_scenes.h"
 #include "gui/theme/appearance.h"
 #include "support/temp_dir.h"
 
@@ -22,7 +23,7 @@ TEST(SidebarScene, DrawsTheWindowLightAndDark) {
     QEventLoop loop;
     std::optional<int> status;
     ::testing::internal::CaptureStdout();
-    const auto window = Snapshot::run({"sidebar", path}, {Scenes::sidebar()}, dark, [&](int ended) {
+    const auto window = Snapshot::run({"sidebar", path}, {Snapshot::MainWindowScenes::sidebar()}, dark, [&](int ended) {
       status = ended;
       loop.quit();
     }, 100ms);
@@ -31,6 +32,8 @@ TEST(SidebarScene, DrawsTheWindowLightAndDark) {
     EXPECT_EQ(status, 0);
     const QImage picture(QString::fromStdString(path));
     EXPECT_EQ(picture.size(), QSize(2000, 1280));
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("macroEditor")), nullptr);
   }
   // The tests after this one draw in the light appearance.
   Theme::apply(Theme::Appearance::light);

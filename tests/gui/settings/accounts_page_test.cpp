@@ -14,7 +14,7 @@
 #include "gui/settings/account_card.h"
 #include "gui/settings/accounts_page.h"
 #include "gui/settings/add_account_sheet.h"
-#include "gui/settings/settings_panel.h"
+#include "gui/kit/symbol_label.h"
 #include "gui/gui_application.h"
 #include "gui/shown_text.h"
 #include "payment_polling/payments_monitor.h"

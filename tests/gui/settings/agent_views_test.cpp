@@ -17,7 +17,7 @@
 #include "exchange/agent_safety.h"
 #include "gui/settings/agent_setup_row.h"
 #include "gui/settings/authoring_card.h"
-#include "gui/settings/settings_panel.h"
+#include "gui/kit/symbol_label.h"
 #include "gui/gui_application.h"
 
 namespace brindlet {

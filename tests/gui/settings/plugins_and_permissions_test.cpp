@@ -9,10 +9,11 @@
 
 #include "app/app_fixture.h"
 #include "base/atomic_file.h"
-#include "gui/settings/permission_banner.h"
+#include "gui/editor/permission_banner.h"
 #include "gui/settings/permissions_page.h"
 #include "gui/settings/plugin_card.h"
 #include "gui/settings/plugins_page.h"
+#include "gui/kit/symbol_label.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/gui_application.h"
 #include "gui/shown_text.h"

@@ -1,19 +1,40 @@
-#include "gui/snapshot/review_scenes.h"
+#include "gui/snapshot/main_window_scenes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "actions/system_items.h"
 #include "base/atomic_file.h"
 #include "base/brindlet_error.h"
 #include "exchange/macro_exchange.h"
+#include "gui/main_window/main_window_view.h"
 #include "gui/main_window/review_sheet.h"
+#include "gui/snapshot/preview_session.h"
 #include "root/linux_system_services.h"
 #include "templates/macro_template.h"
+#include "templates/samples.h"
 
-namespace brindlet::Snapshot {
+namespace brindlet::Snapshot::MainWindowScenes {
 
 namespace {
+
+constexpr QSize mainWindowSceneSize{1000, 640};
+
+// The failure alert, the two samples (hello pinned), a shortcut and a timed macro in "Work"
+// (the timed one snoozed for an hour), and an agent's macro in "AI".
+std::vector<Macro> sidebarMacros(Timestamp now) {
+  Macro hello = Samples::hello();
+  hello.isPinned = true;
+  Macro hotkey = exampleMacro("hotkey");
+  hotkey.folder = "Work";
+  Macro time = exampleMacro("time");
+  time.folder = "Work";
+  time.snoozedUntil = now + std::chrono::seconds(3600);
+  Macro agent = exampleMacro("claudeNeeds");
+  agent.folder = "AI";
+  return {MacroTemplate::failureAlert().build(), hello, Samples::diskSpace(), hotkey, time, agent};
+}
 
 const Registry& registry() {
   static const Registry shared = SystemItems::withSystem(Composition::linuxSystemServices());
@@ -78,16 +99,29 @@ std::unique_ptr<QWidget> changeScene(const std::vector<std::string>&) {
 
 }  // namespace
 
-std::vector<Scene> reviewScenes() {
-  return {
-      Scene{.name = "import",
-            .size = QSize(600, 620),
-            .sizeFor = [](const std::vector<std::string>& arguments) {
-              return exchangeFile(arguments) ? QSize(640, 780) : QSize(600, 620);
-            },
-            .make = importScene},
-      Scene{.name = "change", .size = QSize(640, 760), .make = changeScene},
-  };
+Scene sidebar() {
+  return {.name = "sidebar", .size = mainWindowSceneSize, .make = [](const std::vector<std::string>&) {
+            auto scene = std::make_unique<PreviewScene>(sidebarMacros(std::chrono::system_clock::now()), mainWindowSceneSize);
+            AppModel& model = scene->model();
+            const auto pinned = std::find_if(model.macros().begin(), model.macros().end(), [](const Macro& m) { return m.isPinned; });
+            if (pinned != model.macros().end()) {
+              model.editor().setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = pinned->id});
+            }
+            scene->setView(new MainWindowView(model, scene->session().views(), {}, scene.get()));
+            return std::unique_ptr<QWidget>(std::move(scene));
+          }};
 }
 
-}  // namespace brindlet::Snapshot
+Scene importOffer() {
+  return {.name = "import",
+          .arguments = "out.png [exchange file]",
+          .size = QSize(600, 620),
+          .sizeFor = [](const std::vector<std::string>& arguments) {
+            return exchangeFile(arguments) ? QSize(640, 780) : QSize(600, 620);
+          },
+          .make = importScene};
+}
+
+Scene change() { return {.name = "change", .size = QSize(640, 760), .make = changeScene}; }
+
+}  // namespace brindlet::Snapshot::MainWindowScenes

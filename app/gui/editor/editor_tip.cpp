@@ -1,4 +1,4 @@
-#include "gui/extras/editor_tip.h"
+#include "gui/editor/editor_tip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "gui/settings/permission_banner.h"
+#include "gui/editor/permission_banner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +12,7 @@
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
-#include "gui/settings/settings_panel.h"
+#include "gui/kit/symbol_label.h"
 #include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 #include "core/qt_text.h"

@@ -4,7 +4,7 @@
 #include <QAbstractButton>
 #include <QTest>
 
-#include "gui/extras/editor_tip.h"
+#include "gui/editor/editor_tip.h"
 #include "gui/gui_application.h"
 
 namespace brindlet {

@@ -1,4 +1,4 @@
-#include "gui/editor/flow_layout.h"
+#include "gui/kit/flow_layout.h"
 
 #include <QWidget>
 

@@ -1,0 +1,71 @@
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/extras/onboarding_pages.h"
+#include "gui/extras/onboarding_view.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+// The last page: the finished macro with its name and sentence, "Try It Now" with its result, and
+// where to find the macro afterwards.
+QWidget* OnboardingView::finishedPage() {
+  auto* page = new QWidget(this);
+  auto* column = OnboardingPages::pageColumn(page, 16);
+  column->addWidget(
+      OnboardingPages::heading(QStringLiteral("All set"), QStringLiteral("Your first macro is ready"), {}, page));
+  auto* box = new QFrame(page);
+  box->setObjectName(QStringLiteral("finishedMacro"));
+  auto* boxColumn = new QVBoxLayout(box);
+  boxColumn->setContentsMargins(14, 14, 14, 14);
+  boxColumn->setSpacing(8);
+  name_ = new QLineEdit(box);
+  name_->setObjectName(QStringLiteral("name"));
+  name_->setPlaceholderText(QStringLiteral("Name"));
+  name_->setAccessibleName(QStringLiteral("Name"));
+  name_->setFont(OnboardingPages::sized(15));
+  connect(name_, &QLineEdit::textEdited, this, [this](const QString& typed) { guide_.setName(typed.toStdString()); });
+  boxColumn->addWidget(name_);
+  sentence_ = OnboardingPages::wrappedWords({}, box);
+  sentence_->setObjectName(QStringLiteral("sentence"));
+  sentence_->setFont(OnboardingPages::sized(15));
+  boxColumn->addWidget(sentence_);
+  column->addWidget(box);
+
+  auto* tryRow = new QHBoxLayout();
+  tryRow->setSpacing(12);
+  auto* tryIt = new QPushButton(QStringLiteral("Try It Now"), page);
+  tryIt->setObjectName(QStringLiteral("tryItNow"));
+  tryIt->setAutoDefault(false);
+  tryIt->setIcon(QIcon(Theme::symbol(
+      "play.fill", Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(*this)), 14, devicePixelRatioF())));
+  connect(tryIt, &QPushButton::clicked, this, [this] { guide_.tryIt(); });
+  tryRow->addWidget(tryIt);
+  result_ = OnboardingPages::wrappedWords({}, page);
+  result_->setObjectName(QStringLiteral("runResult"));
+  tryRow->addWidget(result_, 1);
+  column->addLayout(tryRow);
+
+  auto* points = new QVBoxLayout();
+  points->setSpacing(10);
+  points->addWidget(OnboardingPages::point(
+      "menubar.rectangle", Theme::ThemeColor::blue, QStringLiteral("Find it in the menu bar"),
+      QStringLiteral("Click the \u26A1 icon at the top of the screen and choose it by name."), page));
+  points->addWidget(OnboardingPages::point(
+      "slider.horizontal.3", Theme::ThemeColor::purple, QStringLiteral("Change it any time"),
+      QStringLiteral("Press Done to see it in the editor, where you can add steps, conditions and "
+                     "other ways to start it."),
+      page));
+  points->addWidget(OnboardingPages::point("square.grid.2x2.fill", Theme::ThemeColor::green,
+                                           QStringLiteral("Want ideas?"),
+                                           QStringLiteral("New Macro has a gallery of ready-made examples."), page));
+  column->addLayout(points);
+  column->addStretch(1);
+  return page;
+}
+
+}  // namespace brindlet

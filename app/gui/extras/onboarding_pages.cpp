@@ -1,0 +1,67 @@
+#include "gui/extras/onboarding_pages.h"
+
+#include <QHBoxLayout>
+
+#include "gui/kit/icon_badge.h"
+#include "gui/kit/plain_label.h"
+#include "gui/theme/fonts.h"
+
+namespace brindlet::OnboardingPages {
+
+QFont sized(int pixels, QFont::Weight weight) {
+  QFont font = Theme::font(Theme::TextStyle::body, weight);
+  font.setPixelSize(pixels);
+  return font;
+}
+
+QLabel* wrappedWords(const QString& shown, QWidget* parent, bool secondary) {
+  auto* label = Kit::label(shown, parent);
+  label->setWordWrap(true);
+  if (secondary) label->setForegroundRole(QPalette::PlaceholderText);
+  return label;
+}
+
+QWidget* point(const std::string& symbol, Theme::ThemeColor colour, const QString& title, const QString& detail,
+               QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(12);
+  layout->addWidget(new IconBadge(symbol, colour, 28, row), 0, Qt::AlignTop);
+  auto* column = new QVBoxLayout();
+  column->setSpacing(1);
+  auto* heading = wrappedWords(title, row);
+  heading->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));
+  column->addWidget(heading);
+  auto* line = wrappedWords(detail, row, true);
+  line->setFont(Theme::font(Theme::TextStyle::callout));
+  column->addWidget(line);
+  layout->addLayout(column, 1);
+  return row;
+}
+
+QWidget* heading(const QString& step, const QString& title, const QString& line, QWidget* parent) {
+  auto* block = new QWidget(parent);
+  auto* layout = new QVBoxLayout(block);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(4);
+  auto* label = wrappedWords(step.toUpper(), block, true);
+  QFont caption = Theme::font(Theme::TextStyle::caption, QFont::Bold);
+  caption.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+  label->setFont(caption);
+  layout->addWidget(label);
+  auto* big = wrappedWords(title, block);
+  big->setFont(sized(22, QFont::Bold));
+  layout->addWidget(big);
+  if (!line.isEmpty()) layout->addWidget(wrappedWords(line, block, true));
+  return block;
+}
+
+QVBoxLayout* pageColumn(QWidget* page, int spacing) {
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(30, 28, 30, 0);
+  column->setSpacing(spacing);
+  return column;
+}
+
+}  // namespace brindlet::OnboardingPages

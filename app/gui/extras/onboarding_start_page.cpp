@@ -1,0 +1,50 @@
+#include <QVBoxLayout>
+
+#include "core/qt_text.h"
+#include "gui/extras/choice_row.h"
+#include "gui/extras/onboarding_pages.h"
+#include "gui/extras/onboarding_view.h"
+
+namespace brindlet {
+
+// The third page: when the first macro happens, one choice row each, with its detail field.
+QWidget* OnboardingView::startPage() {
+  using Start = OnboardingDraft::Start;
+  auto* page = new QWidget(this);
+  auto* column = OnboardingPages::pageColumn(page, 14);
+  column->addWidget(OnboardingPages::heading(
+      QStringLiteral("Step 2 of 2"), QStringLiteral("When should it happen?"),
+      QStringLiteral("It will always be in the menu bar too, so you can run it yourself."), page));
+  OnboardingGuide* guide = &guide_;
+  for (const Start start : OnboardingDraft::allStarts()) {
+    QWidget* detail = nullptr;
+    if (start == Start::hotkey && fields_.hotkey) {
+      detail = fields_.hotkey(Binding<Value>([guide] { return guide->draft().hotkey; },
+                                             [guide](const Value& shortcut) {
+                                               OnboardingDraft draft = guide->draft();
+                                               draft.hotkey = shortcut;
+                                               guide->setDraft(std::move(draft));
+                                             }),
+                              page);
+    }
+    if (start == Start::time) detail = field(fields_.time, QStringLiteral("09:00"), &OnboardingDraft::time);
+    if (start == Start::appOpens) {
+      detail = field(fields_.app, QStringLiteral("Choose an app"), &OnboardingDraft::triggerApp);
+    }
+    const auto& choice = OnboardingDraft::choice(start);
+    auto* row = new ChoiceRow(
+        std::string(choice.icon), Theme::ThemeColor::orange, toQt(choice.title), detail,
+        [this, start] {
+          OnboardingDraft draft = guide_.draft();
+          draft.start = start;
+          guide_.setDraft(std::move(draft));
+        },
+        page);
+    startRows_.emplace_back(row, start);
+    column->addWidget(row);
+  }
+  column->addStretch(1);
+  return page;
+}
+
+}  // namespace brindlet

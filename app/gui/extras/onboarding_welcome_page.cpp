@@ -1,0 +1,46 @@
+#include <QVBoxLayout>
+
+#include "base/app_info.h"
+#include "core/qt_text.h"
+#include "gui/extras/onboarding_pages.h"
+#include "gui/extras/onboarding_view.h"
+#include "gui/mark/mark_view.h"
+#include "gui/theme/fonts.h"
+
+namespace brindlet {
+
+// The first page: the mark, what the program does, and what a macro is.
+QWidget* OnboardingView::welcomePage() {
+  auto* page = new QWidget(this);
+  auto* column = OnboardingPages::pageColumn(page, 18);
+  column->addWidget(new MarkView(60, page));
+  auto* title = OnboardingPages::wrappedWords(QStringLiteral("Welcome to ") + toQt(AppInfo::name), page);
+  title->setFont(OnboardingPages::sized(26, QFont::Bold));
+  column->addWidget(title);
+  auto* intro = OnboardingPages::wrappedWords(
+      toQt(AppInfo::name) + QStringLiteral(" does things on your Mac for you. You tell it what to do and when, "
+                                           "once, and it takes care of it from then on."),
+      page, true);
+  intro->setFont(OnboardingPages::sized(15));
+  column->addWidget(intro);
+  auto* points = new QVBoxLayout();
+  points->setSpacing(12);
+  points->addWidget(
+      OnboardingPages::point("bolt.fill", Theme::ThemeColor::orange, QStringLiteral("A macro is a short list of steps"),
+                             QStringLiteral("Open these apps. Show this message. Move that file."), page));
+  points->addWidget(OnboardingPages::point(
+      "clock.fill", Theme::ThemeColor::orange, QStringLiteral("It starts when something happens"),
+      QStringLiteral("A time of day, a keyboard shortcut, joining a Wi-Fi network, an app opening."), page));
+  points->addWidget(
+      OnboardingPages::point("menubar.rectangle", Theme::ThemeColor::blue, QStringLiteral("Or whenever you ask"),
+                             QStringLiteral("Every macro can sit in the menu bar, one click away."), page));
+  column->addLayout(points);
+  auto* together = OnboardingPages::wrappedWords(
+      QStringLiteral("Let\u2019s make one together. It takes about a minute."), page, true);
+  together->setFont(Theme::font(Theme::TextStyle::callout));
+  column->addWidget(together);
+  column->addStretch(1);
+  return page;
+}
+
+}  // namespace brindlet

@@ -1,0 +1,57 @@
+#include "gui/kit/symbol_label.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+
+#include "gui/kit/plain_label.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/symbols.h"
+
+namespace brindlet {
+
+SymbolLabel::SymbolLabel(std::string symbol, const std::string& text, Theme::TextStyle style, QWidget* parent)
+    : QWidget(parent), symbol_(std::move(symbol)), icon_(Kit::label(this)), text_(Kit::label(this)) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(6);
+  icon_->setAlignment(Qt::AlignTop);
+  text_->setFont(Theme::font(style));
+  text_->setWordWrap(true);
+  text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  row->addWidget(icon_, 0, Qt::AlignTop);
+  row->addWidget(text_, 1);
+  set(symbol_, text, std::nullopt);
+}
+
+void SymbolLabel::set(const std::string& symbol, const std::string& text, std::optional<Theme::ThemeColor> tint) {
+  symbol_ = symbol;
+  tint_ = tint;
+  const QString shown = QString::fromStdString(text);
+  if (text_->text() != shown) text_->setText(shown);
+  setAccessibleName(shown);
+  refresh();
+}
+
+void SymbolLabel::setSecondary(bool secondary) {
+  secondary_ = secondary;
+  refresh();
+}
+
+void SymbolLabel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) refresh();
+  QWidget::changeEvent(event);
+}
+
+void SymbolLabel::refresh() {
+  const auto appearance = Theme::appearanceOf(*this);
+  const QColor colour = tint_ ? Theme::color(*tint_, appearance)
+                              : Theme::color(secondary_ ? Theme::Semantic::secondaryText : Theme::Semantic::primaryText,
+                                             appearance);
+  const int side = QFontMetrics(text_->font()).height();
+  icon_->setPixmap(Theme::symbol(symbol_, colour, side, devicePixelRatioF()));
+  QPalette palette = text_->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  text_->setPalette(palette);
+}
+
+}  // namespace brindlet
