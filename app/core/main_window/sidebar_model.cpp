@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/main_window/keyed_rows.h"
+#include "core/keyed_rows.h"
 #include "core/main_window/sidebar_rules.h"
 
 namespace brindlet {
