@@ -294,7 +294,8 @@ TEST_F(EditorView, HeaderRunsWithCtrlRAndNamesTheLastRun) {
   view->header()->nameField()->setFocus();
   QTest::keyClick(view->header()->nameField(), Qt::Key_R, Qt::ControlModifier);
   ASSERT_TRUE(until([&] { return model->lastRun(id) && model->lastRun(id)->status == RunStatus::success; }));
-  EXPECT_TRUE(lines().front().startsWith(QStringLiteral("Succeeded ")));
+  // The header hears of the run when the event loop comes round.
+  EXPECT_TRUE(until([&] { return lines().front().startsWith(QStringLiteral("Succeeded ")); }));
   EXPECT_TRUE(find<QPushButton>("run")->isVisible());
   // The enabled switch writes through the binding.
   find<QCheckBox>("enabled")->click();
