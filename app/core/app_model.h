@@ -37,6 +37,7 @@
 #include "core/macro_list_diff.h"
 #include "templates/macro_template.h"
 #include "core/pending_import.h"
+#include "core/run_batch.h"
 #include "core/save_outcomes.h"
 #include "core/trigger_route.h"
 #include "exchange/proposals.h"
@@ -304,7 +305,10 @@ class AppModel final : public QObject {
   void macrosChanged();
   // A setting was set or removed through the settings store, by whichever window.
   void defaultChanged(const std::string& key);
+  // Once per turn of the event loop in which runs were recorded, replaced or removed, followed
+  // by what that turn did to them.
   void runsChanged();
+  void runsRecorded(const brindlet::RunBatch& batch);
   void globalsChanged();
   void isPausedChanged();
   void loadErrorsChanged();
@@ -446,6 +450,10 @@ class AppModel final : public QObject {
   ActivityLog activity_;
   QTimer syncSoon_;
   QTimer activitySaveSoon_;
+  RunFeed runFeed_{[this](const RunBatch& batch) {
+    Q_EMIT runsChanged();
+    Q_EMIT runsRecorded(batch);
+  }};
   QTimer countdownTick_;
   QTimer permissionTimer_;
   int permissionReads_ = 0;  // the latest read publishes

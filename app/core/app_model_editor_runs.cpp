@@ -124,8 +124,11 @@ std::map<Uuid, StepLog> AppModel::lastRunSteps(const Uuid& macroID) const {
 }
 
 void AppModel::dismissFailures(const Uuid& macroID) {
-  std::erase_if(runs_, [&](const RunRecord& run) { return run.macroID == macroID && run.status == RunStatus::failed; });
-  Q_EMIT runsChanged();
+  const auto failed = [&](const RunRecord& run) { return run.macroID == macroID && run.status == RunStatus::failed; };
+  for (const RunRecord& run : runs_) {
+    if (failed(run)) runFeed_.note(run);
+  }
+  std::erase_if(runs_, failed);
 }
 
 std::map<Uuid, std::vector<std::string>> AppModel::issues(const Macro& macro) const {

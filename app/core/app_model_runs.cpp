@@ -22,28 +22,31 @@ void AppModel::record(const RunRecord& record) {
   }
   if (!isPreview_ && activity_.add(record)) saveActivitySoon();
 
+  runFeed_.note(record);
   const auto same = std::find_if(runs_.begin(), runs_.end(), [&](const RunRecord& run) { return run.id == record.id; });
   if (same != runs_.end()) {
     *same = record;
-  } else {
-    // One more of the same held run replaces the macro's newest record.
-    const auto newest = std::find_if(runs_.begin(), runs_.end(),
-                                     [&](const RunRecord& run) { return run.macroID == record.macroID; });
-    if (newest != runs_.end() && ActivityLog::repeats(record, rawValue(newest->status), newest->error)) {
-      runs_.erase(newest);
-    }
-    runs_.insert(runs_.begin(), record);
-    if (runs_.size() > runsKept) runs_.resize(runsKept);
+    return;
   }
-  Q_EMIT runsChanged();
+  // One more of the same held run replaces the macro's newest record.
+  const auto newest = std::find_if(runs_.begin(), runs_.end(),
+                                   [&](const RunRecord& run) { return run.macroID == record.macroID; });
+  if (newest != runs_.end() && ActivityLog::repeats(record, rawValue(newest->status), newest->error)) {
+    runFeed_.note(*newest);
+    runs_.erase(newest);
+  }
+  runs_.insert(runs_.begin(), record);
+  if (runs_.size() <= runsKept) return;
+  for (std::size_t dropped = runsKept; dropped < runs_.size(); ++dropped) runFeed_.note(runs_[dropped]);
+  runs_.resize(runsKept);
 }
 
 void AppModel::clearRuns() {
-  const auto ended = std::remove_if(runs_.begin(), runs_.end(),
-                                    [](const RunRecord& run) { return run.status != RunStatus::running; });
-  if (ended == runs_.end()) return;
-  runs_.erase(ended, runs_.end());
-  Q_EMIT runsChanged();
+  const auto ended = [](const RunRecord& run) { return run.status != RunStatus::running; };
+  for (const RunRecord& run : runs_) {
+    if (ended(run)) runFeed_.note(run);
+  }
+  std::erase_if(runs_, ended);
 }
 
 void AppModel::saveActivitySoon() {

@@ -1,12 +1,64 @@
 #include "core/macro_list_model.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
+
+#include "core/keyed_rows.h"
 
 namespace brindlet {
 
+namespace {
+
+std::vector<std::string> macroKeys(const std::vector<Macro>& macros) {
+  std::vector<std::string> keys;
+  keys.reserve(macros.size());
+  for (const Macro& macro : macros) keys.push_back(macro.id.string());
+  return keys;
+}
+
+}  // namespace
+
+// Announces each step of bringing the rows to the new list; an inserted row takes its macro
+// from there.
+class MacroListModel::Steps final : public KeyedRows::Steps {
+ public:
+  Steps(MacroListModel& list, const std::vector<Macro>& next) : list_(list) {
+    for (const Macro& macro : next) byKey_.emplace(macro.id.string(), &macro);
+  }
+
+  void remove(std::vector<std::string>& keys, std::size_t first, std::size_t last) override {
+    list_.beginRemoveRows({}, static_cast<int>(first), static_cast<int>(last));
+    keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(first), keys.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    list_.rows_.erase(list_.rows_.begin() + static_cast<std::ptrdiff_t>(first),
+                      list_.rows_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    list_.endRemoveRows();
+  }
+
+  void move(std::vector<std::string>& keys, std::size_t from, std::size_t to) override {
+    list_.beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {}, static_cast<int>(to));
+    std::rotate(keys.begin() + static_cast<std::ptrdiff_t>(to), keys.begin() + static_cast<std::ptrdiff_t>(from),
+                keys.begin() + static_cast<std::ptrdiff_t>(from) + 1);
+    std::rotate(list_.rows_.begin() + static_cast<std::ptrdiff_t>(to), list_.rows_.begin() + static_cast<std::ptrdiff_t>(from),
+                list_.rows_.begin() + static_cast<std::ptrdiff_t>(from) + 1);
+    list_.endMoveRows();
+  }
+
+  void insert(std::vector<std::string>& keys, std::size_t at, const std::vector<std::string>& added) override {
+    list_.beginInsertRows({}, static_cast<int>(at), static_cast<int>(at + added.size() - 1));
+    keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+    std::vector<Macro> macros;
+    for (const std::string& key : added) macros.push_back(*byKey_.at(key));
+    list_.rows_.insert(list_.rows_.begin() + static_cast<std::ptrdiff_t>(at), macros.begin(), macros.end());
+    list_.endInsertRows();
+  }
+
+ private:
+  MacroListModel& list_;
+  std::map<std::string, const Macro*> byKey_;
+};
+
 MacroListModel::MacroListModel(AppModel& model, QObject* parent)
-    : QAbstractListModel(parent), model_(&model), rows_(model.macros()) {
+    : QAbstractListModel(parent), model_(&model), rows_(model.macros()), keys_(macroKeys(rows_)) {
   connect(&model, &AppModel::macroListChanged, this, &MacroListModel::apply);
 }
 
@@ -40,38 +92,16 @@ QHash<int, QByteArray> MacroListModel::roleNames() const {
 }
 
 int MacroListModel::row(const Uuid& macroID) const {
-  const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const Macro& macro) { return macro.id == macroID; });
-  return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
+  const auto found = std::find(keys_.begin(), keys_.end(), macroID.string());
+  return found == keys_.end() ? -1 : static_cast<int>(found - keys_.begin());
 }
 
-// Removals first, then each moved macro put right after the macro before it in the new list
-// (which is already where it belongs), then the insertions in ascending places, then the
-// changed rows' contents.
+// The rows brought to the new order, then the changed rows' contents.
 void MacroListModel::apply(const MacroListDiff& diff) {
   if (!model_) return;
   const std::vector<Macro>& next = model_->macros();
-  for (const Uuid& id : diff.removed) {
-    const int at = row(id);
-    if (at < 0) continue;
-    beginRemoveRows({}, at, at);
-    rows_.erase(rows_.begin() + at);
-    endRemoveRows();
-  }
-  const std::set<Uuid> inserted(diff.inserted.begin(), diff.inserted.end());
-  const std::set<Uuid> moved(diff.moved.begin(), diff.moved.end());
-  const Macro* previous = nullptr;
-  for (const Macro& macro : next) {
-    if (inserted.contains(macro.id)) continue;
-    if (moved.contains(macro.id)) place(macro.id, previous ? row(previous->id) + 1 : 0);
-    previous = &macro;
-  }
-  for (std::size_t i = 0; i < next.size(); ++i) {
-    if (!inserted.contains(next[i].id)) continue;
-    const int at = static_cast<int>(i);
-    beginInsertRows({}, at, at);
-    rows_.insert(rows_.begin() + at, next[i]);
-    endInsertRows();
-  }
+  Steps steps(*this, next);
+  KeyedRows::reconcile(keys_, macroKeys(next), steps);
   for (const Uuid& id : diff.changed) {
     const int at = row(id);
     if (at < 0) continue;
@@ -79,17 +109,6 @@ void MacroListModel::apply(const MacroListDiff& diff) {
     const QModelIndex changed = index(at);
     Q_EMIT dataChanged(changed, changed);
   }
-}
-
-// Moves the macro's row so that it comes before the row now at `destination`.
-void MacroListModel::place(const Uuid& macroID, int destination) {
-  const int from = row(macroID);
-  if (from < 0 || from == destination || from + 1 == destination) return;
-  beginMoveRows({}, from, from, {}, destination);
-  Macro macro = std::move(rows_[static_cast<std::size_t>(from)]);
-  rows_.erase(rows_.begin() + from);
-  rows_.insert(rows_.begin() + (destination > from ? destination - 1 : destination), std::move(macro));
-  endMoveRows();
 }
 
 }  // namespace brindlet

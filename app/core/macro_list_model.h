@@ -1,10 +1,12 @@
 #pragma once
 // The macro list as an item model, one row per macro in the application object's order, kept
-// in step through its change feed: rows are inserted, removed and moved by id and a changed
-// macro's row is updated in place, so a view never rebuilds the rows that stayed.
+// in step through its change feed: the rows are brought to the new order by id with the keyed
+// rows' removals, moves and insertions (core/keyed_rows.h) and a changed macro's row is updated
+// in place, so a view never rebuilds the rows that stayed.
 #include <QAbstractListModel>
 #include <QPointer>
 
+#include <string>
 #include <vector>
 
 #include "core/app_model.h"
@@ -27,11 +29,13 @@ class MacroListModel final : public QAbstractListModel {
   int row(const Uuid& macroID) const;
 
  private:
+  class Steps;
+
   void apply(const MacroListDiff& diff);
-  void place(const Uuid& macroID, int destination);
 
   QPointer<AppModel> model_;
   std::vector<Macro> rows_;
+  std::vector<std::string> keys_;  // the rows' ids as text
 };
 
 }  // namespace brindlet

@@ -52,13 +52,15 @@ std::string placeholderPiece(const ParamSpec& spec) {
 }
 
 std::string factsPiece(const ParamSpec& spec, const Facts& facts) {
-  switch (spec.kind.kindCase()) {
-    case ParamKind::Case::device: {
+  const std::optional<FactKind> kind = factKind(spec.kind);
+  if (!kind) return {};
+  switch (*kind) {
+    case FactKind::devices: {
       auto names = facts.devices.find(*spec.kind.deviceKind());
       if (names == facts.devices.end() || names->second.empty()) return {};
       return " On this Mac now: " + quotedList(names->second, ", ") + ".";
     }
-    case ParamKind::Case::macro: {
+    case FactKind::macros: {
       if (facts.macros.empty()) return {};
       Lines named;
       for (const Facts::MacroName& macro : facts.macros) {
@@ -66,12 +68,11 @@ std::string factsPiece(const ParamSpec& spec, const Facts& facts) {
       }
       return " The person's macros: " + text::joined(named, ", ") + ".";
     }
-    case ParamKind::Case::paymentAccount:
+    case FactKind::paymentAccounts:
       if (facts.paymentAccounts.empty()) return {};
       return " Connected now: " + quotedList(facts.paymentAccounts, ", ") + ".";
-    default:
-      return {};
   }
+  return {};
 }
 
 std::string settingLine(const ParamSpec& spec, const Facts& facts) {
@@ -232,6 +233,33 @@ std::optional<std::string> details(std::string_view type, const Registry& regist
   }
   if (lines.empty()) return std::nullopt;
   return text::joined(lines, "\n");
+}
+
+std::optional<FactKind> factKind(const ParamKind& kind) {
+  using enum ParamKind::Case;
+  switch (kind.kindCase()) {
+    case device:
+      return FactKind::devices;
+    case macro:
+      return FactKind::macros;
+    case paymentAccount:
+      return FactKind::paymentAccounts;
+    case choice:
+    case text:
+    case multiline:
+    case code:
+    case number:
+    case boolean:
+    case app:
+    case file:
+    case time:
+    case weekdays:
+    case hotkey:
+    case coordinates:
+    case variableName:
+      break;
+  }
+  return std::nullopt;
 }
 
 std::string word(const ParamKind& kind) {

@@ -30,6 +30,11 @@ struct Facts {
   friend bool operator==(const Facts& a, const Facts& b);
 };
 
+// What of the person's own a setting of a kind names in its details: the devices of its kind,
+// the macros or the payment accounts; nothing for the other kinds.
+enum class FactKind { devices, macros, paymentAccounts };
+std::optional<FactKind> factKind(const ParamKind& kind);
+
 // The fixed guide to writing a macro (no final line break).
 const std::string& guide();
 // The guide followed by the catalogue; ends with a line break.

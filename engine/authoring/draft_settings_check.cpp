@@ -84,10 +84,17 @@ std::optional<std::string> misfit(const ParamKind& kind, const Value& value) {
     case macro:
       if (value.isString()) return std::nullopt;
       return "text";
-    default:
-      if (value.isString() || value.isNumber() || value.isBool()) return std::nullopt;
-      return "text";
+    case device:
+    case text:
+    case multiline:
+    case code:
+    case file:
+    case coordinates:
+    case paymentAccount:
+      break;
   }
+  if (value.isString() || value.isNumber() || value.isBool()) return std::nullopt;
+  return "text";
 }
 
 }  // namespace

@@ -14,9 +14,20 @@ bool ParamSpec::supportsVariables() const {
     case ParamKind::Case::number:
     case ParamKind::Case::file:
       return true;
-    default:
+    case ParamKind::Case::choice:
+    case ParamKind::Case::device:
+    case ParamKind::Case::boolean:
+    case ParamKind::Case::app:
+    case ParamKind::Case::time:
+    case ParamKind::Case::weekdays:
+    case ParamKind::Case::hotkey:
+    case ParamKind::Case::macro:
+    case ParamKind::Case::coordinates:
+    case ParamKind::Case::variableName:
+    case ParamKind::Case::paymentAccount:
       return false;
   }
+  return false;
 }
 
 bool ParamSpec::applies(const Value::Dict& values, const std::vector<ParamSpec>& paramSpecs) const {

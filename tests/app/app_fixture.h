@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
@@ -123,6 +124,12 @@ class AppFixture : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+  }
+  // Runs the event loop until the runs recorded so far are published to the views (once per
+  // turn of the loop).
+  void publishRuns() const {
+    QSignalSpy published(model.get(), &AppModel::runsRecorded);
+    EXPECT_TRUE(published.wait(5000)) << "no runs were waiting to be published";
   }
   // Runs the event loop for a while.
   static void settle(std::chrono::milliseconds time = std::chrono::milliseconds(50)) {

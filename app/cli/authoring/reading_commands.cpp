@@ -74,21 +74,21 @@ std::vector<ParamKind> kinds(std::string_view type, const Registry& registry) {
 Authoring::Facts facts(const std::vector<ParamKind>& kinds) {
   Authoring::Facts facts;
   for (const ParamKind& kind : kinds) {
-    switch (kind.kindCase()) {
-      case ParamKind::Case::device:
+    const std::optional<Authoring::FactKind> wanted = Authoring::factKind(kind);
+    if (!wanted) continue;
+    switch (*wanted) {
+      case Authoring::FactKind::devices:
         if (!facts.devices.contains(*kind.deviceKind())) {
           facts.devices.emplace(*kind.deviceKind(), Devices::names(*kind.deviceKind()));
         }
         break;
-      case ParamKind::Case::macro:
+      case Authoring::FactKind::macros:
         if (facts.macros.empty()) {
           for (const Macro& macro : *loadMacros()) facts.macros.push_back({macro.id.string(), macro.name});
         }
         break;
-      case ParamKind::Case::paymentAccount:
+      case Authoring::FactKind::paymentAccounts:
         if (facts.paymentAccounts.empty()) facts.paymentAccounts = paymentAccountLabels();
-        break;
-      default:
         break;
     }
   }

@@ -49,8 +49,25 @@ void QuickRunModel::setQuery(const QString& query) {
 
 void QuickRunModel::rank() { rows_ = QuickRun::ranked(macros_, query_.toStdString()); }
 
-void QuickRunModel::runsChanged() {
-  if (!rows_.empty()) Q_EMIT dataChanged(index(0), index(rowCount() - 1), {RunningRole});
+void QuickRunModel::follow(std::vector<Macro> macros, const MacroListDiff& diff) {
+  const bool sameRows = diff.inserted.empty() && diff.removed.empty() && diff.moved.empty() &&
+                        macros.size() == macros_.size() &&
+                        std::equal(macros.begin(), macros.end(), macros_.begin(),
+                                   [](const Macro& next, const Macro& shown) { return next.name == shown.name; });
+  if (!sameRows) return setMacros(std::move(macros), registry_);
+  macros_ = std::move(macros);
+  for (int row = 0; row < rowCount(); ++row) {
+    const Uuid& id = macros_[rows_[static_cast<std::size_t>(row)]].id;
+    if (std::find(diff.changed.begin(), diff.changed.end(), id) != diff.changed.end()) Q_EMIT dataChanged(index(row), index(row));
+  }
+}
+
+void QuickRunModel::runsChanged(const std::set<Uuid>& macros) {
+  for (int row = 0; row < rowCount(); ++row) {
+    if (macros.contains(macros_[rows_[static_cast<std::size_t>(row)]].id)) {
+      Q_EMIT dataChanged(index(row), index(row), {RunningRole});
+    }
+  }
 }
 
 void QuickRunModel::setSelected(int row) {

@@ -7,11 +7,13 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalogue/registry.h"
+#include "core/macro_list_diff.h"
 #include "model/macro.h"
 
 namespace brindlet {
@@ -27,8 +29,11 @@ class QuickRunModel final : public QAbstractListModel {
   void setMacros(std::vector<Macro> macros, const Registry& registry);
   void setQuery(const QString& query);
   const QString& query() const { return query_; }
-  // A run started or ended: the rows' running marks follow.
-  void runsChanged();
+  // The list changed as the diff says: macros changed in place, under the same names, update
+  // their rows; anything else ranks the list again.
+  void follow(std::vector<Macro> macros, const MacroListDiff& diff);
+  // Runs of these macros started or ended: their rows' running marks follow.
+  void runsChanged(const std::set<Uuid>& macros);
 
   int selected() const { return selected_; }
   void setSelected(int row);

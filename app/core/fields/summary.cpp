@@ -120,9 +120,18 @@ std::optional<std::string> settingPhrase(const Value& value, const ParamSpec& se
     }
     case Case::macro:
       return macroPart(value, macros);
-    default:
-      return generalPhrase(value, setting, describe);
+    case Case::device:
+    case Case::text:
+    case Case::multiline:
+    case Case::code:
+    case Case::file:
+    case Case::time:
+    case Case::coordinates:
+    case Case::variableName:
+    case Case::paymentAccount:
+      break;
   }
+  return generalPhrase(value, setting, describe);
 }
 
 bool isMark(std::string_view character) {

@@ -1,6 +1,8 @@
 #include "core/main_window/activity_model.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <map>
+#include <set>
 
 #include "core/app_model.h"
 #include "core/main_window/activity_text.h"
@@ -15,7 +17,7 @@ ActivityModel::ActivityModel(AppModel& app, QObject* parent) : QAbstractItemMode
     keys_.push_back(nextKey_++);
   }
   reindex();
-  connect(&app_, &AppModel::runsChanged, this, [this] { follow(app_.runs()); });
+  connect(&app_, &AppModel::runsRecorded, this, &ActivityModel::follow);
 }
 
 void ActivityModel::clear() { app_.clearRuns(); }
@@ -24,11 +26,19 @@ ActivityModel::Shape ActivityModel::shape(const RunRecord& run) {
   return {.error = run.error.has_value(), .steps = run.steps.size(), .returned = !run.returnValue.isEmpty()};
 }
 
-void ActivityModel::follow(const std::vector<RunRecord>& runs) {
-  std::unordered_set<Uuid> kept;
-  for (const RunRecord& run : runs) kept.insert(run.id);
+void ActivityModel::follow(const RunBatch& batch) {
+  // Where the batch's runs stand now; those not found were removed.
+  const std::vector<RunRecord>& runs = app_.runs();
+  std::map<std::size_t, const RunRecord*> standing;
+  std::set<Uuid> kept;
+  for (std::size_t at = 0; at < runs.size() && kept.size() < batch.runs.size(); ++at) {
+    if (!batch.runs.contains(runs[at].id)) continue;
+    standing.emplace(at, &runs[at]);
+    kept.insert(runs[at].id);
+  }
   for (int row = static_cast<int>(runs_.size()) - 1; row >= 0; --row) {
-    if (kept.contains(runs_[row].id)) continue;
+    const Uuid& id = runs_[static_cast<std::size_t>(row)].id;
+    if (!batch.runs.contains(id) || kept.contains(id)) continue;
     beginRemoveRows({}, row, row);
     runs_.erase(runs_.begin() + row);
     shapes_.erase(shapes_.begin() + row);
@@ -36,36 +46,26 @@ void ActivityModel::follow(const std::vector<RunRecord>& runs) {
     reindex();
     endRemoveRows();
   }
-  // The runs that stayed keep their order; the new ones come in where they stand.
-  std::unordered_set<Uuid> present;
-  for (const RunRecord& run : runs_) present.insert(run.id);
-  for (std::size_t at = 0; at < runs.size(); ++at) {
-    const int row = static_cast<int>(at);
-    if (at < runs_.size() && runs_[at].id == runs[at].id) {
-      if (!(runs_[at] == runs[at])) replaceAt(row, runs[at]);
+  // The application object never reorders its runs, so taken from the top the rows above a
+  // new run are those above it there.
+  for (const auto& [at, run] : standing) {
+    if (const int row = rowOfRun(run->id); row >= 0) {
+      if (!(runs_[static_cast<std::size_t>(row)] == *run)) replaceAt(row, *run);
       continue;
     }
-    if (present.contains(runs[at].id)) {
-      // The application object never reorders its runs; should it, the list starts afresh.
-      beginResetModel();
-      runs_ = runs;
-      shapes_.clear();
-      keys_.clear();
-      for (const RunRecord& run : runs_) {
-        shapes_.push_back(shape(run));
-        keys_.push_back(nextKey_++);
-      }
-      reindex();
-      endResetModel();
-      return;
-    }
+    const int row = static_cast<int>(at);
     beginInsertRows({}, row, row);
-    runs_.insert(runs_.begin() + row, runs[at]);
-    shapes_.insert(shapes_.begin() + row, shape(runs[at]));
+    runs_.insert(runs_.begin() + row, *run);
+    shapes_.insert(shapes_.begin() + row, shape(*run));
     keys_.insert(keys_.begin() + row, nextKey_++);
     reindex();
     endInsertRows();
   }
+}
+
+int ActivityModel::rowOfRun(const Uuid& id) const {
+  const auto found = std::find_if(runs_.begin(), runs_.end(), [&](const RunRecord& run) { return run.id == id; });
+  return found == runs_.end() ? -1 : static_cast<int>(found - runs_.begin());
 }
 
 void ActivityModel::replaceAt(int row, const RunRecord& run) {

@@ -1,8 +1,9 @@
 #pragma once
 // The activity view's list: the application object's recent runs as a tree, newest first. A
 // run's children are what its opened row shows: its error, one line per step log and the value
-// it returned. Follows `runsChanged` by id: a run replaced in place keeps its row (and the
-// view's opened state), new runs come in at the top, cleared ones leave; nothing is reset.
+// it returned. Follows the application object's run batches by id: a run replaced in place
+// keeps its row (and the view's opened state), new runs come in where they stand, removed ones
+// leave; the rows of other runs are not looked at and nothing is reset.
 #include <QAbstractItemModel>
 
 #include <optional>
@@ -10,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/run_batch.h"
 #include "model/run_record.h"
 
 namespace brindlet {
@@ -50,7 +52,8 @@ class ActivityModel final : public QAbstractItemModel {
     friend bool operator==(const Shape&, const Shape&) = default;
   };
   static Shape shape(const RunRecord& run);
-  void follow(const std::vector<RunRecord>& runs);
+  void follow(const RunBatch& batch);
+  int rowOfRun(const Uuid& id) const;
   void replaceAt(int row, const RunRecord& run);
   void reindex();
   int rowOf(quintptr key) const;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/main_window/keyed_rows.h"
+#include "core/keyed_rows.h"
 #include "core/main_window/sidebar_rules.h"
 
 namespace brindlet {
@@ -82,10 +82,7 @@ SidebarModel::SidebarModel(AppModel& model, QObject* parent) : QAbstractItemMode
     lay();
     tick();
   });
-  connect(&model, &AppModel::runsChanged, this, [this] {
-    refreshAll(Kind::macro);
-    refreshAll(Kind::tool);
-  });
+  connect(&model, &AppModel::runsRecorded, this, &SidebarModel::runsRecorded);
   connect(&model, &AppModel::registryChanged, this, [this] { refreshAll(Kind::macro); });
 }
 
@@ -120,6 +117,16 @@ void SidebarModel::macrosChanged(const MacroListDiff& diff) {
     const QModelIndex row = indexOf(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = id});
     if (row.isValid()) Q_EMIT dataChanged(row, row);
   }
+}
+
+// The rows of the batch's macros and the Activity entry, whose badge counts failed runs.
+void SidebarModel::runsRecorded(const RunBatch& batch) {
+  for (const Uuid& id : batch.macros) {
+    const QModelIndex row = indexOf(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = id});
+    if (row.isValid()) Q_EMIT dataChanged(row, row);
+  }
+  const QModelIndex activity = indexOf(SidebarItem{.kind = SidebarItem::Kind::activity, .macro = {}});
+  if (activity.isValid()) Q_EMIT dataChanged(activity, activity);
 }
 
 void SidebarModel::lay() {

@@ -2,7 +2,8 @@
 // The sidebar's list as an item model: folder sections of macros (the loose ones first, under
 // "Macros"), then "Timers" while any runs, then "Tools" (Activity and Global Variables). It
 // follows the application object's change feed and the search: sections and rows are inserted,
-// removed and moved by key, a changed macro's row is updated in place, and nothing is reset.
+// removed and moved by key, a changed macro's row (or one whose runs changed) is updated in
+// place, and nothing is reset.
 #include <QAbstractItemModel>
 #include <QPointer>
 
@@ -68,6 +69,7 @@ class SidebarModel final : public QAbstractItemModel {
   class Steps;
 
   void macrosChanged(const MacroListDiff& diff);
+  void runsRecorded(const RunBatch& batch);
   void refreshAll(Kind rows);
   void lay();
   QModelIndex sectionIndex(std::size_t position) const;

@@ -132,7 +132,9 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServic
     const auto mentions = [&](const std::vector<Uuid>& ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
     if (mentions(diff.changed) || mentions(diff.inserted)) refresh();
   });
-  connect(&app, &AppModel::runsChanged, this, again);
+  connect(&app, &AppModel::runsRecorded, this, [this](const RunBatch& batch) {
+    if (batch.macros.contains(context_->current().id)) refresh();
+  });
   connect(&app, &AppModel::steppingChanged, this, again);
   connect(&app, &AppModel::registryChanged, this, [this] {
     refresh();

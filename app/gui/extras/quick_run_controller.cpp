@@ -23,9 +23,10 @@ class PalettePanel final : public QWidget {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     list_.setMacros(model.macros(), model.registry());
-    connect(&model, &AppModel::macrosChanged, this, [this, &model] { list_.setMacros(model.macros(), model.registry()); });
+    connect(&model, &AppModel::macroListChanged, this,
+            [this, &model](const MacroListDiff& diff) { list_.follow(model.macros(), diff); });
     connect(&model, &AppModel::registryChanged, this, [this, &model] { list_.setMacros(model.macros(), model.registry()); });
-    connect(&model, &AppModel::runsChanged, this, [this] { list_.runsChanged(); });
+    connect(&model, &AppModel::runsRecorded, this, [this](const RunBatch& batch) { list_.runsChanged(batch.macros); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new QuickRunView(list_, [&model](const Uuid& id) { model.run(id); }, std::move(close), this);

@@ -46,7 +46,7 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
   status_->setAutoRaise(true);
   status_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   connect(status_, &QToolButton::clicked, this, [this, openSettings = std::move(openSettings)] {
-    if (openSettings) openSettings(tab_);
+    if (openSettings) openSettings(shown_.settingsTab);
   });
   row->addWidget(status_);
   row->addStretch(1);
@@ -74,7 +74,7 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
 
   connect(&model, &AppModel::permissionStatusChanged, this, &SidebarStatusBar::refresh);
   connect(&model, &AppModel::paymentStatusChanged, this, &SidebarStatusBar::refresh);
-  connect(&model, &AppModel::macrosChanged, this, &SidebarStatusBar::refresh);
+  connect(&model, &AppModel::macroListChanged, this, &SidebarStatusBar::followMacros);
   connect(&model, &AppModel::isPausedChanged, this, &SidebarStatusBar::refresh);
   refresh();
 }
@@ -84,11 +84,15 @@ void SidebarStatusBar::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange) refresh();
 }
 
+void SidebarStatusBar::followMacros() {
+  if (SidebarRules::statusButton(model_.missingPermissionCount(), model_.paymentProblemCount()) != shown_) refresh();
+}
+
 void SidebarStatusBar::refresh() {
   const Theme::Appearance appearance = Theme::appearanceOf(*this);
   feedback_->setIcon(symbolIcon("bubble.left.and.text.bubble.right", Theme::color(Theme::Semantic::secondaryText, appearance)));
-  const auto button = SidebarRules::statusButton(model_.missingPermissionCount(), model_.paymentProblemCount());
-  tab_ = button.settingsTab;
+  shown_ = SidebarRules::statusButton(model_.missingPermissionCount(), model_.paymentProblemCount());
+  const SidebarRules::StatusButton& button = shown_;
   const QColor tint = button.warning ? Theme::color(Theme::ThemeColor::orange, appearance)
                                      : Theme::color(Theme::Semantic::secondaryText, appearance);
   status_->setText(QString::fromStdString(button.label));

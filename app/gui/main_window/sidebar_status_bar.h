@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "core/main_window/sidebar_rules.h"
+
 class QToolButton;
 
 namespace brindlet {
@@ -29,13 +31,15 @@ class SidebarStatusBar final : public QWidget {
 
  private:
   void refresh();
+  // A macro's permissions count towards the status button: it is drawn again when it changes.
+  void followMacros();
 
   AppModel& model_;
   QToolButton* status_;
   QToolButton* update_;
   QToolButton* feedback_;
   SymbolLabel* paused_;
-  std::string tab_;
+  SidebarRules::StatusButton shown_;
 };
 
 }  // namespace brindlet

@@ -134,7 +134,7 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
 
   connect(&model_, &AppModel::paymentAccountsChanged, this, [this] { refresh(); });
   connect(&model_, &AppModel::paymentStatusChanged, this, [this] { refresh(); });
-  connect(&model_, &AppModel::macrosChanged, this, [this] { refresh(); });
+  connect(&model_, &AppModel::macroListChanged, this, [this] { showNotice(); });
   refresh();
 }
 
@@ -142,8 +142,12 @@ void AccountsPage::refresh() {
   const auto& accounts = model_.paymentAccounts();
   empty_->setVisible(accounts.empty());
   heading_->setVisible(!accounts.empty());
-  notice_->setVisible(AccountTexts::nothingIsChecked(accounts, model_.macrosUsingPayments()));
+  showNotice();
   reconcileCards();
+}
+
+void AccountsPage::showNotice() {
+  notice_->setVisible(AccountTexts::nothingIsChecked(model_.paymentAccounts(), model_.macrosUsingPayments()));
 }
 
 // One card per account id, in the accounts' order, updated in place.

@@ -32,6 +32,8 @@ class AccountsPage final : public QScrollArea {
 
  private:
   void refresh();
+  // Whether a switched-on macro starts from payment activity: the notice follows the macros.
+  void showNotice();
   void reconcileCards();
 
   AppModel& model_;

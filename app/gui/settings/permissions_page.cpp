@@ -92,7 +92,9 @@ PermissionsPage::PermissionsPage(AppModel& model, QWidget* parent)
   column->addLayout(cards_);
   column->addStretch(1);
   connect(&model_, &AppModel::permissionStatusChanged, this, [this] { refresh(); });
-  connect(&model_, &AppModel::macrosChanged, this, [this] { refresh(); });
+  connect(&model_, &AppModel::macroListChanged, this, [this] {
+    if (neededBy() != neededBy_) refresh();
+  });
   refresh();
 }
 
@@ -114,8 +116,18 @@ void PermissionsPage::setOnScreen(bool onScreen) {
   model_.showingPermissions(onScreen);
 }
 
+std::vector<std::vector<std::string>> PermissionsPage::neededBy() const {
+  std::vector<std::vector<std::string>> names;
+  for (const Permission& permission : model_.allPermissions()) {
+    std::vector<std::string>& needers = names.emplace_back();
+    for (const Macro& macro : model_.macrosNeeding(permission)) needers.push_back(macro.name);
+  }
+  return names;
+}
+
 // The cards are few and hold no typing: they are made again from the published state.
 void PermissionsPage::refresh() {
+  neededBy_ = neededBy();
   while (QLayoutItem* item = cards_->takeAt(0)) {
     item->widget()->deleteLater();
     delete item;

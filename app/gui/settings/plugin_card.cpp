@@ -181,7 +181,7 @@ void PluginCard::show(const PluginHost::Installed& plugin) {
   origin_->setText(builtIn ? toQt(PluginTexts::origin(plugin.source))
                            : toQt(PluginTexts::runningState(manifest, running_) + "  \u00b7  " +
                                 PluginTexts::origin(plugin.source)));
-  summary_->setText(toQt(PluginTexts::summary(manifest, model_.macrosUsing(manifest.id).size())));
+  showUse();
   chevron_->setArrowType(open_ ? Qt::DownArrow : Qt::RightArrow);
   chevron_->setToolTip(open_ ? QStringLiteral("Hide its triggers and actions") : QStringLiteral("Show its triggers and actions"));
   chevron_->setAccessibleName(open_ ? QStringLiteral("Hide details") : QStringLiteral("Show details"));
@@ -190,6 +190,12 @@ void PluginCard::show(const PluginHost::Installed& plugin) {
     rebuildDetails();
     if (!builtIn) askIfRunning();
   }
+}
+
+void PluginCard::showUse() {
+  if (!plugin_) return;
+  const PluginManifest& manifest = plugin_->manifest;
+  summary_->setText(toQt(PluginTexts::summary(manifest, model_.macrosUsing(manifest.id).size())));
 }
 
 // A reload may put a plugin of another origin in the place of a built-in one with the same id,

@@ -31,6 +31,8 @@ class PluginCard final : public QWidget {
 
   // Updates what changed from the plugin and the model.
   void show(const PluginHost::Installed& plugin);
+  // The macros using it changed: its summary counts them again.
+  void showUse();
   bool isOpen() const { return open_; }
   void toggle();
 

@@ -105,7 +105,9 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
 
   connect(&model_, &AppModel::pluginsChanged, this, [this] { refresh(); });
   connect(&model_, &AppModel::pluginProblemsChanged, this, [this] { refresh(); });
-  connect(&model_, &AppModel::macrosChanged, this, [this] { refresh(); });
+  connect(&model_, &AppModel::macroListChanged, this, [this] {
+    for (auto& [id, card] : cards_) card->showUse();
+  });
   refresh();
 }
 

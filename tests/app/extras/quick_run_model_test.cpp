@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 #include <set>
 #include <string>
@@ -101,8 +102,36 @@ TEST_F(QuickRunList, RowsFollowTheRuns) {
   model.setMacros(macros, Registry());
   EXPECT_FALSE(model.index(1).data(QuickRunModel::RunningRole).toBool());
   running.insert(macros[1].id.string());
-  model.runsChanged();
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  model.runsChanged({macros[1].id, Uuid::random()});
   EXPECT_TRUE(model.index(1).data(QuickRunModel::RunningRole).toBool());
+  // Only the row of the macro whose runs changed.
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
+}
+
+TEST_F(QuickRunList, AnEditInPlaceUpdatesItsRowAndARenameOrANewMacroRanksAgain) {
+  auto macros = named({"Alpha", "Beta", "Gamma"});
+  model.setMacros(macros, Registry());
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+  auto edited = macros;
+  edited[1].isEnabled = false;
+  model.follow(edited, MacroListDiff::between(macros, edited));
+  EXPECT_EQ(reset.size(), 0);
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
+  EXPECT_FALSE(model.index(1).data(QuickRunModel::EnabledRole).toBool());
+
+  auto renamed = edited;
+  renamed[2].name = "Zeta";
+  model.follow(renamed, MacroListDiff::between(edited, renamed));
+  EXPECT_EQ(rowNames(model), (std::vector<std::string>{"Alpha", "Beta", "Zeta"}));
+  auto longer = renamed;
+  longer.push_back(named({"Delta"})[0]);
+  model.follow(longer, MacroListDiff::between(renamed, longer));
+  EXPECT_EQ(rowNames(model), (std::vector<std::string>{"Alpha", "Beta", "Zeta", "Delta"}));
+  EXPECT_EQ(reset.size(), 2);
 }
 
 }  // namespace

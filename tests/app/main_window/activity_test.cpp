@@ -79,6 +79,7 @@ class ActivityList : public AppFixture {
 TEST_F(ActivityList, FollowsTheRunsByIdAndClearKeepsTheRunsStillGoing) {
   AppModel& app = start();
   app.record(run("Older", RunStatus::success, 2));
+  publishRuns();
   ActivityModel list(app);
   QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
   EXPECT_EQ(list.rowCount(list.index(0, 0)), 2);
@@ -86,6 +87,7 @@ TEST_F(ActivityList, FollowsTheRunsByIdAndClearKeepsTheRunsStillGoing) {
   RunRecord going = run("Going", RunStatus::running, 1);
   app.record(going);
   app.record(run("Newest", RunStatus::failed));
+  publishRuns();
   EXPECT_EQ(names(list), (std::vector<std::string>{"Newest", "Going", "Older"}));
 
   // The running run gains a step and an error in place: its row and its index stay.
@@ -94,15 +96,18 @@ TEST_F(ActivityList, FollowsTheRunsByIdAndClearKeepsTheRunsStillGoing) {
   second.name = "second";
   going.steps.push_back(second);
   app.record(going);
+  publishRuns();
   EXPECT_EQ(goingRow.row(), 1);
   EXPECT_EQ(list.rowCount(goingRow), 2);
   going.error = "Stopped";
   app.record(going);
+  publishRuns();
   EXPECT_EQ(list.rowCount(goingRow), 3);
   EXPECT_EQ(list.line(list.index(0, 0, goingRow)), ActivityModel::Line::error);
   EXPECT_EQ(list.step(list.index(2, 0, goingRow)).name, "second");
 
   list.clear();
+  publishRuns();
   EXPECT_EQ(names(list), (std::vector<std::string>{"Going"}));
   EXPECT_EQ(goingRow.row(), 0);
 
@@ -111,10 +116,12 @@ TEST_F(ActivityList, FollowsTheRunsByIdAndClearKeepsTheRunsStillGoing) {
   going.endedAt = going.startedAt;
   going.returnValue = Value(0);
   app.record(going);
+  publishRuns();
   EXPECT_EQ(goingRow.row(), 0);
   EXPECT_EQ(list.line(list.index(3, 0, goingRow)), ActivityModel::Line::returned);
   EXPECT_EQ(list.index(3, 0, goingRow).data().toString(), QStringLiteral("Returned: 0"));
   list.clear();
+  publishRuns();
   EXPECT_TRUE(list.isEmpty());
 }
 

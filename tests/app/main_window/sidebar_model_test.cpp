@@ -6,6 +6,8 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include <set>
+
 #include "app/app_fixture.h"
 #include "core/main_window/sidebar_model.h"
 #include "support/named_macro.h"
@@ -68,6 +70,31 @@ TEST_F(SidebarList, FollowsEditsAndTheSearchWithoutAReset) {
   app.duplicate(backup.id);
   EXPECT_EQ(listText(list), "Macros: | Work: Lamps Backup Backup Copy | Tools: Activity Global Variables");
   EXPECT_EQ(resets.count(), 0);
+}
+
+TEST_F(SidebarList, ARunChangesOnlyItsMacrosRowAndTheActivityEntry) {
+  const Macro mail = named("Mail digest");
+  const Macro backup = named("Backup", "Work");
+  const Macro lights = named("Lights");
+  AppModel& app = startWith({mail, backup, lights});
+  SidebarModel list(app);
+  QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+  RunRecord failed;
+  failed.id = Uuid::random();
+  failed.macroID = backup.id;
+  failed.startedAt = now;
+  failed.endedAt = now;
+  failed.status = RunStatus::failed;
+  app.record(failed);
+  publishRuns();
+  std::set<std::string> rows;
+  for (const QList<QVariant>& signal : changed) {
+    const auto first = signal.at(0).value<QModelIndex>();
+    EXPECT_EQ(first, signal.at(1).value<QModelIndex>());
+    rows.insert(first.data().toString().toStdString());
+  }
+  EXPECT_EQ(rows, (std::set<std::string>{"Backup", "Activity"}));
+  EXPECT_EQ(list.failedRuns(), 1);
 }
 
 TEST_F(SidebarList, SelectionsAndTheirRows) {

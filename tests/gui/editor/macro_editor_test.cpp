@@ -79,6 +79,17 @@ class EditorView : public testing::AppFixture {
     }
     return CardFace{};
   }
+  // A run of the macro that failed with "Disk full" now.
+  RunRecord failedRun(const Uuid& macroID) const {
+    RunRecord failed;
+    failed.id = Uuid::random();
+    failed.macroID = macroID;
+    failed.startedAt = now;
+    failed.endedAt = now;
+    failed.status = RunStatus::failed;
+    failed.error = "Disk full";
+    return failed;
+  }
   std::string savedFile() const {
     const auto path = files().macros / (id.string() + ".json");
     return std::filesystem::exists(path) ? AtomicFile::readWhole(path) : std::string();
@@ -283,7 +294,8 @@ TEST_F(EditorView, HeaderRunsWithCtrlRAndNamesTheLastRun) {
   view->header()->nameField()->setFocus();
   QTest::keyClick(view->header()->nameField(), Qt::Key_R, Qt::ControlModifier);
   ASSERT_TRUE(until([&] { return model->lastRun(id) && model->lastRun(id)->status == RunStatus::success; }));
-  EXPECT_TRUE(lines().front().startsWith(QStringLiteral("Succeeded ")));
+  // The header hears of the run when the event loop comes round.
+  EXPECT_TRUE(until([&] { return lines().front().startsWith(QStringLiteral("Succeeded ")); }));
   EXPECT_TRUE(find<QPushButton>("run")->isVisible());
   // The enabled switch writes through the binding.
   find<QCheckBox>("enabled")->click();
@@ -404,22 +416,45 @@ TEST_F(EditorView, AWebsitesIconIsDrawnOnTheCardWhenTheLoaderAnnouncesIt) {
 TEST_F(EditorView, AFailedRunShowsItsErrorAndCanBeDismissed) {
   Macro made;
   open(made);
-  RunRecord failed;
-  failed.id = Uuid::random();
-  failed.macroID = id;
-  failed.startedAt = now;
-  failed.endedAt = now;
-  failed.status = RunStatus::failed;
-  failed.error = "Disk full";
-  model->record(failed);
+  model->record(failedRun(id));
+  publishRuns();
   QStringList texts;
   for (auto* line : view->header()->findChildren<QLabel*>()) texts << line->text();
   EXPECT_TRUE(texts.contains(QStringLiteral("\u2013 Disk full")));
   auto* dismiss = find<QToolButton>("dismissFailure");
   ASSERT_NE(dismiss, nullptr);
   dismiss->click();
+  publishRuns();
   EXPECT_FALSE(model->lastRun(id));
   EXPECT_EQ(find<QToolButton>("dismissFailure"), nullptr);
+}
+
+// A card's face is worked out again only when the editor refreshes: the picture each face asks
+// for counts the refreshes.
+TEST_F(EditorView, AnotherMacrosRunLeavesTheCardsAsTheyAreAndOnlyItsOwnRunsRefreshThem) {
+  AppCatalog apps(std::make_shared<testing::FakeInstalledApps>(std::vector<InstalledApp>{{"firefox", "Firefox", "firefox", true}}),
+                  std::make_shared<testing::FakeRunningApps>());
+  int faces = 0;
+  AppImages images(apps);
+  ViewServices services{.apps = &images, .picture = [&](const ItemPicture::Source&) {
+                          ++faces;
+                          return QImage();
+                        }};
+  Macro made;
+  made.triggers = {TriggerConfig{.type = "app", .params = {{"app", Value("firefox")}}}};
+  open(made, std::move(services));
+  settle();
+  const int before = faces;
+  ASSERT_GT(before, 0);
+  model->record(failedRun(Uuid::random()));
+  publishRuns();
+  settle();
+  EXPECT_EQ(faces, before) << "another macro's run reached the open macro's cards";
+
+  model->record(failedRun(id));
+  publishRuns();
+  EXPECT_GT(faces, before);
+  view.reset();  // before the apps its cards ask
 }
 
 TEST_F(EditorView, TestValuesStartFromTheExamplesAndOnlyARunStoresThem) {

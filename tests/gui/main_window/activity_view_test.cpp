@@ -52,6 +52,7 @@ TEST_F(ActivityViewTest, EmptyUntilARunIsRecordedThenRowsOpenByAClickAndClearKee
   RunRecord finished = ranWithSteps(RunStatus::success);
   finished.endedAt = finished.startedAt + std::chrono::milliseconds(12);
   app.record(finished);
+  publishRuns();
   EXPECT_TRUE(clear->isEnabled());
   EXPECT_EQ(pages->currentWidget(), &view.list());
 
@@ -66,6 +67,7 @@ TEST_F(ActivityViewTest, EmptyUntilARunIsRecordedThenRowsOpenByAClickAndClearKee
   EXPECT_FALSE(list.isExpanded(first));
 
   QTest::mouseClick(clear, Qt::LeftButton);
+  publishRuns();
   ASSERT_EQ(view.model().rowCount(), 1);
   EXPECT_EQ(view.model().run(view.model().index(0, 0)).status, RunStatus::running);
   EXPECT_TRUE(clear->isEnabled());

@@ -5,11 +5,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include "app/app_fixture.h"
 #include "base/atomic_file.h"
 #include "gui/editor/permission_banner.h"
+#include "gui/settings/accounts_page.h"
 #include "gui/settings/permissions_page.h"
 #include "gui/settings/plugin_card.h"
 #include "gui/settings/plugins_page.h"
@@ -182,6 +184,48 @@ TEST_F(IntegrationPagesTest, ThePermissionsPageGroupsWhatTheMacrosNeed) {
   PermissionBanner banner(app);
   banner.setMacro(where);
   EXPECT_TRUE(banner.isHidden());
+}
+
+TEST_F(IntegrationPagesTest, AKeystrokeInTheEditorRebuildsNoPageUnlessItChangesWhatThePageSays) {
+  Macro where;
+  where.name = "Where Am I";
+  where.triggers = {TriggerConfig{.type = "location"}};
+  Macro other;
+  other.name = "Other";
+  other.actions = {Step{.type = "wait", .name = "wait1"}};
+  saveInOrder({where, other});
+  AppModel& app = start();
+  PermissionsPage permissions(app);
+  PluginsPage plugins(app, tools());
+  AccountsPage accounts(app);
+  ASSERT_TRUE(until([&] { return cardNamed(plugins, "Codex") != nullptr; }));
+  settle();
+  std::vector<QPointer<QWidget>> shown;
+  for (const QWidget* page : {static_cast<QWidget*>(&permissions), static_cast<QWidget*>(&plugins),
+                              static_cast<QWidget*>(&accounts)}) {
+    for (QWidget* widget : page->findChildren<QWidget*>()) shown.emplace_back(widget);
+  }
+  const auto count = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return permissions.findChildren<QWidget*>().size() + plugins.findChildren<QWidget*>().size() +
+           accounts.findChildren<QWidget*>().size();
+  };
+  const auto widgets = count();
+
+  // Typing into the other macro's name and into its step's setting.
+  app.update(other.id, [](Macro& macro) { macro.name += "s"; });
+  app.update(other.id, [](Macro& macro) { macro.actions[0].params["seconds"] = Value(3); });
+  EXPECT_EQ(count(), widgets);
+  EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](const QPointer<QWidget>& widget) { return !widget.isNull(); }));
+
+  // Renaming the macro that needs the location changes what its card says.
+  app.update(where.id, [](Macro& macro) { macro.name = "Where Now"; });
+  ASSERT_TRUE(until([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto* card = permissions.findChild<SettingsPanel*>(QString::fromStdString("permission-" + Permission::location().id()));
+    const auto* needed = card != nullptr ? card->findChild<QLabel*>("needed-by") : nullptr;
+    return needed != nullptr && needed->text() == "Needed by: Where Now";
+  }));
 }
 
 }  // namespace
