@@ -11,6 +11,7 @@
 
 #include "base/relative_time.h"
 #include "core/app_model.h"
+#include "gui/kit/divider.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/fonts.h"
 
@@ -76,8 +77,7 @@ TestValuesSheet::TestValuesSheet(AppModel& app, Macro macro, QWidget* parent)
   }
   scroll->setWidget(grid);
   column->addWidget(scroll);
-  auto* divider = new QFrame(this);
-  divider->setFrameShape(QFrame::HLine);
+  auto* divider = new Kit::Divider(this);
   column->addWidget(divider);
 
   auto* buttons = new QHBoxLayout();

@@ -12,9 +12,10 @@
 
 #include "core/extras/gallery.h"
 #include "gui/extras/template_card.h"
+#include "gui/kit/divider.h"
 #include "gui/kit/plain_label.h"
-#include "gui/kit/sheet_heading.h"
 #include "gui/kit/segmented_choice.h"
+#include "gui/kit/sheet_heading.h"
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/fonts.h"
 
@@ -32,13 +33,6 @@ QFont groupFont() {
   QFont font = Theme::font(Theme::TextStyle::caption, QFont::Bold);
   font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
   return font;
-}
-
-QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  return line;
 }
 
 // A button that Return in the search field never presses.
@@ -110,7 +104,7 @@ NewMacroSheet::NewMacroSheet(const Registry& registry, Binding<std::string> audi
   listLayout_->setSpacing(18);
   scroll->setWidget(list_);
   column->addWidget(scroll);
-  column->addWidget(divider(this));
+  column->addWidget(new Kit::Divider(this));
 
   auto* footer = new QHBoxLayout();
   footer->setContentsMargins(22, 14, 22, 14);

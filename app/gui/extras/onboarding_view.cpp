@@ -1,7 +1,6 @@
 #include "gui/extras/onboarding_view.h"
 
 #include <QCloseEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <array>
 
 #include "gui/extras/choice_row.h"
+#include "gui/kit/divider.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 
@@ -33,9 +33,7 @@ OnboardingView::OnboardingView(OnboardingGuide& guide, OnboardingFields fields, 
   pages_->addWidget(startPage());
   pages_->addWidget(finishedPage());
   column->addWidget(pages_, 1);
-  auto* line = new QFrame(this);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
+  auto* line = new Kit::Divider(this);
   column->addWidget(line);
 
   auto* footer = new QHBoxLayout();

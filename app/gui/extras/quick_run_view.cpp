@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "gui/extras/quick_run_row_delegate.h"
+#include "gui/kit/divider.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/colors.h"
@@ -79,9 +80,7 @@ QuickRunView::QuickRunView(QuickRunModel& model, std::function<void(const Uuid&)
   note_->hide();
   column->addWidget(note_);
 
-  auto* line = new QFrame(this);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
+  auto* line = new Kit::Divider(this);
   column->addWidget(line);
 
   list_ = new QListView(this);

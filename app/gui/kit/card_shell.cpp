@@ -1,7 +1,6 @@
 #include "gui/kit/card_shell.h"
 
 #include <QContextMenuEvent>
-#include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +12,9 @@
 #include <QToolButton>
 #include <QTransform>
 
+#include "core/qt_text.h"
 #include "gui/kit/card_main_area.h"
+#include "gui/kit/divider.h"
 #include "gui/kit/help_button.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/run_status_icon.h"
@@ -22,7 +23,6 @@
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
-#include "core/qt_text.h"
 
 namespace brindlet {
 
@@ -90,8 +90,7 @@ void CardShell::makeBody() {
   auto* body = new QVBoxLayout(body_);
   body->setContentsMargins(14, 14, 14, 14);
   body->setSpacing(12);
-  auto* divider = new QFrame(body_);
-  divider->setFrameShape(QFrame::HLine);
+  auto* divider = new Kit::Divider(body_);
   body->addWidget(divider);
   issues_ = new QVBoxLayout();
   issues_->setSpacing(3);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/kit/item_picker_model.h"
+#include "gui/kit/divider.h"
 #include "gui/kit/picker_row_delegate.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/view_modifiers.h"
@@ -44,8 +45,7 @@ ItemPicker::ItemPicker(std::vector<PickerItem> items, std::function<void(const s
   field->addWidget(search_);
   column->addLayout(field);
   focusOnAppear(*search_);
-  auto* divider = new QFrame(this);
-  divider->setFrameShape(QFrame::HLine);
+  auto* divider = new Kit::Divider(this);
   column->addWidget(divider);
 
   list_ = new QListView(this);

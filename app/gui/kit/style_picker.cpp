@@ -1,6 +1,5 @@
 #include "gui/kit/style_picker.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +8,7 @@
 
 #include "core/theme/style_symbols.h"
 #include "core/theme/theme_rules.h"
+#include "gui/kit/divider.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/style_picker_cells.h"
 #include "gui/theme/colors.h"
@@ -48,8 +48,7 @@ MacroStylePicker::MacroStylePicker(Binding<Macro> macro, const Registry& registr
   column->addWidget(section(QStringLiteral("COLOUR"), automaticColor_, swatches));
   connect(automaticColor_, &QAbstractButton::toggled, this, [this] { change([](Macro& edited) { edited.color.clear(); }); });
 
-  auto* divider = new QFrame(this);
-  divider->setFrameShape(QFrame::HLine);
+  auto* divider = new Kit::Divider(this);
   column->addWidget(divider);
 
   auto* grid = new QWidget(this);

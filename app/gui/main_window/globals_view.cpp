@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "core/main_window/globals_model.h"
+#include "gui/kit/divider.h"
 #include "gui/kit/empty_state.h"
 #include "gui/main_window/globals_row.h"
 #include "gui/theme/fonts.h"
@@ -57,9 +58,7 @@ GlobalsView::GlobalsView(AppModel& app, QWidget* parent)
   pages_->addWidget(scroll);
   layout->addWidget(pages_, 1);
 
-  auto* divider = new QFrame(this);
-  divider->setFrameShape(QFrame::HLine);
-  divider->setFrameShadow(QFrame::Sunken);
+  auto* divider = new Kit::Divider(this);
   layout->addWidget(divider);
 
   auto* bar = new QHBoxLayout();

@@ -1,13 +1,13 @@
 #include "gui/main_window/sidebar_status_bar.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/app_model.h"
 #include "core/main_window/sidebar_rules.h"
+#include "gui/kit/divider.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/symbols.h"
@@ -33,10 +33,7 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto* divider = new QFrame(this);
-  divider->setFrameShape(QFrame::HLine);
-  divider->setFrameShadow(QFrame::Plain);
-  divider->setEnabled(false);
+  auto* divider = new Kit::Divider(this);
   column->addWidget(divider);
   auto* row = new QHBoxLayout();
   row->setContentsMargins(10, 10, 10, 10);

@@ -1,6 +1,5 @@
 #include "gui/settings/account_card.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +7,7 @@
 
 #include "core/settings/account_texts.h"
 #include "core/settings/linux_wording.h"
+#include "gui/kit/divider.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_label.h"
@@ -110,9 +110,7 @@ AccountCard::AccountCard(Actions actions, std::function<Timestamp()> now, QWidge
   top->addWidget(remove);
   column->addLayout(top);
 
-  auto* divider = new QFrame(panel_);
-  divider->setFrameShape(QFrame::HLine);
-  divider->setFrameShadow(QFrame::Plain);
+  auto* divider = new Kit::Divider(panel_);
   column->addWidget(divider);
   statusLine_->setObjectName(QStringLiteral("account-status"));
   column->addWidget(statusLine_);

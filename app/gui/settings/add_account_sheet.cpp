@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,14 +13,15 @@
 #include <QVBoxLayout>
 
 #include "core/app_model.h"
+#include "core/qt_text.h"
+#include "gui/kit/divider.h"
 #include "gui/kit/plain_label.h"
-#include "gui/kit/sheet_heading.h"
 #include "gui/kit/segmented_choice.h"
+#include "gui/kit/sheet_heading.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
-#include "core/qt_text.h"
 
 namespace brindlet {
 
@@ -106,9 +106,7 @@ AddAccountSheet::AddAccountSheet(AppModel& model, std::optional<PaymentAccount> 
   formArea->addWidget(problem_);
   outer->addLayout(formArea);
   outer->addStretch(1);
-  auto* divider = new QFrame(this);
-  divider->setFrameShape(QFrame::HLine);
-  divider->setFrameShadow(QFrame::Plain);
+  auto* divider = new Kit::Divider(this);
   outer->addWidget(divider);
 
   auto* bar = new QHBoxLayout();

@@ -2,7 +2,10 @@
 // technology finds.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -14,6 +17,7 @@
 #include "gui/kit/card_shell.h"
 #include "gui/kit/help_button.h"
 #include "gui/theme/appearance.h"
+#include "gui/theme/colors.h"
 
 namespace brindlet {
 namespace {
@@ -46,6 +50,28 @@ TEST_F(Card, OpensAndClosesByClickSpaceAndReturn) {
   QTest::keyClick(header(), Qt::Key_Return);
   EXPECT_TRUE(card.expanded());
   EXPECT_EQ(toggled.count(), 3);
+}
+
+// The open body's divider is the theme's faint separator in either appearance, not a line in
+// the text's colour.
+TEST_F(Card, DividesItsBodyWithTheSeparatorColour) {
+  for (const Theme::Appearance appearance : {Theme::Appearance::light, Theme::Appearance::dark}) {
+    Theme::apply(appearance);
+    QCoreApplication::sendPostedEvents();
+    card.resize(400, 200);
+    card.setExpanded(true);
+    card.show();
+    auto* divider = card.findChild<QWidget*>(QStringLiteral("divider"));
+    ASSERT_NE(divider, nullptr);
+    const QImage drawn = divider->grab().toImage();
+    const QColor text = card.palette().color(QPalette::WindowText);
+    const QColor line = drawn.pixelColor(drawn.width() / 2, 0);
+    const QColor window = Theme::color(Theme::Semantic::windowBackground, appearance);
+    EXPECT_NE(line.rgb(), text.rgb());
+    EXPECT_NE(line.rgb(), window.rgb());
+    EXPECT_LT(std::abs(line.lightness() - window.lightness()), 40) << "a faint line, near the background";
+  }
+  Theme::apply(Theme::Appearance::light);
 }
 
 TEST_F(Card, ShowsHelpOnlyWhileOpenAndIssuesInTheBody) {
