@@ -56,7 +56,7 @@ std::string factsPiece(const ParamSpec& spec, const Facts& facts) {
     case ParamKind::Case::device: {
       auto names = facts.devices.find(*spec.kind.deviceKind());
       if (names == facts.devices.end() || names->second.empty()) return {};
-      return " On this Mac now: " + quotedList(names->second, ", ") + ".";
+      return " On this computer now: " + quotedList(names->second, ", ") + ".";
     }
     case ParamKind::Case::macro: {
       if (facts.macros.empty()) return {};
