@@ -19,6 +19,7 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
+#include "core/linux_wording.h"
 #include "core/qt_text.h"
 
 namespace brindlet {
@@ -143,9 +144,7 @@ QWidget* OnboardingView::welcomePage() {
   auto* title = wrappedWords(QStringLiteral("Welcome to ") + toQt(AppInfo::name), page);
   title->setFont(sized(26, QFont::Bold));
   column->addWidget(title);
-  auto* intro = wrappedWords(toQt(AppInfo::name) + QStringLiteral(" does things on your Mac for you. You tell it what to do and when, "
-                                              "once, and it takes care of it from then on."),
-                     page, true);
+  auto* intro = wrappedWords(toQt(AppInfo::name) + toQt(LinuxWording::welcome), page, true);
   intro->setFont(sized(15));
   column->addWidget(intro);
   auto* points = new QVBoxLayout();
@@ -156,9 +155,9 @@ QWidget* OnboardingView::welcomePage() {
                           QStringLiteral("A time of day, a keyboard shortcut, joining a Wi-Fi network, an app opening."),
                           page));
   points->addWidget(point("menubar.rectangle", Theme::ThemeColor::blue, QStringLiteral("Or whenever you ask"),
-                          QStringLiteral("Every macro can sit in the menu bar, one click away."), page));
+                          toQt(LinuxWording::everyMacroInMenu), page));
   column->addLayout(points);
-  auto* together = wrappedWords(QStringLiteral("Let\u2019s make one together. It takes about a minute."), page, true);
+  auto* together = wrappedWords(QStringLiteral("Let's make one together. It takes about a minute."), page, true);
   together->setFont(Theme::font(Theme::TextStyle::callout));
   column->addWidget(together);
   column->addStretch(1);
@@ -223,7 +222,7 @@ QWidget* OnboardingView::startPage() {
   auto* page = new QWidget(this);
   auto* column = pageColumn(page, 14);
   column->addWidget(heading(QStringLiteral("Step 2 of 2"), QStringLiteral("When should it happen?"),
-                            QStringLiteral("It will always be in the menu bar too, so you can run it yourself."), page));
+                            toQt(LinuxWording::alwaysInMenu), page));
   OnboardingGuide* guide = &guide_;
   for (const Start start : OnboardingDraft::allStarts()) {
     QWidget* detail = nullptr;
@@ -291,8 +290,8 @@ QWidget* OnboardingView::finishedPage() {
 
   auto* points = new QVBoxLayout();
   points->setSpacing(10);
-  points->addWidget(point("menubar.rectangle", Theme::ThemeColor::blue, QStringLiteral("Find it in the menu bar"),
-                          QStringLiteral("Click the \u26A1 icon at the top of the screen and choose it by name."), page));
+  points->addWidget(point("menubar.rectangle", Theme::ThemeColor::blue, toQt(LinuxWording::findItInMenu),
+                          QStringLiteral("Click ") + toQt(AppInfo::name) + toQt(LinuxWording::iconInPanel), page));
   points->addWidget(point("slider.horizontal.3", Theme::ThemeColor::purple, QStringLiteral("Change it any time"),
                           QStringLiteral("Press Done to see it in the editor, where you can add steps, conditions and "
                                          "other ways to start it."),
