@@ -45,7 +45,8 @@ inline constexpr std::string_view timerSwitch = "Show a running timer's time lef
 
 // The first-run guide: its points and its choice of start, and the sentence that sums up the macro.
 inline constexpr std::string_view everyMacroInMenu = "Every macro can sit in the tray's menu, one click away.";
-inline constexpr std::string_view alwaysInMenu = "It will always be in the tray's menu too, so you can run it yourself.";
+inline constexpr std::string_view alwaysInMenu =
+    "It will always be in the tray's menu too, so you can run it yourself.";
 inline constexpr std::string_view findItInMenu = "Find it in the tray's menu";
 // After "Click ", the application's name and its mark's look.
 inline constexpr std::string_view iconInPanel =
