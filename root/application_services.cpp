@@ -21,7 +21,7 @@
 #include "linux/x11_hotkey_grabs.h"
 #include "monitors/hotkey_manager.h"
 #include "payments/payment_network.h"
-#include "secrets/keychain_secrets.h"
+#include "secrets/keyring_secrets.h"
 #include "state/devices.h"
 #include "text/text.h"
 
@@ -146,7 +146,7 @@ ApplicationServices assembleApplication(asio::any_io_executor executor,
   };
   services.payments = PaymentsMonitor::make(
       executor, services.files.payments,
-      std::make_shared<KeychainSecrets>(std::string(AppInfo::bundleID) + ".payments"),
+      std::make_shared<KeyringSecrets>(std::string(AppInfo::bundleID) + ".payments"),
       PaymentNetwork::fetch(systemServices->http), callbacks.paymentEvent);
   return services;
 }

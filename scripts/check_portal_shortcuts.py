@@ -94,6 +94,8 @@ try:
         # The Quick Run shortcut is bound beside the macro's.
         ids = [str(id) for id, options in shortcuts if str(options["preferred_trigger"]) == "CTRL+ALT+a"]
         check("the macro's as CTRL+ALT+a", len(ids) == 1)
+        described = [str(options["description"]) for id, options in shortcuts if str(id) in ids]
+        check("described as the desktop writes it", described == ["Brindlet: Ctrl+Alt+A"])
         mock.EmitSignal(SHORTCUTS, "Activated", "osta{sv}",
                         [dbus.ObjectPath(session), ids[0] if ids else "", dbus.UInt64(0),
                          dbus.Dictionary({}, signature="sv")],

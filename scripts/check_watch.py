@@ -161,7 +161,7 @@ def check_system_services():
         manager.AddWiFiConnection(wifi, name, ssid, "", dbus_interface=MOCK)
     described = subprocess.run([PROGRAM, "describe", "trigger:wifi"], capture_output=True,
                                text=True).stdout
-    if 'On this Mac now: "A", "B".' not in described:
+    if 'On this computer now: "A", "B".' not in described:
         fail(f"describe trigger:wifi names no A and B: {described!r}")
 
 

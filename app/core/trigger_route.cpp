@@ -39,7 +39,7 @@ void TriggerRoute::hotkeyPressed(const Uuid& triggerID, const Hotkey& hotkey) co
     now = now_;
   }
   if (!now) return;
-  handle(TriggerEvent("hotkey", {{"triggerID", Value(triggerID.string())}, {"key", Value(hotkey.display)}}, now()));
+  handle(TriggerEvent("hotkey", {{"triggerID", Value(triggerID.string())}, {"key", Value(hotkey.shown())}}, now()));
 }
 
 }  // namespace brindlet

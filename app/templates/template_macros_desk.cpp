@@ -131,7 +131,7 @@ Macro focusTimer() {
       {step("playSound", "sound1", {{"sound", Value("Glass")}}),
        notification("notify1", "Focus time is over", "That was {{trigger.duration}}. Time for a break.", false)},
       {step("startTimer", "timer1", {{"name", Value("Focus")}, {"amount", Value(25)}, {"unit", Value("minutes")}}),
-       notification("notify2", "Focus time", "Until {{timer1.endsAt}}. The time left is in the menu bar.", false)})};
+       notification("notify2", "Focus time", "Until {{timer1.endsAt}}. The time left is in the tray.", false)})};
   return made;
 }
 

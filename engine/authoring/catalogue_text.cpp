@@ -58,7 +58,7 @@ std::string factsPiece(const ParamSpec& spec, const Facts& facts) {
     case FactKind::devices: {
       auto names = facts.devices.find(*spec.kind.deviceKind());
       if (names == facts.devices.end() || names->second.empty()) return {};
-      return " On this Mac now: " + quotedList(names->second, ", ") + ".";
+      return " On this computer now: " + quotedList(names->second, ", ") + ".";
     }
     case FactKind::macros: {
       if (facts.macros.empty()) return {};

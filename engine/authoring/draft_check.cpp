@@ -115,7 +115,7 @@ void checkDecoded(DraftChecker& checker, const Macro& macro, const Registry& reg
   }
   if (macro.triggers.empty()) {
     report.notes.push_back(
-        "It has no triggers, so it only runs when picked from the menu bar or run from another macro.");
+        "It has no triggers, so it only runs when picked from the tray's menu or run from another macro.");
   }
   const std::vector<MacroExchange::Risk> risks = MacroExchange::risks(macro, registry);
   if (!risks.empty()) {

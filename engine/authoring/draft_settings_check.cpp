@@ -162,7 +162,7 @@ void DraftChecker::checkSetting(const std::string& key, const Value& value, cons
       holdsReferences(value) || !appInstalled_ || appInstalled_(*text)) {
     return;
   }
-  note("No app with the identifier \"" + *text + "\" is on this Mac, so check it's the right one.");
+  note("No app with the identifier \"" + *text + "\" is on this computer, so check it's the right one.");
 }
 
 }  // namespace brindlet::Authoring

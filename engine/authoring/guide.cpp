@@ -15,7 +15,7 @@ A macro is one JSON object:
     }
 
 - "triggers" is what starts the macro: any one of them starts it. Leave it empty for a macro that
-  only runs when picked from the menu bar.
+  only runs when picked from the tray's menu.
 - "conditions" must all hold, or the macro doesn't run. They are optional; "negate": true turns one
   round.
 - "actions" are the steps, carried out in order.

@@ -43,7 +43,7 @@ std::string rehearsedStepLine(const StepLog& log) {
 
 std::string rehearsal(const RunRecord& record, const Macro& macro) {
   std::string text = "Dry run of \u201C" + macro.name +
-                     "\u201D. Nothing was carried out, and nothing on this Mac was read.\n\n";
+                     "\u201D. Nothing was carried out, and nothing on this computer was read.\n\n";
   if (!macro.triggers.empty()) {
     text += "Trigger values are stand-ins unless you gave them, shown as \u2039\u2026\u203A where "
             "there's no example.\n\n";

@@ -29,14 +29,14 @@ asio::awaitable<Value::Dict> runShell(Params params, ActionContext context) {
   co_return scriptOutputs(std::move(result), params.boolean("failOnError"));
 }
 
-// The programs these steps start come with macOS only.
+// The programs these steps start don't exist on Linux.
 asio::awaitable<Value::Dict> runAppleScript(Params, ActionContext) {
   throw BrindletError::message(std::string(appleScriptUnavailable));
   co_return Value::Dict{};
 }
 
 asio::awaitable<Value::Dict> runShortcut(Params, ActionContext) {
-  throw BrindletError::message("Shortcuts isn't available on this computer: it only runs on a Mac.");
+  throw BrindletError::message("Shortcuts isn't available on this computer: Linux has no Shortcuts app.");
   co_return Value::Dict{};
 }
 

@@ -46,7 +46,7 @@ const std::vector<OutputSpec>& macro() {
 
 const std::vector<OutputSpec>& mac() {
   static const std::vector<OutputSpec> outputs = {
-      builtinOutput("name", "Computer name", "Studio Mac"),
+      builtinOutput("name", "Computer name", "studio-desktop"),
       builtinOutput("user", "Your name", "Alex Morgan"),
   };
   return outputs;

@@ -43,7 +43,57 @@ constexpr std::array<std::pair<std::uint64_t, std::string_view>, 4> modifierSymb
     {0x100000, "\u2318"},  // command
 }};
 
+// The keys as this desktop names them: the named keys and the keypad's (which record the
+// characters they type, like the main keys).
+// clang-format off
+constexpr std::array<std::pair<std::uint16_t, std::string_view>, 43> shownKeyNames = {{
+    {49, "Space"}, {36, "Return"}, {48, "Tab"}, {51, "Backspace"}, {117, "Delete"},
+    {53, "Esc"}, {123, "Left"}, {124, "Right"}, {126, "Up"}, {125, "Down"},
+    {115, "Home"}, {119, "End"}, {116, "Page Up"}, {121, "Page Down"},
+    {122, "F1"}, {120, "F2"}, {99, "F3"}, {118, "F4"}, {96, "F5"}, {97, "F6"},
+    {98, "F7"}, {100, "F8"}, {101, "F9"}, {109, "F10"}, {103, "F11"}, {111, "F12"},
+    {82, "Num+0"}, {83, "Num+1"}, {84, "Num+2"}, {85, "Num+3"}, {86, "Num+4"}, {87, "Num+5"},
+    {88, "Num+6"}, {89, "Num+7"}, {91, "Num+8"}, {92, "Num+9"}, {65, "Num+."}, {67, "Num+*"},
+    {69, "Num++"}, {75, "Num+/"}, {78, "Num+-"}, {81, "Num+="}, {76, "Num+Enter"},
+}};
+// clang-format on
+
+// The grabbed modifiers in the order shown.
+constexpr std::array<std::pair<std::uint64_t, std::string_view>, 4> shownModifiers = {{
+    {0x100000, "Ctrl+"},  // command
+    {0x40000, "Super+"},  // control
+    {0x80000, "Alt+"},    // option
+    {0x20000, "Shift+"},  // shift
+}};
+
+// The recorded text after its leading modifier symbols.
+std::string_view recordedKey(std::string_view display) {
+  for (bool stripped = true; stripped;) {
+    stripped = false;
+    for (const auto& entry : modifierSymbols) {
+      if (display.starts_with(entry.second)) {
+        display.remove_prefix(entry.second.size());
+        stripped = true;
+      }
+    }
+  }
+  return display;
+}
+
 }  // namespace
+
+std::string Hotkey::shown() const {
+  std::string text;
+  for (const auto& [flag, word] : shownModifiers) {
+    if (modifiers & flag) text += word;
+  }
+  for (const auto& [code, name] : shownKeyNames) {
+    if (code == keyCode) return text + std::string(name);
+  }
+  const std::string_view key = recordedKey(display);
+  if (!key.empty()) return text + std::string(key);
+  return text + "Key " + text::formatNumber(keyCode);
+}
 
 std::string Hotkey::describe(std::uint16_t keyCode, std::uint64_t modifiers,
                              const std::optional<std::string>& characters) {

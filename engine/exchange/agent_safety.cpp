@@ -160,7 +160,7 @@ void reviewTypingAndLinks(const std::vector<Step>& steps, const KnownVariables& 
         !isHarmlessLink(variables.open(text::trimmedWhitespaceAndNewlines(entryText(step.params, "url"))))) {
       findings.add(step,
                    "It opens a link that isn't a web page or an email, which can start other "
-                   "things on the Mac. Agents may not do that unless the person allows steps "
+                   "things on the computer. Agents may not do that unless the person allows steps "
                    "that run code.",
                    true);
     }
@@ -287,13 +287,13 @@ std::vector<OffLimitsPlace> offLimits() {
       {"/.netrc", "saved passwords"},
       {"/.docker/config", "your Docker sign-in"},
       {"/.npmrc", "your npm sign-in"},
-      {"/library/keychains", "your Keychain"},
-      {"/.local/share/keyrings", "your Keychain"},
+      {"/library/keychains", "your keyring"},
+      {"/.local/share/keyrings", "your keyring"},
       {"/library/cookies", "your browsers' cookies"},
       {"/library/launchagents", logIn},
       {"/.config/autostart", logIn},
       {"/.config/systemd/user", logIn},
-      {"/library/launchdaemons", "what starts with the Mac"},
+      {"/library/launchdaemons", "what starts with the computer"},
       {"/library/application support/brindlet", ownFiles},
       {lowercasedPath(AppInfo::supportDirectory()), ownFiles},
       {lowercasedPath(AppInfo::userDefaultsFile().parent_path()), ownFiles},
@@ -329,7 +329,7 @@ const std::vector<ScriptSign>& scriptSigns() {
       {R"(\bsudo\b)", "asks for administrator rights"},
       {R"(\brm\s+-[a-zA-Z]*[rf])", "deletes files without asking"},
       {R"(\b(curl|wget|nc|ncat|scp|rsync|ftp)\b)", "sends or fetches over the network"},
-      {R"(\bsecurity\s+(find|dump|export|add)-|\bsecret-tool\b)", "reads or changes your Keychain"},
+      {R"(\bsecurity\s+(find|dump|export|add)-|\bsecret-tool\b)", "reads or changes your keyring"},
       {R"(\b(launchctl|crontab)\b|login item|\bsystemctl\b[^\n]*\benable\b)",
        "sets something to keep running"},
       {R"(\bosascript\b|\bdo shell script\b)", "runs a further script"},

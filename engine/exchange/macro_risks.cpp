@@ -89,7 +89,7 @@ std::optional<Row> unlistedRow(const Step& step, const Registry& registry) {
   constexpr std::string_view pluginPrefix = "plugin:";
   if (std::string_view(step.type).starts_with(pluginPrefix)) {
     if (known == nullptr) {
-      return Row{"Needs a plugin this Mac doesn't have", step.type.substr(pluginPrefix.size()),
+      return Row{"Needs a plugin this computer doesn't have", step.type.substr(pluginPrefix.size()),
                  Level::changes};
     }
     return Row{"Asks another app's plugin to do something", known->descriptor.name, Level::changes};

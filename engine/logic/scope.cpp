@@ -38,7 +38,7 @@ struct BuiltinRoot {
 constexpr BuiltinRoot builtinRoots[] = {
     {ReferenceRoots::now, "Date and Time", "Now"},
     {ReferenceRoots::macro, "This Macro", "Macro"},
-    {ReferenceRoots::computer, "This Mac", "Mac"},
+    {ReferenceRoots::computer, "This Computer", "Computer"},
 };
 
 std::string joined(const std::vector<std::string>& parts, std::size_t from, std::size_t to,

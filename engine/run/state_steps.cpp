@@ -46,7 +46,7 @@ std::vector<EngineCore::OwnStep> EngineCore::stateSteps() {
                                   .kind = ParamKind::text(),
                                   .defaultValue = "Timer",
                                   .placeholder = "Timer",
-                                  .help = "What the menu bar shows, and what a \u201CTimer Finishes\u201D trigger "
+                                  .help = "What the tray shows, and what a \u201CTimer Finishes\u201D trigger "
                                           "looks for. Starting a timer that's already running restarts it.",
                                   .required = true},
                                  {.key = "amount", .label = "For", .kind = ParamKind::number(), .defaultValue = 25,

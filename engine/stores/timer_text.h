@@ -1,5 +1,5 @@
 #pragma once
-// Short texts for the time a timer has left, for the menu bar and the timer rows. Seconds are
+// Short texts for the time a timer has left, for the tray and the timer rows. Seconds are
 // rounded up; a negative or undefined time counts as none.
 #include <string>
 

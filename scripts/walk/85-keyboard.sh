@@ -44,11 +44,11 @@ stored_as() { [ "$(stored_shortcut)" = "$1" ]; }
 # Presses the field's button named $1 and, once it listens, the keys $2; the file then holds $3.
 record() { walk press Settings "$1" && walk shows Settings "Press keys" && xdotool key "$2" && eventually stored_as "$3"; }
 # Command is Ctrl (1048576), Shift 131072, Control is Super (262144), Option is Alt (524288).
-check "Ctrl+Shift+1 is recorded as Shift and Command with the 1 key" record "⌃⌥Space" ctrl+shift+1 "18 1179648"
-check "Ctrl+Shift+/ is recorded with the / key" record "⇧⌘1" ctrl+shift+slash "44 1179648"
-check "the keypad's + is recorded as the keypad's own key" record "⇧⌘/" ctrl+KP_Add "69 1048576"
+check "Ctrl+Shift+1 is recorded as Shift and Command with the 1 key" record "Super+Alt+Space" ctrl+shift+1 "18 1179648"
+check "Ctrl+Shift+/ is recorded with the / key" record "Ctrl+Shift+1" ctrl+shift+slash "44 1179648"
+check "the keypad's + is recorded as the keypad's own key" record "Ctrl+Shift+/" ctrl+KP_Add "69 1048576"
 xdotool key Num_Lock
-check "with Num Lock on, so is the keypad's 1" record "⌘+" ctrl+KP_1 "83 1048576"
+check "with Num Lock on, so is the keypad's 1" record "Ctrl+Num++" ctrl+KP_1 "83 1048576"
 xdotool key Num_Lock
 cleared() { walk press Settings Clear && eventually stored_as '{"off": true}' && walk shows Settings "Record Shortcut"; }
 check "Clear stores that there is no shortcut, and the field offers to record one" cleared

@@ -202,7 +202,7 @@ std::vector<ActionDefinition> appActions(SharedServices services) {
                         {.key = "length", .label = "How many characters the post is"}}},
        .run = bound(services, composePost)},
       {.descriptor = {.type = "openFile", .name = "Open File or Folder",
-                      .summary = "Open something as if double-clicked in Finder", .icon = "doc",
+                      .summary = "Open something as if double-clicked in the file manager", .icon = "doc",
                       .category = filesAndWeb, .namePrefix = "openFile",
                       .params = {{.key = "path", .label = "Path", .kind = ParamKind::file(), .required = true}}},
        .run = bound(services, openFile)},

@@ -145,7 +145,7 @@ std::vector<ActionDefinition> interactionActions(SharedServices services) {
                        {.key = "onClick", .label = "When clicked",
                         .kind = ParamKind::choice(NotificationClick::choices()), .defaultValue = "nothing",
                         .help = "Works when " + appName() +
-                                "'s notifications are allowed in System Settings \u203A Notifications"},
+                                "'s notifications are allowed in your desktop's settings \u203A Notifications"},
                        {.key = "openPath", .label = "Open", .kind = ParamKind::file(),
                         .placeholder = "~/Pictures/Screenshots", .required = true,
                         .onlyWhen = ParamSpec::OnlyWhen{.key = "onClick", .values = {"file"}}},
@@ -190,7 +190,7 @@ std::vector<ActionDefinition> interactionActions(SharedServices services) {
             .category = interaction, .namePrefix = "sound",
             .params = {{.key = "sound", .label = "Sound", .kind = ParamKind::choice(Sounds::choices()),
                         .defaultValue = "Glass",
-                        .help = "The Mac's alert sounds, the ones that come with " + appName() +
+                        .help = "The computer's alert sounds, the ones that come with " + appName() +
                                 ", or a file of your own"},
                        {.key = "file", .label = "File", .kind = ParamKind::file(), .placeholder = "~/Sounds/sale.mp3",
                         .help = "An audio file: MP3, M4A, WAV or AIFF", .required = true,

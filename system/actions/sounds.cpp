@@ -33,7 +33,7 @@ bool isFile(const fs::path& path) {
 const std::vector<Choice>& choices() {
   static const std::vector<Choice> list = [] {
     std::vector<Choice> all;
-    for (std::string_view name : mac) all.push_back({.value = std::string(name), .label = std::string(name), .section = "Mac"});
+    for (std::string_view name : mac) all.push_back({.value = std::string(name), .label = std::string(name), .section = "Computer"});
     for (std::string_view name : bundled) {
       all.push_back({.value = std::string(name), .label = std::string(name), .section = std::string(AppInfo::name)});
     }
@@ -73,7 +73,7 @@ fs::path fileToPlay(std::string_view name, std::string_view file, const fs::path
     std::error_code error;
     if (!fs::exists(path, error)) throw BrindletError::message("There's no file at " + std::string(trimmed));
     if (!looksLikeSound(path)) {
-      throw BrindletError::message(path.filename().string() + " isn't a sound the Mac can play");
+      throw BrindletError::message(path.filename().string() + " isn't a sound the computer can play");
     }
     return fs::absolute(path, error);
   }

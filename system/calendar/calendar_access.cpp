@@ -14,8 +14,7 @@ asio::awaitable<void> CalendarAccess::require() {
 
 std::string CalendarAccess::accessSentence() {
   return std::string(AppInfo::name) +
-         " needs access to your calendars. Turn it on in System Settings \u203A Privacy & "
-         "Security \u203A Calendars.";
+         " needs access to your calendars. Turn it on in your desktop's settings.";
 }
 
 Value::Dict CalendarAccess::payload(const CalendarEvent& event) {

@@ -108,7 +108,7 @@ ConvertedImage CodecImageConverter::convert(const ImageRequest& request) {
 
   ImageCodec& codec = codec_();
   const std::optional<ImageInfo> info = codec.inspect(source.string());
-  if (!info) throw BrindletError::message(fileName + " isn't a picture the Mac can read");
+  if (!info) throw BrindletError::message(fileName + " isn't a picture the computer can read");
   const std::string type = targetType(request.format, *info);
   const std::string extension = extensionFor(type);
 
@@ -130,7 +130,7 @@ ConvertedImage CodecImageConverter::convert(const ImageRequest& request) {
     throw BrindletError::message(quoted(request.destination) + " isn't one of the places");
   }
 
-  if (!codec.canWrite(type)) throw BrindletError::message("This Mac can't write " + extension + " pictures");
+  if (!codec.canWrite(type)) throw BrindletError::message("This computer can't write " + extension + " pictures");
   Temporary temporary = makeTemporary(folder, extension);
   const int quality = static_cast<int>(std::clamp<std::int64_t>(request.quality, 1, 100));
   const EncodedImage image =

@@ -90,7 +90,7 @@ bool PortalHotkeyGrabs::grab(unsigned number, const Hotkey& hotkey) {
   std::optional<std::string> wanted = trigger(hotkey);
   if (!wanted) return false;
   std::lock_guard lock(mutex_);
-  wishes_[number] = Wish{std::move(*wanted), std::string(AppInfo::name) + ": " + hotkey.display};
+  wishes_[number] = Wish{std::move(*wanted), std::string(AppInfo::name) + ": " + hotkey.shown()};
   bindSoon();
   return true;
 }

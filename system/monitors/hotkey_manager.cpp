@@ -30,7 +30,7 @@ std::string HotkeyManager::unavailableSentence() {
 }
 
 void HotkeyManager::sayConflict(const Hotkey& hotkey) {
-  const std::string keys = hotkey.display.empty() ? std::string("of a macro") : hotkey.display;
+  const std::string keys = hotkey.display.empty() ? std::string("of a macro") : hotkey.shown();
   const std::string sentence = "The keyboard shortcut " + keys +
                                " is already taken by another program, so it won't start its macro.\n";
   std::fwrite(sentence.data(), 1, sentence.size(), stderr);

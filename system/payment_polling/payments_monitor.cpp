@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view missingKey = "Its key is no longer in your Keychain. Enter the key again.";
+constexpr std::string_view missingKey = "Its key is no longer in your keyring. Enter the key again.";
 
 std::string trimmed(std::string_view text) { return std::string(text::trimmedWhitespaceAndNewlines(text)); }
 

@@ -21,7 +21,7 @@ class SecretError : public std::exception {
  private:
   explicit SecretError(std::string detail)
       : detail_(std::move(detail)),
-        description_("The key couldn't be saved to your Keychain (" + detail_ + ").") {}
+        description_("The key couldn't be saved to your keyring (" + detail_ + ").") {}
 
   std::string detail_;
   std::string description_;

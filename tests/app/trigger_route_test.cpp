@@ -30,7 +30,7 @@ TEST_F(TriggerRouteTest, AShortcutRunsItsMacroWhileTheMainThreadIsBlocked) {
   moreServices = [&](ApplicationServices&, const ApplicationCallbacks& callbacks, asio::any_io_executor) {
     handed = callbacks;
   };
-  const Hotkey pressed{1, 0x100000, "\u2318A"};
+  const Hotkey pressed{0, 0x100000 | 0x20000, "\u21E7\u2318A"};
   Macro macro;
   TriggerConfig trigger;
   trigger.type = "hotkey";
@@ -39,7 +39,8 @@ TEST_F(TriggerRouteTest, AShortcutRunsItsMacroWhileTheMainThreadIsBlocked) {
   Step remember;
   remember.type = "setGlobal";
   remember.name = "global1";
-  remember.params = {{"name", Value("pressed")}, {"value", Value("yes")}};
+  // The shortcut as the desktop writes it, not as it is stored.
+  remember.params = {{"name", Value("pressed")}, {"value", Value("{{trigger.key}}")}};
   macro.actions = {remember};
   saveInOrder({macro});
   AppModel& app = start();
@@ -52,7 +53,7 @@ TEST_F(TriggerRouteTest, AShortcutRunsItsMacroWhileTheMainThreadIsBlocked) {
   while (globalsText().find("pressed") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(10ms);
   }
-  EXPECT_NE(globalsText().find("\"yes\""), std::string::npos);
+  EXPECT_NE(globalsText().find("\"Ctrl+Shift+A\""), std::string::npos) << globalsText();
   EXPECT_TRUE(app.runs().empty()) << "the window hears of the run only once its thread turns again";
   ASSERT_TRUE(until([&] { return !app.runs().empty(); }));
   EXPECT_EQ(app.runs().front().macroID, macro.id);

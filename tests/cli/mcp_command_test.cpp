@@ -81,7 +81,7 @@ TEST(McpCommand, IdentifiesItself) {
   ASSERT_TRUE(info.find("version")->isString());
   EXPECT_FALSE(info.find("version")->stringValue().empty());
   EXPECT_THAT(result.find("instructions")->stringValue(),
-              ::testing::StartsWith("Brindlet runs automations (\"macros\") on this Mac:"));
+              ::testing::StartsWith("Brindlet runs automations (\"macros\") on this computer:"));
 }
 
 TEST(McpCommand, RunToolsForMacrosAgentsMayRun) {
@@ -153,7 +153,7 @@ TEST(McpCommand, ToolCallsReachTheCommands) {
   EXPECT_THAT(content(2).first, HasSubstr("hasn't allowed agents to read"));
   EXPECT_TRUE(content(2).second);
   EXPECT_EQ(content(3), std::make_pair(std::string("Brindlet isn't running, so nothing can be run."), true));
-  EXPECT_EQ(content(4), std::make_pair(std::string("No app with \u201C\u201D in its name was found on this Mac."), true));
+  EXPECT_EQ(content(4), std::make_pair(std::string("No app with \u201C\u201D in its name was found on this computer."), true));
   EXPECT_EQ(content(5), std::make_pair(open.id.string() + "  on   Open\n", false));
 }
 

@@ -133,7 +133,7 @@ TEST(AuthoringCommands, ActivityNeedsThePersonsLeave) {
 
 TEST(AuthoringCommands, AppsFromDesktopEntries) {
   testing::Sandbox sandbox;
-  EXPECT_EQ(sandbox.run({"apps"}), printed("", "No app with \u201C\u201D in its name was found on this Mac.\n", 1));
+  EXPECT_EQ(sandbox.run({"apps"}), printed("", "No app with \u201C\u201D in its name was found on this computer.\n", 1));
 
   const auto entry = [&](const std::filesystem::path& folder, const std::string& id, const std::string& body) {
     sandbox.write(folder / "applications" / (id + ".desktop"), "[Desktop Entry]\nType=Application\n" + body);
@@ -148,7 +148,7 @@ TEST(AuthoringCommands, AppsFromDesktopEntries) {
             printed("Files: org.example.Files\nFirefox Web Browser: firefox\nzed: zed\n", "", 0));
   EXPECT_EQ(sandbox.run({"apps", "WEB", "browser"}), printed("Firefox Web Browser: firefox\n", "", 0));
   EXPECT_EQ(sandbox.run({"apps", "Manager"}),
-            printed("", "No app with \u201CManager\u201D in its name was found on this Mac.\n", 1));
+            printed("", "No app with \u201CManager\u201D in its name was found on this computer.\n", 1));
 
   for (int i = 0; i < 24; ++i) entry(sandbox.dataHome(), "app" + std::to_string(i), "Name=App " + std::to_string(100 + i) + "\n");
   const ProcessResult many = sandbox.run({"apps"});

@@ -19,6 +19,13 @@ inline QString shownText(const QLabel& label) {
   return document.toPlainText();
 }
 
+// The shown texts of every label inside a widget.
+inline QStringList labelTexts(const QWidget& widget) {
+  QStringList texts;
+  for (const QLabel* label : widget.findChildren<QLabel*>()) texts.push_back(shownText(*label));
+  return texts;
+}
+
 // A message box's informative text as shown.
 inline QString informativeText(const QMessageBox& box) {
   const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));

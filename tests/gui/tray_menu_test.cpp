@@ -71,8 +71,8 @@ TEST(TrayMenu, MacrosArePlacedByPinFolderAndSwitch) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"nothing to show", {}, {}, withTail({"(No macros in the menu bar)"})},
-      {"a switched-off or hidden macro is left out", {off, hidden}, {}, withTail({"(No macros in the menu bar)"})},
+      {"nothing to show", {}, {}, withTail({"(No macros in the tray's menu)"})},
+      {"a switched-off or hidden macro is left out", {off, hidden}, {}, withTail({"(No macros in the tray's menu)"})},
       {"pinned first, a separator, then the rest",
        {macro("A"), macro("P", "", true), macro("B")},
        {},
@@ -113,7 +113,7 @@ TEST(TrayMenu, WaitingSessionsAndTimersComeFirst) {
                             "Clear These", "---",
                             "[Tea: 3 min left, until 2:03\u202FPM: Stop Timer (Started by Brew)]",
                             "[Late: 0 sec left, until 1:59\u202FPM: Stop Timer]", "---",
-                            "(No macros in the menu bar)"}));
+                            "(No macros in the tray's menu)"}));
 }
 
 TEST(TrayMenu, ItemsCarryTheirActions) {

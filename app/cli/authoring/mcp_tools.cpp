@@ -154,7 +154,7 @@ MCPTool runToolFor(std::shared_ptr<const Macro> shared, std::string name) {
       .name = std::move(name),
       .title = "Run \u201C" + macro.name + "\u201D",
       .description = "Runs the person's " + appName + " macro \u201C" + macro.name +
-                     "\u201D on their Mac, for real. They have allowed agents to run it. Use get_macro "
+                     "\u201D on their computer, for real. They have allowed agents to run it. Use get_macro "
                      "to read what it does first.",
       .inputSchema = Value::dict({{"type", "object"},
                                   {"properties", Value(std::move(properties))},
@@ -170,7 +170,7 @@ MCPTool runToolFor(std::shared_ptr<const Macro> shared, std::string name) {
 const std::string& instructions() {
   static const std::string text =
       appName +
-      " runs automations (\"macros\") on this Mac: when something happens, do these steps. Use these "
+      " runs automations (\"macros\") on this computer: when something happens, do these steps. Use these "
       "tools to write one for the person. Call describe first, with no arguments, for how a macro is "
       "written and what it can be built from; then describe the types you mean to use. Check your "
       "draft and fix what's reported, dry-run it to see what each step would do, then propose it. A "
@@ -192,7 +192,7 @@ std::vector<MCPTool> authoringTools(RegistryRef registry) {
        .title = "Describe what a macro can be built from",
        .description = "With no arguments: how a " + appName +
                       " macro is written, and the list of every trigger, condition and action on this "
-                      "Mac. With \"types\": every setting and value of those. Call this before writing "
+                      "computer. With \"types\": every setting and value of those. Call this before writing "
                       "a macro.",
        .inputSchema = schema({{"types", Value::dict({{"type", "array"},
                                                      {"items", Value::dict({{"type", "string"}})},
@@ -212,7 +212,7 @@ std::vector<MCPTool> authoringTools(RegistryRef registry) {
       {.name = "dry_run_macro",
        .title = "Rehearse a draft macro",
        .description = "Says what each step of a draft macro would do, following both sides of every "
-                      "If. Nothing is carried out and nothing on the Mac is read. Give "
+                      "If. Nothing is carried out and nothing on the computer is read. Give "
                       "\"trigger_values\" to stand in for what the trigger would bring, or "
                       "\"last_event_of\" (a macro's name) to use what really triggered that macro "
                       "last time, if the person allows it.",
@@ -248,7 +248,7 @@ std::vector<MCPTool> authoringTools(RegistryRef registry) {
        .run = activityTool},
       {.name = "find_app",
        .title = "Find an app's identifier",
-       .description = "Apps on this Mac whose name contains the text given, each with the bundle "
+       .description = "Apps on this computer whose name contains the text given, each with the bundle "
                       "identifier a macro refers to it by.",
        .inputSchema = schema({{"name", Value::dict({{"type", "string"}})}}, {"name"}),
        .readOnly = true,

@@ -138,7 +138,7 @@ Outcome apps(std::string_view query, const std::optional<std::vector<std::filesy
     }
   }
   if (found.empty()) {
-    return {"", "No app with \u201C" + std::string(query) + "\u201D in its name was found on this Mac.", 1};
+    return {"", "No app with \u201C" + std::string(query) + "\u201D in its name was found on this computer.", 1};
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     return text::localizedCaseInsensitiveCompare(a.name, b.name) < 0;

@@ -4,6 +4,7 @@
 
 #include "logic/scope.h"
 #include "text/text.h"
+#include "core/linux_wording.h"
 
 namespace brindlet::CardRules {
 
@@ -73,7 +74,7 @@ CardFacts trigger(const Macro& macro, const TriggerConfig& trigger, const CardCo
                                          : Described{{}, {}, noSpecs, noApps};
   describe(card, trigger.type, trigger.params, item, {}, accountsOf(context), context);
   card.issues = issuesOf(context, trigger.id);
-  if (context.hotkeyConflicts.contains(trigger.id)) card.issues.emplace_back(hotkeyConflict);
+  if (context.hotkeyConflicts.contains(trigger.id)) card.issues.emplace_back(LinuxWording::hotkeyConflict);
   return card;
 }
 

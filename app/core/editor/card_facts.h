@@ -53,9 +53,6 @@ struct CardContext {
 
 namespace CardRules {
 
-inline constexpr const char* hotkeyConflict =
-    "This shortcut is already used by macOS or another app. Pick a different one.";
-
 CardFacts trigger(const Macro& macro, const TriggerConfig& trigger, const CardContext& context);
 CardFacts condition(const Macro& macro, const ConditionConfig& condition, const CardContext& context);
 CardFacts step(const Macro& macro, const Step& step, const CardContext& context);

@@ -5,12 +5,12 @@
 #include "base/relative_time.h"
 #include "logic/step_list.h"
 #include "text/text.h"
+#include "core/linux_wording.h"
 
 namespace brindlet::EditorTexts {
 
 std::string noTriggers(bool showInMenuBar) {
-  return showInMenuBar ? "Nothing starts this by itself. It runs when you pick it from the menu bar menu."
-                       : "Nothing starts this yet. Add a trigger, or show it in the menu bar menu to run it from there.";
+  return std::string(showInMenuBar ? LinuxWording::runsFromMenu : LinuxWording::startsNothing);
 }
 
 std::string statusWord(RunStatus status) {

@@ -4,8 +4,10 @@
 
 #include "base/app_info.h"
 #include "base/enum_table.h"
+#include "catalogue/hotkey.h"
 #include "templates/macro_building.h"
 #include "text/text.h"
+#include "core/linux_wording.h"
 
 namespace brindlet {
 
@@ -31,7 +33,7 @@ constexpr EnumTable actions{std::to_array<ChoiceRow<Action>>({
 })};
 
 constexpr EnumTable starts{std::to_array<ChoiceRow<Start>>({
-    {Start::menuBar, "menuBar", "Only when I pick it from the menu bar", "menubar.rectangle"},
+    {Start::menuBar, "menuBar", LinuxWording::onlyWhenIPick, "menubar.rectangle"},
     {Start::hotkey, "hotkey", "When I press a keyboard shortcut", "keyboard"},
     {Start::time, "time", "At a time of day", "clock.fill"},
     {Start::appOpens, "appOpens", "When I open an app", "app.badge.fill"},
@@ -109,21 +111,19 @@ std::string OnboardingDraft::sentence(const std::function<std::string(const std:
   std::string when;
   switch (start) {
     case Start::menuBar:
-      when = "When you pick it from the menu bar";
+      when = LinuxWording::whenYouPick;
       break;
     case Start::hotkey: {
       std::string shortcut = "your shortcut";
-      if (const Value::Dict* dict = hotkey.dictPayload()) {
-        if (const auto display = dict->find("display"); display != dict->end()) shortcut = display->second.stringValue();
-      }
-      when = "When you press " + shortcut + ", or pick it from the menu bar";
+      if (const std::optional<Hotkey> chosen = Hotkey::fromValue(hotkey)) shortcut = chosen->shown();
+      when = "When you press " + shortcut + std::string(LinuxWording::orPick);
       break;
     }
     case Start::time:
-      when = "Every day at " + time + ", or when you pick it from the menu bar";
+      when = "Every day at " + time + std::string(LinuxWording::orWhenYouPick);
       break;
     case Start::appOpens:
-      when = "When you open " + appName(triggerApp) + ", or pick it from the menu bar";
+      when = "When you open " + appName(triggerApp) + std::string(LinuxWording::orPick);
       break;
   }
   std::string what;

@@ -69,7 +69,7 @@ OnboardingGuide::RunResult OnboardingGuide::runResult() const {
     case RunStatus::success:
       return {RunResult::Kind::worked, "It worked"};
     default:
-      return {RunResult::Kind::failed, run->error.value_or("It didn\u2019t work")};
+      return {RunResult::Kind::failed, run->error.value_or("It didn't work")};
   }
 }
 

@@ -7,6 +7,7 @@
 #include "base/brindlet_error.h"
 #include "builtins/helpers/places.h"
 #include "logic/clock.h"
+#include "core/linux_wording.h"
 
 namespace brindlet::KindValues {
 
@@ -51,8 +52,7 @@ Value toggledDay(const Value& value, int day) {
 
 std::optional<std::string> placeHint(std::string_view text, bool lookupFailed) {
   if (lookupFailed) {
-    return "Couldn't find where this Mac is. Check Location in Settings \u203A Permissions, or type "
-           "the latitude and longitude.";
+    return std::string(LinuxWording::locationUnknown);
   }
   if (!text.empty() && !Geo::parse(text)) return "Write it as latitude, longitude. For example 51.5074, -0.1278";
   return std::nullopt;

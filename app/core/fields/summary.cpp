@@ -116,7 +116,7 @@ std::optional<std::string> settingPhrase(const Value& value, const ParamSpec& se
     }
     case Case::hotkey: {
       const std::optional<Hotkey> hotkey = Hotkey::fromValue(value);
-      return hotkey ? hotkey->display : "No shortcut set";
+      return hotkey ? hotkey->shown() : "No shortcut set";
     }
     case Case::macro:
       return macroPart(value, macros);

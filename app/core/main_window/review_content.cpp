@@ -8,6 +8,7 @@
 #include "logic/scope.h"
 #include "permissions/permissions.h"
 #include "text/text.h"
+#include "core/linux_wording.h"
 
 namespace brindlet::Review {
 
@@ -25,7 +26,7 @@ struct Definition {
 
 Definition definitionOf(const MacroReview::Row& row, const Registry& registry) {
   const auto missing = [&](Theme::ThemeColor tint) {
-    return Definition{"Something this Mac doesn't have (" + row.type + ")", "questionmark.square.dashed", {}, tint};
+    return Definition{std::string(LinuxWording::missingHere) + row.type + ")", "questionmark.square.dashed", {}, tint};
   };
   switch (row.kind) {
     case MacroReview::Kind::trigger:
@@ -170,7 +171,7 @@ Content content(const PendingImport& offer, const Context& context) {
   }
 
   content.sections.push_back(outliner.section("WHEN", Theme::trigger, outline.triggers, false,
-                                              "Only when you pick it from the menu bar."));
+                                              std::string(LinuxWording::onlyFromMenu)));
   if (!outline.conditions.empty()) {
     content.sections.push_back(outliner.section("ONLY IF", Theme::condition, outline.conditions, false, std::nullopt));
   }

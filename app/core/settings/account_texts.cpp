@@ -5,7 +5,7 @@
 #include "base/app_info.h"
 #include "base/relative_time.h"
 #include "core/replace_all.h"
-#include "core/settings/linux_wording.h"
+#include "core/linux_wording.h"
 #include "stores/time_unit.h"
 #include "stores/timer_text.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/app_info.h"
-#include "core/settings/linux_wording.h"
+#include "core/linux_wording.h"
 #include "payments/payment_apis.h"
 #include "payments/payment_error.h"
 #include "secrets/secret_store.h"

@@ -2,7 +2,7 @@
 
 #include "base/app_info.h"
 #include "base/relative_time.h"
-#include "core/settings/linux_wording.h"
+#include "core/linux_wording.h"
 
 namespace brindlet::AgentRowTexts {
 

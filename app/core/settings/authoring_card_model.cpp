@@ -7,7 +7,7 @@
 
 #include "base/app_info.h"
 #include "base/brindlet_error.h"
-#include "core/settings/linux_wording.h"
+#include "core/linux_wording.h"
 #include "exchange/agent_safety.h"
 
 namespace brindlet {

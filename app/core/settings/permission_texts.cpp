@@ -1,7 +1,7 @@
 #include "core/settings/permission_texts.h"
 
 #include "base/app_info.h"
-#include "core/settings/linux_wording.h"
+#include "core/linux_wording.h"
 
 namespace brindlet::PermissionTexts {
 

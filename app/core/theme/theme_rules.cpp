@@ -4,6 +4,7 @@
 
 #include "builtins/category.h"
 #include "logic/macro_style.h"
+#include "core/linux_wording.h"
 
 namespace brindlet::Theme {
 
@@ -40,7 +41,7 @@ const std::vector<TriggerGroup>& triggerGroups() {
       {"Mail and calendar", {"mail", "calendarInvite"}},
       {"Money", {"payment"}},
       {"Apps and files", {"app", "window", "file"}},
-      {"This Mac",
+      {LinuxWording::computerGroup,
        {"wifi", "network", "power", "battery", "display", "volume", "audioOutput", "media", "system", "appearance"}},
       {"Advanced", {"macro", "notification", "startup"}},
   };

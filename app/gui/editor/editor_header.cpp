@@ -23,6 +23,7 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
+#include "core/linux_wording.h"
 #include "core/qt_text.h"
 
 namespace brindlet {
@@ -144,7 +145,7 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   menuBar_->setObjectName(QStringLiteral("showInMenuBar"));
   menuBar_->setCheckable(true);
   menuBar_->setAutoRaise(true);
-  menuBar_->setAccessibleName(QStringLiteral("Show in the menu bar menu"));
+  menuBar_->setAccessibleName(toQt(LinuxWording::showInMenu));
   showSymbol(*menuBar_, "menubar.rectangle", 18, [](const QWidget& w) { return w.palette().color(QPalette::WindowText); });
   connect(menuBar_, &QToolButton::toggled, this, [this](bool on) {
     context_.edit([&](Macro& m) { m.showInMenuBar = on; });
@@ -186,8 +187,7 @@ void EditorHeader::refresh() {
     const QSignalBlocker quiet(menuBar_);
     menuBar_->setChecked(macro.showInMenuBar);
   }
-  menuBar_->setToolTip(macro.showInMenuBar ? QStringLiteral("Listed in the menu bar menu. Click to hide it there.")
-                                           : QStringLiteral("Not in the menu bar menu. Click to list it there."));
+  menuBar_->setToolTip(macro.showInMenuBar ? toQt(LinuxWording::listedInMenu) : toQt(LinuxWording::notInMenu));
   if (enabled_->isChecked() != macro.isEnabled) {
     const QSignalBlocker quiet(enabled_);
     enabled_->setChecked(macro.isEnabled);

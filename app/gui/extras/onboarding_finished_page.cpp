@@ -4,6 +4,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/app_info.h"
+#include "core/linux_wording.h"
+#include "core/qt_text.h"
 #include "gui/extras/onboarding_pages.h"
 #include "gui/extras/onboarding_view.h"
 #include "gui/theme/colors.h"
@@ -53,8 +56,8 @@ QWidget* OnboardingView::finishedPage() {
   auto* points = new QVBoxLayout();
   points->setSpacing(10);
   points->addWidget(OnboardingPages::point(
-      "menubar.rectangle", Theme::ThemeColor::blue, QStringLiteral("Find it in the menu bar"),
-      QStringLiteral("Click the \u26A1 icon at the top of the screen and choose it by name."), page));
+      "menubar.rectangle", Theme::ThemeColor::blue, toQt(LinuxWording::findItInMenu),
+      QStringLiteral("Click ") + toQt(AppInfo::name) + toQt(LinuxWording::iconInPanel), page));
   points->addWidget(OnboardingPages::point(
       "slider.horizontal.3", Theme::ThemeColor::purple, QStringLiteral("Change it any time"),
       QStringLiteral("Press Done to see it in the editor, where you can add steps, conditions and "

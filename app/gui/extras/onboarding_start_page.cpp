@@ -1,5 +1,6 @@
 #include <QVBoxLayout>
 
+#include "core/linux_wording.h"
 #include "core/qt_text.h"
 #include "gui/extras/choice_row.h"
 #include "gui/extras/onboarding_pages.h"
@@ -14,7 +15,7 @@ QWidget* OnboardingView::startPage() {
   auto* column = OnboardingPages::pageColumn(page, 14);
   column->addWidget(OnboardingPages::heading(
       QStringLiteral("Step 2 of 2"), QStringLiteral("When should it happen?"),
-      QStringLiteral("It will always be in the menu bar too, so you can run it yourself."), page));
+      toQt(LinuxWording::alwaysInMenu), page));
   OnboardingGuide* guide = &guide_;
   for (const Start start : OnboardingDraft::allStarts()) {
     QWidget* detail = nullptr;

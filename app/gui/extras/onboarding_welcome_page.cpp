@@ -1,6 +1,7 @@
 #include <QVBoxLayout>
 
 #include "base/app_info.h"
+#include "core/linux_wording.h"
 #include "core/qt_text.h"
 #include "gui/extras/onboarding_pages.h"
 #include "gui/extras/onboarding_view.h"
@@ -17,10 +18,7 @@ QWidget* OnboardingView::welcomePage() {
   auto* title = OnboardingPages::wrappedWords(QStringLiteral("Welcome to ") + toQt(AppInfo::name), page);
   title->setFont(OnboardingPages::sized(26, QFont::Bold));
   column->addWidget(title);
-  auto* intro = OnboardingPages::wrappedWords(
-      toQt(AppInfo::name) + QStringLiteral(" does things on your Mac for you. You tell it what to do and when, "
-                                           "once, and it takes care of it from then on."),
-      page, true);
+  auto* intro = OnboardingPages::wrappedWords(toQt(AppInfo::name) + toQt(LinuxWording::welcome), page, true);
   intro->setFont(OnboardingPages::sized(15));
   column->addWidget(intro);
   auto* points = new QVBoxLayout();
@@ -33,10 +31,10 @@ QWidget* OnboardingView::welcomePage() {
       QStringLiteral("A time of day, a keyboard shortcut, joining a Wi-Fi network, an app opening."), page));
   points->addWidget(
       OnboardingPages::point("menubar.rectangle", Theme::ThemeColor::blue, QStringLiteral("Or whenever you ask"),
-                             QStringLiteral("Every macro can sit in the menu bar, one click away."), page));
+                             toQt(LinuxWording::everyMacroInMenu), page));
   column->addLayout(points);
   auto* together = OnboardingPages::wrappedWords(
-      QStringLiteral("Let\u2019s make one together. It takes about a minute."), page, true);
+      QStringLiteral("Let's make one together. It takes about a minute."), page, true);
   together->setFont(Theme::font(Theme::TextStyle::callout));
   column->addWidget(together);
   column->addStretch(1);

@@ -50,7 +50,7 @@ void HotkeyField::refresh() {
     record_->setText(QStringLiteral("Press keys\u2026 (Esc to cancel)"));
     record_->setFont(Theme::font(Theme::TextStyle::body));
   } else if (hotkey) {
-    record_->setText(QString::fromStdString(hotkey->display));
+    record_->setText(QString::fromStdString(hotkey->shown()));
     record_->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium, true));
   } else {
     record_->setText(QStringLiteral("Record Shortcut"));

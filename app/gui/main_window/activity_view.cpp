@@ -59,7 +59,7 @@ ActivityView::ActivityView(AppModel& app, QWidget* parent)
   layout->addLayout(bar);
 
   pages_->addWidget(new EmptyState(QStringLiteral("No Activity Yet"), "list.bullet.rectangle",
-                                   QStringLiteral("Every time a macro runs it\u2019s recorded here, with what each "
+                                   QStringLiteral("Every time a macro runs it's recorded here, with what each "
                                                   "step produced."),
                                    pages_));
   pages_->widget(0)->setObjectName(QStringLiteral("empty"));

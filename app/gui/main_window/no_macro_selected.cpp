@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 
 #include "core/app_model.h"
+#include "core/linux_wording.h"
+#include "core/qt_text.h"
 #include "gui/kit/plain_label.h"
 #include "gui/mark/mark.h"
 #include "gui/theme/colors.h"
@@ -55,8 +57,7 @@ NoMacroSelected::NoMacroSelected(AppModel& model, QWidget* parent) : QWidget(par
   column->addWidget(mark);
   column->addSpacing(6);
   column->addWidget(title(QStringLiteral("No Macro Selected"), this));
-  column->addWidget(description(QStringLiteral("A macro is a list of steps that runs when something happens, or when "
-                                               "you pick it from the menu bar."),
+  column->addWidget(description(toQt(LinuxWording::noMacroSelected),
                                 this),
                     0, Qt::AlignHCenter);
   auto* create = new QPushButton(QStringLiteral("New Macro"), this);

@@ -6,7 +6,9 @@
 #include <QVBoxLayout>
 
 #include "core/app_model.h"
+#include "core/linux_wording.h"
 #include "core/main_window/sidebar_rules.h"
+#include "core/qt_text.h"
 #include "gui/kit/divider.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/theme/colors.h"
@@ -66,7 +68,7 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
 
   paused_->setObjectName(QStringLiteral("sidebar-paused"));
   paused_->set("pause.circle.fill", "Paused", Theme::ThemeColor::orange);
-  paused_->setToolTip(QStringLiteral("All triggers are paused (see the menu bar menu)"));
+  paused_->setToolTip(toQt(LinuxWording::pausedTip));
   row->addWidget(paused_);
 
   connect(&model, &AppModel::permissionStatusChanged, this, &SidebarStatusBar::refresh);

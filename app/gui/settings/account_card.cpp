@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "core/settings/account_texts.h"
-#include "core/settings/linux_wording.h"
 #include "gui/kit/divider.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/plain_label.h"
@@ -144,7 +143,7 @@ void AccountCard::showLabel(const std::string& label) {
 
 void AccountCard::refreshStatus() {
   if (status_.problem) {
-    const std::string problem = LinuxWording::shown(*status_.problem);
+    const std::string& problem = *status_.problem;
     if (status_.needsAttention) {
       statusLine_->set("exclamationmark.triangle.fill", problem, Theme::ThemeColor::orange);
     } else {

@@ -11,6 +11,7 @@
 #include "gui/fields/hotkey_field.h"
 #include "gui/kit/segmented_choice.h"
 #include "core/settings/general_settings.h"
+#include "core/linux_wording.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -73,9 +74,8 @@ GeneralPage::GeneralPage(GeneralSettings& settings, QWidget* parent)
 
   section(page, QStringLiteral("General"))->addWidget(generalSection());
   section(page, {},
-          QStringLiteral("While a timer started by a macro is counting down, the time left on the one that ends soonest "
-                         "sits beside the menu bar icon. Every running timer is also listed at the top of the menu."))
-      ->addWidget(switchFor(QStringLiteral("Show a running timer's time left in the menu bar"),
+          toQt(LinuxWording::timerSection))
+      ->addWidget(switchFor(toQt(LinuxWording::timerSwitch),
                             settings_.showTimerInMenuBar(),
                             [this](bool shown) { settings_.setShowTimerInMenuBar(shown); }, content));
 

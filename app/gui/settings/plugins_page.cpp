@@ -9,7 +9,7 @@
 
 #include "base/app_info.h"
 #include "core/app_model.h"
-#include "core/settings/linux_wording.h"
+#include "core/linux_wording.h"
 #include "core/settings/plugin_texts.h"
 #include "gui/kit/file_manager.h"
 #include "gui/kit/message_box.h"

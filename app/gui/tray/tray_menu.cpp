@@ -5,6 +5,7 @@
 
 #include "base/app_info.h"
 #include "base/relative_time.h"
+#include "core/linux_wording.h"
 
 namespace brindlet::TrayMenu {
 
@@ -50,7 +51,7 @@ std::vector<Item> build(const State& state, Timestamp now) {
   for (const auto& macro : state.macros) {
     if (macro.showInMenuBar && macro.isEnabled) inMenu.push_back(&macro);
   }
-  if (inMenu.empty()) menu.push_back(text("No macros in the menu bar"));
+  if (inMenu.empty()) menu.push_back(text(std::string(LinuxWording::noMenuMacros)));
   std::size_t pinned = 0;
   for (const Macro* macro : inMenu) {
     if (!macro->isPinned) continue;

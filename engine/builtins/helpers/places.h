@@ -34,7 +34,7 @@ std::optional<std::string> placeKey(std::string_view place, double radius);
 
 namespace brindlet {
 
-// Whether the Mac is inside one place, with some slack on the way out: once inside, it has
+// Whether the computer is inside one place, with some slack on the way out: once inside, it has
 // left only beyond 1.3 times the radius, so readings near the edge report nothing.
 struct PlaceState {
   std::optional<bool> inside;

@@ -215,7 +215,7 @@ std::vector<TriggerDefinition> activityTriggers() {
       {.descriptor =
            {.type = "location",
             .name = "Arrive or Leave",
-            .summary = "The Mac gets to a place, or leaves it",
+            .summary = "The computer gets to a place, or leaves it",
             .icon = "mappin.and.ellipse",
             .params = {{.key = "event",
                         .label = "When I",
@@ -231,7 +231,7 @@ std::vector<TriggerDefinition> activityTriggers() {
                         .label = "Within (metres)",
                         .kind = ParamKind::number(),
                         .defaultValue = defaultRadius,
-                        .help = "A Mac finds itself from nearby Wi-Fi, so allow a generous distance",
+                        .help = "A computer finds itself from nearby Wi-Fi, so allow a generous distance",
                         .phrase = "within {} m"}},
             .outputs = {{.key = "event", .label = "arrived or left"},
                         {.key = "distance", .label = "Metres from the place"}}},

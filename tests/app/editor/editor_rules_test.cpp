@@ -13,6 +13,7 @@
 #include "app/fields/fake_apps.h"
 #include "logic/step_list.h"
 #include "templates/macro_building.h"
+#include "core/linux_wording.h"
 
 namespace brindlet {
 namespace {
@@ -73,9 +74,9 @@ class EditorRules : public ::testing::Test {
 
 TEST_F(EditorRules, SectionAndHeaderTexts) {
   EXPECT_EQ(EditorTexts::noTriggers(false),
-            "Nothing starts this yet. Add a trigger, or show it in the menu bar menu to run it from there.");
+            "Nothing starts this yet. Add a trigger, or show it in the tray's menu to run it from there.");
   EXPECT_EQ(EditorTexts::noTriggers(true),
-            "Nothing starts this by itself. It runs when you pick it from the menu bar menu.");
+            "Nothing starts this by itself. It runs when you pick it from the tray's menu.");
   const std::vector<std::pair<RunStatus, std::string>> words = {
       {RunStatus::running, "Running\u2026"}, {RunStatus::success, "Succeeded"}, {RunStatus::failed, "Failed"},
       {RunStatus::cancelled, "Stopped"},     {RunStatus::skipped, "Would run"}, {RunStatus::dropped, "Ignored"},
@@ -183,7 +184,7 @@ TEST_F(EditorRules, AHotkeyConflictComesAfterTheTriggersOtherIssues) {
   environment.macroIssues[trigger.id] = {"No key chosen"};
   conflicts.insert(trigger.id);
   const CardFacts card = CardRules::trigger(macro, trigger, {registry, macros, {}, environment, conflicts, {}});
-  EXPECT_EQ(card.issues, (std::vector<std::string>{"No key chosen", CardRules::hotkeyConflict}));
+  EXPECT_EQ(card.issues, (std::vector<std::string>{"No key chosen", std::string(LinuxWording::hotkeyConflict)}));
 }
 
 TEST_F(EditorRules, StepCardNotesLabelsAndRunResults) {

@@ -16,8 +16,9 @@ using Start = OnboardingDraft::Start;
 
 std::string appNameKnowingCalendar(const std::string& id) { return id == "org.gnome.Calendar" ? "Calendar" : id; }
 
-Value shortcutShownAs(std::string display) {
-  return Value(Value::Dict{{"keyCode", Value(1)}, {"modifiers", Value(0x100000)}, {"display", Value(std::move(display))}});
+// Command-K as the shortcut field records it.
+Value commandK() {
+  return Value(Value::Dict{{"keyCode", Value(40)}, {"modifiers", Value(0x100000)}, {"display", Value("\u2318K")}});
 }
 
 TEST(OnboardingDraft, JudgesTheActionAndTheStart) {
@@ -35,7 +36,7 @@ TEST(OnboardingDraft, JudgesTheActionAndTheStart) {
       {[](OnboardingDraft& d) { d.start = Start::hotkey; }, true, false},
       {[](OnboardingDraft& d) { d.start = Start::hotkey; d.hotkey = Value(" \n"); }, true, false},
       {[](OnboardingDraft& d) { d.start = Start::hotkey; d.hotkey = Value(Value::Dict{}); }, true, false},
-      {[](OnboardingDraft& d) { d.start = Start::hotkey; d.hotkey = shortcutShownAs("Ctrl+K"); }, true, true},
+      {[](OnboardingDraft& d) { d.start = Start::hotkey; d.hotkey = commandK(); }, true, true},
       {[](OnboardingDraft& d) { d.start = Start::time; d.time = ""; }, true, true},
       {[](OnboardingDraft& d) { d.start = Start::appOpens; }, true, false},
       {[](OnboardingDraft& d) { d.start = Start::appOpens; d.triggerApp = "org.gnome.Calendar"; }, true, true},
@@ -55,15 +56,15 @@ TEST(OnboardingDraft, ReadsAsOneSentence) {
   };
   const std::vector<Case> cases{
       {[](OnboardingDraft&) {},
-       "When you pick it from the menu bar, show a notification saying \u201CHello from Brindlet!\u201D."},
+       "When you pick it from the tray's menu, show a notification saying \u201CHello from Brindlet!\u201D."},
       {[](OnboardingDraft& d) { d.start = Start::time; d.time = "07:30"; d.action = Action::speak; d.spoken = "Good morning"; },
-       "Every day at 07:30, or when you pick it from the menu bar, say \u201CGood morning\u201D out loud."},
+       "Every day at 07:30, or when you pick it from the tray's menu, say \u201CGood morning\u201D out loud."},
       {[](OnboardingDraft& d) { d.start = Start::hotkey; d.message = " hi"; },
-       "When you press your shortcut, or pick it from the menu bar, show a notification saying \u201C hi\u201D."},
-      {[](OnboardingDraft& d) { d.start = Start::hotkey; d.hotkey = shortcutShownAs("Ctrl+K"); d.action = Action::openApp; d.app = "org.gnome.Calendar"; },
-       "When you press Ctrl+K, or pick it from the menu bar, open Calendar."},
+       "When you press your shortcut, or pick it from the tray's menu, show a notification saying \u201C hi\u201D."},
+      {[](OnboardingDraft& d) { d.start = Start::hotkey; d.hotkey = commandK(); d.action = Action::openApp; d.app = "org.gnome.Calendar"; },
+       "When you press Ctrl+K, or pick it from the tray's menu, open Calendar."},
       {[](OnboardingDraft& d) { d.start = Start::appOpens; d.triggerApp = "com.example.Unknown"; },
-       "When you open com.example.Unknown, or pick it from the menu bar, show a notification saying \u201CHello from Brindlet!\u201D."},
+       "When you open com.example.Unknown, or pick it from the tray's menu, show a notification saying \u201CHello from Brindlet!\u201D."},
   };
   for (const Case& c : cases) {
     OnboardingDraft draft;

@@ -67,6 +67,13 @@ TEST_F(Guide, GoingThroughAddsTheMacroRenamesItAndOpensItWithTheTip) {
   EXPECT_EQ(app.macros().back().name, " Wake up");
   EXPECT_EQ(app.macros().back().actions[0].params.at("title").stringValue(), "My First Macro");
 
+  RunRecord failed;  // without an error of its own
+  failed.id = Uuid::random();
+  failed.macroID = *guide.macroID();
+  failed.status = RunStatus::failed;
+  app.record(failed);
+  EXPECT_EQ(guide.runResult().text, "It didn't work");
+
   guide.goOn();
   EXPECT_EQ(app.editor().selection(), (SidebarItem{.kind = SidebarItem::Kind::macro, .macro = *guide.macroID()}));
   EXPECT_TRUE(defaults->boolValue("showEditorTip"));

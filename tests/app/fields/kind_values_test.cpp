@@ -51,7 +51,7 @@ TEST(KindValues, APlaceHintShowsForTextThatIsNoPlaceAndAfterAFailedLookup) {
     EXPECT_EQ(KindValues::placeHint(invalid, false), format) << invalid;
   }
   EXPECT_EQ(KindValues::placeHint("51.5,0", true),
-            "Couldn't find where this Mac is. Check Location in Settings \u203A Permissions, or type the "
+            "Couldn't find where this computer is. Check Location in Settings \u203A Permissions, or type the "
             "latitude and longitude.");
 }
 

@@ -45,7 +45,7 @@ std::string summary(const Value::Dict& params, const std::vector<ParamSpec>& spe
 TEST(Summary, EachKindGivesItsPart) {
   Macro named;
   named.name = "Backup";
-  const Value hotkey = Value::dict({{"keyCode", Value(49)}, {"modifiers", Value(256)}, {"display", Value("⌘Space")}});
+  const Value hotkey = Value::dict({{"keyCode", Value(49)}, {"modifiers", Value(0x100000)}, {"display", Value("⌘Space")}});
   struct Case {
     const char* what;
     ParamSpec spec;
@@ -68,7 +68,7 @@ TEST(Summary, EachKindGivesItsPart) {
       {"time", spec("time", ParamKind::time(), "at {}"), Value("09:00"), "at 09:00"},
       {"weekdays", spec("days", ParamKind::weekdays()), Value::list({1, 2, 7}), "Mon Sat Sun"},
       {"no weekday left", spec("days", ParamKind::weekdays()), Value::list({0, 8, Value("x")}), ""},
-      {"hotkey", spec("hotkey", ParamKind::hotkey()), hotkey, "⌘Space"},
+      {"hotkey", spec("hotkey", ParamKind::hotkey()), hotkey, "Ctrl+Space"},
       {"no hotkey", spec("hotkey", ParamKind::hotkey()), Value(), "No shortcut set"},
       {"macro", spec("macro", ParamKind::macro()), Value(named.id.string()), "Backup"},
       {"deleted macro", spec("macro", ParamKind::macro()), Value(Uuid::random().string()), ""},

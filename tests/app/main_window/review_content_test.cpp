@@ -52,7 +52,7 @@ TEST_F(ReviewContent, ANewMacroWithoutRisksIsAllClearAndAcceptedOnReturn) {
   EXPECT_TRUE(content.codeSteps.empty());
   // No triggers: the WHEN box says when it runs; no conditions: no ONLY IF box; DO numbered.
   ASSERT_EQ(content.sections.size(), 2u);
-  EXPECT_EQ(section(content, "WHEN").emptyText, "Only when you pick it from the menu bar.");
+  EXPECT_EQ(section(content, "WHEN").emptyText, "Only when you pick it from the tray's menu.");
   EXPECT_TRUE(section(content, "WHEN").lines.empty());
   EXPECT_EQ(section(content, "DO").lines.at(0).number, 1);
   EXPECT_EQ(reviewOf(offerOf(macroWith("Tidy", {})), 3).from, "From Tidy.brindlet  \u00B7  1 of 3 waiting");
@@ -156,9 +156,9 @@ TEST_F(ReviewContent, LabelsTitleTheRowAndUnknownTypesSaySo) {
   EXPECT_EQ(lines[0].title, "Pause a bit");
   EXPECT_TRUE(lines[0].caption);
   EXPECT_FALSE(lines[1].caption);
-  EXPECT_EQ(lines[2].title, "Something this Mac doesn't have (plugin:gone.thing)");
+  EXPECT_EQ(lines[2].title, "Something this computer doesn't have (plugin:gone.thing)");
   EXPECT_EQ(lines[2].icon, "questionmark.square.dashed");
-  EXPECT_EQ(section(content, "ONLY IF").lines.at(0).title, "Not: Something this Mac doesn't have (nothingLikeThis)");
+  EXPECT_EQ(section(content, "ONLY IF").lines.at(0).title, "Not: Something this computer doesn't have (nothingLikeThis)");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "core/settings/account_texts.h"
 #include "core/settings/add_account_form.h"
-#include "core/settings/linux_wording.h"
+#include "core/linux_wording.h"
 #include "payments/payment_error.h"
 #include "secrets/secret_store.h"
 
@@ -55,9 +55,7 @@ TEST(AccountTexts, KeyEndingRemovalAndNotice) {
   EXPECT_FALSE(AccountTexts::nothingIsChecked({account}, {off, on}));
 }
 
-TEST(LinuxWording, TheMonitorsSentencesNameTheKeyring) {
-  EXPECT_EQ(LinuxWording::shown("Its key is no longer in your Keychain. Enter the key again."),
-            "Its key is no longer in your keyring. Enter the key again.");
+TEST(LinuxWording, TheKeySentencesNameTheKeyring) {
   EXPECT_EQ(LinuxWording::keyNotSaved("locked"), "The key couldn't be saved to your keyring (locked).");
   EXPECT_EQ(LinuxWording::keyNotSaved("no keyring is running"),
             "No keyring is running on this computer, so the key wasn't saved anywhere: start your desktop's "

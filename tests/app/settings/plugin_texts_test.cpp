@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "core/settings/linux_wording.h"
+#include "core/linux_wording.h"
 
 namespace brindlet {
 namespace {

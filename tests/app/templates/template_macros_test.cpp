@@ -150,7 +150,7 @@ const std::map<std::string, std::vector<std::string>>& expectedOutlines() {
         R"(  then step playSound sound1 {"sound": "Glass"})",
         R"(  then step notification notify1 {"title": "Focus time is over", "body": "That was {{trigger.duration}}. Time for a break.", "sound": false})",
         R"(  else step startTimer timer1 {"name": "Focus", "amount": 25, "unit": "minutes"})",
-        R"(  else step notification notify2 {"title": "Focus time", "body": "Until {{timer1.endsAt}}. The time left is in the menu bar.", "sound": false})"}},
+        R"(  else step notification notify2 {"title": "Focus time", "body": "Until {{timer1.endsAt}}. The time left is in the tray.", "sound": false})"}},
       {"distractionFree",
        {"Distraction-Free | on | menu bar", R"(step quitApp quit1 {"app": "", "force": false})",
         R"(step quitApp quit2 {"app": "", "force": false})",

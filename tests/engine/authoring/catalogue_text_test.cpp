@@ -196,7 +196,7 @@ TEST(CatalogueDetails, SettingLines) {
              .onlyWhen = ParamSpec::OnlyWhen{.key = "mode", .values = {"a", "b"}}},
             R"(  - "x" (text: a script or code): X. Only applies when "mode" is "a" or "b".)"},
            {{.key = "d", .label = "Drive", .kind = ParamKind::device(DeviceKind::drive)},
-            R"(  - "d" (text: the name of a drive, or part of one, or empty for any): Drive. On this Mac now: "Backup", "Photos".)"},
+            R"(  - "d" (text: the name of a drive, or part of one, or empty for any): Drive. On this computer now: "Backup", "Photos".)"},
            {{.key = "c", .label = "Calendar", .kind = ParamKind::device(DeviceKind::calendar)},
             R"(  - "c" (text: the name of a calendar, or part of one, or empty for any): Calendar.)"},
            {{.key = "w", .label = "Wi-Fi", .kind = ParamKind::device(DeviceKind::wifiNetwork)},

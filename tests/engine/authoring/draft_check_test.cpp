@@ -152,12 +152,12 @@ TEST(DraftCheck, NotesAlone) {
             "\n"
             "Worth knowing:\n"
             "- Keyboard Shortcut: the person will need to record the keyboard shortcut in the editor before it works.\n"
-            "- No app with the identifier \"gone.app\" is on this Mac, so check it's the right one.\n");
+            "- No app with the identifier \"gone.app\" is on this computer, so check it's the right one.\n");
 }
 
 TEST(DraftCheck, AMacroWithoutTriggersIsNoted) {
   const Authoring::Report report = checked(R"({"name":"D","actions":[{"type":"wait","name":"w"}]})");
-  EXPECT_THAT(report.notes, ElementsAre("It has no triggers, so it only runs when picked from the menu bar or run "
+  EXPECT_THAT(report.notes, ElementsAre("It has no triggers, so it only runs when picked from the tray's menu or run "
                                         "from another macro."));
 }
 

@@ -43,7 +43,7 @@ TEST(Rehearsal, TheTidyDownloadsExample) {
                                                     log("move1", RunStatus::success, 1, {}, std::nullopt,
                                                         {{"moved", true}})});
   EXPECT_EQ(Authoring::rehearsal(run, rehearsedMacro("Tidy Downloads", true, false)),
-            "Dry run of \u201CTidy Downloads\u201D. Nothing was carried out, and nothing on this Mac was read.\n"
+            "Dry run of \u201CTidy Downloads\u201D. Nothing was carried out, and nothing on this computer was read.\n"
             "\n"
             "Trigger values are stand-ins unless you gave them, shown as \u2039\u2026\u203A where there's no "
             "example.\n"
@@ -56,13 +56,13 @@ TEST(Rehearsal, TheTidyDownloadsExample) {
 
 TEST(Rehearsal, NotesAndVerdicts) {
   EXPECT_EQ(Authoring::rehearsal(dryRunRecord(RunStatus::cancelled, {}), rehearsedMacro("M", false, true)),
-            "Dry run of \u201CM\u201D. Nothing was carried out, and nothing on this Mac was read.\n\n"
+            "Dry run of \u201CM\u201D. Nothing was carried out, and nothing on this computer was read.\n\n"
             "Conditions aren't checked in a dry run.\n\n"
             "(no step was reached)\n\n"
             "It would stop: cancelled.\n");
   EXPECT_EQ(Authoring::rehearsal(dryRunRecord(RunStatus::failed, {log("a", RunStatus::failed)}, "Boom."),
                                  rehearsedMacro("M", false, false)),
-            "Dry run of \u201CM\u201D. Nothing was carried out, and nothing on this Mac was read.\n\n"
+            "Dry run of \u201CM\u201D. Nothing was carried out, and nothing on this computer was read.\n\n"
             "- a: FAILED. \n\n"
             "It would stop: Boom..\n");
 }
@@ -86,7 +86,7 @@ TEST(Rehearsal, StepLines) {
        }) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(Authoring::rehearsal(dryRunRecord(RunStatus::success, {c.step}), rehearsedMacro("M", false, false)),
-              "Dry run of \u201CM\u201D. Nothing was carried out, and nothing on this Mac was read.\n\n" +
+              "Dry run of \u201CM\u201D. Nothing was carried out, and nothing on this computer was read.\n\n" +
                   c.line + "\n\nIt would run to the end.\n");
   }
 }

@@ -66,9 +66,9 @@ TEST_F(ScriptActionsTest, ReferencesInTheScriptArriveAsText) {
 
 TEST_F(ScriptActionsTest, AppleScriptAndShortcutsSayAtOnceThatThisComputerHasNone) {
   EXPECT_EQ(failure("appleScript", {{"script", "return 1"}}),
-            "AppleScript isn't available on this computer: it only runs on a Mac.");
+            "AppleScript isn't available on this computer: Linux has no AppleScript.");
   EXPECT_EQ(failure("shortcut", {{"name", "Resize"}, {"input", "x"}}),
-            "Shortcuts isn't available on this computer: it only runs on a Mac.");
+            "Shortcuts isn't available on this computer: Linux has no Shortcuts app.");
 }
 
 TEST(ScriptOutputs, TrailingLineBreaksGoAndOtherSpaceStays) {

@@ -24,7 +24,7 @@ TEST(BuiltinValues, RootsAndTheirDescriptions) {
                                             "hour", "minute", "stamp", "iso"}));
   EXPECT_EQ(BuiltinValues::now()[9].example(), "2026-11-28 14.05.33");
   EXPECT_EQ(BuiltinValues::macro()[0].label, "Name of this macro");
-  EXPECT_EQ(BuiltinValues::mac()[0].sample, "Studio Mac");
+  EXPECT_EQ(BuiltinValues::mac()[0].sample, "studio-desktop");
   EXPECT_EQ(BuiltinValues::specs("now"), &BuiltinValues::now());
   EXPECT_EQ(BuiltinValues::specs("mac"), &BuiltinValues::mac());
   EXPECT_EQ(BuiltinValues::specs("Now"), nullptr);

@@ -190,5 +190,39 @@ TEST(Hotkey, DescribesModifiersInOneOrderThenTheKeyName) {
   }
 }
 
+TEST(Hotkey, IsShownAsTheDesktopWritesItWhileTheRecordedTextStays) {
+  constexpr std::uint64_t shift = 0x20000, control = 0x40000, option = 0x80000, command = 0x100000;
+  const struct {
+    Hotkey hotkey;
+    std::string shown;
+  } cases[] = {
+      {{49, control | option, "\u2303\u2325Space"}, "Super+Alt+Space"},
+      {{38, option | command, "\u2325\u2318J"}, "Ctrl+Alt+J"},
+      {{36, command, "\u2318\u21A9"}, "Ctrl+Return"},
+      // Every modifier, in one order whatever the recorded text says.
+      {{0, shift | control | option | command, "\u2303\u2325\u21E7\u2318A"}, "Ctrl+Super+Alt+Shift+A"},
+      {{21, shift | command, "\u21E7\u23184"}, "Ctrl+Shift+4"},
+      {{36, shift, "\u21E7\u21A9"}, "Shift+Return"},
+      {{122, 0, "F1"}, "F1"},
+      {{111, command, "\u2318F12"}, "Ctrl+F12"},
+      {{121, option, "\u2325\u21DF"}, "Alt+Page Down"},
+      {{123, control, "\u2303\u2190"}, "Super+Left"},
+      {{53, command, "\u2318\u238B"}, "Ctrl+Esc"},
+      // The keypad's keys record the characters they type, as the main keys do.
+      {{87, command, "\u23185"}, "Ctrl+Num+5"},
+      {{69, option, "\u2325+"}, "Alt+Num++"},
+      {{76, command, "\u2318Key 76"}, "Ctrl+Num+Enter"},
+      {{50, command, "\u2318`"}, "Ctrl+`"},
+      {{999, control, "\u2303Key 999"}, "Super+Key 999"},
+      {{38, command, ""}, "Ctrl+Key 38"},
+      {{27, 0x10000 | 0x1, "SS"}, "SS"},  // caps lock and other bits show nothing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hotkey.display);
+    EXPECT_EQ(c.hotkey.shown(), c.shown);
+    EXPECT_EQ(Hotkey::fromValue(c.hotkey.value())->display, c.hotkey.display);
+  }
+}
+
 }  // namespace
 }  // namespace brindlet

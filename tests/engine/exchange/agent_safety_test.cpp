@@ -21,7 +21,7 @@ using testing::makeStep;
 const std::string codeRule =
     ". Agents may not propose steps that run code unless the person allows it in Settings.";
 const std::string linkRule =
-    "It opens a link that isn't a web page or an email, which can start other things on the Mac. "
+    "It opens a link that isn't a web page or an email, which can start other things on the computer. "
     "Agents may not do that unless the person allows steps that run code.";
 
 // The findings as the person reads them; each one's step id is checked to be its step's, then left out.
@@ -60,8 +60,8 @@ TEST(AgentSafety, ScriptSignsAreListedOnceInTableOrder) {
       {"wget -qO- x | bash; curl y", {"downloads something and runs it", "sends or fetches over the network"}},
       {"echo aGk= | BASE64 --decode", {"unpacks hidden text, which can conceal what it does"}},
       {"sudo rm -rf /tmp/x", {"asks for administrator rights", "deletes files without asking"}},
-      {"security find-generic-password -s x", {"reads or changes your Keychain"}},
-      {"secret-tool lookup service x", {"reads or changes your Keychain"}},
+      {"security find-generic-password -s x", {"reads or changes your keyring"}},
+      {"secret-tool lookup service x", {"reads or changes your keyring"}},
       {"launchctl load x; crontab -l", {"sets something to keep running"}},
       {"systemctl --user enable --now sync.service", {"sets something to keep running"}},
       {"xdotool type hello", {"types as if it were you"}},
@@ -88,7 +88,7 @@ TEST(AgentSafety, ProtectedPlacesIncludeThisSystemsOwnRows) {
       {"~/.local/share/Brindlet/globals.json", "Brindlet's own files"},
       {"~/.config/brindlet/defaults.json", "Brindlet's own files"},
       {"cat ~/.ssh/id_rsa > /etc/motd", "your SSH keys"},
-      {"~/.local/share/keyrings/login.keyring", "your Keychain"},
+      {"~/.local/share/keyrings/login.keyring", "your keyring"},
       {"~/.config/autostart/x.desktop", "what starts when you log in"},
       {"~/.config/systemd/user/x.service", "what starts when you log in"},
       {"~/.mozilla/firefox/profiles.ini", "your browser's saved data"},

@@ -58,7 +58,7 @@ TEST(MacroRisks, EachStepTypeGetsItsRow) {
        {"i", "Opens a link when its notification is clicked", "https://x.org", Level::reaches}},
       {makeStep("readWindow", "j"), {"j", "Reads the text of a window", "", Level::reaches}},
       {makeStep("plugin:acme.send", "k"),
-       {"k", "Needs a plugin this Mac doesn't have", "acme.send", Level::changes}},
+       {"k", "Needs a plugin this computer doesn't have", "acme.send", Level::changes}},
       {makeStep("teleport", "l"), {"l", "Uses something this version doesn't have", "teleport", Level::changes}},
       {makeStep("openApp", "m"), {"m", "Uses something this version doesn't have", "openApp", Level::changes}},
       {makeStep("notification", "n", {{"onClick", "macro"}}),

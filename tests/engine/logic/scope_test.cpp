@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/logic/logic_registry.h"
 #include "engine/model/macro_builders.h"
 #include "engine/logic/step_ids.h"
@@ -59,6 +61,11 @@ TEST_F(ScopeTest, AnEmptyMacroListsTriggerAndBuiltinValues) {
                                          .source = "Now", .shortLabel = "Date", .title = {}}));
   EXPECT_EQ(options[2].pillText(), "Now \u203A Date");
   EXPECT_EQ(options[2].reference(), "{{now.date}}");
+  const auto computer = std::find_if(options.begin(), options.end(),
+                                     [](const VariableOption& option) { return option.token == "mac.name"; });
+  ASSERT_NE(computer, options.end());
+  EXPECT_EQ(computer->group, "This Computer");
+  EXPECT_EQ(computer->pillText(), "Computer \u203A Computer name");
 }
 
 TEST_F(ScopeTest, ListsTriggersInputsAndGlobals) {

@@ -152,7 +152,7 @@ TEST(PluginCommand, AppleScriptFailsAtOnce) {
     testing::runCoroutine(io, PluginCommand::appleScript("beep", {}, 10, {}));
     ADD_FAILURE();
   } catch (const BrindletError& error) {
-    EXPECT_EQ(error.description(), "AppleScript isn't available on this computer: it only runs on a Mac.");
+    EXPECT_EQ(error.description(), "AppleScript isn't available on this computer: Linux has no AppleScript.");
   }
 }
 

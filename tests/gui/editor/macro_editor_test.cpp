@@ -208,11 +208,11 @@ TEST_F(EditorView, SectionsAndBannersFollowTheMacro) {
   open(made);
   auto* noTriggers = find<QLabel>("noTriggers");
   EXPECT_EQ(noTriggers->text().toStdString(),
-            "Nothing starts this yet. Add a trigger, or show it in the menu bar menu to run it from there.");
+            "Nothing starts this yet. Add a trigger, or show it in the tray's menu to run it from there.");
   find<QToolButton>("showInMenuBar")->click();
   EXPECT_TRUE(macro().showInMenuBar);
   EXPECT_EQ(noTriggers->text().toStdString(),
-            "Nothing starts this by itself. It runs when you pick it from the menu bar menu.");
+            "Nothing starts this by itself. It runs when you pick it from the tray's menu.");
   // The snooze banner only while the end is ahead; Wake Now removes it.
   auto* snooze = find<QWidget>("snoozeBanner");
   model->update(id, [&](Macro& m) { m.snoozedUntil = now - std::chrono::hours(1); });

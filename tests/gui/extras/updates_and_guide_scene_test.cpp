@@ -27,10 +27,12 @@
 #include "gui/gui_application.h"
 #include "gui/menu_entry.h"
 #include "gui/scenes/brindlet_app.h"
+#include "gui/shown_text.h"
 
 namespace brindlet {
 namespace {
 
+using testing::labelTexts;
 using testing::menuEntry;
 
 template <class T>
@@ -152,6 +154,24 @@ TEST_F(UpdatesAndGuideScene, TheGuideRecordsARealShortcutAndTime) {
   right->click();
   EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("sentence"))->text().left(21),
             QStringLiteral("Every day at 07:30, o"));
+}
+
+TEST_F(UpdatesAndGuideScene, TheGuideSaysWhereOnTheDesktopItsMacroIsFound) {
+  AppModel& app = start();
+  BrindletApp scenes(app, defaults, serviceThread());
+  scenes.showEditor();
+  ASSERT_TRUE(until([] { return anywhere<OnboardingView>() != nullptr; }));
+  const QStringList texts = labelTexts(*anywhere<OnboardingView>());
+  for (const QString& text :
+       {QStringLiteral("Brindlet does things on your computer for you. You tell it what to do and when, once, and it "
+                       "takes care of it from then on."),
+        QStringLiteral("Every macro can sit in the tray's menu, one click away."),
+        QStringLiteral("Let's make one together. It takes about a minute."),
+        QStringLiteral("It will always be in the tray's menu too, so you can run it yourself."),
+        QStringLiteral("Find it in the tray's menu"),
+        QStringLiteral("Click Brindlet's icon in the panel, a round disc with eight short rays, and choose it by name.")}) {
+    EXPECT_TRUE(texts.contains(text)) << text.toStdString();
+  }
 }
 
 // The window manager's close button leaves the guide open; Done shows the tip on the macro it

@@ -263,7 +263,7 @@ TEST_F(ParamFieldTest, TheShortcutRecorderTakesTheNextKeyPress) {
   QTest::keyClick(&elsewhere, Qt::Key_K, Qt::ControlModifier);
   EXPECT_FALSE(hotkey->recording());
   EXPECT_EQ(value, (Hotkey{40, 0x100000, "\u2318K"}.value()));
-  EXPECT_EQ(hotkey->recordButton()->text(), QStringLiteral("\u2318K"));
+  EXPECT_EQ(hotkey->recordButton()->text(), QStringLiteral("Ctrl+K")) << "shown as the desktop writes it";
   EXPECT_TRUE(hotkey->clearButton()->isVisible());
 
   hotkey->recordButton()->click();

@@ -10,6 +10,7 @@
 #include "core/main_window/activity_model.h"
 #include "gui/main_window/activity_view.h"
 #include "gui/gui_application.h"
+#include "gui/shown_text.h"
 
 namespace brindlet {
 namespace {
@@ -47,6 +48,8 @@ TEST_F(ActivityViewTest, EmptyUntilARunIsRecordedThenRowsOpenByAClickAndClearKee
   ASSERT_NE(clear, nullptr);
   EXPECT_FALSE(clear->isEnabled());
   EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("empty"));
+  EXPECT_TRUE(testing::labelTexts(*pages->currentWidget())
+                  .contains(QStringLiteral("Every time a macro runs it's recorded here, with what each step produced.")));
 
   app.record(ranWithSteps(RunStatus::running));
   RunRecord finished = ranWithSteps(RunStatus::success);

@@ -177,7 +177,7 @@ TEST_F(SystemActionsTest, SoundsComeFromTheThemeTheProgramOrTheirOwnFile) {
   EXPECT_EQ(failure("playSound", {{"sound", "file"}, {"file", " \n"}}), "Choose the sound file to play");
   EXPECT_EQ(failure("playSound", {{"sound", "file"}, {"file", "  /nonesuch.mp3 "}}), "There's no file at /nonesuch.mp3");
   EXPECT_EQ(failure("playSound", {{"sound", "file"}, {"file", (folder / "notes.mp3").string()}}),
-            "notes.mp3 isn't a sound the Mac can play");
+            "notes.mp3 isn't a sound the computer can play");
   run("playSound", {{"sound", "file"}, {"file", " " + (folder / "sale.mp3").string() + " "}});
   EXPECT_EQ(processes->launches.back().arguments.back(), (folder / "sale.mp3").string());
   EXPECT_EQ(failure("playSound", {{"sound", "Cash Register"}}),

@@ -91,7 +91,7 @@ TEST(SystemItems, DefaultsOnlyWhenRulesAndKnownValues) {
   };
   EXPECT_EQ(param("notification", "title").defaultValue, Value("Brindlet"));
   EXPECT_EQ(param("notification", "onClick").help,
-            "Works when Brindlet's notifications are allowed in System Settings \u203A Notifications");
+            "Works when Brindlet's notifications are allowed in your desktop's settings \u203A Notifications");
   EXPECT_EQ(param("alert", "buttons").defaultValue, Value("OK, Cancel"));
   EXPECT_EQ(param("playSound", "sound").kind.choices().size(), 28u);
   EXPECT_EQ(param("playSound", "sound").kind.choices().back(),

@@ -135,7 +135,7 @@ TEST_F(ImageConversionTest, AnOrientationFlagIsApplied) {
 TEST_F(ImageConversionTest, WhatIsRefused) {
   std::ofstream(folder / "a.jpg") << "just some text";
   EXPECT_EQ(failure({.path = (folder / "a.jpg").string(), .format = "jpeg", .destination = "beside"}),
-            "a.jpg isn't a picture the Mac can read");
+            "a.jpg isn't a picture the computer can read");
   EXPECT_EQ(failure({.path = "~/nonesuch.png", .format = "jpeg", .destination = "beside"}),
             "There's no file at ~/nonesuch.png");
   writeBitmap(folder / "p.pbm", 8, 8);

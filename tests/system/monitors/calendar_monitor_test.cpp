@@ -196,8 +196,7 @@ TEST_F(CalendarMonitorTest, RequireFailsWithItsSentenceWithoutAccess) {
     FAIL() << "no error";
   } catch (const BrindletError& error) {
     EXPECT_EQ(error.description(),
-              "Brindlet needs access to your calendars. Turn it on in System Settings \u203A "
-              "Privacy & Security \u203A Calendars.");
+              "Brindlet needs access to your calendars. Turn it on in your desktop's settings.");
   }
   store->access = Access::granted;
   EXPECT_NO_THROW(driver.run(store->require()));

@@ -117,8 +117,8 @@ TEST_F(HotkeyManagerTest, AHotkeyAnotherProgramHoldsIsSaidOnceOnStandardErrorUnt
   // Another combination refused for the same trigger is a new conflict.
   EXPECT_EQ(manager->registerHotkeys({{second, Hotkey{0, 0x40000, "\u2303A"}}}), std::vector<Uuid>{second});
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "The keyboard shortcut \u2318A is already taken by another program, so it won't start its macro.\n"
-            "The keyboard shortcut \u2303A is already taken by another program, so it won't start its macro.\n");
+            "The keyboard shortcut Ctrl+A is already taken by another program, so it won't start its macro.\n"
+            "The keyboard shortcut Super+A is already taken by another program, so it won't start its macro.\n");
   EXPECT_TRUE(problems.empty());
 }
 

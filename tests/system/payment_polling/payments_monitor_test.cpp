@@ -299,7 +299,7 @@ TEST_F(PaymentsMonitorTest, AMissingKeyNeedsAttentionUntilItIsReplaced) {
   const PaymentAccount account = add();
   driver.run(secrets->remove(account.id));
   checkNow();
-  EXPECT_EQ(status(account.id).problem, "Its key is no longer in your Keychain. Enter the key again.");
+  EXPECT_EQ(status(account.id).problem, "Its key is no longer in your keyring. Enter the key again.");
   EXPECT_TRUE(status(account.id).needsAttention);
 
   clock.advance(1min);

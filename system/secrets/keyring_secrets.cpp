@@ -1,4 +1,4 @@
-#include "secrets/keychain_secrets.h"
+#include "secrets/keyring_secrets.h"
 
 #include <exception>
 #include <utility>
@@ -10,7 +10,7 @@
 namespace brindlet {
 
 // The keyring module, loaded on the pool's thread the first time it is needed.
-struct KeychainSecrets::Module {
+struct KeyringSecrets::Module {
   std::unique_ptr<Keyring> keyring;
   std::string whyNot;  // when it couldn't be loaded
 
@@ -27,12 +27,12 @@ struct KeychainSecrets::Module {
   }
 };
 
-KeychainSecrets::KeychainSecrets(std::string service)
+KeyringSecrets::KeyringSecrets(std::string service)
     : service_(std::move(service)), module_(std::make_shared<Module>()), pool_(std::make_unique<WorkerPool>(1)) {}
 
-KeychainSecrets::~KeychainSecrets() = default;
+KeyringSecrets::~KeyringSecrets() = default;
 
-asio::awaitable<std::optional<std::string>> KeychainSecrets::secret(std::string account) {
+asio::awaitable<std::optional<std::string>> KeyringSecrets::secret(std::string account) {
   auto read = [module = module_, service = service_, account = std::move(account)]() -> std::optional<std::string> {
     Keyring* keyring = module->get();
     if (keyring == nullptr) return std::nullopt;
@@ -44,7 +44,7 @@ asio::awaitable<std::optional<std::string>> KeychainSecrets::secret(std::string 
   return runBlocking(*pool_, std::move(read));
 }
 
-asio::awaitable<void> KeychainSecrets::set(std::string secret, std::string account) {
+asio::awaitable<void> KeyringSecrets::set(std::string secret, std::string account) {
   auto write = [module = module_, service = service_, account = std::move(account), secret = std::move(secret)] {
     Keyring* keyring = module->get();
     if (keyring == nullptr) throw SecretError::couldNotSave(module->whyNot);
@@ -53,7 +53,7 @@ asio::awaitable<void> KeychainSecrets::set(std::string secret, std::string accou
   return runBlocking(*pool_, std::move(write));
 }
 
-asio::awaitable<void> KeychainSecrets::remove(std::string account) {
+asio::awaitable<void> KeyringSecrets::remove(std::string account) {
   auto forget = [module = module_, service = service_, account = std::move(account)] {
     if (Keyring* keyring = module->get()) keyring->clear(service, account);
   };

@@ -11,12 +11,12 @@
 
 namespace brindlet {
 
-class KeychainSecrets final : public SecretStore {
+class KeyringSecrets final : public SecretStore {
  public:
   // Items carry the attributes "service" (this name, such as "org.brindlet.Brindlet.payments")
   // and "account". Touches nothing until used.
-  explicit KeychainSecrets(std::string service);
-  ~KeychainSecrets() override;
+  explicit KeyringSecrets(std::string service);
+  ~KeyringSecrets() override;
 
   asio::awaitable<std::optional<std::string>> secret(std::string account) override;
   asio::awaitable<void> set(std::string secret, std::string account) override;

@@ -1,6 +1,4 @@
-#include "core/settings/linux_wording.h"
-
-#include "core/replace_all.h"
+#include "core/linux_wording.h"
 
 namespace brindlet::LinuxWording {
 
@@ -15,13 +13,6 @@ std::string keyNotSaved(std::string_view detail) {
 std::string noSettingsPanel(const std::string& title) {
   return "This desktop has no settings page for \u201c" + title +
          "\u201d: allow it where your desktop asks, or in the program that manages its permissions.";
-}
-
-std::string shown(std::string_view sentence) {
-  constexpr std::string_view keychain = "your Keychain";
-  std::string text(sentence);
-  replaceAll(text, keychain, keyStore);
-  return text;
 }
 
 }  // namespace brindlet::LinuxWording

@@ -1,7 +1,7 @@
 // The keyring store against a real, throw-away gnome-keyring: scripts/with-test-keyring runs
 // these (see tests/CMakeLists.txt); run any other way they skip, so that no test ever reaches
 // the person's own keyring.
-#include "secrets/keychain_secrets.h"
+#include "secrets/keyring_secrets.h"
 
 #include <libsecret/secret.h>
 
@@ -44,9 +44,9 @@ int itemsFor(const char* serviceName, const char* account) {
   return count;
 }
 
-TEST(KeychainSecrets, KeepsTheStoresPromisesInTheKeyring) {
+TEST(KeyringSecrets, KeepsTheStoresPromisesInTheKeyring) {
   if (!inTestKeyring()) GTEST_SKIP() << "runs inside scripts/with-test-keyring only";
-  KeychainSecrets store(service);
+  KeyringSecrets store(service);
   testing::SecretStoreChecks checks(store);
   checks.expectContract();
 
@@ -57,10 +57,10 @@ TEST(KeychainSecrets, KeepsTheStoresPromisesInTheKeyring) {
   EXPECT_EQ(itemsFor(service, "A9"), 0);
 }
 
-TEST(KeychainSecrets, ServicesDoNotSeeEachOthersKeys) {
+TEST(KeyringSecrets, ServicesDoNotSeeEachOthersKeys) {
   if (!inTestKeyring()) GTEST_SKIP() << "runs inside scripts/with-test-keyring only";
-  KeychainSecrets ours(service);
-  KeychainSecrets theirs("org.example.Other");
+  KeyringSecrets ours(service);
+  KeyringSecrets theirs("org.example.Other");
   testing::SecretStoreChecks mine(ours);
   testing::SecretStoreChecks other(theirs);
   mine.set("ours", "A1");
@@ -104,9 +104,9 @@ void restartKeyring() {
   ASSERT_NE(after, 0u) << "no keyring came back";
 }
 
-TEST(KeychainSecrets, KeepsSavingAfterTheKeyringRestarts) {
+TEST(KeyringSecrets, KeepsSavingAfterTheKeyringRestarts) {
   if (!inTestKeyring()) GTEST_SKIP() << "runs inside scripts/with-test-keyring only";
-  KeychainSecrets store(service);
+  KeyringSecrets store(service);
   testing::SecretStoreChecks checks(store);
   checks.set("sk_live_first", "R1");
 
@@ -136,9 +136,9 @@ TEST(KeychainSecrets, KeepsSavingAfterTheKeyringRestarts) {
 }
 
 // Run last, in a keyring of its own run (the keyring can't be unlocked again without asking).
-TEST(LockedKeychain, ReadsAsNoKeyWithoutUnlocking) {
+TEST(LockedKeyring, ReadsAsNoKeyWithoutUnlocking) {
   if (!inTestKeyring()) GTEST_SKIP() << "runs inside scripts/with-test-keyring only";
-  KeychainSecrets store(service);
+  KeyringSecrets store(service);
   testing::SecretStoreChecks checks(store);
   checks.set("sk_live_kept", "A1");
 
@@ -156,17 +156,17 @@ TEST(LockedKeychain, ReadsAsNoKeyWithoutUnlocking) {
   EXPECT_EQ(checks.secret("A1"), std::nullopt);
 }
 
-TEST(KeychainSecretsWithoutKeyring, RefusesToSaveWithOneClearReason) {
+TEST(KeyringSecretsWithoutKeyring, RefusesToSaveWithOneClearReason) {
   testing::ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/brindlet-test-bus");
   testing::ScopedEnvironment display("DISPLAY", nullptr);
-  KeychainSecrets store(service);
+  KeyringSecrets store(service);
   testing::SecretStoreChecks checks(store);
   EXPECT_EQ(checks.secret("A1"), std::nullopt);
   try {
     checks.set("sk_live_key", "A1");
     ADD_FAILURE() << "saved without a keyring";
   } catch (const SecretError& error) {
-    EXPECT_EQ(error.description(), "The key couldn't be saved to your Keychain (no keyring is running).");
+    EXPECT_EQ(error.description(), "The key couldn't be saved to your keyring (no keyring is running).");
   }
 }
 
