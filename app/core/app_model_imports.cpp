@@ -2,8 +2,10 @@
 // person's decision; accepted ones are added or replace the macro they change, and agents'
 // proposals are answered in the proposals folder either way. Also the way out: exporting one
 // macro as an exchange file.
+#include <QPointer>
 #include <QTimer>
 
+#include <asio/post.hpp>
 #include <algorithm>
 
 #include "base/atomic_file.h"
@@ -70,7 +72,10 @@ void AppModel::offerImport(const std::filesystem::path& file) {
 
 void AppModel::chooseFileToImport() {
   if (!fileChooser_) return;
-  if (auto file = fileChooser_->fileToImport("Choose a macro someone shared with you")) offerImport(*file);
+  fileChooser_->fileToImport("Choose a macro someone shared with you",
+                             [self = QPointer<AppModel>(this)](std::optional<std::filesystem::path> file) {
+                               if (self && file) self->offerImport(*file);
+                             });
 }
 
 void AppModel::decide(PendingImport offer, bool accept) {
@@ -148,17 +153,24 @@ void AppModel::replace(const Uuid& id, const Macro& accepted) {
   setMacros(std::move(macros));
 }
 
+// The exchange file is written by the saver, away from the main thread; a failure comes back
+// here to be shown.
 void AppModel::exportMacro(const Macro& macro) {
   if (!fileChooser_) return;
   const std::string suggested =
       (macro.name.empty() ? std::string("Macro") : macro.name) + "." + std::string(MacroExchange::fileExtension);
-  const auto place = fileChooser_->placeToExport(suggested);
-  if (!place) return;
-  try {
-    AtomicFile::write(*place, MacroExchange::exportMacro(macro));
-  } catch (const BrindletError& error) {
-    addLoadError("Couldn't export " + quoted(macro.name) + ": " + error.description());
-  }
+  fileChooser_->placeToExport(
+      suggested, [self = QPointer<AppModel>(this), name = macro.name,
+                  text = MacroExchange::exportMacro(macro)](std::optional<std::filesystem::path> place) {
+        if (!self || !place) return;
+        self->services_.engine.saver->save(
+            *place, text, [self, main = self->main_, name](const std::optional<std::string>& failure) {
+              if (!failure) return;
+              asio::post(main, [self, sentence = "Couldn't export " + quoted(name) + ": " + *failure] {
+                if (self) self->addLoadError(sentence);
+              });
+            });
+      });
 }
 
 void AppModel::showEditor() { Q_EMIT editorRequested(); }

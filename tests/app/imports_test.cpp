@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app_fixture.h"
+#include "held_write.h"
 #include "base/atomic_file.h"
 #include "exchange/agent_safety.h"
 #include "exchange/macro_exchange.h"
@@ -36,18 +37,26 @@ std::vector<std::string> offeredNames(const std::vector<PendingImport>& offers) 
   return result;
 }
 
+// Answers as the windows' chooser does: after the question has returned, from the event loop.
 class FakeChooser : public FileChooser {
  public:
-  std::optional<fs::path> fileToImport(const std::string& message) override {
-    asked.push_back(message);
-    return answer;
-  }
-  std::optional<fs::path> placeToExport(const std::string& suggestedName) override {
-    asked.push_back(suggestedName);
-    return answer;
-  }
+  void fileToImport(const std::string& message, Answer later) override { ask(message, std::move(later)); }
+  void placeToExport(const std::string& suggestedName, Answer later) override { ask(suggestedName, std::move(later)); }
   std::optional<fs::path> answer;
   std::vector<std::string> asked;
+  int answered = 0;
+
+ private:
+  void ask(const std::string& question, Answer later) {
+    asked.push_back(question);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, later = std::move(later), chosen = answer] {
+          ++answered;
+          later(chosen);
+        },
+        Qt::QueuedConnection);
+  }
 };
 
 class Imports : public AppFixture {
@@ -236,16 +245,21 @@ TEST_F(Imports, ExportAsksWhereWritesTheFileAndReportsAFailure) {
   Macro unnamed = macroWithSteps("", {"stop"});
   app.exportMacro(unnamed);
   EXPECT_EQ(chooser->asked, std::vector<std::string>{"Macro.brindlet"});
+  ASSERT_TRUE(until([&] { return chooser->answered == 1; }));
+  flushSaves();
+  settle();
   EXPECT_TRUE(app.loadErrors().empty()) << "a cancel does nothing";
 
   chooser->answer = support / "out" / "Shared.brindlet";
   app.exportMacro(macroWithSteps("Shared", {"stop"}));
   EXPECT_EQ(chooser->asked.back(), "Shared.brindlet");
+  ASSERT_TRUE(until([&] { return fs::exists(*chooser->answer); }));
   EXPECT_EQ(MacroExchange::import(AtomicFile::readWhole(*chooser->answer)).name, "Shared");
 
   std::ofstream(support / "a file") << "not a folder";
   chooser->answer = support / "a file" / "x.brindlet";
   app.exportMacro(unnamed);
+  ASSERT_TRUE(until([&] { return !app.loadErrors().empty(); }));
   ASSERT_EQ(app.loadErrors().size(), 1u);
   EXPECT_TRUE(app.loadErrors()[0].starts_with("Couldn't export \u201C\u201D: ")) << app.loadErrors()[0];
 
@@ -253,11 +267,30 @@ TEST_F(Imports, ExportAsksWhereWritesTheFileAndReportsAFailure) {
   chooser->answer.reset();
   app.chooseFileToImport();
   EXPECT_EQ(chooser->asked.back(), "Choose a macro someone shared with you");
+  ASSERT_TRUE(until([&] { return chooser->answered == 4; }));
   EXPECT_TRUE(app.waitingImports().empty());
   chooser->answer = sharedFile(macroWithSteps("Picked"), "picked.brindlet");
   app.chooseFileToImport();
+  ASSERT_TRUE(until([&] { return !app.waitingImports().empty(); }));
   ASSERT_EQ(app.waitingImports().size(), 1u);
   EXPECT_EQ(app.waitingImports()[0].macro.name, "Picked");
+}
+
+TEST_F(Imports, AnExportIsWrittenByTheSaverWhileTheEventLoopGoesOn) {
+  const fs::path place = support / "Shared.brindlet";
+  testing::HeldWrite held(place);
+  writer = held.writer();
+  AppModel& app = startWith({});
+  chooser->answer = place;
+  app.exportMacro(macroWithSteps("Shared", {"stop"}));
+  // The write waits on the saver's thread while the main thread keeps turning.
+  ASSERT_TRUE(until([&] { return held.isHeld(); }));
+  EXPECT_EQ(chooser->answered, 1);
+  EXPECT_FALSE(fs::exists(place));
+  held.release();
+  ASSERT_TRUE(until([&] { return fs::exists(place); }));
+  EXPECT_EQ(MacroExchange::import(AtomicFile::readWhole(place)).name, "Shared");
+  EXPECT_TRUE(app.loadErrors().empty());
 }
 
 TEST_F(Imports, AtTheStartFilesOpenedEarlyComeBeforeTheWaitingProposalsInTheirOrder) {
