@@ -181,6 +181,7 @@ SiteIcons& BrindletApp::siteIcons() {
     siteIcons_ = std::make_unique<SiteIcons>(SiteIcons::Setup{
         .executor = MainThreadExecutor(this, asio::query(services_, asio::execution::context)),
         .http = Composition::systemServices()->http,
+        .saver = model_.saver(),
         .shown = [defaults] { return defaults->boolValue(GeneralSettings::siteIconsKey, true); }});
   }
   return *siteIcons_;

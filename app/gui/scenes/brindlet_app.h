@@ -54,7 +54,8 @@ class BrindletApp final : public QObject {
   // Made on first use, for the editor window, the sheets over it and the plugin cards.
   EditorHosting& hosting();
   // The websites' icons the editor's cards show: the one loader, made on first use, with the
-  // default cache folder and the "showSiteIcons" setting; its fetches run on the main thread.
+  // default cache folder and the "showSiteIcons" setting; its fetches run on the main thread,
+  // its cache files are read and written by the application's saver.
   SiteIcons& siteIcons();
 
   QWidget* makeGeneralPage(QWidget* parent);
