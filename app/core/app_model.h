@@ -54,6 +54,8 @@
 
 namespace brindlet {
 
+struct OfferedFile;
+
 class AppModel final : public QObject {
   Q_OBJECT
 
@@ -233,8 +235,9 @@ class AppModel final : public QObject {
   // the review shows `pendingImport`, one at a time.
   const std::optional<PendingImport>& pendingImport() const { return pendingImport_; }
   const std::vector<PendingImport>& waitingImports() const { return waitingImports_; }
-  // Reads a macro file and queues it for review, or says in loadErrors why not; an agent's
-  // proposal that the safety review refuses is declined at once.
+  // Reads a macro file on the saver's thread, then queues it for review, or says in loadErrors
+  // why not; an agent's proposal that the safety review refuses is declined at once. Files
+  // are queued in the order offered.
   void offerImport(const std::filesystem::path& file);
   void chooseFileToImport();
   // The person's answer to an offer.
@@ -352,6 +355,8 @@ class AppModel final : public QObject {
   // The macros as shared copies: the saved copy where the macro is saved as it is.
   std::vector<MacroRef> sharedWithSaved(const std::vector<Macro>& macros) const;
   void answerStoredProposal(const Uuid& macroID);
+  // A file read for import: queued for review, or why not in loadErrors.
+  void queueOffer(const OfferedFile& offered);
   void registerHotkeys(const std::vector<Macro>& macros);
   void saveActivitySoon();
   void saveActivity();

@@ -24,18 +24,40 @@ constexpr int nextOfferAfterMs = 500;
 
 }  // namespace
 
-void AppModel::offerImport(const std::filesystem::path& file) {
-  const std::string fileName = file.filename().string();
-  MacroExchange::Proposal proposal;
-  try {
-    proposal = MacroExchange::proposal(AtomicFile::readWhole(file));
-  } catch (const BrindletError& error) {
-    return addLoadError("Couldn't open " + fileName + ": " + error.description());
-  } catch (const MacroExchange::Problem& problem) {
-    return addLoadError("Couldn't open " + fileName + ": " + problem.message());
-  }
+// A file offered for import as the saver's thread read it: its offer, or why it is none.
+struct OfferedFile {
+  std::filesystem::path file;
+  std::optional<MacroExchange::Proposal> proposal;
+  std::string failure;  // without a proposal
+  std::optional<std::string> proposalID;
+};
 
-  const std::optional<std::string> proposalID = services_.stores.proposals->id(file);
+// The file is read on the saver's thread, in the order offered, and queued here once read.
+void AppModel::offerImport(const std::filesystem::path& file) {
+  services_.engine.saver->run([self = QPointer<AppModel>(this), main = main_, proposals = services_.stores.proposals,
+                               file] {
+    OfferedFile offered{.file = file, .proposal = std::nullopt, .failure = {}, .proposalID = std::nullopt};
+    try {
+      offered.proposalID = proposals->id(file);
+      offered.proposal = MacroExchange::proposal(AtomicFile::readWhole(file));
+    } catch (const BrindletError& error) {
+      offered.failure = error.description();
+    } catch (const MacroExchange::Problem& problem) {
+      offered.failure = problem.message();
+    } catch (const std::exception& error) {
+      offered.failure = error.what();
+    }
+    asio::post(main, [self, offered = std::move(offered)] {
+      if (self) self->queueOffer(offered);
+    });
+  });
+}
+
+void AppModel::queueOffer(const OfferedFile& offered) {
+  const std::string fileName = offered.file.filename().string();
+  if (!offered.proposal) return addLoadError("Couldn't open " + fileName + ": " + offered.failure);
+  MacroExchange::Proposal proposal = *offered.proposal;
+  const std::optional<std::string>& proposalID = offered.proposalID;
   if (proposalID && std::any_of(waitingImports_.begin(), waitingImports_.end(),
                                 [&](const PendingImport& offer) { return offer.proposalID == proposalID; })) {
     return showEditor();
