@@ -1,11 +1,11 @@
 #include "core/settings/general_settings.h"
 
-#include <system_error>
 
 #include "base/app_info.h"
 #include "base/brindlet_error.h"
 #include "catalogue/hotkey.h"
 #include "core/app_model.h"
+#include "core/made_folder.h"
 #include "core/quick_run.h"
 #include "stores/user_defaults.h"
 
@@ -107,10 +107,10 @@ void GeneralSettings::sendFeedback() {
 }
 
 void GeneralSettings::showDataFolder() {
-  const std::filesystem::path folder = AppInfo::macrosDirectory();
-  std::error_code ignored;  // the file manager is asked all the same
-  std::filesystem::create_directories(folder, ignored);
-  if (effects_.showFolder) effects_.showFolder(folder);
+  whenFolderMade(*app_.saver(), AppInfo::macrosDirectory(),
+                 [show = effects_.showFolder](const std::filesystem::path& folder) {
+                   if (show) show(folder);
+                 });
 }
 
 void GeneralSettings::store(std::string_view key, const Value& value) {

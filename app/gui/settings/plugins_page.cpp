@@ -9,6 +9,7 @@
 
 #include "base/app_info.h"
 #include "core/app_model.h"
+#include "core/made_folder.h"
 #include "core/settings/linux_wording.h"
 #include "core/settings/plugin_texts.h"
 #include "gui/kit/file_manager.h"
@@ -175,9 +176,7 @@ void PluginsPage::confirmRemoval(const std::string& pluginID) {
 void PluginsPage::showPluginsFolder() {
   const std::filesystem::path folder = model_.pluginsFolder();
   if (folder.empty()) return;
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
-  showInFileManager(folder);
+  whenFolderMade(*model_.saver(), folder, [](const std::filesystem::path& made) { showInFileManager(made); });
 }
 
 }  // namespace brindlet

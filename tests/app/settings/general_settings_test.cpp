@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
+#include "app/held_write.h"
+#include "base/app_info.h"
 #include "base/atomic_file.h"
 #include "core/quick_run.h"
 #include "core/settings/general_settings.h"
@@ -58,6 +60,28 @@ TEST_F(GeneralSettingsTest, FirstLaunchThenSwitchesAppearanceAndAClearedShortcut
   EXPECT_EQ(defaults.value(QuickRun::hotkeyKey), Value::dict({{"off", true}}));
   EXPECT_EQ(app.quickRunHotkeyVersion(), version + 1);
   EXPECT_TRUE(make(app).quickRunShortcut().isNull());  // after a restart too
+}
+
+// The macros folder is made on the saver's thread, after the writes asked for before, and then
+// shown.
+TEST_F(GeneralSettingsTest, TheDataFolderIsMadeByTheSaverThenShown) {
+  const testing::HeldWrite settings(files().defaults);
+  writer = settings.writer();
+  AppModel& app = start();
+  std::vector<std::filesystem::path> shown;
+  GeneralSettings general(app, defaults, login,
+                          {.applyAppearance = {}, .showFolder = [&](const std::filesystem::path& folder) {
+                             shown.push_back(folder);
+                           }});
+  app.setShowStepDetails(true);
+  ASSERT_TRUE(until([&] { return settings.isHeld(); }));
+  general.showDataFolder();
+  settle();
+  EXPECT_TRUE(shown.empty()) << "shown once the saver has made it";
+  settings.release();
+  ASSERT_TRUE(until([&] { return !shown.empty(); }));
+  EXPECT_EQ(shown, std::vector<std::filesystem::path>{AppInfo::macrosDirectory()});
+  EXPECT_TRUE(std::filesystem::is_directory(AppInfo::macrosDirectory()));
 }
 
 TEST_F(GeneralSettingsTest, OpeningAtLoginFollowsTheEntryAndAFailureShowsTheSystemsStateWithTheReason) {
