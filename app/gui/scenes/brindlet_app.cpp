@@ -100,6 +100,7 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
       model_(model),
       defaults_(defaults),
       services_(std::move(services)),
+      systemDescription_(Feedback::systemDescription()),
       updates_(buildVersion, std::getenv(UpdateService::fakeVariable.data()), *defaults_,
                [](std::string_view line) { console::writeLine(stderr, std::string(line)); }),
       desktop_(Theme::portalPreferences(this)),
@@ -244,7 +245,7 @@ QDialog* BrindletApp::makeFeedback(QWidget* window) {
   return new FeedbackView({.endpoint = Feedback::endpoint(*defaults_, feedbackURL),
                                   .supportEmail = Feedback::supportEmail(supportEmail),
                                   .appDescription = Feedback::appDescription(buildVersion),
-                                  .systemDescription = Feedback::systemDescription(),
+                                  .systemDescription = systemDescription_,
                                   .send = sendFeedback},
                                  window);
 }

@@ -9,6 +9,7 @@
 #include <asio/any_io_executor.hpp>
 
 #include <memory>
+#include <string>
 
 #include "core/app_model.h"
 #include "core/extras/update_service.h"
@@ -71,6 +72,8 @@ class BrindletApp final : public QObject {
   AppModel& model_;
   std::shared_ptr<UserDefaults> defaults_;
   asio::any_io_executor services_;
+  // Read from the system's release file while the application starts, for the feedback sheet.
+  std::string systemDescription_;
   UpdateService updates_;
   Theme::DesktopPreferences* desktop_;  // the settings portal, read from the start
   Tray tray_;
