@@ -84,18 +84,26 @@ TEST_F(GeneralSettingsTest, TheDataFolderIsMadeByTheSaverThenShown) {
   EXPECT_TRUE(std::filesystem::is_directory(AppInfo::macrosDirectory()));
 }
 
+// The entry is read and written on the saver's thread; each answer comes back announced.
 TEST_F(GeneralSettingsTest, OpeningAtLoginFollowsTheEntryAndAFailureShowsTheSystemsStateWithTheReason) {
   AppModel& app = start();
   GeneralSettings general = make(app);
+  int answers = 0;
+  QObject::connect(&general.loginItem(), &LoginItemState::changed, [&] { ++answers; });
+  const auto answered = [&](int count) { return until([&] { return answers == count; }); };
   general.setLaunchAtLogin(true);
+  EXPECT_TRUE(general.launchAtLogin()) << "shown switched at once";
+  ASSERT_TRUE(answered(1));
   EXPECT_TRUE(std::filesystem::exists(entry));
   EXPECT_TRUE(general.launchAtLogin());
-  EXPECT_TRUE(make(app).launchAtLogin());  // read back from the file
+  GeneralSettings again = make(app);
+  EXPECT_TRUE(until([&] { return again.launchAtLogin(); }));  // read back from the file
 
   // The folder can't be written now: the switch shows what the file says, with the reason.
   std::filesystem::remove_all(support / "autostart");
   AtomicFile::write(support / "autostart", "in the way");
   general.setLaunchAtLogin(true);
+  ASSERT_TRUE(answered(2));
   EXPECT_FALSE(general.launchAtLogin());
   ASSERT_TRUE(general.loginError());
   EXPECT_EQ(general.loginError()->rfind("Couldn't change this: ", 0), 0u);
@@ -103,10 +111,27 @@ TEST_F(GeneralSettingsTest, OpeningAtLoginFollowsTheEntryAndAFailureShowsTheSyst
 
   std::filesystem::remove(support / "autostart");
   general.setLaunchAtLogin(true);
+  ASSERT_TRUE(answered(3));
   EXPECT_TRUE(general.launchAtLogin());
   EXPECT_FALSE(general.loginError());
   general.setLaunchAtLogin(false);
+  ASSERT_TRUE(answered(4));
   EXPECT_FALSE(std::filesystem::exists(entry));
+}
+
+// While the saver is held, the entry waits to be written: the Qt thread doesn't.
+TEST_F(GeneralSettingsTest, TheLoginEntryIsWrittenByTheSaver) {
+  const testing::HeldWrite settings(files().defaults);
+  writer = settings.writer();
+  AppModel& app = start();
+  GeneralSettings general = make(app);
+  app.setShowStepDetails(true);
+  ASSERT_TRUE(until([&] { return settings.isHeld(); }));
+  general.setLaunchAtLogin(true);
+  settle();
+  EXPECT_FALSE(std::filesystem::exists(entry));
+  settings.release();
+  EXPECT_TRUE(until([&] { return std::filesystem::exists(entry); }));
 }
 
 }  // namespace
