@@ -32,7 +32,7 @@
 #include "core/problems_on_stderr.h"
 #include "gui/dialogs/qt_dialogs.h"
 #include "gui/scenes/brindlet_app.h"
-#include "qt_file_chooser.h"
+#include "gui/kit/qt_file_chooser.h"
 
 namespace brindlet {
 

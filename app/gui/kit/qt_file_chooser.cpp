@@ -1,4 +1,4 @@
-#include "qt_file_chooser.h"
+#include "gui/kit/qt_file_chooser.h"
 
 #include <QApplication>
 #include <QDir>
