@@ -15,6 +15,11 @@ namespace {
 
 class GeneralSettingsTest : public testing::AppFixture {
  protected:
+  // The login item is read and written on the saver's thread: done before the item goes.
+  ~GeneralSettingsTest() override {
+    if (saver) flushSaves();
+  }
+
   UserDefaults defaults{support / "defaults.json"};
   std::filesystem::path entry = support / "autostart" / "org.brindlet.Brindlet.desktop";
   XdgAutostart login{entry, "/usr/bin/brindlet"};
