@@ -56,6 +56,12 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   showOnboarding_ = !stores.defaults->boolValue("hasOnboarded");
   registry_ = services_.registry();
   activity_ = ActivityLog::load(stores.activity.path);
+  versions_ = std::make_unique<MacroVersions>(main_, services_.engine.saver, stores.history);
+  connect(&editor_, &EditorState::selectionChanged, this, [this] {
+    const std::optional<SidebarItem>& selected = editor_.selection();
+    versions_->show(selected && selected->kind == SidebarItem::Kind::macro ? std::optional(selected->macro)
+                                                                           : std::nullopt);
+  });
 }
 
 AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemble, QObject* parent)

@@ -35,6 +35,7 @@
 #include "core/external_events.h"
 #include "core/file_chooser.h"
 #include "core/macro_list_diff.h"
+#include "core/macro_versions.h"
 #include "templates/macro_template.h"
 #include "core/pending_import.h"
 #include "core/run_batch.h"
@@ -53,6 +54,8 @@
 #include "stores/usage_store.h"
 
 namespace brindlet {
+
+struct OfferedFile;
 
 class AppModel final : public QObject {
   Q_OBJECT
@@ -116,6 +119,9 @@ class AppModel final : public QObject {
   const AgentActivity& agents() const { return agents_; }
   const std::map<Uuid, MacroUsage>& usage() const { return usage_; }
   void setShowOnboarding(bool shown) { publish(showOnboarding_, shown, &AppModel::showOnboardingChanged); }
+  // The one saver the application's files are written through, on a thread of its own, in the
+  // order asked; a read that must follow the writes before it is a job there.
+  const std::shared_ptr<FileSaver>& saver() const { return services_.engine.saver; }
   // The person's settings, the one store every window reads and writes.
   const std::shared_ptr<UserDefaults>& defaults() const { return services_.stores.defaults; }
   // What the windows show: the selection, open cards, the inspector, sheets, drags.
@@ -133,8 +139,8 @@ class AppModel final : public QObject {
   std::map<std::string, std::string> testValues(const Uuid& macroID) const;
   // The trigger values of the macro's last real event, when one was recorded.
   std::optional<LastEvents::Event> lastEvent(const Uuid& macroID) const;
-  // The kept earlier versions of the macro, newest first (read from the history folder).
-  std::vector<MacroHistory::Version> versions(const Uuid& macroID) const;
+  // The kept earlier versions of the selected macro, read off the main thread.
+  const MacroVersions& versions() const { return *versions_; }
   // Whether the details sections of trigger cards and step forms are open ("showStepDetails").
   bool showStepDetails() const;
   void setShowStepDetails(bool shown);
@@ -230,8 +236,9 @@ class AppModel final : public QObject {
   // the review shows `pendingImport`, one at a time.
   const std::optional<PendingImport>& pendingImport() const { return pendingImport_; }
   const std::vector<PendingImport>& waitingImports() const { return waitingImports_; }
-  // Reads a macro file and queues it for review, or says in loadErrors why not; an agent's
-  // proposal that the safety review refuses is declined at once.
+  // Reads a macro file on the saver's thread, then queues it for review, or says in loadErrors
+  // why not; an agent's proposal that the safety review refuses is declined at once. Files
+  // are queued in the order offered.
   void offerImport(const std::filesystem::path& file);
   void chooseFileToImport();
   // The person's answer to an offer.
@@ -352,6 +359,8 @@ class AppModel final : public QObject {
   // The macros as shared copies: the saved copy where the macro is saved as it is.
   std::vector<MacroRef> sharedWithSaved(const std::vector<Macro>& macros) const;
   void answerStoredProposal(const Uuid& macroID);
+  // A file read for import: queued for review, or why not in loadErrors.
+  void queueOffer(const OfferedFile& offered);
   void registerHotkeys(const std::vector<Macro>& macros);
   void saveActivitySoon();
   void saveActivity();
@@ -399,6 +408,7 @@ class AppModel final : public QObject {
   bool isPreview_ = false;
   ApplicationServices services_;
   EditorState editor_;
+  std::unique_ptr<MacroVersions> versions_;
   std::shared_ptr<TriggerRoute> triggers_ = std::make_shared<TriggerRoute>();
   std::shared_ptr<FileChooser> fileChooser_;
   QPointer<QUndoStack> undoStack_;

@@ -2,8 +2,10 @@
 // person's decision; accepted ones are added or replace the macro they change, and agents'
 // proposals are answered in the proposals folder either way. Also the way out: exporting one
 // macro as an exchange file.
+#include <QPointer>
 #include <QTimer>
 
+#include <asio/post.hpp>
 #include <algorithm>
 
 #include "base/atomic_file.h"
@@ -22,18 +24,40 @@ constexpr int nextOfferAfterMs = 500;
 
 }  // namespace
 
-void AppModel::offerImport(const std::filesystem::path& file) {
-  const std::string fileName = file.filename().string();
-  MacroExchange::Proposal proposal;
-  try {
-    proposal = MacroExchange::proposal(AtomicFile::readWhole(file));
-  } catch (const BrindletError& error) {
-    return addLoadError("Couldn't open " + fileName + ": " + error.description());
-  } catch (const MacroExchange::Problem& problem) {
-    return addLoadError("Couldn't open " + fileName + ": " + problem.message());
-  }
+// A file offered for import as the saver's thread read it: its offer, or why it is none.
+struct OfferedFile {
+  std::filesystem::path file;
+  std::optional<MacroExchange::Proposal> proposal;
+  std::string failure;  // without a proposal
+  std::optional<std::string> proposalID;
+};
 
-  const std::optional<std::string> proposalID = services_.stores.proposals->id(file);
+// The file is read on the saver's thread, in the order offered, and queued here once read.
+void AppModel::offerImport(const std::filesystem::path& file) {
+  services_.engine.saver->run([self = QPointer<AppModel>(this), main = main_, proposals = services_.stores.proposals,
+                               file] {
+    OfferedFile offered{.file = file, .proposal = std::nullopt, .failure = {}, .proposalID = std::nullopt};
+    try {
+      offered.proposalID = proposals->id(file);
+      offered.proposal = MacroExchange::proposal(AtomicFile::readWhole(file));
+    } catch (const BrindletError& error) {
+      offered.failure = error.description();
+    } catch (const MacroExchange::Problem& problem) {
+      offered.failure = problem.message();
+    } catch (const std::exception& error) {
+      offered.failure = error.what();
+    }
+    asio::post(main, [self, offered = std::move(offered)] {
+      if (self) self->queueOffer(offered);
+    });
+  });
+}
+
+void AppModel::queueOffer(const OfferedFile& offered) {
+  const std::string fileName = offered.file.filename().string();
+  if (!offered.proposal) return addLoadError("Couldn't open " + fileName + ": " + offered.failure);
+  MacroExchange::Proposal proposal = *offered.proposal;
+  const std::optional<std::string>& proposalID = offered.proposalID;
   if (proposalID && std::any_of(waitingImports_.begin(), waitingImports_.end(),
                                 [&](const PendingImport& offer) { return offer.proposalID == proposalID; })) {
     return showEditor();
@@ -70,7 +94,10 @@ void AppModel::offerImport(const std::filesystem::path& file) {
 
 void AppModel::chooseFileToImport() {
   if (!fileChooser_) return;
-  if (auto file = fileChooser_->fileToImport("Choose a macro someone shared with you")) offerImport(*file);
+  fileChooser_->fileToImport("Choose a macro someone shared with you",
+                             [self = QPointer<AppModel>(this)](std::optional<std::filesystem::path> file) {
+                               if (self && file) self->offerImport(*file);
+                             });
 }
 
 void AppModel::decide(PendingImport offer, bool accept) {
@@ -148,17 +175,24 @@ void AppModel::replace(const Uuid& id, const Macro& accepted) {
   setMacros(std::move(macros));
 }
 
+// The exchange file is written by the saver, away from the main thread; a failure comes back
+// here to be shown.
 void AppModel::exportMacro(const Macro& macro) {
   if (!fileChooser_) return;
   const std::string suggested =
       (macro.name.empty() ? std::string("Macro") : macro.name) + "." + std::string(MacroExchange::fileExtension);
-  const auto place = fileChooser_->placeToExport(suggested);
-  if (!place) return;
-  try {
-    AtomicFile::write(*place, MacroExchange::exportMacro(macro));
-  } catch (const BrindletError& error) {
-    addLoadError("Couldn't export " + quoted(macro.name) + ": " + error.description());
-  }
+  fileChooser_->placeToExport(
+      suggested, [self = QPointer<AppModel>(this), name = macro.name,
+                  text = MacroExchange::exportMacro(macro)](std::optional<std::filesystem::path> place) {
+        if (!self || !place) return;
+        self->services_.engine.saver->save(
+            *place, text, [self, main = self->main_, name](const std::optional<std::string>& failure) {
+              if (!failure) return;
+              asio::post(main, [self, sentence = "Couldn't export " + quoted(name) + ": " + *failure] {
+                if (self) self->addLoadError(sentence);
+              });
+            });
+      });
 }
 
 void AppModel::showEditor() { Q_EMIT editorRequested(); }

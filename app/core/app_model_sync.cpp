@@ -137,6 +137,7 @@ void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
 // earlier versions after the saves asked for before.
 void AppModel::keepVersion(const Macro& macro, Timestamp now) {
   services_.engine.saver->run([history = services_.stores.history, macro, now] { history->keep(macro, now); });
+  versions_->kept(macro.id);
 }
 
 void AppModel::decideProposal(const std::string& proposalID, const std::string& name, bool accepted) {
@@ -269,10 +270,6 @@ std::map<std::string, std::string> AppModel::testValues(const Uuid& macroID) con
 std::optional<LastEvents::Event> AppModel::lastEvent(const Uuid& macroID) const {
   if (!services_.engine.lastEvents) return std::nullopt;
   return services_.engine.lastEvents->event(macroID);
-}
-
-std::vector<MacroHistory::Version> AppModel::versions(const Uuid& macroID) const {
-  return services_.stores.history->versions(macroID);
 }
 
 bool AppModel::showStepDetails() const {

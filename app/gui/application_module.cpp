@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -31,7 +32,7 @@
 #include "core/problems_on_stderr.h"
 #include "gui/dialogs/qt_dialogs.h"
 #include "gui/scenes/brindlet_app.h"
-#include "qt_file_chooser.h"
+#include "gui/kit/qt_file_chooser.h"
 
 namespace brindlet {
 
@@ -98,13 +99,15 @@ int runApplication(sd_bus* claimed, std::vector<std::string> uris) {
     });
     AppModel* app = model.get();
     new ProblemsOnStandardError(*app);  // owned by the object
-    app->setFileChooser(std::make_shared<QtFileChooser>());
     auto service = ApplicationService::serve(
         connection, mainThread,
         {.open = [app](std::vector<std::string> links) { app->open(links); },
          .activate = [app] { Q_EMIT app->activationRequested(); }});
     app->open(uris);
     auto scenes = std::make_unique<BrindletApp>(*app, app->defaults(), io.get_executor(), std::move(trayIcon));
+    app->setFileChooser(std::make_shared<QtFileChooser>([shown = QPointer<BrindletApp>(scenes.get())]() -> QWidget* {
+      return shown ? shown->editor() : nullptr;
+    }));
     QObject::connect(app, &AppModel::activationRequested, scenes.get(), [shown = scenes.get()] { shown->showEditor(); });
     scenes->start();
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app_fixture.h"
+#include "held_write.h"
 #include "base/atomic_file.h"
 #include "exchange/agent_safety.h"
 #include "exchange/macro_exchange.h"
@@ -36,18 +37,26 @@ std::vector<std::string> offeredNames(const std::vector<PendingImport>& offers) 
   return result;
 }
 
+// Answers as the windows' chooser does: after the question has returned, from the event loop.
 class FakeChooser : public FileChooser {
  public:
-  std::optional<fs::path> fileToImport(const std::string& message) override {
-    asked.push_back(message);
-    return answer;
-  }
-  std::optional<fs::path> placeToExport(const std::string& suggestedName) override {
-    asked.push_back(suggestedName);
-    return answer;
-  }
+  void fileToImport(const std::string& message, Answer later) override { ask(message, std::move(later)); }
+  void placeToExport(const std::string& suggestedName, Answer later) override { ask(suggestedName, std::move(later)); }
   std::optional<fs::path> answer;
   std::vector<std::string> asked;
+  int answered = 0;
+
+ private:
+  void ask(const std::string& question, Answer later) {
+    asked.push_back(question);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, later = std::move(later), chosen = answer] {
+          ++answered;
+          later(chosen);
+        },
+        Qt::QueuedConnection);
+  }
 };
 
 class Imports : public AppFixture {
@@ -73,6 +82,13 @@ class Imports : public AppFixture {
     return file;
   }
 
+  // Offers the file and waits until it has been read and queued, or refused.
+  void offer(AppModel& app, const fs::path& file) {
+    app.offerImport(file);
+    flushSaves();
+    QCoreApplication::sendPostedEvents();
+  }
+
   Proposals proposals() const { return Proposals(files().proposals); }
   // An agent's proposal in the proposals folder.
   fs::path proposal(const Macro& macro, std::optional<Uuid> replacing = {}) {
@@ -94,8 +110,8 @@ class Imports : public AppFixture {
 
 TEST_F(Imports, OffersQueueInOrderAndTheNextIsShownHalfASecondAfterADecision) {
   AppModel& app = startWith({});
-  app.offerImport(sharedFile(macroWithSteps("First"), "first.brindlet"));
-  app.offerImport(sharedFile(macroWithSteps("Second"), "second.brindlet"));
+  offer(app, sharedFile(macroWithSteps("First"), "first.brindlet"));
+  offer(app, sharedFile(macroWithSteps("Second"), "second.brindlet"));
   ASSERT_EQ(app.waitingImports().size(), 2u);
   ASSERT_TRUE(app.pendingImport());
   EXPECT_EQ(app.pendingImport()->macro.name, "First");
@@ -121,18 +137,40 @@ TEST_F(Imports, OffersQueueInOrderAndTheNextIsShownHalfASecondAfterADecision) {
   EXPECT_FALSE(fs::exists(files().proposals / "decisions.json"));
 }
 
+// Offered files are read on the saver's thread, after the writes asked for before, and queued in
+// the order they were offered.
+TEST_F(Imports, OfferedFilesAreReadByTheSaverAndQueuedInTheirOrder) {
+  const testing::HeldWrite settings(files().defaults);
+  writer = settings.writer();
+  AppModel& app = startWith({});
+  app.setShowStepDetails(true);
+  ASSERT_TRUE(until([&] { return settings.isHeld(); }));
+  app.offerImport(sharedFile(macroWithSteps("First"), "first.brindlet"));
+  app.offerImport(support / "missing.brindlet");
+  app.offerImport(sharedFile(macroWithSteps("Second"), "second.brindlet"));
+  settle();
+  EXPECT_TRUE(app.waitingImports().empty()) << "read only once the saver comes to them";
+  EXPECT_TRUE(app.loadErrors().empty());
+
+  settings.release();
+  ASSERT_TRUE(until([&] { return app.waitingImports().size() == 2 && !app.loadErrors().empty(); }));
+  EXPECT_EQ(offeredNames(app.waitingImports()), (std::vector<std::string>{"First", "Second"}));
+  ASSERT_EQ(app.loadErrors().size(), 1u);
+  EXPECT_TRUE(app.loadErrors()[0].starts_with("Couldn't open missing.brindlet: ")) << app.loadErrors()[0];
+}
+
 TEST_F(Imports, AProposalOpenedTwiceIsQueuedOnceAndUnreadableFilesAreReported) {
   AppModel& app = startWith({});
   const fs::path file = proposal(macroWithSteps("Tidy"));
-  app.offerImport(file);
-  app.offerImport(file);
+  offer(app, file);
+  offer(app, file);
   EXPECT_EQ(app.waitingImports().size(), 1u);
   EXPECT_EQ(editorRequests, 2);
   EXPECT_EQ(app.waitingImports().front().proposalID, file.stem().string());
 
   std::ofstream(support / "notes.brindlet") << "{\"hello\": 1}";
-  app.offerImport(support / "notes.brindlet");
-  app.offerImport(support / "missing.brindlet");
+  offer(app, support / "notes.brindlet");
+  offer(app, support / "missing.brindlet");
   ASSERT_EQ(app.loadErrors().size(), 2u);
   EXPECT_TRUE(app.loadErrors()[0].starts_with("Couldn't open notes.brindlet: ")) << app.loadErrors()[0];
   EXPECT_GT(app.loadErrors()[0].size(), std::string("Couldn't open notes.brindlet: ").size());
@@ -143,7 +181,7 @@ TEST_F(Imports, AProposalOpenedTwiceIsQueuedOnceAndUnreadableFilesAreReported) {
 TEST_F(Imports, AnAgentsScriptIsDeclinedUnseenUnlessThePersonAllowsScripts) {
   AppModel& app = startWith({});
   const fs::path refused = proposal(macroWithSteps("Clean Up", {"shell"}));
-  app.offerImport(refused);
+  offer(app, refused);
   EXPECT_TRUE(app.waitingImports().empty());
   EXPECT_FALSE(app.pendingImport());
   EXPECT_EQ(outcomeOf(refused), Proposals::Outcome::declined);
@@ -155,7 +193,7 @@ TEST_F(Imports, AnAgentsScriptIsDeclinedUnseenUnlessThePersonAllowsScripts) {
 
   app.defaults()->set(AgentSafety::scriptsKey, Value(true));
   const fs::path allowed = proposal(macroWithSteps("Clean Up", {"shell"}));
-  app.offerImport(allowed);
+  offer(app, allowed);
   ASSERT_TRUE(app.pendingImport());
   EXPECT_TRUE(app.pendingImport()->fromAgent);
   EXPECT_EQ(app.pendingImport()->source, "Claude");
@@ -180,7 +218,7 @@ TEST_F(Imports, AcceptingAChangeKeepsTheMacrosIdentityOrAddsItWhenTheMacroWasDel
   std::vector<Macro> arranged = app.macros();
 
   Macro changed = macroWithSteps("Backup Nightly", {"stop", "stop"});
-  app.offerImport(proposal(changed, mine.id));
+  offer(app, proposal(changed, mine.id));
   ASSERT_TRUE(app.pendingImport() && app.pendingImport()->replaces);
   EXPECT_EQ(app.pendingImport()->replaces->id, mine.id);
   app.editor().setSelection(SidebarItem{SidebarItem::Kind::activity, {}});
@@ -202,7 +240,7 @@ TEST_F(Imports, AcceptingAChangeKeepsTheMacrosIdentityOrAddsItWhenTheMacroWasDel
 
   // The macro a change was meant for is deleted while the offer waits: accepting adds it.
   const fs::path late = proposal(macroWithSteps("Other v2"), other.id);
-  app.offerImport(late);
+  offer(app, late);
   std::vector<Macro> without = app.macros();
   std::erase_if(without, [&](const Macro& macro) { return macro.id == other.id; });
   app.setMacros(without);
@@ -236,16 +274,21 @@ TEST_F(Imports, ExportAsksWhereWritesTheFileAndReportsAFailure) {
   Macro unnamed = macroWithSteps("", {"stop"});
   app.exportMacro(unnamed);
   EXPECT_EQ(chooser->asked, std::vector<std::string>{"Macro.brindlet"});
+  ASSERT_TRUE(until([&] { return chooser->answered == 1; }));
+  flushSaves();
+  settle();
   EXPECT_TRUE(app.loadErrors().empty()) << "a cancel does nothing";
 
   chooser->answer = support / "out" / "Shared.brindlet";
   app.exportMacro(macroWithSteps("Shared", {"stop"}));
   EXPECT_EQ(chooser->asked.back(), "Shared.brindlet");
+  ASSERT_TRUE(until([&] { return fs::exists(*chooser->answer); }));
   EXPECT_EQ(MacroExchange::import(AtomicFile::readWhole(*chooser->answer)).name, "Shared");
 
   std::ofstream(support / "a file") << "not a folder";
   chooser->answer = support / "a file" / "x.brindlet";
   app.exportMacro(unnamed);
+  ASSERT_TRUE(until([&] { return !app.loadErrors().empty(); }));
   ASSERT_EQ(app.loadErrors().size(), 1u);
   EXPECT_TRUE(app.loadErrors()[0].starts_with("Couldn't export \u201C\u201D: ")) << app.loadErrors()[0];
 
@@ -253,11 +296,30 @@ TEST_F(Imports, ExportAsksWhereWritesTheFileAndReportsAFailure) {
   chooser->answer.reset();
   app.chooseFileToImport();
   EXPECT_EQ(chooser->asked.back(), "Choose a macro someone shared with you");
+  ASSERT_TRUE(until([&] { return chooser->answered == 4; }));
   EXPECT_TRUE(app.waitingImports().empty());
   chooser->answer = sharedFile(macroWithSteps("Picked"), "picked.brindlet");
   app.chooseFileToImport();
+  ASSERT_TRUE(until([&] { return !app.waitingImports().empty(); }));
   ASSERT_EQ(app.waitingImports().size(), 1u);
   EXPECT_EQ(app.waitingImports()[0].macro.name, "Picked");
+}
+
+TEST_F(Imports, AnExportIsWrittenByTheSaverWhileTheEventLoopGoesOn) {
+  const fs::path place = support / "Shared.brindlet";
+  testing::HeldWrite held(place);
+  writer = held.writer();
+  AppModel& app = startWith({});
+  chooser->answer = place;
+  app.exportMacro(macroWithSteps("Shared", {"stop"}));
+  // The write waits on the saver's thread while the main thread keeps turning.
+  ASSERT_TRUE(until([&] { return held.isHeld(); }));
+  EXPECT_EQ(chooser->answered, 1);
+  EXPECT_FALSE(fs::exists(place));
+  held.release();
+  ASSERT_TRUE(until([&] { return fs::exists(place); }));
+  EXPECT_EQ(MacroExchange::import(AtomicFile::readWhole(place)).name, "Shared");
+  EXPECT_TRUE(app.loadErrors().empty());
 }
 
 TEST_F(Imports, AtTheStartFilesOpenedEarlyComeBeforeTheWaitingProposalsInTheirOrder) {
@@ -287,7 +349,7 @@ TEST_F(Imports, AnAcceptedProposalIsAnsweredOnlyOnceItsMacroIsStored) {
   fs::create_directories(file / "x");
 
   const fs::path offered = proposal(macroWithSteps("Backup v2", {"stop", "stop"}), mine.id);
-  app.offerImport(offered);
+  offer(app, offered);
   ASSERT_TRUE(app.pendingImport());
   app.decide(*app.pendingImport(), true);
   ASSERT_TRUE(until([&] { return !app.loadErrors().empty(); }));
@@ -307,8 +369,8 @@ TEST_F(Imports, AnAnswerForAnOfferDecidedAlreadyChangesNothing) {
   // stands, and the next offer under review stays.
   AppModel& app = startWith({});
   const fs::path offered = proposal(macroWithSteps("Tidy"));
-  app.offerImport(offered);
-  app.offerImport(sharedFile(macroWithSteps("Next"), "next.brindlet"));
+  offer(app, offered);
+  offer(app, sharedFile(macroWithSteps("Next"), "next.brindlet"));
   const PendingImport first = *app.pendingImport();
   app.decide(first, true);
   ASSERT_TRUE(until([&] { return outcomeOf(offered).has_value(); }));

@@ -99,7 +99,7 @@ TEST_F(Previews, EditingRunningAndDecidingInAPreviewLeaveTheSupportFolderAndTheS
   app.dryRun(second.id);
   app.setGlobal("counter", Value(1));
   app.offerImport(proposed);
-  ASSERT_TRUE(app.pendingImport());
+  ASSERT_TRUE(until([&] { return app.pendingImport().has_value(); }));
   app.decide(*app.pendingImport(), true);
   EXPECT_EQ(app.macros().back().name, "Proposed");
   app.prepareToQuit();

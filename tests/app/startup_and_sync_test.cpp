@@ -263,6 +263,48 @@ TEST_F(Sync, TheSettingsHistoryAndDecisionsWaitForTheSaverNotTheMainThread) {
   EXPECT_FALSE(fs::exists(proposal));
 }
 
+// The selected macro's earlier versions are read by the saver, after the saves asked for before,
+// and published: on selection and after each kept version.
+TEST_F(Sync, TheSelectedMacrosVersionsArePublishedOnceTheSaverHasReadThem) {
+  const Macro kept = named("Kept");
+  const Macro other = named("Other");
+  saveInOrder({kept, other});
+  const HeldWrite settings(files().defaults);
+  writer = settings.writer();
+  AppModel& app = start();
+  ASSERT_TRUE(until([&] { return app.macros().size() == 2; }));
+  settle();
+  int published = 0;
+  QObject::connect(&app.versions(), &MacroVersions::changed, [&] { ++published; });
+  app.editor().setSelection(SidebarItem{SidebarItem::Kind::activity});
+  EXPECT_EQ(published, 1) << "no macro: nothing to read";
+  app.editor().setSelection(SidebarItem{SidebarItem::Kind::macro, kept.id});
+  ASSERT_TRUE(until([&] { return published == 2; }));
+  EXPECT_TRUE(app.versions().of(kept.id).empty());
+
+  // While the saver is held, the version waits to be kept and the versions to be read again.
+  app.setShowStepDetails(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return settings.isHeld(); }));
+  app.update(kept.id, [](Macro& macro) { macro.name = "Kept2"; });
+  settle(std::chrono::milliseconds(400));  // past the edit's save
+  EXPECT_EQ(published, 2);
+  EXPECT_EQ(versionsOf(files().history, kept), 0u);
+  settings.release();
+  ASSERT_TRUE(until([&] { return published == 3; }));
+  ASSERT_EQ(app.versions().of(kept.id).size(), 1u);
+  EXPECT_EQ(app.versions().of(kept.id).front().macro.name, "Kept");
+  EXPECT_TRUE(app.versions().of(other.id).empty()) << "only the shown macro's";
+
+  // Another selection reads its own; the last one asked is the one shown.
+  app.editor().setSelection(SidebarItem{SidebarItem::Kind::macro, other.id});
+  app.editor().setSelection(SidebarItem{SidebarItem::Kind::activity});
+  app.editor().setSelection(SidebarItem{SidebarItem::Kind::macro, kept.id});
+  ASSERT_TRUE(until([&] { return published == 5; }));
+  settle();
+  EXPECT_EQ(published, 5);
+  EXPECT_EQ(app.versions().of(kept.id).size(), 1u);
+}
+
 // A failed save of the run counts, the order or the settings is shown once among the problems,
 // however often it fails, and again once a save of that file has worked and fails anew.
 TEST_F(Sync, AFailedSaveOfAStoreIsShownOnceUntilItWorksAgain) {

@@ -1,16 +1,15 @@
 #include "core/fields/site_icons.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QPointer>
 
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
+#include <asio/post.hpp>
 #include <chrono>
 #include <cstdlib>
 
 #include "base/app_info.h"
-#include "base/atomic_file.h"
 #include "base/brindlet_error.h"
 #include "core/fields/site_icon_rules.h"
 #include "text/text.h"
@@ -149,15 +148,26 @@ QImage SiteIcons::icon(std::string_view link) {
   if (const auto known = icons_.find(*host); known != icons_.end()) return known->second;
   if (!asked_.insert(*host).second) return {};
 
+  // The cached PNG is read after any write of it asked before; the host is fetched when there
+  // is none.
   const std::filesystem::path file = setup_.folder / (*host + ".png");
-  if (const QImage cached(QString::fromStdString(file.string())); !cached.isNull()) {
-    publish(*host, cached);
-    return {};
-  }
+  setup_.saver->run([self = QPointer<SiteIcons>(this), main = setup_.executor, host = *host, file] {
+    QImage cached(QString::fromStdString(file.string()));
+    asio::post(main, [self, host, file, cached = std::move(cached)] {
+      if (!self) return;
+      if (cached.isNull()) return self->fetch(host, file);
+      self->icons_.emplace(host, cached);
+      Q_EMIT self->changed();
+    });
+  });
+  return {};
+}
+
+void SiteIcons::fetch(const std::string& host, const std::filesystem::path& file) {
   Fetcher fetcher{setup_.http, setup_.route, cancel_.token()};
   asio::co_spawn(
       setup_.executor,
-      [self = QPointer<SiteIcons>(this), fetcher = std::move(fetcher), host = *host, file]() -> asio::awaitable<void> {
+      [self = QPointer<SiteIcons>(this), fetcher = std::move(fetcher), host, file]() -> asio::awaitable<void> {
         std::optional<QImage> image;
         try {
           image = co_await find(fetcher, host);
@@ -167,17 +177,13 @@ QImage SiteIcons::icon(std::string_view link) {
         if (image && self) self->keep(host, file, *image);
       },
       asio::detached);
-  return {};
 }
 
+// Shown at once; a failed write leaves it shown for the rest of the process all the same.
 void SiteIcons::keep(const std::string& host, const std::filesystem::path& file, const QImage& downloaded) {
   const QByteArray data = png(downloaded, side);
   if (data.isEmpty()) return;
-  try {
-    AtomicFile::write(file, std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
-  } catch (const BrindletError&) {
-    // Shown for the rest of the process all the same.
-  }
+  setup_.saver->save(file, data.toStdString());
   const QImage small = QImage::fromData(data, "PNG");
   publish(host, small.isNull() ? downloaded : small);
 }

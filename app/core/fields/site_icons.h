@@ -3,7 +3,8 @@
 // loader and as a 64 by 64 pixel PNG in the cache folder across launches. Asking never waits:
 // the first question for a host gives nothing and starts the work; when the icon is there,
 // `changed` is emitted (queued, so never while a view draws) and the same question finds it.
-// Lives on the main thread; its fetches run there as tasks that suspend while HTTP works.
+// Lives on the main thread; its fetches run there as tasks that suspend while HTTP works, and
+// its cache files are read and written on the saver's thread.
 #include <QImage>
 #include <QObject>
 
@@ -19,6 +20,7 @@
 
 #include "async/cancellation.h"
 #include "http/http_client.h"
+#include "stores/file_saver.h"
 
 namespace brindlet {
 
@@ -29,6 +31,8 @@ class SiteIcons final : public QObject {
   struct Setup {
     asio::any_io_executor executor;  // the main thread's
     std::shared_ptr<HttpClient> http;
+    // Reads and writes the cached PNGs, in the order asked, away from the main thread.
+    std::shared_ptr<FileSaver> saver;
     std::filesystem::path folder = defaultFolder();
     // The "showSiteIcons" setting: while false, no icon is given.
     std::function<bool()> shown = [] { return true; };
@@ -55,6 +59,7 @@ class SiteIcons final : public QObject {
 
  private:
   void publish(const std::string& host, const QImage& image);
+  void fetch(const std::string& host, const std::filesystem::path& file);
   void keep(const std::string& host, const std::filesystem::path& file, const QImage& downloaded);
 
   Setup setup_;

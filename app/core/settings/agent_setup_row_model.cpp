@@ -30,31 +30,44 @@ std::string AgentSetupRowModel::heard() const {
   return AgentRowTexts::heard(agent_, found == heard.end() ? std::nullopt : std::optional(found->second), model_.now());
 }
 
-void AgentSetupRowModel::refresh() {
-  const AgentInstaller installer = tools_.installer();
-  std::error_code ignored;
-  present_ = std::filesystem::exists(installer.folder(agent_), ignored);
-  status_ = installer.status(agent_);
-  Q_EMIT changed();
-}
+void AgentSetupRowModel::refresh() { carryOut(nullptr); }
 
 void AgentSetupRowModel::install() {
-  change([](const AgentInstaller& installer, AgentInstaller::Agent agent) { installer.install(agent); });
+  carryOut([](const AgentInstaller& installer, AgentInstaller::Agent agent) { installer.install(agent); });
 }
 
 void AgentSetupRowModel::remove() {
-  change([](const AgentInstaller& installer, AgentInstaller::Agent agent) { installer.remove(agent); });
+  carryOut([](const AgentInstaller& installer, AgentInstaller::Agent agent) { installer.remove(agent); });
 }
 
-// Whether it failed or not, the file is read again so that the row shows its real state.
-void AgentSetupRowModel::change(void (*work)(const AgentInstaller&, AgentInstaller::Agent)) {
-  try {
-    work(tools_.installer(), agent_);
-    error_.reset();
-  } catch (const std::exception& failure) {
-    error_ = failure.what();
-  }
-  refresh();
+// The agent's file is changed and read on the saver's thread; the row shows what was found once
+// it is back here. Whether a change failed or not, the file is read again so that the row shows
+// its real state.
+void AgentSetupRowModel::carryOut(void (*change)(const AgentInstaller&, AgentInstaller::Agent)) {
+  model_.saver()->run([self = QPointer<AgentSetupRowModel>(this), installer = tools_.installer(), agent = agent_,
+                       change] {
+    std::optional<std::string> error;
+    if (change != nullptr) {
+      try {
+        change(installer, agent);
+      } catch (const std::exception& failure) {
+        error = failure.what();
+      }
+    }
+    std::error_code ignored;
+    const bool present = std::filesystem::exists(installer.folder(agent), ignored);
+    AgentSetup::Status status = installer.status(agent);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, changed = change != nullptr, error = std::move(error), present, status = std::move(status)] {
+          if (!self) return;
+          if (changed) self->error_ = error;
+          self->present_ = present;
+          self->status_ = status;
+          Q_EMIT self->changed();
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 void AgentSetupRowModel::test() {

@@ -2,7 +2,9 @@
 // One coding agent's setup row: the state of its configuration file, set up / update / remove
 // through the installer, and a test that sends a pretend report and waits for the application to
 // hear it. The file is read when the row appears and after each change; nothing else re-reads
-// it. Lives on the main thread; the test's program runs on the tools' executor.
+// it. Lives on the main thread; the file is read and changed on the application's saver's
+// thread (`changed` says when the row's state has come back), the test's program runs on the
+// tools' executor.
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -36,6 +38,7 @@ class AgentSetupRowModel final : public QObject {
   // What the confirmation sheet shows will be added.
   std::string preview() const { return tools_.installer().preview(agent_); }
 
+  // Each reads the file again, after changing it for install and remove; `changed` follows.
   void refresh();
   // The confirmation sheet's add button.
   void install();
@@ -46,7 +49,7 @@ class AgentSetupRowModel final : public QObject {
   void changed();
 
  private:
-  void change(void (*work)(const AgentInstaller&, AgentInstaller::Agent));
+  void carryOut(void (*change)(const AgentInstaller&, AgentInstaller::Agent));
   void finishTest(std::string result);
 
   AgentInstaller::Agent agent_;

@@ -1,11 +1,10 @@
 #include "core/settings/general_settings.h"
 
-#include <system_error>
-
 #include "base/app_info.h"
 #include "base/brindlet_error.h"
 #include "catalogue/hotkey.h"
 #include "core/app_model.h"
+#include "core/made_folder.h"
 #include "core/quick_run.h"
 #include "stores/user_defaults.h"
 
@@ -21,10 +20,11 @@ GeneralSettings::GeneralSettings(AppModel& app, UserDefaults& defaults, LoginIte
                                  Versions versions)
     : app_(app),
       defaults_(defaults),
-      login_(login),
+      login_(std::make_unique<LoginItemState>(login, app.saver())),
       effects_(std::move(effects)),
-      versions_(std::move(versions)),
-      launchAtLogin_(login.isEnabled()) {}
+      versions_(std::move(versions)) {
+  login_->read();
+}
 
 std::string GeneralSettings::loginTitle() { return "Open " + std::string(AppInfo::name) + " at login"; }
 
@@ -61,21 +61,14 @@ void GeneralSettings::seeWhatsNew() {
   app_.showEditor();
 }
 
-void GeneralSettings::readLoginItem() {
-  launchAtLogin_ = login_.isEnabled();
-  loginError_.reset();
+void GeneralSettings::readLoginItem() { login_->read(); }
+
+std::optional<std::string> GeneralSettings::loginError() const {
+  const std::optional<std::string>& failure = login_->failure();
+  return failure ? std::optional(loginFailure(*failure)) : std::nullopt;
 }
 
-void GeneralSettings::setLaunchAtLogin(bool enabled) {
-  try {
-    login_.setEnabled(enabled);
-    launchAtLogin_ = enabled;
-    loginError_.reset();
-  } catch (const BrindletError& error) {
-    launchAtLogin_ = login_.isEnabled();
-    loginError_ = loginFailure(error.description());
-  }
-}
+void GeneralSettings::setLaunchAtLogin(bool enabled) { login_->set(enabled); }
 
 AppearanceChoice GeneralSettings::appearance() const { return savedAppearance(defaults_); }
 
@@ -107,10 +100,10 @@ void GeneralSettings::sendFeedback() {
 }
 
 void GeneralSettings::showDataFolder() {
-  const std::filesystem::path folder = AppInfo::macrosDirectory();
-  std::error_code ignored;  // the file manager is asked all the same
-  std::filesystem::create_directories(folder, ignored);
-  if (effects_.showFolder) effects_.showFolder(folder);
+  whenFolderMade(*app_.saver(), AppInfo::macrosDirectory(),
+                 [show = effects_.showFolder](const std::filesystem::path& folder) {
+                   if (show) show(folder);
+                 });
 }
 
 void GeneralSettings::store(std::string_view key, const Value& value) {

@@ -1,15 +1,17 @@
 #pragma once
 // The General settings page's state and actions: opening at login (read from the login item
-// each time the page is made), the appearance, the menu-bar timer and website-icon switches,
+// each time the page is shown), the appearance, the menu-bar timer and website-icon switches,
 // the Quick Run shortcut, the version and a waiting update, feedback and the data folder. The
 // page's widgets read and call this.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/theme/appearance_choice.h"
+#include "core/settings/login_item_state.h"
 #include "model/value.h"
 #include "ports/login_item.h"
 
@@ -52,13 +54,16 @@ class GeneralSettings {
   // Shows the waiting update's sheet in the editor window, brought forward.
   void seeWhatsNew();
 
-  // Reads the login item again and forgets an earlier failure (the page is shown anew).
+  // Reads the login item again and forgets an earlier failure (the page is shown anew). The
+  // item is read and switched off the Qt thread: `loginItem().changed` says when its state is
+  // back.
   void readLoginItem();
-  bool launchAtLogin() const { return launchAtLogin_; }
-  const std::optional<std::string>& loginError() const { return loginError_; }
+  bool launchAtLogin() const { return login_->enabled(); }
+  std::optional<std::string> loginError() const;
   // Switches the login item; on failure the switch shows what the system now says, with the
   // reason.
   void setLaunchAtLogin(bool enabled);
+  const LoginItemState& loginItem() const { return *login_; }
 
   AppearanceChoice appearance() const;
   // Stored under "Appearance" and applied at once.
@@ -87,11 +92,9 @@ class GeneralSettings {
 
   AppModel& app_;
   UserDefaults& defaults_;
-  LoginItem& login_;
+  std::unique_ptr<LoginItemState> login_;
   Effects effects_;
   Versions versions_;
-  bool launchAtLogin_;
-  std::optional<std::string> loginError_;
 };
 
 }  // namespace brindlet

@@ -152,6 +152,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
     if (std::find(diff.changed.begin(), diff.changed.end(), current_.id) != diff.changed.end()) refresh();
   });
   connect(&app_, &AppModel::usageChanged, this, [this] { refresh(); });
+  connect(&app_.versions(), &MacroVersions::changed, this, [this] { showVersions(current_); });
   refresh();
 }
 
@@ -294,7 +295,7 @@ void MacroInspector::showUsage(const Macro& macro) {
 
 void MacroInspector::showVersions(const Macro& macro) {
   clear(*versions_);
-  const auto versions = app_.versions(macro.id);
+  const auto& versions = app_.versions().of(macro.id);
   if (versions.empty()) {
     QLabel* none = wrappedLabel(QStringLiteral("None yet. A copy is kept each time you come back to change this macro."), this,
                          Theme::TextStyle::callout);

@@ -165,10 +165,13 @@ QWidget* ParamField::make(const ParamSpec& setting, const FieldServices& service
       row->addWidget(choose, 0, Qt::AlignVCenter);
       connect(choose, &QPushButton::clicked, this, [this, field, files = services.files] {
         if (files == nullptr) return;
-        const std::optional<std::filesystem::path> chosen = files->fileOrFolder();
-        if (!chosen) return;
-        text().set(toQt(KindValues::abbreviatedPath(chosen->string(), QDir::homePath().toStdString())));
-        field->refresh({});
+        // The answer comes after the dialog closes, when the form may be gone.
+        files->fileOrFolder([self = QPointer<ParamField>(this),
+                             shown = QPointer<VariableTextField>(field)](std::optional<std::filesystem::path> chosen) {
+          if (!self || !shown || !chosen) return;
+          self->text().set(toQt(KindValues::abbreviatedPath(chosen->string(), QDir::homePath().toStdString())));
+          shown->refresh({});
+        });
       });
       refresh_ = [field](const std::vector<VariableOption>& variables) { field->refresh(variables); };
       return box;

@@ -46,6 +46,8 @@ struct ViewServices {
   std::function<void(FeedbackDraft, std::string endpoint, std::function<void(FeedbackResult)> done)> sendFeedback{};
   std::string feedbackURL{};
   std::string supportEmail{};
+  // "Debian GNU/Linux 12 (x86_64)": read once when the services are made.
+  std::string systemDescription{};
 
   // An app's display name for its desktop-file id: the id itself while no apps are handed in.
   Summary::AppName appName() const;

@@ -251,10 +251,16 @@ void CardShell::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
 }
 
+// The menu pops up and the event returns: its entries act when picked, and it goes once closed.
 void CardShell::contextMenuEvent(QContextMenuEvent* event) {
-  QMenu menu;
-  if (fillMenu_) fillMenu_(menu);
-  if (!menu.isEmpty()) menu.exec(event->globalPos());
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  if (fillMenu_) fillMenu_(*menu);
+  if (menu->isEmpty()) {
+    delete menu;
+    return;
+  }
+  menu->popup(event->globalPos());
 }
 
 }  // namespace brindlet

@@ -60,7 +60,7 @@ QDialog* feedback(AppModel& model, const ViewServices& services, const std::stri
   return new FeedbackView({.endpoint = std::move(endpoint),
                            .supportEmail = Feedback::supportEmail(services.supportEmail),
                            .appDescription = Feedback::appDescription(version),
-                           .systemDescription = Feedback::systemDescription(),
+                           .systemDescription = services.systemDescription,
                            .send = services.sendFeedback},
                           window);
 }

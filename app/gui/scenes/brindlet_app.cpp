@@ -93,6 +93,7 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
       model_(model),
       defaults_(defaults),
       services_(std::move(services)),
+      systemDescription_(Feedback::systemDescription()),
       updates_(buildVersion, std::getenv(UpdateService::fakeVariable.data()), *defaults_,
                [](std::string_view line) { console::writeLine(stderr, std::string(line)); }),
       desktop_(Theme::portalPreferences(this)),
@@ -187,7 +188,8 @@ const ViewServices& BrindletApp::viewServices() {
         },
         .sendFeedback = sendFeedback,
         .feedbackURL = feedbackURL,
-        .supportEmail = supportEmail};
+        .supportEmail = supportEmail,
+        .systemDescription = systemDescription_};
   }
   return *viewServices_;
 }
@@ -198,6 +200,7 @@ SiteIcons& BrindletApp::siteIcons() {
     siteIcons_ = std::make_unique<SiteIcons>(SiteIcons::Setup{
         .executor = MainThreadExecutor(this, asio::query(services_, asio::execution::context)),
         .http = Composition::systemServices()->http,
+        .saver = model_.saver(),
         .shown = [defaults] { return defaults->boolValue(GeneralSettings::siteIconsKey, true); }});
   }
   return *siteIcons_;

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/app_model.h"
 #include "core/extras/update_service.h"
@@ -60,7 +61,8 @@ class BrindletApp final : public QObject {
   // application object, and where feedback goes.
   const ViewServices& viewServices();
   // The websites' icons the editor's cards show: the one loader, made on first use, with the
-  // default cache folder and the "showSiteIcons" setting; its fetches run on the main thread.
+  // default cache folder and the "showSiteIcons" setting; its fetches run on the main thread,
+  // its cache files are read and written by the application's saver.
   SiteIcons& siteIcons();
 
   QWidget* makeGeneralPage(QWidget* parent);
@@ -70,6 +72,8 @@ class BrindletApp final : public QObject {
   AppModel& model_;
   std::shared_ptr<UserDefaults> defaults_;
   asio::any_io_executor services_;
+  // Read from the system's release file while the application starts, for the feedback sheet.
+  std::string systemDescription_;
   UpdateService updates_;
   Theme::DesktopPreferences* desktop_;  // the settings portal, read from the start
   Tray tray_;

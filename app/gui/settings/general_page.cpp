@@ -143,6 +143,7 @@ QWidget* GeneralPage::generalSection() {
     settings_.setLaunchAtLogin(on);
     showLogin();
   });
+  connect(&settings_.loginItem(), &LoginItemState::changed, this, &GeneralPage::showLogin);
 
   // The appearance as three segments.
   auto* segments = new SegmentedChoice(SegmentedChoice::Look::segments, QStringLiteral("Appearance"), box);
@@ -168,7 +169,7 @@ void GeneralPage::showEvent(QShowEvent* event) {
 void GeneralPage::showLogin() {
   const QSignalBlocker quiet(login_);
   login_->setChecked(settings_.launchAtLogin());
-  const auto& error = settings_.loginError();
+  const std::optional<std::string> error = settings_.loginError();
   loginError_->setText(error ? toQt(*error) : QString());
   loginError_->setVisible(error.has_value());
 }

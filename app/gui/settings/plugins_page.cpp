@@ -10,6 +10,7 @@
 #include "base/app_info.h"
 #include "core/app_model.h"
 #include "core/linux_wording.h"
+#include "core/made_folder.h"
 #include "core/settings/plugin_texts.h"
 #include "gui/kit/file_manager.h"
 #include "gui/kit/message_box.h"
@@ -178,9 +179,7 @@ void PluginsPage::confirmRemoval(const std::string& pluginID) {
 void PluginsPage::showPluginsFolder() {
   const std::filesystem::path folder = model_.pluginsFolder();
   if (folder.empty()) return;
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
-  showInFileManager(folder);
+  whenFolderMade(*model_.saver(), folder, [](const std::filesystem::path& made) { showInFileManager(made); });
 }
 
 }  // namespace brindlet

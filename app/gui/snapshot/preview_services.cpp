@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/extras/feedback.h"
 #include "gui/fields/item_image.h"
 #include "root/linux_system_services.h"
 
@@ -19,7 +20,8 @@ PreviewServices::PreviewServices(AppCatalog apps) : catalog_(std::move(apps)), i
       .deviceNames = [](DeviceKind, std::function<void(std::vector<std::string>)> answer) { answer({}); },
       .sendFeedback = {},
       .feedbackURL = {},
-      .supportEmail = {}};
+      .supportEmail = {},
+      .systemDescription = Feedback::systemDescription()};
 }
 
 AppCatalog PreviewServices::thisComputersApps() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 
 #include <chrono>
@@ -19,19 +20,28 @@ namespace {
 constexpr std::string_view showTimerKey = "showTimerInMenuBar";
 const QString watcherName = QStringLiteral("org.kde.StatusNotifierWatcher");
 constexpr auto hostCheckEvery = std::chrono::milliseconds(250);
+constexpr int hostAnswerWithin = 1000;  // milliseconds
 // The icon's state when the application starts: not paused, no agent waiting.
 constexpr std::pair<bool, bool> markAtStart{false, false};
 
-// Whether a StatusNotifierWatcher runs with a host registered: what Qt asks before it sends
-// icons there.
-bool statusNotifierHostRuns() {
+// The question Qt asks before it sends icons to a StatusNotifierWatcher: whether a host is
+// registered there.
+QDBusMessage hostQuestion() {
   QDBusMessage ask = QDBusMessage::createMethodCall(watcherName, QStringLiteral("/StatusNotifierWatcher"),
                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
                                                     QStringLiteral("Get"));
   ask << watcherName << QStringLiteral("IsStatusNotifierHostRegistered");
-  const QDBusMessage reply = QDBusConnection::sessionBus().call(ask, QDBus::Block, 1000);
+  return ask;
+}
+
+bool saysAHostRuns(const QDBusMessage& reply) {
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
   return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toBool();
+}
+
+// Asked while the application starts, before the event loop runs.
+bool statusNotifierHostRuns() {
+  return saysAHostRuns(QDBusConnection::sessionBus().call(hostQuestion(), QDBus::Block, hostAnswerWithin));
 }
 
 // The icon's colour: the panel it sits in follows the desktop's colour scheme (light until the
@@ -122,10 +132,20 @@ void Tray::watchForWatcher() {
   connect(watcherWatch_.get(), &QDBusServiceWatcher::serviceUnregistered, this, [this] { hostCheck_.stop(); });
 }
 
+// The watcher is asked without waiting, one question at a time; the icon is made when an answer
+// says a host is registered.
 void Tray::showOnceAHostRuns() {
-  if (icon_ || !statusNotifierHostRuns()) return;
-  hostCheck_.stop();
-  makeIcon();
+  if (icon_ || hostAsked_) return;
+  hostAsked_ = true;
+  auto* answer =
+      new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(hostQuestion(), hostAnswerWithin), this);
+  connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+    call->deleteLater();
+    hostAsked_ = false;
+    if (icon_ || !saysAHostRuns(call->reply())) return;
+    hostCheck_.stop();
+    makeIcon();
+  });
 }
 
 void Tray::setReadyUpdate(std::optional<std::string> version) {

@@ -86,6 +86,7 @@ class Tray final : public QObject {
   QString toolTip_;
   QTimer refreshSoon_;
   QTimer hostCheck_;  // while a watcher runs without a host and no icon is shown
+  bool hostAsked_ = false;  // a question to the watcher waits for its answer
   std::unique_ptr<QDBusServiceWatcher> watcherWatch_;
   std::optional<std::string> readyUpdate_;
   std::vector<TrayMenu::Item> shown_;

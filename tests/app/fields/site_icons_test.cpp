@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/app_fixture.h"
+#include "app/held_write.h"
 #include "core/fields/site_icon_rules.h"
 #include "core/fields/site_icons.h"
 #include "http/pooled_http_client.h"
@@ -146,9 +147,11 @@ class Websites {
 };
 
 struct SiteIconsTest : AppFixture {
+  ~SiteIconsTest() override { held.release(); }
   std::unique_ptr<SiteIcons> loader(const Websites& sites, std::function<bool()> shown = [] { return true; }) {
     return std::make_unique<SiteIcons>(SiteIcons::Setup{.executor = mainThread(),
                                                         .http = http,
+                                                        .saver = cacheFiles,
                                                         .folder = cache.path() / "SiteIcons",
                                                         .shown = std::move(shown),
                                                         .route = sites.route()});
@@ -161,6 +164,9 @@ struct SiteIconsTest : AppFixture {
   }
 
   testing::TempDir cache;
+  testing::HeldWrite held{cache.path() / "held"};
+  // Held by the test (HeldWrite) where it shows that the cache is read and written there.
+  std::shared_ptr<FileSaver> cacheFiles = std::make_shared<FileSaver>(held.writer());
   std::shared_ptr<HttpClient> http =
       std::make_shared<PooledHttpClient>(std::unique_ptr<HttpTransport>(brindlet_http_transport()), 4);
 };
@@ -174,6 +180,7 @@ TEST_F(SiteIconsTest, AnIconIsFetchedOnceKeptAsA64PixelPngAndReadFromTheCacheLat
   EXPECT_EQ(image.size(), QSize(64, 64));
   EXPECT_EQ(changed.count(), 1);
   EXPECT_EQ(sites.asked(), std::vector<std::string>{"touch.example/apple-touch-icon.png"});  // no home page
+  cacheFiles->flush();
   const QImage file(QString::fromStdString((cache.path() / "SiteIcons" / "touch.example.png").string()));
   EXPECT_EQ(file.size(), QSize(64, 64));
 
@@ -181,6 +188,45 @@ TEST_F(SiteIconsTest, AnIconIsFetchedOnceKeptAsA64PixelPngAndReadFromTheCacheLat
   EXPECT_TRUE(later->icon("https://touch.example").isNull());
   EXPECT_EQ(arrived(*later, "https://touch.example").size(), QSize(64, 64));
   EXPECT_EQ(sites.asked().size(), 1u);
+}
+
+// The cache is read and written on the saver's thread, after what was asked of it before: while
+// the saver is held, a cached icon isn't read and a fetched one isn't written, yet shown.
+TEST_F(SiteIconsTest, TheCacheIsReadAndWrittenByTheSaverAwayFromTheMainThread) {
+  QImage red(SiteIcons::side, SiteIcons::side, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  std::filesystem::create_directories(cache.path() / "SiteIcons");
+  ASSERT_TRUE(red.save(QString::fromStdString((cache.path() / "SiteIcons" / "plain.example.png").string())));
+  Websites sites({{"touch.example/apple-touch-icon.png", {200, pngOf(16, 16).toStdString()}}});
+  auto icons = loader(sites);
+  cacheFiles->save(cache.path() / "held", "waits");
+  ASSERT_TRUE(until([&] { return held.isHeld(); }));
+
+  EXPECT_TRUE(icons->icon("https://plain.example").isNull());
+  settle();
+  EXPECT_TRUE(icons->icon("https://plain.example").isNull()) << "read only once the saver comes to it";
+  EXPECT_TRUE(sites.asked().empty()) << "not fetched while the cache may hold it";
+  held.release();
+  const QImage cached = arrived(*icons, "https://plain.example");
+  ASSERT_FALSE(cached.isNull());
+  EXPECT_EQ(cached.pixelColor(1, 1), QColor(Qt::red));
+  EXPECT_TRUE(sites.asked().empty());
+
+  testing::HeldWrite written(cache.path() / "SiteIcons" / "touch.example.png");
+  icons = nullptr;
+  auto writing = std::make_shared<FileSaver>(written.writer());
+  auto fetching = std::make_unique<SiteIcons>(SiteIcons::Setup{.executor = mainThread(),
+                                                               .http = http,
+                                                               .saver = writing,
+                                                               .folder = cache.path() / "SiteIcons",
+                                                               .route = sites.route()});
+  EXPECT_FALSE(arrived(*fetching, "https://touch.example").isNull()) << "shown while its file is written";
+  EXPECT_TRUE(until([&] { return written.isHeld(); }));
+  EXPECT_FALSE(std::filesystem::exists(cache.path() / "SiteIcons" / "touch.example.png"));
+  written.release();
+  writing->flush();
+  EXPECT_EQ(QImage(QString::fromStdString((cache.path() / "SiteIcons" / "touch.example.png").string())).size(),
+            QSize(SiteIcons::side, SiteIcons::side));
 }
 
 TEST_F(SiteIconsTest, AHomePageOfAnyStatusIsSearchedForItsDeclaredIcon) {
@@ -204,6 +250,7 @@ TEST_F(SiteIconsTest, RedirectsLeadToOtherHostsIconsButNeverToHttpOrLocalHosts) 
                   {"broken.example/", {302, "", "https://localhost/"}}});
   auto icons = loader(sites);
   EXPECT_FALSE(arrived(*icons, "https://start.example").isNull());
+  cacheFiles->flush();
   EXPECT_TRUE(std::filesystem::exists(cache.path() / "SiteIcons" / "start.example.png"));
   // The http redirect isn't followed: its own answer is searched.
   EXPECT_FALSE(arrived(*icons, "https://plain.example").isNull());

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
+#include "app/held_write.h"
+#include "base/app_info.h"
 #include "base/atomic_file.h"
 #include "core/quick_run.h"
 #include "core/settings/general_settings.h"
@@ -13,6 +15,11 @@ namespace {
 
 class GeneralSettingsTest : public testing::AppFixture {
  protected:
+  // The login item is read and written on the saver's thread: done before the item goes.
+  ~GeneralSettingsTest() override {
+    if (saver) flushSaves();
+  }
+
   UserDefaults defaults{support / "defaults.json"};
   std::filesystem::path entry = support / "autostart" / "org.brindlet.Brindlet.desktop";
   XdgAutostart login{entry, "/usr/bin/brindlet"};
@@ -60,18 +67,48 @@ TEST_F(GeneralSettingsTest, FirstLaunchThenSwitchesAppearanceAndAClearedShortcut
   EXPECT_TRUE(make(app).quickRunShortcut().isNull());  // after a restart too
 }
 
+// The macros folder is made on the saver's thread, after the writes asked for before, and then
+// shown.
+TEST_F(GeneralSettingsTest, TheDataFolderIsMadeByTheSaverThenShown) {
+  const testing::HeldWrite settings(files().defaults);
+  writer = settings.writer();
+  AppModel& app = start();
+  std::vector<std::filesystem::path> shown;
+  GeneralSettings general(app, defaults, login,
+                          {.applyAppearance = {}, .showFolder = [&](const std::filesystem::path& folder) {
+                             shown.push_back(folder);
+                           }});
+  app.setShowStepDetails(true);
+  ASSERT_TRUE(until([&] { return settings.isHeld(); }));
+  general.showDataFolder();
+  settle();
+  EXPECT_TRUE(shown.empty()) << "shown once the saver has made it";
+  settings.release();
+  ASSERT_TRUE(until([&] { return !shown.empty(); }));
+  EXPECT_EQ(shown, std::vector<std::filesystem::path>{AppInfo::macrosDirectory()});
+  EXPECT_TRUE(std::filesystem::is_directory(AppInfo::macrosDirectory()));
+}
+
+// The entry is read and written on the saver's thread; each answer comes back announced.
 TEST_F(GeneralSettingsTest, OpeningAtLoginFollowsTheEntryAndAFailureShowsTheSystemsStateWithTheReason) {
   AppModel& app = start();
   GeneralSettings general = make(app);
+  int answers = 0;
+  QObject::connect(&general.loginItem(), &LoginItemState::changed, [&] { ++answers; });
+  const auto answered = [&](int count) { return until([&] { return answers == count; }); };
   general.setLaunchAtLogin(true);
+  EXPECT_TRUE(general.launchAtLogin()) << "shown switched at once";
+  ASSERT_TRUE(answered(1));
   EXPECT_TRUE(std::filesystem::exists(entry));
   EXPECT_TRUE(general.launchAtLogin());
-  EXPECT_TRUE(make(app).launchAtLogin());  // read back from the file
+  GeneralSettings again = make(app);
+  EXPECT_TRUE(until([&] { return again.launchAtLogin(); }));  // read back from the file
 
   // The folder can't be written now: the switch shows what the file says, with the reason.
   std::filesystem::remove_all(support / "autostart");
   AtomicFile::write(support / "autostart", "in the way");
   general.setLaunchAtLogin(true);
+  ASSERT_TRUE(answered(2));
   EXPECT_FALSE(general.launchAtLogin());
   ASSERT_TRUE(general.loginError());
   EXPECT_EQ(general.loginError()->rfind("Couldn't change this: ", 0), 0u);
@@ -79,10 +116,27 @@ TEST_F(GeneralSettingsTest, OpeningAtLoginFollowsTheEntryAndAFailureShowsTheSyst
 
   std::filesystem::remove(support / "autostart");
   general.setLaunchAtLogin(true);
+  ASSERT_TRUE(answered(3));
   EXPECT_TRUE(general.launchAtLogin());
   EXPECT_FALSE(general.loginError());
   general.setLaunchAtLogin(false);
+  ASSERT_TRUE(answered(4));
   EXPECT_FALSE(std::filesystem::exists(entry));
+}
+
+// While the saver is held, the entry waits to be written: the Qt thread doesn't.
+TEST_F(GeneralSettingsTest, TheLoginEntryIsWrittenByTheSaver) {
+  const testing::HeldWrite settings(files().defaults);
+  writer = settings.writer();
+  AppModel& app = start();
+  GeneralSettings general = make(app);
+  app.setShowStepDetails(true);
+  ASSERT_TRUE(until([&] { return settings.isHeld(); }));
+  general.setLaunchAtLogin(true);
+  settle();
+  EXPECT_FALSE(std::filesystem::exists(entry));
+  settings.release();
+  EXPECT_TRUE(until([&] { return std::filesystem::exists(entry); }));
 }
 
 }  // namespace

@@ -383,13 +383,18 @@ TEST_F(EditorView, CardsShowTheAppOfTheirSettingAndTheirReferencesStyled) {
 }
 
 TEST_F(EditorView, AWebsitesIconIsDrawnOnTheCardWhenTheLoaderAnnouncesIt) {
-  // The loader finds the icon in its folder and announces it later, as it does a download.
+  // The loader reads the icon from its folder on the saver's thread and announces it later, as it
+  // does a download.
   testing::TempDir folder;
   QImage icon(SiteIcons::side, SiteIcons::side, QImage::Format_ARGB32);
   icon.fill(Qt::blue);
   ASSERT_TRUE(icon.save(QString::fromStdString((folder / "example.com.png").string())));
   bool shown = false;
-  SiteIcons sites({.executor = mainThread(), .http = nullptr, .folder = folder.path(), .shown = [&] { return shown; }});
+  SiteIcons sites({.executor = mainThread(),
+                   .http = nullptr,
+                   .saver = std::make_shared<FileSaver>(),
+                   .folder = folder.path(),
+                   .shown = [&] { return shown; }});
   AppCatalog apps(std::make_shared<testing::FakeInstalledApps>(std::vector<InstalledApp>{}),
                   std::make_shared<testing::FakeRunningApps>());
   AppImages images(apps);

@@ -1,6 +1,6 @@
 // The inspector over a real application object: input names cleaned while typing, a new input's
 // free name, the run link's row and its copy, the agents' warning, the concurrency chosen by a
-// screen reader.
+// screen reader, the earlier versions once they are read.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -87,6 +87,26 @@ TEST_F(Inspector, AConcurrencyChosenByAScreenReaderIsTheMacros) {
   EXPECT_EQ(parallel->accessibleDescription(), QStringLiteral("Behaviour"));
   testing::toggleAsAScreenReaderDoes(*parallel);
   EXPECT_EQ(macro().concurrency, ConcurrencyPolicy::parallel);
+}
+
+// The earlier versions come from the application object once its saver has read them: a
+// version kept after an edit shows with its Restore button.
+TEST_F(Inspector, AVersionKeptAfterAnEditShowsOnceItIsRead) {
+  Macro made;
+  made.name = "Before";
+  open(made);
+  const auto restores = [&] {
+    int count = 0;
+    for (auto* button : view->findChildren<QPushButton*>()) count += button->text() == QStringLiteral("Restore");
+    return count;
+  };
+  EXPECT_EQ(restores(), 0);
+  model->update(id, [](Macro& m) { m.name = "After"; });
+  ASSERT_TRUE(until([&] { return restores() == 1; }));
+  for (auto* button : view->findChildren<QPushButton*>()) {
+    if (button->text() == QStringLiteral("Restore")) button->click();
+  }
+  EXPECT_EQ(macro().name, "Before");
 }
 
 }  // namespace

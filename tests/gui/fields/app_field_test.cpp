@@ -137,7 +137,7 @@ TEST_F(AppFieldTest, ArtworkIsASquareOfInstalledAppsKeptOnce) {
 
   // A card's picture: the artwork chosen; a link's host is asked of the website icons, which
   // here are switched off.
-  SiteIcons sites({.executor = {}, .http = nullptr, .folder = {}, .shown = [] { return false; }});
+  SiteIcons sites({.executor = {}, .http = nullptr, .saver = nullptr, .folder = {}, .shown = [] { return false; }});
   using Kind = ItemPicture::Source::Kind;
   EXPECT_EQ(ItemImage::of({Kind::appArtwork, "editor"}, images, &sites).cacheKey(), artwork.cacheKey());
   EXPECT_TRUE(ItemImage::of({Kind::siteIcon, "https://example.com"}, images, &sites).isNull());

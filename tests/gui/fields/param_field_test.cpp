@@ -28,12 +28,22 @@
 namespace brindlet {
 namespace {
 
+// Answers as the windows' chooser does: after the question has returned, from the event loop.
 class ChosenFile final : public FileChooser {
  public:
-  std::optional<std::filesystem::path> fileToImport(const std::string&) override { return std::nullopt; }
-  std::optional<std::filesystem::path> placeToExport(const std::string&) override { return std::nullopt; }
-  std::optional<std::filesystem::path> fileOrFolder() override { return chosen; }
+  void fileToImport(const std::string&, Answer) override {}
+  void placeToExport(const std::string&, Answer) override {}
+  void fileOrFolder(Answer later) override {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, later = std::move(later), answer = chosen] {
+          ++answered;
+          later(answer);
+        },
+        Qt::QueuedConnection);
+  }
   std::optional<std::filesystem::path> chosen;
+  int answered = 0;
 };
 
 struct ParamFieldTest : ::testing::Test {
@@ -133,9 +143,11 @@ TEST_F(ParamFieldTest, AChosenFileIsStoredWithTheHomeFolderAsTilde) {
   ASSERT_NE(choose, nullptr);
   EXPECT_EQ(choose->text(), QStringLiteral("Choose\u2026"));
   choose->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return files.answered == 1; }));
   EXPECT_EQ(writes, 0) << "cancelled: nothing changes";
   files.chosen = (QDir::homePath() + QStringLiteral("/Documents/a.txt")).toStdString();
   choose->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return files.answered == 2; }));
   EXPECT_EQ(value, Value("~/Documents/a.txt"));
   EXPECT_EQ(text->textView()->raw(), QStringLiteral("~/Documents/a.txt"));
 }

@@ -5,11 +5,15 @@
 #include <cstdlib>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "gui/gui_application.h"
@@ -138,6 +142,22 @@ TEST_F(Card, FillsItsMenuEachTimeItOpens) {
     ASSERT_EQ(menu->actions().size(), 1);
   }
   EXPECT_EQ(filled, 2);
+}
+
+TEST_F(Card, ItsContextMenuPopsUpWithoutWaitingAndGoesOnceClosed) {
+  card.setMenu([](QMenu& menu) { menu.addAction(QStringLiteral("Duplicate")); });
+  // A menu that waited for its answer would hold the event until this closes it.
+  QTimer::singleShot(2000, &card, [] {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), card.mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(&card, &event);
+  QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "the menu is open once the event has returned";
+  ASSERT_EQ(menu->actions().size(), 1);
+  EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Duplicate"));
+  menu->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return menu.isNull(); }));
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ TEST_F(ClosedWindow, AnOfferBringsTheWindowForwardWithItsReviewAndTheCountFollow
 
   app.offerImport(shared("Two"));
   app.offerImport(shared("Three"));
+  ASSERT_TRUE(until([&] { return app.waitingImports().size() == 3; }));
   EXPECT_EQ(from(), "From One.brindlet  \u00B7  1 of 3 waiting");
 
   // Closing the window with the review open, then bringing it forward: the review is still there.

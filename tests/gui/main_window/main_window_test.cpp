@@ -322,7 +322,7 @@ TEST_F(MainWindow, OneAlertShowsEveryProblemAndOKEmptiesThem) {
   show({named("A")});
   model->offerImport(support / "missing-one.brindlet");
   model->offerImport(support / "missing-two.brindlet");
-  ASSERT_EQ(model->loadErrors().size(), 2U);
+  ASSERT_TRUE(until([&] { return model->loadErrors().size() == 2; }));
   QMessageBox* alert = nullptr;
   ASSERT_TRUE(until([&] { return (alert = openBox("problems-alert")) != nullptr; }));
   EXPECT_EQ(alert->text(), "Some things need attention");

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "app/app_fixture.h"
+#include "app/held_write.h"
 #include "base/app_info.h"
 #include "exchange/agent_safety.h"
 #include "gui/settings/agent_setup_row.h"
@@ -61,16 +62,19 @@ TEST_F(AgentViewsTest, SetUpShowsTheChangeWritesTheHookAndTestWaitsToBeHeard) {
   script(program(), "cat > '" + (home.path() / "report").string() + "'\n");
   AppModel& app = start();
   AgentSetupRow row(AgentInstaller::Agent::claude, app, tools());
-  EXPECT_EQ(named<SymbolLabel>(&row, "agent-status")->text()->text(),
-            "Claude Code doesn't seem to be installed on this computer");
+  // The file is read on the saver's thread and shown once it is back.
+  EXPECT_TRUE(until([&] {
+    return named<SymbolLabel>(&row, "agent-status")->text()->text() ==
+           "Claude Code doesn't seem to be installed on this computer";
+  }));
   EXPECT_EQ(named<QPushButton>(&row, "set-up"), nullptr);
 
   fs::create_directories(home.path() / ".claude");
   std::ofstream(home.path() / ".claude/settings.json") << R"({"model": "opus"})";
   // Changes made outside show when the row comes on screen.
   row.show();
+  ASSERT_TRUE(until([&] { return named<QPushButton>(&row, "set-up") != nullptr; }));
   auto* setUp = named<QPushButton>(&row, "set-up");
-  ASSERT_NE(setUp, nullptr);
   EXPECT_EQ(setUp->text(), "Set Up\u2026");
   setUp->click();
   auto* sheet = named<QDialog>(&row, "confirm-agent-setup");
@@ -79,7 +83,7 @@ TEST_F(AgentViewsTest, SetUpShowsTheChangeWritesTheHookAndTestWaitsToBeHeard) {
             AgentInstaller(home.path(), [this] { return program().string(); }).preview(AgentInstaller::Agent::claude));
   named<QPushButton>(sheet, "add-hook")->click();
 
-  EXPECT_EQ(named<SymbolLabel>(&row, "agent-status")->text()->text(), "Connected to Claude Code");
+  EXPECT_TRUE(until([&] { return named<SymbolLabel>(&row, "agent-status")->text()->text() == "Connected to Claude Code"; }));
   EXPECT_NE(read(home.path() / ".claude/settings.json").find("agent-hook claude"), std::string::npos);
   EXPECT_EQ(read(home.path() / ".claude/settings.json.before-brindlet"), R"({"model": "opus"})");
   EXPECT_TRUE(until([&] { return named<QPushButton>(&row, "remove-hook") != nullptr; }));
@@ -96,6 +100,27 @@ TEST_F(AgentViewsTest, SetUpShowsTheChangeWritesTheHookAndTestWaitsToBeHeard) {
   EXPECT_TRUE(named<QPushButton>(&row, "test-agent")->isEnabled());
 }
 
+// The agent's file is read and changed on the application's saver's thread, after the writes
+// asked for before: the row waits for it while the window goes on.
+TEST_F(AgentViewsTest, TheAgentsFileIsChangedByTheSaverWhileTheWindowGoesOn) {
+  const testing::HeldWrite settings(files().defaults);
+  writer = settings.writer();
+  AppModel& app = start();
+  fs::create_directories(home.path() / ".claude");
+  std::ofstream(home.path() / ".claude/settings.json") << R"({"model": "opus"})";
+  AgentSetupRow row(AgentInstaller::Agent::claude, app, tools());
+  ASSERT_TRUE(until([&] { return named<QPushButton>(&row, "set-up") != nullptr; }));
+  app.setShowStepDetails(true);
+  ASSERT_TRUE(until([&] { return settings.isHeld(); }));
+  row.confirm();
+  named<QPushButton>(named<QDialog>(&row, "confirm-agent-setup"), "add-hook")->click();
+  settle();
+  EXPECT_EQ(read(home.path() / ".claude/settings.json"), R"({"model": "opus"})");
+  settings.release();
+  EXPECT_TRUE(until([&] { return named<SymbolLabel>(&row, "agent-status")->text()->text() == "Connected to Claude Code"; }));
+  EXPECT_NE(read(home.path() / ".claude/settings.json").find("agent-hook claude"), std::string::npos);
+}
+
 TEST_F(AgentViewsTest, ATestNobodyHearsGivesUpAndAnUnreadableFileIsLeftAlone) {
   script(program(), "exit 0\n");
   AppModel& app = start();
@@ -104,7 +129,7 @@ TEST_F(AgentViewsTest, ATestNobodyHearsGivesUpAndAnUnreadableFileIsLeftAlone) {
   row.confirm();
   named<QPushButton>(named<QDialog>(&row, "confirm-agent-setup"), "add-hook")->click();
   auto* error = named<QLabel>(&row, "agent-error");
-  EXPECT_TRUE(error->isVisibleTo(&row));
+  EXPECT_TRUE(until([&] { return error->isVisibleTo(&row); }));
   EXPECT_TRUE(error->text().startsWith("Brindlet couldn't read ~/.codex/config.toml")) << error->text().toStdString();
   EXPECT_TRUE(fs::is_directory(home.path() / ".codex/config.toml"));
 
@@ -112,7 +137,7 @@ TEST_F(AgentViewsTest, ATestNobodyHearsGivesUpAndAnUnreadableFileIsLeftAlone) {
   settle();  // the first sheet is gone
   row.confirm();
   named<QPushButton>(named<QDialog>(&row, "confirm-agent-setup"), "add-hook")->click();
-  EXPECT_FALSE(error->isVisibleTo(&row));
+  EXPECT_TRUE(until([&] { return !error->isVisibleTo(&row); }));
   row.rowModel().test();
   EXPECT_TRUE(until([&] { return named<QLabel>(&row, "test-result")->text() ==
                                  "Nothing arrived. Try Remove, then Set Up again."; },

@@ -60,14 +60,15 @@ TEST_F(SettingsWindowTest, TheGeneralPageSwitchesOpeningAtLoginAndTheAppearance)
   ASSERT_NE(openAtLogin, nullptr);
   EXPECT_EQ(openAtLogin->text(), QStringLiteral("Open Brindlet at login"));
   openAtLogin->click();
-  EXPECT_TRUE(std::filesystem::exists(entry));
+  EXPECT_TRUE(until([&] { return std::filesystem::exists(entry); }));
   openAtLogin->click();
-  EXPECT_FALSE(std::filesystem::exists(entry));
+  EXPECT_TRUE(until([&] { return !std::filesystem::exists(entry); }));
   // Switched on elsewhere while the window was closed: shown when it opens again.
+  settle();
   login.setEnabled(true);
   window.hide();
   window.show();
-  EXPECT_TRUE(openAtLogin->isChecked());
+  EXPECT_TRUE(until([&] { return openAtLogin->isChecked(); }));
 
   auto* dark = window.findChild<QPushButton*>(QStringLiteral("appearance-dark"));
   EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("appearance-system"))->isChecked());

@@ -1,0 +1,70 @@
+#include "gui/kit/qt_file_chooser.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace brindlet {
+
+namespace {
+
+// Opens the dialog as a sheet of its window; the answer hears the first selected file once the
+// person accepts, nothing when they cancel, and the dialog goes once it has answered.
+void openAsSheet(QFileDialog* dialog, FileChooser::Answer answer) {
+  dialog->setWindowModality(Qt::WindowModal);
+  QObject::connect(dialog, &QDialog::finished, dialog, [dialog, answer = std::move(answer)](int result) {
+    std::optional<std::filesystem::path> chosen;
+    const QStringList files = dialog->selectedFiles();
+    if (result == QDialog::Accepted && !files.isEmpty()) chosen = std::filesystem::path(files.front().toStdString());
+    dialog->deleteLater();
+    answer(std::move(chosen));
+  });
+  dialog->open();
+}
+
+// Qt's dialogs choose either files or folders: this one takes the selected item of either
+// kind when the person confirms, while a double click still opens a folder.
+class FileOrFolderDialog final : public QFileDialog {
+ public:
+  explicit FileOrFolderDialog(QWidget* parent) : QFileDialog(parent, QString(), QDir::homePath()) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setFileMode(QFileDialog::ExistingFile);
+  }
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty() && QFileInfo::exists(files.front())) {
+      QDialog::accept();
+      return;
+    }
+    QFileDialog::accept();
+  }
+};
+
+}  // namespace
+
+QWidget* QtFileChooser::over() const {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  return window_ ? window_() : nullptr;
+}
+
+void QtFileChooser::fileToImport(const std::string& message, Answer answer) {
+  auto* dialog = new QFileDialog(over(), QString::fromStdString(message), QDir::homePath());
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setNameFilters({QStringLiteral("Macros (*.brindlet *.json)"), QStringLiteral("All files (*)")});
+  openAsSheet(dialog, std::move(answer));
+}
+
+void QtFileChooser::placeToExport(const std::string& suggestedName, Answer answer) {
+  auto* dialog = new QFileDialog(over(), QString(), QDir::homePath());
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->selectFile(QString::fromStdString(suggestedName));
+  openAsSheet(dialog, std::move(answer));
+}
+
+void QtFileChooser::fileOrFolder(Answer answer) { openAsSheet(new FileOrFolderDialog(over()), std::move(answer)); }
+
+}  // namespace brindlet

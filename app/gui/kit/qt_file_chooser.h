@@ -1,0 +1,28 @@
+#pragma once
+// The file choices asked with Qt's file dialogs: each a window-modal sheet over the window the
+// person works in, opened without a loop of its own and answered when it closes.
+#include <QWidget>
+
+#include <functional>
+
+#include "core/file_chooser.h"
+
+namespace brindlet {
+
+class QtFileChooser final : public FileChooser {
+ public:
+  // `window`: the window a choice opens over when none of the application's windows is active
+  // (none: the dialog stands alone).
+  explicit QtFileChooser(std::function<QWidget*()> window = {}) : window_(std::move(window)) {}
+
+  void fileToImport(const std::string& message, Answer answer) override;
+  void placeToExport(const std::string& suggestedName, Answer answer) override;
+  void fileOrFolder(Answer answer) override;
+
+ private:
+  QWidget* over() const;
+
+  std::function<QWidget*()> window_;
+};
+
+}  // namespace brindlet
