@@ -32,7 +32,12 @@ std::function<void(Args...)> onMain(asio::any_io_executor main, QPointer<AppMode
 
 AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler& assemble, bool isPreview,
                    QObject* parent)
-    : QObject(parent), main_(std::move(mainThread)), isPreview_(isPreview), editor_([this] { return services_.now(); }) {
+    : QObject(parent),
+      main_(std::move(mainThread)),
+      isPreview_(isPreview),
+      services_(assemble(callbacks())),
+      editor_([this] { return services_.now(); }),
+      permissions_(main_, services_.permissions, macros_) {
   saveOutcomes_ = SaveOutcomes::create(main_, [self = QPointer<AppModel>(this)](std::vector<SaveOutcome> outcomes) {
     if (self) self->applySaveOutcomes(std::move(outcomes));
   });
@@ -45,8 +50,12 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   countdownTick_.setInterval(1000);
   connect(&countdownTick_, &QTimer::timeout, this, &AppModel::refreshCountdown);
 
-  services_ = assemble(callbacks());
   triggers_->connect(services_.engine.engine, services_.executor, services_.now);
+  // A permission granted starts the watchers that waited for it.
+  connect(&permissions_, &PermissionState::granted, this, [this] {
+    if (services_.monitors) services_.monitors->configure(lastNeeds_);
+  });
+  connect(this, &AppModel::macrosChanged, &permissions_, &PermissionState::neededChanged);
   const ApplicationStores& stores = services_.stores;
   // A change made on this thread is told at once, one made on another thread here after it;
   // the destructor takes the listener off.
@@ -88,7 +97,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
   // macro's past runs agrees with its run counts after a restart.
   runs_ = activity_.records();
   sync(macros_);
-  startPermissionTimer();
+  permissions_.start();
   spawn("start the application", startUp(QPointer<AppModel>(this), main_, services_));
 }
 

@@ -37,11 +37,11 @@
 #include "core/macro_list_diff.h"
 #include "templates/macro_template.h"
 #include "core/pending_import.h"
+#include "core/permission_state.h"
 #include "core/save_outcomes.h"
 #include "core/trigger_route.h"
 #include "exchange/proposals.h"
 #include "monitors/system_monitors.h"
-#include "permissions/permissions.h"
 #include "root/application_services.h"
 #include "run/step_gate.h"
 #include "stores/activity_log.h"
@@ -185,31 +185,9 @@ class AppModel final : public QObject {
                          PaymentOutcome done);
   void replacePaymentKey(std::string id, std::string key, bool testMode, PaymentOutcome done);
 
-  // The permissions the macros need and their last known status (read after every
-  // synchronisation, after asking, when the desktop says one changed, and every 3 s while a
-  // switched-on macro needs one that changes unannounced or the statuses are on screen). Only
-  // while a view shows them are the statuses of permissions no macro needs read too: asking
-  // for some (the calendar store) loads whole libraries. A permission is missing when its
-  // recorded status is anything but granted.
-  const std::map<Permission, Permission::Status>& permissionStatus() const { return permissionStatus_; }
-  void refreshPermissions();
-  // A view that shows the statuses came on screen (true) or went (false); while one is shown
-  // they are read every 3 s.
-  void showingPermissions(bool shown);
-  // Whether the statuses are read every 3 s now.
-  bool pollsPermissions() const { return permissionTimer_.isActive(); }
-  // Asks the desktop for it, then reads the statuses again.
-  void request(const Permission& permission);
-  // The permissions worth showing: notifications, accessibility, input monitoring, calendars and
-  // location always, then every other one some macro (switched on or not) needs, in first-seen
-  // order.
-  std::vector<Permission> allPermissions() const;
-  // Every permission some macro (switched on or not) needs, in first-seen order.
-  std::vector<Permission> neededPermissions() const;
-  std::vector<Macro> macrosNeeding(const Permission& permission) const;
-  std::vector<Permission> missingPermissions(const Macro& macro) const;
-  // The missing permissions of switched-on macros that are denied or not asked yet.
-  int missingPermissionCount() const;
+  // The permissions the macros need, their statuses, and asking for them.
+  PermissionState& permissions() { return permissions_; }
+  const PermissionState& permissions() const { return permissions_; }
 
   // What the settings' fields ask of the computer. One lookup of where it is, shared by every
   // field that asks while it runs: `answer` gets "52.37000, 4.89000", or nothing where it can't
@@ -322,7 +300,6 @@ class AppModel final : public QObject {
   void quickRunHotkeyVersionChanged();
   // The palette should open, or close when it is showing (the windows own it).
   void quickRunToggled();
-  void permissionStatusChanged();
   // The application should bring its window forward.
   void activationRequested();
   void pendingImportChanged();
@@ -361,13 +338,6 @@ class AppModel final : public QObject {
   void noteChange(const std::vector<Macro>& next, const MacroListDiff& diff);
   // The name, or the name followed by " 2", " 3" and so on: the first no macro has.
   std::string unusedName(const std::string& name) const;
-  void startPermissionTimer();
-  // Whether a switched-on macro needs a permission that changes unannounced.
-  bool needsPermissionPolling() const;
-  void pollPermissionsAsNeeded();
-  static asio::awaitable<void> readPermissions(QPointer<AppModel> self, std::vector<Permission> permissions,
-                                               int generation);
-  static asio::awaitable<void> askFor(QPointer<AppModel> self, Permission permission);
   void rememberWhenAgentsWereHeard();
   // Through the saver: the macro kept as an earlier version; the person's answer to a proposal.
   void keepVersion(const Macro& macro, Timestamp now);
@@ -393,9 +363,9 @@ class AppModel final : public QObject {
 
   asio::any_io_executor main_;
   bool isPreview_ = false;
-  ApplicationServices services_;
-  EditorState editor_;
   std::shared_ptr<TriggerRoute> triggers_ = std::make_shared<TriggerRoute>();
+  ApplicationServices services_;  // built with callbacks that reach the route
+  EditorState editor_;
   std::shared_ptr<FileChooser> fileChooser_;
   QPointer<QUndoStack> undoStack_;
   std::optional<Stepping> stepping_;
@@ -423,10 +393,10 @@ class AppModel final : public QObject {
   PaymentsMonitor::Statuses paymentStatus_;
   AgentActivity agents_;
   std::map<Uuid, MacroUsage> usage_;
+  PermissionState permissions_;  // over macros_
   int quickRunHotkeyVersion_ = 0;
   std::optional<PendingImport> pendingImport_;
   std::vector<PendingImport> waitingImports_;
-  std::map<Permission, Permission::Status> permissionStatus_;
 
   std::map<Uuid, MacroRef> saved_;  // shared with the engine
   // Proposals accepted whose macro is not yet written, by the macro's id.
@@ -447,9 +417,6 @@ class AppModel final : public QObject {
   QTimer syncSoon_;
   QTimer activitySaveSoon_;
   QTimer countdownTick_;
-  QTimer permissionTimer_;
-  int permissionReads_ = 0;  // the latest read publishes
-  int permissionViews_ = 0;  // views on screen that show the statuses
 };
 
 }  // namespace brindlet

@@ -90,7 +90,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
     }(services_.payments, polled));
   }
   lastNeeds_ = std::move(needs);
-  refreshPermissions();
+  permissions_.refresh();
 }
 
 std::vector<MacroRef> AppModel::sharedWithSaved(const std::vector<Macro>& macros) const {

@@ -72,7 +72,7 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
   paused_->setToolTip(QStringLiteral("All triggers are paused (see the menu bar menu)"));
   row->addWidget(paused_);
 
-  connect(&model, &AppModel::permissionStatusChanged, this, &SidebarStatusBar::refresh);
+  connect(&model.permissions(), &PermissionState::statusChanged, this, &SidebarStatusBar::refresh);
   connect(&model, &AppModel::paymentStatusChanged, this, &SidebarStatusBar::refresh);
   connect(&model, &AppModel::macrosChanged, this, &SidebarStatusBar::refresh);
   connect(&model, &AppModel::isPausedChanged, this, &SidebarStatusBar::refresh);
@@ -87,7 +87,7 @@ void SidebarStatusBar::changeEvent(QEvent* event) {
 void SidebarStatusBar::refresh() {
   const Theme::Appearance appearance = Theme::appearanceOf(*this);
   feedback_->setIcon(symbolIcon("bubble.left.and.text.bubble.right", Theme::color(Theme::Semantic::secondaryText, appearance)));
-  const auto button = SidebarRules::statusButton(model_.missingPermissionCount(), model_.paymentProblemCount());
+  const auto button = SidebarRules::statusButton(model_.permissions().missingPermissionCount(), model_.paymentProblemCount());
   tab_ = button.settingsTab;
   const QColor tint = button.warning ? Theme::color(Theme::ThemeColor::orange, appearance)
                                      : Theme::color(Theme::Semantic::secondaryText, appearance);

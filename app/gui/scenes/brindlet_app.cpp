@@ -274,7 +274,7 @@ void BrindletApp::showSettings() {
                   return new PluginsPage(model_, AgentTools::forThisUser(services_, defaults_),
                                          [images](std::string_view app) { return images->artwork(app); }, parent);
                 },
-            .permissions = [this](QWidget* parent) { return new PermissionsPage(model_, parent); }});
+            .permissions = [this](QWidget* parent) { return new PermissionsPage(model_.permissions(), parent); }});
   }
   settings_->showStoredTab();
   bringForward(*settings_);

@@ -57,7 +57,7 @@ EditorSeams EditorHosting::seams() {
           },
       .permissionBanner =
           [this](const Macro& macro, QWidget* parent) -> Hosted<Macro> {
-            auto* banner = new PermissionBanner(model_, parent);
+            auto* banner = new PermissionBanner(model_.permissions(), parent);
             banner->setMacro(macro);
             return {.widget = banner, .refresh = [banner](const Macro& now) { banner->setMacro(now); }};
           },

@@ -133,7 +133,7 @@ std::vector<Scene> integrationScenes() {
        .size = pageSize,
        .make = [](const std::vector<std::string>&) {
          return framed(pageSize, firstMacros(), [](PreviewSession& session) -> QWidget* {
-           return new PermissionsPage(*session.model);
+           return new PermissionsPage(session.model->permissions());
          });
        }},
   };

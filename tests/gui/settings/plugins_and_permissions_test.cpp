@@ -164,7 +164,7 @@ TEST_F(IntegrationPagesTest, ThePermissionsPageGroupsWhatTheMacrosNeed) {
   where.triggers = {location};
   saveInOrder({where});
   AppModel& app = start();
-  PermissionsPage page(app);
+  PermissionsPage page(app.permissions());
   auto* card = page.findChild<SettingsPanel*>(QString::fromStdString("permission-" + Permission::location().id()));
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->findChild<SymbolLabel*>("permission-state")->text()->text(), "Checking\u2026");
@@ -178,7 +178,7 @@ TEST_F(IntegrationPagesTest, ThePermissionsPageGroupsWhatTheMacrosNeed) {
             nullptr);
 
   // Nothing recorded as missing: the banner takes no space.
-  PermissionBanner banner(app);
+  PermissionBanner banner(app.permissions());
   banner.setMacro(where);
   EXPECT_TRUE(banner.isHidden());
 }
