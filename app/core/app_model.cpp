@@ -37,7 +37,13 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
       isPreview_(isPreview),
       services_(assemble(callbacks())),
       editor_([this] { return services_.now(); }),
-      permissions_(main_, services_.permissions, macros_) {
+      permissions_(main_, services_.permissions, macros_),
+      offers_(services_, isPreview_, editor_,
+              Offers::Owner{.macros = macros_,
+                            .registry = registry_,
+                            .add = [this](Macro macro) { return add(std::move(macro)); },
+                            .replace = [this](const Uuid& id, const Macro& accepted) { replace(id, accepted); },
+                            .saveNow = [this] { sync(macros_); }}) {
   saveOutcomes_ = SaveOutcomes::create(main_, [self = QPointer<AppModel>(this)](std::vector<SaveOutcome> outcomes) {
     if (self) self->applySaveOutcomes(std::move(outcomes));
   });
@@ -56,6 +62,8 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
     if (services_.monitors) services_.monitors->configure(lastNeeds_);
   });
   connect(this, &AppModel::macrosChanged, &permissions_, &PermissionState::neededChanged);
+  connect(&offers_, &Offers::problem, this, [this](const std::string& text) { addLoadError(text); });
+  connect(&offers_, &Offers::shown, this, &AppModel::showEditor);
   const ApplicationStores& stores = services_.stores;
   // A change made on this thread is told at once, one made on another thread here after it;
   // the destructor takes the listener off.
@@ -270,12 +278,12 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
   // Files opened before now, then the proposals still waiting for a decision.
   if (self) {
     self->external_.setImportHandler([self](std::filesystem::path file) {
-      if (self) self->offerImport(file);
+      if (self) self->offers_.offerImport(file);
     });
   }
   if (self) {
     for (const std::filesystem::path& file : self->services_.stores.proposals->waiting()) {
-      if (self) self->offerImport(file);
+      if (self) self->offers_.offerImport(file);
     }
   }
   if (self) self->listenForAgentRuns();

@@ -36,7 +36,7 @@
 #include "core/file_chooser.h"
 #include "core/macro_list_diff.h"
 #include "templates/macro_template.h"
-#include "core/pending_import.h"
+#include "core/offers.h"
 #include "core/permission_state.h"
 #include "core/save_outcomes.h"
 #include "core/trigger_route.h"
@@ -203,16 +203,11 @@ class AppModel final : public QObject {
   // Links and files the application was asked to open.
   void open(const std::vector<std::string>& uris);
 
-  // Imports and agents' proposals: every offer waits in `waitingImports` until it is decided;
-  // the review shows `pendingImport`, one at a time.
-  const std::optional<PendingImport>& pendingImport() const { return pendingImport_; }
-  const std::vector<PendingImport>& waitingImports() const { return waitingImports_; }
-  // Reads a macro file and queues it for review, or says in loadErrors why not; an agent's
-  // proposal that the safety review refuses is declined at once.
-  void offerImport(const std::filesystem::path& file);
+  // Imports and agents' proposals waiting for the person's decision.
+  Offers& offers() { return offers_; }
+  const Offers& offers() const { return offers_; }
+  // Asks for a macro file someone shared and offers it.
   void chooseFileToImport();
-  // The person's answer to an offer.
-  void decide(PendingImport offer, bool accept);
   // Appends the macro under a name no other macro has; gives its id.
   Uuid add(Macro macro);
   // Puts the accepted version in place of the macro with the id, keeping its identity.
@@ -302,10 +297,8 @@ class AppModel final : public QObject {
   void quickRunToggled();
   // The application should bring its window forward.
   void activationRequested();
-  void pendingImportChanged();
   void steppingChanged();
   void showStepDetailsChanged();
-  void waitingImportsChanged();
   // The editor window should come forward, opening if needed.
   void editorRequested();
 
@@ -324,7 +317,6 @@ class AppModel final : public QObject {
   void applySaveOutcomes(std::vector<SaveOutcome> outcomes);
   // The macros as shared copies: the saved copy where the macro is saved as it is.
   std::vector<MacroRef> sharedWithSaved(const std::vector<Macro>& macros) const;
-  void answerStoredProposal(const Uuid& macroID);
   void registerHotkeys(const std::vector<Macro>& macros);
   void saveActivitySoon();
   void saveActivity();
@@ -339,9 +331,8 @@ class AppModel final : public QObject {
   // The name, or the name followed by " 2", " 3" and so on: the first no macro has.
   std::string unusedName(const std::string& name) const;
   void rememberWhenAgentsWereHeard();
-  // Through the saver: the macro kept as an earlier version; the person's answer to a proposal.
+  // Through the saver: the macro kept as an earlier version.
   void keepVersion(const Macro& macro, Timestamp now);
-  void decideProposal(const std::string& proposalID, const std::string& name, bool accepted);
   void listenForAgentRuns();
   // An app brought to the front also attends to its waiting agents' sessions.
   void attendActivatedApp(const TriggerEvent& event);
@@ -394,17 +385,10 @@ class AppModel final : public QObject {
   AgentActivity agents_;
   std::map<Uuid, MacroUsage> usage_;
   PermissionState permissions_;  // over macros_
+  Offers offers_;                 // over macros_ and registry_
   int quickRunHotkeyVersion_ = 0;
-  std::optional<PendingImport> pendingImport_;
-  std::vector<PendingImport> waitingImports_;
 
   std::map<Uuid, MacroRef> saved_;  // shared with the engine
-  // Proposals accepted whose macro is not yet written, by the macro's id.
-  struct AcceptedProposal {
-    std::string proposalID;
-    std::string name;
-  };
-  std::map<Uuid, AcceptedProposal> answersAfterSave_;
   // How the macro files' saves end, heard back from the saver.
   std::shared_ptr<SaveOutcomes> saveOutcomes_;
   std::uint64_t syncPasses_ = 0;

@@ -33,7 +33,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
     if (before != saved_.end() && *before->second == macro) {
       handed.push_back(before->second);
       onDisk.insert(saved_.extract(before));  // what is left in saved_ is changed or deleted
-      answerStoredProposal(macro.id);  // accepted as it already was on disk
+      offers_.macroSaved(macro.id);  // accepted as it already was on disk
       continue;
     }
     MacroRef previous;
@@ -110,7 +110,7 @@ void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
   bool reported = false;
   for (SaveOutcome& outcome : outcomes) {
     if (!outcome.failure) {
-      if (outcome.written) answerStoredProposal(outcome.id);
+      if (outcome.written) offers_.macroSaved(outcome.id);
       continue;
     }
     // The problems shown are those of the latest pass that had any.
@@ -137,19 +137,6 @@ void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
 // earlier versions after the saves asked for before.
 void AppModel::keepVersion(const Macro& macro, Timestamp now) {
   services_.engine.saver->run([history = services_.stores.history, macro, now] { history->keep(macro, now); });
-}
-
-void AppModel::decideProposal(const std::string& proposalID, const std::string& name, bool accepted) {
-  services_.engine.saver->run([proposals = services_.stores.proposals, proposalID, name, accepted, at = services_.now()] {
-    proposals->decide(proposalID, name, accepted, at);
-  });
-}
-
-void AppModel::answerStoredProposal(const Uuid& macroID) {
-  const auto waiting = answersAfterSave_.find(macroID);
-  if (waiting == answersAfterSave_.end()) return;
-  decideProposal(waiting->second.proposalID, waiting->second.name, true);
-  answersAfterSave_.erase(waiting);
 }
 
 // The switched-on macros' shortcuts under their triggers' ids, and the Quick Run one. The

@@ -98,9 +98,9 @@ TEST_F(Previews, EditingRunningAndDecidingInAPreviewLeaveTheSupportFolderAndTheS
   app.run(second.id, {{"path", "/tmp/report.txt"}}, false);
   app.dryRun(second.id);
   app.setGlobal("counter", Value(1));
-  app.offerImport(proposed);
-  ASSERT_TRUE(app.pendingImport());
-  app.decide(*app.pendingImport(), true);
+  app.offers().offerImport(proposed);
+  ASSERT_TRUE(app.offers().pendingImport());
+  app.offers().decide(*app.offers().pendingImport(), true);
   EXPECT_EQ(app.macros().back().name, "Proposed");
   app.prepareToQuit();
   settle(std::chrono::milliseconds(1500));  // past the saves' debounce

@@ -73,7 +73,7 @@ MainWindowView::MainWindowView(AppModel& model, HostedViews views, QWidget* pare
 
   connect(&editor, &EditorState::showNewMacroChanged, this, [this] { showSheet(newMacro); });
   connect(&model, &AppModel::showOnboardingChanged, this, [this] { showSheet(onboarding); });
-  connect(&model, &AppModel::pendingImportChanged, this, [this] { showSheet(importReview); });
+  connect(&model.offers(), &Offers::pendingImportChanged, this, [this] { showSheet(importReview); });
   connect(&editor, &EditorState::showFeedbackChanged, this, [this] { showSheet(feedback); });
   connect(&editor, &EditorState::showUpdateChanged, this, [this] { showSheet(update); });
   connect(&model, &AppModel::loadErrorsChanged, this, &MainWindowView::showProblems);
@@ -142,7 +142,7 @@ void MainWindowView::showSheet(Sheet sheet) {
       wanted = model_.showOnboarding();
       break;
     case importReview:
-      wanted = model_.pendingImport().has_value();
+      wanted = model_.offers().pendingImport().has_value();
       break;
     case feedback:
       wanted = editor.showFeedback();
@@ -159,7 +159,7 @@ void MainWindowView::showSheet(Sheet sheet) {
     return;
   }
   // A different offer under review gets a fresh sheet.
-  if (shown && sheet == importReview && shown->property("offer").toString().toStdString() != model_.pendingImport()->id.string()) {
+  if (shown && sheet == importReview && shown->property("offer").toString().toStdString() != model_.offers().pendingImport()->id.string()) {
     shown->close();
   }
   if (shown || !isVisible()) return;
@@ -172,8 +172,8 @@ void MainWindowView::showSheet(Sheet sheet) {
       if (views_.onboarding) dialog = views_.onboarding(model_, window());
       break;
     case importReview:
-      if (views_.importReview) dialog = views_.importReview(model_, *model_.pendingImport(), window());
-      if (dialog) dialog->setProperty("offer", QString::fromStdString(model_.pendingImport()->id.string()));
+      if (views_.importReview) dialog = views_.importReview(model_, *model_.offers().pendingImport(), window());
+      if (dialog) dialog->setProperty("offer", QString::fromStdString(model_.offers().pendingImport()->id.string()));
       break;
     case feedback:
       if (views_.feedback) dialog = views_.feedback(model_, window());

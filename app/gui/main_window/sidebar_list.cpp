@@ -148,7 +148,7 @@ void SidebarList::dropEvent(QDropEvent* event) {
   if (event->mimeData()->hasUrls()) {
     const auto file = SidebarRules::importableFile(droppedFiles(event->mimeData()));
     if (!file) return event->ignore();
-    model_.app().offerImport(*file);
+    model_.app().offers().offerImport(*file);
     return event->acceptProposedAction();
   }
   reorder(event, event->position().toPoint());

@@ -300,8 +300,8 @@ TEST_F(MainWindow, TheRowMenuDuplicatesAndTheNewFolderPromptFilesTheMacro) {
 
 TEST_F(MainWindow, OneAlertShowsEveryProblemAndOKEmptiesThem) {
   show({named("A")});
-  model->offerImport(support / "missing-one.brindlet");
-  model->offerImport(support / "missing-two.brindlet");
+  model->offers().offerImport(support / "missing-one.brindlet");
+  model->offers().offerImport(support / "missing-two.brindlet");
   ASSERT_EQ(model->loadErrors().size(), 2U);
   QMessageBox* alert = nullptr;
   ASSERT_TRUE(until([&] { return (alert = openBox("problems-alert")) != nullptr; }));
@@ -395,10 +395,10 @@ TEST_F(MainWindow, AnExchangeFileDroppedOnTheListIsOfferedAndOtherFilesAreRefuse
     return dropped.isAccepted();
   };
   EXPECT_FALSE(drop({support / "notes.txt"}));
-  EXPECT_FALSE(model->pendingImport());
+  EXPECT_FALSE(model->offers().pendingImport());
   EXPECT_TRUE(drop({support / "notes.txt", support / "share.brindlet"}));
-  ASSERT_TRUE(until([&] { return model->pendingImport().has_value(); }));
-  EXPECT_EQ(model->pendingImport()->macro.name, "Shared");
+  ASSERT_TRUE(until([&] { return model->offers().pendingImport().has_value(); }));
+  EXPECT_EQ(model->offers().pendingImport()->macro.name, "Shared");
 }
 
 TEST_F(MainWindow, TimerRowsTickWhileShownAndTheirButtonStopsThem) {
