@@ -43,7 +43,9 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
                             .registry = registry_,
                             .add = [this](Macro macro) { return add(std::move(macro)); },
                             .replace = [this](const Uuid& id, const Macro& accepted) { replace(id, accepted); },
-                            .saveNow = [this] { sync(macros_); }}) {
+                            .saveNow = [this] { sync(macros_); }}),
+      plugins_(main_, services_.plugins, macros_),
+      payments_(main_, services_.payments, services_.now, macros_) {
   saveOutcomes_ = SaveOutcomes::create(main_, [self = QPointer<AppModel>(this)](std::vector<SaveOutcome> outcomes) {
     if (self) self->applySaveOutcomes(std::move(outcomes));
   });
@@ -314,7 +316,7 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
   if (services.payments) {
     auto publishPayments = onMain<std::vector<PaymentAccount>, PaymentsMonitor::Statuses>(
         main, self, [](AppModel& model, std::vector<PaymentAccount> accounts, PaymentsMonitor::Statuses status) {
-          model.showPayments(std::move(accounts), std::move(status));
+          model.payments_.show(std::move(accounts), std::move(status));
         });
     PaymentsMonitor::ChangeCallback paymentsListener =
         [publishPayments](const std::vector<PaymentAccount>& accounts, const PaymentsMonitor::Statuses& status) {
@@ -323,7 +325,7 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
     co_await services.payments->setOnChange(std::move(paymentsListener));
     auto accounts = co_await services.payments->accounts();
     auto status = co_await services.payments->status();
-    if (self) self->showPayments(std::move(accounts), std::move(status));
+    if (self) self->payments_.show(std::move(accounts), std::move(status));
   }
 
   co_await engine->connectTimers();

@@ -37,7 +37,9 @@
 #include "core/macro_list_diff.h"
 #include "templates/macro_template.h"
 #include "core/offers.h"
+#include "core/payment_accounts.h"
 #include "core/permission_state.h"
+#include "core/plugin_list.h"
 #include "core/save_outcomes.h"
 #include "core/trigger_route.h"
 #include "exchange/proposals.h"
@@ -106,12 +108,8 @@ class AppModel final : public QObject {
   bool showOnboarding() const { return showOnboarding_; }
   const std::set<Uuid>& hotkeyConflicts() const { return hotkeyConflicts_; }
   const Registry& registry() const { return registry_; }
-  const std::vector<PluginHost::Installed>& plugins() const { return plugins_; }
-  const std::vector<std::string>& pluginProblems() const { return pluginProblems_; }
   const std::vector<RunningTimer>& timers() const { return timers_; }
   const std::optional<std::string>& timerCountdown() const { return timerCountdown_; }
-  const std::vector<PaymentAccount>& paymentAccounts() const { return paymentAccounts_; }
-  const PaymentsMonitor::Statuses& paymentStatus() const { return paymentStatus_; }
   const AgentActivity& agents() const { return agents_; }
   const std::map<Uuid, MacroUsage>& usage() const { return usage_; }
   void setShowOnboarding(bool shown) { publish(showOnboarding_, shown, &AppModel::showOnboardingChanged); }
@@ -158,32 +156,12 @@ class AppModel final : public QObject {
   void stopTimer(const std::string& name);
   void setGlobal(const std::string& name, Value value);
   void removeGlobal(const std::string& name);
-  // The macros (switched on or not) with a trigger or a step, at any depth, of the plugin.
-  std::vector<Macro> macrosUsing(std::string_view pluginID) const;
-  std::vector<Macro> macrosUsingPayments() const;
-  // The plugin host's operations, started at once; results reach plugins and pluginProblems.
-  void reloadPlugins();
-  void removePlugin(std::string id);
-  // Whether the plugin's app runs, handed to `answer` on the main thread (nothing when the
-  // manifest names no app).
-  void askIfRunning(PluginManifest manifest, std::function<void(std::optional<bool>)> answer);
-  // The folder of manifest files; empty without a plugin host.
-  std::filesystem::path pluginsFolder() const;
-  int paymentProblemCount() const;
-  // The payment accounts' operations through the payments monitor, each started at once; none
-  // does anything where there is no monitor. Results reach paymentAccounts and paymentStatus.
-  bool hasPayments() const { return services_.payments != nullptr; }
-  void checkPayments();
-  void renamePaymentAccount(std::string id, std::string label);
-  void removePaymentAccount(std::string id);
-  // Called on the main thread once the provider and the keyring have answered: nothing when the
-  // key was accepted and stored, else the failure (PaymentError, SecretError, ...).
-  using PaymentOutcome = std::function<void(std::exception_ptr failure)>;
-  // The key is tried with the provider before anything is stored; nothing is stored when it is
-  // refused.
-  void addPaymentAccount(PaymentProvider provider, std::string label, std::string key, bool testMode,
-                         PaymentOutcome done);
-  void replacePaymentKey(std::string id, std::string key, bool testMode, PaymentOutcome done);
+  // The installed plugins and the plugin host's operations; the plugins join `registry`.
+  PluginList& plugins() { return plugins_; }
+  const PluginList& plugins() const { return plugins_; }
+  // The payment accounts, their health and the payments monitor's operations.
+  PaymentAccounts& payments() { return payments_; }
+  const PaymentAccounts& payments() const { return payments_; }
 
   // The permissions the macros need, their statuses, and asking for them.
   PermissionState& permissions() { return permissions_; }
@@ -284,12 +262,8 @@ class AppModel final : public QObject {
   void showOnboardingChanged();
   void hotkeyConflictsChanged();
   void registryChanged();
-  void pluginsChanged();
-  void pluginProblemsChanged();
   void timersChanged();
   void timerCountdownChanged();
-  void paymentAccountsChanged();
-  void paymentStatusChanged();
   void agentsChanged();
   void usageChanged();
   void quickRunHotkeyVersionChanged();
@@ -336,7 +310,6 @@ class AppModel final : public QObject {
   void listenForAgentRuns();
   // An app brought to the front also attends to its waiting agents' sessions.
   void attendActivatedApp(const TriggerEvent& event);
-  void showPayments(std::vector<PaymentAccount> accounts, PaymentsMonitor::Statuses status);
 
   ApplicationCallbacks callbacks();
   static asio::awaitable<void> startUp(QPointer<AppModel> self, asio::any_io_executor main,
@@ -376,16 +349,14 @@ class AppModel final : public QObject {
   bool showOnboarding_ = true;
   std::set<Uuid> hotkeyConflicts_;
   Registry registry_;
-  std::vector<PluginHost::Installed> plugins_;
-  std::vector<std::string> pluginProblems_;
   std::vector<RunningTimer> timers_;
   std::optional<std::string> timerCountdown_;
-  std::vector<PaymentAccount> paymentAccounts_;
-  PaymentsMonitor::Statuses paymentStatus_;
   AgentActivity agents_;
   std::map<Uuid, MacroUsage> usage_;
   PermissionState permissions_;  // over macros_
   Offers offers_;                 // over macros_ and registry_
+  PluginList plugins_;            // over macros_
+  PaymentAccounts payments_;      // over macros_
   int quickRunHotkeyVersion_ = 0;
 
   std::map<Uuid, MacroRef> saved_;  // shared with the engine

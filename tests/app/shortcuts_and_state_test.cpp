@@ -126,10 +126,10 @@ TEST_F(ServiceState, MacrosUsingAPluginLookIntoNestedStepsAndNotAtLongerIds) {
   fs::create_directories(files().macros);
   AppModel& app = start();
   app.setMacros({deep, other, paid});
-  ASSERT_EQ(app.macrosUsing("backup").size(), 1u);
-  EXPECT_EQ(app.macrosUsing("backup")[0].id, deep.id);
-  ASSERT_EQ(app.macrosUsingPayments().size(), 1u);
-  EXPECT_EQ(app.macrosUsingPayments()[0].id, paid.id);
+  ASSERT_EQ(app.plugins().macrosUsing("backup").size(), 1u);
+  EXPECT_EQ(app.plugins().macrosUsing("backup")[0].id, deep.id);
+  ASSERT_EQ(app.payments().macrosUsing().size(), 1u);
+  EXPECT_EQ(app.payments().macrosUsing()[0].id, paid.id);
 }
 
 TEST_F(ServiceState, EveryAssignmentOfAViewPropertyIsAnnouncedEvenWithoutAChange) {

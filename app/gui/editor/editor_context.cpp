@@ -20,7 +20,7 @@ void EditorContext::refresh() {
 CardContext EditorContext::cards() const {
   return CardContext{.registry = app.registry(), .macros = app.macros(), .globalNames = globalNames_,
                      .environment = environment_, .hotkeyConflicts = app.hotkeyConflicts(),
-                     .appName = seams.appName, .apps = seams.apps, .accounts = &app.paymentAccounts()};
+                     .appName = seams.appName, .apps = seams.apps, .accounts = &app.payments().accounts()};
 }
 
 void EditorContext::edit(const std::function<void(Macro&)>& change) const {

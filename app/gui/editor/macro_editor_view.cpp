@@ -140,7 +140,7 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeam
   });
   connect(&app, &AppModel::hotkeyConflictsChanged, this, again);
   connect(&app, &AppModel::globalsChanged, this, again);
-  connect(&app, &AppModel::paymentAccountsChanged, this, again);
+  connect(&app.payments(), &PaymentAccounts::accountsChanged, this, again);
   connect(&app.editor(), &EditorState::expandedChanged, this, again);
   connect(&app.editor(), &EditorState::openOtherwiseChanged, this, again);
   connect(&app.editor(), &EditorState::draggingStepChanged, this, again);

@@ -10,7 +10,7 @@ FieldServices modelFieldServices(AppModel& model, FileChooser* files) {
           .macroStyle = [held](const Macro& macro) {
             return held ? Theme::style(macro, held->registry()) : Theme::Style{.icon = "", .tint = Theme::ThemeColor::gray};
           },
-          .paymentAccounts = [held] { return held ? held->paymentAccounts() : std::vector<PaymentAccount>{}; },
+          .paymentAccounts = [held] { return held ? held->payments().accounts() : std::vector<PaymentAccount>{}; },
           .deviceNames = [held](DeviceKind kind, std::function<void(std::vector<std::string>)> answer) {
             if (held) held->findDevices(kind, std::move(answer));
           },

@@ -73,7 +73,7 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
   row->addWidget(paused_);
 
   connect(&model.permissions(), &PermissionState::statusChanged, this, &SidebarStatusBar::refresh);
-  connect(&model, &AppModel::paymentStatusChanged, this, &SidebarStatusBar::refresh);
+  connect(&model.payments(), &PaymentAccounts::statusChanged, this, &SidebarStatusBar::refresh);
   connect(&model, &AppModel::macrosChanged, this, &SidebarStatusBar::refresh);
   connect(&model, &AppModel::isPausedChanged, this, &SidebarStatusBar::refresh);
   refresh();
@@ -87,7 +87,7 @@ void SidebarStatusBar::changeEvent(QEvent* event) {
 void SidebarStatusBar::refresh() {
   const Theme::Appearance appearance = Theme::appearanceOf(*this);
   feedback_->setIcon(symbolIcon("bubble.left.and.text.bubble.right", Theme::color(Theme::Semantic::secondaryText, appearance)));
-  const auto button = SidebarRules::statusButton(model_.permissions().missingPermissionCount(), model_.paymentProblemCount());
+  const auto button = SidebarRules::statusButton(model_.permissions().missingPermissionCount(), model_.payments().problemCount());
   tab_ = button.settingsTab;
   const QColor tint = button.warning ? Theme::color(Theme::ThemeColor::orange, appearance)
                                      : Theme::color(Theme::Semantic::secondaryText, appearance);

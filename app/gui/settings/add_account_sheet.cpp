@@ -13,7 +13,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/app_model.h"
+#include "core/payment_accounts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/settings/settings_panel.h"
@@ -69,8 +69,8 @@ QWidget* underStep(QLayout* content, QWidget* parent) {
 
 }  // namespace
 
-AddAccountSheet::AddAccountSheet(AppModel& model, std::optional<PaymentAccount> replacing, QWidget* parent)
-    : QDialog(parent), model_(model), form_(std::move(replacing)) {
+AddAccountSheet::AddAccountSheet(PaymentAccounts& payments, std::optional<PaymentAccount> replacing, QWidget* parent)
+    : QDialog(parent), payments_(payments), form_(std::move(replacing)) {
   setObjectName(QStringLiteral("add-account"));
   setWindowTitle(toQt(form_.title()));
   setWindowModality(Qt::WindowModal);
@@ -229,7 +229,7 @@ QWidget* AddAccountSheet::makeSteps() {
 }
 
 void AddAccountSheet::connectAccount() {
-  const auto request = form_.connect(model_.hasPayments(), model_.paymentAccounts());
+  const auto request = form_.connect(payments_.hasMonitor(), payments_.accounts());
   refresh();
   if (!request) return;
   QPointer<AddAccountSheet> self(this);
@@ -244,9 +244,9 @@ void AddAccountSheet::connectAccount() {
     self->accept();
   };
   if (request->replacingID) {
-    model_.replacePaymentKey(*request->replacingID, request->key, request->testMode, done);
+    payments_.replaceKey(*request->replacingID, request->key, request->testMode, done);
   } else {
-    model_.addPaymentAccount(request->provider, request->label, request->key, request->testMode, done);
+    payments_.add(request->provider, request->label, request->key, request->testMode, done);
   }
 }
 

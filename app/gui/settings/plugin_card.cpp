@@ -181,7 +181,7 @@ void PluginCard::show(const PluginHost::Installed& plugin) {
   origin_->setText(builtIn ? toQt(PluginTexts::origin(plugin.source))
                            : toQt(PluginTexts::runningState(manifest, running_) + "  \u00b7  " +
                                 PluginTexts::origin(plugin.source)));
-  summary_->setText(toQt(PluginTexts::summary(manifest, model_.macrosUsing(manifest.id).size())));
+  summary_->setText(toQt(PluginTexts::summary(manifest, model_.plugins().macrosUsing(manifest.id).size())));
   chevron_->setArrowType(open_ ? Qt::DownArrow : Qt::RightArrow);
   chevron_->setToolTip(open_ ? QStringLiteral("Hide its triggers and actions") : QStringLiteral("Show its triggers and actions"));
   chevron_->setAccessibleName(open_ ? QStringLiteral("Hide details") : QStringLiteral("Show details"));
@@ -229,7 +229,7 @@ void PluginCard::showPicture(const PluginManifest& manifest) {
 
 void PluginCard::askIfRunning() {
   QPointer<PluginCard> self(this);
-  model_.askIfRunning(plugin_->manifest, [self](std::optional<bool> running) {
+  model_.plugins().askIfRunning(plugin_->manifest, [self](std::optional<bool> running) {
     if (!self || self->running_ == running) return;
     self->running_ = running;
     self->show(*self->plugin_);

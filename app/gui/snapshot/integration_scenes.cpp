@@ -108,7 +108,7 @@ std::vector<Scene> integrationScenes() {
            [](const std::vector<std::string>&) {
              return framed(sheetSize, {}, [](PreviewSession& session) -> QWidget* {
                session.model->previewPayments();
-               auto* sheet = new AddAccountSheet(*session.model, std::nullopt);
+               auto* sheet = new AddAccountSheet(session.model->payments(), std::nullopt);
                sheet->setWindowFlags(Qt::Widget);
                return sheet;
              });

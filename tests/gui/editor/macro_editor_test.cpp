@@ -129,7 +129,7 @@ TEST_F(EditorView, ThePickersFollowPluginsInstalledAndRemovedWhileTheMacroIsOpen
   AtomicFile::write(support / "Plugins/deploy.json",
                     R"({"id":"deploy","name":"Deploy","events":[{"key":"done","name":"Deploy Finished"}],)"
                     R"("actions":[{"key":"ship","name":"Ship Build","command":["/bin/true"]}]})");
-  model->reloadPlugins();
+  model->plugins().reload();
   ASSERT_TRUE(until([&] { return model->registry().trigger("plugin:deploy.done") != nullptr; }));
   EXPECT_FALSE(addTrigger->popup()->findChild<QWidget*>(QStringLiteral("nothingMatches"))->isVisible());
   QTest::keyClick(search, Qt::Key_Return);
@@ -146,7 +146,7 @@ TEST_F(EditorView, ThePickersFollowPluginsInstalledAndRemovedWhileTheMacroIsOpen
   EXPECT_EQ(macro().actions[0].children[0].type, "plugin:deploy.ship");
 
   std::filesystem::remove(support / "Plugins/deploy.json");
-  model->reloadPlugins();
+  model->plugins().reload();
   ASSERT_TRUE(until([&] { return model->registry().trigger("plugin:deploy.done") == nullptr; }));
   for (AddButton* add : {find<AddButton>("addTrigger"), view->steps()->addButton()}) {
     QTest::qWait(10);

@@ -68,8 +68,8 @@ TEST_F(IntegrationPagesTest, ThePluginsPageListsBuiltInAndFilePluginsAndRemovesA
                     R"("actions":[{"key":"ship","command":["/bin/true"]}]})");
   AppModel& app = start();
   PluginsPage page(app, tools());
-  ASSERT_TRUE(until([&] { return app.plugins().size() == 3; })) << app.plugins().size() << " plugins; problems: "
-                                                                 << (app.pluginProblems().empty() ? "" : app.pluginProblems()[0]);
+  ASSERT_TRUE(until([&] { return app.plugins().installed().size() == 3; })) << app.plugins().installed().size() << " plugins; problems: "
+                                                                 << (app.plugins().problems().empty() ? "" : app.plugins().problems()[0]);
   ASSERT_EQ(page.findChildren<QWidget*>(QStringLiteral("plugin-card")).size(), 3);
 
   PluginCard* claude = cardNamed(page, "Claude Code");
@@ -98,7 +98,7 @@ TEST_F(IntegrationPagesTest, ThePluginsPageListsBuiltInAndFilePluginsAndRemovesA
   EXPECT_EQ(confirm->text(), "Remove \u201cDeploy\u201d?");
   EXPECT_EQ(testing::informativeText(*confirm), "If its app is running it will reappear the next time the app starts.");
   confirm->findChild<QPushButton*>("remove-confirmed")->click();
-  EXPECT_TRUE(until([&] { return app.plugins().size() == 2; }));
+  EXPECT_TRUE(until([&] { return app.plugins().installed().size() == 2; }));
   EXPECT_TRUE(until([&] { return gone(page) == 2; }));
   EXPECT_FALSE(fs::exists(support / "Plugins/deploy.json"));
 }
@@ -119,13 +119,13 @@ TEST_F(IntegrationPagesTest, OnlyTheBuiltInAgentPluginKeepsItsSetupRowAcrossRelo
   fs::create_directories(support / "Plugins");
   AtomicFile::write(support / "Plugins/codex.json",
                     R"({"id":"codex","name":"Codex","actions":[{"key":"ship","command":["/bin/true"]}]})");
-  app.reloadPlugins();
+  app.plugins().reload();
   ASSERT_TRUE(until([&] { return origin().endsWith("Installed from a file"); })) << origin().toStdString();
   EXPECT_EQ(cardNamed(page, "Codex"), codex);
   EXPECT_EQ(setupRow(), nullptr);
 
   fs::remove(support / "Plugins/codex.json");
-  app.reloadPlugins();
+  app.plugins().reload();
   ASSERT_TRUE(until([&] { return origin() == "Built in"; }));
   ASSERT_NE(setupRow(), nullptr);
   EXPECT_TRUE(until([&] { return setupRow()->isVisibleTo(codex); }));
