@@ -37,6 +37,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
       isPreview_(isPreview),
       services_(assemble(callbacks())),
       editor_([this] { return services_.now(); }),
+      stepper_(main_, services_.engine.engine, editor_),
       permissions_(main_, services_.permissions, macros_),
       offers_(services_, isPreview_, editor_,
               Offers::Owner{.macros = macros_,

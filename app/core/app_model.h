@@ -41,11 +41,11 @@
 #include "core/permission_state.h"
 #include "core/plugin_list.h"
 #include "core/save_outcomes.h"
+#include "core/stepper.h"
 #include "core/trigger_route.h"
 #include "exchange/proposals.h"
 #include "monitors/system_monitors.h"
 #include "root/application_services.h"
-#include "run/step_gate.h"
 #include "stores/activity_log.h"
 #include "stores/last_events.h"
 #include "stores/macro_history.h"
@@ -59,14 +59,6 @@ class AppModel final : public QObject {
   Q_OBJECT
 
  public:
-  // Where a step-through run is: before which step it waits; nothing while it carries out a
-  // step and after Finish.
-  struct Stepping {
-    Uuid macroID;
-    std::optional<Uuid> pausedBefore;
-    friend bool operator==(const Stepping&, const Stepping&) = default;
-  };
-
   // Builds the services through `assemble`, loads or seeds the macros, synchronises once and
   // starts the start-up task on `mainThread` (an executor of this object's thread).
   AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemble, QObject* parent = nullptr);
@@ -204,12 +196,9 @@ class AppModel final : public QObject {
   void run(const Uuid& macroID, const std::map<std::string, std::string>& testValues, bool dryRun);
   // Stops the macro's runs, the one being stepped through too.
   void stop(const Uuid& macroID);
-  // A run that waits before every step; one at a time in the application.
-  void stepThrough(const Uuid& macroID);
-  void stepNext();
-  void stepFinish();
-  void stepStop();
-  const std::optional<Stepping>& stepping() const { return stepping_; }
+  // Runs that wait before every step, one at a time in the application.
+  Stepper& stepper() { return stepper_; }
+  const Stepper& stepper() const { return stepper_; }
   // What the editor asks about a macro's runs and problems, from `runs` as it is now.
   bool isRunning(const Uuid& macroID) const;
   std::optional<RunRecord> lastRun(const Uuid& macroID) const;
@@ -271,7 +260,6 @@ class AppModel final : public QObject {
   void quickRunToggled();
   // The application should bring its window forward.
   void activationRequested();
-  void steppingChanged();
   void showStepDetailsChanged();
   // The editor window should come forward, opening if needed.
   void editorRequested();
@@ -298,8 +286,6 @@ class AppModel final : public QObject {
   void showTimers(std::vector<RunningTimer> timers);
   void refreshCountdown();
   void addLoadError(std::string text);
-  void pausedBefore(const Uuid& stepID);
-  void endStepping();
   // Records the change of the list to `next` as an undo step, or folds it into the last one.
   void noteChange(const std::vector<Macro>& next, const MacroListDiff& diff);
   // The name, or the name followed by " 2", " 3" and so on: the first no macro has.
@@ -330,11 +316,10 @@ class AppModel final : public QObject {
   std::shared_ptr<TriggerRoute> triggers_ = std::make_shared<TriggerRoute>();
   ApplicationServices services_;  // built with callbacks that reach the route
   EditorState editor_;
+  Stepper stepper_;
   std::shared_ptr<FileChooser> fileChooser_;
   QPointer<QUndoStack> undoStack_;
-  std::optional<Stepping> stepping_;
   mutable std::optional<bool> showStepDetails_;  // read from the settings once
-  std::shared_ptr<StepGate> gate_;
   bool isRestoring_ = false;
   Timestamp lastUndoPoint_ = Timestamp::min();
   std::optional<Uuid> lastChangedMacro_;

@@ -11,7 +11,7 @@ void EditorContext::refresh() {
   current_ = macro.get();
   environment_.macroIssues = app.issues(current_);
   environment_.lastRunSteps = app.lastRunSteps(current_.id);
-  const auto& stepping = app.stepping();
+  const auto& stepping = app.stepper().stepping();
   environment_.pausedStep = stepping && stepping->macroID == current_.id ? stepping->pausedBefore : std::nullopt;
   globalNames_.clear();
   for (const auto& [name, value] : app.globals()) globalNames_.push_back(name);

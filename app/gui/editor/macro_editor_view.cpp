@@ -130,7 +130,7 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeam
     if (mentions(diff.changed) || mentions(diff.inserted)) refresh();
   });
   connect(&app, &AppModel::runsChanged, this, again);
-  connect(&app, &AppModel::steppingChanged, this, again);
+  connect(&app.stepper(), &Stepper::steppingChanged, this, again);
   connect(&app, &AppModel::registryChanged, this, [this] {
     refresh();
     // AddButton has no meta-object of its own, so findChildren<AddButton*> would take any tool button.
@@ -241,7 +241,7 @@ void MacroEditorView::refresh() {
   const Macro& macro = context_->current();
   AppModel& app = context_->app;
   header_->refresh();
-  const auto& stepping = app.stepping();
+  const auto& stepping = app.stepper().stepping();
   const bool steppingHere = stepping && stepping->macroID == macro.id;
   stepping_->setVisible(steppingHere);
   if (steppingHere) stepping_->refresh(stepping->pausedBefore);

@@ -297,8 +297,8 @@ TEST_F(EditorView, TheSteppingBarCarriesOutOneStepAtATime) {
   open(made);
   auto* bar = find<QWidget>("steppingBar");
   EXPECT_FALSE(bar->isVisible());
-  model->stepThrough(id);
-  ASSERT_TRUE(until([&] { return model->stepping() && model->stepping()->pausedBefore == made.actions[0].id; }));
+  model->stepper().start(id);
+  ASSERT_TRUE(until([&] { return model->stepper().stepping() && model->stepper().stepping()->pausedBefore == made.actions[0].id; }));
   EXPECT_TRUE(bar->isVisible());
   EXPECT_EQ(find<QLabel>("steppingText")->accessibleName(), QStringLiteral("Paused before Wait. It hasn't happened yet."));
   // The first step's card is the next one.
@@ -314,10 +314,10 @@ TEST_F(EditorView, TheSteppingBarCarriesOutOneStepAtATime) {
   find<QPushButton>("runTheRest")->setFocus();
   QTest::keyClick(find<QPushButton>("runTheRest"), Qt::Key_Return);
   EXPECT_EQ(nextPressed.count(), 1);
-  ASSERT_TRUE(until([&] { return model->stepping() && model->stepping()->pausedBefore == made.actions[1].id; }));
+  ASSERT_TRUE(until([&] { return model->stepper().stepping() && model->stepper().stepping()->pausedBefore == made.actions[1].id; }));
   find<QPushButton>("runTheRest")->click();
   EXPECT_FALSE(find<QPushButton>("nextStep")->isEnabled());
-  ASSERT_TRUE(until([&] { return !model->stepping(); }));
+  ASSERT_TRUE(until([&] { return !model->stepper().stepping(); }));
   EXPECT_FALSE(bar->isVisible());
 }
 
