@@ -114,8 +114,6 @@ class AppModel final : public QObject {
   // Raised when the Quick Run shortcut changes: the shortcuts are registered again.
   void setQuickRunHotkeyVersion(int version);
 
-  // What the on-demand watchers must watch for these macros (the switched-on ones).
-  static SystemMonitors::Needs needs(const std::vector<Macro>& macros);
   // The distinct folder names, ignoring case in the person's locale.
   std::vector<std::string> folders() const;
   // The trigger values last used to test the macro; empty when none are stored.

@@ -2,14 +2,13 @@
 // their earlier versions, the saved order, the engine, the last events, and what the monitors
 // watch and whether payments are polled.
 #include <algorithm>
-#include <cmath>
 
 #include "base/brindlet_error.h"
-#include "builtins/helpers/places.h"
 #include "core/app_model.h"
 #include "core/quick_run.h"
 #include "logic/quoted.h"
 #include "model/macro_order.h"
+#include "monitors/monitor_needs.h"
 #include "text/text.h"
 
 namespace brindlet {
@@ -78,7 +77,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   services_.engine.lastEvents->keepOnly(ids);
 
   registerHotkeys(macros);
-  SystemMonitors::Needs needs = AppModel::needs(macros);
+  SystemMonitors::Needs needs = monitorNeeds(macros);
   if (services_.monitors) services_.monitors->configure(needs);
   if (services_.payments) {
     const bool polled = std::any_of(macros.begin(), macros.end(), [](const Macro& macro) {
@@ -160,72 +159,6 @@ void AppModel::registerHotkeys(const std::vector<Macro>& macros) {
     hotkeyConflicts_ = std::move(refused);
     Q_EMIT hotkeyConflictsChanged();
   }
-}
-
-SystemMonitors::Needs AppModel::needs(const std::vector<Macro>& macros) {
-  SystemMonitors::Needs needs;
-  const auto text = [](const TriggerConfig& trigger, const char* key) -> std::optional<std::string> {
-    const auto found = trigger.params.find(key);
-    if (found == trigger.params.end()) return std::nullopt;
-    return found->second.stringValue();
-  };
-  for (const Macro& macro : macros) {
-    if (!macro.isEnabled) continue;
-    for (const TriggerConfig& trigger : macro.triggers) {
-      const std::string& type = trigger.type;
-      if (type == "file") {
-        if (auto path = text(trigger, "path")) needs.watchedPaths.insert(*path);
-      } else if (type == "notification") {
-        if (auto name = text(trigger, "name")) needs.notificationNames.insert(*name);
-      } else if (type == "calendarInvite") {
-        needs.calendarInvitations = true;
-      } else if (type == "calendarEvent") {
-        needs.calendarEvents = true;
-      } else if (type == "mail") {
-        needs.mail = true;
-      } else if (type == "typedText") {
-        auto abbreviation = text(trigger, "text");
-        if (!abbreviation || abbreviation->empty()) continue;
-        bool erase = true;
-        if (auto replace = trigger.params.find("replace"); replace != trigger.params.end()) {
-          try {
-            erase = replace->second.asBool();
-          } catch (const BrindletError&) {
-          }
-        }
-        needs.typedAbbreviations[*abbreviation] = erase;
-      } else if (type == "window") {
-        needs.frontWindow = true;
-      } else if (type == "media") {
-        // "camera" or "microphone" watches that one; "any", or no choice, both.
-        const std::string device = text(trigger, "device").value_or("any");
-        needs.camera = needs.camera || device != "microphone";
-        needs.microphone = needs.microphone || device != "camera";
-      } else if (type == "audioOutput") {
-        needs.soundOutput = true;
-      } else if (type == "screenshot") {
-        needs.screenshots = true;
-      } else if (type == "idle") {
-        needs.userIdle = true;
-      } else if (type == "location") {
-        // A radius that doesn't read as a finite number is the default.
-        double radius = 200;
-        if (auto stored = trigger.params.find("radius"); stored != trigger.params.end()) {
-          try {
-            const double number = stored->second.asNumber();
-            if (std::isfinite(number)) radius = number;
-          } catch (const BrindletError&) {
-          }
-        }
-        const std::string place = text(trigger, "place").value_or("");
-        const auto coordinate = Geo::parse(place);
-        const auto key = Geo::placeKey(place, radius);
-        if (!coordinate || !key) continue;
-        needs.places.insert(WatchedPlace{*key, coordinate->latitude, coordinate->longitude, std::max(radius, 50.0)});
-      }
-    }
-  }
-  return needs;
 }
 
 std::vector<std::string> AppModel::folders() const {
