@@ -46,7 +46,10 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
                             .replace = [this](const Uuid& id, const Macro& accepted) { replace(id, accepted); },
                             .saveNow = [this] { sync(macros_); }}),
       plugins_(main_, services_.plugins, macros_),
-      payments_(main_, services_.payments, services_.now, macros_) {
+      payments_(main_, services_.payments, services_.now, macros_),
+      agents_(main_, services_, isPreview_, macros_),
+      globals_(main_, services_.engine.globals),
+      timers_(main_, services_.engine.timers, services_.now) {
   saveOutcomes_ = SaveOutcomes::create(main_, [self = QPointer<AppModel>(this)](std::vector<SaveOutcome> outcomes) {
     if (self) self->applySaveOutcomes(std::move(outcomes));
   });
@@ -56,8 +59,6 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   activitySaveSoon_.setSingleShot(true);
   activitySaveSoon_.setInterval(1000);
   connect(&activitySaveSoon_, &QTimer::timeout, this, &AppModel::saveActivity);
-  countdownTick_.setInterval(1000);
-  connect(&countdownTick_, &QTimer::timeout, this, &AppModel::refreshCountdown);
 
   triggers_->connect(services_.engine.engine, services_.executor, services_.now);
   // A permission granted starts the watchers that waited for it.
@@ -88,21 +89,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
     loadErrors_.push_back(error.description());
   }
 
-  // When an agent was last heard: every value must be a number of seconds since 1970.
-  if (auto heard = services_.stores.defaults->value(AgentActivity::lastHeardKey); heard && heard->isDict()) {
-    std::map<std::string, Timestamp> lastHeard;
-    bool readable = true;
-    for (const auto& [agent, seconds] : *heard->dictPayload()) {
-      const double* number = seconds.numberPayload();
-      if (number == nullptr) {
-        readable = false;
-        break;
-      }
-      lastHeard[agent] = Timestamp(std::chrono::duration_cast<Timestamp::duration>(
-          std::chrono::duration<double>(*number)));
-    }
-    if (readable) agents_ = AgentActivity(std::move(lastHeard));
-  }
+  agents_.readLastHeard();
   usage_ = services_.stores.usage->load();
   // The recent runs start with those the activity log kept, so what the windows say of a
   // macro's past runs agrees with its run counts after a restart.
@@ -131,10 +118,10 @@ ApplicationCallbacks AppModel::callbacks() {
   QPointer<AppModel> self(this);
   std::shared_ptr<TriggerRoute> route = triggers_;
   auto attend = onMain<TriggerEvent>(main_, self, [](AppModel& model, TriggerEvent event) {
-    model.attendActivatedApp(event);
+    model.agents_.appActivated(event);
   });
   auto noteAgent = onMain<TriggerEvent>(main_, self, [](AppModel& model, TriggerEvent event) {
-    model.noteAgent(event);
+    model.agents_.note(event);
   });
   auto quickRun = onMain<>(main_, self, [](AppModel& model) { model.toggleQuickRun(); });
   return ApplicationCallbacks{
@@ -220,13 +207,6 @@ void AppModel::dismissLoadErrors() {
   publish(loadErrors_, {}, &AppModel::loadErrorsChanged);
 }
 
-void AppModel::attendActivatedApp(const TriggerEvent& event) {
-  const auto app = event.payload().find("bundleID");
-  if (app == event.payload().end()) return;
-  agents_.attended(app->second.stringValue());
-  Q_EMIT agentsChanged();
-}
-
 void AppModel::hotkeyPressed(const Uuid& id, const Hotkey& hotkey) {
   if (id == QuickRun::id()) return toggleQuickRun();
   triggers_->hotkeyPressed(id, hotkey);
@@ -249,6 +229,24 @@ void AppModel::prepareToQuit() {
   services_.engine.saver->flush();
 }
 
+namespace {
+
+asio::awaitable<void> passOn(std::shared_ptr<PluginHost> plugins, PluginEventMessage message) {
+  co_await plugins->receive(std::move(message));
+}
+
+asio::awaitable<void> runFromNotification(std::shared_ptr<Engine> engine, Uuid macroID) {
+  RunOptions options;
+  options.startedBy = "Notification clicked";
+  co_await engine->runManually(macroID, {}, std::move(options));
+}
+
+asio::awaitable<void> runFromLink(std::shared_ptr<Engine> engine, PluginProtocol::RunRequest request) {
+  co_await engine->runFromLink(request.macroID, std::move(request.inputs));
+}
+
+}  // namespace
+
 asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_executor main,
                                         ApplicationServices services) {
   // (Every callback and argument is named before it is awaited: g++ 12 destroys temporaries of
@@ -259,15 +257,13 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
   co_await engine->setRunObserver(std::move(observer));
 
   auto publishGlobals = onMain<Value::Dict>(main, self, [](AppModel& model, Value::Dict values) {
-    model.globals_ = std::move(values);
-    Q_EMIT model.globalsChanged();
+    model.globals_.show(std::move(values));
   });
   GlobalStore::Listener globalsListener = [publishGlobals](const Value::Dict& values) { publishGlobals(values); };
   co_await services.engine.globals->setOnChange(std::move(globalsListener));
   Value::Dict globals = co_await services.engine.globals->all();
   if (self) {
-    self->globals_ = std::move(globals);
-    Q_EMIT self->globalsChanged();
+    self->globals_.show(std::move(globals));
   }
 
   std::vector<MacroRef> macros = self ? self->sharedWithSaved(self->macros_) : std::vector<MacroRef>{};
@@ -275,7 +271,7 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
   if (self) co_await services.plugins->start();
   if (self) {
     self->external_.setHandler([self, plugins = services.plugins](PluginEventMessage message) {
-      if (self) self->spawn("pass on a plugin's event", receive(plugins, std::move(message)));
+      if (self) self->spawn("pass on a plugin's event", passOn(plugins, std::move(message)));
     });
   }
   // Files opened before now, then the proposals still waiting for a decision.
@@ -289,7 +285,7 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
       if (self) self->offers_.offerImport(file);
     }
   }
-  if (self) self->listenForAgentRuns();
+  if (self) self->agents_.listenForRuns();
   if (self) {
     self->external_.setRunHandler([self, engine](PluginProtocol::RunRequest request) {
       if (self) self->spawn("run the macro a link asked for", runFromLink(engine, std::move(request)));
@@ -306,13 +302,13 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
   }
 
   auto publishTimers = onMain<std::vector<RunningTimer>>(
-      main, self, [](AppModel& model, std::vector<RunningTimer> timers) { model.showTimers(std::move(timers)); });
+      main, self, [](AppModel& model, std::vector<RunningTimer> timers) { model.timers_.show(std::move(timers)); });
   TimerCenter::ChangeCallback timersListener = [publishTimers](const std::vector<RunningTimer>& timers) {
     publishTimers(timers);
   };
   co_await services.engine.timers->setOnChange(std::move(timersListener));
   std::vector<RunningTimer> running = co_await services.engine.timers->all();
-  if (self) self->showTimers(std::move(running));
+  if (self) self->timers_.show(std::move(running));
 
   if (services.payments) {
     auto publishPayments = onMain<std::vector<PaymentAccount>, PaymentsMonitor::Statuses>(
@@ -333,20 +329,6 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
   if (services.monitors) services.monitors->start();
   TriggerEvent startup("startup", {}, services.now());
   co_await engine->handle(std::move(startup));
-}
-
-asio::awaitable<void> AppModel::receive(std::shared_ptr<PluginHost> plugins, PluginEventMessage message) {
-  co_await plugins->receive(std::move(message));
-}
-
-asio::awaitable<void> AppModel::runFromNotification(std::shared_ptr<Engine> engine, Uuid macroID) {
-  RunOptions options;
-  options.startedBy = "Notification clicked";
-  co_await engine->runManually(macroID, {}, std::move(options));
-}
-
-asio::awaitable<void> AppModel::runFromLink(std::shared_ptr<Engine> engine, PluginProtocol::RunRequest request) {
-  co_await engine->runFromLink(request.macroID, std::move(request.inputs));
 }
 
 }  // namespace brindlet

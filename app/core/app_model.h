@@ -28,18 +28,19 @@
 #include <string>
 #include <vector>
 
-#include "agents/agent_activity.h"
-#include "agents/agent_run.h"
+#include "core/agents.h"
 #include "core/binding.h"
 #include "core/editor_state.h"
 #include "core/external_events.h"
 #include "core/file_chooser.h"
+#include "core/global_variables.h"
 #include "core/macro_list_diff.h"
 #include "templates/macro_template.h"
 #include "core/offers.h"
 #include "core/payment_accounts.h"
 #include "core/permission_state.h"
 #include "core/plugin_list.h"
+#include "core/running_timers.h"
 #include "core/save_outcomes.h"
 #include "core/stepper.h"
 #include "core/trigger_route.h"
@@ -50,7 +51,6 @@
 #include "stores/last_events.h"
 #include "stores/macro_history.h"
 #include "stores/macro_store.h"
-#include "stores/running_timer.h"
 #include "stores/usage_store.h"
 
 namespace brindlet {
@@ -90,7 +90,6 @@ class AppModel final : public QObject {
   // one of a burst.
   void setMacros(std::vector<Macro> macros);
   const std::vector<RunRecord>& runs() const { return runs_; }
-  const Value::Dict& globals() const { return globals_; }
   bool isPaused() const { return isPaused_; }
   // Every assignment reaches the engine, also one that changes nothing.
   void setPaused(bool paused);
@@ -100,9 +99,6 @@ class AppModel final : public QObject {
   bool showOnboarding() const { return showOnboarding_; }
   const std::set<Uuid>& hotkeyConflicts() const { return hotkeyConflicts_; }
   const Registry& registry() const { return registry_; }
-  const std::vector<RunningTimer>& timers() const { return timers_; }
-  const std::optional<std::string>& timerCountdown() const { return timerCountdown_; }
-  const AgentActivity& agents() const { return agents_; }
   const std::map<Uuid, MacroUsage>& usage() const { return usage_; }
   void setShowOnboarding(bool shown) { publish(showOnboarding_, shown, &AppModel::showOnboardingChanged); }
   // The person's settings, the one store every window reads and writes.
@@ -131,21 +127,20 @@ class AppModel final : public QObject {
   // Takes the runs that have ended off `runs`; those still going stay. The activity log keeps
   // them all.
   void clearRuns();
-  // An event from a plugin: coding agents' sessions and when each agent was last heard.
-  void noteAgent(const TriggerEvent& event);
-  // The person picked a waiting session: it is dismissed and its app brought forward.
-  void attend(const AgentActivity::Session& session);
-  void dismissWaitingAgents();
+  // Coding agents' waiting sessions, and AI agents' requests to run a macro.
+  Agents& agents() { return agents_; }
+  const Agents& agents() const { return agents_; }
   // The Quick Run shortcut or menu item: the palette opens, or closes when it is showing.
   void toggleQuickRun() { Q_EMIT quickRunToggled(); }
   // A registered shortcut was pressed: the Quick Run one toggles the palette, any other is a
   // "hotkey" event for the trigger it was registered for.
   void hotkeyPressed(const Uuid& id, const Hotkey& hotkey);
 
-  // Service state the views show and change.
-  void stopTimer(const std::string& name);
-  void setGlobal(const std::string& name, Value value);
-  void removeGlobal(const std::string& name);
+  // The engine's state the views show and change: the global variables and the running timers.
+  GlobalVariables& globals() { return globals_; }
+  const GlobalVariables& globals() const { return globals_; }
+  RunningTimers& timers() { return timers_; }
+  const RunningTimers& timers() const { return timers_; }
   // The installed plugins and the plugin host's operations; the plugins join `registry`.
   PluginList& plugins() { return plugins_; }
   const PluginList& plugins() const { return plugins_; }
@@ -243,15 +238,11 @@ class AppModel final : public QObject {
   // A setting was set or removed through the settings store, by whichever window.
   void defaultChanged(const std::string& key);
   void runsChanged();
-  void globalsChanged();
   void isPausedChanged();
   void loadErrorsChanged();
   void showOnboardingChanged();
   void hotkeyConflictsChanged();
   void registryChanged();
-  void timersChanged();
-  void timerCountdownChanged();
-  void agentsChanged();
   void usageChanged();
   void quickRunHotkeyVersionChanged();
   // The palette should open, or close when it is showing (the windows own it).
@@ -281,30 +272,17 @@ class AppModel final : public QObject {
   void saveActivitySoon();
   void saveActivity();
   void installedPlugins(std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems);
-  void showTimers(std::vector<RunningTimer> timers);
-  void refreshCountdown();
   void addLoadError(std::string text);
   // Records the change of the list to `next` as an undo step, or folds it into the last one.
   void noteChange(const std::vector<Macro>& next, const MacroListDiff& diff);
   // The name, or the name followed by " 2", " 3" and so on: the first no macro has.
   std::string unusedName(const std::string& name) const;
-  void rememberWhenAgentsWereHeard();
   // Through the saver: the macro kept as an earlier version.
   void keepVersion(const Macro& macro, Timestamp now);
-  void listenForAgentRuns();
-  // An app brought to the front also attends to its waiting agents' sessions.
-  void attendActivatedApp(const TriggerEvent& event);
 
   ApplicationCallbacks callbacks();
   static asio::awaitable<void> startUp(QPointer<AppModel> self, asio::any_io_executor main,
                                        ApplicationServices services);
-  static asio::awaitable<void> receive(std::shared_ptr<PluginHost> plugins, PluginEventMessage message);
-  static asio::awaitable<void> runFromNotification(std::shared_ptr<Engine> engine, Uuid macroID);
-  static asio::awaitable<void> runFromLink(std::shared_ptr<Engine> engine, PluginProtocol::RunRequest request);
-  static asio::awaitable<void> expireAgents(QPointer<AppModel> self);
-  // The macro is the one the request names in the list, if any.
-  static asio::awaitable<void> answerAgentRun(std::shared_ptr<Engine> engine, std::shared_ptr<Bus> bus,
-                                              AgentRun::Request request, std::optional<Macro> macro);
   // Starts the work on the main thread; its failure is told on standard error as "Couldn't
   // <what>: <why>".
   void spawn(std::string what, asio::awaitable<void> work);
@@ -322,24 +300,22 @@ class AppModel final : public QObject {
   Timestamp lastUndoPoint_ = Timestamp::min();
   std::optional<Uuid> lastChangedMacro_;
   ExternalEvents external_;
-  std::vector<BusSubscription> subscriptions_;
 
   std::vector<Macro> macros_;
   std::vector<RunRecord> runs_;
-  Value::Dict globals_;
   bool isPaused_ = false;
   std::vector<std::string> loadErrors_;
   bool showOnboarding_ = true;
   std::set<Uuid> hotkeyConflicts_;
   Registry registry_;
-  std::vector<RunningTimer> timers_;
-  std::optional<std::string> timerCountdown_;
-  AgentActivity agents_;
   std::map<Uuid, MacroUsage> usage_;
   PermissionState permissions_;  // over macros_
   Offers offers_;                 // over macros_ and registry_
   PluginList plugins_;            // over macros_
   PaymentAccounts payments_;      // over macros_
+  Agents agents_;                 // over macros_
+  GlobalVariables globals_;
+  RunningTimers timers_;
   int quickRunHotkeyVersion_ = 0;
 
   std::map<Uuid, MacroRef> saved_;  // shared with the engine
@@ -354,7 +330,6 @@ class AppModel final : public QObject {
   ActivityLog activity_;
   QTimer syncSoon_;
   QTimer activitySaveSoon_;
-  QTimer countdownTick_;
 };
 
 }  // namespace brindlet

@@ -97,7 +97,7 @@ TEST_F(Previews, EditingRunningAndDecidingInAPreviewLeaveTheSupportFolderAndTheS
 
   app.run(second.id, {{"path", "/tmp/report.txt"}}, false);
   app.dryRun(second.id);
-  app.setGlobal("counter", Value(1));
+  app.globals().set("counter", Value(1));
   app.offers().offerImport(proposed);
   ASSERT_TRUE(app.offers().pendingImport());
   app.offers().decide(*app.offers().pendingImport(), true);

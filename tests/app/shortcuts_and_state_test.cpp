@@ -168,10 +168,10 @@ TEST_F(ServiceState, ASettingChangedAnywhereIsAnnouncedWithItsKey) {
 
 TEST_F(ServiceState, GlobalsSetAndRemovedComeBackThroughTheStore) {
   AppModel& app = start();
-  app.setGlobal("count", Value(3));
-  ASSERT_TRUE(until([&] { return app.globals().contains("count"); }));
-  app.removeGlobal("count");
-  ASSERT_TRUE(until([&] { return !app.globals().contains("count"); }));
+  app.globals().set("count", Value(3));
+  ASSERT_TRUE(until([&] { return app.globals().values().contains("count"); }));
+  app.globals().remove("count");
+  ASSERT_TRUE(until([&] { return !app.globals().values().contains("count"); }));
 }
 
 TEST_F(ServiceState, ARunningTimerShowsItsCountdownUntilItIsStopped) {
@@ -185,11 +185,11 @@ TEST_F(ServiceState, ARunningTimerShowsItsCountdownUntilItIsStopped) {
   MacroStore(files().macros).save(brew);
   AppModel& app = start();
   app.open({PluginProtocol::runLink(brew)});
-  ASSERT_TRUE(until([&] { return app.timers().size() == 1; }));
-  EXPECT_TRUE(app.timerCountdown().has_value());
-  app.stopTimer("Tea");
-  ASSERT_TRUE(until([&] { return app.timers().empty(); }));
-  EXPECT_FALSE(app.timerCountdown().has_value());
+  ASSERT_TRUE(until([&] { return app.timers().running().size() == 1; }));
+  EXPECT_TRUE(app.timers().countdown().has_value());
+  app.timers().stop("Tea");
+  ASSERT_TRUE(until([&] { return app.timers().running().empty(); }));
+  EXPECT_FALSE(app.timers().countdown().has_value());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ void EditorContext::refresh() {
   const auto& stepping = app.stepper().stepping();
   environment_.pausedStep = stepping && stepping->macroID == current_.id ? stepping->pausedBefore : std::nullopt;
   globalNames_.clear();
-  for (const auto& [name, value] : app.globals()) globalNames_.push_back(name);
+  for (const auto& [name, value] : app.globals().values()) globalNames_.push_back(name);
 }
 
 CardContext EditorContext::cards() const {

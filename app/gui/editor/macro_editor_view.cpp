@@ -139,7 +139,7 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeam
     }
   });
   connect(&app, &AppModel::hotkeyConflictsChanged, this, again);
-  connect(&app, &AppModel::globalsChanged, this, again);
+  connect(&app.globals(), &GlobalVariables::valuesChanged, this, again);
   connect(&app.payments(), &PaymentAccounts::accountsChanged, this, again);
   connect(&app.editor(), &EditorState::expandedChanged, this, again);
   connect(&app.editor(), &EditorState::openOtherwiseChanged, this, again);

@@ -134,7 +134,7 @@ ReviewSheet* ReviewSheet::openFor(AppModel& app, QWidget* window, Summary::AppNa
   if (!offers.pendingImport()) return nullptr;
   const PendingImport offer = *offers.pendingImport();
   std::vector<std::string> globalNames;
-  for (const auto& [name, value] : app.globals()) globalNames.push_back(name);
+  for (const auto& [name, value] : app.globals().values()) globalNames.push_back(name);
   const Review::Context context{.registry = app.registry(),
                                 .macros = app.macros(),
                                 .globalNames = std::move(globalNames),

@@ -412,7 +412,7 @@ TEST_F(MainWindow, TimerRowsTickWhileShownAndTheirButtonStopsThem) {
   SidebarList& list = view.sidebar().list();
   EXPECT_FALSE(list.isTicking());
   model->run(brew.id);
-  ASSERT_TRUE(until([&] { return !model->timers().empty(); }));
+  ASSERT_TRUE(until([&] { return !model->timers().running().empty(); }));
   ASSERT_TRUE(until([&] { return list.isTicking(); }));
   const QModelIndex row = view.sidebar().listModel().timerRows().front();
   EXPECT_EQ(row.data().toString(), "Tea");
@@ -428,7 +428,7 @@ TEST_F(MainWindow, TimerRowsTickWhileShownAndTheirButtonStopsThem) {
   QApplication::sendEvent(list.viewport(), &tip);
   EXPECT_EQ(QToolTip::text(), "Stop this timer. Nothing is triggered.");
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, stop);
-  EXPECT_TRUE(until([&] { return model->timers().empty(); }));
+  EXPECT_TRUE(until([&] { return model->timers().running().empty(); }));
   EXPECT_TRUE(until([&] { return !list.isTicking(); }));
 }
 
