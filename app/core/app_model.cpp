@@ -49,7 +49,8 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
       payments_(main_, services_.payments, services_.now, macros_),
       agents_(main_, services_, isPreview_, macros_),
       globals_(main_, services_.engine.globals),
-      timers_(main_, services_.engine.timers, services_.now) {
+      timers_(main_, services_.engine.timers, services_.now),
+      lookups_(main_, services_) {
   saveOutcomes_ = SaveOutcomes::create(main_, [self = QPointer<AppModel>(this)](std::vector<SaveOutcome> outcomes) {
     if (self) self->applySaveOutcomes(std::move(outcomes));
   });

@@ -20,7 +20,6 @@
 
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
-#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -32,6 +31,7 @@
 #include "core/binding.h"
 #include "core/editor_state.h"
 #include "core/external_events.h"
+#include "core/field_lookups.h"
 #include "core/file_chooser.h"
 #include "core/global_variables.h"
 #include "core/macro_list_diff.h"
@@ -44,13 +44,11 @@
 #include "core/save_outcomes.h"
 #include "core/stepper.h"
 #include "core/trigger_route.h"
-#include "exchange/proposals.h"
 #include "monitors/system_monitors.h"
 #include "root/application_services.h"
 #include "stores/activity_log.h"
 #include "stores/last_events.h"
 #include "stores/macro_history.h"
-#include "stores/macro_store.h"
 #include "stores/usage_store.h"
 
 namespace brindlet {
@@ -152,16 +150,8 @@ class AppModel final : public QObject {
   PermissionState& permissions() { return permissions_; }
   const PermissionState& permissions() const { return permissions_; }
 
-  // What the settings' fields ask of the computer. One lookup of where it is, shared by every
-  // field that asks while it runs: `answer` gets "52.37000, 4.89000", or nothing where it can't
-  // be had, on this object's thread and only while the object lives.
-  void findLocation(std::function<void(std::optional<std::string>)> answer);
-  // The names of the devices of a kind present now, read on the services' thread: `answer` gets
-  // them (none where they can't be read) on this object's thread and only while the object lives.
-  void findDevices(DeviceKind kind, std::function<void(std::vector<std::string>)> answer);
-  // Plays a sound choice once as a preview, on the services' thread; a sound that can't be
-  // played stays silent.
-  void previewSound(std::string sound);
+  // What the settings' fields ask of the computer: where it is, the devices, a sound's preview.
+  FieldLookups& lookups() { return lookups_; }
 
   // Links and files the application was asked to open.
   void open(const std::vector<std::string>& uris);
@@ -316,6 +306,7 @@ class AppModel final : public QObject {
   Agents agents_;                 // over macros_
   GlobalVariables globals_;
   RunningTimers timers_;
+  FieldLookups lookups_;
   int quickRunHotkeyVersion_ = 0;
 
   std::map<Uuid, MacroRef> saved_;  // shared with the engine

@@ -12,13 +12,13 @@ FieldServices modelFieldServices(AppModel& model, FileChooser* files) {
           },
           .paymentAccounts = [held] { return held ? held->payments().accounts() : std::vector<PaymentAccount>{}; },
           .deviceNames = [held](DeviceKind kind, std::function<void(std::vector<std::string>)> answer) {
-            if (held) held->findDevices(kind, std::move(answer));
+            if (held) held->lookups().findDevices(kind, std::move(answer));
           },
           .playSound = [held](const std::string& sound) {
-            if (held) held->previewSound(sound);
+            if (held) held->lookups().previewSound(sound);
           },
           .findLocation = [held](std::function<void(std::optional<std::string>)> answer) {
-            if (held) held->findLocation(std::move(answer));
+            if (held) held->lookups().findLocation(std::move(answer));
           },
           .files = files};
 }
