@@ -50,7 +50,8 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
       agents_(main_, services_, isPreview_, macros_),
       globals_(main_, services_.engine.globals),
       timers_(main_, services_.engine.timers, services_.now),
-      lookups_(main_, services_) {
+      lookups_(main_, services_),
+      shortcuts_(services_, triggers_) {
   saveOutcomes_ = SaveOutcomes::create(main_, [self = QPointer<AppModel>(this)](std::vector<SaveOutcome> outcomes) {
     if (self) self->applySaveOutcomes(std::move(outcomes));
   });
@@ -67,6 +68,10 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
     if (services_.monitors) services_.monitors->configure(lastNeeds_);
   });
   connect(this, &AppModel::macrosChanged, &permissions_, &PermissionState::neededChanged);
+  // A new Quick Run shortcut is registered with the macros' next pass.
+  connect(&shortcuts_, &Shortcuts::quickRunVersionChanged, this, [this] {
+    if (!isPreview_) QTimer::singleShot(0, this, [this] { sync(macros_); });
+  });
   connect(&offers_, &Offers::problem, this, [this](const std::string& text) { addLoadError(text); });
   connect(&offers_, &Offers::shown, this, &AppModel::showEditor);
   const ApplicationStores& stores = services_.stores;
@@ -124,7 +129,7 @@ ApplicationCallbacks AppModel::callbacks() {
   auto noteAgent = onMain<TriggerEvent>(main_, self, [](AppModel& model, TriggerEvent event) {
     model.agents_.note(event);
   });
-  auto quickRun = onMain<>(main_, self, [](AppModel& model) { model.toggleQuickRun(); });
+  auto quickRun = onMain<>(main_, self, [](AppModel& model) { model.shortcuts_.toggleQuickRun(); });
   return ApplicationCallbacks{
       .monitorEvent =
           [route, attend](TriggerEvent event) {
@@ -192,12 +197,6 @@ void AppModel::setPaused(bool paused) {
   }(services_.engine.engine, paused));
 }
 
-void AppModel::setQuickRunHotkeyVersion(int version) {
-  quickRunHotkeyVersion_ = version;
-  Q_EMIT quickRunHotkeyVersionChanged();
-  if (!isPreview_) QTimer::singleShot(0, this, [this] { sync(macros_); });
-}
-
 void AppModel::addLoadError(std::string text) {
   loadErrors_.push_back(std::move(text));
   Q_EMIT loadErrorsChanged();
@@ -206,11 +205,6 @@ void AppModel::addLoadError(std::string text) {
 void AppModel::dismissLoadErrors() {
   if (loadErrors_.empty()) return;
   publish(loadErrors_, {}, &AppModel::loadErrorsChanged);
-}
-
-void AppModel::hotkeyPressed(const Uuid& id, const Hotkey& hotkey) {
-  if (id == QuickRun::id()) return toggleQuickRun();
-  triggers_->hotkeyPressed(id, hotkey);
 }
 
 void AppModel::open(const std::vector<std::string>& uris) { external_.open(uris); }

@@ -42,6 +42,7 @@
 #include "core/plugin_list.h"
 #include "core/running_timers.h"
 #include "core/save_outcomes.h"
+#include "core/shortcuts.h"
 #include "core/stepper.h"
 #include "core/trigger_route.h"
 #include "monitors/system_monitors.h"
@@ -95,7 +96,6 @@ class AppModel final : public QObject {
   // The person has read the problems: the list is emptied.
   void dismissLoadErrors();
   bool showOnboarding() const { return showOnboarding_; }
-  const std::set<Uuid>& hotkeyConflicts() const { return hotkeyConflicts_; }
   const Registry& registry() const { return registry_; }
   const std::map<Uuid, MacroUsage>& usage() const { return usage_; }
   void setShowOnboarding(bool shown) { publish(showOnboarding_, shown, &AppModel::showOnboardingChanged); }
@@ -104,9 +104,9 @@ class AppModel final : public QObject {
   // What the windows show: the selection, open cards, the inspector, sheets, drags.
   EditorState& editor() { return editor_; }
   const EditorState& editor() const { return editor_; }
-  int quickRunHotkeyVersion() const { return quickRunHotkeyVersion_; }
-  // Raised when the Quick Run shortcut changes: the shortcuts are registered again.
-  void setQuickRunHotkeyVersion(int version);
+  // The shortcuts registered with the desktop, those it refused, and the Quick Run palette's toggle.
+  Shortcuts& shortcuts() { return shortcuts_; }
+  const Shortcuts& shortcuts() const { return shortcuts_; }
 
   // The distinct folder names, ignoring case in the person's locale.
   std::vector<std::string> folders() const;
@@ -128,11 +128,6 @@ class AppModel final : public QObject {
   // Coding agents' waiting sessions, and AI agents' requests to run a macro.
   Agents& agents() { return agents_; }
   const Agents& agents() const { return agents_; }
-  // The Quick Run shortcut or menu item: the palette opens, or closes when it is showing.
-  void toggleQuickRun() { Q_EMIT quickRunToggled(); }
-  // A registered shortcut was pressed: the Quick Run one toggles the palette, any other is a
-  // "hotkey" event for the trigger it was registered for.
-  void hotkeyPressed(const Uuid& id, const Hotkey& hotkey);
 
   // The engine's state the views show and change: the global variables and the running timers.
   GlobalVariables& globals() { return globals_; }
@@ -231,12 +226,8 @@ class AppModel final : public QObject {
   void isPausedChanged();
   void loadErrorsChanged();
   void showOnboardingChanged();
-  void hotkeyConflictsChanged();
   void registryChanged();
   void usageChanged();
-  void quickRunHotkeyVersionChanged();
-  // The palette should open, or close when it is showing (the windows own it).
-  void quickRunToggled();
   // The application should bring its window forward.
   void activationRequested();
   void showStepDetailsChanged();
@@ -258,7 +249,6 @@ class AppModel final : public QObject {
   void applySaveOutcomes(std::vector<SaveOutcome> outcomes);
   // The macros as shared copies: the saved copy where the macro is saved as it is.
   std::vector<MacroRef> sharedWithSaved(const std::vector<Macro>& macros) const;
-  void registerHotkeys(const std::vector<Macro>& macros);
   void saveActivitySoon();
   void saveActivity();
   void installedPlugins(std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems);
@@ -296,7 +286,6 @@ class AppModel final : public QObject {
   bool isPaused_ = false;
   std::vector<std::string> loadErrors_;
   bool showOnboarding_ = true;
-  std::set<Uuid> hotkeyConflicts_;
   Registry registry_;
   std::map<Uuid, MacroUsage> usage_;
   PermissionState permissions_;  // over macros_
@@ -307,7 +296,7 @@ class AppModel final : public QObject {
   GlobalVariables globals_;
   RunningTimers timers_;
   FieldLookups lookups_;
-  int quickRunHotkeyVersion_ = 0;
+  Shortcuts shortcuts_;
 
   std::map<Uuid, MacroRef> saved_;  // shared with the engine
   // How the macro files' saves end, heard back from the saver.
@@ -316,7 +305,6 @@ class AppModel final : public QObject {
   std::uint64_t reportedPass_ = 0;  // the pass whose failed saves loadErrors shows
   std::vector<Uuid> savedOrder_;
   SystemMonitors::Needs lastNeeds_;
-  std::optional<std::map<Uuid, Hotkey>> registeredHotkeys_;
   std::set<Uuid> counted_;
   ActivityLog activity_;
   QTimer syncSoon_;

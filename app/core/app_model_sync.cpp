@@ -5,7 +5,6 @@
 
 #include "base/brindlet_error.h"
 #include "core/app_model.h"
-#include "core/quick_run.h"
 #include "logic/quoted.h"
 #include "model/macro_order.h"
 #include "monitors/monitor_needs.h"
@@ -76,7 +75,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   }
   services_.engine.lastEvents->keepOnly(ids);
 
-  registerHotkeys(macros);
+  shortcuts_.registerFor(macros);
   SystemMonitors::Needs needs = monitorNeeds(macros);
   if (services_.monitors) services_.monitors->configure(needs);
   if (services_.payments) {
@@ -136,29 +135,6 @@ void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
 // earlier versions after the saves asked for before.
 void AppModel::keepVersion(const Macro& macro, Timestamp now) {
   services_.engine.saver->run([history = services_.stores.history, macro, now] { history->keep(macro, now); });
-}
-
-// The switched-on macros' shortcuts under their triggers' ids, and the Quick Run one. The
-// conflicts of the last registration stay listed while the shortcuts stay the same.
-void AppModel::registerHotkeys(const std::vector<Macro>& macros) {
-  std::map<Uuid, Hotkey> hotkeys;
-  for (const Macro& macro : macros) {
-    if (!macro.isEnabled) continue;
-    for (const TriggerConfig& trigger : macro.triggers) {
-      if (trigger.type != "hotkey") continue;
-      const auto stored = trigger.params.find("hotkey");
-      if (stored == trigger.params.end()) continue;
-      if (auto hotkey = Hotkey::fromValue(stored->second)) hotkeys.emplace(trigger.id, *hotkey);
-    }
-  }
-  if (auto quickRun = QuickRun::hotkey(*services_.stores.defaults)) hotkeys.emplace(QuickRun::id(), *quickRun);
-  if (!services_.registerHotkeys || hotkeys == registeredHotkeys_) return;
-  std::set<Uuid> refused = services_.registerHotkeys(hotkeys);
-  registeredHotkeys_ = std::move(hotkeys);
-  if (refused != hotkeyConflicts_) {
-    hotkeyConflicts_ = std::move(refused);
-    Q_EMIT hotkeyConflictsChanged();
-  }
 }
 
 std::vector<std::string> AppModel::folders() const {

@@ -67,7 +67,7 @@ TEST_F(Shortcuts, OnlySwitchedOnMacrosRegisterTheirValidShortcutsBesideQuickRun)
   EXPECT_EQ(registrations[0], (std::map<Uuid, Hotkey>{{on.triggers[0].id, Hotkey{1, 0x100000, "\u2318A"}},
                                                        {on.triggers[3].id, Hotkey{2, 0x100000, "taken"}},
                                                        {QuickRun::id(), Hotkey{49, 0xC0000, "\u2303\u2325Space"}}}));
-  EXPECT_EQ(app.hotkeyConflicts(), std::set<Uuid>{on.triggers[3].id});
+  EXPECT_EQ(app.shortcuts().conflicts(), std::set<Uuid>{on.triggers[3].id});
 
   // An unchanged set registers nothing again and keeps its conflicts; switching the other
   // macro on adds its shortcut.
@@ -77,7 +77,7 @@ TEST_F(Shortcuts, OnlySwitchedOnMacrosRegisterTheirValidShortcutsBesideQuickRun)
   app.setMacros(macros);
   ASSERT_TRUE(until([&] { return registrations.size() == 2; }));
   EXPECT_TRUE(registrations[1].contains(off.triggers[0].id));
-  EXPECT_EQ(app.hotkeyConflicts(), std::set<Uuid>{on.triggers[3].id});
+  EXPECT_EQ(app.shortcuts().conflicts(), std::set<Uuid>{on.triggers[3].id});
 }
 
 TEST_F(Shortcuts, APressRunsTheMacroOfThatTriggerOnlyAndQuickRunIsNoEvent) {
@@ -96,8 +96,8 @@ TEST_F(Shortcuts, APressRunsTheMacroOfThatTriggerOnlyAndQuickRunIsNoEvent) {
   store.save(second);
   AppModel& app = start();
   settle(std::chrono::milliseconds(300));
-  app.hotkeyPressed(QuickRun::id(), Hotkey{49, 0xC0000, "\u2303\u2325Space"});
-  app.hotkeyPressed(second.triggers[0].id, Hotkey{2, 0x100000, "\u2318B"});
+  app.shortcuts().pressed(QuickRun::id(), Hotkey{49, 0xC0000, "\u2303\u2325Space"});
+  app.shortcuts().pressed(second.triggers[0].id, Hotkey{2, 0x100000, "\u2318B"});
   ASSERT_TRUE(until([&] { return !app.runs().empty() && app.runs().front().endedAt.has_value(); }));
   settle(std::chrono::milliseconds(200));
   ASSERT_EQ(app.runs().size(), 1u);

@@ -19,7 +19,7 @@ void EditorContext::refresh() {
 
 CardContext EditorContext::cards() const {
   return CardContext{.registry = app.registry(), .macros = app.macros(), .globalNames = globalNames_,
-                     .environment = environment_, .hotkeyConflicts = app.hotkeyConflicts(),
+                     .environment = environment_, .hotkeyConflicts = app.shortcuts().conflicts(),
                      .appName = seams.appName, .apps = seams.apps, .accounts = &app.payments().accounts()};
 }
 

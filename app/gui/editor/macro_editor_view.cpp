@@ -138,7 +138,7 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, EditorSeam
       if (auto* add = dynamic_cast<AddButton*>(button)) add->itemsChanged();
     }
   });
-  connect(&app, &AppModel::hotkeyConflictsChanged, this, again);
+  connect(&app.shortcuts(), &Shortcuts::conflictsChanged, this, again);
   connect(&app.globals(), &GlobalVariables::valuesChanged, this, again);
   connect(&app.payments(), &PaymentAccounts::accountsChanged, this, again);
   connect(&app.editor(), &EditorState::expandedChanged, this, again);

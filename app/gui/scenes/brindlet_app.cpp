@@ -105,7 +105,7 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
       desktop_(Theme::portalPreferences(this)),
       tray_(model,
             {.run = [&model](const Uuid& id) { model.run(id); },
-             .quickRun = [&model] { model.toggleQuickRun(); },
+             .quickRun = [&model] { model.shortcuts().toggleQuickRun(); },
              .openEditor = [this] { showEditor(); },
              .openSettings = [this] { showSettings(); },
              .installUpdate = [this] { installUpdate(); },
@@ -119,7 +119,7 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
   connect(&model_, &AppModel::editorRequested, this, &BrindletApp::showEditor);
   // Wayland doesn't let a window place itself.
   quickRun_ = new QuickRunController(model_, QGuiApplication::platformName() != QStringLiteral("wayland"), this);
-  connect(&model_, &AppModel::quickRunToggled, this, [this] {
+  connect(&model_.shortcuts(), &Shortcuts::quickRunToggled, this, [this] {
     followAppearance();
     quickRun_->toggle();
   });
