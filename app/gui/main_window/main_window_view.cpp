@@ -115,7 +115,7 @@ void MainWindowView::showDetail() {
   QWidget* middle = nullptr;
   QWidget* options = nullptr;
   if (key.empty()) {
-    middle = new NoMacroSelected(model_, detailHost_);
+    middle = new NoMacroSelected(model_.editor(), detailHost_);
   } else if (key == "activity") {
     middle = views_.activity ? views_.activity(model_, detailHost_) : namedPlaceholder(QStringLiteral("Activity"), detailHost_);
   } else if (key == "variables") {
