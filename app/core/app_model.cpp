@@ -1,4 +1,4 @@
-#include "core/app_model.h"
+#include "core/app_model_kept.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -51,13 +51,14 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
       globals_(main_, services_.engine.globals),
       timers_(main_, services_.engine.timers, services_.now),
       lookups_(main_, services_),
-      shortcuts_(services_, triggers_) {
-  saveOutcomes_ = SaveOutcomes::create(main_, [self = QPointer<AppModel>(this)](std::vector<SaveOutcome> outcomes) {
+      shortcuts_(services_, triggers_),
+      kept_(std::make_unique<Kept>()) {
+  kept_->saveOutcomes = SaveOutcomes::create(main_, [self = QPointer<AppModel>(this)](std::vector<SaveOutcome> outcomes) {
     if (self) self->applySaveOutcomes(std::move(outcomes));
   });
-  syncSoon_.setSingleShot(true);
-  syncSoon_.setInterval(250);
-  connect(&syncSoon_, &QTimer::timeout, this, [this] { sync(macros_); });
+  kept_->syncSoon.setSingleShot(true);
+  kept_->syncSoon.setInterval(250);
+  connect(&kept_->syncSoon, &QTimer::timeout, this, [this] { sync(macros_); });
   activitySaveSoon_.setSingleShot(true);
   activitySaveSoon_.setInterval(1000);
   connect(&activitySaveSoon_, &QTimer::timeout, this, &AppModel::saveActivity);
@@ -65,7 +66,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   triggers_->connect(services_.engine.engine, services_.executor, services_.now);
   // A permission granted starts the watchers that waited for it.
   connect(&permissions_, &PermissionState::granted, this, [this] {
-    if (services_.monitors) services_.monitors->configure(lastNeeds_);
+    if (services_.monitors) services_.monitors->configure(kept_->lastNeeds);
   });
   connect(this, &AppModel::macrosChanged, &permissions_, &PermissionState::neededChanged);
   // A new Quick Run shortcut is registered with the macros' next pass.
@@ -169,10 +170,10 @@ void AppModel::load() {
   MacroStore& store = *services_.stores.macros;
   const bool existed = store.exists();
   MacroStore::Loaded loaded = store.loadAll();
-  savedOrder_ = MacroOrder::load(services_.stores.order.path);
-  for (const Macro& macro : loaded.macros) saved_.emplace(macro.id, std::make_shared<const Macro>(macro));
+  kept_->savedOrder = MacroOrder::load(services_.stores.order.path);
+  for (const Macro& macro : loaded.macros) kept_->saved.emplace(macro.id, std::make_shared<const Macro>(macro));
   if (existed) {
-    macros_ = MacroOrder::arranged(std::move(loaded.macros), savedOrder_);
+    macros_ = MacroOrder::arranged(std::move(loaded.macros), kept_->savedOrder);
   } else {
     macros_ = {MacroTemplate::failureAlert().build(), Samples::hello(), Samples::diskSpace()};
   }
@@ -186,7 +187,7 @@ void AppModel::setMacros(std::vector<Macro> macros) {
   macros_ = std::move(macros);
   if (!diff.empty()) Q_EMIT macroListChanged(diff);
   Q_EMIT macrosChanged();
-  if (!isPreview_) syncSoon_.start();
+  if (!isPreview_) kept_->syncSoon.start();
 }
 
 void AppModel::setPaused(bool paused) {
@@ -207,14 +208,14 @@ void AppModel::dismissLoadErrors() {
   publish(loadErrors_, {}, &AppModel::loadErrorsChanged);
 }
 
-void AppModel::open(const std::vector<std::string>& uris) { external_.open(uris); }
+void AppModel::open(const std::vector<std::string>& uris) { kept_->external.open(uris); }
 
 void AppModel::prepareToQuit() {
   // What the services handed over before the quit (the records of runs that just ended) may
   // still wait in the queue, which the ended event loop no longer delivers: take it in first.
   QCoreApplication::sendPostedEvents();
-  if (syncSoon_.isActive()) {
-    syncSoon_.stop();
+  if (kept_->syncSoon.isActive()) {
+    kept_->syncSoon.stop();
     sync(macros_);
   }
   if (activitySaveSoon_.isActive()) {
@@ -265,13 +266,13 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
   co_await engine->setMacros(std::move(macros));
   if (self) co_await services.plugins->start();
   if (self) {
-    self->external_.setHandler([self, plugins = services.plugins](PluginEventMessage message) {
+    self->kept_->external.setHandler([self, plugins = services.plugins](PluginEventMessage message) {
       if (self) self->spawn("pass on a plugin's event", passOn(plugins, std::move(message)));
     });
   }
   // Files opened before now, then the proposals still waiting for a decision.
   if (self) {
-    self->external_.setImportHandler([self](std::filesystem::path file) {
+    self->kept_->external.setImportHandler([self](std::filesystem::path file) {
       if (self) self->offers_.offerImport(file);
     });
   }
@@ -282,7 +283,7 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
   }
   if (self) self->agents_.listenForRuns();
   if (self) {
-    self->external_.setRunHandler([self, engine](PluginProtocol::RunRequest request) {
+    self->kept_->external.setRunHandler([self, engine](PluginProtocol::RunRequest request) {
       if (self) self->spawn("run the macro a link asked for", runFromLink(engine, std::move(request)));
     });
   }

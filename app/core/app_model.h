@@ -1,10 +1,12 @@
 #pragma once
 // The application object: the one long-lived object of the running application. It takes the
 // services the composition root builds, loads or seeds the macros, records runs, saves edits
-// and hands them on, answers agents' run requests, and publishes the data that the windows
-// show: every published property has its own change signal, and the macro list also says what
-// each change did (macroListChanged). What the windows show of it (selection, open cards,
-// sheets, drags) is its EditorState.
+// and hands them on, and publishes the data that the windows show: every published property
+// has its own change signal, and the macro list also says what each change did
+// (macroListChanged). Each other topic is an object it owns, with change signals of its own:
+// what the windows show of it (EditorState), the permissions, the offers, the plugins, the
+// payment accounts, stepping, the agents, the global variables, the timers, the shortcuts and
+// the fields' lookups of the computer.
 //
 // The services' trigger events go from their own threads straight to the engine (TriggerRoute);
 // the object hears of those it shows (apps brought forward, agents' events) beside them.
@@ -30,7 +32,6 @@
 #include "core/agents.h"
 #include "core/binding.h"
 #include "core/editor_state.h"
-#include "core/external_events.h"
 #include "core/field_lookups.h"
 #include "core/file_chooser.h"
 #include "core/global_variables.h"
@@ -45,7 +46,6 @@
 #include "core/shortcuts.h"
 #include "core/stepper.h"
 #include "core/trigger_route.h"
-#include "monitors/system_monitors.h"
 #include "root/application_services.h"
 #include "stores/activity_log.h"
 #include "stores/last_events.h"
@@ -274,12 +274,6 @@ class AppModel final : public QObject {
   EditorState editor_;
   Stepper stepper_;
   std::shared_ptr<FileChooser> fileChooser_;
-  QPointer<QUndoStack> undoStack_;
-  mutable std::optional<bool> showStepDetails_;  // read from the settings once
-  bool isRestoring_ = false;
-  Timestamp lastUndoPoint_ = Timestamp::min();
-  std::optional<Uuid> lastChangedMacro_;
-  ExternalEvents external_;
 
   std::vector<Macro> macros_;
   std::vector<RunRecord> runs_;
@@ -298,17 +292,12 @@ class AppModel final : public QObject {
   FieldLookups lookups_;
   Shortcuts shortcuts_;
 
-  std::map<Uuid, MacroRef> saved_;  // shared with the engine
-  // How the macro files' saves end, heard back from the saver.
-  std::shared_ptr<SaveOutcomes> saveOutcomes_;
-  std::uint64_t syncPasses_ = 0;
-  std::uint64_t reportedPass_ = 0;  // the pass whose failed saves loadErrors shows
-  std::vector<Uuid> savedOrder_;
-  SystemMonitors::Needs lastNeeds_;
   std::set<Uuid> counted_;
   ActivityLog activity_;
-  QTimer syncSoon_;
   QTimer activitySaveSoon_;
+  // What the object keeps beside what it publishes (core/app_model_kept.h).
+  struct Kept;
+  std::unique_ptr<Kept> kept_;
 };
 
 }  // namespace brindlet

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/brindlet_error.h"
-#include "core/app_model.h"
+#include "core/app_model_kept.h"
 #include "logic/quoted.h"
 #include "model/macro_order.h"
 #include "monitors/monitor_needs.h"
@@ -13,7 +13,7 @@
 namespace brindlet {
 
 void AppModel::sync(const std::vector<Macro>& macros) {
-  syncSoon_.stop();
+  kept_->syncSoon.stop();
   const Timestamp now = services_.now();
   std::set<Uuid> ids;
   for (const Macro& macro : macros) ids.insert(macro.id);
@@ -21,27 +21,27 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   // What is on disk once this pass's saves are written: a save or delete that fails puts the
   // old entry back (applySaveOutcomes), so the next pass tries again.
   FileSaver& saver = *services_.engine.saver;
-  const std::uint64_t pass = ++syncPasses_;
+  const std::uint64_t pass = ++kept_->syncPasses;
   // The engine is handed the copies kept as saved: one copy of each macro beside the list.
   std::map<Uuid, MacroRef> onDisk;
   std::vector<MacroRef> handed;
   handed.reserve(macros.size());
   for (const Macro& macro : macros) {
-    const auto before = saved_.find(macro.id);
-    if (before != saved_.end() && *before->second == macro) {
+    const auto before = kept_->saved.find(macro.id);
+    if (before != kept_->saved.end() && *before->second == macro) {
       handed.push_back(before->second);
-      onDisk.insert(saved_.extract(before));  // what is left in saved_ is changed or deleted
+      onDisk.insert(kept_->saved.extract(before));  // what is left in kept_->saved is changed or deleted
       offers_.macroSaved(macro.id);  // accepted as it already was on disk
       continue;
     }
     MacroRef previous;
-    if (before != saved_.end()) {
+    if (before != kept_->saved.end()) {
       keepVersion(*before->second, now);
       previous = before->second;
     }
     auto written = std::make_shared<const Macro>(macro);
     services_.stores.macros->save(macro, saver,
-                 saveOutcomes_->recorder({.pass = pass,
+                 kept_->saveOutcomes->recorder({.pass = pass,
                                           .id = macro.id,
                                           .written = written,
                                           .previous = std::move(previous),
@@ -50,18 +50,18 @@ void AppModel::sync(const std::vector<Macro>& macros) {
     handed.push_back(written);
     onDisk.emplace(macro.id, std::move(written));
   }
-  for (const auto& [id, macro] : saved_) {
+  for (const auto& [id, macro] : kept_->saved) {
     if (ids.contains(id)) continue;
     keepVersion(*macro, now);
     services_.stores.macros->remove(id, saver,
-                   saveOutcomes_->recorder({.pass = pass,
+                   kept_->saveOutcomes->recorder({.pass = pass,
                                             .id = id,
                                             .written = nullptr,
                                             .previous = macro,
                                             .what = "Couldn't delete " + quoted(macro->name) + ": ",
                                             .failure = std::nullopt}));
   }
-  saved_ = std::move(onDisk);
+  kept_->saved = std::move(onDisk);
 
   spawn("hand the macros to the engine", [](std::shared_ptr<Engine> engine, std::vector<MacroRef> macros) -> asio::awaitable<void> {
     co_await engine->setMacros(std::move(macros));
@@ -69,8 +69,8 @@ void AppModel::sync(const std::vector<Macro>& macros) {
 
   std::vector<Uuid> order;
   for (const Macro& macro : macros) order.push_back(macro.id);
-  if (order != savedOrder_) {
-    savedOrder_ = order;
+  if (order != kept_->savedOrder) {
+    kept_->savedOrder = order;
     services_.stores.order.save(MacroOrder::text(order));
   }
   services_.engine.lastEvents->keepOnly(ids);
@@ -87,7 +87,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
       co_await payments->configure(polled);
     }(services_.payments, polled));
   }
-  lastNeeds_ = std::move(needs);
+  kept_->lastNeeds = std::move(needs);
   permissions_.refresh();
 }
 
@@ -95,8 +95,8 @@ std::vector<MacroRef> AppModel::sharedWithSaved(const std::vector<Macro>& macros
   std::vector<MacroRef> shared;
   shared.reserve(macros.size());
   for (const Macro& macro : macros) {
-    const auto saved = saved_.find(macro.id);
-    shared.push_back(saved != saved_.end() && *saved->second == macro ? saved->second
+    const auto saved = kept_->saved.find(macro.id);
+    shared.push_back(saved != kept_->saved.end() && *saved->second == macro ? saved->second
                                                                       : std::make_shared<const Macro>(macro));
   }
   return shared;
@@ -112,20 +112,20 @@ void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
       continue;
     }
     // The problems shown are those of the latest pass that had any.
-    if (outcome.pass > reportedPass_) {
-      reportedPass_ = outcome.pass;
+    if (outcome.pass > kept_->reportedPass) {
+      kept_->reportedPass = outcome.pass;
       loadErrors_.clear();
     }
     loadErrors_.push_back(outcome.what + *outcome.failure);
     reported = true;
-    const auto now = saved_.find(outcome.id);
-    const bool unchangedSince = outcome.written ? now != saved_.end() && *now->second == *outcome.written
-                                                : now == saved_.end();
+    const auto now = kept_->saved.find(outcome.id);
+    const bool unchangedSince = outcome.written ? now != kept_->saved.end() && *now->second == *outcome.written
+                                                : now == kept_->saved.end();
     if (!unchangedSince) continue;  // a later pass has asked for something else already
     if (outcome.previous) {
-      saved_.insert_or_assign(outcome.id, std::move(outcome.previous));
+      kept_->saved.insert_or_assign(outcome.id, std::move(outcome.previous));
     } else {
-      saved_.erase(outcome.id);
+      kept_->saved.erase(outcome.id);
     }
   }
   if (reported) Q_EMIT loadErrorsChanged();
@@ -172,8 +172,8 @@ std::vector<MacroHistory::Version> AppModel::versions(const Uuid& macroID) const
 }
 
 bool AppModel::showStepDetails() const {
-  if (!showStepDetails_) showStepDetails_ = services_.stores.defaults && services_.stores.defaults->boolValue("showStepDetails");
-  return *showStepDetails_;
+  if (!kept_->showStepDetails) kept_->showStepDetails = services_.stores.defaults && services_.stores.defaults->boolValue("showStepDetails");
+  return *kept_->showStepDetails;
 }
 
 // A preview keeps the choice in memory only.
@@ -187,7 +187,7 @@ void AppModel::setShowStepDetails(bool shown) {
       return;
     }
   }
-  showStepDetails_ = shown;
+  kept_->showStepDetails = shown;
   Q_EMIT showStepDetailsChanged();
 }
 
