@@ -1,4 +1,4 @@
-#include "core/app_model.h"
+#include "core/app_model_kept.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -32,21 +32,49 @@ std::function<void(Args...)> onMain(asio::any_io_executor main, QPointer<AppMode
 
 AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler& assemble, bool isPreview,
                    QObject* parent)
-    : QObject(parent), main_(std::move(mainThread)), isPreview_(isPreview), editor_([this] { return services_.now(); }) {
-  saveOutcomes_ = SaveOutcomes::create(main_, [self = QPointer<AppModel>(this)](std::vector<SaveOutcome> outcomes) {
+    : QObject(parent),
+      main_(std::move(mainThread)),
+      isPreview_(isPreview),
+      services_(assemble(callbacks())),
+      editor_([this] { return services_.now(); }),
+      stepper_(main_, services_.engine.engine, editor_),
+      permissions_(main_, services_.permissions, macros_),
+      offers_(main_, services_, isPreview_, editor_,
+              Offers::Owner{.macros = macros_,
+                            .registry = registry_,
+                            .add = [this](Macro macro) { return add(std::move(macro)); },
+                            .replace = [this](const Uuid& id, const Macro& accepted) { replace(id, accepted); },
+                            .saveNow = [this] { sync(macros_); }}),
+      plugins_(main_, services_.plugins, macros_),
+      payments_(main_, services_.payments, services_.now, macros_),
+      agents_(main_, services_, isPreview_, macros_),
+      globals_(main_, services_.engine.globals),
+      timers_(main_, services_.engine.timers, services_.now),
+      lookups_(main_, services_),
+      shortcuts_(services_, triggers_),
+      kept_(std::make_unique<Kept>()) {
+  kept_->saveOutcomes = SaveOutcomes::create(main_, [self = QPointer<AppModel>(this)](std::vector<SaveOutcome> outcomes) {
     if (self) self->applySaveOutcomes(std::move(outcomes));
   });
-  syncSoon_.setSingleShot(true);
-  syncSoon_.setInterval(250);
-  connect(&syncSoon_, &QTimer::timeout, this, [this] { sync(macros_); });
+  kept_->syncSoon.setSingleShot(true);
+  kept_->syncSoon.setInterval(250);
+  connect(&kept_->syncSoon, &QTimer::timeout, this, [this] { sync(macros_); });
   activitySaveSoon_.setSingleShot(true);
   activitySaveSoon_.setInterval(1000);
   connect(&activitySaveSoon_, &QTimer::timeout, this, &AppModel::saveActivity);
-  countdownTick_.setInterval(1000);
-  connect(&countdownTick_, &QTimer::timeout, this, &AppModel::refreshCountdown);
 
-  services_ = assemble(callbacks());
   triggers_->connect(services_.engine.engine, services_.executor, services_.now);
+  // A permission granted starts the watchers that waited for it.
+  connect(&permissions_, &PermissionState::granted, this, [this] {
+    if (services_.monitors) services_.monitors->configure(kept_->lastNeeds);
+  });
+  connect(this, &AppModel::macrosChanged, &permissions_, &PermissionState::neededChanged);
+  // A new Quick Run shortcut is registered with the macros' next pass.
+  connect(&shortcuts_, &Shortcuts::quickRunVersionChanged, this, [this] {
+    if (!isPreview_) QTimer::singleShot(0, this, [this] { sync(macros_); });
+  });
+  connect(&offers_, &Offers::problem, this, [this](const std::string& text) { addLoadError(text); });
+  connect(&offers_, &Offers::shown, this, &AppModel::showEditor);
   const ApplicationStores& stores = services_.stores;
   // A change made on this thread is told at once, one made on another thread here after it;
   // the destructor takes the listener off.
@@ -74,27 +102,13 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
     loadErrors_.push_back(error.description());
   }
 
-  // When an agent was last heard: every value must be a number of seconds since 1970.
-  if (auto heard = services_.stores.defaults->value(AgentActivity::lastHeardKey); heard && heard->isDict()) {
-    std::map<std::string, Timestamp> lastHeard;
-    bool readable = true;
-    for (const auto& [agent, seconds] : *heard->dictPayload()) {
-      const double* number = seconds.numberPayload();
-      if (number == nullptr) {
-        readable = false;
-        break;
-      }
-      lastHeard[agent] = Timestamp(std::chrono::duration_cast<Timestamp::duration>(
-          std::chrono::duration<double>(*number)));
-    }
-    if (readable) agents_ = AgentActivity(std::move(lastHeard));
-  }
+  agents_.readLastHeard();
   usage_ = services_.stores.usage->load();
   // The recent runs start with those the activity log kept, so what the windows say of a
   // macro's past runs agrees with its run counts after a restart.
   runs_ = activity_.records();
   sync(macros_);
-  startPermissionTimer();
+  permissions_.start();
   spawn("start the application", startUp(QPointer<AppModel>(this), main_, services_));
 }
 
@@ -117,12 +131,12 @@ ApplicationCallbacks AppModel::callbacks() {
   QPointer<AppModel> self(this);
   std::shared_ptr<TriggerRoute> route = triggers_;
   auto attend = onMain<TriggerEvent>(main_, self, [](AppModel& model, TriggerEvent event) {
-    model.attendActivatedApp(event);
+    model.agents_.appActivated(event);
   });
   auto noteAgent = onMain<TriggerEvent>(main_, self, [](AppModel& model, TriggerEvent event) {
-    model.noteAgent(event);
+    model.agents_.note(event);
   });
-  auto quickRun = onMain<>(main_, self, [](AppModel& model) { model.toggleQuickRun(); });
+  auto quickRun = onMain<>(main_, self, [](AppModel& model) { model.shortcuts_.toggleQuickRun(); });
   return ApplicationCallbacks{
       .monitorEvent =
           [route, attend](TriggerEvent event) {
@@ -162,10 +176,10 @@ void AppModel::load() {
   MacroStore& store = *services_.stores.macros;
   const bool existed = store.exists();
   MacroStore::Loaded loaded = store.loadAll();
-  savedOrder_ = MacroOrder::load(services_.stores.order.path);
-  for (const Macro& macro : loaded.macros) saved_.emplace(macro.id, std::make_shared<const Macro>(macro));
+  kept_->savedOrder = MacroOrder::load(services_.stores.order.path);
+  for (const Macro& macro : loaded.macros) kept_->saved.emplace(macro.id, std::make_shared<const Macro>(macro));
   if (existed) {
-    macros_ = MacroOrder::arranged(std::move(loaded.macros), savedOrder_);
+    macros_ = MacroOrder::arranged(std::move(loaded.macros), kept_->savedOrder);
   } else {
     macros_ = {MacroTemplate::failureAlert().build(), Samples::hello(), Samples::diskSpace()};
   }
@@ -179,7 +193,7 @@ void AppModel::setMacros(std::vector<Macro> macros) {
   macros_ = std::move(macros);
   if (!diff.empty()) Q_EMIT macroListChanged(diff);
   Q_EMIT macrosChanged();
-  if (!isPreview_) syncSoon_.start();
+  if (!isPreview_) kept_->syncSoon.start();
 }
 
 void AppModel::setPaused(bool paused) {
@@ -188,12 +202,6 @@ void AppModel::setPaused(bool paused) {
   spawn("pause or resume the macros", [](std::shared_ptr<Engine> engine, bool paused) -> asio::awaitable<void> {
     co_await engine->setPaused(paused);
   }(services_.engine.engine, paused));
-}
-
-void AppModel::setQuickRunHotkeyVersion(int version) {
-  quickRunHotkeyVersion_ = version;
-  Q_EMIT quickRunHotkeyVersionChanged();
-  if (!isPreview_) QTimer::singleShot(0, this, [this] { sync(macros_); });
 }
 
 void AppModel::addLoadError(std::string text) {
@@ -206,26 +214,14 @@ void AppModel::dismissLoadErrors() {
   publish(loadErrors_, {}, &AppModel::loadErrorsChanged);
 }
 
-void AppModel::attendActivatedApp(const TriggerEvent& event) {
-  const auto app = event.payload().find("bundleID");
-  if (app == event.payload().end()) return;
-  agents_.attended(app->second.stringValue());
-  Q_EMIT agentsChanged();
-}
-
-void AppModel::hotkeyPressed(const Uuid& id, const Hotkey& hotkey) {
-  if (id == QuickRun::id()) return toggleQuickRun();
-  triggers_->hotkeyPressed(id, hotkey);
-}
-
-void AppModel::open(const std::vector<std::string>& uris) { external_.open(uris); }
+void AppModel::open(const std::vector<std::string>& uris) { kept_->external.open(uris); }
 
 void AppModel::prepareToQuit() {
   // What the services handed over before the quit (the records of runs that just ended) may
   // still wait in the queue, which the ended event loop no longer delivers: take it in first.
   QCoreApplication::sendPostedEvents();
-  if (syncSoon_.isActive()) {
-    syncSoon_.stop();
+  if (kept_->syncSoon.isActive()) {
+    kept_->syncSoon.stop();
     sync(macros_);
   }
   if (activitySaveSoon_.isActive()) {
@@ -234,6 +230,24 @@ void AppModel::prepareToQuit() {
   }
   services_.engine.saver->flush();
 }
+
+namespace {
+
+asio::awaitable<void> passOn(std::shared_ptr<PluginHost> plugins, PluginEventMessage message) {
+  co_await plugins->receive(std::move(message));
+}
+
+asio::awaitable<void> runFromNotification(std::shared_ptr<Engine> engine, Uuid macroID) {
+  RunOptions options;
+  options.startedBy = "Notification clicked";
+  co_await engine->runManually(macroID, {}, std::move(options));
+}
+
+asio::awaitable<void> runFromLink(std::shared_ptr<Engine> engine, PluginProtocol::RunRequest request) {
+  co_await engine->runFromLink(request.macroID, std::move(request.inputs));
+}
+
+}  // namespace
 
 asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_executor main,
                                         ApplicationServices services) {
@@ -245,39 +259,37 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
   co_await engine->setRunObserver(std::move(observer));
 
   auto publishGlobals = onMain<Value::Dict>(main, self, [](AppModel& model, Value::Dict values) {
-    model.globals_ = std::move(values);
-    Q_EMIT model.globalsChanged();
+    model.globals_.show(std::move(values));
   });
   GlobalStore::Listener globalsListener = [publishGlobals](const Value::Dict& values) { publishGlobals(values); };
   co_await services.engine.globals->setOnChange(std::move(globalsListener));
   Value::Dict globals = co_await services.engine.globals->all();
   if (self) {
-    self->globals_ = std::move(globals);
-    Q_EMIT self->globalsChanged();
+    self->globals_.show(std::move(globals));
   }
 
   std::vector<MacroRef> macros = self ? self->sharedWithSaved(self->macros_) : std::vector<MacroRef>{};
   co_await engine->setMacros(std::move(macros));
   if (self) co_await services.plugins->start();
   if (self) {
-    self->external_.setHandler([self, plugins = services.plugins](PluginEventMessage message) {
-      if (self) self->spawn("pass on a plugin's event", receive(plugins, std::move(message)));
+    self->kept_->external.setHandler([self, plugins = services.plugins](PluginEventMessage message) {
+      if (self) self->spawn("pass on a plugin's event", passOn(plugins, std::move(message)));
     });
   }
   // Files opened before now, then the proposals still waiting for a decision.
   if (self) {
-    self->external_.setImportHandler([self](std::filesystem::path file) {
-      if (self) self->offerImport(file);
+    self->kept_->external.setImportHandler([self](std::filesystem::path file) {
+      if (self) self->offers_.offerImport(file);
     });
   }
   if (self) {
     for (const std::filesystem::path& file : self->services_.stores.proposals->waiting()) {
-      if (self) self->offerImport(file);
+      if (self) self->offers_.offerImport(file);
     }
   }
-  if (self) self->listenForAgentRuns();
+  if (self) self->agents_.listenForRuns();
   if (self) {
-    self->external_.setRunHandler([self, engine](PluginProtocol::RunRequest request) {
+    self->kept_->external.setRunHandler([self, engine](PluginProtocol::RunRequest request) {
       if (self) self->spawn("run the macro a link asked for", runFromLink(engine, std::move(request)));
     });
   }
@@ -292,18 +304,18 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
   }
 
   auto publishTimers = onMain<std::vector<RunningTimer>>(
-      main, self, [](AppModel& model, std::vector<RunningTimer> timers) { model.showTimers(std::move(timers)); });
+      main, self, [](AppModel& model, std::vector<RunningTimer> timers) { model.timers_.show(std::move(timers)); });
   TimerCenter::ChangeCallback timersListener = [publishTimers](const std::vector<RunningTimer>& timers) {
     publishTimers(timers);
   };
   co_await services.engine.timers->setOnChange(std::move(timersListener));
   std::vector<RunningTimer> running = co_await services.engine.timers->all();
-  if (self) self->showTimers(std::move(running));
+  if (self) self->timers_.show(std::move(running));
 
   if (services.payments) {
     auto publishPayments = onMain<std::vector<PaymentAccount>, PaymentsMonitor::Statuses>(
         main, self, [](AppModel& model, std::vector<PaymentAccount> accounts, PaymentsMonitor::Statuses status) {
-          model.showPayments(std::move(accounts), std::move(status));
+          model.payments_.show(std::move(accounts), std::move(status));
         });
     PaymentsMonitor::ChangeCallback paymentsListener =
         [publishPayments](const std::vector<PaymentAccount>& accounts, const PaymentsMonitor::Statuses& status) {
@@ -312,27 +324,13 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
     co_await services.payments->setOnChange(std::move(paymentsListener));
     auto accounts = co_await services.payments->accounts();
     auto status = co_await services.payments->status();
-    if (self) self->showPayments(std::move(accounts), std::move(status));
+    if (self) self->payments_.show(std::move(accounts), std::move(status));
   }
 
   co_await engine->connectTimers();
   if (services.monitors) services.monitors->start();
   TriggerEvent startup("startup", {}, services.now());
   co_await engine->handle(std::move(startup));
-}
-
-asio::awaitable<void> AppModel::receive(std::shared_ptr<PluginHost> plugins, PluginEventMessage message) {
-  co_await plugins->receive(std::move(message));
-}
-
-asio::awaitable<void> AppModel::runFromNotification(std::shared_ptr<Engine> engine, Uuid macroID) {
-  RunOptions options;
-  options.startedBy = "Notification clicked";
-  co_await engine->runManually(macroID, {}, std::move(options));
-}
-
-asio::awaitable<void> AppModel::runFromLink(std::shared_ptr<Engine> engine, PluginProtocol::RunRequest request) {
-  co_await engine->runFromLink(request.macroID, std::move(request.inputs));
 }
 
 }  // namespace brindlet

@@ -1,10 +1,12 @@
 #pragma once
 // The application object: the one long-lived object of the running application. It takes the
 // services the composition root builds, loads or seeds the macros, records runs, saves edits
-// and hands them on, answers agents' run requests, and publishes the data that the windows
-// show: every published property has its own change signal, and the macro list also says what
-// each change did (macroListChanged). What the windows show of it (selection, open cards,
-// sheets, drags) is its EditorState.
+// and hands them on, and publishes the data that the windows show: every published property
+// has its own change signal, and the macro list also says what each change did
+// (macroListChanged). Each other topic is an object it owns, with change signals of its own:
+// what the windows show of it (EditorState), the permissions, the offers, the plugins, the
+// payment accounts, stepping, the agents, the global variables, the timers, the shortcuts and
+// the fields' lookups of the computer.
 //
 // The services' trigger events go from their own threads straight to the engine (TriggerRoute);
 // the object hears of those it shows (apps brought forward, agents' events) beside them.
@@ -20,7 +22,6 @@
 
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
-#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -28,47 +29,37 @@
 #include <string>
 #include <vector>
 
-#include "agents/agent_activity.h"
-#include "agents/agent_run.h"
+#include "core/agents.h"
 #include "core/binding.h"
 #include "core/editor_state.h"
-#include "core/external_events.h"
+#include "core/field_lookups.h"
 #include "core/file_chooser.h"
+#include "core/global_variables.h"
 #include "core/macro_list_diff.h"
 #include "core/macro_versions.h"
 #include "templates/macro_template.h"
-#include "core/pending_import.h"
+#include "core/offers.h"
+#include "core/payment_accounts.h"
+#include "core/permission_state.h"
+#include "core/plugin_list.h"
 #include "core/run_batch.h"
+#include "core/running_timers.h"
 #include "core/save_outcomes.h"
+#include "core/shortcuts.h"
+#include "core/stepper.h"
 #include "core/trigger_route.h"
-#include "exchange/proposals.h"
-#include "monitors/system_monitors.h"
-#include "permissions/permissions.h"
 #include "root/application_services.h"
-#include "run/step_gate.h"
 #include "stores/activity_log.h"
 #include "stores/last_events.h"
 #include "stores/macro_history.h"
-#include "stores/macro_store.h"
-#include "stores/running_timer.h"
 #include "stores/usage_store.h"
 
 namespace brindlet {
-
-struct OfferedFile;
 
 class AppModel final : public QObject {
   Q_OBJECT
 
  public:
-  // Where a step-through run is: before which step it waits; nothing while it carries out a
-  // step and after Finish.
-  struct Stepping {
-    Uuid macroID;
-    std::optional<Uuid> pausedBefore;
-    friend bool operator==(const Stepping&, const Stepping&) = default;
-  };
-
   // Builds the services through `assemble`, loads or seeds the macros, synchronises once and
   // starts the start-up task on `mainThread` (an executor of this object's thread).
   AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemble, QObject* parent = nullptr);
@@ -100,7 +91,6 @@ class AppModel final : public QObject {
   // one of a burst.
   void setMacros(std::vector<Macro> macros);
   const std::vector<RunRecord>& runs() const { return runs_; }
-  const Value::Dict& globals() const { return globals_; }
   bool isPaused() const { return isPaused_; }
   // Every assignment reaches the engine, also one that changes nothing.
   void setPaused(bool paused);
@@ -108,15 +98,7 @@ class AppModel final : public QObject {
   // The person has read the problems: the list is emptied.
   void dismissLoadErrors();
   bool showOnboarding() const { return showOnboarding_; }
-  const std::set<Uuid>& hotkeyConflicts() const { return hotkeyConflicts_; }
   const Registry& registry() const { return registry_; }
-  const std::vector<PluginHost::Installed>& plugins() const { return plugins_; }
-  const std::vector<std::string>& pluginProblems() const { return pluginProblems_; }
-  const std::vector<RunningTimer>& timers() const { return timers_; }
-  const std::optional<std::string>& timerCountdown() const { return timerCountdown_; }
-  const std::vector<PaymentAccount>& paymentAccounts() const { return paymentAccounts_; }
-  const PaymentsMonitor::Statuses& paymentStatus() const { return paymentStatus_; }
-  const AgentActivity& agents() const { return agents_; }
   const std::map<Uuid, MacroUsage>& usage() const { return usage_; }
   void setShowOnboarding(bool shown) { publish(showOnboarding_, shown, &AppModel::showOnboardingChanged); }
   // The one saver the application's files are written through, on a thread of its own, in the
@@ -127,12 +109,10 @@ class AppModel final : public QObject {
   // What the windows show: the selection, open cards, the inspector, sheets, drags.
   EditorState& editor() { return editor_; }
   const EditorState& editor() const { return editor_; }
-  int quickRunHotkeyVersion() const { return quickRunHotkeyVersion_; }
-  // Raised when the Quick Run shortcut changes: the shortcuts are registered again.
-  void setQuickRunHotkeyVersion(int version);
+  // The shortcuts registered with the desktop, those it refused, and the Quick Run palette's toggle.
+  Shortcuts& shortcuts() { return shortcuts_; }
+  const Shortcuts& shortcuts() const { return shortcuts_; }
 
-  // What the on-demand watchers must watch for these macros (the switched-on ones).
-  static SystemMonitors::Needs needs(const std::vector<Macro>& macros);
   // The distinct folder names, ignoring case in the person's locale.
   std::vector<std::string> folders() const;
   // The trigger values last used to test the macro; empty when none are stored.
@@ -150,99 +130,37 @@ class AppModel final : public QObject {
   // Takes the runs that have ended off `runs`; those still going stay. The activity log keeps
   // them all.
   void clearRuns();
-  // An event from a plugin: coding agents' sessions and when each agent was last heard.
-  void noteAgent(const TriggerEvent& event);
-  // The person picked a waiting session: it is dismissed and its app brought forward.
-  void attend(const AgentActivity::Session& session);
-  void dismissWaitingAgents();
-  // The Quick Run shortcut or menu item: the palette opens, or closes when it is showing.
-  void toggleQuickRun() { Q_EMIT quickRunToggled(); }
-  // A registered shortcut was pressed: the Quick Run one toggles the palette, any other is a
-  // "hotkey" event for the trigger it was registered for.
-  void hotkeyPressed(const Uuid& id, const Hotkey& hotkey);
+  // Coding agents' waiting sessions, and AI agents' requests to run a macro.
+  Agents& agents() { return agents_; }
+  const Agents& agents() const { return agents_; }
 
-  // Service state the views show and change.
-  void stopTimer(const std::string& name);
-  void setGlobal(const std::string& name, Value value);
-  void removeGlobal(const std::string& name);
-  // The macros (switched on or not) with a trigger or a step, at any depth, of the plugin.
-  std::vector<Macro> macrosUsing(std::string_view pluginID) const;
-  std::vector<Macro> macrosUsingPayments() const;
-  // The plugin host's operations, started at once; results reach plugins and pluginProblems.
-  void reloadPlugins();
-  void removePlugin(std::string id);
-  // Whether the plugin's app runs, handed to `answer` on the main thread (nothing when the
-  // manifest names no app).
-  void askIfRunning(PluginManifest manifest, std::function<void(std::optional<bool>)> answer);
-  // The folder of manifest files; empty without a plugin host.
-  std::filesystem::path pluginsFolder() const;
-  int paymentProblemCount() const;
-  // The payment accounts' operations through the payments monitor, each started at once; none
-  // does anything where there is no monitor. Results reach paymentAccounts and paymentStatus.
-  bool hasPayments() const { return services_.payments != nullptr; }
-  void checkPayments();
-  void renamePaymentAccount(std::string id, std::string label);
-  void removePaymentAccount(std::string id);
-  // Called on the main thread once the provider and the keyring have answered: nothing when the
-  // key was accepted and stored, else the failure (PaymentError, SecretError, ...).
-  using PaymentOutcome = std::function<void(std::exception_ptr failure)>;
-  // The key is tried with the provider before anything is stored; nothing is stored when it is
-  // refused.
-  void addPaymentAccount(PaymentProvider provider, std::string label, std::string key, bool testMode,
-                         PaymentOutcome done);
-  void replacePaymentKey(std::string id, std::string key, bool testMode, PaymentOutcome done);
+  // The engine's state the views show and change: the global variables and the running timers.
+  GlobalVariables& globals() { return globals_; }
+  const GlobalVariables& globals() const { return globals_; }
+  RunningTimers& timers() { return timers_; }
+  const RunningTimers& timers() const { return timers_; }
+  // The installed plugins and the plugin host's operations; the plugins join `registry`.
+  PluginList& plugins() { return plugins_; }
+  const PluginList& plugins() const { return plugins_; }
+  // The payment accounts, their health and the payments monitor's operations.
+  PaymentAccounts& payments() { return payments_; }
+  const PaymentAccounts& payments() const { return payments_; }
 
-  // The permissions the macros need and their last known status (read after every
-  // synchronisation, after asking, when the desktop says one changed, and every 3 s while a
-  // switched-on macro needs one that changes unannounced or the statuses are on screen). Only
-  // while a view shows them are the statuses of permissions no macro needs read too: asking
-  // for some (the calendar store) loads whole libraries. A permission is missing when its
-  // recorded status is anything but granted.
-  const std::map<Permission, Permission::Status>& permissionStatus() const { return permissionStatus_; }
-  void refreshPermissions();
-  // A view that shows the statuses came on screen (true) or went (false); while one is shown
-  // they are read every 3 s.
-  void showingPermissions(bool shown);
-  // Whether the statuses are read every 3 s now.
-  bool pollsPermissions() const { return permissionTimer_.isActive(); }
-  // Asks the desktop for it, then reads the statuses again.
-  void request(const Permission& permission);
-  // The permissions worth showing: notifications, accessibility, input monitoring, calendars and
-  // location always, then every other one some macro (switched on or not) needs, in first-seen
-  // order.
-  std::vector<Permission> allPermissions() const;
-  // Every permission some macro (switched on or not) needs, in first-seen order.
-  std::vector<Permission> neededPermissions() const;
-  std::vector<Macro> macrosNeeding(const Permission& permission) const;
-  std::vector<Permission> missingPermissions(const Macro& macro) const;
-  // The missing permissions of switched-on macros that are denied or not asked yet.
-  int missingPermissionCount() const;
+  // The permissions the macros need, their statuses, and asking for them.
+  PermissionState& permissions() { return permissions_; }
+  const PermissionState& permissions() const { return permissions_; }
 
-  // What the settings' fields ask of the computer. One lookup of where it is, shared by every
-  // field that asks while it runs: `answer` gets "52.37000, 4.89000", or nothing where it can't
-  // be had, on this object's thread and only while the object lives.
-  void findLocation(std::function<void(std::optional<std::string>)> answer);
-  // The names of the devices of a kind present now, read on the services' thread: `answer` gets
-  // them (none where they can't be read) on this object's thread and only while the object lives.
-  void findDevices(DeviceKind kind, std::function<void(std::vector<std::string>)> answer);
-  // Plays a sound choice once as a preview, on the services' thread; a sound that can't be
-  // played stays silent.
-  void previewSound(std::string sound);
+  // What the settings' fields ask of the computer: where it is, the devices, a sound's preview.
+  FieldLookups& lookups() { return lookups_; }
 
   // Links and files the application was asked to open.
   void open(const std::vector<std::string>& uris);
 
-  // Imports and agents' proposals: every offer waits in `waitingImports` until it is decided;
-  // the review shows `pendingImport`, one at a time.
-  const std::optional<PendingImport>& pendingImport() const { return pendingImport_; }
-  const std::vector<PendingImport>& waitingImports() const { return waitingImports_; }
-  // Reads a macro file on the saver's thread, then queues it for review, or says in loadErrors
-  // why not; an agent's proposal that the safety review refuses is declined at once. Files
-  // are queued in the order offered.
-  void offerImport(const std::filesystem::path& file);
+  // Imports and agents' proposals waiting for the person's decision.
+  Offers& offers() { return offers_; }
+  const Offers& offers() const { return offers_; }
+  // Asks for a macro file someone shared and offers it.
   void chooseFileToImport();
-  // The person's answer to an offer.
-  void decide(PendingImport offer, bool accept);
   // Appends the macro under a name no other macro has; gives its id.
   Uuid add(Macro macro);
   // Puts the accepted version in place of the macro with the id, keeping its identity.
@@ -261,12 +179,9 @@ class AppModel final : public QObject {
   void run(const Uuid& macroID, const std::map<std::string, std::string>& testValues, bool dryRun);
   // Stops the macro's runs, the one being stepped through too.
   void stop(const Uuid& macroID);
-  // A run that waits before every step; one at a time in the application.
-  void stepThrough(const Uuid& macroID);
-  void stepNext();
-  void stepFinish();
-  void stepStop();
-  const std::optional<Stepping>& stepping() const { return stepping_; }
+  // Runs that wait before every step, one at a time in the application.
+  Stepper& stepper() { return stepper_; }
+  const Stepper& stepper() const { return stepper_; }
   // What the editor asks about a macro's runs and problems, from `runs` as it is now.
   bool isRunning(const Uuid& macroID) const;
   std::optional<RunRecord> lastRun(const Uuid& macroID) const;
@@ -316,30 +231,14 @@ class AppModel final : public QObject {
   // by what that turn did to them.
   void runsChanged();
   void runsRecorded(const brindlet::RunBatch& batch);
-  void globalsChanged();
   void isPausedChanged();
   void loadErrorsChanged();
   void showOnboardingChanged();
-  void hotkeyConflictsChanged();
   void registryChanged();
-  void pluginsChanged();
-  void pluginProblemsChanged();
-  void timersChanged();
-  void timerCountdownChanged();
-  void paymentAccountsChanged();
-  void paymentStatusChanged();
-  void agentsChanged();
   void usageChanged();
-  void quickRunHotkeyVersionChanged();
-  // The palette should open, or close when it is showing (the windows own it).
-  void quickRunToggled();
-  void permissionStatusChanged();
   // The application should bring its window forward.
   void activationRequested();
-  void pendingImportChanged();
-  void steppingChanged();
   void showStepDetailsChanged();
-  void waitingImportsChanged();
   // The editor window should come forward, opening if needed.
   void editorRequested();
 
@@ -358,116 +257,60 @@ class AppModel final : public QObject {
   void applySaveOutcomes(std::vector<SaveOutcome> outcomes);
   // The macros as shared copies: the saved copy where the macro is saved as it is.
   std::vector<MacroRef> sharedWithSaved(const std::vector<Macro>& macros) const;
-  void answerStoredProposal(const Uuid& macroID);
-  // A file read for import: queued for review, or why not in loadErrors.
-  void queueOffer(const OfferedFile& offered);
-  void registerHotkeys(const std::vector<Macro>& macros);
   void saveActivitySoon();
   void saveActivity();
   void installedPlugins(std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems);
-  void showTimers(std::vector<RunningTimer> timers);
-  void refreshCountdown();
   void addLoadError(std::string text);
-  void pausedBefore(const Uuid& stepID);
-  void endStepping();
   // Records the change of the list to `next` as an undo step, or folds it into the last one.
   void noteChange(const std::vector<Macro>& next, const MacroListDiff& diff);
   // The name, or the name followed by " 2", " 3" and so on: the first no macro has.
   std::string unusedName(const std::string& name) const;
-  void startPermissionTimer();
-  // Whether a switched-on macro needs a permission that changes unannounced.
-  bool needsPermissionPolling() const;
-  void pollPermissionsAsNeeded();
-  static asio::awaitable<void> readPermissions(QPointer<AppModel> self, std::vector<Permission> permissions,
-                                               int generation);
-  static asio::awaitable<void> askFor(QPointer<AppModel> self, Permission permission);
-  void rememberWhenAgentsWereHeard();
-  // Through the saver: the macro kept as an earlier version; the person's answer to a proposal.
+  // Through the saver: the macro kept as an earlier version.
   void keepVersion(const Macro& macro, Timestamp now);
-  void decideProposal(const std::string& proposalID, const std::string& name, bool accepted);
-  void listenForAgentRuns();
-  // An app brought to the front also attends to its waiting agents' sessions.
-  void attendActivatedApp(const TriggerEvent& event);
-  void showPayments(std::vector<PaymentAccount> accounts, PaymentsMonitor::Statuses status);
 
   ApplicationCallbacks callbacks();
   static asio::awaitable<void> startUp(QPointer<AppModel> self, asio::any_io_executor main,
                                        ApplicationServices services);
-  static asio::awaitable<void> receive(std::shared_ptr<PluginHost> plugins, PluginEventMessage message);
-  static asio::awaitable<void> runFromNotification(std::shared_ptr<Engine> engine, Uuid macroID);
-  static asio::awaitable<void> runFromLink(std::shared_ptr<Engine> engine, PluginProtocol::RunRequest request);
-  static asio::awaitable<void> expireAgents(QPointer<AppModel> self);
-  // The macro is the one the request names in the list, if any.
-  static asio::awaitable<void> answerAgentRun(std::shared_ptr<Engine> engine, std::shared_ptr<Bus> bus,
-                                              AgentRun::Request request, std::optional<Macro> macro);
   // Starts the work on the main thread; its failure is told on standard error as "Couldn't
   // <what>: <why>".
   void spawn(std::string what, asio::awaitable<void> work);
 
   asio::any_io_executor main_;
   bool isPreview_ = false;
-  ApplicationServices services_;
+  std::shared_ptr<TriggerRoute> triggers_ = std::make_shared<TriggerRoute>();
+  ApplicationServices services_;  // built with callbacks that reach the route
   EditorState editor_;
   std::unique_ptr<MacroVersions> versions_;
-  std::shared_ptr<TriggerRoute> triggers_ = std::make_shared<TriggerRoute>();
+  Stepper stepper_;
   std::shared_ptr<FileChooser> fileChooser_;
-  QPointer<QUndoStack> undoStack_;
-  std::optional<Stepping> stepping_;
-  mutable std::optional<bool> showStepDetails_;  // read from the settings once
-  std::shared_ptr<StepGate> gate_;
-  bool isRestoring_ = false;
-  Timestamp lastUndoPoint_ = Timestamp::min();
-  std::optional<Uuid> lastChangedMacro_;
-  ExternalEvents external_;
-  std::vector<BusSubscription> subscriptions_;
 
   std::vector<Macro> macros_;
   std::vector<RunRecord> runs_;
-  Value::Dict globals_;
   bool isPaused_ = false;
   std::vector<std::string> loadErrors_;
   bool showOnboarding_ = true;
-  std::set<Uuid> hotkeyConflicts_;
   Registry registry_;
-  std::vector<PluginHost::Installed> plugins_;
-  std::vector<std::string> pluginProblems_;
-  std::vector<RunningTimer> timers_;
-  std::optional<std::string> timerCountdown_;
-  std::vector<PaymentAccount> paymentAccounts_;
-  PaymentsMonitor::Statuses paymentStatus_;
-  AgentActivity agents_;
   std::map<Uuid, MacroUsage> usage_;
-  int quickRunHotkeyVersion_ = 0;
-  std::optional<PendingImport> pendingImport_;
-  std::vector<PendingImport> waitingImports_;
-  std::map<Permission, Permission::Status> permissionStatus_;
+  PermissionState permissions_;  // over macros_
+  Offers offers_;                 // over macros_ and registry_
+  PluginList plugins_;            // over macros_
+  PaymentAccounts payments_;      // over macros_
+  Agents agents_;                 // over macros_
+  GlobalVariables globals_;
+  RunningTimers timers_;
+  FieldLookups lookups_;
+  Shortcuts shortcuts_;
 
-  std::map<Uuid, MacroRef> saved_;  // shared with the engine
-  // Proposals accepted whose macro is not yet written, by the macro's id.
-  struct AcceptedProposal {
-    std::string proposalID;
-    std::string name;
-  };
-  std::map<Uuid, AcceptedProposal> answersAfterSave_;
-  // How the macro files' saves end, heard back from the saver.
-  std::shared_ptr<SaveOutcomes> saveOutcomes_;
-  std::uint64_t syncPasses_ = 0;
-  std::uint64_t reportedPass_ = 0;  // the pass whose failed saves loadErrors shows
-  std::vector<Uuid> savedOrder_;
-  SystemMonitors::Needs lastNeeds_;
-  std::optional<std::map<Uuid, Hotkey>> registeredHotkeys_;
   std::set<Uuid> counted_;
   ActivityLog activity_;
-  QTimer syncSoon_;
   QTimer activitySaveSoon_;
   RunFeed runFeed_{[this](const RunBatch& batch) {
     Q_EMIT runsChanged();
     Q_EMIT runsRecorded(batch);
   }};
-  QTimer countdownTick_;
-  QTimer permissionTimer_;
-  int permissionReads_ = 0;  // the latest read publishes
-  int permissionViews_ = 0;  // views on screen that show the statuses
+  // What the object keeps beside what it publishes (core/app_model_kept.h).
+  struct Kept;
+  std::unique_ptr<Kept> kept_;
 };
 
 }  // namespace brindlet

@@ -1,8 +1,6 @@
-// The editor's run controls: run, dry run, run with test values, stop, and stepping through a
-// run one step at a time; and the questions the editor asks about a macro's runs and problems.
+// The editor's run controls: run, dry run, run with test values and stop; and the questions the
+// editor asks about a macro's runs and problems.
 // Nothing here waits for a run: what it did comes back through the run observer into `runs`.
-#include <asio/post.hpp>
-
 #include <algorithm>
 
 #include "authoring/lint.h"
@@ -36,62 +34,10 @@ void AppModel::run(const Uuid& macroID, const std::map<std::string, std::string>
 }
 
 void AppModel::stop(const Uuid& macroID) {
-  std::shared_ptr<Engine> engine = services_.engine.engine;
-  if (stepping_ && stepping_->macroID == macroID) {
-    // The run may be carrying out a step or finishing rather than waiting at the gate, where
-    // only the engine can end it.
-    if (gate_) gate_->stop();
-  }
+  stepper_.macroStopped(macroID);
   spawn("stop the macro", [](std::shared_ptr<Engine> engine, Uuid macroID) -> asio::awaitable<void> {
     co_await engine->stop(macroID);
-  }(engine, macroID));
-}
-
-void AppModel::stepThrough(const Uuid& macroID) {
-  if (stepping_) return;
-  auto gate = StepGate::make(main_);
-  gate_ = gate;
-  publish(stepping_, std::optional(Stepping{macroID, std::nullopt}), &AppModel::steppingChanged);
-  QPointer<AppModel> self(this);
-  gate->setOnPause([main = main_, self](const Uuid& stepID) {
-    asio::post(main, [self, stepID] {
-      if (AppModel* model = self.data()) model->pausedBefore(stepID);
-    });
-  });
-  spawn("step through the macro", [](QPointer<AppModel> self, std::shared_ptr<Engine> engine, std::shared_ptr<StepGate> gate,
-           Uuid macroID) -> asio::awaitable<void> {
-    RunOptions options(false, gate, {}, std::nullopt);
-    gate.reset();  // the run holds the gate only weakly; the object owns it while it runs
-    co_await engine->runManually(macroID, {}, std::move(options));
-    if (AppModel* model = self.data()) model->endStepping();
-  }(self, services_.engine.engine, std::move(gate), macroID));
-}
-
-void AppModel::pausedBefore(const Uuid& stepID) {
-  if (stepping_) {
-    Stepping paused = *stepping_;
-    paused.pausedBefore = stepID;
-    publish(stepping_, std::optional(paused), &AppModel::steppingChanged);
-  }
-  editor_.expand({stepID});
-}
-
-void AppModel::endStepping() {
-  gate_.reset();
-  publish(stepping_, std::optional<Stepping>(), &AppModel::steppingChanged);
-}
-
-void AppModel::stepNext() {
-  if (gate_) gate_->step();
-}
-
-void AppModel::stepFinish() {
-  if (stepping_) publish(stepping_, std::optional(Stepping{stepping_->macroID, std::nullopt}), &AppModel::steppingChanged);
-  if (gate_) gate_->finish();
-}
-
-void AppModel::stepStop() {
-  if (gate_) gate_->stop();
+  }(services_.engine.engine, macroID));
 }
 
 bool AppModel::isRunning(const Uuid& macroID) const {

@@ -47,9 +47,8 @@ void AppModel::previewPlugins() {
   for (const PluginHost::Installed& plugin : plugins) {
     SystemItems::addInstalledPlugin(registry_, plugin, services_.plugins->transport());
   }
-  plugins_ = std::move(plugins);
   Q_EMIT registryChanged();
-  Q_EMIT pluginsChanged();
+  plugins_.show(std::move(plugins), {});
 }
 
 void AppModel::previewPayments() {
@@ -57,6 +56,7 @@ void AppModel::previewPayments() {
                                        PaymentNetwork::fetch(services_.engine.services->http),
                                        [](const TriggerEvent&) {});
   services_.payments = monitor;
+  payments_.setMonitor(monitor);
   const Timestamp now = services_.now();
   const PaymentAccount live{.id = Uuid::random().string(),
                             .provider = PaymentProvider::stripe,
@@ -73,11 +73,11 @@ void AppModel::previewPayments() {
   status[trial.id] = {.lastChecked = now - std::chrono::seconds(86'400),
                       .problem = PaymentError::badKey().description(),
                       .needsAttention = true};
-  QPointer<AppModel> self(this);
-  PaymentsMonitor::ChangeCallback show = [main = main_, self](const std::vector<PaymentAccount>& accounts,
-                                                              const PaymentsMonitor::Statuses& status) {
-    asio::post(main, [self, accounts, status] {
-      if (self) self->showPayments(accounts, status);
+  QPointer<PaymentAccounts> shown(&payments_);
+  PaymentsMonitor::ChangeCallback show = [main = main_, shown](const std::vector<PaymentAccount>& accounts,
+                                                               const PaymentsMonitor::Statuses& status) {
+    asio::post(main, [shown, accounts, status] {
+      if (shown) shown->show(accounts, status);
     });
   };
   spawn("show the sample payment accounts", [](std::shared_ptr<PaymentsMonitor> monitor, PaymentsMonitor::ChangeCallback show,

@@ -2,20 +2,18 @@
 // their earlier versions, the saved order, the engine, the last events, and what the monitors
 // watch and whether payments are polled.
 #include <algorithm>
-#include <cmath>
 
 #include "base/brindlet_error.h"
-#include "builtins/helpers/places.h"
-#include "core/app_model.h"
-#include "core/quick_run.h"
+#include "core/app_model_kept.h"
 #include "logic/quoted.h"
 #include "model/macro_order.h"
+#include "monitors/monitor_needs.h"
 #include "text/text.h"
 
 namespace brindlet {
 
 void AppModel::sync(const std::vector<Macro>& macros) {
-  syncSoon_.stop();
+  kept_->syncSoon.stop();
   const Timestamp now = services_.now();
   std::set<Uuid> ids;
   for (const Macro& macro : macros) ids.insert(macro.id);
@@ -23,27 +21,27 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   // What is on disk once this pass's saves are written: a save or delete that fails puts the
   // old entry back (applySaveOutcomes), so the next pass tries again.
   FileSaver& saver = *services_.engine.saver;
-  const std::uint64_t pass = ++syncPasses_;
+  const std::uint64_t pass = ++kept_->syncPasses;
   // The engine is handed the copies kept as saved: one copy of each macro beside the list.
   std::map<Uuid, MacroRef> onDisk;
   std::vector<MacroRef> handed;
   handed.reserve(macros.size());
   for (const Macro& macro : macros) {
-    const auto before = saved_.find(macro.id);
-    if (before != saved_.end() && *before->second == macro) {
+    const auto before = kept_->saved.find(macro.id);
+    if (before != kept_->saved.end() && *before->second == macro) {
       handed.push_back(before->second);
-      onDisk.insert(saved_.extract(before));  // what is left in saved_ is changed or deleted
-      answerStoredProposal(macro.id);  // accepted as it already was on disk
+      onDisk.insert(kept_->saved.extract(before));  // what is left in kept_->saved is changed or deleted
+      offers_.macroSaved(macro.id);  // accepted as it already was on disk
       continue;
     }
     MacroRef previous;
-    if (before != saved_.end()) {
+    if (before != kept_->saved.end()) {
       keepVersion(*before->second, now);
       previous = before->second;
     }
     auto written = std::make_shared<const Macro>(macro);
     services_.stores.macros->save(macro, saver,
-                 saveOutcomes_->recorder({.pass = pass,
+                 kept_->saveOutcomes->recorder({.pass = pass,
                                           .id = macro.id,
                                           .written = written,
                                           .previous = std::move(previous),
@@ -52,18 +50,18 @@ void AppModel::sync(const std::vector<Macro>& macros) {
     handed.push_back(written);
     onDisk.emplace(macro.id, std::move(written));
   }
-  for (const auto& [id, macro] : saved_) {
+  for (const auto& [id, macro] : kept_->saved) {
     if (ids.contains(id)) continue;
     keepVersion(*macro, now);
     services_.stores.macros->remove(id, saver,
-                   saveOutcomes_->recorder({.pass = pass,
+                   kept_->saveOutcomes->recorder({.pass = pass,
                                             .id = id,
                                             .written = nullptr,
                                             .previous = macro,
                                             .what = "Couldn't delete " + quoted(macro->name) + ": ",
                                             .failure = std::nullopt}));
   }
-  saved_ = std::move(onDisk);
+  kept_->saved = std::move(onDisk);
 
   spawn("hand the macros to the engine", [](std::shared_ptr<Engine> engine, std::vector<MacroRef> macros) -> asio::awaitable<void> {
     co_await engine->setMacros(std::move(macros));
@@ -71,14 +69,14 @@ void AppModel::sync(const std::vector<Macro>& macros) {
 
   std::vector<Uuid> order;
   for (const Macro& macro : macros) order.push_back(macro.id);
-  if (order != savedOrder_) {
-    savedOrder_ = order;
+  if (order != kept_->savedOrder) {
+    kept_->savedOrder = order;
     services_.stores.order.save(MacroOrder::text(order));
   }
   services_.engine.lastEvents->keepOnly(ids);
 
-  registerHotkeys(macros);
-  SystemMonitors::Needs needs = AppModel::needs(macros);
+  shortcuts_.registerFor(macros);
+  SystemMonitors::Needs needs = monitorNeeds(macros);
   if (services_.monitors) services_.monitors->configure(needs);
   if (services_.payments) {
     const bool polled = std::any_of(macros.begin(), macros.end(), [](const Macro& macro) {
@@ -89,16 +87,16 @@ void AppModel::sync(const std::vector<Macro>& macros) {
       co_await payments->configure(polled);
     }(services_.payments, polled));
   }
-  lastNeeds_ = std::move(needs);
-  refreshPermissions();
+  kept_->lastNeeds = std::move(needs);
+  permissions_.refresh();
 }
 
 std::vector<MacroRef> AppModel::sharedWithSaved(const std::vector<Macro>& macros) const {
   std::vector<MacroRef> shared;
   shared.reserve(macros.size());
   for (const Macro& macro : macros) {
-    const auto saved = saved_.find(macro.id);
-    shared.push_back(saved != saved_.end() && *saved->second == macro ? saved->second
+    const auto saved = kept_->saved.find(macro.id);
+    shared.push_back(saved != kept_->saved.end() && *saved->second == macro ? saved->second
                                                                       : std::make_shared<const Macro>(macro));
   }
   return shared;
@@ -110,24 +108,24 @@ void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
   bool reported = false;
   for (SaveOutcome& outcome : outcomes) {
     if (!outcome.failure) {
-      if (outcome.written) answerStoredProposal(outcome.id);
+      if (outcome.written) offers_.macroSaved(outcome.id);
       continue;
     }
     // The problems shown are those of the latest pass that had any.
-    if (outcome.pass > reportedPass_) {
-      reportedPass_ = outcome.pass;
+    if (outcome.pass > kept_->reportedPass) {
+      kept_->reportedPass = outcome.pass;
       loadErrors_.clear();
     }
     loadErrors_.push_back(outcome.what + *outcome.failure);
     reported = true;
-    const auto now = saved_.find(outcome.id);
-    const bool unchangedSince = outcome.written ? now != saved_.end() && *now->second == *outcome.written
-                                                : now == saved_.end();
+    const auto now = kept_->saved.find(outcome.id);
+    const bool unchangedSince = outcome.written ? now != kept_->saved.end() && *now->second == *outcome.written
+                                                : now == kept_->saved.end();
     if (!unchangedSince) continue;  // a later pass has asked for something else already
     if (outcome.previous) {
-      saved_.insert_or_assign(outcome.id, std::move(outcome.previous));
+      kept_->saved.insert_or_assign(outcome.id, std::move(outcome.previous));
     } else {
-      saved_.erase(outcome.id);
+      kept_->saved.erase(outcome.id);
     }
   }
   if (reported) Q_EMIT loadErrorsChanged();
@@ -138,108 +136,6 @@ void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
 void AppModel::keepVersion(const Macro& macro, Timestamp now) {
   services_.engine.saver->run([history = services_.stores.history, macro, now] { history->keep(macro, now); });
   versions_->kept(macro.id);
-}
-
-void AppModel::decideProposal(const std::string& proposalID, const std::string& name, bool accepted) {
-  services_.engine.saver->run([proposals = services_.stores.proposals, proposalID, name, accepted, at = services_.now()] {
-    proposals->decide(proposalID, name, accepted, at);
-  });
-}
-
-void AppModel::answerStoredProposal(const Uuid& macroID) {
-  const auto waiting = answersAfterSave_.find(macroID);
-  if (waiting == answersAfterSave_.end()) return;
-  decideProposal(waiting->second.proposalID, waiting->second.name, true);
-  answersAfterSave_.erase(waiting);
-}
-
-// The switched-on macros' shortcuts under their triggers' ids, and the Quick Run one. The
-// conflicts of the last registration stay listed while the shortcuts stay the same.
-void AppModel::registerHotkeys(const std::vector<Macro>& macros) {
-  std::map<Uuid, Hotkey> hotkeys;
-  for (const Macro& macro : macros) {
-    if (!macro.isEnabled) continue;
-    for (const TriggerConfig& trigger : macro.triggers) {
-      if (trigger.type != "hotkey") continue;
-      const auto stored = trigger.params.find("hotkey");
-      if (stored == trigger.params.end()) continue;
-      if (auto hotkey = Hotkey::fromValue(stored->second)) hotkeys.emplace(trigger.id, *hotkey);
-    }
-  }
-  if (auto quickRun = QuickRun::hotkey(*services_.stores.defaults)) hotkeys.emplace(QuickRun::id(), *quickRun);
-  if (!services_.registerHotkeys || hotkeys == registeredHotkeys_) return;
-  std::set<Uuid> refused = services_.registerHotkeys(hotkeys);
-  registeredHotkeys_ = std::move(hotkeys);
-  if (refused != hotkeyConflicts_) {
-    hotkeyConflicts_ = std::move(refused);
-    Q_EMIT hotkeyConflictsChanged();
-  }
-}
-
-SystemMonitors::Needs AppModel::needs(const std::vector<Macro>& macros) {
-  SystemMonitors::Needs needs;
-  const auto text = [](const TriggerConfig& trigger, const char* key) -> std::optional<std::string> {
-    const auto found = trigger.params.find(key);
-    if (found == trigger.params.end()) return std::nullopt;
-    return found->second.stringValue();
-  };
-  for (const Macro& macro : macros) {
-    if (!macro.isEnabled) continue;
-    for (const TriggerConfig& trigger : macro.triggers) {
-      const std::string& type = trigger.type;
-      if (type == "file") {
-        if (auto path = text(trigger, "path")) needs.watchedPaths.insert(*path);
-      } else if (type == "notification") {
-        if (auto name = text(trigger, "name")) needs.notificationNames.insert(*name);
-      } else if (type == "calendarInvite") {
-        needs.calendarInvitations = true;
-      } else if (type == "calendarEvent") {
-        needs.calendarEvents = true;
-      } else if (type == "mail") {
-        needs.mail = true;
-      } else if (type == "typedText") {
-        auto abbreviation = text(trigger, "text");
-        if (!abbreviation || abbreviation->empty()) continue;
-        bool erase = true;
-        if (auto replace = trigger.params.find("replace"); replace != trigger.params.end()) {
-          try {
-            erase = replace->second.asBool();
-          } catch (const BrindletError&) {
-          }
-        }
-        needs.typedAbbreviations[*abbreviation] = erase;
-      } else if (type == "window") {
-        needs.frontWindow = true;
-      } else if (type == "media") {
-        // "camera" or "microphone" watches that one; "any", or no choice, both.
-        const std::string device = text(trigger, "device").value_or("any");
-        needs.camera = needs.camera || device != "microphone";
-        needs.microphone = needs.microphone || device != "camera";
-      } else if (type == "audioOutput") {
-        needs.soundOutput = true;
-      } else if (type == "screenshot") {
-        needs.screenshots = true;
-      } else if (type == "idle") {
-        needs.userIdle = true;
-      } else if (type == "location") {
-        // A radius that doesn't read as a finite number is the default.
-        double radius = 200;
-        if (auto stored = trigger.params.find("radius"); stored != trigger.params.end()) {
-          try {
-            const double number = stored->second.asNumber();
-            if (std::isfinite(number)) radius = number;
-          } catch (const BrindletError&) {
-          }
-        }
-        const std::string place = text(trigger, "place").value_or("");
-        const auto coordinate = Geo::parse(place);
-        const auto key = Geo::placeKey(place, radius);
-        if (!coordinate || !key) continue;
-        needs.places.insert(WatchedPlace{*key, coordinate->latitude, coordinate->longitude, std::max(radius, 50.0)});
-      }
-    }
-  }
-  return needs;
 }
 
 std::vector<std::string> AppModel::folders() const {
@@ -273,8 +169,8 @@ std::optional<LastEvents::Event> AppModel::lastEvent(const Uuid& macroID) const 
 }
 
 bool AppModel::showStepDetails() const {
-  if (!showStepDetails_) showStepDetails_ = services_.stores.defaults && services_.stores.defaults->boolValue("showStepDetails");
-  return *showStepDetails_;
+  if (!kept_->showStepDetails) kept_->showStepDetails = services_.stores.defaults && services_.stores.defaults->boolValue("showStepDetails");
+  return *kept_->showStepDetails;
 }
 
 // A preview keeps the choice in memory only.
@@ -288,7 +184,7 @@ void AppModel::setShowStepDetails(bool shown) {
       return;
     }
   }
-  showStepDetails_ = shown;
+  kept_->showStepDetails = shown;
   Q_EMIT showStepDetailsChanged();
 }
 

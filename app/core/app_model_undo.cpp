@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "core/app_model.h"
+#include "core/app_model_kept.h"
 #include "core/macro_list_change.h"
 
 namespace brindlet {
@@ -54,27 +54,27 @@ bool MacroListChange::mergeWith(const QUndoCommand* other) {
   return true;
 }
 
-void AppModel::setUndoStack(QUndoStack* stack) { undoStack_ = stack; }
+void AppModel::setUndoStack(QUndoStack* stack) { kept_->undoStack = stack; }
 
 void AppModel::noteChange(const std::vector<Macro>& next, const MacroListDiff& diff) {
-  if (isRestoring_ || !undoStack_ || diff.empty()) return;
+  if (kept_->isRestoring || !kept_->undoStack || diff.empty()) return;
   const std::vector<Macro>& old = macros_;
   const std::optional<Uuid> single = singleTouched(diff);
   const Timestamp now = services_.now();
-  const bool folds = single && single == lastChangedMacro_ && now < lastUndoPoint_ + foldWithin;
-  lastUndoPoint_ = now;
-  if (!folds) lastChangedMacro_ = single;
+  const bool folds = single && single == kept_->lastChangedMacro && now < kept_->lastUndoPoint + foldWithin;
+  kept_->lastUndoPoint = now;
+  if (!folds) kept_->lastChangedMacro = single;
   const QString name = next.size() == old.size() ? QStringLiteral("Edit Macro")
                        : next.size() > old.size() ? QStringLiteral("Add Macro")
                                                   : QStringLiteral("Delete Macro");
-  undoStack_->push(new MacroListChange(QPointer<AppModel>(this), old, next, name, folds));
+  kept_->undoStack->push(new MacroListChange(QPointer<AppModel>(this), old, next, name, folds));
 }
 
 void AppModel::restore(std::vector<Macro> macros) {
-  isRestoring_ = true;
+  kept_->isRestoring = true;
   setMacros(std::move(macros));
-  isRestoring_ = false;
-  lastChangedMacro_.reset();
+  kept_->isRestoring = false;
+  kept_->lastChangedMacro.reset();
   const std::optional<SidebarItem>& selection = editor_.selection();
   if (selection && selection->kind == SidebarItem::Kind::macro &&
       std::none_of(macros_.begin(), macros_.end(), [&](const Macro& macro) { return macro.id == selection->macro; })) {

@@ -78,22 +78,22 @@ TEST_F(EditorRuns, SteppingThroughPausesBeforeEachStepAndStopEndsItWhereverItIs)
   Macro three = macroWith("Three", {sum("one"), sum("two"), sum("three")});
   Macro other = macroWith("Other", {sum("one")});
   AppModel& app = startWith({three, other});
-  app.stepThrough(three.id);
-  app.stepThrough(other.id);
-  ASSERT_TRUE(app.stepping());
-  EXPECT_EQ(app.stepping()->macroID, three.id);
-  ASSERT_TRUE(until([&] { return app.stepping() && app.stepping()->pausedBefore == three.actions[0].id; }));
+  app.stepper().start(three.id);
+  app.stepper().start(other.id);
+  ASSERT_TRUE(app.stepper().stepping());
+  EXPECT_EQ(app.stepper().stepping()->macroID, three.id);
+  ASSERT_TRUE(until([&] { return app.stepper().stepping() && app.stepper().stepping()->pausedBefore == three.actions[0].id; }));
   EXPECT_TRUE(app.editor().expanded().contains(three.actions[0].id)) << "the waiting step's card opens";
-  app.stepNext();
-  ASSERT_TRUE(until([&] { return app.stepping() && app.stepping()->pausedBefore == three.actions[1].id; }));
+  app.stepper().next();
+  ASSERT_TRUE(until([&] { return app.stepper().stepping() && app.stepper().stepping()->pausedBefore == three.actions[1].id; }));
 
   // Stop for another macro leaves the step-through alone.
   app.stop(other.id);
   settle(100ms);
-  EXPECT_EQ(app.stepping()->pausedBefore, three.actions[1].id);
+  EXPECT_EQ(app.stepper().stepping()->pausedBefore, three.actions[1].id);
 
   app.stop(three.id);
-  ASSERT_TRUE(until([&] { return !app.stepping(); }));
+  ASSERT_TRUE(until([&] { return !app.stepper().stepping(); }));
   EXPECT_EQ(ended(three.id)->status, RunStatus::cancelled);
   EXPECT_EQ(app.lastRunSteps(three.id).size(), 1u);
   EXPECT_FALSE(app.lastRun(other.id)) << "only the first step-through ran";
@@ -102,26 +102,26 @@ TEST_F(EditorRuns, SteppingThroughPausesBeforeEachStepAndStopEndsItWhereverItIs)
 TEST_F(EditorRuns, AfterFinishTheRunGoesOnUnpausedAndStopStillEndsIt) {
   Macro slow = macroWith("Slow", {sum("one"), step("wait", "wait1", {{"seconds", Value(30.0)}}), sum("two")});
   AppModel& app = startWith({slow});
-  app.stepThrough(slow.id);
-  ASSERT_TRUE(until([&] { return app.stepping() && app.stepping()->pausedBefore; }));
-  app.stepFinish();
-  EXPECT_EQ(app.stepping(), (AppModel::Stepping{slow.id, std::nullopt}));
+  app.stepper().start(slow.id);
+  ASSERT_TRUE(until([&] { return app.stepper().stepping() && app.stepper().stepping()->pausedBefore; }));
+  app.stepper().finish();
+  EXPECT_EQ(app.stepper().stepping(), (Stepper::Stepping{slow.id, std::nullopt}));
   ASSERT_TRUE(until([&] { return app.isRunning(slow.id) && !app.lastRunSteps(slow.id).empty(); }));
   settle(300ms);  // within the wait now
-  EXPECT_EQ(app.stepping(), (AppModel::Stepping{slow.id, std::nullopt}));
+  EXPECT_EQ(app.stepper().stepping(), (Stepper::Stepping{slow.id, std::nullopt}));
   app.stop(slow.id);
-  ASSERT_TRUE(until([&] { return !app.stepping(); }, 5s)) << "the run was left to go on";
+  ASSERT_TRUE(until([&] { return !app.stepper().stepping(); }, 5s)) << "the run was left to go on";
   EXPECT_EQ(ended(slow.id)->status, RunStatus::cancelled);
 
   // Stop while it waits at the gate, by the bar's own Stop.
-  app.stepThrough(slow.id);
-  ASSERT_TRUE(until([&] { return app.stepping() && app.stepping()->pausedBefore; }));
-  app.stepStop();
-  ASSERT_TRUE(until([&] { return !app.stepping(); }));
-  app.stepNext();
-  app.stepFinish();
-  app.stepStop();
-  EXPECT_FALSE(app.stepping()) << "without a gate the controls do nothing";
+  app.stepper().start(slow.id);
+  ASSERT_TRUE(until([&] { return app.stepper().stepping() && app.stepper().stepping()->pausedBefore; }));
+  app.stepper().stop();
+  ASSERT_TRUE(until([&] { return !app.stepper().stepping(); }));
+  app.stepper().next();
+  app.stepper().finish();
+  app.stepper().stop();
+  EXPECT_FALSE(app.stepper().stepping()) << "without a gate the controls do nothing";
 }
 
 TEST_F(EditorRuns, QueriesReadTheRunsListAsItIs) {

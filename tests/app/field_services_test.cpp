@@ -64,8 +64,8 @@ class FieldServicesOfTheApp : public AppFixture {
 TEST_F(FieldServicesOfTheApp, FieldsAskingTogetherShareOneLookupAnsweredOnTheMainThread) {
   AppModel& app = start();
   std::vector<Answer> answers;
-  app.findLocation(recordInto(answers));
-  app.findLocation(recordInto(answers));
+  app.lookups().findLocation(recordInto(answers));
+  app.lookups().findLocation(recordInto(answers));
   ASSERT_TRUE(until([&] { return onServices([&] { return location->pending.size(); }) == 1; }));
   onServices([&] { location->settle(LocationFix{52.370004, 4.8899996, 20}); });
   ASSERT_TRUE(until([&] { return answers.size() == 2; }));
@@ -76,7 +76,7 @@ TEST_F(FieldServicesOfTheApp, FieldsAskingTogetherShareOneLookupAnsweredOnTheMai
   EXPECT_EQ(onServices([&] { return location->lookups; }), 1);
 
   // A lookup that finds nothing answers nothing; the next one asks again.
-  app.findLocation(recordInto(answers));
+  app.lookups().findLocation(recordInto(answers));
   ASSERT_TRUE(until([&] { return onServices([&] { return location->pending.size(); }) == 1; }));
   onServices([&] { location->settle(std::nullopt); });
   ASSERT_TRUE(until([&] { return answers.size() == 3; }));
@@ -87,7 +87,7 @@ TEST_F(FieldServicesOfTheApp, FieldsAskingTogetherShareOneLookupAnsweredOnTheMai
 TEST_F(FieldServicesOfTheApp, AnAnswerArrivingAfterTheApplicationObjectIsGoneReachesNoOne) {
   AppModel& app = start();
   bool answered = false;
-  app.findLocation([&](std::optional<std::string>) { answered = true; });
+  app.lookups().findLocation([&](std::optional<std::string>) { answered = true; });
   ASSERT_TRUE(until([&] { return onServices([&] { return location->pending.size(); }) == 1; }));
   model.reset();
   onServices([&] { location->settle(LocationFix{1, 2, 20}); });
@@ -99,7 +99,7 @@ TEST_F(FieldServicesOfTheApp, WithoutALocationServiceTheAnswerIsNothing) {
   hasLocation = false;
   AppModel& app = start();
   std::vector<Answer> answers;
-  app.findLocation(recordInto(answers));
+  app.lookups().findLocation(recordInto(answers));
   ASSERT_TRUE(until([&] { return answers.size() == 1; }));
   EXPECT_EQ(answers[0].place, std::nullopt);
 }
@@ -107,7 +107,7 @@ TEST_F(FieldServicesOfTheApp, WithoutALocationServiceTheAnswerIsNothing) {
 TEST_F(FieldServicesOfTheApp, DevicesAreReadOnTheServicesThreadAndAnsweredOnTheMainThread) {
   AppModel& app = start();
   std::vector<std::pair<std::vector<std::string>, std::thread::id>> answers;
-  app.findDevices(DeviceKind::wifiNetwork, [&](std::vector<std::string> names) {
+  app.lookups().findDevices(DeviceKind::wifiNetwork, [&](std::vector<std::string> names) {
     answers.emplace_back(std::move(names), std::this_thread::get_id());
   });
   EXPECT_TRUE(answers.empty());
@@ -119,8 +119,8 @@ TEST_F(FieldServicesOfTheApp, DevicesAreReadOnTheServicesThreadAndAnsweredOnTheM
 
 TEST_F(FieldServicesOfTheApp, ASoundIsPreviewedOnTheServicesThreadAndOneThatCantPlayStaysSilent) {
   AppModel& app = start();
-  app.previewSound("Nonesuch");
-  app.previewSound("Glass");
+  app.lookups().previewSound("Nonesuch");
+  app.lookups().previewSound("Glass");
   ASSERT_TRUE(until([&] { return onServices([&] { return played.size(); }) == 2; }));
   const auto [sound, thread] = onServices([&] { return played.back(); });
   EXPECT_EQ(sound, "Glass");

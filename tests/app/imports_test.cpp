@@ -84,7 +84,7 @@ class Imports : public AppFixture {
 
   // Offers the file and waits until it has been read and queued, or refused.
   void offer(AppModel& app, const fs::path& file) {
-    app.offerImport(file);
+    app.offers().offerImport(file);
     flushSaves();
     QCoreApplication::sendPostedEvents();
   }
@@ -112,28 +112,28 @@ TEST_F(Imports, OffersQueueInOrderAndTheNextIsShownHalfASecondAfterADecision) {
   AppModel& app = startWith({});
   offer(app, sharedFile(macroWithSteps("First"), "first.brindlet"));
   offer(app, sharedFile(macroWithSteps("Second"), "second.brindlet"));
-  ASSERT_EQ(app.waitingImports().size(), 2u);
-  ASSERT_TRUE(app.pendingImport());
-  EXPECT_EQ(app.pendingImport()->macro.name, "First");
-  EXPECT_EQ(app.pendingImport()->source, "first.brindlet");
-  EXPECT_FALSE(app.pendingImport()->fromAgent);
+  ASSERT_EQ(app.offers().waitingImports().size(), 2u);
+  ASSERT_TRUE(app.offers().pendingImport());
+  EXPECT_EQ(app.offers().pendingImport()->macro.name, "First");
+  EXPECT_EQ(app.offers().pendingImport()->source, "first.brindlet");
+  EXPECT_FALSE(app.offers().pendingImport()->fromAgent);
   EXPECT_EQ(editorRequests, 2);
 
-  app.decide(*app.pendingImport(), true);
-  EXPECT_FALSE(app.pendingImport());
-  EXPECT_EQ(offeredNames(app.waitingImports()), std::vector<std::string>{"Second"});
+  app.offers().decide(*app.offers().pendingImport(), true);
+  EXPECT_FALSE(app.offers().pendingImport());
+  EXPECT_EQ(offeredNames(app.offers().waitingImports()), std::vector<std::string>{"Second"});
   EXPECT_EQ(app.macros().back().name, "First");
   EXPECT_EQ(app.editor().selection(), (SidebarItem{SidebarItem::Kind::macro, app.macros().back().id}));
   settle(std::chrono::milliseconds(300));
-  EXPECT_FALSE(app.pendingImport()) << "the review closes before the next offer opens";
-  ASSERT_TRUE(until([&] { return app.pendingImport().has_value(); }, std::chrono::seconds(2)));
-  EXPECT_EQ(app.pendingImport()->macro.name, "Second");
+  EXPECT_FALSE(app.offers().pendingImport()) << "the review closes before the next offer opens";
+  ASSERT_TRUE(until([&] { return app.offers().pendingImport().has_value(); }, std::chrono::seconds(2)));
+  EXPECT_EQ(app.offers().pendingImport()->macro.name, "Second");
 
   // Declining a shared file changes nothing and writes nothing.
   const auto before = app.macros();
-  app.decide(*app.pendingImport(), false);
+  app.offers().decide(*app.offers().pendingImport(), false);
   EXPECT_EQ(app.macros(), before);
-  EXPECT_TRUE(app.waitingImports().empty());
+  EXPECT_TRUE(app.offers().waitingImports().empty());
   EXPECT_FALSE(fs::exists(files().proposals / "decisions.json"));
 }
 
@@ -145,16 +145,16 @@ TEST_F(Imports, OfferedFilesAreReadByTheSaverAndQueuedInTheirOrder) {
   AppModel& app = startWith({});
   app.setShowStepDetails(true);
   ASSERT_TRUE(until([&] { return settings.isHeld(); }));
-  app.offerImport(sharedFile(macroWithSteps("First"), "first.brindlet"));
-  app.offerImport(support / "missing.brindlet");
-  app.offerImport(sharedFile(macroWithSteps("Second"), "second.brindlet"));
+  app.offers().offerImport(sharedFile(macroWithSteps("First"), "first.brindlet"));
+  app.offers().offerImport(support / "missing.brindlet");
+  app.offers().offerImport(sharedFile(macroWithSteps("Second"), "second.brindlet"));
   settle();
-  EXPECT_TRUE(app.waitingImports().empty()) << "read only once the saver comes to them";
+  EXPECT_TRUE(app.offers().waitingImports().empty()) << "read only once the saver comes to them";
   EXPECT_TRUE(app.loadErrors().empty());
 
   settings.release();
-  ASSERT_TRUE(until([&] { return app.waitingImports().size() == 2 && !app.loadErrors().empty(); }));
-  EXPECT_EQ(offeredNames(app.waitingImports()), (std::vector<std::string>{"First", "Second"}));
+  ASSERT_TRUE(until([&] { return app.offers().waitingImports().size() == 2 && !app.loadErrors().empty(); }));
+  EXPECT_EQ(offeredNames(app.offers().waitingImports()), (std::vector<std::string>{"First", "Second"}));
   ASSERT_EQ(app.loadErrors().size(), 1u);
   EXPECT_TRUE(app.loadErrors()[0].starts_with("Couldn't open missing.brindlet: ")) << app.loadErrors()[0];
 }
@@ -164,9 +164,9 @@ TEST_F(Imports, AProposalOpenedTwiceIsQueuedOnceAndUnreadableFilesAreReported) {
   const fs::path file = proposal(macroWithSteps("Tidy"));
   offer(app, file);
   offer(app, file);
-  EXPECT_EQ(app.waitingImports().size(), 1u);
+  EXPECT_EQ(app.offers().waitingImports().size(), 1u);
   EXPECT_EQ(editorRequests, 2);
-  EXPECT_EQ(app.waitingImports().front().proposalID, file.stem().string());
+  EXPECT_EQ(app.offers().waitingImports().front().proposalID, file.stem().string());
 
   std::ofstream(support / "notes.brindlet") << "{\"hello\": 1}";
   offer(app, support / "notes.brindlet");
@@ -175,15 +175,15 @@ TEST_F(Imports, AProposalOpenedTwiceIsQueuedOnceAndUnreadableFilesAreReported) {
   EXPECT_TRUE(app.loadErrors()[0].starts_with("Couldn't open notes.brindlet: ")) << app.loadErrors()[0];
   EXPECT_GT(app.loadErrors()[0].size(), std::string("Couldn't open notes.brindlet: ").size());
   EXPECT_TRUE(app.loadErrors()[1].starts_with("Couldn't open missing.brindlet: ")) << app.loadErrors()[1];
-  EXPECT_EQ(app.waitingImports().size(), 1u);
+  EXPECT_EQ(app.offers().waitingImports().size(), 1u);
 }
 
 TEST_F(Imports, AnAgentsScriptIsDeclinedUnseenUnlessThePersonAllowsScripts) {
   AppModel& app = startWith({});
   const fs::path refused = proposal(macroWithSteps("Clean Up", {"shell"}));
   offer(app, refused);
-  EXPECT_TRUE(app.waitingImports().empty());
-  EXPECT_FALSE(app.pendingImport());
+  EXPECT_TRUE(app.offers().waitingImports().empty());
+  EXPECT_FALSE(app.offers().pendingImport());
   EXPECT_EQ(outcomeOf(refused), Proposals::Outcome::declined);
   EXPECT_FALSE(fs::exists(refused));
   ASSERT_EQ(app.loadErrors().size(), 1u);
@@ -194,12 +194,12 @@ TEST_F(Imports, AnAgentsScriptIsDeclinedUnseenUnlessThePersonAllowsScripts) {
   app.defaults()->set(AgentSafety::scriptsKey, Value(true));
   const fs::path allowed = proposal(macroWithSteps("Clean Up", {"shell"}));
   offer(app, allowed);
-  ASSERT_TRUE(app.pendingImport());
-  EXPECT_TRUE(app.pendingImport()->fromAgent);
-  EXPECT_EQ(app.pendingImport()->source, "Claude");
+  ASSERT_TRUE(app.offers().pendingImport());
+  EXPECT_TRUE(app.offers().pendingImport()->fromAgent);
+  EXPECT_EQ(app.offers().pendingImport()->source, "Claude");
   EXPECT_FALSE(outcomeOf(allowed));
 
-  app.decide(*app.pendingImport(), true);
+  app.offers().decide(*app.offers().pendingImport(), true);
   // Answered once the macro's file is written.
   ASSERT_TRUE(until([&] { return outcomeOf(allowed).has_value(); }));
   EXPECT_EQ(outcomeOf(allowed), Proposals::Outcome::accepted);
@@ -219,10 +219,10 @@ TEST_F(Imports, AcceptingAChangeKeepsTheMacrosIdentityOrAddsItWhenTheMacroWasDel
 
   Macro changed = macroWithSteps("Backup Nightly", {"stop", "stop"});
   offer(app, proposal(changed, mine.id));
-  ASSERT_TRUE(app.pendingImport() && app.pendingImport()->replaces);
-  EXPECT_EQ(app.pendingImport()->replaces->id, mine.id);
+  ASSERT_TRUE(app.offers().pendingImport() && app.offers().pendingImport()->replaces);
+  EXPECT_EQ(app.offers().pendingImport()->replaces->id, mine.id);
   app.editor().setSelection(SidebarItem{SidebarItem::Kind::activity, {}});
-  app.decide(*app.pendingImport(), true);
+  app.offers().decide(*app.offers().pendingImport(), true);
   ASSERT_EQ(app.macros().size(), arranged.size());
   const auto kept = std::find_if(app.macros().begin(), app.macros().end(),
                                  [&](const Macro& macro) { return macro.id == mine.id; });
@@ -245,8 +245,8 @@ TEST_F(Imports, AcceptingAChangeKeepsTheMacrosIdentityOrAddsItWhenTheMacroWasDel
   std::erase_if(without, [&](const Macro& macro) { return macro.id == other.id; });
   app.setMacros(without);
   settle(std::chrono::milliseconds(600));
-  ASSERT_TRUE(app.pendingImport());
-  app.decide(*app.pendingImport(), true);
+  ASSERT_TRUE(app.offers().pendingImport());
+  app.offers().decide(*app.offers().pendingImport(), true);
   ASSERT_EQ(app.macros().size(), without.size() + 1);
   EXPECT_EQ(app.macros().back().name, "Other v2");
   EXPECT_NE(app.macros().back().id, other.id);
@@ -297,12 +297,12 @@ TEST_F(Imports, ExportAsksWhereWritesTheFileAndReportsAFailure) {
   app.chooseFileToImport();
   EXPECT_EQ(chooser->asked.back(), "Choose a macro someone shared with you");
   ASSERT_TRUE(until([&] { return chooser->answered == 4; }));
-  EXPECT_TRUE(app.waitingImports().empty());
+  EXPECT_TRUE(app.offers().waitingImports().empty());
   chooser->answer = sharedFile(macroWithSteps("Picked"), "picked.brindlet");
   app.chooseFileToImport();
-  ASSERT_TRUE(until([&] { return !app.waitingImports().empty(); }));
-  ASSERT_EQ(app.waitingImports().size(), 1u);
-  EXPECT_EQ(app.waitingImports()[0].macro.name, "Picked");
+  ASSERT_TRUE(until([&] { return !app.offers().waitingImports().empty(); }));
+  ASSERT_EQ(app.offers().waitingImports().size(), 1u);
+  EXPECT_EQ(app.offers().waitingImports()[0].macro.name, "Picked");
 }
 
 TEST_F(Imports, AnExportIsWrittenByTheSaverWhileTheEventLoopGoesOn) {
@@ -331,9 +331,9 @@ TEST_F(Imports, AtTheStartFilesOpenedEarlyComeBeforeTheWaitingProposalsInTheirOr
   const fs::path shared = sharedFile(macroWithSteps("Shared"), "shared.brindlet");
   AppModel& app = start();
   app.open({"file://" + shared.string()});
-  ASSERT_TRUE(until([&] { return app.waitingImports().size() == 3; }));
+  ASSERT_TRUE(until([&] { return app.offers().waitingImports().size() == 3; }));
   settle();
-  EXPECT_EQ(offeredNames(app.waitingImports()),
+  EXPECT_EQ(offeredNames(app.offers().waitingImports()),
             (std::vector<std::string>{"Shared", "Proposed First", "Proposed Second"}));
   EXPECT_EQ(outcomeOf(refused), Proposals::Outcome::declined);
   EXPECT_FALSE(outcomeOf(first));
@@ -350,8 +350,8 @@ TEST_F(Imports, AnAcceptedProposalIsAnsweredOnlyOnceItsMacroIsStored) {
 
   const fs::path offered = proposal(macroWithSteps("Backup v2", {"stop", "stop"}), mine.id);
   offer(app, offered);
-  ASSERT_TRUE(app.pendingImport());
-  app.decide(*app.pendingImport(), true);
+  ASSERT_TRUE(app.offers().pendingImport());
+  app.offers().decide(*app.offers().pendingImport(), true);
   ASSERT_TRUE(until([&] { return !app.loadErrors().empty(); }));
   EXPECT_EQ(app.loadErrors().front().rfind("Couldn't save \u201CBackup v2\u201D: ", 0), 0u) << app.loadErrors().front();
   EXPECT_EQ(outcomeOf(offered), std::nullopt) << "not on disk, so not yet accepted";
@@ -371,16 +371,16 @@ TEST_F(Imports, AnAnswerForAnOfferDecidedAlreadyChangesNothing) {
   const fs::path offered = proposal(macroWithSteps("Tidy"));
   offer(app, offered);
   offer(app, sharedFile(macroWithSteps("Next"), "next.brindlet"));
-  const PendingImport first = *app.pendingImport();
-  app.decide(first, true);
+  const PendingImport first = *app.offers().pendingImport();
+  app.offers().decide(first, true);
   ASSERT_TRUE(until([&] { return outcomeOf(offered).has_value(); }));
-  ASSERT_TRUE(until([&] { return app.pendingImport().has_value(); }, std::chrono::seconds(2)));
+  ASSERT_TRUE(until([&] { return app.offers().pendingImport().has_value(); }, std::chrono::seconds(2)));
 
   const auto before = app.macros();
-  app.decide(first, false);
+  app.offers().decide(first, false);
   EXPECT_EQ(outcomeOf(offered), Proposals::Outcome::accepted);
-  ASSERT_TRUE(app.pendingImport());
-  EXPECT_EQ(app.pendingImport()->macro.name, "Next");
+  ASSERT_TRUE(app.offers().pendingImport());
+  EXPECT_EQ(app.offers().pendingImport()->macro.name, "Next");
   EXPECT_EQ(app.macros(), before);
 }
 

@@ -40,8 +40,8 @@ class PermissionState : public AppFixture {
   }
 
   std::optional<Case> statusOf(const Permission& permission) {
-    const auto found = model->permissionStatus().find(permission);
-    if (found == model->permissionStatus().end()) return std::nullopt;
+    const auto found = model->permissions().status().find(permission);
+    if (found == model->permissions().status().end()) return std::nullopt;
     return found->second.kase();
   }
 
@@ -56,27 +56,27 @@ TEST_F(PermissionState, NeededPermissionsAreReadAndCountedAsTheViewsShowThem) {
   AppModel& app = start();
   app.setMacros({macroWithTriggers("Windows", {"window", "location"}), macroWithTriggers("Invites", {"calendarInvite"}),
                  macroWithTriggers("Off", {"location"}, false), macroWithTriggers("Plain", {"hotkey"})});
-  ASSERT_TRUE(until([&] { return app.permissionStatus().size() == 3; }));
+  ASSERT_TRUE(until([&] { return app.permissions().status().size() == 3; }));
   EXPECT_EQ(statusOf(Permission::accessibility()), Case::denied);
   EXPECT_EQ(statusOf(Permission::location()), Case::denied);
   EXPECT_EQ(statusOf(Permission::calendars()), Case::unknown);
   // Those no macro needs are read only while a view shows them.
   EXPECT_EQ(statusOf(Permission::notifications()), std::nullopt);
-  app.showingPermissions(true);
-  ASSERT_TRUE(until([&] { return app.permissionStatus().size() == 5; }));
+  app.permissions().showing(true);
+  ASSERT_TRUE(until([&] { return app.permissions().status().size() == 5; }));
   EXPECT_TRUE(statusOf(Permission::inputMonitoring()).has_value());
-  app.showingPermissions(false);
+  app.permissions().showing(false);
 
   // The five that every system asks for always, needed or not, in the pages' order.
   const std::vector<Permission> all{Permission::notifications(), Permission::accessibility(),
                                     Permission::inputMonitoring(), Permission::calendars(), Permission::location()};
-  EXPECT_EQ(app.allPermissions(), all);
-  ASSERT_EQ(app.macrosNeeding(Permission::location()).size(), 2u);
-  EXPECT_EQ(app.macrosNeeding(Permission::location())[1].name, "Off");
-  EXPECT_EQ(app.missingPermissions(app.macros()[1]), std::vector<Permission>{Permission::calendars()});
-  EXPECT_TRUE(app.missingPermissions(app.macros()[3]).empty());
+  EXPECT_EQ(app.permissions().allPermissions(), all);
+  ASSERT_EQ(app.permissions().macrosNeeding(Permission::location()).size(), 2u);
+  EXPECT_EQ(app.permissions().macrosNeeding(Permission::location())[1].name, "Off");
+  EXPECT_EQ(app.permissions().missingPermissions(app.macros()[1]), std::vector<Permission>{Permission::calendars()});
+  EXPECT_TRUE(app.permissions().missingPermissions(app.macros()[3]).empty());
   // Unknown is listed but not counted; a switched-off macro's needs are not counted.
-  EXPECT_EQ(app.missingPermissionCount(), 2);
+  EXPECT_EQ(app.permissions().missingPermissionCount(), 2);
 }
 
 TEST_F(PermissionState, AGrantedPermissionConfiguresTheMonitorsAgainAndAWithdrawnOneDoesNot) {
@@ -87,18 +87,18 @@ TEST_F(PermissionState, AGrantedPermissionConfiguresTheMonitorsAgainAndAWithdraw
   ASSERT_TRUE(until([&] { return calendar->requests == 1; }));  // configured once, by the sync
 
   accessibility->granted = true;
-  app.refreshPermissions();
+  app.permissions().refresh();
   ASSERT_TRUE(until([&] { return statusOf(Permission::accessibility()) == Case::granted; }));
   EXPECT_TRUE(until([&] { return calendar->requests == 2; }));
 
   accessibility->granted = false;
-  app.refreshPermissions();
+  app.permissions().refresh();
   ASSERT_TRUE(until([&] { return statusOf(Permission::accessibility()) == Case::denied; }));
   settle();
   EXPECT_EQ(calendar->requests, 2);
 
   // Asking turns accessibility on and reads again.
-  app.request(Permission::accessibility());
+  app.permissions().request(Permission::accessibility());
   EXPECT_TRUE(until([&] { return accessibility->requests == 1; }));
 }
 
@@ -107,24 +107,24 @@ TEST_F(PermissionState, AGrantedPermissionConfiguresTheMonitorsAgainAndAWithdraw
 TEST_F(PermissionState, AnnouncedStatusesAreReadOnTheirChangeAndTheOthersPolledOnlyWhileTheyMatter) {
   accessibility->granted = false;
   AppModel& app = start();
-  EXPECT_FALSE(app.pollsPermissions());
+  EXPECT_FALSE(app.permissions().polls());
   app.setMacros({macroWithTriggers("Windows", {"window"})});
   ASSERT_TRUE(until([&] { return statusOf(Permission::accessibility()) == Case::denied; }));
-  EXPECT_FALSE(app.pollsPermissions());
+  EXPECT_FALSE(app.permissions().polls());
   ASSERT_TRUE(accessibility->changed);
   accessibility->granted = true;
   accessibility->changed();
   EXPECT_TRUE(until([&] { return statusOf(Permission::accessibility()) == Case::granted; }));
 
   app.setMacros({macroWithTriggers("Windows", {"window"}), macroWithTriggers("Places", {"location"})});
-  EXPECT_TRUE(until([&] { return app.pollsPermissions(); }));
+  EXPECT_TRUE(until([&] { return app.permissions().polls(); }));
   app.setMacros({macroWithTriggers("Windows", {"window"}), macroWithTriggers("Places", {"location"}, false)});
-  EXPECT_TRUE(until([&] { return !app.pollsPermissions(); }));
+  EXPECT_TRUE(until([&] { return !app.permissions().polls(); }));
 
-  app.showingPermissions(true);
-  EXPECT_TRUE(app.pollsPermissions());
-  app.showingPermissions(false);
-  EXPECT_FALSE(app.pollsPermissions());
+  app.permissions().showing(true);
+  EXPECT_TRUE(app.permissions().polls());
+  app.permissions().showing(false);
+  EXPECT_FALSE(app.permissions().polls());
 }
 
 TEST_F(PermissionState, TheMonitorsProblemsReachTheLoadErrorsOnce) {

@@ -97,10 +97,10 @@ TEST_F(Previews, EditingRunningAndDecidingInAPreviewLeaveTheSupportFolderAndTheS
 
   app.run(second.id, {{"path", "/tmp/report.txt"}}, false);
   app.dryRun(second.id);
-  app.setGlobal("counter", Value(1));
-  app.offerImport(proposed);
-  ASSERT_TRUE(until([&] { return app.pendingImport().has_value(); }));
-  app.decide(*app.pendingImport(), true);
+  app.globals().set("counter", Value(1));
+  app.offers().offerImport(proposed);
+  ASSERT_TRUE(until([&] { return app.offers().pendingImport().has_value(); }));
+  app.offers().decide(*app.offers().pendingImport(), true);
   EXPECT_EQ(app.macros().back().name, "Proposed");
   app.prepareToQuit();
   settle(std::chrono::milliseconds(1500));  // past the saves' debounce
@@ -133,7 +133,7 @@ TEST_F(Previews, SamplePluginsAreTheBuiltInManifestsInNameOrderThenTheAnnouncedE
   app.previewPlugins();
 
   std::vector<std::pair<std::string, PluginHost::Installed::Source>> plugins;
-  for (const auto& plugin : app.plugins()) plugins.emplace_back(plugin.id(), plugin.source);
+  for (const auto& plugin : app.plugins().installed()) plugins.emplace_back(plugin.id(), plugin.source);
   using Source = PluginHost::Installed::Source;
   EXPECT_EQ(plugins, (std::vector<std::pair<std::string, Source>>{
                          {"zulu", Source::builtIn}, {"alpha", Source::builtIn}, {"beta", Source::builtIn},
@@ -149,14 +149,14 @@ TEST_F(Previews, SamplePluginsAreTheBuiltInManifestsInNameOrderThenTheAnnouncedE
 TEST_F(Previews, SamplePaymentAccountsAreAHealthyOneAndOneWhoseKeyWasRefused) {
   AppModel& app = startPreview({});
   app.previewPayments();
-  ASSERT_TRUE(until([&] { return app.paymentAccounts().size() == 2; }));
-  EXPECT_EQ(app.paymentAccounts()[0].label, "Surfowl");
-  EXPECT_EQ(app.paymentAccounts()[1].label, "Side project");
-  EXPECT_TRUE(app.paymentAccounts()[1].testMode);
-  EXPECT_EQ(app.paymentProblemCount(), 1);
-  const auto& refused = app.paymentStatus().at(app.paymentAccounts()[1].id);
+  ASSERT_TRUE(until([&] { return app.payments().accounts().size() == 2; }));
+  EXPECT_EQ(app.payments().accounts()[0].label, "Surfowl");
+  EXPECT_EQ(app.payments().accounts()[1].label, "Side project");
+  EXPECT_TRUE(app.payments().accounts()[1].testMode);
+  EXPECT_EQ(app.payments().problemCount(), 1);
+  const auto& refused = app.payments().status().at(app.payments().accounts()[1].id);
   EXPECT_EQ(refused.problem, PaymentError::badKey().description());
-  EXPECT_FALSE(app.paymentStatus().at(app.paymentAccounts()[0].id).problem);
+  EXPECT_FALSE(app.payments().status().at(app.payments().accounts()[0].id).problem);
 }
 
 }  // namespace

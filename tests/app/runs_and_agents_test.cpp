@@ -201,16 +201,16 @@ TEST_F(Running, AfterARestartTheRecentRunsStartWithTheLoggedOnesNewestFirst) {
 TEST_F(Running, WaitingAgentSessionsComeGoAndExpire) {
   AppModel& app = startWith({});
   const Value::Dict payload{{"session", Value("s1")}, {"project", Value("site")}, {"appBundleID", Value("org.gnome.Terminal")}};
-  app.noteAgent(TriggerEvent("plugin:claude-code.needsYou", payload, now));
-  ASSERT_EQ(app.agents().waiting.size(), 1u);
+  app.agents().note(TriggerEvent("plugin:claude-code.needsYou", payload, now));
+  ASSERT_EQ(app.agents().activity().waiting.size(), 1u);
   flushSaves();
   const auto heard = UserDefaults(support / "defaults.json").value(AgentActivity::lastHeardKey);
   ASSERT_TRUE(heard && heard->isDict());
   EXPECT_TRUE(heard->dictPayload()->contains("claude-code"));
 
-  app.noteAgent(TriggerEvent("plugin:claude-code.finished", payload, now));
-  EXPECT_TRUE(app.agents().waiting.empty());
-  app.noteAgent(TriggerEvent("plugin:backup.needsYou", payload, now));
+  app.agents().note(TriggerEvent("plugin:claude-code.finished", payload, now));
+  EXPECT_TRUE(app.agents().activity().waiting.empty());
+  app.agents().note(TriggerEvent("plugin:backup.needsYou", payload, now));
   // One expiry for each event an agent sent, none for the other.
   ASSERT_TRUE(until([&] { return sleeps.size() >= 2; }));
   settle();
@@ -218,21 +218,21 @@ TEST_F(Running, WaitingAgentSessionsComeGoAndExpire) {
 
   // Left waiting: gone once the 1801 s wait has passed, with no further event.
   now += std::chrono::seconds(10);
-  app.noteAgent(TriggerEvent("plugin:claude-code.needsYou", payload, now));
+  app.agents().note(TriggerEvent("plugin:claude-code.needsYou", payload, now));
   now += std::chrono::seconds(1801);
   ASSERT_TRUE(until([&] { return sleeps.size() == 3; }));
   EXPECT_EQ(sleeps.back(), std::chrono::seconds(1801));
-  ASSERT_TRUE(until([&] { return app.agents().waiting.empty(); }));
+  ASSERT_TRUE(until([&] { return app.agents().activity().waiting.empty(); }));
 }
 
 TEST_F(Running, AttendingASessionBringsForwardOnlyADesktopFileID) {
   AppModel& app = startWith({});
   for (const char* app_id : {"org.gnome.Terminal", "../evil", ".hidden", "a/b", ""}) {
-    app.noteAgent(TriggerEvent("plugin:codex.needsYou", {{"session", Value(app_id)}, {"appBundleID", Value(app_id)}}, now));
-    ASSERT_FALSE(app.agents().waiting.empty());
-    app.attend(app.agents().waiting.back());
+    app.agents().note(TriggerEvent("plugin:codex.needsYou", {{"session", Value(app_id)}, {"appBundleID", Value(app_id)}}, now));
+    ASSERT_FALSE(app.agents().activity().waiting.empty());
+    app.agents().attend(app.agents().activity().waiting.back());
   }
-  EXPECT_TRUE(app.agents().waiting.empty());
+  EXPECT_TRUE(app.agents().activity().waiting.empty());
   EXPECT_EQ(broughtForward, std::vector<std::string>{"org.gnome.Terminal"});
 }
 

@@ -67,7 +67,7 @@ TEST_F(Shortcuts, OnlySwitchedOnMacrosRegisterTheirValidShortcutsBesideQuickRun)
   EXPECT_EQ(registrations[0], (std::map<Uuid, Hotkey>{{on.triggers[0].id, Hotkey{1, 0x100000, "\u2318A"}},
                                                        {on.triggers[3].id, Hotkey{2, 0x100000, "taken"}},
                                                        {QuickRun::id(), Hotkey{49, 0xC0000, "\u2303\u2325Space"}}}));
-  EXPECT_EQ(app.hotkeyConflicts(), std::set<Uuid>{on.triggers[3].id});
+  EXPECT_EQ(app.shortcuts().conflicts(), std::set<Uuid>{on.triggers[3].id});
 
   // An unchanged set registers nothing again and keeps its conflicts; switching the other
   // macro on adds its shortcut.
@@ -77,7 +77,7 @@ TEST_F(Shortcuts, OnlySwitchedOnMacrosRegisterTheirValidShortcutsBesideQuickRun)
   app.setMacros(macros);
   ASSERT_TRUE(until([&] { return registrations.size() == 2; }));
   EXPECT_TRUE(registrations[1].contains(off.triggers[0].id));
-  EXPECT_EQ(app.hotkeyConflicts(), std::set<Uuid>{on.triggers[3].id});
+  EXPECT_EQ(app.shortcuts().conflicts(), std::set<Uuid>{on.triggers[3].id});
 }
 
 TEST_F(Shortcuts, APressRunsTheMacroOfThatTriggerOnlyAndQuickRunIsNoEvent) {
@@ -96,8 +96,8 @@ TEST_F(Shortcuts, APressRunsTheMacroOfThatTriggerOnlyAndQuickRunIsNoEvent) {
   store.save(second);
   AppModel& app = start();
   settle(std::chrono::milliseconds(300));
-  app.hotkeyPressed(QuickRun::id(), Hotkey{49, 0xC0000, "\u2303\u2325Space"});
-  app.hotkeyPressed(second.triggers[0].id, Hotkey{2, 0x100000, "\u2318B"});
+  app.shortcuts().pressed(QuickRun::id(), Hotkey{49, 0xC0000, "\u2303\u2325Space"});
+  app.shortcuts().pressed(second.triggers[0].id, Hotkey{2, 0x100000, "\u2318B"});
   ASSERT_TRUE(until([&] { return !app.runs().empty() && app.runs().front().endedAt.has_value(); }));
   settle(std::chrono::milliseconds(200));
   ASSERT_EQ(app.runs().size(), 1u);
@@ -126,10 +126,10 @@ TEST_F(ServiceState, MacrosUsingAPluginLookIntoNestedStepsAndNotAtLongerIds) {
   fs::create_directories(files().macros);
   AppModel& app = start();
   app.setMacros({deep, other, paid});
-  ASSERT_EQ(app.macrosUsing("backup").size(), 1u);
-  EXPECT_EQ(app.macrosUsing("backup")[0].id, deep.id);
-  ASSERT_EQ(app.macrosUsingPayments().size(), 1u);
-  EXPECT_EQ(app.macrosUsingPayments()[0].id, paid.id);
+  ASSERT_EQ(app.plugins().macrosUsing("backup").size(), 1u);
+  EXPECT_EQ(app.plugins().macrosUsing("backup")[0].id, deep.id);
+  ASSERT_EQ(app.payments().macrosUsing().size(), 1u);
+  EXPECT_EQ(app.payments().macrosUsing()[0].id, paid.id);
 }
 
 TEST_F(ServiceState, EveryAssignmentOfAViewPropertyIsAnnouncedEvenWithoutAChange) {
@@ -168,10 +168,10 @@ TEST_F(ServiceState, ASettingChangedAnywhereIsAnnouncedWithItsKey) {
 
 TEST_F(ServiceState, GlobalsSetAndRemovedComeBackThroughTheStore) {
   AppModel& app = start();
-  app.setGlobal("count", Value(3));
-  ASSERT_TRUE(until([&] { return app.globals().contains("count"); }));
-  app.removeGlobal("count");
-  ASSERT_TRUE(until([&] { return !app.globals().contains("count"); }));
+  app.globals().set("count", Value(3));
+  ASSERT_TRUE(until([&] { return app.globals().values().contains("count"); }));
+  app.globals().remove("count");
+  ASSERT_TRUE(until([&] { return !app.globals().values().contains("count"); }));
 }
 
 TEST_F(ServiceState, ARunningTimerShowsItsCountdownUntilItIsStopped) {
@@ -185,11 +185,11 @@ TEST_F(ServiceState, ARunningTimerShowsItsCountdownUntilItIsStopped) {
   MacroStore(files().macros).save(brew);
   AppModel& app = start();
   app.open({PluginProtocol::runLink(brew)});
-  ASSERT_TRUE(until([&] { return app.timers().size() == 1; }));
-  EXPECT_TRUE(app.timerCountdown().has_value());
-  app.stopTimer("Tea");
-  ASSERT_TRUE(until([&] { return app.timers().empty(); }));
-  EXPECT_FALSE(app.timerCountdown().has_value());
+  ASSERT_TRUE(until([&] { return app.timers().running().size() == 1; }));
+  EXPECT_TRUE(app.timers().countdown().has_value());
+  app.timers().stop("Tea");
+  ASSERT_TRUE(until([&] { return app.timers().running().empty(); }));
+  EXPECT_FALSE(app.timers().countdown().has_value());
 }
 
 }  // namespace

@@ -241,11 +241,11 @@ TEST_F(Sync, TheSettingsHistoryAndDecisionsWaitForTheSaverNotTheMainThread) {
   const HeldWrite settings(files().defaults);
   writer = settings.writer();
   AppModel& app = start();
-  ASSERT_TRUE(until([&] { return app.waitingImports().size() == 1; }));
+  ASSERT_TRUE(until([&] { return app.offers().waitingImports().size() == 1; }));
   app.setShowStepDetails(true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return settings.isHeld(); }));
   app.update(kept.id, [](Macro& macro) { macro.name = "Kept2"; });
-  app.decide(app.waitingImports().front(), false);
+  app.offers().decide(app.offers().waitingImports().front(), false);
   bool answered = false;
   QTimer::singleShot(300, &app, [&] { answered = true; });  // after the edit's save is asked for
   EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }));

@@ -44,7 +44,7 @@ TEST_F(TriggerRouteTest, AShortcutRunsItsMacroWhileTheMainThreadIsBlocked) {
   macro.actions = {remember};
   saveInOrder({macro});
   AppModel& app = start();
-  QSignalSpy started(&app, &AppModel::timersChanged);  // published once the engine has the macros
+  QSignalSpy started(&app.timers(), &RunningTimers::runningChanged);  // published once the engine has the macros
   ASSERT_TRUE(started.wait(10000));
 
   handed.hotkeyPressed(trigger.id, pressed);

@@ -136,12 +136,12 @@ TEST_F(TrayTest, MenuIconAndTooltipFollowTheModel) {
   ASSERT_TRUE(until([&] { return submenu(tray.menu(), "Tea: ") != nullptr; }));
   EXPECT_EQ(texts(tray.menu()).front().substr(0, 23), "Tea: 5 min left, until ");
   EXPECT_EQ(texts(*submenu(tray.menu(), "Tea: ")), (std::vector<std::string>{"Stop Timer", "Started by Brew"}));
-  ASSERT_TRUE(until([&] { return app.timerCountdown().has_value(); }));
-  EXPECT_TRUE(until([&] { return tray.toolTip() == "Brindlet \u00B7 " + QString::fromStdString(*app.timerCountdown()); }))
+  ASSERT_TRUE(until([&] { return app.timers().countdown().has_value(); }));
+  EXPECT_TRUE(until([&] { return tray.toolTip() == "Brindlet \u00B7 " + QString::fromStdString(*app.timers().countdown()); }))
       << tray.toolTip().toStdString();
   defaults()->set("showTimerInMenuBar", Value(false));
 
-  app.noteAgent(TriggerEvent("plugin:claude-code.needsYou", {{"session", Value("s1")}, {"project", Value("shop")}},
+  app.agents().note(TriggerEvent("plugin:claude-code.needsYou", {{"session", Value("s1")}, {"project", Value("shop")}},
                              std::chrono::system_clock::now()));
   ASSERT_TRUE(until([&] { return texts(tray.menu()).front() == "Waiting for you"; }));
   EXPECT_FALSE(tray.menu().actions().front()->isEnabled());
@@ -156,7 +156,7 @@ TEST_F(TrayTest, MenuIconAndTooltipFollowTheModel) {
   EXPECT_FALSE(app.isPaused());
 
   menuEntry(*submenu(tray.menu(), "Tea: "), "Stop Timer")->trigger();
-  ASSERT_TRUE(until([&] { return app.timers().empty(); }));
+  ASSERT_TRUE(until([&] { return app.timers().running().empty(); }));
   EXPECT_TRUE(until([&] { return tray.menu().actions().front()->text() == "Waiting for you"; }));
 }
 
@@ -276,7 +276,7 @@ TEST_F(TrayTest, DrawsTheMenuAndTheMarksToPictures) {
   AppModel& app = start();
   Tray tray(app, {}, defaults());
   app.open({PluginProtocol::runLink(brew)});
-  app.noteAgent(TriggerEvent("plugin:claude-code.needsYou", {{"session", Value("s1")}, {"project", Value("shop")}},
+  app.agents().note(TriggerEvent("plugin:claude-code.needsYou", {{"session", Value("s1")}, {"project", Value("shop")}},
                              std::chrono::system_clock::now()));
   ASSERT_TRUE(until([&] {
     return submenu(tray.menu(), "Tea: ") != nullptr && texts(tray.menu()).front() == "Waiting for you";

@@ -6,9 +6,9 @@
 namespace brindlet {
 
 GlobalsModel::GlobalsModel(AppModel& app, QObject* parent) : QAbstractListModel(parent), app_(app) {
-  shown_ = app_.globals();
+  shown_ = app_.globals().values();
   names_ = GlobalsRules::sortedNames(shown_);
-  connect(&app_, &AppModel::globalsChanged, this, &GlobalsModel::follow);
+  connect(&app_.globals(), &GlobalVariables::valuesChanged, this, &GlobalsModel::follow);
 }
 
 Value GlobalsModel::value(const std::string& name) const {
@@ -16,22 +16,22 @@ Value GlobalsModel::value(const std::string& name) const {
   return found != shown_.end() ? found->second : Value();
 }
 
-bool GlobalsModel::canAdd(const std::string& name) const { return GlobalsRules::canAdd(name, app_.globals()); }
+bool GlobalsModel::canAdd(const std::string& name) const { return GlobalsRules::canAdd(name, app_.globals().values()); }
 
 bool GlobalsModel::add(const std::string& name, const std::string& valueText) {
   if (!canAdd(name)) return false;
-  app_.setGlobal(name, Value::inferred(valueText));
+  app_.globals().set(name, Value::inferred(valueText));
   return true;
 }
 
 void GlobalsModel::commit(const std::string& name, const std::string& draft) {
-  if (auto changed = GlobalsRules::committed(draft, value(name))) app_.setGlobal(name, std::move(*changed));
+  if (auto changed = GlobalsRules::committed(draft, value(name))) app_.globals().set(name, std::move(*changed));
 }
 
-void GlobalsModel::remove(const std::string& name) { app_.removeGlobal(name); }
+void GlobalsModel::remove(const std::string& name) { app_.globals().remove(name); }
 
 void GlobalsModel::follow() {
-  const Value::Dict& globals = app_.globals();
+  const Value::Dict& globals = app_.globals().values();
   const std::vector<std::string> next = GlobalsRules::sortedNames(globals);
   // Both lists are sorted: walk them together.
   std::size_t at = 0;

@@ -78,7 +78,7 @@ class SidebarModel::Steps final : public KeyedRows::Steps {
 SidebarModel::SidebarModel(AppModel& model, QObject* parent) : QAbstractItemModel(parent), model_(&model) {
   macrosChanged(MacroListDiff{});
   connect(&model, &AppModel::macroListChanged, this, &SidebarModel::macrosChanged);
-  connect(&model, &AppModel::timersChanged, this, [this] {
+  connect(&model.timers(), &RunningTimers::runningChanged, this, [this] {
     lay();
     tick();
   });
@@ -146,9 +146,9 @@ void SidebarModel::lay() {
     wantedKeys.push_back(folderKey(folder.folder));
     wanted.push_back(std::move(section));
   }
-  if (!model_->timers().empty()) {
+  if (!model_->timers().running().empty()) {
     Section timers{.holds = Section::Holds::timers, .folder = {}, .rows = {}};
-    for (const RunningTimer& timer : model_->timers()) timers.rows.push_back(timer.id());
+    for (const RunningTimer& timer : model_->timers().running()) timers.rows.push_back(timer.id());
     wantedKeys.push_back(timersKey);
     wanted.push_back(std::move(timers));
   }
@@ -244,7 +244,7 @@ const Macro* SidebarModel::macro(const QModelIndex& index) const {
 const RunningTimer* SidebarModel::timer(const QModelIndex& index) const {
   if (!index.isValid() || kind(index) != Kind::timer) return nullptr;
   const std::string& key = sectionOf(index)->rows[static_cast<std::size_t>(index.row())];
-  const auto& timers = model_->timers();
+  const auto& timers = model_->timers().running();
   const auto found = std::find_if(timers.begin(), timers.end(), [&](const RunningTimer& t) { return t.id() == key; });
   return found == timers.end() ? nullptr : &*found;
 }

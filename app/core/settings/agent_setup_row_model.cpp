@@ -14,18 +14,18 @@ AgentSetupRowModel::AgentSetupRowModel(AgentInstaller::Agent agent, AppModel& mo
     : QObject(parent), agent_(agent), model_(model), tools_(tools) {
   poll_.setInterval(AgentRowTexts::testPause);
   connect(&poll_, &QTimer::timeout, this, [this] {
-    const auto& heard = model_.agents().lastHeard;
+    const auto& heard = model_.agents().activity().lastHeard;
     const auto found = heard.find(std::string(AgentInstaller::id(agent_)));
     const auto date = found == heard.end() ? std::nullopt : std::optional(found->second);
     if (AgentRowTexts::testArrived(date, *testing_)) return finishTest(std::string(AgentRowTexts::arrived));
     if (--checksLeft_ <= 0) finishTest(std::string(AgentRowTexts::nothingArrived));
   });
-  connect(&model_, &AppModel::agentsChanged, this, &AgentSetupRowModel::changed);
+  connect(&model_.agents(), &Agents::activityChanged, this, &AgentSetupRowModel::changed);
   refresh();
 }
 
 std::string AgentSetupRowModel::heard() const {
-  const auto& heard = model_.agents().lastHeard;
+  const auto& heard = model_.agents().activity().lastHeard;
   const auto found = heard.find(std::string(AgentInstaller::id(agent_)));
   return AgentRowTexts::heard(agent_, found == heard.end() ? std::nullopt : std::optional(found->second), model_.now());
 }

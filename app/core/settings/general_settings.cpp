@@ -91,7 +91,7 @@ void GeneralSettings::setQuickRunShortcut(const Value& shortcut) {
   const std::optional<Hotkey> hotkey = Hotkey::fromValue(shortcut);
   // {"off": true} is "no shortcut": the default doesn't come back.
   store(QuickRun::hotkeyKey, hotkey ? hotkey->value() : Value::dict({{"off", true}}));
-  app_.setQuickRunHotkeyVersion(app_.quickRunHotkeyVersion() + 1);
+  app_.shortcuts().setQuickRunVersion(app_.shortcuts().quickRunVersion() + 1);
 }
 
 void GeneralSettings::sendFeedback() {

@@ -13,17 +13,17 @@ void EditorContext::refresh() {
   current_ = macro.get();
   environment_.macroIssues = app.issues(current_);
   environment_.lastRunSteps = app.lastRunSteps(current_.id);
-  const auto& stepping = app.stepping();
+  const auto& stepping = app.stepper().stepping();
   environment_.pausedStep = stepping && stepping->macroID == current_.id ? stepping->pausedBefore : std::nullopt;
   globalNames_.clear();
-  for (const auto& [name, value] : app.globals()) globalNames_.push_back(name);
+  for (const auto& [name, value] : app.globals().values()) globalNames_.push_back(name);
 }
 
 CardContext EditorContext::cards() const {
   return CardContext{.registry = app.registry(), .macros = app.macros(), .globalNames = globalNames_,
-                     .environment = environment_, .hotkeyConflicts = app.hotkeyConflicts(),
+                     .environment = environment_, .hotkeyConflicts = app.shortcuts().conflicts(),
                      .appName = services.appName(),
-                     .apps = services.apps != nullptr ? &services.apps->catalog() : nullptr, .accounts = &app.paymentAccounts()};
+                     .apps = services.apps != nullptr ? &services.apps->catalog() : nullptr, .accounts = &app.payments().accounts()};
 }
 
 void EditorContext::edit(const std::function<void(Macro&)>& change) const {

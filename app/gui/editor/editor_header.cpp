@@ -310,7 +310,7 @@ void EditorHeader::fillRunMenu(QMenu& menu) {
   connect(menu.addAction(QStringLiteral("Dry Run")), &QAction::triggered, this, [app, id] { app->dryRun(id); });
   explain(menu, QStringLiteral("Shows what each step would do. Nothing is changed."));
   menu.addSeparator();
-  connect(menu.addAction(QStringLiteral("Step Through")), &QAction::triggered, this, [app, id] { app->stepThrough(id); });
+  connect(menu.addAction(QStringLiteral("Step Through")), &QAction::triggered, this, [app, id] { app->stepper().start(id); });
   explain(menu, QStringLiteral("Carries out one step at a time, for real, waiting for you between them."));
   if (!app->triggerOutputs(context_.current()).empty()) {
     menu.addSeparator();

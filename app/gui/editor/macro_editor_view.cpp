@@ -112,7 +112,7 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServic
   regions->addWidget(header_);
   stepping_ = new SteppingBar(*context_, column);
   regions->addWidget(stepping_);
-  banner_ = new PermissionBanner(app, column);
+  banner_ = new PermissionBanner(app.permissions(), column);
   regions->addWidget(banner_);
   regions->addWidget(makeTip(column));
   regions->addWidget(makeSnoozeBanner(column));
@@ -135,7 +135,7 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServic
   connect(&app, &AppModel::runsRecorded, this, [this](const RunBatch& batch) {
     if (batch.macros.contains(context_->current().id)) refresh();
   });
-  connect(&app, &AppModel::steppingChanged, this, again);
+  connect(&app.stepper(), &Stepper::steppingChanged, this, again);
   connect(&app, &AppModel::registryChanged, this, [this] {
     refresh();
     // AddButton has no meta-object of its own, so findChildren<AddButton*> would take any tool button.
@@ -143,9 +143,9 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServic
       if (auto* add = dynamic_cast<AddButton*>(button)) add->itemsChanged();
     }
   });
-  connect(&app, &AppModel::hotkeyConflictsChanged, this, again);
-  connect(&app, &AppModel::globalsChanged, this, again);
-  connect(&app, &AppModel::paymentAccountsChanged, this, again);
+  connect(&app.shortcuts(), &Shortcuts::conflictsChanged, this, again);
+  connect(&app.globals(), &GlobalVariables::valuesChanged, this, again);
+  connect(&app.payments(), &PaymentAccounts::accountsChanged, this, again);
   connect(&app.editor(), &EditorState::expandedChanged, this, again);
   connect(&app.editor(), &EditorState::openOtherwiseChanged, this, again);
   connect(&app.editor(), &EditorState::draggingStepChanged, this, again);
@@ -267,7 +267,7 @@ void MacroEditorView::refresh() {
   const Macro& macro = context_->current();
   AppModel& app = context_->app;
   header_->refresh();
-  const auto& stepping = app.stepping();
+  const auto& stepping = app.stepper().stepping();
   const bool steppingHere = stepping && stepping->macroID == macro.id;
   stepping_->setVisible(steppingHere);
   if (steppingHere) stepping_->refresh(stepping->pausedBefore);

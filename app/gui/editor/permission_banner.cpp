@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/app_model.h"
+#include "core/permission_state.h"
 #include "core/settings/permission_texts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
@@ -19,9 +19,9 @@
 
 namespace brindlet {
 
-PermissionBanner::PermissionBanner(AppModel& model, QWidget* parent)
+PermissionBanner::PermissionBanner(PermissionState& permissions, QWidget* parent)
     : QWidget(parent),
-      model_(model),
+      permissions_(permissions),
       title_(new SymbolLabel("hand.raised.fill", "", Theme::TextStyle::callout, this)),
       rows_(new QVBoxLayout()) {
   setObjectName(QStringLiteral("permission-banner"));
@@ -33,7 +33,7 @@ PermissionBanner::PermissionBanner(AppModel& model, QWidget* parent)
   column->addWidget(title_);
   rows_->setSpacing(8);
   column->addLayout(rows_);
-  connect(&model_, &AppModel::permissionStatusChanged, this, [this] { refresh(); });
+  connect(&permissions_, &PermissionState::statusChanged, this, [this] { refresh(); });
   setVisible(false);
 }
 
@@ -43,7 +43,7 @@ void PermissionBanner::setMacro(std::optional<Macro> macro) {
 }
 
 void PermissionBanner::refresh() {
-  const std::vector<Permission> missing = macro_ ? model_.missingPermissions(*macro_) : std::vector<Permission>{};
+  const std::vector<Permission> missing = macro_ ? permissions_.missingPermissions(*macro_) : std::vector<Permission>{};
   const auto title = PermissionTexts::bannerTitle(missing.size());
   setVisible(title.has_value());
   while (QLayoutItem* item = rows_->takeAt(0)) {
@@ -54,7 +54,7 @@ void PermissionBanner::refresh() {
   setAccessibleName(toQt(*title));
   title_->set("hand.raised.fill", *title, Theme::ThemeColor::orange);
   for (const Permission& permission : missing) {
-    const auto shown = PermissionTexts::present(PermissionTexts::inBanner(model_.permissionStatus(), permission));
+    const auto shown = PermissionTexts::present(PermissionTexts::inBanner(permissions_.status(), permission));
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("banner-") + toQt(permission.id()));
     auto* line = new QHBoxLayout(row);
@@ -78,7 +78,7 @@ void PermissionBanner::refresh() {
     if (shown.button) {
       auto* ask = new QPushButton(toQt(*shown.button), row);
       ask->setAccessibleName(toQt(*shown.button + " " + permission.title()));
-      connect(ask, &QPushButton::clicked, this, [this, permission] { model_.request(permission); });
+      connect(ask, &QPushButton::clicked, this, [this, permission] { permissions_.request(permission); });
       line->addWidget(ask, 0, Qt::AlignTop);
     }
     rows_->addWidget(row);

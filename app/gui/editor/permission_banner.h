@@ -13,12 +13,12 @@ class QVBoxLayout;
 
 namespace brindlet {
 
-class AppModel;
+class PermissionState;
 class SymbolLabel;
 
 class PermissionBanner final : public QWidget {
  public:
-  explicit PermissionBanner(AppModel& model, QWidget* parent = nullptr);
+  explicit PermissionBanner(PermissionState& permissions, QWidget* parent = nullptr);
   void setMacro(std::optional<Macro> macro);
 
  protected:
@@ -27,7 +27,7 @@ class PermissionBanner final : public QWidget {
  private:
   void refresh();
 
-  AppModel& model_;
+  PermissionState& permissions_;
   std::optional<Macro> macro_;
   SymbolLabel* title_;
   QVBoxLayout* rows_;

@@ -13,7 +13,7 @@ FieldServices modelFieldServices(AppModel& model, const ViewServices& services) 
       .macroStyle = [held](const Macro& macro) {
         return held ? Theme::style(macro, held->registry()) : Theme::Style{.icon = "", .tint = Theme::ThemeColor::gray};
       },
-      .paymentAccounts = [held] { return held ? held->paymentAccounts() : std::vector<PaymentAccount>{}; },
+      .paymentAccounts = [held] { return held ? held->payments().accounts() : std::vector<PaymentAccount>{}; },
       .deviceNames = services.deviceNames,
       .playSound = services.playSound,
       .findLocation = services.findLocation,

@@ -76,7 +76,7 @@ MainWindowView::MainWindowView(AppModel& model, ViewServices services, HostedVie
 
   connect(&editor, &EditorState::showNewMacroChanged, this, [this] { showSheet(newMacro); });
   connect(&model, &AppModel::showOnboardingChanged, this, [this] { showSheet(onboarding); });
-  connect(&model, &AppModel::pendingImportChanged, this, [this] { showSheet(importReview); });
+  connect(&model.offers(), &Offers::pendingImportChanged, this, [this] { showSheet(importReview); });
   connect(&editor, &EditorState::showFeedbackChanged, this, [this] { showSheet(feedback); });
   connect(&editor, &EditorState::showUpdateChanged, this, [this] { showSheet(update); });
   connect(&model, &AppModel::loadErrorsChanged, this, &MainWindowView::showProblems);
@@ -118,7 +118,7 @@ void MainWindowView::showDetail() {
   QWidget* middle = nullptr;
   QWidget* options = nullptr;
   if (key.empty()) {
-    middle = new NoMacroSelected(model_, detailHost_);
+    middle = new NoMacroSelected(model_.editor(), detailHost_);
   } else if (key == "activity") {
     middle = new ActivityView(model_, detailHost_);
   } else if (key == "variables") {
@@ -127,7 +127,7 @@ void MainWindowView::showDetail() {
     middle = new MacroEditorView(model_, *macro, services_, detailHost_);
     options = new MacroInspector(model_, *macro, inspectorHost_);
   } else {
-    middle = new NoMacroSelected(model_, detailHost_);
+    middle = new NoMacroSelected(model_.editor(), detailHost_);
   }
   replace(detailHost_, detail_, middle);
   replace(inspectorHost_, inspector_, options != nullptr ? options : noMacroInspector(inspectorHost_));
@@ -144,7 +144,7 @@ void MainWindowView::showSheet(Sheet sheet) {
       wanted = model_.showOnboarding();
       break;
     case importReview:
-      wanted = model_.pendingImport().has_value();
+      wanted = model_.offers().pendingImport().has_value();
       break;
     case feedback:
       wanted = editor.showFeedback();
@@ -161,13 +161,13 @@ void MainWindowView::showSheet(Sheet sheet) {
     return;
   }
   // A different offer under review gets a fresh sheet.
-  if (shown && sheet == importReview && shown->property("offer").toString().toStdString() != model_.pendingImport()->id.string()) {
+  if (shown && sheet == importReview && shown->property("offer").toString().toStdString() != model_.offers().pendingImport()->id.string()) {
     shown->close();
   }
   if (shown || !isVisible()) return;
   QDialog* dialog = makeSheet(sheet);
   if (dialog == nullptr) return;
-  if (sheet == importReview) dialog->setProperty("offer", QString::fromStdString(model_.pendingImport()->id.string()));
+  if (sheet == importReview) dialog->setProperty("offer", QString::fromStdString(model_.offers().pendingImport()->id.string()));
   shown = dialog;
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowModality(Qt::WindowModal);

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/app_model.h"
+#include "core/editor_state.h"
 #include "core/linux_wording.h"
 #include "core/qt_text.h"
 #include "gui/kit/plain_label.h"
@@ -42,7 +42,7 @@ QLabel* description(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-NoMacroSelected::NoMacroSelected(AppModel& model, QWidget* parent) : QWidget(parent) {
+NoMacroSelected::NoMacroSelected(EditorState& editor, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("empty-state"));
   auto* column = new QVBoxLayout(this);
   column->addStretch(1);
@@ -63,7 +63,7 @@ NoMacroSelected::NoMacroSelected(AppModel& model, QWidget* parent) : QWidget(par
   auto* create = new QPushButton(QStringLiteral("New Macro"), this);
   create->setObjectName(QStringLiteral("empty-state-new-macro"));
   create->setDefault(true);
-  connect(create, &QPushButton::clicked, this, [&model] { model.editor().setShowNewMacro(true); });
+  connect(create, &QPushButton::clicked, this, [&editor] { editor.setShowNewMacro(true); });
   column->addWidget(create, 0, Qt::AlignHCenter);
   column->addStretch(1);
 }

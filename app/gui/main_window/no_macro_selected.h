@@ -5,11 +5,11 @@
 
 namespace brindlet {
 
-class AppModel;
+class EditorState;
 
 class NoMacroSelected final : public QWidget {
  public:
-  explicit NoMacroSelected(AppModel& model, QWidget* parent = nullptr);
+  explicit NoMacroSelected(EditorState& editor, QWidget* parent = nullptr);
 };
 
 // The inspector's face while no macro is being edited.

@@ -130,28 +130,28 @@ ReviewSheet::ReviewSheet(Review::Content content, std::function<void(bool)> deci
 }
 
 ReviewSheet* ReviewSheet::openFor(AppModel& app, QWidget* window, Summary::AppName appName) {
-  if (!app.pendingImport()) return nullptr;
-  const PendingImport offer = *app.pendingImport();
+  Offers& offers = app.offers();
+  if (!offers.pendingImport()) return nullptr;
+  const PendingImport offer = *offers.pendingImport();
   std::vector<std::string> globalNames;
-  for (const auto& [name, value] : app.globals()) globalNames.push_back(name);
+  for (const auto& [name, value] : app.globals().values()) globalNames.push_back(name);
   const Review::Context context{.registry = app.registry(),
                                 .macros = app.macros(),
                                 .globalNames = std::move(globalNames),
-                                .waiting = app.waitingImports().size(),
+                                .waiting = offers.waitingImports().size(),
                                 .appName = std::move(appName)};
-  QPointer<AppModel> model(&app);
-  auto* sheet = new ReviewSheet(Review::content(offer, context), [model, offer](bool accept) {
-    if (model) model->decide(offer, accept);
+  QPointer<Offers> following(&offers);
+  auto* sheet = new ReviewSheet(Review::content(offer, context), [following, offer](bool accept) {
+    if (following) following->decide(offer, accept);
   }, window);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->setWindowModality(Qt::WindowModal);
   // The count follows offers that arrive or are decided while the sheet is open.
-  connect(&app, &AppModel::waitingImportsChanged, sheet, [sheet, model] {
-    if (model) sheet->setWaiting(model->waitingImports().size());
-  });
+  connect(&offers, &Offers::waitingImportsChanged, sheet,
+          [sheet, &offers] { sheet->setWaiting(offers.waitingImports().size()); });
   // Deciding clears the offer under review, which closes its sheet.
-  connect(&app, &AppModel::pendingImportChanged, sheet, [sheet, model, id = offer.id] {
-    if (!model || !model->pendingImport() || model->pendingImport()->id != id) sheet->done(QDialog::Accepted);
+  connect(&offers, &Offers::pendingImportChanged, sheet, [sheet, &offers, id = offer.id] {
+    if (!offers.pendingImport() || offers.pendingImport()->id != id) sheet->done(QDialog::Accepted);
   });
   sheet->open();
   return sheet;

@@ -148,7 +148,7 @@ void SidebarList::dropEvent(QDropEvent* event) {
   if (event->mimeData()->hasUrls()) {
     const auto file = SidebarRules::importableFile(droppedFiles(event->mimeData()));
     if (!file) return event->ignore();
-    model_.app().offerImport(*file);
+    model_.app().offers().offerImport(*file);
     return event->acceptProposedAction();
   }
   reorder(event, event->position().toPoint());
@@ -172,7 +172,7 @@ void SidebarList::mousePressEvent(QMouseEvent* event) {
   const QModelIndex at = indexAt(event->position().toPoint());
   if (const RunningTimer* timer = model_.timer(at)) {
     if (SidebarRowDelegate::stopButton(visualRect(at)).contains(event->position().toPoint())) {
-      model_.app().stopTimer(timer->name);
+      model_.app().timers().stop(timer->name);
       return event->accept();
     }
   }

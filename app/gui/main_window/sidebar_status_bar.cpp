@@ -71,8 +71,8 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
   paused_->setToolTip(toQt(LinuxWording::pausedTip));
   row->addWidget(paused_);
 
-  connect(&model, &AppModel::permissionStatusChanged, this, &SidebarStatusBar::refresh);
-  connect(&model, &AppModel::paymentStatusChanged, this, &SidebarStatusBar::refresh);
+  connect(&model.permissions(), &PermissionState::statusChanged, this, &SidebarStatusBar::refresh);
+  connect(&model.payments(), &PaymentAccounts::statusChanged, this, &SidebarStatusBar::refresh);
   connect(&model, &AppModel::macroListChanged, this, &SidebarStatusBar::followMacros);
   connect(&model, &AppModel::isPausedChanged, this, &SidebarStatusBar::refresh);
   refresh();
@@ -84,13 +84,13 @@ void SidebarStatusBar::changeEvent(QEvent* event) {
 }
 
 void SidebarStatusBar::followMacros() {
-  if (SidebarRules::statusButton(model_.missingPermissionCount(), model_.paymentProblemCount()) != shown_) refresh();
+  if (SidebarRules::statusButton(model_.permissions().missingPermissionCount(), model_.payments().problemCount()) != shown_) refresh();
 }
 
 void SidebarStatusBar::refresh() {
   const Theme::Appearance appearance = Theme::appearanceOf(*this);
   feedback_->setIcon(symbolIcon("bubble.left.and.text.bubble.right", Theme::color(Theme::Semantic::secondaryText, appearance)));
-  shown_ = SidebarRules::statusButton(model_.missingPermissionCount(), model_.paymentProblemCount());
+  shown_ = SidebarRules::statusButton(model_.permissions().missingPermissionCount(), model_.payments().problemCount());
   const SidebarRules::StatusButton& button = shown_;
   const QColor tint = button.warning ? Theme::color(Theme::ThemeColor::orange, appearance)
                                      : Theme::color(Theme::Semantic::secondaryText, appearance);

@@ -99,7 +99,7 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
       desktop_(Theme::portalPreferences(this)),
       tray_(model,
             {.run = [&model](const Uuid& id) { model.run(id); },
-             .quickRun = [&model] { model.toggleQuickRun(); },
+             .quickRun = [&model] { model.shortcuts().toggleQuickRun(); },
              .openEditor = [this] { showEditor(); },
              .openSettings = [this] { showSettings(); },
              .installUpdate = [this] { installUpdate(); },
@@ -113,7 +113,7 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
   connect(&model_, &AppModel::editorRequested, this, &BrindletApp::showEditor);
   // Wayland doesn't let a window place itself.
   quickRun_ = new QuickRunController(model_, QGuiApplication::platformName() != QStringLiteral("wayland"), this);
-  connect(&model_, &AppModel::quickRunToggled, this, [this] {
+  connect(&model_.shortcuts(), &Shortcuts::quickRunToggled, this, [this] {
     followAppearance();
     quickRun_->toggle();
   });
@@ -178,13 +178,13 @@ const ViewServices& BrindletApp::viewServices() {
         .sites = sites,
         .files = model_.fileChooser().get(),
         .playSound = [model](const std::string& sound) {
-          if (model) model->previewSound(sound);
+          if (model) model->lookups().previewSound(sound);
         },
         .findLocation = [model](std::function<void(std::optional<std::string>)> answer) {
-          if (model) model->findLocation(std::move(answer));
+          if (model) model->lookups().findLocation(std::move(answer));
         },
         .deviceNames = [model](DeviceKind kind, std::function<void(std::vector<std::string>)> answer) {
-          if (model) model->findDevices(kind, std::move(answer));
+          if (model) model->lookups().findDevices(kind, std::move(answer));
         },
         .sendFeedback = sendFeedback,
         .feedbackURL = feedbackURL,
@@ -236,7 +236,7 @@ void BrindletApp::showSettings() {
                   return new PluginsPage(model_, AgentTools::forThisUser(services_, defaults_),
                                          [images](std::string_view app) { return images->artwork(app); }, parent);
                 },
-            .permissions = [this](QWidget* parent) { return new PermissionsPage(model_, parent); }});
+            .permissions = [this](QWidget* parent) { return new PermissionsPage(model_.permissions(), parent); }});
   }
   settings_->showStoredTab();
   bringForward(*settings_);

@@ -91,7 +91,7 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
   headingRow->addStretch(1);
   QPushButton* check = symbolButton(QStringLiteral("Check Now"), "arrow.clockwise", QStringLiteral("check-now"), heading_);
   check->setToolTip(QStringLiteral("Ask every account what's new now"));
-  connect(check, &QPushButton::clicked, this, [this] { model_.checkPayments(); });
+  connect(check, &QPushButton::clicked, this, [this] { model_.payments().check(); });
   headingRow->addWidget(check);
   QPushButton* add = symbolButton(QStringLiteral("Connect an Account"), "plus", QStringLiteral("connect-account"), heading_);
   connect(add, &QPushButton::clicked, this, [this] { connectAccount(); });
@@ -132,14 +132,14 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
   column->addWidget(promise);
   column->addStretch(1);
 
-  connect(&model_, &AppModel::paymentAccountsChanged, this, [this] { refresh(); });
-  connect(&model_, &AppModel::paymentStatusChanged, this, [this] { refresh(); });
+  connect(&model_.payments(), &PaymentAccounts::accountsChanged, this, [this] { refresh(); });
+  connect(&model_.payments(), &PaymentAccounts::statusChanged, this, [this] { refresh(); });
   connect(&model_, &AppModel::macroListChanged, this, [this] { showNotice(); });
   refresh();
 }
 
 void AccountsPage::refresh() {
-  const auto& accounts = model_.paymentAccounts();
+  const auto& accounts = model_.payments().accounts();
   empty_->setVisible(accounts.empty());
   heading_->setVisible(!accounts.empty());
   showNotice();
@@ -147,12 +147,12 @@ void AccountsPage::refresh() {
 }
 
 void AccountsPage::showNotice() {
-  notice_->setVisible(AccountTexts::nothingIsChecked(model_.paymentAccounts(), model_.macrosUsingPayments()));
+  notice_->setVisible(AccountTexts::nothingIsChecked(model_.payments().accounts(), model_.payments().macrosUsing()));
 }
 
 // One card per account id, in the accounts' order, updated in place.
 void AccountsPage::reconcileCards() {
-  const auto& accounts = model_.paymentAccounts();
+  const auto& accounts = model_.payments().accounts();
   std::map<std::string, AccountCard*> kept;
   for (std::size_t index = 0; index < accounts.size(); ++index) {
     const PaymentAccount& account = accounts[index];
@@ -165,17 +165,17 @@ void AccountsPage::reconcileCards() {
       AccountCard::Actions actions{
           .replace =
               [this, id] {
-                for (const PaymentAccount& shown : model_.paymentAccounts()) {
+                for (const PaymentAccount& shown : model_.payments().accounts()) {
                   if (shown.id == id) replaceKey(shown);
                 }
               },
           .remove =
               [this, id] {
-                for (const PaymentAccount& shown : model_.paymentAccounts()) {
+                for (const PaymentAccount& shown : model_.payments().accounts()) {
                   if (shown.id == id) confirmRemoval(shown);
                 }
               },
-          .rename = [this, id](std::string name) { model_.renamePaymentAccount(id, std::move(name)); },
+          .rename = [this, id](std::string name) { model_.payments().rename(id, std::move(name)); },
       };
       card = new AccountCard(std::move(actions), [this] { return model_.now(); }, widget());
     }
@@ -183,8 +183,8 @@ void AccountsPage::reconcileCards() {
       cardList_->removeWidget(card);
       cardList_->insertWidget(static_cast<int>(index), card);
     }
-    const auto status = model_.paymentStatus().find(account.id);
-    card->show(account, status == model_.paymentStatus().end() ? PaymentsMonitor::Status{} : status->second);
+    const auto status = model_.payments().status().find(account.id);
+    card->show(account, status == model_.payments().status().end() ? PaymentsMonitor::Status{} : status->second);
     kept.emplace(account.id, card);
   }
   for (auto& [id, gone] : cards_) {
@@ -195,13 +195,13 @@ void AccountsPage::reconcileCards() {
 }
 
 void AccountsPage::connectAccount() {
-  auto* sheet = new AddAccountSheet(model_, std::nullopt, this);
+  auto* sheet = new AddAccountSheet(model_.payments(), std::nullopt, this);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->open();
 }
 
 void AccountsPage::replaceKey(const PaymentAccount& account) {
-  auto* sheet = new AddAccountSheet(model_, account, this);
+  auto* sheet = new AddAccountSheet(model_.payments(), account, this);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->open();
 }
@@ -219,7 +219,7 @@ void AccountsPage::confirmRemoval(const PaymentAccount& account) {
   confirm->setAttribute(Qt::WA_DeleteOnClose);
   const std::string id = account.id;
   connect(confirm, &Kit::MessageBox::buttonClicked, this, [this, remove, id](QAbstractButton* clicked) {
-    if (clicked == remove) model_.removePaymentAccount(id);
+    if (clicked == remove) model_.payments().remove(id);
   });
   confirm->setWindowModality(Qt::WindowModal);
   confirm->open();

@@ -12,7 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/app_model.h"
+#include "core/payment_accounts.h"
 #include "core/qt_text.h"
 #include "gui/kit/divider.h"
 #include "gui/kit/plain_label.h"
@@ -71,8 +71,8 @@ QWidget* underStep(QLayout* content, QWidget* parent) {
 
 }  // namespace
 
-AddAccountSheet::AddAccountSheet(AppModel& model, std::optional<PaymentAccount> replacing, QWidget* parent)
-    : QDialog(parent), model_(model), form_(std::move(replacing)) {
+AddAccountSheet::AddAccountSheet(PaymentAccounts& payments, std::optional<PaymentAccount> replacing, QWidget* parent)
+    : QDialog(parent), payments_(payments), form_(std::move(replacing)) {
   setObjectName(QStringLiteral("add-account"));
   setWindowTitle(toQt(form_.title()));
   setWindowModality(Qt::WindowModal);
@@ -218,7 +218,7 @@ QWidget* AddAccountSheet::makeSteps() {
 }
 
 void AddAccountSheet::connectAccount() {
-  const auto request = form_.connect(model_.hasPayments(), model_.paymentAccounts());
+  const auto request = form_.connect(payments_.hasMonitor(), payments_.accounts());
   refresh();
   if (!request) return;
   QPointer<AddAccountSheet> self(this);
@@ -233,9 +233,9 @@ void AddAccountSheet::connectAccount() {
     self->accept();
   };
   if (request->replacingID) {
-    model_.replacePaymentKey(*request->replacingID, request->key, request->testMode, done);
+    payments_.replaceKey(*request->replacingID, request->key, request->testMode, done);
   } else {
-    model_.addPaymentAccount(request->provider, request->label, request->key, request->testMode, done);
+    payments_.add(request->provider, request->label, request->key, request->testMode, done);
   }
 }
 

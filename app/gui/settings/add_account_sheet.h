@@ -17,13 +17,13 @@ class QVBoxLayout;
 
 namespace brindlet {
 
-class AppModel;
+class PaymentAccounts;
 class SegmentedChoice;
 class SymbolLabel;
 
 class AddAccountSheet final : public QDialog {
  public:
-  AddAccountSheet(AppModel& model, std::optional<PaymentAccount> replacing, QWidget* parent = nullptr);
+  AddAccountSheet(PaymentAccounts& payments, std::optional<PaymentAccount> replacing, QWidget* parent = nullptr);
 
   const AddAccountForm& form() const { return form_; }
 
@@ -38,7 +38,7 @@ class AddAccountSheet final : public QDialog {
   void connectAccount();
   void refresh();
 
-  AppModel& model_;
+  PaymentAccounts& payments_;
   AddAccountForm form_;
   SegmentedChoice* providers_ = nullptr;
   QLabel* whereStep_ = nullptr;

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/app_model.h"
+#include "core/permission_state.h"
 #include "core/settings/permission_texts.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/plain_label.h"
@@ -34,10 +34,10 @@ QWidget* groupHeading(const std::string& text, QWidget* parent) {
   return label;
 }
 
-QWidget* card(AppModel& model, const Permission& permission, QWidget* parent) {
-  const Permission::Status status = PermissionTexts::onPage(model.permissionStatus(), permission);
+QWidget* card(PermissionState& permissions, const Permission& permission, QWidget* parent) {
+  const Permission::Status status = PermissionTexts::onPage(permissions.status(), permission);
   const auto shown = PermissionTexts::present(status);
-  const std::vector<Macro> needers = model.macrosNeeding(permission);
+  const std::vector<Macro> needers = permissions.macrosNeeding(permission);
   auto* panel = new SettingsPanel(SettingsPanel::Fill::card, 0, parent);
   panel->setObjectName(QStringLiteral("permission-") + toQt(permission.id()));
   panel->setAccessibleName(toQt(permission.title()));
@@ -73,7 +73,7 @@ QWidget* card(AppModel& model, const Permission& permission, QWidget* parent) {
     auto* ask = new QPushButton(toQt(*shown.button), panel);
     ask->setAccessibleName(toQt(*shown.button + " " + permission.title()));
     ask->setDefault(!needers.empty());
-    QObject::connect(ask, &QPushButton::clicked, panel, [&model, permission] { model.request(permission); });
+    QObject::connect(ask, &QPushButton::clicked, panel, [&permissions, permission] { permissions.request(permission); });
     row->addWidget(ask, 0, Qt::AlignTop);
   }
   return panel;
@@ -81,8 +81,8 @@ QWidget* card(AppModel& model, const Permission& permission, QWidget* parent) {
 
 }  // namespace
 
-PermissionsPage::PermissionsPage(AppModel& model, QWidget* parent)
-    : QScrollArea(parent), model_(model), cards_(new QVBoxLayout()) {
+PermissionsPage::PermissionsPage(PermissionState& permissions, QWidget* parent)
+    : QScrollArea(parent), permissions_(permissions), cards_(new QVBoxLayout()) {
   setObjectName(QStringLiteral("permissions-page"));
   setAccessibleName(QStringLiteral("Permissions"));
   QVBoxLayout* column = PageParts::column(*this, 14);
@@ -91,8 +91,8 @@ PermissionsPage::PermissionsPage(AppModel& model, QWidget* parent)
   cards_->setSpacing(14);
   column->addLayout(cards_);
   column->addStretch(1);
-  connect(&model_, &AppModel::permissionStatusChanged, this, [this] { refresh(); });
-  connect(&model_, &AppModel::macroListChanged, this, [this] {
+  connect(&permissions_, &PermissionState::statusChanged, this, [this] { refresh(); });
+  connect(&permissions_, &PermissionState::neededChanged, this, [this] {
     if (neededBy() != neededBy_) refresh();
   });
   refresh();
@@ -113,14 +113,14 @@ void PermissionsPage::hideEvent(QHideEvent* event) {
 void PermissionsPage::setOnScreen(bool onScreen) {
   if (onScreen == onScreen_) return;
   onScreen_ = onScreen;
-  model_.showingPermissions(onScreen);
+  permissions_.showing(onScreen);
 }
 
 std::vector<std::vector<std::string>> PermissionsPage::neededBy() const {
   std::vector<std::vector<std::string>> names;
-  for (const Permission& permission : model_.allPermissions()) {
+  for (const Permission& permission : permissions_.allPermissions()) {
     std::vector<std::string>& needers = names.emplace_back();
-    for (const Macro& macro : model_.macrosNeeding(permission)) needers.push_back(macro.name);
+    for (const Macro& macro : permissions_.macrosNeeding(permission)) needers.push_back(macro.name);
   }
   return names;
 }
@@ -134,10 +134,11 @@ void PermissionsPage::refresh() {
   }
   QWidget* holder = cards_->parentWidget();
   const auto shown = PermissionTexts::groups(
-      model_.allPermissions(), [this](const Permission& permission) { return !model_.macrosNeeding(permission).empty(); });
+      permissions_.allPermissions(),
+      [this](const Permission& permission) { return !permissions_.macrosNeeding(permission).empty(); });
   for (const PermissionTexts::Group& group : shown) {
     cards_->addWidget(groupHeading(group.heading, holder));
-    for (const Permission& permission : group.permissions) cards_->addWidget(card(model_, permission, holder));
+    for (const Permission& permission : group.permissions) cards_->addWidget(card(permissions_, permission, holder));
   }
 }
 

@@ -12,11 +12,11 @@ class QVBoxLayout;
 
 namespace brindlet {
 
-class AppModel;
+class PermissionState;
 
 class PermissionsPage final : public QScrollArea {
  public:
-  explicit PermissionsPage(AppModel& model, QWidget* parent = nullptr);
+  explicit PermissionsPage(PermissionState& permissions, QWidget* parent = nullptr);
   ~PermissionsPage() override;
 
  protected:
@@ -27,10 +27,10 @@ class PermissionsPage final : public QScrollArea {
   void refresh();
   // The names of the macros needing each permission, as the cards show them.
   std::vector<std::vector<std::string>> neededBy() const;
-  // Tells the model whether the page is on screen, once per change.
+  // Tells the permissions whether the page is on screen, once per change.
   void setOnScreen(bool onScreen);
 
-  AppModel& model_;
+  PermissionState& permissions_;
   QVBoxLayout* cards_;
   bool onScreen_ = false;
   std::vector<std::vector<std::string>> neededBy_;

@@ -195,7 +195,7 @@ void PluginCard::show(const PluginHost::Installed& plugin) {
 void PluginCard::showUse() {
   if (!plugin_) return;
   const PluginManifest& manifest = plugin_->manifest;
-  summary_->setText(toQt(PluginTexts::summary(manifest, model_.macrosUsing(manifest.id).size())));
+  summary_->setText(toQt(PluginTexts::summary(manifest, model_.plugins().macrosUsing(manifest.id).size())));
 }
 
 // A reload may put a plugin of another origin in the place of a built-in one with the same id,
@@ -235,7 +235,7 @@ void PluginCard::showPicture(const PluginManifest& manifest) {
 
 void PluginCard::askIfRunning() {
   QPointer<PluginCard> self(this);
-  model_.askIfRunning(plugin_->manifest, [self](std::optional<bool> running) {
+  model_.plugins().askIfRunning(plugin_->manifest, [self](std::optional<bool> running) {
     if (!self || self->running_ == running) return;
     self->running_ = running;
     self->show(*self->plugin_);

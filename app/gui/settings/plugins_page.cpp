@@ -69,7 +69,7 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   auto* reload = new QPushButton(QStringLiteral("Reload"), heading_);
   reload->setObjectName(QStringLiteral("reload-plugins"));
   reload->setToolTip(QStringLiteral("Re-read the Plugins folder"));
-  connect(reload, &QPushButton::clicked, this, [this] { model_.reloadPlugins(); });
+  connect(reload, &QPushButton::clicked, this, [this] { model_.plugins().reload(); });
   headingRow->addWidget(reload);
   column->addWidget(heading_);
 
@@ -104,8 +104,8 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   column->addWidget(footer);
   column->addStretch(1);
 
-  connect(&model_, &AppModel::pluginsChanged, this, [this] { refresh(); });
-  connect(&model_, &AppModel::pluginProblemsChanged, this, [this] { refresh(); });
+  connect(&model_.plugins(), &PluginList::installedChanged, this, [this] { refresh(); });
+  connect(&model_.plugins(), &PluginList::problemsChanged, this, [this] { refresh(); });
   connect(&model_, &AppModel::macroListChanged, this, [this] {
     for (auto& [id, card] : cards_) card->showUse();
   });
@@ -113,7 +113,7 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
 }
 
 void PluginsPage::refresh() {
-  const auto& plugins = model_.plugins();
+  const auto& plugins = model_.plugins().installed();
   empty_->setVisible(plugins.empty());
   heading_->setVisible(!plugins.empty());
   std::map<std::string, PluginCard*> kept;
@@ -145,16 +145,16 @@ void PluginsPage::refresh() {
     item->widget()->deleteLater();
     delete item;
   }
-  for (const std::string& problem : model_.pluginProblems()) {
+  for (const std::string& problem : model_.plugins().problems()) {
     QLabel* line = PageParts::text(toQt(problem), Theme::TextStyle::callout, true, problemsBox_);
     line->setTextInteractionFlags(Qt::TextSelectableByMouse);
     problems_->addWidget(line);
   }
-  problemsBox_->setVisible(!model_.pluginProblems().empty());
+  problemsBox_->setVisible(!model_.plugins().problems().empty());
 }
 
 void PluginsPage::confirmRemoval(const std::string& pluginID) {
-  const auto& plugins = model_.plugins();
+  const auto& plugins = model_.plugins().installed();
   const auto plugin = std::find_if(plugins.begin(), plugins.end(),
                                    [&](const PluginHost::Installed& p) { return p.id() == pluginID; });
   if (plugin == plugins.end()) return;
@@ -165,19 +165,19 @@ void PluginsPage::confirmRemoval(const std::string& pluginID) {
   confirm->setWindowTitle(toQt(title));
   confirm->setText(toQt(title));
   confirm->setStandardButtons(Kit::MessageBox::Cancel);
-  confirm->setInformativeText(toQt(PluginTexts::removalMessage(model_.macrosUsing(pluginID).size())));
+  confirm->setInformativeText(toQt(PluginTexts::removalMessage(model_.plugins().macrosUsing(pluginID).size())));
   QPushButton* remove = confirm->addButton(QStringLiteral("Remove"), Kit::MessageBox::DestructiveRole);
   remove->setObjectName(QStringLiteral("remove-confirmed"));
   confirm->setAttribute(Qt::WA_DeleteOnClose);
   confirm->setWindowModality(Qt::WindowModal);
   connect(confirm, &Kit::MessageBox::buttonClicked, this, [this, remove, pluginID](QAbstractButton* clicked) {
-    if (clicked == remove) model_.removePlugin(pluginID);
+    if (clicked == remove) model_.plugins().remove(pluginID);
   });
   confirm->open();
 }
 
 void PluginsPage::showPluginsFolder() {
-  const std::filesystem::path folder = model_.pluginsFolder();
+  const std::filesystem::path folder = model_.plugins().folder();
   if (folder.empty()) return;
   whenFolderMade(*model_.saver(), folder, [](const std::filesystem::path& made) { showInFileManager(made); });
 }

@@ -47,7 +47,7 @@ Scene addAccount() {
   return {.name = "add-account", .size = sheetSize, .make = [](const std::vector<std::string>&) {
             return settingsPage(sheetSize, {}, [](PreviewSession& session) -> QWidget* {
               session.model().previewPayments();
-              auto* sheet = new AddAccountSheet(session.model(), std::nullopt);
+              auto* sheet = new AddAccountSheet(session.model().payments(), std::nullopt);
               sheet->setWindowFlags(Qt::Widget);
               return sheet;
             });
@@ -76,7 +76,7 @@ Scene plugins() {
 Scene permissions() {
   return {.name = "permissions", .size = pageSize, .make = [](const std::vector<std::string>&) {
             return settingsPage(pageSize, firstMacros(), [](PreviewSession& session) -> QWidget* {
-              return new PermissionsPage(session.model());
+              return new PermissionsPage(session.model().permissions());
             });
           }};
 }

@@ -68,9 +68,9 @@ Tray::Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defau
   refreshSoon_.setInterval(0);
   connect(&refreshSoon_, &QTimer::timeout, this, &Tray::refresh);
   const auto soon = [this] { refreshSoon_.start(); };
-  connect(&model_, &AppModel::agentsChanged, this, soon);
-  connect(&model_, &AppModel::timersChanged, this, soon);
-  connect(&model_, &AppModel::timerCountdownChanged, this, soon);
+  connect(&model_.agents(), &Agents::activityChanged, this, soon);
+  connect(&model_.timers(), &RunningTimers::runningChanged, this, soon);
+  connect(&model_.timers(), &RunningTimers::countdownChanged, this, soon);
   connect(&model_, &AppModel::macrosChanged, this, soon);
   connect(&model_, &AppModel::isPausedChanged, this, soon);
   if (desktop_) connect(desktop_, &Theme::DesktopPreferences::changed, this, &Tray::refreshMark);
@@ -154,8 +154,8 @@ void Tray::setReadyUpdate(std::optional<std::string> version) {
 }
 
 std::vector<TrayMenu::Item> Tray::describe() const {
-  return TrayMenu::build({.waiting = model_.agents().waiting,
-                          .timers = model_.timers(),
+  return TrayMenu::build({.waiting = model_.agents().activity().waiting,
+                          .timers = model_.timers().running(),
                           .macros = model_.macros(),
                           .folders = model_.folders(),
                           .isPaused = model_.isPaused(),
@@ -177,14 +177,14 @@ void Tray::refreshMenu() {
 
 void Tray::refreshMark() {
   const bool paused = model_.isPaused();
-  const bool waiting = !model_.agents().waiting.empty();
+  const bool waiting = !model_.agents().activity().waiting.empty();
   const QRgb ink = panelInk(desktop_);
   if (icon_ && shownMark_ != std::tuple(paused, waiting, ink)) {
     icon_->setIcon(Mark::menuBarImage(paused, waiting, QColor::fromRgba(ink)));
     shownMark_ = std::tuple(paused, waiting, ink);
   }
   toolTip_ = Mark::menuBarDescription(paused, waiting);
-  if (const auto& countdown = model_.timerCountdown(); countdown && defaults_->boolValue(showTimerKey, true)) {
+  if (const auto& countdown = model_.timers().countdown(); countdown && defaults_->boolValue(showTimerKey, true)) {
     toolTip_ += QStringLiteral(" \u00B7 ") + QString::fromStdString(*countdown);
   }
   if (icon_ && icon_->toolTip() != toolTip_) icon_->setToolTip(toolTip_);
@@ -194,19 +194,19 @@ void Tray::choose(const TrayMenu::Item& item, bool checked) {
   using TrayMenu::Action;
   switch (item.action) {
     case Action::attend:
-      for (const auto& session : model_.agents().waiting) {
+      for (const auto& session : model_.agents().activity().waiting) {
         if (session.id == item.argument) {
-          model_.attend(session);
+          model_.agents().attend(session);
           break;
         }
       }
       break;
     case Action::clearWaiting:
-      model_.dismissWaitingAgents();
+      model_.agents().dismissWaiting();
       break;
     case Action::stopTimer:
       // Handed to the event loop: the menu doesn't wait for the timer service.
-      QTimer::singleShot(0, &model_, [model = &model_, name = item.argument] { model->stopTimer(name); });
+      QTimer::singleShot(0, &model_, [model = &model_, name = item.argument] { model->timers().stop(name); });
       break;
     case Action::runMacro:
       if (const auto id = Uuid::parse(item.argument); id && actions_.run) actions_.run(*id);

@@ -71,7 +71,7 @@ TEST_F(GlobalsList, FollowsTheStoreByNameAndChangesGoThroughTheApplicationObject
   list.remove("a");
   ASSERT_TRUE(until([&] { return list.rowCount() == 2; }));
   EXPECT_EQ(b.row(), 1);
-  EXPECT_EQ(app.globals().count("a"), 0u);
+  EXPECT_EQ(app.globals().values().count("a"), 0u);
 }
 
 }  // namespace

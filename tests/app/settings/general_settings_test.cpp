@@ -58,12 +58,12 @@ TEST_F(GeneralSettingsTest, FirstLaunchThenSwitchesAppearanceAndAClearedShortcut
   EXPECT_EQ(defaults.stringValue("Appearance"), "system");
   EXPECT_EQ(applied, (std::vector<AppearanceChoice>{AppearanceChoice::dark, AppearanceChoice::system}));
 
-  const int version = app.quickRunHotkeyVersion();
+  const int version = app.shortcuts().quickRunVersion();
   general.setQuickRunShortcut(Value());
   EXPECT_TRUE(general.quickRunShortcut().isNull());
   EXPECT_EQ(QuickRun::hotkey(defaults), std::nullopt);
   EXPECT_EQ(defaults.value(QuickRun::hotkeyKey), Value::dict({{"off", true}}));
-  EXPECT_EQ(app.quickRunHotkeyVersion(), version + 1);
+  EXPECT_EQ(app.shortcuts().quickRunVersion(), version + 1);
   EXPECT_TRUE(make(app).quickRunShortcut().isNull());  // after a restart too
 }
 

@@ -84,7 +84,7 @@ struct PaymentAccounts : testing::AppFixture {
   }
 
   // Waits for the application object's answer to an add or a replacement.
-  std::exception_ptr answer(const std::function<void(AppModel::PaymentOutcome)>& operation) {
+  std::exception_ptr answer(const std::function<void(brindlet::PaymentAccounts::Outcome)>& operation) {
     bool answered = false;
     std::exception_ptr failure;
     operation([&](std::exception_ptr outcome) {
@@ -109,14 +109,14 @@ TEST_F(PaymentAccounts, AConnectedAccountIsPolledAndItsPaymentStartsAMacro) {
   onPaid.actions = {stop};
   saveInOrder({onPaid});
   AppModel& app = start();
-  ASSERT_TRUE(app.hasPayments());
+  ASSERT_TRUE(app.payments().hasMonitor());
 
-  const auto added = answer([&](AppModel::PaymentOutcome done) {
-    app.addPaymentAccount(PaymentProvider::stripe, " ", std::string(" ") + workingKey + "\n", false, done);
+  const auto added = answer([&](brindlet::PaymentAccounts::Outcome done) {
+    app.payments().add(PaymentProvider::stripe, " ", std::string(" ") + workingKey + "\n", false, done);
   });
   ASSERT_FALSE(added);
-  ASSERT_TRUE(until([&] { return app.paymentAccounts().size() == 1; }));
-  const PaymentAccount account = app.paymentAccounts()[0];
+  ASSERT_TRUE(until([&] { return app.payments().accounts().size() == 1; }));
+  const PaymentAccount account = app.payments().accounts()[0];
   EXPECT_EQ(account.label, "Shop");
   EXPECT_EQ(account.keyHint, "\u20266789");
   EXPECT_EQ(keyOf(account.id), workingKey);
@@ -133,13 +133,13 @@ TEST_F(PaymentAccounts, AConnectedAccountIsPolledAndItsPaymentStartsAMacro) {
   EXPECT_TRUE(until(ranOnPaid));
 
   // A key the provider refuses changes nothing: the working key stays, and so does the account.
-  const auto replaced = answer([&](AppModel::PaymentOutcome done) {
-    app.replacePaymentKey(account.id, refusedKey, false, done);
+  const auto replaced = answer([&](brindlet::PaymentAccounts::Outcome done) {
+    app.payments().replaceKey(account.id, refusedKey, false, done);
   });
   ASSERT_TRUE(replaced);
   EXPECT_THROW(std::rethrow_exception(replaced), PaymentError);
   EXPECT_EQ(keyOf(account.id), workingKey);
-  EXPECT_EQ(app.paymentAccounts()[0].keyHint, "\u20266789");
+  EXPECT_EQ(app.payments().accounts()[0].keyHint, "\u20266789");
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(EditorView, ThePickersFollowPluginsInstalledAndRemovedWhileTheMacroIsOpen
   AtomicFile::write(support / "Plugins/deploy.json",
                     R"({"id":"deploy","name":"Deploy","events":[{"key":"done","name":"Deploy Finished"}],)"
                     R"("actions":[{"key":"ship","name":"Ship Build","command":["/bin/true"]}]})");
-  model->reloadPlugins();
+  model->plugins().reload();
   ASSERT_TRUE(until([&] { return model->registry().trigger("plugin:deploy.done") != nullptr; }));
   EXPECT_FALSE(addTrigger->popup()->findChild<QWidget*>(QStringLiteral("nothingMatches"))->isVisible());
   QTest::keyClick(search, Qt::Key_Return);
@@ -157,7 +157,7 @@ TEST_F(EditorView, ThePickersFollowPluginsInstalledAndRemovedWhileTheMacroIsOpen
   EXPECT_EQ(macro().actions[0].children[0].type, "plugin:deploy.ship");
 
   std::filesystem::remove(support / "Plugins/deploy.json");
-  model->reloadPlugins();
+  model->plugins().reload();
   ASSERT_TRUE(until([&] { return model->registry().trigger("plugin:deploy.done") == nullptr; }));
   for (AddButton* add : {find<AddButton>("addTrigger"), view->steps()->addButton()}) {
     QTest::qWait(10);
@@ -309,8 +309,8 @@ TEST_F(EditorView, TheSteppingBarCarriesOutOneStepAtATime) {
   open(made);
   auto* bar = find<QWidget>("steppingBar");
   EXPECT_FALSE(bar->isVisible());
-  model->stepThrough(id);
-  ASSERT_TRUE(until([&] { return model->stepping() && model->stepping()->pausedBefore == made.actions[0].id; }));
+  model->stepper().start(id);
+  ASSERT_TRUE(until([&] { return model->stepper().stepping() && model->stepper().stepping()->pausedBefore == made.actions[0].id; }));
   EXPECT_TRUE(bar->isVisible());
   EXPECT_EQ(find<QLabel>("steppingText")->accessibleName(), QStringLiteral("Paused before Wait. It hasn't happened yet."));
   // The first step's card is the next one.
@@ -326,10 +326,10 @@ TEST_F(EditorView, TheSteppingBarCarriesOutOneStepAtATime) {
   find<QPushButton>("runTheRest")->setFocus();
   QTest::keyClick(find<QPushButton>("runTheRest"), Qt::Key_Return);
   EXPECT_EQ(nextPressed.count(), 1);
-  ASSERT_TRUE(until([&] { return model->stepping() && model->stepping()->pausedBefore == made.actions[1].id; }));
+  ASSERT_TRUE(until([&] { return model->stepper().stepping() && model->stepper().stepping()->pausedBefore == made.actions[1].id; }));
   find<QPushButton>("runTheRest")->click();
   EXPECT_FALSE(find<QPushButton>("nextStep")->isEnabled());
-  ASSERT_TRUE(until([&] { return !model->stepping(); }));
+  ASSERT_TRUE(until([&] { return !model->stepper().stepping(); }));
   EXPECT_FALSE(bar->isVisible());
 }
 

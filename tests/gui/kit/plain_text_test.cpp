@@ -116,7 +116,7 @@ const Place places[] = {
        refused.actions = {Step{.type = "shell", .name = "shell1"}};
        const auto file = test.support / "offer.brindlet";
        AtomicFile::write(file, MacroExchange::propose(refused, std::nullopt, "Agent"));
-       app.offerImport(file);
+       app.offers().offerImport(file);
        QLabel* shown = nullptr;
        test.until([&] {
          for (QWidget* top : QApplication::topLevelWidgets()) {

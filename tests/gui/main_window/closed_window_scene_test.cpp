@@ -70,14 +70,14 @@ class ClosedWindow : public testing::AppFixture {
 
 TEST_F(ClosedWindow, AnOfferBringsTheWindowForwardWithItsReviewAndTheCountFollowsTheQueue) {
   AppModel& app = closedAfterShowing();
-  app.offerImport(shared("One"));
+  app.offers().offerImport(shared("One"));
   ASSERT_TRUE(until([] { return shown<ReviewSheet>() != nullptr; }));
   EXPECT_TRUE(scenes->editor()->isVisible());
   EXPECT_EQ(from(), "From One.brindlet");
 
-  app.offerImport(shared("Two"));
-  app.offerImport(shared("Three"));
-  ASSERT_TRUE(until([&] { return app.waitingImports().size() == 3; }));
+  app.offers().offerImport(shared("Two"));
+  app.offers().offerImport(shared("Three"));
+  ASSERT_TRUE(until([&] { return app.offers().waitingImports().size() == 3; }));
   EXPECT_EQ(from(), "From One.brindlet  \u00B7  1 of 3 waiting");
 
   // Closing the window with the review open, then bringing it forward: the review is still there.
@@ -85,8 +85,8 @@ TEST_F(ClosedWindow, AnOfferBringsTheWindowForwardWithItsReviewAndTheCountFollow
   scenes->showEditor();
   ASSERT_TRUE(until([] { return shown<ReviewSheet>() != nullptr; }));
 
-  app.decide(*app.pendingImport(), false);
-  ASSERT_TRUE(until([&] { return shown<ReviewSheet>() != nullptr && app.pendingImport()->macro.name == "Two"; }));
+  app.offers().decide(*app.offers().pendingImport(), false);
+  ASSERT_TRUE(until([&] { return shown<ReviewSheet>() != nullptr && app.offers().pendingImport()->macro.name == "Two"; }));
   EXPECT_EQ(from(), "From Two.brindlet  \u00B7  1 of 2 waiting");
 }
 

@@ -44,7 +44,7 @@ TEST_F(GlobalsViewTest, AddRetypeAndRemoveAGlobal) {
 
   QWidget* row = nullptr;
   ASSERT_TRUE(until([&] { return (row = view.findChild<QWidget*>(QStringLiteral("global-count"))) != nullptr; }));
-  EXPECT_EQ(app.globals().at("count"), Value(3.5));
+  EXPECT_EQ(app.globals().values().at("count"), Value(3.5));
   auto* field = row->findChild<QLineEdit*>();
   EXPECT_EQ(field->text(), QStringLiteral("3.5"));
   EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("globals"));
@@ -53,16 +53,16 @@ TEST_F(GlobalsViewTest, AddRetypeAndRemoveAGlobal) {
   field->setText(QStringLiteral("7"));
   name->setFocus();
   settle();
-  EXPECT_EQ(app.globals().at("count"), Value(3.5));
+  EXPECT_EQ(app.globals().values().at("count"), Value(3.5));
   field->setText(QStringLiteral("nan"));
   QTest::keyClick(field, Qt::Key_Return);
-  ASSERT_TRUE(until([&] { return app.globals().at("count") == Value("nan"); }));
+  ASSERT_TRUE(until([&] { return app.globals().values().at("count") == Value("nan"); }));
   EXPECT_EQ(field->text(), QStringLiteral("nan"));
 
   QTest::keyClicks(name, QStringLiteral("count"));
   EXPECT_FALSE(add->isEnabled());  // taken
   QTest::mouseClick(row->findChild<QToolButton*>(), Qt::LeftButton);
-  ASSERT_TRUE(until([&] { return app.globals().empty(); }));
+  ASSERT_TRUE(until([&] { return app.globals().values().empty(); }));
   EXPECT_EQ(view.model().rowCount(), 0);
   EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("global-count")), nullptr);
   EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("empty"));
@@ -72,27 +72,27 @@ TEST_F(GlobalsViewTest, AddRetypeAndRemoveAGlobal) {
 TEST_F(GlobalsViewTest, ValuesOfAnyLengthAreShownAndKeptWhole) {
   AppModel& app = start();
   const std::string stored(100003, 'x');
-  app.setGlobal("long", Value(stored));
-  ASSERT_TRUE(until([&] { return app.globals().contains("long"); }));
+  app.globals().set("long", Value(stored));
+  ASSERT_TRUE(until([&] { return app.globals().values().contains("long"); }));
   GlobalsView view(app);
   view.show();
   auto* field = view.findChild<QWidget*>(QStringLiteral("global-long"))->findChild<QLineEdit*>();
   EXPECT_EQ(field->text().size(), 100003);
 
   // Return without typing gives back the value stored: nothing changes.
-  QSignalSpy changes(&app, &AppModel::globalsChanged);
+  QSignalSpy changes(&app.globals(), &GlobalVariables::valuesChanged);
   QTest::keyClick(field, Qt::Key_Return);
   settle();
   EXPECT_EQ(changes.count(), 0);
-  EXPECT_EQ(app.globals().at("long"), Value(stored));
+  EXPECT_EQ(app.globals().values().at("long"), Value(stored));
 
   // A long paste into the add bar is added whole.
   QTest::keyClicks(view.findChild<QLineEdit*>(QStringLiteral("newName")), QStringLiteral("pasted"));
   auto* value = view.findChild<QLineEdit*>(QStringLiteral("newValue"));
   value->insert(QString(2000000, QLatin1Char('y')));
   QTest::keyClick(value, Qt::Key_Return);
-  ASSERT_TRUE(until([&] { return app.globals().contains("pasted"); }));
-  EXPECT_EQ(app.globals().at("pasted"), Value(std::string(2000000, 'y')));
+  ASSERT_TRUE(until([&] { return app.globals().values().contains("pasted"); }));
+  EXPECT_EQ(app.globals().values().at("pasted"), Value(std::string(2000000, 'y')));
 }
 
 }  // namespace

@@ -320,8 +320,8 @@ TEST_F(MainWindow, TheRowMenuDuplicatesAndTheNewFolderPromptFilesTheMacro) {
 
 TEST_F(MainWindow, OneAlertShowsEveryProblemAndOKEmptiesThem) {
   show({named("A")});
-  model->offerImport(support / "missing-one.brindlet");
-  model->offerImport(support / "missing-two.brindlet");
+  model->offers().offerImport(support / "missing-one.brindlet");
+  model->offers().offerImport(support / "missing-two.brindlet");
   ASSERT_TRUE(until([&] { return model->loadErrors().size() == 2; }));
   QMessageBox* alert = nullptr;
   ASSERT_TRUE(until([&] { return (alert = openBox("problems-alert")) != nullptr; }));
@@ -415,10 +415,10 @@ TEST_F(MainWindow, AnExchangeFileDroppedOnTheListIsOfferedAndOtherFilesAreRefuse
     return dropped.isAccepted();
   };
   EXPECT_FALSE(drop({support / "notes.txt"}));
-  EXPECT_FALSE(model->pendingImport());
+  EXPECT_FALSE(model->offers().pendingImport());
   EXPECT_TRUE(drop({support / "notes.txt", support / "share.brindlet"}));
-  ASSERT_TRUE(until([&] { return model->pendingImport().has_value(); }));
-  EXPECT_EQ(model->pendingImport()->macro.name, "Shared");
+  ASSERT_TRUE(until([&] { return model->offers().pendingImport().has_value(); }));
+  EXPECT_EQ(model->offers().pendingImport()->macro.name, "Shared");
 }
 
 TEST_F(MainWindow, TimerRowsTickWhileShownAndTheirButtonStopsThem) {
@@ -432,7 +432,7 @@ TEST_F(MainWindow, TimerRowsTickWhileShownAndTheirButtonStopsThem) {
   SidebarList& list = view.sidebar().list();
   EXPECT_FALSE(list.isTicking());
   model->run(brew.id);
-  ASSERT_TRUE(until([&] { return !model->timers().empty(); }));
+  ASSERT_TRUE(until([&] { return !model->timers().running().empty(); }));
   ASSERT_TRUE(until([&] { return list.isTicking(); }));
   const QModelIndex row = view.sidebar().listModel().timerRows().front();
   EXPECT_EQ(row.data().toString(), "Tea");
@@ -448,7 +448,7 @@ TEST_F(MainWindow, TimerRowsTickWhileShownAndTheirButtonStopsThem) {
   QApplication::sendEvent(list.viewport(), &tip);
   EXPECT_EQ(QToolTip::text(), "Stop this timer. Nothing is triggered.");
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, stop);
-  EXPECT_TRUE(until([&] { return model->timers().empty(); }));
+  EXPECT_TRUE(until([&] { return model->timers().running().empty(); }));
   EXPECT_TRUE(until([&] { return !list.isTicking(); }));
 }
 

@@ -123,8 +123,8 @@ TEST_F(ReviewOfTheOffer, AppsAreNamedByTheLookupTheApplicationHandsIn) {
   macro.name = "Notes";
   macro.triggers = {TriggerConfig{.type = "app", .params = {{"app", Value("org.example.Notes.desktop")}}}};
   AtomicFile::write(support / "notes.brindlet", MacroExchange::exportMacro(macro));
-  app.offerImport(support / "notes.brindlet");
-  ASSERT_TRUE(until([&] { return app.pendingImport().has_value(); }));
+  app.offers().offerImport(support / "notes.brindlet");
+  ASSERT_TRUE(until([&] { return app.offers().pendingImport().has_value(); }));
   QWidget window;
   std::unique_ptr<ReviewSheet> sheet(ReviewSheet::openFor(app, &window, [](std::string_view id) {
     return id == "org.example.Notes.desktop" ? std::string("Notes") : std::string(id);

@@ -131,7 +131,7 @@ TEST_F(AccountsPageTest, AnAccountIsConnectedThroughTheSheetShownAsACardAndRemov
   QTest::keyClicks(named<QLineEdit>(sheet, "label"), "Shop");
   EXPECT_FALSE(problem->isVisible());
   connectButton->click();
-  ASSERT_TRUE(until([&] { return app.paymentAccounts().size() == 1; }));
+  ASSERT_TRUE(until([&] { return app.payments().accounts().size() == 1; }));
   EXPECT_TRUE(until([&] {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return page.findChild<QDialog*>(QStringLiteral("add-account")) == nullptr;
@@ -173,7 +173,7 @@ TEST_F(AccountsPageTest, AnAccountIsConnectedThroughTheSheetShownAsACardAndRemov
   EXPECT_EQ(confirm->text(), "Remove \u201cShop\u201d?");
   EXPECT_TRUE(testing::informativeText(*confirm).endsWith("delete the key in Stripe's dashboard."));
   named<QPushButton>(confirm, "remove-and-delete")->click();
-  EXPECT_TRUE(until([&] { return app.paymentAccounts().empty(); }));
+  EXPECT_TRUE(until([&] { return app.payments().accounts().empty(); }));
   EXPECT_TRUE(until([&] {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return page.findChild<QWidget*>(QStringLiteral("account-card")) == nullptr;

@@ -95,7 +95,7 @@ TEST_F(AgentViewsTest, SetUpShowsTheChangeWritesTheHookAndTestWaitsToBeHeard) {
   named<QPushButton>(&row, "test-agent")->click();
   EXPECT_FALSE(named<QPushButton>(&row, "test-agent")->isEnabled());
   ASSERT_TRUE(until([&] { return read(home.path() / "report").find("brindlet-test") != std::string::npos; }));
-  app.noteAgent(TriggerEvent("plugin:claude-code.needsYou", {{"session", Value("brindlet-test")}}, now));
+  app.agents().note(TriggerEvent("plugin:claude-code.needsYou", {{"session", Value("brindlet-test")}}, now));
   EXPECT_TRUE(until([&] { return named<QLabel>(&row, "test-result")->text() == "It arrived."; }));
   EXPECT_TRUE(named<QPushButton>(&row, "test-agent")->isEnabled());
 }

@@ -71,8 +71,8 @@ TEST_F(IntegrationPagesTest, ThePluginsPageListsBuiltInAndFilePluginsAndRemovesA
                     R"("actions":[{"key":"ship","command":["/bin/true"]}]})");
   AppModel& app = start();
   PluginsPage page(app, tools());
-  ASSERT_TRUE(until([&] { return app.plugins().size() == 3; })) << app.plugins().size() << " plugins; problems: "
-                                                                 << (app.pluginProblems().empty() ? "" : app.pluginProblems()[0]);
+  ASSERT_TRUE(until([&] { return app.plugins().installed().size() == 3; })) << app.plugins().installed().size() << " plugins; problems: "
+                                                                 << (app.plugins().problems().empty() ? "" : app.plugins().problems()[0]);
   ASSERT_EQ(page.findChildren<QWidget*>(QStringLiteral("plugin-card")).size(), 3);
 
   PluginCard* claude = cardNamed(page, "Claude Code");
@@ -101,7 +101,7 @@ TEST_F(IntegrationPagesTest, ThePluginsPageListsBuiltInAndFilePluginsAndRemovesA
   EXPECT_EQ(confirm->text(), "Remove \u201cDeploy\u201d?");
   EXPECT_EQ(testing::informativeText(*confirm), "If its app is running it will reappear the next time the app starts.");
   confirm->findChild<QPushButton*>("remove-confirmed")->click();
-  EXPECT_TRUE(until([&] { return app.plugins().size() == 2; }));
+  EXPECT_TRUE(until([&] { return app.plugins().installed().size() == 2; }));
   EXPECT_TRUE(until([&] { return gone(page) == 2; }));
   EXPECT_FALSE(fs::exists(support / "Plugins/deploy.json"));
 }
@@ -122,13 +122,13 @@ TEST_F(IntegrationPagesTest, OnlyTheBuiltInAgentPluginKeepsItsSetupRowAcrossRelo
   fs::create_directories(support / "Plugins");
   AtomicFile::write(support / "Plugins/codex.json",
                     R"({"id":"codex","name":"Codex","actions":[{"key":"ship","command":["/bin/true"]}]})");
-  app.reloadPlugins();
+  app.plugins().reload();
   ASSERT_TRUE(until([&] { return origin().endsWith("Installed from a file"); })) << origin().toStdString();
   EXPECT_EQ(cardNamed(page, "Codex"), codex);
   EXPECT_EQ(setupRow(), nullptr);
 
   fs::remove(support / "Plugins/codex.json");
-  app.reloadPlugins();
+  app.plugins().reload();
   ASSERT_TRUE(until([&] { return origin() == "Built in"; }));
   ASSERT_NE(setupRow(), nullptr);
   EXPECT_TRUE(until([&] { return setupRow()->isVisibleTo(codex); }));
@@ -167,7 +167,7 @@ TEST_F(IntegrationPagesTest, ThePermissionsPageGroupsWhatTheMacrosNeed) {
   where.triggers = {location};
   saveInOrder({where});
   AppModel& app = start();
-  PermissionsPage page(app);
+  PermissionsPage page(app.permissions());
   auto* card = page.findChild<SettingsPanel*>(QString::fromStdString("permission-" + Permission::location().id()));
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->findChild<SymbolLabel*>("permission-state")->text()->text(), "Checking\u2026");
@@ -181,7 +181,7 @@ TEST_F(IntegrationPagesTest, ThePermissionsPageGroupsWhatTheMacrosNeed) {
             nullptr);
 
   // Nothing recorded as missing: the banner takes no space.
-  PermissionBanner banner(app);
+  PermissionBanner banner(app.permissions());
   banner.setMacro(where);
   EXPECT_TRUE(banner.isHidden());
 }
@@ -195,7 +195,7 @@ TEST_F(IntegrationPagesTest, AKeystrokeInTheEditorRebuildsNoPageUnlessItChangesW
   other.actions = {Step{.type = "wait", .name = "wait1"}};
   saveInOrder({where, other});
   AppModel& app = start();
-  PermissionsPage permissions(app);
+  PermissionsPage permissions(app.permissions());
   PluginsPage plugins(app, tools());
   AccountsPage accounts(app);
   ASSERT_TRUE(until([&] { return cardNamed(plugins, "Codex") != nullptr; }));

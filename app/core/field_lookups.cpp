@@ -1,15 +1,18 @@
-// What the settings' fields ask of the computer: where it is, the devices present, and a sound's
-// preview. They run on the services' thread, never this one.
+#include "core/field_lookups.h"
+
+#include <QPointer>
+
 #include <asio/co_spawn.hpp>
 #include <asio/post.hpp>
 
-#include "core/app_model.h"
-
 namespace brindlet {
 
-void AppModel::findLocation(std::function<void(std::optional<std::string>)> answer) {
+FieldLookups::FieldLookups(asio::any_io_executor mainThread, const ApplicationServices& services, QObject* parent)
+    : QObject(parent), main_(std::move(mainThread)), services_(services) {}
+
+void FieldLookups::findLocation(std::function<void(std::optional<std::string>)> answer) {
   // The answer may come after the object is gone.
-  auto deliver = [main = main_, self = QPointer<AppModel>(this),
+  auto deliver = [main = main_, self = QPointer<FieldLookups>(this),
                   answer = std::move(answer)](std::optional<std::string> place) {
     asio::post(main, [self, answer, place = std::move(place)] {
       if (self) answer(place);
@@ -21,8 +24,8 @@ void AppModel::findLocation(std::function<void(std::optional<std::string>)> answ
   });
 }
 
-void AppModel::findDevices(DeviceKind kind, std::function<void(std::vector<std::string>)> answer) {
-  auto deliver = [main = main_, self = QPointer<AppModel>(this),
+void FieldLookups::findDevices(DeviceKind kind, std::function<void(std::vector<std::string>)> answer) {
+  auto deliver = [main = main_, self = QPointer<FieldLookups>(this),
                   answer = std::move(answer)](std::exception_ptr, std::vector<std::string> names) {
     asio::post(main, [self, answer, names = std::move(names)] {
       if (self) answer(names);
@@ -32,7 +35,7 @@ void AppModel::findDevices(DeviceKind kind, std::function<void(std::vector<std::
   asio::co_spawn(services_.executor, [read = services_.deviceNames, kind] { return read(kind); }, std::move(deliver));
 }
 
-void AppModel::previewSound(std::string sound) {
+void FieldLookups::previewSound(std::string sound) {
   if (!services_.playSound) return;
   asio::post(services_.executor, [play = services_.playSound, sound = std::move(sound)] {
     try {

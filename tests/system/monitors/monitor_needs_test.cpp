@@ -1,7 +1,17 @@
 // What the switched-on macros ask the on-demand watchers to watch.
 #include <gtest/gtest.h>
 
-#include "core/app_model.h"
+#include <chrono>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "monitors/monitor_needs.h"
 
 namespace brindlet {
 namespace {
@@ -21,29 +31,52 @@ TriggerConfig trigger(std::string type, Value::Dict params = {}) {
 }
 
 TEST(MonitorNeeds, NothingWithoutSwitchedOnMacros) {
-  EXPECT_EQ(AppModel::needs({}), SystemMonitors::Needs{});
-  EXPECT_EQ(AppModel::needs({with({trigger("file", {{"path", Value("/tmp")}}), trigger("mail")}, false)}),
+  EXPECT_EQ(monitorNeeds({}), SystemMonitors::Needs{});
+  EXPECT_EQ(monitorNeeds({with({trigger("file", {{"path", Value("/tmp")}}), trigger("mail")}, false)}),
             SystemMonitors::Needs{});
 }
 
+// Each trigger type, on a snoozed macro (snoozing doesn't stop the watching), asks for its
+// watcher and nothing else; a type in the wrong case asks for nothing.
 TEST(MonitorNeeds, EachTriggerTypeAsksForItsWatcher) {
-  Macro snoozed = with({trigger("file", {{"path", Value("~/Downloads")}}),
-                        trigger("notification", {{"name", Value("com.example.done")}}),
-                        trigger("calendarInvite"), trigger("calendarEvent"), trigger("mail"), trigger("window"),
-                        trigger("media"), trigger("audioOutput"), trigger("screenshot"), trigger("idle"), trigger("Mail")});
-  snoozed.snoozedUntil = std::chrono::system_clock::now() + std::chrono::hours(1);
-  const SystemMonitors::Needs needs = AppModel::needs({snoozed});
-  EXPECT_EQ(needs.watchedPaths, std::set<std::string>{"~/Downloads"});
-  EXPECT_EQ(needs.notificationNames, std::set<std::string>{"com.example.done"});
-  EXPECT_TRUE(needs.calendarInvitations && needs.calendarEvents && needs.mail && needs.frontWindow &&
-              needs.camera && needs.microphone && needs.soundOutput && needs.screenshots && needs.userIdle);
+  using Needs = SystemMonitors::Needs;
+  struct Case {
+    TriggerConfig trigger;
+    std::function<void(Needs&)> expected;
+  };
+  const Case cases[] = {
+      {trigger("file", {{"path", Value("~/Downloads")}}), [](Needs& n) { n.watchedPaths = {"~/Downloads"}; }},
+      {trigger("notification", {{"name", Value("com.example.done")}}),
+       [](Needs& n) { n.notificationNames = {"com.example.done"}; }},
+      {trigger("calendarInvite"), [](Needs& n) { n.calendarInvitations = true; }},
+      {trigger("calendarEvent"), [](Needs& n) { n.calendarEvents = true; }},
+      {trigger("mail"), [](Needs& n) { n.mail = true; }},
+      {trigger("window"), [](Needs& n) { n.frontWindow = true; }},
+      {trigger("media"), [](Needs& n) { n.camera = n.microphone = true; }},
+      {trigger("audioOutput"), [](Needs& n) { n.soundOutput = true; }},
+      {trigger("screenshot"), [](Needs& n) { n.screenshots = true; }},
+      {trigger("idle"), [](Needs& n) { n.userIdle = true; }},
+      {trigger("typedText", {{"text", Value(";addr")}}), [](Needs& n) { n.typedAbbreviations = {{";addr", true}}; }},
+      {trigger("location", {{"place", Value("52.52,13.405")}}),
+       [](Needs& n) { n.places = {WatchedPlace{"52.52000,13.40500,200", 52.52, 13.405, 200}}; }},
+      {trigger("Mail"), [](Needs&) {}},
+      {trigger("hotkey"), [](Needs&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trigger.type);
+    Macro snoozed = with({c.trigger});
+    snoozed.snoozedUntil = std::chrono::system_clock::now() + std::chrono::hours(1);
+    Needs expected;
+    c.expected(expected);
+    EXPECT_EQ(monitorNeeds({snoozed}), expected);
+  }
 }
 
 TEST(MonitorNeeds, AMediaTriggerWatchesOnlyTheDeviceItNames) {
   const auto media = [](std::optional<const char*> device) {
     Value::Dict params;
     if (device) params.emplace("device", Value(*device));
-    const SystemMonitors::Needs needs = AppModel::needs({with({trigger("media", params)})});
+    const SystemMonitors::Needs needs = monitorNeeds({with({trigger("media", params)})});
     return std::pair(needs.camera, needs.microphone);
   };
   EXPECT_EQ(media("camera"), std::pair(true, false));
@@ -53,7 +86,7 @@ TEST(MonitorNeeds, AMediaTriggerWatchesOnlyTheDeviceItNames) {
 }
 
 TEST(MonitorNeeds, TypedAbbreviationsEraseUnlessToldNotToAndTheLaterOneWins) {
-  const SystemMonitors::Needs needs = AppModel::needs({
+  const SystemMonitors::Needs needs = monitorNeeds({
       with({trigger("typedText", {{"text", Value(";addr")}}), trigger("typedText", {{"text", Value("")}}),
             trigger("typedText", {{"text", Value(";sig")}, {"replace", Value(false)}}),
             trigger("typedText", {{"text", Value(";odd")}, {"replace", Value(Value::List{})}})}),
@@ -82,7 +115,7 @@ TEST(MonitorNeeds, PlacesReadTheirPointAndRadius) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto places = AppModel::needs({with({trigger("location", c.params)})}).places;
+    const auto places = monitorNeeds({with({trigger("location", c.params)})}).places;
     if (c.place) {
       EXPECT_EQ(places, std::set<WatchedPlace>{*c.place});
     } else {
@@ -91,7 +124,7 @@ TEST(MonitorNeeds, PlacesReadTheirPointAndRadius) {
   }
   // One place watched by two macros is watched once.
   const Value::Dict same{{"place", Value("1,2")}};
-  EXPECT_EQ(AppModel::needs({with({trigger("location", same)}), with({trigger("location", same)})}).places.size(), 1u);
+  EXPECT_EQ(monitorNeeds({with({trigger("location", same)}), with({trigger("location", same)})}).places.size(), 1u);
 }
 
 }  // namespace

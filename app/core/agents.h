@@ -1,0 +1,56 @@
+#pragma once
+// Coding agents' sessions that wait for the person and when each agent was last heard, from the
+// plugins' events; and AI agents' requests to run a macro, which the command line posts on the
+// session bus and which are answered there. The activity has its own change signal.
+//
+// It lives on the main thread, beside the application object that owns it; the runs that the
+// requests ask for run in the engine, and their answers are posted from the services' thread.
+#include <QObject>
+#include <QPointer>
+
+#include <vector>
+
+#include "agents/agent_activity.h"
+#include "model/macro.h"
+#include "root/application_services.h"
+
+namespace brindlet {
+
+class Agents final : public QObject {
+  Q_OBJECT
+
+ public:
+  // `macros` is the application object's list, read as it is at each request; a preview's
+  // agents remember nothing in the settings.
+  Agents(asio::any_io_executor mainThread, const ApplicationServices& services, bool isPreview,
+         const std::vector<Macro>& macros, QObject* parent = nullptr);
+
+  const AgentActivity& activity() const { return activity_; }
+  // When each agent was last heard, as the settings keep it; unreadable times are left out.
+  void readLastHeard();
+  // An event from a plugin: coding agents' sessions and when each agent was last heard.
+  void note(const TriggerEvent& event);
+  // An app brought to the front: its waiting agents' sessions are attended to.
+  void appActivated(const TriggerEvent& event);
+  // The person picked a waiting session: it is dismissed and its app brought forward.
+  void attend(const AgentActivity::Session& session);
+  void dismissWaiting();
+  // Answers AI agents' requests to run a macro from now on.
+  void listenForRuns();
+
+ Q_SIGNALS:
+  void activityChanged();
+
+ private:
+  void rememberWhenHeard();
+  static asio::awaitable<void> expire(QPointer<Agents> self);
+
+  asio::any_io_executor main_;
+  const ApplicationServices& services_;
+  bool isPreview_;
+  const std::vector<Macro>& macros_;
+  AgentActivity activity_;
+  std::vector<BusSubscription> subscriptions_;
+};
+
+}  // namespace brindlet

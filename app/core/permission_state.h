@@ -1,0 +1,82 @@
+#pragma once
+// The permissions the macros need and their last known status, read after every
+// synchronisation, after asking, when the desktop says one changed, and every 3 s while a
+// switched-on macro needs one that changes unannounced or the statuses are on screen. Only while
+// a view shows them are the statuses of permissions no macro needs read too: asking for some
+// (the calendar store) loads whole libraries. A permission is missing when its recorded status
+// is anything but granted.
+//
+// It lives on the main thread, beside the application object that owns it; the reads run on
+// the permissions' own executor and publish here, the latest read only.
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <asio/any_io_executor.hpp>
+#include <asio/awaitable.hpp>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "model/macro.h"
+#include "permissions/permissions.h"
+
+namespace brindlet {
+
+class PermissionState final : public QObject {
+  Q_OBJECT
+
+ public:
+  // `macros` is the application object's list, read as it is at each call; without a `source`
+  // (a preview) nothing is read.
+  PermissionState(asio::any_io_executor mainThread, std::shared_ptr<Permissions> source,
+                  const std::vector<Macro>& macros, QObject* parent = nullptr);
+
+  // Reads the statuses now and again whenever the desktop says one changed.
+  void start();
+  const std::map<Permission, Permission::Status>& status() const { return status_; }
+  void refresh();
+  // A view that shows the statuses came on screen (true) or went (false); while one is shown
+  // they are read every 3 s.
+  void showing(bool shown);
+  // Whether the statuses are read every 3 s now.
+  bool polls() const { return timer_.isActive(); }
+  // Asks the desktop for it, then reads the statuses again.
+  void request(const Permission& permission);
+
+  // The permissions worth showing: notifications, accessibility, input monitoring, calendars and
+  // location always, then every other one some macro (switched on or not) needs, in first-seen
+  // order.
+  std::vector<Permission> allPermissions() const;
+  // Every permission some macro (switched on or not) needs, in first-seen order.
+  std::vector<Permission> neededPermissions() const;
+  std::vector<Macro> macrosNeeding(const Permission& permission) const;
+  std::vector<Permission> missingPermissions(const Macro& macro) const;
+  // The missing permissions of switched-on macros that are denied or not asked yet.
+  int missingPermissionCount() const;
+
+ Q_SIGNALS:
+  void statusChanged();
+  // The macros changed, and with them what they need.
+  void neededChanged();
+  // A permission that was missing is granted now (told after statusChanged).
+  void granted();
+
+ private:
+  // Whether a switched-on macro needs a permission that changes unannounced.
+  bool needsPolling() const;
+  void pollAsNeeded();
+  static asio::awaitable<void> read(QPointer<PermissionState> self, std::vector<Permission> permissions,
+                                    int generation);
+  static asio::awaitable<void> askFor(QPointer<PermissionState> self, Permission permission);
+
+  asio::any_io_executor main_;
+  std::shared_ptr<Permissions> source_;
+  const std::vector<Macro>& macros_;
+  std::map<Permission, Permission::Status> status_;
+  QTimer timer_;
+  int reads_ = 0;  // the latest read publishes
+  int views_ = 0;  // views on screen that show the statuses
+};
+
+}  // namespace brindlet

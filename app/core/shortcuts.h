@@ -1,0 +1,56 @@
+#pragma once
+// The keyboard shortcuts the application registers with the desktop: the switched-on macros'
+// under their triggers' ids and the Quick Run one under its fixed id, and those the desktop
+// refused. A pressed shortcut toggles the quick-run palette or becomes a "hotkey" event for
+// its trigger. Every property has its own change signal.
+//
+// It lives on the main thread, beside the application object that owns it.
+#include <QObject>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "core/trigger_route.h"
+#include "model/macro.h"
+#include "root/application_services.h"
+
+namespace brindlet {
+
+class Shortcuts final : public QObject {
+  Q_OBJECT
+
+ public:
+  Shortcuts(const ApplicationServices& services, std::shared_ptr<TriggerRoute> triggers, QObject* parent = nullptr);
+
+  // The triggers whose shortcuts the desktop refused at the last registration; they stay listed
+  // while the shortcuts stay the same.
+  const std::set<Uuid>& conflicts() const { return conflicts_; }
+  // Registers the macros' shortcuts and the Quick Run one, unless they are those registered.
+  void registerFor(const std::vector<Macro>& macros);
+  int quickRunVersion() const { return quickRunVersion_; }
+  // Raised when the Quick Run shortcut changes: the shortcuts are registered again.
+  void setQuickRunVersion(int version);
+  // The Quick Run shortcut or menu item: the palette opens, or closes when it is showing.
+  void toggleQuickRun() { Q_EMIT quickRunToggled(); }
+  // A registered shortcut was pressed: the Quick Run one toggles the palette, any other is a
+  // "hotkey" event for the trigger it was registered for.
+  void pressed(const Uuid& id, const Hotkey& hotkey);
+
+ Q_SIGNALS:
+  void conflictsChanged();
+  void quickRunVersionChanged();
+  // The palette should open, or close when it is showing (the windows own it).
+  void quickRunToggled();
+
+ private:
+  const ApplicationServices& services_;
+  std::shared_ptr<TriggerRoute> triggers_;
+  std::set<Uuid> conflicts_;
+  std::optional<std::map<Uuid, Hotkey>> registered_;
+  int quickRunVersion_ = 0;
+};
+
+}  // namespace brindlet
