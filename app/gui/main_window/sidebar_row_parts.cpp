@@ -13,6 +13,7 @@
 #include "core/main_window/row_state.h"
 #include "core/main_window/sidebar_model.h"
 #include "core/qt_text.h"
+#include "gui/kit/plain_label.h"
 #include "gui/main_window/sidebar_row_delegate.h"
 
 namespace brindlet {
@@ -44,7 +45,7 @@ class TimerStopButton final : public QToolButton {
 
 // A mark's name to assistive technology; the row paints the mark.
 QLabel* markLabel(const char* name, QWidget* parent) {
-  auto* label = new QLabel(parent);
+  auto* label = Kit::label(parent);
   label->setAccessibleName(QString::fromLatin1(name));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
