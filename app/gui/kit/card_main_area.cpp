@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include "gui/kit/disclosure_accessible.h"
 #include "gui/kit/icon_badge.h"
@@ -121,6 +122,17 @@ void CardMainArea::show(const CardFace& face, bool expanded, bool hovered) {
     QAccessible::updateAccessibility(&value);
   }
   if (opened) announceOpening(this);
+}
+
+bool CardMainArea::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip && face_.dragID) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    if (help->pos().x() < handleSide + partGap / 2) {
+      QToolTip::showText(help->globalPos(), QStringLiteral("Drag to reorder"), this);
+      return true;
+    }
+  }
+  return QWidget::event(event);
 }
 
 QSize CardMainArea::sizeHint() const {

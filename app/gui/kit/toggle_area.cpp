@@ -19,7 +19,9 @@ class ToggleAreaAccessible final : public DisclosureAccessible {
   ToggleArea* area() const { return static_cast<ToggleArea*>(widget()); }
 
   QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Value) return toQt(CardText::openState(area()->isOpen()));
+    if (kind == QAccessible::Value || kind == QAccessible::Description) {
+      return toQt(CardText::openState(area()->isOpen()));
+    }
     return QAccessibleWidget::text(kind);
   }
 

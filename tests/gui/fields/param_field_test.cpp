@@ -184,6 +184,7 @@ TEST_F(ParamFieldTest, DeviceNamesAreAskedWhenTheMenuOpensOnlyAndFillItWhenTheyC
   device->menu()->menu()->actions().back()->trigger();
   device->menu()->menu()->close();
   EXPECT_TRUE(device->typingField()->isVisible());
+  EXPECT_EQ(device->typingField()->accessibleName(), QStringLiteral("Network name, or part of one"));
   QTest::keyClicks(device->typingField(), QStringLiteral("off"));
   EXPECT_EQ(value, Value("off"));
   QTest::keyClick(device->typingField(), Qt::Key_Return);
