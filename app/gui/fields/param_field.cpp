@@ -75,7 +75,8 @@ ParamField::ParamField(const ParamSpec& setting, Binding<Value> value, const Fie
 }
 
 void ParamField::refresh(const std::vector<VariableOption>& variables) {
-  if (refresh_) refresh_(spec_.supportsVariables() ? variables : std::vector<VariableOption>{});
+  variables_ = spec_.supportsVariables() ? variables : std::vector<VariableOption>{};
+  if (refresh_) refresh_(variables_);
 }
 
 Binding<QString> ParamField::text() const {
@@ -168,7 +169,7 @@ QWidget* ParamField::make(const ParamSpec& setting, const FieldServices& service
         const std::optional<std::filesystem::path> chosen = files->fileOrFolder();
         if (!chosen) return;
         text().set(toQt(KindValues::abbreviatedPath(chosen->string(), QDir::homePath().toStdString())));
-        field->refresh({});
+        field->refresh(variables_);
       });
       refresh_ = [field](const std::vector<VariableOption>& variables) { field->refresh(variables); };
       return box;

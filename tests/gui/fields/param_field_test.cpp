@@ -135,9 +135,21 @@ TEST_F(ParamFieldTest, AChosenFileIsStoredWithTheHomeFolderAsTilde) {
   choose->click();
   EXPECT_EQ(writes, 0) << "cancelled: nothing changes";
   files.chosen = (QDir::homePath() + QStringLiteral("/Documents/a.txt")).toStdString();
+  const auto variableMenu = [&] {
+    for (QWidget* child : field->findChildren<QWidget*>()) {
+      if (child->accessibleName() == QStringLiteral("Insert a variable")) return child->isVisible();
+    }
+    return false;
+  };
+  VariableOption path;
+  path.token = "trigger.path";
+  path.label = "Path";
+  field->refresh({path});
+  ASSERT_TRUE(variableMenu());
   choose->click();
   EXPECT_EQ(value, Value("~/Documents/a.txt"));
   EXPECT_EQ(text->textView()->raw(), QStringLiteral("~/Documents/a.txt"));
+  EXPECT_TRUE(variableMenu()) << "the variables offered before are still offered";
 }
 
 TEST_F(ParamFieldTest, TheMacroPickerComparesUpperCaseIDsExactly) {
