@@ -200,6 +200,9 @@ class AppModel final : public QObject {
   bool pollsPermissions() const { return permissionTimer_.isActive(); }
   // Asks the desktop for it, then reads the statuses again.
   void request(const Permission& permission);
+  // What the person can do to allow the permission, in one sentence, when asking for it opened
+  // no settings (the desktop has no settings program this knows); nothing otherwise.
+  std::optional<std::string> permissionAdvice(const Permission& permission) const;
   // The permissions worth showing: notifications, accessibility, input monitoring, calendars and
   // location always, then every other one some macro (switched on or not) needs, in first-seen
   // order.
@@ -208,7 +211,7 @@ class AppModel final : public QObject {
   std::vector<Permission> neededPermissions() const;
   std::vector<Macro> macrosNeeding(const Permission& permission) const;
   std::vector<Permission> missingPermissions(const Macro& macro) const;
-  // The missing permissions of switched-on macros that are denied or not asked yet.
+  // The missing permissions of switched-on macros: denied, not asked yet or unavailable.
   int missingPermissionCount() const;
 
   // What the settings' fields ask of the computer. One lookup of where it is, shared by every
@@ -427,6 +430,7 @@ class AppModel final : public QObject {
   std::optional<PendingImport> pendingImport_;
   std::vector<PendingImport> waitingImports_;
   std::map<Permission, Permission::Status> permissionStatus_;
+  std::map<Permission, std::string> permissionAdvice_;
 
   std::map<Uuid, MacroRef> saved_;  // shared with the engine
   // Proposals accepted whose macro is not yet written, by the macro's id.

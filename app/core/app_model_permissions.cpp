@@ -101,8 +101,22 @@ asio::awaitable<void> AppModel::askFor(QPointer<AppModel> self, Permission permi
   std::shared_ptr<Permissions> source;
   if (AppModel* model = self.data()) source = model->services_.permissions;
   if (!source) co_return;
-  co_await source->request(permission);
-  if (AppModel* model = self.data()) model->refreshPermissions();
+  std::optional<std::string> advice = co_await source->request(permission);
+  AppModel* model = self.data();
+  if (model == nullptr) co_return;
+  if (advice) {
+    model->permissionAdvice_.insert_or_assign(permission, std::move(*advice));
+  } else {
+    model->permissionAdvice_.erase(permission);
+  }
+  Q_EMIT model->permissionStatusChanged();
+  model->refreshPermissions();
+}
+
+std::optional<std::string> AppModel::permissionAdvice(const Permission& permission) const {
+  const auto found = permissionAdvice_.find(permission);
+  if (found == permissionAdvice_.end()) return std::nullopt;
+  return found->second;
 }
 
 std::vector<Permission> AppModel::allPermissions() const {
@@ -142,15 +156,13 @@ std::vector<Permission> AppModel::missingPermissions(const Macro& macro) const {
 }
 
 int AppModel::missingPermissionCount() const {
+  // Denied, not asked yet or unavailable: each keeps a switched-on macro from working.
   std::set<Permission> missing;
   for (const Macro& macro : macros_) {
     if (!macro.isEnabled) continue;
     for (const Permission& permission : missingPermissions(macro)) missing.insert(permission);
   }
-  return static_cast<int>(std::count_if(missing.begin(), missing.end(), [this](const Permission& permission) {
-    const Permission::Status::Case status = permissionStatus_.at(permission).kase();
-    return status == Permission::Status::Case::denied || status == Permission::Status::Case::notAsked;
-  }));
+  return static_cast<int>(missing.size());
 }
 
 }  // namespace brindlet

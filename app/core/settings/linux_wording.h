@@ -31,6 +31,12 @@ inline constexpr std::string_view claudeNotInstalled = "Claude Code doesn't seem
 inline constexpr std::string_view permissionsIntroduction =
     "Your desktop asks before an app may do certain things. Each permission below is only needed by the macros "
     "that use it, and you can change your mind at any time in your desktop's settings.";
+// The accessibility permission is the desktop's own accessibility support, which asking for it
+// switches on: its button while it is off, and what its card says then.
+inline constexpr std::string_view switchOnAccessibility = "Switch On Accessibility";
+inline constexpr std::string_view accessibilitySwitch =
+    "Switch On Accessibility turns on your desktop's accessibility support, which macros use to reach other apps' "
+    "menus, buttons and windows.";
 // For a denied permission whose switch has no settings panel on this desktop.
 std::string noSettingsPanel(const std::string& title);
 

@@ -37,6 +37,8 @@ class IntegrationPagesTest : public testing::AppFixture {
           PluginHost::Places{.directory = support / "Plugins",
                              .builtInDirectory = fs::path(BRINDLET_FIXTURES) / "../../app/builtin-plugins"},
           {.onChange = callbacks.pluginsChanged, .onEvent = callbacks.pluginEvent});
+      // A desktop without settings to open.
+      services.permissions = std::make_shared<Permissions>(PermissionPorts{});
     };
   }
 
@@ -237,6 +239,19 @@ TEST_F(IntegrationPagesTest, ThePermissionsPageGroupsWhatTheMacrosNeed) {
   PermissionBanner banner(app);
   banner.setMacro(where);
   EXPECT_TRUE(banner.isHidden());
+
+  // Asked for where the desktop's settings can't be opened: the card says what to do.
+  EXPECT_EQ(card->findChild<QLabel*>("permission-advice"), nullptr);
+  app.request(Permission::location());
+  ASSERT_TRUE(until([&] { return app.permissionAdvice(Permission::location()).has_value(); }));
+  card = page.findChild<SettingsPanel*>(QString::fromStdString("permission-" + Permission::location().id()));
+  ASSERT_TRUE(until([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    card = page.findChild<SettingsPanel*>(QString::fromStdString("permission-" + Permission::location().id()));
+    return card != nullptr && card->findChild<QLabel*>("permission-advice") != nullptr;
+  }));
+  EXPECT_EQ(card->findChild<QLabel*>("permission-advice")->text().toStdString(),
+            *app.permissionAdvice(Permission::location()));
 }
 
 }  // namespace
