@@ -196,7 +196,10 @@ void SidebarList::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int
 
 void SidebarList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
   QTreeView::selectionChanged(selected, deselected);
-  if (!rowsGoing_ && !selected.isEmpty()) Q_EMIT picked(selected.indexes().front());
+  // A row that can't be selected (a timer's) may stand in the selection Qt reports, but not
+  // among its indexes.
+  const QModelIndexList rows = selected.indexes();
+  if (!rowsGoing_ && !rows.isEmpty()) Q_EMIT picked(rows.front());
 }
 
 void SidebarList::mousePressEvent(QMouseEvent* event) {

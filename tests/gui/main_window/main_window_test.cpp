@@ -471,10 +471,12 @@ TEST_F(MainWindow, ATimersStopButtonIsReachedByTheKeyboardAndByAssistiveTechnolo
   EXPECT_TRUE(QRect(button->mapTo(&view, QPoint()), button->size())
                   .contains(QRect(list.viewport()->mapTo(&view, painted.topLeft()), painted.size())));
 
-  // The list, then Tab, then Space.
+  // The arrow keys pass over the timer's row, which can't be selected; then Tab, then Space.
   view.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
   list.setFocus();
+  for (int press = 0; press < 6; ++press) QTest::keyClick(&list, Qt::Key_Down);
+  for (int press = 0; press < 6; ++press) QTest::keyClick(&list, Qt::Key_Up);
   QTest::keyClick(&list, Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), button);
   QTest::keyClick(button, Qt::Key_Space);
