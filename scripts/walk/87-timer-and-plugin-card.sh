@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # A part of the walk-through, sourced by scripts/check-ui in its name's order.
-# --- Painted parts reached over the accessibility bus: a running timer is stopped with its row's
-# stop button (its own element, named after the timer), and a plugin card opens and closes from
-# its header. Leaves the settings window open on its General tab. -------------------------------
+# --- Painted parts reached over the accessibility bus and the keyboard: a running timer is
+# stopped with its row's stop button (its own element, named after the timer, next after the list
+# for Tab), and a plugin card opens and closes from its header. Leaves the settings window open on its General tab. -------------------------------
 timer_macro="Walk Timer"
 timer_name="Walk Tea"
 timers_file="$XDG_DATA_HOME/Brindlet/timers.json"
@@ -24,6 +24,13 @@ timer_stopped() {
   walk press "Stop the timer $timer_name" && walk no-row "$timer_name" && eventually timer_dropped
 }
 check "Stop the timer, pressed over the accessibility bus, stops it and timers.json lets it go" timer_stopped
+check "a second run starts it again" timer_started
+# From the list, Tab reaches the stop button and Space presses it.
+timer_stopped_by_keys() {
+  walk shows Brindlet "Stop the timer $timer_name" && walk key Macros Tab && xdotool key space &&
+    walk no-row "$timer_name" && eventually timer_dropped
+}
+check "Tab from the list, then Space, stops it too" timer_stopped_by_keys
 timer_deleted() {
   walk menu "$timer_macro" "Delete…" && walk press Delete && eventually no_macro "$timer_macro"
 }
