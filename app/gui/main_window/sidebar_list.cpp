@@ -98,8 +98,9 @@ void SidebarList::updateSpinning() {
       const QModelIndex heading = model_.index(section, 0);
       for (int r = 0; r < model_.rowCount(heading) && !shown; ++r) {
         const QModelIndex row = model_.index(r, 0, heading);
+        if (!viewport()->rect().intersects(visualRect(row))) continue;
         const Macro* macro = model_.macro(row);
-        shown = macro != nullptr && model_.facts(*macro).running && viewport()->rect().intersects(visualRect(row));
+        shown = macro != nullptr && model_.app().isRunning(macro->id);
       }
     }
   }
