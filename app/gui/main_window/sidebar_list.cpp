@@ -63,10 +63,13 @@ SidebarList::SidebarList(SidebarModel& model, QWidget* parent)
     updateTicking();
   });
   connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { updateTicking(); });
-  connect(&model, &QAbstractItemModel::dataChanged, this, [this] { updateSpinning(); });
+  connect(&model, &QAbstractItemModel::dataChanged, this, [this] { spinCheck_.start(); });
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateTicking(); });
   ticker_.setInterval(1000);
   connect(&ticker_, &QTimer::timeout, this, [this] { model_.tick(); });
+  spinCheck_.setSingleShot(true);
+  spinCheck_.setInterval(0);
+  connect(&spinCheck_, &QTimer::timeout, this, [this] { updateSpinning(); });
   spinner_.setInterval(80);
   connect(&spinner_, &QTimer::timeout, this, [this] {
     spin_ = (spin_ + 30) % 360;
@@ -87,21 +90,26 @@ void SidebarList::updateTicking() {
   }
   if (shown && !ticker_.isActive()) ticker_.start();
   if (!shown) ticker_.stop();
-  updateSpinning();
+  spinCheck_.start();
   parts_->placeSoon();
+}
+
+std::vector<QModelIndex> SidebarList::shownRows() const {
+  std::vector<QModelIndex> rows;
+  if (!isVisible()) return rows;
+  for (QModelIndex row = indexAt(QPoint(0, 0)); row.isValid(); row = indexBelow(row)) {
+    if (visualRect(row).top() >= viewport()->height()) break;
+    rows.push_back(row);
+  }
+  return rows;
 }
 
 void SidebarList::updateSpinning() {
   bool shown = false;
-  if (isVisible() && !Theme::reduceMotion()) {
-    for (int section = 0; section < model_.rowCount() && !shown; ++section) {
-      const QModelIndex heading = model_.index(section, 0);
-      for (int r = 0; r < model_.rowCount(heading) && !shown; ++r) {
-        const QModelIndex row = model_.index(r, 0, heading);
-        if (!viewport()->rect().intersects(visualRect(row))) continue;
-        const Macro* macro = model_.macro(row);
-        shown = macro != nullptr && model_.app().isRunning(macro->id);
-      }
+  if (!Theme::reduceMotion()) {
+    for (const QModelIndex& row : shownRows()) {
+      const Macro* macro = model_.macro(row);
+      shown = shown || (macro != nullptr && model_.app().isRunning(macro->id));
     }
   }
   if (shown && !spinner_.isActive()) spinner_.start();

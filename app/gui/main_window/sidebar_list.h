@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brindlet {
 
@@ -26,6 +27,8 @@ class SidebarList final : public QTreeView {
   bool isTicking() const { return ticker_.isActive(); }
   // Whether a running mark turns (a running macro's row is on screen).
   bool isSpinning() const { return spinner_.isActive(); }
+  // The rows on screen, headings among them, top to bottom.
+  std::vector<QModelIndex> shownRows() const;
 
  Q_SIGNALS:
   // The Delete key, with the list focused.
@@ -52,7 +55,8 @@ class SidebarList final : public QTreeView {
  private:
   // Answers a drag of text (a macro row) over the row or header under `position`.
   void reorder(QEvent* event, QPoint position);
-  // Both follow what is on screen, and the parts follow the rows.
+  // Both follow what is on screen (the spinning once a burst of changes is over), and the
+  // parts follow the rows.
   void updateTicking();
   void updateSpinning();
 
@@ -61,6 +65,7 @@ class SidebarList final : public QTreeView {
   SidebarRowParts* parts_;
   QTimer ticker_;
   QTimer spinner_;
+  QTimer spinCheck_;  // looks again once the events now waiting have been handled
   int spin_ = 0;
   std::optional<std::string> lastEntered_;  // the row or header the drag last entered
   bool rowsGoing_ = false;                   // rows are being removed

@@ -6,7 +6,6 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QToolButton>
-#include <QTreeView>
 
 #include <set>
 
@@ -14,6 +13,7 @@
 #include "core/main_window/sidebar_model.h"
 #include "core/qt_text.h"
 #include "gui/kit/plain_label.h"
+#include "gui/main_window/sidebar_list.h"
 #include "gui/main_window/sidebar_row_delegate.h"
 
 namespace brindlet {
@@ -53,7 +53,7 @@ QLabel* markLabel(const char* name, QWidget* parent) {
 
 }  // namespace
 
-SidebarRowParts::SidebarRowParts(QTreeView& list, SidebarModel& model) : QObject(&list), list_(list), model_(model) {
+SidebarRowParts::SidebarRowParts(SidebarList& list, SidebarModel& model) : QObject(&list), list_(list), model_(model) {
   placing_.setSingleShot(true);
   placing_.setInterval(0);
   connect(&placing_, &QTimer::timeout, this, [this] { place(); });
@@ -86,33 +86,29 @@ void SidebarRowParts::place() {
   };
   std::set<std::string> wanted;
   QWidget* previous = &list_;
-  for (int section = 0; section < model_.rowCount(); ++section) {
-    const QModelIndex heading = model_.index(section, 0);
-    for (int r = 0; r < model_.rowCount(heading); ++r) {
-      const QModelIndex index = model_.index(r, 0, heading);
-      const QRect row = list_.visualRect(index);
-      if (!list_.isVisible() || !shown.contains(row)) continue;
-      if (const RunningTimer* timer = model_.timer(index)) {
-        const std::string key = "timer:" + timer->name;
+  for (const QModelIndex& index : list_.shownRows()) {
+    const QRect row = list_.visualRect(index);
+    if (!shown.contains(row)) continue;  // a row cut by the list's edge shows none of its parts
+    if (const RunningTimer* timer = model_.timer(index)) {
+      const std::string key = "timer:" + timer->name;
+      wanted.insert(key);
+      QWidget& button = part(parts_, key, [&] { return new TimerStopButton(model_, *timer, holder); });
+      button.setGeometry(at(SidebarRowDelegate::stopButton(row).adjusted(-2, -2, 2, 2)));
+      QWidget::setTabOrder(previous, &button);
+      previous = &button;
+    } else if (const Macro* macro = model_.macro(index)) {
+      const RowState::Mark mark = RowState::mark(*macro, model_.facts(*macro), model_.now());
+      if (mark == RowState::Mark::snoozed) {
+        const std::string key = "snoozed:" + macro->id.string();
         wanted.insert(key);
-        QWidget& button = part(parts_, key, [&] { return new TimerStopButton(model_, *timer, holder); });
-        button.setGeometry(at(SidebarRowDelegate::stopButton(row).adjusted(-2, -2, 2, 2)));
-        QWidget::setTabOrder(previous, &button);
-        previous = &button;
-      } else if (const Macro* macro = model_.macro(index)) {
-        const RowState::Mark mark = RowState::mark(*macro, model_.facts(*macro), model_.now());
-        if (mark == RowState::Mark::snoozed) {
-          const std::string key = "snoozed:" + macro->id.string();
-          wanted.insert(key);
-          part(parts_, key, [&] { return markLabel(RowState::snoozedLabel, holder); })
-              .setGeometry(at(SidebarRowDelegate::markPlace(row, 0)));
-        }
-        if (macro->isPinned) {
-          const std::string key = "pinned:" + macro->id.string();
-          wanted.insert(key);
-          part(parts_, key, [&] { return markLabel(RowState::pinnedLabel, holder); })
-              .setGeometry(at(SidebarRowDelegate::markPlace(row, mark == RowState::Mark::none ? 0 : 1)));
-        }
+        part(parts_, key, [&] { return markLabel(RowState::snoozedLabel, holder); })
+            .setGeometry(at(SidebarRowDelegate::markPlace(row, 0)));
+      }
+      if (macro->isPinned) {
+        const std::string key = "pinned:" + macro->id.string();
+        wanted.insert(key);
+        part(parts_, key, [&] { return markLabel(RowState::pinnedLabel, holder); })
+            .setGeometry(at(SidebarRowDelegate::markPlace(row, mark == RowState::Mark::none ? 0 : 1)));
       }
     }
   }

@@ -12,16 +12,16 @@
 #include <map>
 #include <string>
 
-class QTreeView;
 class QWidget;
 
 namespace brindlet {
 
+class SidebarList;
 class SidebarModel;
 
 class SidebarRowParts final : public QObject {
  public:
-  SidebarRowParts(QTreeView& list, SidebarModel& model);
+  SidebarRowParts(SidebarList& list, SidebarModel& model);
 
   // Places the parts again once the events now waiting have been handled.
   void placeSoon() { placing_.start(); }
@@ -32,7 +32,7 @@ class SidebarRowParts final : public QObject {
   template <class Make>
   QWidget& part(std::map<std::string, QPointer<QWidget>>& parts, const std::string& key, Make make);
 
-  QTreeView& list_;
+  SidebarList& list_;
   SidebarModel& model_;
   QTimer placing_;
   std::map<std::string, QPointer<QWidget>> parts_;  // by what each part stands for

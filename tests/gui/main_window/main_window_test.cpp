@@ -512,7 +512,7 @@ TEST_F(MainWindow, TheRunningMarkTurnsUnlessTheDesktopAsksForLessMotion) {
   ASSERT_TRUE(until([&] { return model->isRunning(slow.id); }));
   EXPECT_TRUE(until([&] { return list.isSpinning(); }));
   view.hide();
-  EXPECT_FALSE(list.isSpinning());
+  EXPECT_TRUE(until([&] { return !list.isSpinning(); }));
 
   Theme::setReduceMotion(true);
   view.show();
@@ -520,8 +520,7 @@ TEST_F(MainWindow, TheRunningMarkTurnsUnlessTheDesktopAsksForLessMotion) {
   EXPECT_FALSE(list.isSpinning());
   Theme::setReduceMotion(false);
   model->stop(slow.id);
-  EXPECT_TRUE(until([&] { return !model->isRunning(slow.id); }));
-  EXPECT_FALSE(list.isSpinning());
+  EXPECT_TRUE(until([&] { return !model->isRunning(slow.id) && !list.isSpinning(); }));
 }
 
 TEST_F(MainWindow, TheStatusButtonOpensTheSettingsOnItsPage) {
