@@ -17,6 +17,7 @@
 #include "bus/session_bus.h"
 #include "desktop/desktop_module.h"
 #include "desktop/x11_session.h"
+#include "linux/installed_desktop_settings.h"
 #include "linux/portal_hotkey_grabs.h"
 #include "linux/x11_hotkey_grabs.h"
 #include "monitors/hotkey_manager.h"
@@ -129,10 +130,10 @@ ApplicationServices assembleApplication(asio::any_io_executor executor,
             const auto session = openX11Session();
             return session && session->hasInputExtension();
           },
-      .launch = [processes = systemServices->processes](std::string program,
-                                                        std::vector<std::string> arguments) {
-        processes->launch(std::move(program), std::move(arguments));
-      }});
+      .settings = std::make_shared<InstalledDesktopSettings>(InstalledDesktopSettings::forThisSession(
+          [processes = systemServices->processes](std::string program, std::vector<std::string> arguments) {
+            processes->launch(std::move(program), std::move(arguments));
+          }))});
   services.currentLocation = CurrentLocation::create(executor, ports.location);
   services.monitors = SystemMonitors::create(executor, std::move(ports), callbacks.monitorEvent);
   services.monitors->setOnProblem(callbacks.monitorProblem);

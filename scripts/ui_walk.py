@@ -41,7 +41,11 @@ when it was done, 1 when not.
                                  Return (the first match is added)
   ui_walk.py close TITLE         asks the window TITLE to close, as a window manager's close
                                  button does
-  ui_walk.py key LIST KEY        gives the keyboard focus to the list named LIST and presses KEY"""
+  ui_walk.py key LIST KEY        gives the keyboard focus to the list named LIST and presses KEY
+  ui_walk.py disclose TITLE NAME STATE
+                                 acts Toggle on the header in the window TITLE whose name begins
+                                 with NAME and a comma (a plugin card's), which then is described
+                                 as STATE ("expanded" or "collapsed")"""
 import pathlib
 import subprocess
 import sys
@@ -451,6 +455,14 @@ def main():
             return 1
         press_in(found, arguments[1])
         return 0
+    if command == "disclose" and len(arguments) == 3:
+        window = wait_for(lambda: top_level(application(), arguments[0]))
+        header = window and wait_for(lambda: find_where(
+            window, lambda it: it.get_role() == Atspi.Role.PUSH_BUTTON
+            and (it.get_name() or "").startswith(arguments[1] + ", "), showing=True))
+        if header is None or not act(header, "Toggle"):
+            return 1
+        return 0 if wait_for(lambda: header.get_description() == arguments[2]) else 1
     print(__doc__, file=sys.stderr)
     return 64
 

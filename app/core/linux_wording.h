@@ -93,4 +93,11 @@ inline constexpr std::string_view pluginGuide =
 // The keyring refused the key, for the reason given by the key store.
 std::string keyNotSaved(std::string_view detail);
 
+// The accessibility permission is the desktop's own accessibility support, which asking for it
+// switches on: its button while it is off, and what its card says then.
+inline constexpr std::string_view switchOnAccessibility = "Switch On Accessibility";
+inline constexpr std::string_view accessibilitySwitch =
+    "Switch On Accessibility turns on your desktop's accessibility support, which macros use to reach other apps' "
+    "menus, buttons and windows.";
+
 }  // namespace brindlet::LinuxWording

@@ -104,8 +104,22 @@ asio::awaitable<void> PermissionState::askFor(QPointer<PermissionState> self, Pe
   std::shared_ptr<Permissions> source;
   if (PermissionState* state = self.data()) source = state->source_;
   if (!source) co_return;
-  co_await source->request(permission);
-  if (PermissionState* state = self.data()) state->refresh();
+  std::optional<std::string> advice = co_await source->request(permission);
+  PermissionState* state = self.data();
+  if (state == nullptr) co_return;
+  if (advice) {
+    state->advice_.insert_or_assign(permission, std::move(*advice));
+  } else {
+    state->advice_.erase(permission);
+  }
+  Q_EMIT state->statusChanged();
+  state->refresh();
+}
+
+std::optional<std::string> PermissionState::advice(const Permission& permission) const {
+  const auto found = advice_.find(permission);
+  if (found == advice_.end()) return std::nullopt;
+  return found->second;
 }
 
 std::vector<Permission> PermissionState::allPermissions() const {
@@ -145,15 +159,13 @@ std::vector<Permission> PermissionState::missingPermissions(const Macro& macro) 
 }
 
 int PermissionState::missingPermissionCount() const {
+  // Denied, not asked yet or unavailable: each keeps a switched-on macro from working.
   std::set<Permission> missing;
   for (const Macro& macro : macros_) {
     if (!macro.isEnabled) continue;
     for (const Permission& permission : missingPermissions(macro)) missing.insert(permission);
   }
-  return static_cast<int>(std::count_if(missing.begin(), missing.end(), [this](const Permission& permission) {
-    const Permission::Status::Case status = status_.at(permission).kase();
-    return status == Permission::Status::Case::denied || status == Permission::Status::Case::notAsked;
-  }));
+  return static_cast<int>(missing.size());
 }
 
 }  // namespace brindlet

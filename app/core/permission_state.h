@@ -16,6 +16,8 @@
 #include <asio/awaitable.hpp>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "model/macro.h"
@@ -43,6 +45,9 @@ class PermissionState final : public QObject {
   bool polls() const { return timer_.isActive(); }
   // Asks the desktop for it, then reads the statuses again.
   void request(const Permission& permission);
+  // What the person can do to allow the permission, in one sentence, when asking for it opened
+  // no settings (the desktop has no settings program this knows); nothing otherwise.
+  std::optional<std::string> advice(const Permission& permission) const;
 
   // The permissions worth showing: notifications, accessibility, input monitoring, calendars and
   // location always, then every other one some macro (switched on or not) needs, in first-seen
@@ -52,7 +57,7 @@ class PermissionState final : public QObject {
   std::vector<Permission> neededPermissions() const;
   std::vector<Macro> macrosNeeding(const Permission& permission) const;
   std::vector<Permission> missingPermissions(const Macro& macro) const;
-  // The missing permissions of switched-on macros that are denied or not asked yet.
+  // The missing permissions of switched-on macros: denied, not asked yet or unavailable.
   int missingPermissionCount() const;
 
  Q_SIGNALS:
@@ -74,6 +79,7 @@ class PermissionState final : public QObject {
   std::shared_ptr<Permissions> source_;
   const std::vector<Macro>& macros_;
   std::map<Permission, Permission::Status> status_;
+  std::map<Permission, std::string> advice_;  // from the last time each was asked for
   QTimer timer_;
   int reads_ = 0;  // the latest read publishes
   int views_ = 0;  // views on screen that show the statuses

@@ -13,26 +13,26 @@ struct Texts {
   const char* settingsName;
   const char* icon;
   const char* reason;
-  const char* panel;  // null: none
+  DesktopSettings::Page page;
 };
 
 constexpr std::array<Texts, 6> texts{{
     {"automation:", "Talk to ", "Automation", "gearshape.2.fill",
-     "Asking % to do things, or reading from it, on behalf of your macros.", nullptr},
+     "Asking % to do things, or reading from it, on behalf of your macros.", DesktopSettings::Page::start},
     {"accessibility", "Control other apps", "Accessibility", "accessibility",
      "Choosing menu items, pressing buttons and keys, typing, moving windows and reading window "
      "titles.",
-     "universal-access"},
+     DesktopSettings::Page::accessibility},
     {"inputMonitoring", "Notice what you type", "Input Monitoring", "keyboard",
      "Spotting the short codes you type for \u201CTyped Text\u201D triggers. Only the last few "
      "characters are held, in memory.",
-     nullptr},
+     DesktopSettings::Page::start},
     {"calendars", "Calendars", "Calendars", "calendar",
-     "Invitation and upcoming-event triggers, and adding events.", nullptr},
+     "Invitation and upcoming-event triggers, and adding events.", DesktopSettings::Page::start},
     {"location", "Location", "Location Services", "location.fill",
-     "\u201CArrive or Leave\u201D triggers.", "location"},
+     "\u201CArrive or Leave\u201D triggers.", DesktopSettings::Page::location},
     {"notifications", "Notifications", "Notifications", "bell.badge.fill",
-     "Showing notifications from your macros.", "notifications"},
+     "Showing notifications from your macros.", DesktopSettings::Page::notifications},
 }};
 
 const Texts& textsOf(Permission::Kind kind) { return texts[static_cast<std::size_t>(kind)]; }
@@ -61,10 +61,6 @@ std::string Permission::reason() const {
   return reason;
 }
 
-std::optional<std::string> Permission::settingsPanel() const {
-  const char* panel = textsOf(kind_).panel;
-  if (panel == nullptr) return std::nullopt;
-  return panel;
-}
+DesktopSettings::Page Permission::settingsPage() const { return textsOf(kind_).page; }
 
 }  // namespace brindlet

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "ports/desktop_settings.h"
+
 namespace brindlet {
 
 class Permission {
@@ -32,8 +34,8 @@ class Permission {
   std::string icon() const;
   // What the permission is used for, in one sentence.
   std::string reason() const;
-  // The desktop settings' panel (gnome-control-center's name for it), when there is one.
-  std::optional<std::string> settingsPanel() const;
+  // The desktop settings' page where it is switched on: their start when there is none.
+  DesktopSettings::Page settingsPage() const;
 
   // How far a permission is granted. `unknown` carries why it can't be read.
   class Status {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <asio/this_coro.hpp>
 #include <exception>
-#include <filesystem>
 
 #include "logic/step_list.h"
 #include "permissions/location_permission.h"
@@ -105,22 +104,17 @@ bool Permissions::changesUnannounced(const Permission& permission) {
   return permission.kind() == Permission::Kind::location || permission.kind() == Permission::Kind::calendars;
 }
 
-asio::awaitable<void> Permissions::request(Permission permission) {
-  if (permission.kind() == Permission::Kind::accessibility && ports_.accessibility) {
-    co_await ports_.accessibility->request();
-  }
-  openSettings(permission);
+asio::awaitable<std::optional<std::string>> Permissions::request(Permission permission) {
+  const bool switchesOn = permission.kind() == Permission::Kind::accessibility && ports_.accessibility;
+  if (switchesOn) co_await ports_.accessibility->request();
+  // Accessibility is the desktop's own switch, which asking turned on: its settings only show it.
+  if (openSettings(permission) || switchesOn) co_return std::nullopt;
+  co_return "No settings program of GNOME, KDE or XFCE is installed: switch on \u201c" + permission.title() +
+      "\u201d in your desktop's own settings, or in the program that manages its permissions.";
 }
 
-void Permissions::openSettings(const Permission& permission) {
-  const std::optional<std::string> panel = permission.settingsPanel();
-  std::error_code missing;
-  if (!panel || !ports_.launch || !std::filesystem::exists(ports_.settingsProgram, missing)) return;
-  try {
-    ports_.launch(ports_.settingsProgram, {*panel});
-  } catch (const std::exception&) {
-    // Nothing to open: the caller reads the status again either way.
-  }
+bool Permissions::openSettings(const Permission& permission) {
+  return ports_.settings && ports_.settings->open(permission.settingsPage());
 }
 
 asio::awaitable<bool> Permissions::hasNotificationServer() {

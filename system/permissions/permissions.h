@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "permissions/permission.h"
 #include "ports/accessibility_permission.h"
 #include "ports/calendar_access.h"
+#include "ports/desktop_settings.h"
 #include "ports/location_service.h"
 
 namespace brindlet {
@@ -34,9 +36,8 @@ struct PermissionPorts {
   std::shared_ptr<BusClient> sessionBus{};
   // Whether the display is X11 with its input extension (asked at most once).
   std::function<bool()> hasInputExtension{};
-  // Starts a program without waiting for it.
-  std::function<void(std::string program, std::vector<std::string> arguments)> launch{};
-  std::string settingsProgram = "/usr/bin/gnome-control-center";
+  // The desktop's settings program; null: none.
+  std::shared_ptr<DesktopSettings> settings{};
 };
 
 class Permissions {
@@ -58,10 +59,12 @@ class Permissions {
   // Whether the permission's status can change without the desktop saying so (location,
   // calendars), so that it is read again from time to time while it matters.
   static bool changesUnannounced(const Permission& permission);
-  // Asks for it, or sends the person to its settings; the caller reads status() again.
-  asio::awaitable<void> request(Permission permission);
-  // Opens the permission's settings panel, where the desktop has one.
-  void openSettings(const Permission& permission);
+  // Asks for it, or sends the person to its settings; the caller reads status() again. Gives,
+  // in one sentence, what the person can do when no settings could be opened.
+  asio::awaitable<std::optional<std::string>> request(Permission permission);
+  // Opens the desktop's settings at the permission's page (at their start where they have
+  // none); false when there are no settings to open.
+  bool openSettings(const Permission& permission);
 
   // Whether this copy was built without a release signature.
 #ifdef BRINDLET_SIGNED_BUILD

@@ -4,6 +4,7 @@
 
 #include "app_fixture.h"
 #include "system/fakes/fake_calendar.h"
+#include "system/fakes/fake_desktop_settings.h"
 #include "system/fakes/fake_location.h"
 #include "system/fakes/fake_ports.h"
 
@@ -27,7 +28,7 @@ class PermissionState : public AppFixture {
     moreServices = [this](ApplicationServices& services, const ApplicationCallbacks& callbacks,
                           asio::any_io_executor executor) {
       services.permissions = std::make_shared<Permissions>(
-          PermissionPorts{.accessibility = accessibility, .location = location});
+          PermissionPorts{.accessibility = accessibility, .location = location, .settings = settings});
       services.monitors = SystemMonitors::create(
           executor,
           MonitorPorts{.frontWindow = std::make_shared<testing::FakeFrontWindow>(),
@@ -48,7 +49,21 @@ class PermissionState : public AppFixture {
   std::shared_ptr<testing::FakeAccessibility> accessibility = std::make_shared<testing::FakeAccessibility>();
   std::shared_ptr<testing::FakeLocation> location = std::make_shared<testing::FakeLocation>();
   std::shared_ptr<testing::FakeCalendar> calendar = std::make_shared<testing::FakeCalendar>();
+  std::shared_ptr<testing::FakeDesktopSettings> settings = std::make_shared<testing::FakeDesktopSettings>();
 };
+
+TEST_F(PermissionState, AskingWithoutSettingsToOpenSaysWhatToDoUntilTheyOpen) {
+  settings->installed = false;
+  AppModel& app = start();
+  app.permissions().request(Permission::location());
+  ASSERT_TRUE(until([&] { return app.permissions().advice(Permission::location()).has_value(); }));
+  EXPECT_NE(app.permissions().advice(Permission::location())->find("\u201cLocation\u201d"), std::string::npos);
+  EXPECT_EQ(app.permissions().advice(Permission::notifications()), std::nullopt);
+  settings->installed = true;
+  app.permissions().request(Permission::location());
+  EXPECT_TRUE(until([&] { return !app.permissions().advice(Permission::location()).has_value(); }));
+  EXPECT_EQ(settings->opened.size(), 2u);
+}
 
 TEST_F(PermissionState, NeededPermissionsAreReadAndCountedAsTheViewsShowThem) {
   accessibility->granted = false;
@@ -75,8 +90,8 @@ TEST_F(PermissionState, NeededPermissionsAreReadAndCountedAsTheViewsShowThem) {
   EXPECT_EQ(app.permissions().macrosNeeding(Permission::location())[1].name, "Off");
   EXPECT_EQ(app.permissions().missingPermissions(app.macros()[1]), std::vector<Permission>{Permission::calendars()});
   EXPECT_TRUE(app.permissions().missingPermissions(app.macros()[3]).empty());
-  // Unknown is listed but not counted; a switched-off macro's needs are not counted.
-  EXPECT_EQ(app.permissions().missingPermissionCount(), 2);
+  // Unavailable counts as much as denied; a switched-off macro's needs are not counted.
+  EXPECT_EQ(app.permissions().missingPermissionCount(), 3);
 }
 
 TEST_F(PermissionState, AGrantedPermissionConfiguresTheMonitorsAgainAndAWithdrawnOneDoesNot) {

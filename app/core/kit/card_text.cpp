@@ -40,9 +40,11 @@ std::string spokenSummary(const Facts& card) {
   return card.subtitle;
 }
 
+std::string openState(bool expanded) { return expanded ? "expanded" : "collapsed"; }
+
 std::string accessibleValue(const Facts& card) {
   const std::string spoken = spokenSummary(card);
-  const std::string state = card.expanded ? "expanded" : "collapsed";
+  const std::string state = openState(card.expanded);
   return spoken.empty() ? state : spoken + ", " + state;
 }
 

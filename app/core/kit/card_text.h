@@ -32,6 +32,8 @@ struct Line {
 // results take the summary's place.
 Line secondLine(const Facts& card);
 
+// "expanded" or "collapsed", as assistive technology says whether a card is open.
+std::string openState(bool expanded);
 // The title, with the note after a comma.
 std::string accessibleName(const Facts& card);
 // What the card sums up to, then whether it is open.

@@ -43,4 +43,6 @@ std::string timerTooltip(const RunningTimer& timer, Timestamp now) {
   return tip;
 }
 
+std::string stopLabel(const RunningTimer& timer) { return "Stop the timer " + timer.name; }
+
 }  // namespace brindlet::RowState

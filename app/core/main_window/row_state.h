@@ -1,6 +1,7 @@
 #pragma once
 // What a macro row and a timer row say: the macro's one status mark, its spoken state and the
-// snooze's tooltip; the timer's countdown and tooltips.
+// snooze's tooltip, the pin's and the moon's words; the timer's countdown, tooltips and stop
+// button's name.
 #include <string>
 
 #include "base/time.h"
@@ -29,7 +30,13 @@ std::string spokenState(const Macro& macro, Timestamp now, const TimeZone& zone)
 std::string countdown(const RunningTimer& timer, Timestamp now);
 // The timer's line, and who started it.
 std::string timerTooltip(const RunningTimer& timer, Timestamp now);
-// The stop button's tooltip.
+// The stop button's tooltip, and its name to assistive technology.
 inline constexpr const char* stopTooltip = "Stop this timer. Nothing is triggered.";
+std::string stopLabel(const RunningTimer& timer);
+
+// The pin's tooltip and its name to assistive technology; the moon's name.
+inline constexpr const char* pinTooltip = "Pinned to the top of the tray's menu";
+inline constexpr const char* pinnedLabel = "Pinned";
+inline constexpr const char* snoozedLabel = "Snoozed";
 
 }  // namespace brindlet::RowState

@@ -18,6 +18,13 @@ Presentation present(const Permission::Status& status) {
   return {};
 }
 
+std::optional<std::string> button(const Permission& permission, const Permission::Status& status) {
+  if (permission.kind() == Permission::Kind::accessibility && status.kase() == Permission::Status::Case::denied) {
+    return std::string(LinuxWording::switchOnAccessibility);
+  }
+  return present(status).button;
+}
+
 Permission::Status onPage(const std::map<Permission, Permission::Status>& table, const Permission& permission) {
   const auto found = table.find(permission);
   return found == table.end() ? Permission::Status::unknown("Checking\u2026") : found->second;
@@ -56,7 +63,8 @@ std::optional<std::string> neededBy(const std::vector<Macro>& needers) {
 }
 
 std::string whereToAllow(const Permission& permission) {
-  if (!permission.settingsPanel()) return LinuxWording::noSettingsPanel(permission.title());
+  if (permission.kind() == Permission::Kind::accessibility) return std::string(LinuxWording::accessibilitySwitch);
+  if (permission.settingsPage() == DesktopSettings::Page::start) return LinuxWording::noSettingsPanel(permission.title());
   return "In Settings, find " + std::string(AppInfo::name) + " under " + permission.settingsName() +
          " and switch it on.";
 }

@@ -22,6 +22,9 @@ struct Presentation {
   friend bool operator==(const Presentation&, const Presentation&) = default;
 };
 Presentation present(const Permission::Status& status);
+// The button of that permission in that status (the status's, but the accessibility switch's
+// own while it is denied); nothing while granted.
+std::optional<std::string> button(const Permission& permission, const Permission::Status& status);
 // The page reads a permission without a recorded status as still being checked; the banner as
 // not asked yet.
 Permission::Status onPage(const std::map<Permission, Permission::Status>& table, const Permission& permission);

@@ -54,7 +54,8 @@ void PermissionBanner::refresh() {
   setAccessibleName(toQt(*title));
   title_->set("hand.raised.fill", *title, Theme::ThemeColor::orange);
   for (const Permission& permission : missing) {
-    const auto shown = PermissionTexts::present(PermissionTexts::inBanner(permissions_.status(), permission));
+    const Permission::Status known = PermissionTexts::inBanner(permissions_.status(), permission);
+    const auto shown = PermissionTexts::present(known);
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("banner-") + toQt(permission.id()));
     auto* line = new QHBoxLayout(row);
@@ -75,9 +76,9 @@ void PermissionBanner::refresh() {
     status->setForegroundRole(QPalette::PlaceholderText);
     words->addWidget(status);
     line->addLayout(words, 1);
-    if (shown.button) {
-      auto* ask = new QPushButton(toQt(*shown.button), row);
-      ask->setAccessibleName(toQt(*shown.button + " " + permission.title()));
+    if (const auto label = PermissionTexts::button(permission, known)) {
+      auto* ask = new QPushButton(toQt(*label), row);
+      ask->setAccessibleName(toQt(*label + " " + permission.title()));
       connect(ask, &QPushButton::clicked, this, [this, permission] { permissions_.request(permission); });
       line->addWidget(ask, 0, Qt::AlignTop);
     }

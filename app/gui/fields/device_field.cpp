@@ -43,6 +43,8 @@ DeviceField::DeviceField(Binding<QString> name, DeviceKind kind, std::string pla
   row->addWidget(menu_, 0, Qt::AlignVCenter);
   typing_ = new QLineEdit(this);
   typing_->setPlaceholderText(QStringLiteral("Name, or part of one"));
+  typing_->setAccessibleName(noun.isEmpty() ? typing_->placeholderText()
+                                            : noun + QStringLiteral(" name, or part of one"));
   typing_->setMaximumWidth(typingWidth);
   typing_->hide();
   connect(typing_, &QLineEdit::textEdited, this, [this](const QString& typed) {

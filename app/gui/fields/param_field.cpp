@@ -75,7 +75,8 @@ ParamField::ParamField(const ParamSpec& setting, Binding<Value> value, const Fie
 }
 
 void ParamField::refresh(const std::vector<VariableOption>& variables) {
-  if (refresh_) refresh_(spec_.supportsVariables() ? variables : std::vector<VariableOption>{});
+  variables_ = spec_.supportsVariables() ? variables : std::vector<VariableOption>{};
+  if (refresh_) refresh_(variables_);
 }
 
 Binding<QString> ParamField::text() const {
@@ -170,7 +171,7 @@ QWidget* ParamField::make(const ParamSpec& setting, const FieldServices& service
                              shown = QPointer<VariableTextField>(field)](std::optional<std::filesystem::path> chosen) {
           if (!self || !shown || !chosen) return;
           self->text().set(toQt(KindValues::abbreviatedPath(chosen->string(), QDir::homePath().toStdString())));
-          shown->refresh({});
+          shown->refresh(self->variables_);
         });
       });
       refresh_ = [field](const std::vector<VariableOption>& variables) { field->refresh(variables); };

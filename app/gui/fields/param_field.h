@@ -34,6 +34,7 @@ class ParamField final : public QWidget {
   Binding<Value> value_;
   QWidget* editor_ = nullptr;
   std::function<void(const std::vector<VariableOption>&)> refresh_;
+  std::vector<VariableOption> variables_;  // the values it was last offered for its menu
 };
 
 }  // namespace brindlet

@@ -1,13 +1,14 @@
 #include "gui/kit/card_main_area.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
+#include "gui/kit/disclosure_accessible.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/reordering.h"
 #include "gui/theme/colors.h"
@@ -26,11 +27,9 @@ constexpr int lineGap = 1;
 
 // One button to assistive technology: the title, the spoken summary with the open state, and
 // pressing opens or closes the card.
-class CardAccessible final : public QAccessibleWidget {
+class CardAccessible final : public DisclosureAccessible {
  public:
-  explicit CardAccessible(CardMainArea* area) : QAccessibleWidget(area, QAccessible::Button) {
-    addControllingSignal(QStringLiteral("destroyed()"));
-  }
+  explicit CardAccessible(CardMainArea* area) : DisclosureAccessible(area) {}
   CardMainArea* area() const { return static_cast<CardMainArea*>(widget()); }
 
   QString text(QAccessible::Text kind) const override {
@@ -39,17 +38,11 @@ class CardAccessible final : public QAccessibleWidget {
     if (kind == QAccessible::Value || kind == QAccessible::Description) return toQt(CardText::accessibleValue(facts));
     return QAccessibleWidget::text(kind);
   }
-  QAccessible::State state() const override {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.expandable = true;
-    state.expanded = area()->expanded();
-    state.collapsed = !area()->expanded();
-    return state;
-  }
-  int childCount() const override { return 0; }
-  QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
-  void doAction(const QString& name) override {
-    if ((name == pressAction() || name == toggleAction()) && area()->toggle) area()->toggle();
+
+ protected:
+  bool isOpen() const override { return area()->expanded(); }
+  void flip() override {
+    if (area()->toggle) area()->toggle();
   }
 };
 
@@ -128,13 +121,18 @@ void CardMainArea::show(const CardFace& face, bool expanded, bool hovered) {
     QAccessibleValueChangeEvent value(this, toQt(CardText::accessibleValue(face_.facts(expanded_))));
     QAccessible::updateAccessibility(&value);
   }
-  if (opened && QAccessible::isActive()) {
-    QAccessible::State changed;
-    changed.expanded = true;
-    changed.collapsed = true;
-    QAccessibleStateChangeEvent state(this, changed);
-    QAccessible::updateAccessibility(&state);
+  if (opened) announceOpening(this);
+}
+
+bool CardMainArea::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip && face_.dragID) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    if (help->pos().x() < handleSide + partGap / 2) {
+      QToolTip::showText(help->globalPos(), QStringLiteral("Drag to reorder"), this);
+      return true;
+    }
   }
+  return QWidget::event(event);
 }
 
 QSize CardMainArea::sizeHint() const {

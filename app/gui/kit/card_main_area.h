@@ -1,6 +1,6 @@
 #pragma once
 // The part of a card's header that names the item: drag handle, badge, title line and second
-// line, painted as one. It takes the focus, opens and closes the card by click, Space or
+// line, painted as one (the handle says "Drag to reorder" under the pointer). It takes the focus, opens and closes the card by click, Space or
 // Return, starts drags, and is one button to assistive technology.
 #include <QWidget>
 
@@ -28,6 +28,7 @@ class CardMainArea final : public QWidget {
   QSize minimumSizeHint() const override;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

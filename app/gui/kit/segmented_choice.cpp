@@ -1,5 +1,6 @@
 #include "gui/kit/segmented_choice.h"
 
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -8,8 +9,21 @@
 
 namespace brindlet {
 
+namespace {
+
+// An option group to assistive technology, named after what its options choose. Asked with each
+// class name up the object's hierarchy; the choice has no meta-object of its own.
+QAccessibleInterface* choiceAccessible(const QString&, QObject* object) {
+  if (auto* choice = dynamic_cast<SegmentedChoice*>(object)) return new QAccessibleWidget(choice, QAccessible::Grouping);
+  return nullptr;
+}
+
+}  // namespace
+
 SegmentedChoice::SegmentedChoice(Look look, const QString& label, QWidget* parent)
     : QWidget(parent), look_(look), group_(new QButtonGroup(this)) {
+  static const bool installed = (QAccessible::installFactory(choiceAccessible), true);
+  (void)installed;
   setAccessibleName(label);
   group_->setExclusive(true);
   if (look_ == Look::segments) {

@@ -14,6 +14,8 @@
 #include "core/main_window/sidebar_rules.h"
 #include "gui/kit/reordering.h"
 #include "gui/main_window/sidebar_row_delegate.h"
+#include "gui/main_window/sidebar_row_parts.h"
+#include "gui/theme/appearance.h"
 
 namespace brindlet {
 
@@ -31,7 +33,10 @@ std::vector<std::filesystem::path> droppedFiles(const QMimeData* mime) {
 }  // namespace
 
 SidebarList::SidebarList(SidebarModel& model, QWidget* parent)
-    : QTreeView(parent), model_(model), delegate_(new SidebarRowDelegate(model, this)) {
+    : QTreeView(parent),
+      model_(model),
+      delegate_(new SidebarRowDelegate(model, this)),
+      parts_(new SidebarRowParts(*this, model)) {
   setObjectName(QStringLiteral("sidebar-list"));
   setAccessibleName(QStringLiteral("Macros"));
   setModel(&model);
@@ -58,9 +63,19 @@ SidebarList::SidebarList(SidebarModel& model, QWidget* parent)
     updateTicking();
   });
   connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { updateTicking(); });
+  connect(&model, &QAbstractItemModel::dataChanged, this, [this] { spinCheck_.start(); });
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateTicking(); });
   ticker_.setInterval(1000);
   connect(&ticker_, &QTimer::timeout, this, [this] { model_.tick(); });
+  spinCheck_.setSingleShot(true);
+  spinCheck_.setInterval(0);
+  connect(&spinCheck_, &QTimer::timeout, this, [this] { updateSpinning(); });
+  spinner_.setInterval(80);
+  connect(&spinner_, &QTimer::timeout, this, [this] {
+    spin_ = (spin_ + 30) % 360;
+    delegate_->setSpin(spin_);
+    viewport()->update();
+  });
   connect(&model.app().editor(), &EditorState::draggingMacroChanged, this, [this] {
     delegate_->setDragging(model_.app().editor().draggingMacro());
     if (!model_.app().editor().draggingMacro()) lastEntered_.reset();
@@ -75,6 +90,33 @@ void SidebarList::updateTicking() {
   }
   if (shown && !ticker_.isActive()) ticker_.start();
   if (!shown) ticker_.stop();
+  spinCheck_.start();
+  parts_->placeSoon();
+}
+
+std::vector<QModelIndex> SidebarList::shownRows() const {
+  std::vector<QModelIndex> rows;
+  if (!isVisible()) return rows;
+  for (QModelIndex row = indexAt(QPoint(0, 0)); row.isValid(); row = indexBelow(row)) {
+    if (visualRect(row).top() >= viewport()->height()) break;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+void SidebarList::updateSpinning() {
+  bool shown = false;
+  if (!Theme::reduceMotion()) {
+    for (const QModelIndex& row : shownRows()) {
+      const Macro* macro = model_.macro(row);
+      shown = shown || (macro != nullptr && model_.app().isRunning(macro->id));
+    }
+  }
+  if (shown && !spinner_.isActive()) spinner_.start();
+  if (!shown) {
+    spinner_.stop();
+    delegate_->setSpin(0);
+  }
 }
 
 void SidebarList::showEvent(QShowEvent* event) {
@@ -163,7 +205,10 @@ void SidebarList::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int
 
 void SidebarList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
   QTreeView::selectionChanged(selected, deselected);
-  if (!rowsGoing_ && !selected.isEmpty()) Q_EMIT picked(selected.indexes().front());
+  // A row that can't be selected (a timer's) may stand in the selection Qt reports, but not
+  // among its indexes.
+  const QModelIndexList rows = selected.indexes();
+  if (!rowsGoing_ && !rows.isEmpty()) Q_EMIT picked(rows.front());
 }
 
 void SidebarList::mousePressEvent(QMouseEvent* event) {
@@ -183,9 +228,16 @@ bool SidebarList::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     const QPoint at = static_cast<QHelpEvent*>(event)->pos();
     const QModelIndex index = indexAt(at);
-    if (model_.timer(index) != nullptr && SidebarRowDelegate::stopButton(visualRect(index)).contains(at)) {
-      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromLatin1(RowState::stopTooltip), this);
+    const auto tip = [&](const char* text) {
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromLatin1(text), this);
       return true;
+    };
+    if (model_.timer(index) != nullptr && SidebarRowDelegate::stopButton(visualRect(index)).contains(at)) {
+      return tip(RowState::stopTooltip);
+    }
+    if (const Macro* macro = model_.macro(index); macro != nullptr && macro->isPinned) {
+      const bool marked = RowState::mark(*macro, model_.facts(*macro), model_.now()) != RowState::Mark::none;
+      if (SidebarRowDelegate::markPlace(visualRect(index), marked ? 1 : 0).contains(at)) return tip(RowState::pinTooltip);
     }
   }
   return QTreeView::viewportEvent(event);

@@ -1,18 +1,21 @@
 #pragma once
 // The sidebar's list: the rows under their delegate, dragging a macro row (the list rearranges
 // itself live under the pointer while no search is in effect), exchange files dropped on it,
-// the timers' stop buttons, and the countdowns ticking once a second while a timer row shows.
+// the timers' stop buttons, the countdowns ticking once a second while a timer row shows, and
+// the running marks turning while one shows (still when the desktop asks for less motion).
 #include <QPointer>
 #include <QTimer>
 #include <QTreeView>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brindlet {
 
 class SidebarModel;
 class SidebarRowDelegate;
+class SidebarRowParts;
 
 class SidebarList final : public QTreeView {
   Q_OBJECT
@@ -22,6 +25,10 @@ class SidebarList final : public QTreeView {
 
   // Whether the countdowns are ticking (a timer row is on screen).
   bool isTicking() const { return ticker_.isActive(); }
+  // Whether a running mark turns (a running macro's row is on screen).
+  bool isSpinning() const { return spinner_.isActive(); }
+  // The rows on screen, headings among them, top to bottom.
+  std::vector<QModelIndex> shownRows() const;
 
  Q_SIGNALS:
   // The Delete key, with the list focused.
@@ -48,11 +55,18 @@ class SidebarList final : public QTreeView {
  private:
   // Answers a drag of text (a macro row) over the row or header under `position`.
   void reorder(QEvent* event, QPoint position);
+  // Both follow what is on screen (the spinning once a burst of changes is over), and the
+  // parts follow the rows.
   void updateTicking();
+  void updateSpinning();
 
   SidebarModel& model_;
   SidebarRowDelegate* delegate_;
+  SidebarRowParts* parts_;
   QTimer ticker_;
+  QTimer spinner_;
+  QTimer spinCheck_;  // looks again once the events now waiting have been handled
+  int spin_ = 0;
   std::optional<std::string> lastEntered_;  // the row or header the drag last entered
   bool rowsGoing_ = false;                   // rows are being removed
 };

@@ -26,11 +26,16 @@ void drawSymbol(QPainter& painter, const QRect& place, std::string_view name, co
   painter.drawPixmap(place, Theme::symbol(name, tint, place.width(), painter.device()->devicePixelRatioF()));
 }
 
-// A mark at the row's right end; gives the room left for what comes before it.
-int markAt(QPainter& painter, int right, const QRect& row, std::string_view symbol, const QColor& tint) {
-  const QRect place(right - rowMarkSide, row.center().y() - rowMarkSide / 2, rowMarkSide, rowMarkSide);
-  drawSymbol(painter, place, symbol, tint);
-  return place.left() - 6;
+constexpr int markGap = 6;
+
+// A symbol turned about its centre.
+void drawTurned(QPainter& painter, const QRect& place, std::string_view name, const QColor& tint, int degrees) {
+  painter.save();
+  painter.translate(QRectF(place).center());
+  painter.rotate(degrees);
+  painter.translate(-QRectF(place).center());
+  drawSymbol(painter, place, name, tint);
+  painter.restore();
 }
 
 void drawSelection(QPainter& painter, const QStyleOptionViewItem& option) {
@@ -48,6 +53,11 @@ SidebarRowDelegate::SidebarRowDelegate(const SidebarModel& model, QObject* paren
 QSize SidebarRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
   if (model_.kind(index) == SidebarModel::Kind::section) return {0, QFontMetrics(Theme::headingFont()).height() + 14};
   return {0, rowBadge + 4 + 6};
+}
+
+QRect SidebarRowDelegate::markPlace(const QRect& row, int fromRight) {
+  const int right = row.right() - sidePadding - fromRight * (rowMarkSide + markGap);
+  return {right - rowMarkSide, row.center().y() - rowMarkSide / 2, rowMarkSide, rowMarkSide};
 }
 
 QRect SidebarRowDelegate::stopButton(const QRect& row) {
@@ -90,29 +100,31 @@ void SidebarRowDelegate::paintMacro(QPainter& painter, const QStyleOptionViewIte
   const QColor tint = Theme::color(macro->isEnabled ? style.tint : Theme::ThemeColor::gray, appearance);
   IconBadge::paint(painter, QPointF(row.left(), row.center().y() - rowBadge / 2.0), rowBadge, style.icon, tint);
 
-  int right = row.right();
-  const Timestamp now = model_.now();
-  switch (RowState::mark(*macro, model_.facts(*macro), now)) {
+  const RowState::Mark mark = RowState::mark(*macro, model_.facts(*macro), model_.now());
+  const QRect markPlace = SidebarRowDelegate::markPlace(option.rect, 0);
+  switch (mark) {
     case RowState::Mark::running:
-      right = markAt(painter, right, row, RunStatusIcon::symbol(RunStatus::running),
-                     RunStatusIcon::tint(RunStatus::running, appearance));
+      drawTurned(painter, markPlace, RunStatusIcon::symbol(RunStatus::running),
+                 RunStatusIcon::tint(RunStatus::running, appearance), spin_);
       break;
     case RowState::Mark::snoozed:
-      right = markAt(painter, right, row, "moon.zzz.fill", Theme::color(Theme::Semantic::secondaryText, appearance));
+      drawSymbol(painter, markPlace, "moon.zzz.fill", Theme::color(Theme::Semantic::secondaryText, appearance));
       break;
     case RowState::Mark::needsSetup:
-      right = markAt(painter, right, row, "exclamationmark.triangle.fill",
-                     Theme::color(Theme::ThemeColor::orange, appearance));
+      drawSymbol(painter, markPlace, "exclamationmark.triangle.fill", Theme::color(Theme::ThemeColor::orange, appearance));
       break;
     case RowState::Mark::lastRunFailed:
-      right = markAt(painter, right, row, "exclamationmark.circle.fill", Theme::color(Theme::ThemeColor::red, appearance));
+      drawSymbol(painter, markPlace, "exclamationmark.circle.fill", Theme::color(Theme::ThemeColor::red, appearance));
       break;
     case RowState::Mark::none:
       break;
   }
+  const int marks = (mark == RowState::Mark::none ? 0 : 1) + (macro->isPinned ? 1 : 0);
   if (macro->isPinned) {
-    right = markAt(painter, right, row, "pin.fill", Theme::color(Theme::Semantic::tertiaryText, appearance));
+    drawSymbol(painter, SidebarRowDelegate::markPlace(option.rect, marks - 1), "pin.fill",
+               Theme::color(Theme::Semantic::tertiaryText, appearance));
   }
+  const int right = marks == 0 ? row.right() : SidebarRowDelegate::markPlace(option.rect, marks - 1).left() - markGap;
   painter.setFont(Theme::font(Theme::TextStyle::body));
   painter.setPen(Theme::color(Theme::Semantic::primaryText, appearance));
   const QRect name(row.left() + rowBadge + spacing, row.top(), right - row.left() - rowBadge - spacing, row.height());

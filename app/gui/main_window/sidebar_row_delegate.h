@@ -1,6 +1,6 @@
 #pragma once
 // Draws the sidebar's rows: section headings, macro rows (picture, name, pin, one status mark;
-// faded when switched off, fainter while dragged), timer rows (countdown and a stop button that
+// faded when switched off, fainter while dragged; the running mark turns), timer rows (countdown and a stop button that
 // shows fully under the pointer) and the tools (with the Activity entry's failure count).
 #include <QRect>
 #include <QStyledItemDelegate>
@@ -22,6 +22,11 @@ class SidebarRowDelegate final : public QStyledItemDelegate {
 
   // Where a timer row's stop button is drawn.
   static QRect stopButton(const QRect& row);
+  // Where a macro row's marks are drawn, counted from its right end: its status mark first,
+  // then its pin.
+  static QRect markPlace(const QRect& row, int fromRight);
+  // The running mark's turn, in degrees.
+  void setSpin(int degrees) { spin_ = degrees; }
   // The macro being dragged, drawn faint.
   void setDragging(std::optional<Uuid> macroID) { dragging_ = macroID; }
 
@@ -32,6 +37,7 @@ class SidebarRowDelegate final : public QStyledItemDelegate {
 
   const SidebarModel& model_;
   std::optional<Uuid> dragging_;
+  int spin_ = 0;
 };
 
 }  // namespace brindlet

@@ -142,7 +142,6 @@ QWidget* AuthoringCard::copyable(const std::string& title, const std::string& sh
   header->addWidget(heading, 1);
   auto* copy = new QPushButton(QStringLiteral("Copy"), block);
   copy->setObjectName(QStringLiteral("copy"));
-  copy->setAccessibleName(toQt("Copy " + title));
   QObject::connect(copy, &QPushButton::clicked, this, [this, title, shown] {
     QGuiApplication::clipboard()->setText(toQt(shown));
     model_->noteCopied(title);
@@ -191,7 +190,9 @@ void AuthoringCard::refresh() {
     proposeScripts_->setChecked(model_->mayProposeScripts());
   }
   for (const auto& [title, button] : copyButtons_) {
-    button->setText(model_->copied() == title ? QStringLiteral("Copied") : QStringLiteral("Copy"));
+    const bool copied = model_->copied() == title;
+    button->setText(copied ? QStringLiteral("Copied") : QStringLiteral("Copy"));
+    button->setAccessibleName(toQt((copied ? "Copied " : "Copy ") + title));
   }
 }
 

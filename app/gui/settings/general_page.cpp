@@ -39,13 +39,18 @@ QVBoxLayout* section(QVBoxLayout* page, const QString& header, const QString& fo
   return rows;
 }
 
-// A labelled row: the label on the left, the control on the right.
+// A labelled row: the label on the left, the control on the right. A field is named after the
+// label; a button or a value says what it shows, and the label describes it.
 void labelled(QVBoxLayout* rows, const QString& label, QWidget* control) {
   auto* row = new QHBoxLayout();
   auto* title = Kit::label(label, control->parentWidget());
   row->addWidget(title, 1);
   row->addWidget(control);
-  if (control->accessibleName().isEmpty()) control->setAccessibleName(label);
+  if (qobject_cast<QAbstractButton*>(control) != nullptr || qobject_cast<QLabel*>(control) != nullptr) {
+    control->setAccessibleDescription(label);
+  } else if (control->accessibleName().isEmpty()) {
+    control->setAccessibleName(label);
+  }
   rows->addLayout(row);
 }
 

@@ -68,10 +68,15 @@ QWidget* card(PermissionState& permissions, const Permission& permission, QWidge
   if (status.kase() == Permission::Status::Case::denied) {
     column->addWidget(wrappedLine(PermissionTexts::whereToAllow(permission), Theme::TextStyle::caption, panel));
   }
+  if (const auto advice = permissions.advice(permission)) {
+    QLabel* line = wrappedLine(*advice, Theme::TextStyle::callout, panel);
+    line->setObjectName(QStringLiteral("permission-advice"));
+    column->addWidget(line);
+  }
   row->addLayout(column, 1);
-  if (shown.button) {
-    auto* ask = new QPushButton(toQt(*shown.button), panel);
-    ask->setAccessibleName(toQt(*shown.button + " " + permission.title()));
+  if (const auto label = PermissionTexts::button(permission, status)) {
+    auto* ask = new QPushButton(toQt(*label), panel);
+    ask->setAccessibleName(toQt(*label + " " + permission.title()));
     ask->setDefault(!needers.empty());
     QObject::connect(ask, &QPushButton::clicked, panel, [&permissions, permission] { permissions.request(permission); });
     row->addWidget(ask, 0, Qt::AlignTop);

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -17,7 +16,9 @@
 #include "gui/kit/flow_layout.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/toggle_area.h"
 #include "gui/settings/agent_setup_row.h"
+#include "gui/settings/plugin_origin_line.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -96,22 +97,6 @@ QLabel* groupTitle(const QString& title, Theme::ThemeColor tint, QWidget* parent
   return label;
 }
 
-// The header's naming part: a click opens or closes the card.
-class HeaderArea final : public QWidget {
- public:
-  HeaderArea(std::function<void()> toggle, QWidget* parent) : QWidget(parent), toggle_(std::move(toggle)) {
-    setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) toggle_();
-  }
-
- private:
-  std::function<void()> toggle_;
-};
-
 }  // namespace
 
 PluginCard::PluginCard(AppModel& model, const AgentTools& tools, PluginArtwork artwork, std::function<void()> onRemove,
@@ -128,7 +113,9 @@ PluginCard::PluginCard(AppModel& model, const AgentTools& tools, PluginArtwork a
 
   auto* header = new QHBoxLayout();
   header->setSpacing(12);
-  auto* area = new HeaderArea([this] { toggle(); }, panel);
+  auto* area = new ToggleArea([this] { toggle(); }, panel);
+  area->setObjectName(QStringLiteral("plugin-header"));
+  area_ = area;
   auto* naming = new QHBoxLayout(area);
   naming->setContentsMargins(0, 0, 0, 0);
   naming->setSpacing(12);
@@ -146,8 +133,7 @@ PluginCard::PluginCard(AppModel& model, const AgentTools& tools, PluginArtwork a
   nameFont.setPixelSize(15);  // between the body and the title sizes, as card titles are
   name_->setFont(nameFont);
   lines->addWidget(name_);
-  origin_ = secondary({}, Theme::TextStyle::callout, area);
-  origin_->setObjectName(QStringLiteral("plugin-origin"));
+  origin_ = new PluginOriginLine(area);
   lines->addWidget(origin_);
   summary_ = secondary({}, Theme::TextStyle::callout, area);
   summary_->setObjectName(QStringLiteral("plugin-summary"));
@@ -177,18 +163,16 @@ void PluginCard::show(const PluginHost::Installed& plugin) {
   setAccessibleName(toQt(manifest.name));
   showPicture(manifest);
   name_->setText(toQt(manifest.name));
-  const bool builtIn = plugin.source == PluginTexts::Source::builtIn;
-  origin_->setText(builtIn ? toQt(PluginTexts::origin(plugin.source))
-                           : toQt(PluginTexts::runningState(manifest, running_) + "  \u00b7  " +
-                                PluginTexts::origin(plugin.source)));
+  origin_->display(plugin, running_);
   showUse();
+  area_->setOpen(open_);
   chevron_->setArrowType(open_ ? Qt::DownArrow : Qt::RightArrow);
   chevron_->setToolTip(open_ ? QStringLiteral("Hide its triggers and actions") : QStringLiteral("Show its triggers and actions"));
   chevron_->setAccessibleName(open_ ? QStringLiteral("Hide details") : QStringLiteral("Show details"));
   showAgentRow(PluginTexts::agentOf(plugin));
   if (changed) {
     rebuildDetails();
-    if (!builtIn) askIfRunning();
+    askIfRunning();
   }
 }
 
@@ -196,6 +180,15 @@ void PluginCard::showUse() {
   if (!plugin_) return;
   const PluginManifest& manifest = plugin_->manifest;
   summary_->setText(toQt(PluginTexts::summary(manifest, model_.plugins().macrosUsing(manifest.id).size())));
+  QStringList spoken{name_->text(), origin_->words()};
+  if (!summary_->text().isEmpty()) spoken << summary_->text();
+  area_->setAccessibleName(spoken.join(QStringLiteral(", ")));
+}
+
+// Apps start and quit unannounced: each time the page shows the card, it asks again.
+void PluginCard::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (plugin_) askIfRunning();
 }
 
 // A reload may put a plugin of another origin in the place of a built-in one with the same id,
@@ -234,6 +227,7 @@ void PluginCard::showPicture(const PluginManifest& manifest) {
 }
 
 void PluginCard::askIfRunning() {
+  if (plugin_->source == PluginTexts::Source::builtIn) return;
   QPointer<PluginCard> self(this);
   model_.plugins().askIfRunning(plugin_->manifest, [self](std::optional<bool> running) {
     if (!self || self->running_ == running) return;

@@ -1,6 +1,7 @@
 #pragma once
-// One installed plugin on the plugins page: its app's artwork or its badge, name, origin with its
-// app's running state, contents and use; opened, its triggers and actions with the references
+// One installed plugin on the plugins page: its header (one button to assistive technology) with
+// its app's artwork or its badge, name, origin with its app's running state (asked again each
+// time the card shows), contents and use; opened, its triggers and actions with the references
 // their values reach later steps under, and Remove for plugins that can be removed. The coding
 // agents' built-in plugins carry their setup row, open or not.
 #include <QImage>
@@ -20,6 +21,8 @@ namespace brindlet {
 
 class AppModel;
 class IconBadge;
+class PluginOriginLine;
+class ToggleArea;
 
 // The artwork of an app by its id; null when there is none. Empty: every card shows its badge.
 using PluginArtwork = std::function<QImage(std::string_view app)>;
@@ -35,6 +38,9 @@ class PluginCard final : public QWidget {
   void showUse();
   bool isOpen() const { return open_; }
   void toggle();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   void rebuildDetails();
@@ -54,7 +60,8 @@ class PluginCard final : public QWidget {
   IconBadge* badge_;
   QLabel* picture_;
   QLabel* name_;
-  QLabel* origin_;
+  ToggleArea* area_;
+  PluginOriginLine* origin_;
   QLabel* summary_;
   QToolButton* chevron_;
   QWidget* agentRow_ = nullptr;  // while the plugin is a coding agent's built-in one

@@ -19,6 +19,11 @@ TEST(PermissionTexts, EachStatusHasItsLabelSymbolAndButton) {
       {PermissionStatus::unknown("No portal"), {"No portal", "questionmark.circle", std::nullopt, "No portal", "Allow\u2026"}},
   };
   for (const auto& [status, expected] : cases) EXPECT_EQ(PermissionTexts::present(status), expected);
+  // Asking for accessibility switches the desktop's accessibility support on, and its button says so.
+  EXPECT_EQ(PermissionTexts::button(Permission::accessibility(), PermissionStatus::denied()), "Switch On Accessibility");
+  EXPECT_EQ(PermissionTexts::button(Permission::accessibility(), PermissionStatus::notAsked()), "Allow\u2026");
+  EXPECT_EQ(PermissionTexts::button(Permission::location(), PermissionStatus::denied()), "Open Settings\u2026");
+  EXPECT_EQ(PermissionTexts::button(Permission::location(), PermissionStatus::granted()), std::nullopt);
 
   const std::map<Permission, PermissionStatus> table = {{Permission::location(), PermissionStatus::denied()}};
   EXPECT_EQ(PermissionTexts::onPage(table, Permission::calendars()), PermissionStatus::unknown("Checking\u2026"));
@@ -53,6 +58,9 @@ TEST(PermissionTexts, CardAndBannerLines) {
   EXPECT_EQ(PermissionTexts::bannerTitle(0), std::nullopt);
   EXPECT_EQ(PermissionTexts::bannerTitle(1), "This macro needs a permission before it can work");
   EXPECT_EQ(PermissionTexts::bannerTitle(3), "This macro needs 3 permissions before it can work");
+  EXPECT_EQ(PermissionTexts::whereToAllow(Permission::accessibility()),
+            "Switch On Accessibility turns on your desktop's accessibility support, which macros use to reach other "
+            "apps' menus, buttons and windows.");
   for (const Permission& permission : {Permission::accessibility(), Permission::location(), Permission::calendars()}) {
     const std::string where = PermissionTexts::whereToAllow(permission);
     EXPECT_EQ(where.find("System Settings"), std::string::npos) << where;

@@ -146,10 +146,22 @@ TEST_F(ParamFieldTest, AChosenFileIsStoredWithTheHomeFolderAsTilde) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return files.answered == 1; }));
   EXPECT_EQ(writes, 0) << "cancelled: nothing changes";
   files.chosen = (QDir::homePath() + QStringLiteral("/Documents/a.txt")).toStdString();
+  const auto variableMenu = [&] {
+    for (QWidget* child : field->findChildren<QWidget*>()) {
+      if (child->accessibleName() == QStringLiteral("Insert a variable")) return child->isVisible();
+    }
+    return false;
+  };
+  VariableOption path;
+  path.token = "trigger.path";
+  path.label = "Path";
+  field->refresh({path});
+  ASSERT_TRUE(variableMenu());
   choose->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return files.answered == 2; }));
   EXPECT_EQ(value, Value("~/Documents/a.txt"));
   EXPECT_EQ(text->textView()->raw(), QStringLiteral("~/Documents/a.txt"));
+  EXPECT_TRUE(variableMenu()) << "the variables offered before are still offered";
 }
 
 TEST_F(ParamFieldTest, TheMacroPickerComparesUpperCaseIDsExactly) {
@@ -196,6 +208,7 @@ TEST_F(ParamFieldTest, DeviceNamesAreAskedWhenTheMenuOpensOnlyAndFillItWhenTheyC
   device->menu()->menu()->actions().back()->trigger();
   device->menu()->menu()->close();
   EXPECT_TRUE(device->typingField()->isVisible());
+  EXPECT_EQ(device->typingField()->accessibleName(), QStringLiteral("Network name, or part of one"));
   QTest::keyClicks(device->typingField(), QStringLiteral("off"));
   EXPECT_EQ(value, Value("off"));
   QTest::keyClick(device->typingField(), Qt::Key_Return);

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "gui/gui_application.h"
 #include "gui/kit/card_main_area.h"
@@ -112,6 +113,14 @@ TEST_F(Card, IsOneButtonToAssistiveTechnologyWithItsOpenState) {
   EXPECT_EQ(button->text(QAccessible::Value), "Last run failed: No such app, expanded");
   EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("lastRun"))->accessibleName(), "Last run: failed");
   EXPECT_EQ(card.findChild<QToolButton*>(QStringLiteral("more"))->accessibleName(), "More actions for Open App");
+}
+
+TEST_F(Card, ItsDragHandleSaysHowToUseIt) {
+  card.setFace({.icon = "timer", .title = "Wait", .dragID = "step"});
+  const QPoint handle(4, header()->height() / 2);
+  QHelpEvent tip(QEvent::ToolTip, handle, header()->mapToGlobal(handle));
+  QApplication::sendEvent(header(), &tip);
+  EXPECT_EQ(QToolTip::text(), "Drag to reorder");
 }
 
 TEST_F(Card, EasesOpenUnlessMotionIsReduced) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QTest>
 
 #include <vector>
@@ -37,6 +38,10 @@ TEST(SegmentedChoice, ActsOnTheCheckedButtonWhateverCheckedIt) {
     EXPECT_EQ(told.size(), 2U);
 
     EXPECT_EQ(choice.accessibleName(), QStringLiteral("Kind"));
+    // An option group of its own, named after what it chooses.
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(&choice);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name), QStringLiteral("Kind"));
     for (QAbstractButton* button : buttons) EXPECT_EQ(button->accessibleDescription(), QStringLiteral("Kind"));
     EXPECT_EQ(buttons[1]->objectName(), QStringLiteral("problem"));
   }

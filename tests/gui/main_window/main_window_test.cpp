@@ -3,6 +3,7 @@
 // alert of collected problems, the window-wide drop place, and the timers' ticking.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -48,6 +49,30 @@ T* shownChild(const QWidget& parent, const QString& name) {
     if (child->isVisible()) return child;
   }
   return nullptr;
+}
+
+// The element of that name under `root` to assistive technology, found as a screen reader walks.
+QAccessibleInterface* spokenElement(QWidget& root, const QString& name) {
+  std::vector<QAccessibleInterface*> waiting{QAccessible::queryAccessibleInterface(&root)};
+  while (!waiting.empty()) {
+    QAccessibleInterface* element = waiting.back();
+    waiting.pop_back();
+    if (element == nullptr) continue;
+    if (element->text(QAccessible::Name) == name && !element->state().invisible) return element;
+    for (int i = 0; i < element->childCount(); ++i) waiting.push_back(element->child(i));
+  }
+  return nullptr;
+}
+
+// A macro that starts the five-minute timer "Tea".
+Macro teaTimer() {
+  Macro brew = named("Brew");
+  Step timer;
+  timer.type = "startTimer";
+  timer.name = "timer1";
+  timer.params = {{"name", Value("Tea")}, {"amount", Value(5)}, {"unit", Value("minutes")}};
+  brew.actions = {timer};
+  return brew;
 }
 
 QMessageBox* openBox(const QString& name) {
@@ -422,12 +447,7 @@ TEST_F(MainWindow, AnExchangeFileDroppedOnTheListIsOfferedAndOtherFilesAreRefuse
 }
 
 TEST_F(MainWindow, TimerRowsTickWhileShownAndTheirButtonStopsThem) {
-  Macro brew = named("Brew");
-  Step timer;
-  timer.type = "startTimer";
-  timer.name = "timer1";
-  timer.params = {{"name", Value("Tea")}, {"amount", Value(5)}, {"unit", Value("minutes")}};
-  brew.actions = {timer};
+  const Macro brew = teaTimer();
   MainWindowView& view = show({brew});
   SidebarList& list = view.sidebar().list();
   EXPECT_FALSE(list.isTicking());
@@ -450,6 +470,77 @@ TEST_F(MainWindow, TimerRowsTickWhileShownAndTheirButtonStopsThem) {
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, stop);
   EXPECT_TRUE(until([&] { return model->timers().running().empty(); }));
   EXPECT_TRUE(until([&] { return !list.isTicking(); }));
+}
+
+TEST_F(MainWindow, ATimersStopButtonIsReachedByTheKeyboardAndByAssistiveTechnology) {
+  const Macro brew = teaTimer();
+  MainWindowView& view = show({brew});
+  SidebarList& list = view.sidebar().list();
+  model->run(brew.id);
+  ASSERT_TRUE(until([&] { return !model->timers().running().empty(); }));
+  QAccessibleInterface* spoken = nullptr;
+  ASSERT_TRUE(until([&] { return (spoken = spokenElement(view, "Stop the timer Tea")) != nullptr; }));
+  EXPECT_EQ(spoken->role(), QAccessible::Button);
+  EXPECT_EQ(spoken->text(QAccessible::Help).isEmpty() ? spoken->object()->property("toolTip").toString()
+                                                      : spoken->text(QAccessible::Help),
+            "Stop this timer. Nothing is triggered.");
+  // It stands where the row paints its symbol.
+  const QRect painted = SidebarRowDelegate::stopButton(list.visualRect(view.sidebar().listModel().timerRows().front()));
+  auto* button = qobject_cast<QWidget*>(spoken->object());
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(QRect(button->mapTo(&view, QPoint()), button->size())
+                  .contains(QRect(list.viewport()->mapTo(&view, painted.topLeft()), painted.size())));
+
+  // The arrow keys pass over the timer's row, which can't be selected; then Tab, then Space.
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  list.setFocus();
+  for (int press = 0; press < 6; ++press) QTest::keyClick(&list, Qt::Key_Down);
+  for (int press = 0; press < 6; ++press) QTest::keyClick(&list, Qt::Key_Up);
+  QTest::keyClick(&list, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), button);
+  QTest::keyClick(button, Qt::Key_Space);
+  EXPECT_TRUE(until([&] { return model->timers().running().empty(); }));
+  EXPECT_TRUE(until([&] { return spokenElement(view, "Stop the timer Tea") == nullptr; }));
+}
+
+TEST_F(MainWindow, ThePinAndTheMoonAreNamedAndThePinExplainsItself) {
+  Macro pinned = named("Pinned one");
+  pinned.isPinned = true;
+  Macro resting = named("Resting");
+  resting.snoozedUntil = now + std::chrono::hours(2);
+  MainWindowView& view = show({pinned, resting});
+  ASSERT_TRUE(until([&] { return spokenElement(view, "Pinned") != nullptr && spokenElement(view, "Snoozed") != nullptr; }));
+  SidebarList& list = view.sidebar().list();
+  const QModelIndex row = view.sidebar().listModel().indexOf({.kind = SidebarItem::Kind::macro, .macro = pinned.id});
+  const QPoint pin = SidebarRowDelegate::markPlace(list.visualRect(row), 0).center();
+  QHelpEvent tip(QEvent::ToolTip, pin, list.viewport()->mapToGlobal(pin));
+  QApplication::sendEvent(list.viewport(), &tip);
+  EXPECT_EQ(QToolTip::text(), "Pinned to the top of the tray's menu");
+
+  model->update(pinned.id, [](Macro& m) { m.isPinned = false; });
+  EXPECT_TRUE(until([&] { return spokenElement(view, "Pinned") == nullptr; }));
+}
+
+TEST_F(MainWindow, TheRunningMarkTurnsUnlessTheDesktopAsksForLessMotion) {
+  Macro slow = named("Slow");
+  slow.actions = {Step{.type = "wait", .name = "w", .params = {{"seconds", Value(600.0)}}}};
+  MainWindowView& view = show({slow});
+  SidebarList& list = view.sidebar().list();
+  EXPECT_FALSE(list.isSpinning());
+  model->run(slow.id);
+  ASSERT_TRUE(until([&] { return model->isRunning(slow.id); }));
+  EXPECT_TRUE(until([&] { return list.isSpinning(); }));
+  view.hide();
+  EXPECT_TRUE(until([&] { return !list.isSpinning(); }));
+
+  Theme::setReduceMotion(true);
+  view.show();
+  settle();
+  EXPECT_FALSE(list.isSpinning());
+  Theme::setReduceMotion(false);
+  model->stop(slow.id);
+  EXPECT_TRUE(until([&] { return !model->isRunning(slow.id) && !list.isSpinning(); }));
 }
 
 TEST_F(MainWindow, TheStatusButtonOpensTheSettingsOnItsPage) {

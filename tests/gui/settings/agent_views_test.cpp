@@ -186,6 +186,9 @@ TEST_F(AgentViewsTest, TheAuthoringCardConnectsThroughClaudesToolAndKeepsTheSwit
   copies[1]->click();
   EXPECT_EQ(copies[0]->text(), "Copy");
   EXPECT_EQ(copies[1]->text(), "Copied");
+  // Said to assistive technology too.
+  EXPECT_EQ(copies[0]->accessibleName(), "Copy For Claude Code, in Terminal");
+  EXPECT_EQ(copies[1]->accessibleName(), "Copied For other apps that use MCP, in their settings");
 }
 
 TEST_F(AgentViewsTest, TheAuthoringCardFindsClaudeCodeInstalledWhileTheProgramRuns) {

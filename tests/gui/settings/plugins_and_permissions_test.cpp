@@ -2,6 +2,7 @@
 // Permissions page and banner over the macros' needs.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -14,11 +15,13 @@
 #include "gui/settings/accounts_page.h"
 #include "gui/settings/permissions_page.h"
 #include "gui/settings/plugin_card.h"
+#include "gui/settings/plugin_origin_line.h"
 #include "gui/settings/plugins_page.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/gui_application.h"
 #include "gui/shown_text.h"
+#include "gui/theme/colors.h"
 
 namespace brindlet {
 namespace {
@@ -37,6 +40,8 @@ class IntegrationPagesTest : public testing::AppFixture {
           PluginHost::Places{.directory = support / "Plugins",
                              .builtInDirectory = fs::path(BRINDLET_FIXTURES) / "../../app/builtin-plugins"},
           {.onChange = callbacks.pluginsChanged, .onEvent = callbacks.pluginEvent});
+      // A desktop without settings to open.
+      services.permissions = std::make_shared<Permissions>(PermissionPorts{});
     };
   }
 
@@ -54,6 +59,8 @@ class IntegrationPagesTest : public testing::AppFixture {
     }
     return nullptr;
   }
+
+  static QString origin(const PluginCard& card) { return card.findChild<PluginOriginLine*>("plugin-origin")->words(); }
 
   // The cards left once removed ones are deleted.
   static int gone(const QWidget& page) {
@@ -77,7 +84,7 @@ TEST_F(IntegrationPagesTest, ThePluginsPageListsBuiltInAndFilePluginsAndRemovesA
 
   PluginCard* claude = cardNamed(page, "Claude Code");
   ASSERT_NE(claude, nullptr);
-  EXPECT_EQ(claude->findChild<QLabel*>("plugin-origin")->text(), "Built in");
+  EXPECT_EQ(origin(*claude), "Built in");
   EXPECT_NE(claude->findChild<QWidget*>("agent-setup-claude-code"), nullptr);
 
   PluginCard* deploy = cardNamed(page, "Deploy");
@@ -85,7 +92,7 @@ TEST_F(IntegrationPagesTest, ThePluginsPageListsBuiltInAndFilePluginsAndRemovesA
   EXPECT_EQ(deploy->findChild<QWidget*>("agent-setup-codex"), nullptr);
   EXPECT_EQ(deploy->findChild<QLabel*>("plugin-summary")->text(), "1 trigger \u00b7 1 action");
   EXPECT_TRUE(until([&] {
-    return deploy->findChild<QLabel*>("plugin-origin")->text() == "Runs commands  \u00b7  Installed from a file";
+    return origin(*deploy) == "Runs commands \u00b7 Installed from a file";
   }));
   EXPECT_FALSE(deploy->findChild<QWidget*>("plugin-contents")->isVisibleTo(deploy));
   deploy->toggle();
@@ -112,7 +119,7 @@ TEST_F(IntegrationPagesTest, OnlyTheBuiltInAgentPluginKeepsItsSetupRowAcrossRelo
   ASSERT_TRUE(until([&] { return cardNamed(page, "Codex") != nullptr; }));
   PluginCard* codex = cardNamed(page, "Codex");
   EXPECT_NE(codex->findChild<QWidget*>("agent-setup-codex"), nullptr);
-  const auto origin = [&] { return codex->findChild<QLabel*>("plugin-origin")->text(); };
+  const auto originOfCodex = [&] { return origin(*codex); };
   const auto setupRow = [&] {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return codex->findChild<QWidget*>("agent-setup-codex");
@@ -123,16 +130,67 @@ TEST_F(IntegrationPagesTest, OnlyTheBuiltInAgentPluginKeepsItsSetupRowAcrossRelo
   AtomicFile::write(support / "Plugins/codex.json",
                     R"({"id":"codex","name":"Codex","actions":[{"key":"ship","command":["/bin/true"]}]})");
   app.plugins().reload();
-  ASSERT_TRUE(until([&] { return origin().endsWith("Installed from a file"); })) << origin().toStdString();
+  ASSERT_TRUE(until([&] { return originOfCodex().endsWith("Installed from a file"); })) << originOfCodex().toStdString();
   EXPECT_EQ(cardNamed(page, "Codex"), codex);
   EXPECT_EQ(setupRow(), nullptr);
 
   fs::remove(support / "Plugins/codex.json");
   app.plugins().reload();
-  ASSERT_TRUE(until([&] { return origin() == "Built in"; }));
+  ASSERT_TRUE(until([&] { return originOfCodex() == "Built in"; }));
   ASSERT_NE(setupRow(), nullptr);
   EXPECT_TRUE(until([&] { return setupRow()->isVisibleTo(codex); }));
   EXPECT_EQ(codex->findChildren<QWidget*>(QStringLiteral("agent-setup-codex")).size(), 1);
+}
+
+TEST_F(IntegrationPagesTest, ACardsHeaderIsOneButtonThatOpensAndClosesIt) {
+  fs::create_directories(support / "Plugins");
+  AtomicFile::write(support / "Plugins/deploy.json",
+                    R"({"id":"deploy","name":"Deploy","actions":[{"key":"ship","command":["/bin/true"]}]})");
+  AppModel& app = start();
+  PluginsPage page(app, tools());
+  ASSERT_TRUE(until([&] { return cardNamed(page, "Deploy") != nullptr; }));
+  PluginCard* deploy = cardNamed(page, "Deploy");
+  ASSERT_TRUE(until([&] { return origin(*deploy).startsWith("Runs commands"); }));
+  QAccessibleInterface* header = QAccessible::queryAccessibleInterface(deploy->findChild<QWidget*>("plugin-header"));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->role(), QAccessible::Button);
+  EXPECT_EQ(header->childCount(), 0);  // the picture and the lines are not elements of their own
+  EXPECT_EQ(header->text(QAccessible::Name), "Deploy, Runs commands \u00b7 Installed from a file, 1 action");
+  EXPECT_EQ(header->text(QAccessible::Value), "collapsed");
+  EXPECT_TRUE(header->state().collapsed);
+  ASSERT_NE(header->actionInterface(), nullptr);
+  header->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(deploy->isOpen());
+  EXPECT_EQ(header->text(QAccessible::Value), "expanded");
+  EXPECT_TRUE(header->state().expanded);
+  header->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_FALSE(deploy->isOpen());
+}
+
+TEST_F(IntegrationPagesTest, WhetherAPluginsAppRunsIsAskedEachTimeThePageShows) {
+  fs::create_directories(support / "Plugins");
+  AtomicFile::write(support / "Plugins/player.json",
+                    R"({"id":"player","name":"Player","bundleID":"org.example.Player","events":[{"key":"played"}]})");
+  AppModel& app = start();
+  PluginsPage page(app, tools());
+  page.show();
+  ASSERT_TRUE(until([&] { return cardNamed(page, "Player") != nullptr; }));
+  PluginCard* player = cardNamed(page, "Player");
+  const auto* state = player->findChild<QLabel*>("plugin-running-state");
+  const auto* dot = player->findChild<QWidget*>("plugin-running-dot");
+  ASSERT_TRUE(until([&] { return origin(*player) == "Not running \u00b7 Installed from a file"; }));
+  const QColor secondary = state->palette().color(QPalette::WindowText);
+  EXPECT_TRUE(dot->isVisibleTo(player));
+
+  // The app starts while the page is away; the card sees it when the page shows again.
+  page.hide();
+  bus->setOwner("org.example.Player", true);
+  page.show();
+  ASSERT_TRUE(until([&] { return origin(*player) == "Running \u00b7 Installed from a file"; }));
+  const QColor green = Theme::color(Theme::ThemeColor::green, Theme::appearanceOf(*player));
+  EXPECT_EQ(state->palette().color(QPalette::WindowText), green);
+  EXPECT_EQ(dot->palette().color(QPalette::WindowText), green);
+  EXPECT_NE(secondary, green);
 }
 
 TEST_F(IntegrationPagesTest, ACardShowsTheArtworkOfTheFirstOfItsAppsThatHasOne) {
@@ -184,6 +242,19 @@ TEST_F(IntegrationPagesTest, ThePermissionsPageGroupsWhatTheMacrosNeed) {
   PermissionBanner banner(app.permissions());
   banner.setMacro(where);
   EXPECT_TRUE(banner.isHidden());
+
+  // Asked for where the desktop's settings can't be opened: the card says what to do.
+  EXPECT_EQ(card->findChild<QLabel*>("permission-advice"), nullptr);
+  app.permissions().request(Permission::location());
+  ASSERT_TRUE(until([&] { return app.permissions().advice(Permission::location()).has_value(); }));
+  card = page.findChild<SettingsPanel*>(QString::fromStdString("permission-" + Permission::location().id()));
+  ASSERT_TRUE(until([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    card = page.findChild<SettingsPanel*>(QString::fromStdString("permission-" + Permission::location().id()));
+    return card != nullptr && card->findChild<QLabel*>("permission-advice") != nullptr;
+  }));
+  EXPECT_EQ(card->findChild<QLabel*>("permission-advice")->text().toStdString(),
+            *app.permissions().advice(Permission::location()));
 }
 
 TEST_F(IntegrationPagesTest, AKeystrokeInTheEditorRebuildsNoPageUnlessItChangesWhatThePageSays) {

@@ -1,7 +1,9 @@
 // The settings window's frame and its General page, on the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -69,6 +71,16 @@ TEST_F(SettingsWindowTest, TheGeneralPageSwitchesOpeningAtLoginAndTheAppearance)
   window.hide();
   window.show();
   EXPECT_TRUE(until([&] { return openAtLogin->isChecked(); }));
+
+  // Buttons and the version say what they show; their rows' labels describe them.
+  const auto spoken = [&](const char* name) {
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(window.findChild<QWidget*>(name));
+    return element->text(QAccessible::Name) + " | " + element->text(QAccessible::Description);
+  };
+  EXPECT_EQ(spoken("sendFeedback"), QStringLiteral("Send Feedback\u2026 | Ideas, problems and questions"));
+  EXPECT_EQ(spoken("showDataFolder"), QStringLiteral("Show in File Manager | Macros are stored as JSON files"));
+  EXPECT_EQ(spoken("currentVersion"),
+            window.findChild<QLabel*>(QStringLiteral("currentVersion"))->text() + QStringLiteral(" | Version"));
 
   auto* dark = window.findChild<QPushButton*>(QStringLiteral("appearance-dark"));
   EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("appearance-system"))->isChecked());

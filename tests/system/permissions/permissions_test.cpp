@@ -1,16 +1,15 @@
 // Which permissions macros need, how each is read on this desktop, and asking for them.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../fakes/fake_desktop_settings.h"
 #include "../fakes/fake_location.h"
 #include "../fakes/fake_ports.h"
 #include "../support/bus_test_support.h"
 #include "permissions/permissions.h"
-#include "support/temp_dir.h"
 
 namespace brindlet {
 namespace {
@@ -85,8 +84,8 @@ TEST(Permissions, TheirTextsAndPanels) {
   EXPECT_NE(mail, Permission::automation("org.gnome.Evolution", "Mail"));
   EXPECT_EQ(Permission::inputMonitoring().title(), "Notice what you type");
   EXPECT_EQ(Permission::location().reason(), "\u201CArrive or Leave\u201D triggers.");
-  EXPECT_EQ(Permission::accessibility().settingsPanel(), "universal-access");
-  EXPECT_EQ(Permission::calendars().settingsPanel(), std::nullopt);
+  EXPECT_EQ(Permission::accessibility().settingsPage(), DesktopSettings::Page::accessibility);
+  EXPECT_EQ(Permission::calendars().settingsPage(), DesktopSettings::Page::start);
 }
 
 class PermissionStatusTest : public ::testing::Test {
@@ -101,8 +100,7 @@ class PermissionStatusTest : public ::testing::Test {
   std::shared_ptr<testing::FakeLocation> location = std::make_shared<testing::FakeLocation>();
   int extensionChecks = 0;
   bool hasExtension = true;
-  std::vector<std::vector<std::string>> launched;
-  testing::TempDir folder;
+  std::shared_ptr<testing::FakeDesktopSettings> settings = std::make_shared<testing::FakeDesktopSettings>();
   Permissions permissions{PermissionPorts{
       .accessibility = accessibility,
       .location = location,
@@ -111,12 +109,7 @@ class PermissionStatusTest : public ::testing::Test {
             ++extensionChecks;
             return hasExtension;
           },
-      .launch = [this](std::string program,
-                       std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), program);
-        launched.push_back(std::move(arguments));
-      },
-      .settingsProgram = (folder / "gnome-control-center").string()}};
+      .settings = settings}};
 };
 
 TEST_F(PermissionStatusTest, EachIsReadFromItsOwnSource) {
@@ -164,20 +157,22 @@ TEST_F(PermissionStatusTest, NotificationsAreGrantedWhileANotificationServerOwns
   EXPECT_EQ(testing::awaitOn(io, onTheBus.status(Permission::notifications())), Status::granted());
 }
 
-TEST_F(PermissionStatusTest, AskingOpensTheSettingsPanelWhereThereIsOne) {
+TEST_F(PermissionStatusTest, AskingOpensTheDesktopsSettingsAtThePermissionsPage) {
+  using Page = DesktopSettings::Page;
   accessibility->granted = false;
-  testing::awaitOn(io, permissions.request(Permission::accessibility()));
+  EXPECT_EQ(testing::awaitOn(io, permissions.request(Permission::accessibility())), std::nullopt);
   EXPECT_EQ(accessibility->requests, 1);
-  EXPECT_TRUE(launched.empty());  // no settings program here
+  EXPECT_EQ(testing::awaitOn(io, permissions.request(Permission::location())), std::nullopt);
+  EXPECT_EQ(testing::awaitOn(io, permissions.request(Permission::calendars())), std::nullopt);
+  EXPECT_EQ(settings->opened, (std::vector<Page>{Page::accessibility, Page::location, Page::start}));
 
-  std::ofstream(folder / "gnome-control-center") << "";
-  accessibility->granted = true;
-  testing::awaitOn(io, permissions.request(Permission::accessibility()));
-  testing::awaitOn(io, permissions.request(Permission::calendars()));
-  testing::awaitOn(io, permissions.request(Permission::location()));
-  const std::string program = (folder / "gnome-control-center").string();
-  EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{program, "universal-access"},
-                                                              {program, "location"}}));
+  // Without settings to open, the person is told what to do; accessibility was switched on anyway.
+  settings->installed = false;
+  EXPECT_EQ(testing::awaitOn(io, permissions.request(Permission::location())),
+            "No settings program of GNOME, KDE or XFCE is installed: switch on \u201cLocation\u201d in your "
+            "desktop's own settings, or in the program that manages its permissions.");
+  EXPECT_EQ(testing::awaitOn(io, permissions.request(Permission::accessibility())), std::nullopt);
+  EXPECT_EQ(accessibility->requests, 2);
 }
 
 }  // namespace
