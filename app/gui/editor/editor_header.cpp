@@ -14,7 +14,7 @@
 #include <QWidgetAction>
 
 #include "gui/editor/editor_context.h"
-#include "gui/editor/symbol_tint.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/kit/filled_button.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/plain_label.h"

@@ -14,7 +14,7 @@
 #include "gui/editor/editor_context.h"
 #include "gui/editor/label_popup.h"
 #include "gui/editor/step_form.h"
-#include "gui/editor/symbol_tint.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/kit/card_shell.h"
 #include "gui/kit/menu_text.h"
 #include "gui/kit/plain_label.h"

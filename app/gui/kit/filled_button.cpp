@@ -12,8 +12,9 @@ namespace {
 
 class BrandFill final : public QObject {
  public:
-  explicit BrandFill(QPushButton& button) : QObject(&button), button_(button) {
+  BrandFill(QPushButton& button, bool whileChecked) : QObject(&button), button_(button), whileChecked_(whileChecked) {
     button.installEventFilter(this);
+    if (whileChecked) QObject::connect(&button, &QPushButton::toggled, this, [this] { fill(); });
     fill();
   }
 
@@ -25,6 +26,11 @@ class BrandFill final : public QObject {
  private:
   void fill() {
     filling_ = true;
+    if (whileChecked_ && !button_.isChecked()) {
+      button_.setPalette(QPalette());  // the window's own colours again
+      filling_ = false;
+      return;
+    }
     QPalette palette = button_.palette();
     palette.setColor(QPalette::Button, Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(button_)));
     palette.setColor(QPalette::ButtonText, Theme::color(Theme::Semantic::onTint, Theme::appearanceOf(button_)));
@@ -33,13 +39,18 @@ class BrandFill final : public QObject {
   }
 
   QPushButton& button_;
+  bool whileChecked_;
   bool filling_ = false;
 };
 
+void fill(QPushButton& button, bool whileChecked) {
+  if (button.findChild<BrandFill*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) new BrandFill(button, whileChecked);
+}
+
 }  // namespace
 
-void fillWithBrand(QPushButton& button) {
-  if (button.findChild<BrandFill*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) new BrandFill(button);
-}
+void fillWithBrand(QPushButton& button) { fill(button, false); }
+
+void fillWithBrandWhileChecked(QPushButton& button) { fill(button, true); }
 
 }  // namespace brindlet::Kit

@@ -8,4 +8,8 @@ namespace brindlet::Kit {
 
 void fillWithBrand(QPushButton& button);
 
+// A checkable button filled so only while it is checked (the chosen segment of a choice), and
+// drawn as every other button while it is not.
+void fillWithBrandWhileChecked(QPushButton& button);
+
 }  // namespace brindlet::Kit

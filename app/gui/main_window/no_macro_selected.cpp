@@ -12,7 +12,7 @@
 #include "gui/mark/mark.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
-#include "gui/theme/symbols.h"
+#include "gui/kit/symbol_tint.h"
 
 namespace brindlet {
 
@@ -34,9 +34,7 @@ QLabel* description(const QString& text, QWidget* parent) {
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignCenter);
   label->setMaximumWidth(360);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*parent)));
-  label->setPalette(palette);
+  label->setForegroundRole(QPalette::PlaceholderText);
   return label;
 }
 
@@ -75,8 +73,9 @@ QWidget* noMacroInspector(QWidget* parent) {
   column->addStretch(1);
   auto* icon = Kit::label(face);
   icon->setAlignment(Qt::AlignCenter);
-  icon->setPixmap(Theme::symbol("sidebar.trailing", Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*face)),
-                                32, 2.0));
+  showSymbol(*icon, "sidebar.trailing", 32, [](const QWidget& shown) {
+    return Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(shown));
+  });
   column->addWidget(icon);
   column->addWidget(title(QStringLiteral("No Macro Selected"), face));
   column->addWidget(description(QStringLiteral("Options are for the macro you're editing."), face), 0, Qt::AlignHCenter);
