@@ -1,5 +1,6 @@
 #include "gui/main_window/no_macro_selected.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -29,13 +30,19 @@ QLabel* title(const QString& text, QWidget* parent) {
   return label;
 }
 
-QLabel* description(const QString& text, QWidget* parent) {
+// The explanation, centred and at most 360 wide: a row with room either side, since a label
+// placed by an alignment is given the height of one unwrapped line, not that of its lines.
+QLayout* description(const QString& text, QWidget* parent) {
   auto* label = Kit::label(text, parent);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignCenter);
   label->setMaximumWidth(360);
   label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
+  auto* row = new QHBoxLayout();
+  row->addStretch();
+  row->addWidget(label, 1);
+  row->addStretch();
+  return row;
 }
 
 }  // namespace
@@ -55,9 +62,7 @@ NoMacroSelected::NoMacroSelected(AppModel& model, QWidget* parent) : QWidget(par
   column->addWidget(mark);
   column->addSpacing(6);
   column->addWidget(title(QStringLiteral("No Macro Selected"), this));
-  column->addWidget(description(toQt(LinuxWording::noMacroSelected),
-                                this),
-                    0, Qt::AlignHCenter);
+  column->addLayout(description(toQt(LinuxWording::noMacroSelected), this));
   auto* create = new QPushButton(QStringLiteral("New Macro"), this);
   create->setObjectName(QStringLiteral("empty-state-new-macro"));
   create->setDefault(true);
@@ -78,7 +83,7 @@ QWidget* noMacroInspector(QWidget* parent) {
   });
   column->addWidget(icon);
   column->addWidget(title(QStringLiteral("No Macro Selected"), face));
-  column->addWidget(description(QStringLiteral("Options are for the macro you're editing."), face), 0, Qt::AlignHCenter);
+  column->addLayout(description(QStringLiteral("Options are for the macro you're editing."), face));
   column->addStretch(1);
   return face;
 }
