@@ -80,16 +80,7 @@ class EditorView : public testing::AppFixture {
     return CardFace{};
   }
   // A run of the macro that failed with "Disk full" now.
-  RunRecord failedRun(const Uuid& macroID) const {
-    RunRecord failed;
-    failed.id = Uuid::random();
-    failed.macroID = macroID;
-    failed.startedAt = now;
-    failed.endedAt = now;
-    failed.status = RunStatus::failed;
-    failed.error = "Disk full";
-    return failed;
-  }
+  RunRecord failedRun(const Uuid& macroID) const { return failedRunNow(macroID, "Disk full"); }
   std::string savedFile() const {
     const auto path = files().macros / (id.string() + ".json");
     return std::filesystem::exists(path) ? AtomicFile::readWhole(path) : std::string();
