@@ -131,6 +131,17 @@ class AppFixture : public ::testing::Test {
     QSignalSpy published(model.get(), &AppModel::runsRecorded);
     EXPECT_TRUE(published.wait(5000)) << "no runs were waiting to be published";
   }
+  // A run of the macro that failed now with the error.
+  RunRecord failedRunNow(const Uuid& macroID, std::string error) const {
+    RunRecord failed;
+    failed.id = Uuid::random();
+    failed.macroID = macroID;
+    failed.startedAt = now;
+    failed.endedAt = now;
+    failed.status = RunStatus::failed;
+    failed.error = std::move(error);
+    return failed;
+  }
   // Runs the event loop for a while.
   static void settle(std::chrono::milliseconds time = std::chrono::milliseconds(50)) {
     until([] { return false; }, time);

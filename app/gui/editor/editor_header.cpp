@@ -14,7 +14,8 @@
 #include <QWidgetAction>
 
 #include "gui/editor/editor_context.h"
-#include "gui/editor/symbol_tint.h"
+#include "gui/kit/elided_label.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/kit/filled_button.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/plain_label.h"
@@ -284,7 +285,9 @@ void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
     tintText(*text, tint);
     row->addWidget(text);
     if (line.kind == EditorTexts::RunLine::Kind::lastRun && line.error) {
-      QLabel* error = calloutLabel("\u2013 " + *line.error, this);
+      auto* error = new Kit::ElidedLabel(toQt("\u2013 " + *line.error), this);
+      error->setObjectName(QStringLiteral("runError"));
+      error->setFont(Theme::font(Theme::TextStyle::callout));
       error->setToolTip(toQt(*line.error).toHtmlEscaped());
       tintText(*error, tint);
       row->addWidget(error, 1);

@@ -11,19 +11,18 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
-#include "gui/theme/symbols.h"
+#include "gui/kit/symbol_tint.h"
 
 namespace brindlet {
 
 EditorTip::EditorTip(Binding<bool> shown, QWidget* parent) : QFrame(parent), shown_(std::move(shown)) {
   setObjectName(QStringLiteral("editorTip"));
-  const auto appearance = Theme::appearanceOf(*this);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(12, 12, 12, 12);
   row->setSpacing(12);
   auto* bulb = Kit::label(this);
-  bulb->setPixmap(Theme::symbol("lightbulb.fill", Theme::color(Theme::ThemeColor::yellow, appearance), 18,
-                                devicePixelRatioF()));
+  showSymbol(*bulb, "lightbulb.fill", 18,
+             [](const QWidget& shown) { return Theme::color(Theme::ThemeColor::yellow, Theme::appearanceOf(shown)); });
   row->addWidget(bulb, 0, Qt::AlignTop);
   auto* words = new QVBoxLayout();
   words->setSpacing(4);
@@ -45,8 +44,9 @@ EditorTip::EditorTip(Binding<bool> shown, QWidget* parent) : QFrame(parent), sho
   close->setAutoRaise(true);
   close->setToolTip(QStringLiteral("Dismiss"));
   close->setAccessibleName(QStringLiteral("Dismiss"));
-  close->setIcon(QIcon(Theme::symbol("xmark", Theme::color(Theme::Semantic::secondaryText, appearance), 14,
-                                     devicePixelRatioF())));
+  showSymbol(*close, "xmark", 14, [](const QWidget& shown) {
+    return Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(shown));
+  });
   connect(close, &QToolButton::clicked, this, [this] {
     shown_.set(false);
     refresh();

@@ -4,7 +4,7 @@
 #include <QToolButton>
 
 #include "core/editor_state.h"
-#include "gui/editor/symbol_tint.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"
 
 namespace brindlet {

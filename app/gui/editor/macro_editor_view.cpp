@@ -18,7 +18,7 @@
 #include "core/editor/macro_edits.h"
 #include "gui/editor/condition_card.h"
 #include "gui/editor/editor_context.h"
-#include "gui/editor/symbol_tint.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/editor/editor_header.h"
 #include "gui/editor/editor_tip.h"
 #include "gui/editor/editor_toolbar.h"

@@ -18,7 +18,7 @@
 #include "core/app_model.h"
 #include "core/editor/inspector_rules.h"
 #include "exchange/agent_safety.h"
-#include "gui/editor/symbol_tint.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/kit/file_manager.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/segmented_choice.h"

@@ -14,7 +14,7 @@
 #include "gui/theme/fonts.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/theme/metrics.h"
-#include "gui/theme/symbols.h"
+#include "gui/kit/symbol_tint.h"
 #include "core/qt_text.h"
 
 namespace brindlet {
@@ -63,8 +63,9 @@ void PermissionBanner::refresh() {
     line->setSpacing(8);
     auto* icon = Kit::label(row);
     icon->setFixedWidth(18);
-    icon->setPixmap(Theme::symbol(permission.icon(), Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this)),
-                                  16, devicePixelRatioF()));
+    showSymbol(*icon, permission.icon(), 16, [](const QWidget& shown) {
+      return Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(shown));
+    });
     line->addWidget(icon, 0, Qt::AlignTop);
     auto* words = new QVBoxLayout();
     words->setSpacing(1);

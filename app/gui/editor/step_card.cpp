@@ -14,7 +14,8 @@
 #include "gui/editor/editor_context.h"
 #include "gui/editor/label_popup.h"
 #include "gui/editor/step_form.h"
-#include "gui/editor/symbol_tint.h"
+#include "gui/kit/symbol_tint.h"
+#include "gui/kit/filled_button.h"
 #include "gui/kit/card_shell.h"
 #include "gui/kit/menu_text.h"
 #include "gui/kit/plain_label.h"
@@ -106,6 +107,7 @@ void StepCard::refreshBranches(const Step& step, Theme::ThemeColor tint, bool ha
     otherwiseButton_->setText(QStringLiteral("Otherwise\u2026"));
     otherwiseButton_->setFont(Theme::font(Theme::TextStyle::callout));
     otherwiseButton_->setToolTip(QStringLiteral("Add steps for when this isn't true"));
+    Kit::showTextSecondary(*otherwiseButton_);
     showSymbol(*otherwiseButton_, "arrow.triangle.branch", 14, [](const QWidget& w) { return w.palette().color(QPalette::PlaceholderText); });
     connect(otherwiseButton_, &QToolButton::clicked, this, [this] {
       auto open = context_.app.editor().openOtherwise();

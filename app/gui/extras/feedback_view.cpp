@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "base/app_info.h"
-#include "gui/editor/symbol_tint.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/sheet_heading.h"
 #include "gui/kit/segmented_choice.h"

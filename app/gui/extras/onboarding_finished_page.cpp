@@ -10,7 +10,7 @@
 #include "gui/extras/onboarding_pages.h"
 #include "gui/extras/onboarding_view.h"
 #include "gui/theme/colors.h"
-#include "gui/theme/symbols.h"
+#include "gui/kit/symbol_tint.h"
 
 namespace brindlet {
 
@@ -44,8 +44,9 @@ QWidget* OnboardingView::finishedPage() {
   auto* tryIt = new QPushButton(QStringLiteral("Try It Now"), page);
   tryIt->setObjectName(QStringLiteral("tryItNow"));
   tryIt->setAutoDefault(false);
-  tryIt->setIcon(QIcon(Theme::symbol(
-      "play.fill", Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(*this)), 14, devicePixelRatioF())));
+  showSymbol(*tryIt, "play.fill", 14, [](const QWidget& shown) {
+    return Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(shown));
+  });
   connect(tryIt, &QPushButton::clicked, this, [this] { guide_.tryIt(); });
   tryRow->addWidget(tryIt);
   result_ = OnboardingPages::wrappedWords({}, page);

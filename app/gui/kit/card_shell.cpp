@@ -18,6 +18,7 @@
 #include "gui/kit/help_button.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/run_status_icon.h"
+#include "gui/kit/symbol_label.h"
 #include "gui/theme/appearance.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -27,6 +28,8 @@
 namespace brindlet {
 
 namespace {
+
+constexpr const char* warningSymbol = "exclamationmark.triangle.fill";
 
 // The "more" button: its menu opens on click, and no arrow marks that it has one.
 class MenuButton final : public QToolButton {
@@ -159,10 +162,9 @@ void CardShell::fillIssues() {
     delete item;
   }
   for (const std::string& issue : face_.issues) {
-    auto* row = Kit::label(toQt(issue), body_);
+    auto* row = new SymbolLabel(warningSymbol, issue, Theme::TextStyle::callout, body_);
     row->setObjectName(QStringLiteral("issue"));
-    row->setWordWrap(true);
-    row->setFont(Theme::font(Theme::TextStyle::callout));
+    row->set(warningSymbol, issue, Theme::ThemeColor::orange);
     issues_->addWidget(row);
   }
 }
@@ -188,13 +190,6 @@ void CardShell::refresh() {
   more_->setIcon(QIcon(Theme::symbol("ellipsis", ink, 16, ratio)));
   const QPixmap chevron = Theme::symbol("chevron.right", Theme::color(Theme::Semantic::tertiaryText, appearance), 12, ratio);
   chevron_->setPixmap(expanded_ ? chevron.transformed(QTransform().rotate(90)) : chevron);
-  const QColor orange = Theme::color(Theme::ThemeColor::orange, appearance);
-  for (int index = 0; issues_ != nullptr && index < issues_->count(); ++index) {
-    auto* row = static_cast<QLabel*>(issues_->itemAt(index)->widget());
-    QPalette ink = row->palette();
-    ink.setColor(QPalette::WindowText, orange);
-    row->setPalette(ink);
-  }
   // A dimmed card (a switched-off step) is drawn at half opacity, children and all.
   if (face_.dimmed != (graphicsEffect() != nullptr)) {
     QGraphicsOpacityEffect* half = nullptr;

@@ -7,9 +7,11 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/kit/item_picker_model.h"
+#include "core/kit/popup_placement.h"
 #include "gui/kit/divider.h"
 #include "gui/kit/picker_row_delegate.h"
 #include "gui/kit/plain_label.h"
@@ -132,10 +134,14 @@ void AddButton::open() {
   }, frame);
   layout->addWidget(picker_);
   frame->adjustSize();
-  // Opens below the button.
-  frame->move(mapToGlobal(QPoint(0, height())));
+  const auto place = [this, frame] {
+    const QRect anchor(mapToGlobal(QPoint()), size());
+    frame->move(Kit::popupPlacement(anchor, frame->size(), screen()->availableGeometry()));
+  };
+  place();
   popup_ = frame;
   frame->show();
+  place();  // the list settles its height once shown, which moves a popup opened upward
 }
 
 void AddButton::itemsChanged() {

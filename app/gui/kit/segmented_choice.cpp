@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "gui/kit/filled_button.h"
+
 namespace brindlet {
 
 namespace {
@@ -43,6 +45,7 @@ QAbstractButton* SegmentedChoice::add(int id, const QString& text, const QString
   if (look_ == Look::segments) {
     auto* segment = new QPushButton(text, this);
     segment->setAutoDefault(false);
+    Kit::fillWithBrandWhileChecked(*segment);
     button = segment;
   } else {
     button = new QRadioButton(text, this);

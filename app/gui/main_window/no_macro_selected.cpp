@@ -1,5 +1,6 @@
 #include "gui/main_window/no_macro_selected.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -12,7 +13,7 @@
 #include "gui/mark/mark.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
-#include "gui/theme/symbols.h"
+#include "gui/kit/symbol_tint.h"
 
 namespace brindlet {
 
@@ -29,15 +30,19 @@ QLabel* title(const QString& text, QWidget* parent) {
   return label;
 }
 
-QLabel* description(const QString& text, QWidget* parent) {
+// The explanation, centred and at most 360 wide: a row with room either side, since a label
+// placed by an alignment is given the height of one unwrapped line, not that of its lines.
+QLayout* description(const QString& text, QWidget* parent) {
   auto* label = Kit::label(text, parent);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignCenter);
   label->setMaximumWidth(360);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*parent)));
-  label->setPalette(palette);
-  return label;
+  label->setForegroundRole(QPalette::PlaceholderText);
+  auto* row = new QHBoxLayout();
+  row->addStretch();
+  row->addWidget(label, 1);
+  row->addStretch();
+  return row;
 }
 
 }  // namespace
@@ -57,9 +62,7 @@ NoMacroSelected::NoMacroSelected(EditorState& editor, QWidget* parent) : QWidget
   column->addWidget(mark);
   column->addSpacing(6);
   column->addWidget(title(QStringLiteral("No Macro Selected"), this));
-  column->addWidget(description(toQt(LinuxWording::noMacroSelected),
-                                this),
-                    0, Qt::AlignHCenter);
+  column->addLayout(description(toQt(LinuxWording::noMacroSelected), this));
   auto* create = new QPushButton(QStringLiteral("New Macro"), this);
   create->setObjectName(QStringLiteral("empty-state-new-macro"));
   create->setDefault(true);
@@ -75,11 +78,12 @@ QWidget* noMacroInspector(QWidget* parent) {
   column->addStretch(1);
   auto* icon = Kit::label(face);
   icon->setAlignment(Qt::AlignCenter);
-  icon->setPixmap(Theme::symbol("sidebar.trailing", Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*face)),
-                                32, 2.0));
+  showSymbol(*icon, "sidebar.trailing", 32, [](const QWidget& shown) {
+    return Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(shown));
+  });
   column->addWidget(icon);
   column->addWidget(title(QStringLiteral("No Macro Selected"), face));
-  column->addWidget(description(QStringLiteral("Options are for the macro you're editing."), face), 0, Qt::AlignHCenter);
+  column->addLayout(description(QStringLiteral("Options are for the macro you're editing."), face));
   column->addStretch(1);
   return face;
 }

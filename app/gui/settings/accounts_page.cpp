@@ -17,7 +17,7 @@
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
-#include "gui/theme/symbols.h"
+#include "gui/kit/symbol_tint.h"
 #include "core/qt_text.h"
 
 namespace brindlet {
@@ -31,8 +31,9 @@ QPushButton* symbolButton(const QString& title, const char* symbol, const QStrin
   made->setObjectName(objectName);
   made->setAccessibleName(title);
   if (symbol) {
-    made->setIcon(QIcon(Theme::symbol(symbol, Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(*parent)),
-                                      16, parent->devicePixelRatioF())));
+    showSymbol(*made, symbol, 16, [](const QWidget& shown) {
+      return Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(shown));
+    });
   }
   return made;
 }
@@ -46,8 +47,9 @@ QWidget* emptyView(QWidget* parent, QPushButton* connectButton) {
   column->setAlignment(Qt::AlignCenter);
   column->setSpacing(10);
   auto* icon = Kit::label(view);
-  icon->setPixmap(Theme::symbol("creditcard", Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*parent)),
-                                40, parent->devicePixelRatioF()));
+  showSymbol(*icon, "creditcard", 40, [](const QWidget& shown) {
+    return Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(shown));
+  });
   icon->setAlignment(Qt::AlignCenter);
   column->addWidget(icon);
   auto* title = Kit::label(QStringLiteral("No Accounts Yet"), view);

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "gui/kit/plain_label.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"
-#include "gui/theme/symbols.h"
 #include "core/qt_text.h"
 
 namespace brindlet {
@@ -36,12 +36,14 @@ SettingsWindow::SettingsWindow(UserDefaults& defaults, Pages pages, QWidget* par
   tabs_->setObjectName(QStringLiteral("tabs"));
   layout->addWidget(tabs_);
   const std::array<const PageFactory*, 4> factories{&pages.general, &pages.accounts, &pages.plugins, &pages.permissions};
-  const QColor tint = Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(*this));
   for (const SettingsTabRow& tab : settingsTabs) {
     const PageFactory& make = *factories[static_cast<std::size_t>(tab.value)];
     QWidget* page = make ? make(tabs_) : placeholder(tabs_);
     page->setObjectName(toQt(tab.raw));
-    tabs_->addTab(page, QIcon(Theme::symbol(tab.symbol, tint, tabSymbol, devicePixelRatioF())), toQt(tab.title));
+    const int index = tabs_->addTab(page, toQt(tab.title));
+    showTabSymbol(*tabs_, index, std::string(tab.symbol), tabSymbol, [](const QWidget& shown) {
+      return Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(shown));
+    });
   }
   showStoredTab();
   // Escape and Ctrl+W close it, as they close a dialog.

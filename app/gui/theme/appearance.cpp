@@ -1,10 +1,10 @@
 #include "gui/theme/appearance.h"
 
 #include <QApplication>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QVariant>
 #include <QWidget>
+
+#include "gui/theme/themed_style.h"
 
 namespace brindlet::Theme {
 
@@ -15,9 +15,7 @@ constexpr const char* reduceMotionProperty = "brindletReduceMotion";
 }  // namespace
 
 void apply(Appearance appearance) {
-  if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  }
+  if (dynamic_cast<ThemedStyle*>(QApplication::style()) == nullptr) QApplication::setStyle(new ThemedStyle);
   const QPalette wanted = palette(appearance);
   if (QApplication::palette() == wanted) return;
   // Sets every widget's palette that has none of its own and repaints it.

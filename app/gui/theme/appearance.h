@@ -1,7 +1,7 @@
 #pragma once
-// Applying an appearance to the whole application: the Fusion style with our light or dark
-// palette, in every open window at once. The application, `snapshot` and the tests all go
-// through `apply`.
+// Applying an appearance to the whole application: our style (Fusion's, themed_style.h) with
+// our light or dark palette, in every open window at once. The application, `snapshot` and the
+// tests all go through `apply`.
 #include "gui/theme/colors.h"
 
 namespace brindlet::Theme {

@@ -30,6 +30,7 @@
 #include "gui/kit/card_shell.h"
 #include "gui/kit/item_picker.h"
 #include "gui/theme/appearance.h"
+#include "gui/theme/colors.h"
 #include "logic/step_list.h"
 
 namespace brindlet {
@@ -80,16 +81,7 @@ class EditorView : public testing::AppFixture {
     return CardFace{};
   }
   // A run of the macro that failed with "Disk full" now.
-  RunRecord failedRun(const Uuid& macroID) const {
-    RunRecord failed;
-    failed.id = Uuid::random();
-    failed.macroID = macroID;
-    failed.startedAt = now;
-    failed.endedAt = now;
-    failed.status = RunStatus::failed;
-    failed.error = "Disk full";
-    return failed;
-  }
+  RunRecord failedRun(const Uuid& macroID) const { return failedRunNow(macroID, "Disk full"); }
   std::string savedFile() const {
     const auto path = files().macros / (id.string() + ".json");
     return std::filesystem::exists(path) ? AtomicFile::readWhole(path) : std::string();
@@ -273,6 +265,12 @@ TEST_F(EditorView, TheOtherwiseButtonOpensAnEmptyBranchThatStays) {
   const auto branch = [&] { return card->findChild<QWidget*>(QStringLiteral("otherwiseBranch")); };
   EXPECT_TRUE(button->isVisible());
   EXPECT_TRUE(branch() == nullptr || !branch()->isVisible());
+  // Its text is in the secondary colour, in either appearance.
+  for (const Theme::Appearance appearance : {Theme::Appearance::dark, Theme::Appearance::light}) {
+    Theme::apply(appearance);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(button->palette().color(QPalette::ButtonText), Theme::palette(appearance).color(QPalette::PlaceholderText));
+  }
   button->click();
   EXPECT_FALSE(button->isVisible());
   ASSERT_NE(branch(), nullptr);

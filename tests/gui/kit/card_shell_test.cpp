@@ -21,6 +21,7 @@
 #include "gui/kit/card_main_area.h"
 #include "gui/kit/card_shell.h"
 #include "gui/kit/help_button.h"
+#include "gui/kit/symbol_label.h"
 #include "gui/theme/appearance.h"
 #include "gui/theme/colors.h"
 
@@ -87,13 +88,19 @@ TEST_F(Card, ShowsHelpOnlyWhileOpenAndIssuesInTheBody) {
   EXPECT_TRUE(help->isVisible());
   EXPECT_EQ(help->accessibleName(), "Help");
   EXPECT_EQ(help->accessibleDescription(), "Waits a while.");
+  // Each issue is a row of its own, in orange after the warning symbol.
   QStringList shown;
-  for (auto* issue : card.findChildren<QLabel*>(QStringLiteral("issue"))) shown << issue->text();
+  for (auto* issue : card.findChildren<SymbolLabel*>(QStringLiteral("issue"))) {
+    shown << issue->text()->text();
+    EXPECT_EQ(issue->text()->palette().color(QPalette::WindowText),
+              Theme::color(Theme::ThemeColor::orange, Theme::Appearance::light));
+    EXPECT_FALSE(issue->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)->pixmap().isNull());
+  }
   EXPECT_EQ(shown, QStringList({"Too long", "Not a number"}));
   // Help present but empty: no button even when open.
   card.setFace({.icon = "timer", .title = "Wait", .help = ""});
   EXPECT_FALSE(help->isVisible());
-  EXPECT_TRUE(card.findChildren<QLabel*>(QStringLiteral("issue")).isEmpty());
+  EXPECT_TRUE(card.findChildren<SymbolLabel*>(QStringLiteral("issue")).isEmpty());
 }
 
 TEST_F(Card, IsOneButtonToAssistiveTechnologyWithItsOpenState) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScreen>
 #include <QTest>
 
 #include "gui/gui_application.h"
@@ -72,6 +73,30 @@ TEST(AddButton, ClosesItsPopupBeforeThePickIsHeard) {
   QTest::mouseClick(&add, Qt::LeftButton);
   ASSERT_NE(add.popup(), nullptr);
   EXPECT_TRUE(add.popup()->findChild<QLineEdit*>(QStringLiteral("search"))->text().isEmpty());
+}
+
+// Near the screen's bottom the popup opens over the button; elsewhere under it. Either way it
+// stays on the screen.
+TEST(AddButton, OpensUpwardWhenThereIsNoRoomBelow) {
+  testing::ensureGuiApplication();
+  AddButton add("Add Step", items, [](const std::string&) {});
+  add.resize(add.sizeHint());
+  const QRect screen = add.screen()->availableGeometry();
+  for (const int top : {screen.top() + 20, screen.bottom() - add.height() - 20}) {
+    add.move(screen.left() + 40, top);
+    add.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&add));
+    QTest::mouseClick(&add, Qt::LeftButton);
+    ASSERT_NE(add.popup(), nullptr);
+    const QRect popup = add.popup()->geometry();
+    const QRect button(add.mapToGlobal(QPoint()), add.size());
+    EXPECT_TRUE(screen.contains(popup)) << top;
+    EXPECT_FALSE(popup.intersects(button)) << top << ": " << popup.y() << "+" << popup.height() << " over the button at "
+                                           << button.y();
+    EXPECT_EQ(popup.top() > button.top(), top < screen.center().y()) << top;
+    add.popup()->close();
+    QTest::qWait(10);  // a popup that just closed lets the next click through
+  }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "gui/editor/editor_toolbar.h"
 #include "gui/editor/macro_editor_view.h"
 #include "gui/fields/param_form.h"
+#include "gui/kit/elided_label.h"
 #include "gui/main_window/macro_row_menu.h"
 #include "gui/main_window/main_window_view.h"
 #include "gui/main_window/sidebar_list.h"
@@ -156,6 +157,42 @@ TEST_F(MainWindow, WithNoMacrosTheWindowFollowsTheAppearanceToDarkAndBack) {
   Theme::apply(Theme::Appearance::light);
   settle();
   EXPECT_NE(shownChild(view, "empty-state"), nullptr);
+}
+
+// A run's long error shortens to what fits, ending in "…", beside the open Options column: the
+// header's buttons and switches stay in the window.
+TEST_F(MainWindow, ALongRunErrorEndsInAnEllipsisAndLeavesTheHeadersControlsInTheWindow) {
+  const Macro macro = named("Backup");
+  MainWindowView& view = show({macro});
+  EditorState& editor = model->editor();
+  editor.setShowInspector(true);
+  editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = macro.id});
+  const RunRecord failed = failedRunNow(
+      macro.id, "The folder couldn't be copied because the disk it goes to is full and nothing older could be "
+                 "removed to make room for it, so the copy stopped halfway");
+  model->record(failed);
+  publishRuns();
+  const QString shownError = QStringLiteral("\u2013 ") + QString::fromStdString(*failed.error);
+  QLabel* error = nullptr;
+  ASSERT_TRUE(until([&] {
+    for (QLabel* label : view.findChildren<QLabel*>()) {
+      if (label->isVisible() && label->text() == shownError) error = label;
+    }
+    return error != nullptr;
+  }));
+  settle();
+  const QRect window = view.rect();
+  const QRect options = shownChild(view, "inspector")->geometry();
+  for (const char* name : {"run", "moreWaysToRun", "showInMenuBar", "enabled"}) {
+    QWidget* control = shownChild(view, QString::fromLatin1(name));
+    ASSERT_NE(control, nullptr) << name;
+    const QRect place(control->mapTo(&view, QPoint()), control->size());
+    EXPECT_TRUE(window.contains(place)) << name;
+    EXPECT_FALSE(place.intersects(options)) << name;
+  }
+  auto* elided = dynamic_cast<Kit::ElidedLabel*>(error);
+  ASSERT_NE(elided, nullptr);
+  EXPECT_TRUE(elided->shownText().endsWith(QStringLiteral("\u2026"))) << elided->shownText().toStdString();
 }
 
 TEST_F(MainWindow, TheEditorsOptionsButtonShowsAndHidesTheInspector) {

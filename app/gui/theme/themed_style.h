@@ -1,0 +1,15 @@
+#pragma once
+// The style every window is drawn in: Fusion, with the few changes our palettes need.
+#include <QProxyStyle>
+
+namespace brindlet::Theme {
+
+class ThemedStyle final : public QProxyStyle {
+ public:
+  ThemedStyle();
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
+};
+
+}  // namespace brindlet::Theme

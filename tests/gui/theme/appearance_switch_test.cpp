@@ -1,0 +1,141 @@
+// What a view draws once, a symbol or a box, takes the colours of the appearance it is in after
+// the appearance switches, without being built again.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/app_fixture.h"
+#include "gui/gui_application.h"
+#include "gui/kit/segmented_choice.h"
+#include "gui/main_window/no_macro_selected.h"
+#include "gui/settings/accounts_page.h"
+#include "gui/settings/settings_window.h"
+#include "gui/theme/appearance.h"
+#include "gui/theme/colors.h"
+
+namespace brindlet {
+namespace {
+
+using Theme::Appearance;
+
+// The colour of a symbol's most opaque pixel, opaque.
+QColor inkOf(const QImage& picture) {
+  QColor ink;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor pixel = picture.pixelColor(x, y);
+      if (!ink.isValid() || pixel.alpha() > ink.alpha()) ink = pixel;
+    }
+  }
+  ink.setAlpha(255);
+  return ink;
+}
+
+void expectNear(const QColor& shown, const QColor& wanted) {
+  const int off = std::max({std::abs(shown.red() - wanted.red()), std::abs(shown.green() - wanted.green()),
+                            std::abs(shown.blue() - wanted.blue())});
+  EXPECT_LE(off, 24) << shown.name().toStdString() << " where " << wanted.name().toStdString() << " was wanted";
+}
+
+QColor opaque(QColor colour) {
+  colour.setAlpha(255);
+  return colour;
+}
+
+void switchTo(Appearance appearance) {
+  Theme::apply(appearance);
+  QCoreApplication::sendPostedEvents();  // windows learn of a new palette from a posted event
+}
+
+class AppearanceSwitch : public testing::AppFixture {
+ protected:
+  static void SetUpTestSuite() { testing::ensureGuiApplication(); }
+  void SetUp() override { switchTo(Appearance::light); }
+  void TearDown() override { switchTo(Appearance::light); }
+  UserDefaults defaults{support / "defaults.json"};
+};
+
+TEST_F(AppearanceSwitch, SymbolsDrawnOnceTakeTheNewColours) {
+  SettingsWindow settings(defaults, {});
+  AccountsPage accounts(start());
+  std::vector<QPushButton*> accountButtons;
+  for (const char* name : {"check-now", "connect-account"}) {
+    accountButtons.push_back(accounts.findChild<QPushButton*>(QString::fromLatin1(name)));
+    ASSERT_NE(accountButtons.back(), nullptr) << name;
+  }
+  QWidget holder;
+  QWidget* inspector = noMacroInspector(&holder);
+  QLabel* inspectorSymbol = nullptr;
+  QLabel* inspectorWords = nullptr;
+  for (auto* label : inspector->findChildren<QLabel*>()) {
+    if (!label->pixmap().isNull()) inspectorSymbol = label;
+    if (label->text().startsWith(QStringLiteral("Options are"))) inspectorWords = label;
+  }
+  ASSERT_NE(inspectorSymbol, nullptr);
+  ASSERT_NE(inspectorWords, nullptr);
+  for (const Appearance appearance : {Appearance::dark, Appearance::light, Appearance::dark}) {
+    switchTo(appearance);
+    SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+    for (int tab = 0; tab < settings.tabs().count(); ++tab) {
+      expectNear(inkOf(settings.tabs().tabIcon(tab).pixmap(16).toImage()),
+                 opaque(Theme::color(Theme::Semantic::primaryText, appearance)));
+    }
+    for (QPushButton* button : accountButtons) {
+      expectNear(inkOf(button->icon().pixmap(16).toImage()), opaque(Theme::color(Theme::Semantic::primaryText, appearance)));
+    }
+    expectNear(inkOf(inspectorSymbol->pixmap().toImage()), opaque(Theme::color(Theme::Semantic::secondaryText, appearance)));
+    EXPECT_EQ(inspectorWords->palette().color(inspectorWords->foregroundRole()),
+              Theme::palette(appearance).color(QPalette::PlaceholderText));
+  }
+}
+
+// A check box's outline stands apart from the card it sits on in either appearance.
+TEST_F(AppearanceSwitch, AnUncheckedBoxOnACardCanBeSeen) {
+  QWidget card;
+  card.setAutoFillBackground(true);
+  card.setBackgroundRole(QPalette::Base);
+  auto* column = new QVBoxLayout(&card);
+  auto* box = new QCheckBox(QStringLiteral("Enabled"), &card);
+  column->addWidget(box);
+  card.resize(160, 40);
+  for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
+    switchTo(appearance);
+    SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+    const QImage drawn = card.grab().toImage();
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator =
+        box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).translated(box->pos());
+    const QColor fill = Theme::color(Theme::Semantic::controlBackground, appearance);
+    const QColor edge = drawn.pixelColor(indicator.left(), indicator.center().y());
+    EXPECT_GE(std::abs(edge.lightness() - fill.lightness()), 30) << edge.name().toStdString();
+  }
+}
+
+// The chosen segment is filled with the brand colour, the others drawn as any button.
+TEST_F(AppearanceSwitch, TheChosenSegmentIsFilled) {
+  SegmentedChoice choice(SegmentedChoice::Look::segments, QStringLiteral("Kind"));
+  auto* idea = qobject_cast<QPushButton*>(choice.add(1, QStringLiteral("Idea"), QStringLiteral("idea")));
+  auto* problem = qobject_cast<QPushButton*>(choice.add(2, QStringLiteral("Problem"), QStringLiteral("problem")));
+  ASSERT_NE(idea, nullptr);
+  ASSERT_NE(problem, nullptr);
+  choice.setChosen(1);
+  for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
+    switchTo(appearance);
+    EXPECT_EQ(idea->palette().color(QPalette::Button), Theme::color(Theme::ThemeColor::brand, appearance));
+    EXPECT_EQ(problem->palette().color(QPalette::Button), Theme::palette(appearance).color(QPalette::Button));
+  }
+  choice.setChosen(2);
+  EXPECT_EQ(problem->palette().color(QPalette::Button), Theme::color(Theme::ThemeColor::brand, Appearance::light));
+  EXPECT_EQ(idea->palette().color(QPalette::Button), Theme::palette(Appearance::light).color(QPalette::Button));
+  EXPECT_EQ(idea->palette().color(QPalette::ButtonText), Theme::palette(Appearance::light).color(QPalette::ButtonText));
+}
+
+}  // namespace
+}  // namespace brindlet
