@@ -19,7 +19,7 @@ class NoMacroSelectedTest : public testing::AppFixture {
 };
 
 TEST_F(NoMacroSelectedTest, ItsExplanationsShowEveryLine) {
-  NoMacroSelected middle(start());
+  NoMacroSelected middle(start().editor());
   QWidget inspector;
   auto* column = new QVBoxLayout(&inspector);
   column->addWidget(noMacroInspector(&inspector));
