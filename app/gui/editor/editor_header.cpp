@@ -222,8 +222,8 @@ void EditorHeader::showNameState() {
   const Theme::Appearance appearance = Theme::appearanceOf(*this);
   const QColor primary = Theme::color(Theme::Semantic::primaryText, appearance);
   const bool focused = name_->hasFocus();
-  const QColor fill = focused ? Theme::faded(primary, 0.08) : nameHovering_ ? Theme::faded(primary, 0.05) : QColor(Qt::transparent);
-  const QColor outline = focused ? Theme::faded(Theme::color(Theme::ThemeColor::brand, appearance), 0.6) : QColor(Qt::transparent);
+  const QColor fill = Theme::faded(primary, focused ? 0.08 : nameHovering_ ? 0.05 : 0);
+  const QColor outline = Theme::faded(Theme::color(Theme::ThemeColor::brand, appearance), focused ? 0.6 : 0);
   const QString look =
       QStringLiteral("QLineEdit { background: %1; border: 1.5px solid %2; border-radius: 6px; color: %3; }")
           .arg(fill.name(QColor::HexArgb), outline.name(QColor::HexArgb), primary.name(QColor::HexArgb));

@@ -12,7 +12,7 @@ namespace {
 
 class SymbolTint final : public QObject {
  public:
-  SymbolTint(QWidget& widget, std::string name, int size, std::function<QColor(const QWidget&)> colour)
+  SymbolTint(QWidget& widget, std::string name, int size, Theme::WidgetColour colour)
       : QObject(&widget), widget_(widget), name_(std::move(name)), size_(size), colour_(std::move(colour)) {
     widget.installEventFilter(this);
     draw();
@@ -36,12 +36,12 @@ class SymbolTint final : public QObject {
   QWidget& widget_;
   std::string name_;
   int size_;
-  std::function<QColor(const QWidget&)> colour_;
+  Theme::WidgetColour colour_;
 };
 
 }  // namespace
 
-void showSymbol(QWidget& widget, std::string name, int size, std::function<QColor(const QWidget&)> colour) {
+void showSymbol(QWidget& widget, std::string name, int size, Theme::WidgetColour colour) {
   for (QObject* child : widget.children()) {
     if (dynamic_cast<SymbolTint*>(child) != nullptr) delete child;
   }

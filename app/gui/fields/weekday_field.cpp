@@ -48,7 +48,7 @@ class DayToggle final : public QAbstractButton {
     painter.setPen(Qt::NoPen);
     painter.setBrush(isChecked() ? Theme::color(Theme::ThemeColor::brand, appearance) : Theme::faded(primary, 0.08));
     painter.drawEllipse(rect());
-    painter.setPen(isChecked() ? QColor(Qt::white) : primary);
+    painter.setPen(isChecked() ? Theme::color(Theme::Semantic::onTint, appearance) : primary);
     painter.setFont(Theme::font(Theme::TextStyle::caption, QFont::DemiBold));
     painter.drawText(rect(), Qt::AlignCenter, text());
   }

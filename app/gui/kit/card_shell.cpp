@@ -216,7 +216,7 @@ void CardShell::paintEvent(QPaintEvent*) {
   // A soft shadow, deeper while hovered or open.
   const bool raised = hovered_ || expanded_;
   painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0, 0, 0, raised ? 26 : 10));
+  painter.setBrush(Theme::color(raised ? Theme::Semantic::raisedCardShadow : Theme::Semantic::cardShadow, appearance));
   painter.drawRoundedRect(box.translated(0, 1).adjusted(-0.5, 0, 0.5, raised ? 1 : 0.5), radius, radius);
   painter.setBrush(Theme::color(Theme::Semantic::controlBackground, appearance));
   QColor border = Theme::color(Theme::Semantic::separator, appearance);

@@ -40,7 +40,7 @@ class StepNumber final : public QWidget {
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(*this)));
     painter.drawEllipse(rect());
-    painter.setPen(Qt::white);
+    painter.setPen(Theme::color(Theme::Semantic::onTint, Theme::appearanceOf(*this)));
     painter.setFont(Theme::font(Theme::TextStyle::callout, QFont::Black));
     painter.drawText(rect(), Qt::AlignCenter, number_);
   }
