@@ -17,6 +17,7 @@
 #include "gui/editor/symbol_tint.h"
 #include "gui/kit/filled_button.h"
 #include "gui/kit/icon_badge.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/run_status_icon.h"
 #include "gui/kit/style_picker.h"
@@ -252,15 +253,7 @@ void EditorHeader::fitName() {
 void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
   if (lines == shownLines_ && lines_->count() > 0) return;
   shownLines_ = lines;
-  while (QLayoutItem* item = lines_->takeAt(0)) {
-    if (QLayout* row = item->layout()) {
-      while (QLayoutItem* inner = row->takeAt(0)) {
-        delete inner->widget();
-        delete inner;
-      }
-    }
-    delete item;
-  }
+  Kit::clear(*lines_);
   const Theme::Appearance appearance = Theme::appearanceOf(*this);
   const QColor secondary = Theme::color(Theme::Semantic::secondaryText, appearance);
   for (const EditorTexts::RunLine& line : lines) {

@@ -20,6 +20,7 @@
 #include "exchange/agent_safety.h"
 #include "gui/editor/symbol_tint.h"
 #include "gui/kit/file_manager.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/theme/colors.h"
@@ -38,14 +39,6 @@ QLabel* wrappedLabel(const QString& text, QWidget* parent, Theme::TextStyle styl
   label->setWordWrap(true);
   label->setFont(Theme::font(style));
   return label;
-}
-
-void clear(QLayout& layout) {
-  while (QLayoutItem* item = layout.takeAt(0)) {
-    if (QLayout* inner = item->layout()) clear(*inner);
-    delete item->widget();
-    delete item;
-  }
 }
 
 const std::vector<std::pair<ConcurrencyPolicy, QString>>& policies() {
@@ -268,7 +261,7 @@ void MacroInspector::refresh() {
 }
 
 void MacroInspector::showUsage(const Macro& macro) {
-  clear(*usage_);
+  Kit::clear(*usage_);
   const auto found = app_.usage().find(macro.id);
   const MacroUsage usage = found != app_.usage().end() ? found->second : MacroUsage{};
   const auto rows = InspectorRules::usageRows(usage, app_.now());
@@ -294,7 +287,7 @@ void MacroInspector::showUsage(const Macro& macro) {
 }
 
 void MacroInspector::showVersions(const Macro& macro) {
-  clear(*versions_);
+  Kit::clear(*versions_);
   const auto& versions = app_.versions().of(macro.id);
   if (versions.empty()) {
     QLabel* none = wrappedLabel(QStringLiteral("None yet. A copy is kept each time you come back to change this macro."), this,

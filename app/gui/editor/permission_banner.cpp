@@ -9,6 +9,7 @@
 
 #include "core/permission_state.h"
 #include "core/settings/permission_texts.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -46,10 +47,7 @@ void PermissionBanner::refresh() {
   const std::vector<Permission> missing = macro_ ? permissions_.missingPermissions(*macro_) : std::vector<Permission>{};
   const auto title = PermissionTexts::bannerTitle(missing.size());
   setVisible(title.has_value());
-  while (QLayoutItem* item = rows_->takeAt(0)) {
-    item->widget()->deleteLater();
-    delete item;
-  }
+  Kit::clearLater(*rows_);
   if (!title) return;
   setAccessibleName(toQt(*title));
   title_->set("hand.raised.fill", *title, Theme::ThemeColor::orange);

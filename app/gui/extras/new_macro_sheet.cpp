@@ -13,6 +13,7 @@
 #include "core/extras/gallery.h"
 #include "gui/extras/template_card.h"
 #include "gui/kit/divider.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/kit/sheet_heading.h"
@@ -128,10 +129,7 @@ void NewMacroSheet::setRegistry(const Registry& registry) {
 }
 
 void NewMacroSheet::refill() {
-  while (QLayoutItem* item = listLayout_->takeAt(0)) {
-    if (QWidget* old = item->widget()) old->deleteLater();
-    delete item;
-  }
+  Kit::clearLater(*listLayout_);
   const std::string audience = audience_.get();
   const std::string query = search_->text().toStdString();
   const auto listed = Gallery::templates(registry_, audience, query);

@@ -16,6 +16,7 @@
 #include "gui/kit/card_main_area.h"
 #include "gui/kit/divider.h"
 #include "gui/kit/help_button.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/run_status_icon.h"
 #include "gui/theme/appearance.h"
@@ -154,10 +155,7 @@ void CardShell::toggle() { Q_EMIT toggled(!expanded_); }
 
 void CardShell::fillIssues() {
   if (issues_ == nullptr) return;
-  while (QLayoutItem* item = issues_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  Kit::clear(*issues_);
   for (const std::string& issue : face_.issues) {
     auto* row = Kit::label(toQt(issue), body_);
     row->setObjectName(QStringLiteral("issue"));

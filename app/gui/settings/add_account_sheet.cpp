@@ -16,6 +16,7 @@
 #include "core/payment_accounts.h"
 #include "core/qt_text.h"
 #include "gui/kit/divider.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/kit/sheet_heading.h"
@@ -254,10 +255,7 @@ void AddAccountSheet::refresh() {
     same = row->text()->text() == toQt(advice.allow[i]);
   }
   if (!same) {
-    while (QLayoutItem* item = allowList_->takeAt(0)) {
-      delete item->widget();
-      delete item;
-    }
+    Kit::clear(*allowList_);
     for (const std::string& allowed : advice.allow) {
       auto* row = new SymbolLabel("checkmark", allowed, Theme::TextStyle::callout, allowList_->parentWidget());
       row->text()->setFont(Theme::font(Theme::TextStyle::callout, QFont::Medium));

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/settings/page_parts.h"
 #include "gui/kit/symbol_label.h"
@@ -83,10 +84,7 @@ void AgentSetupRow::refresh() {
     same = static_cast<QPushButton*>(buttons_->itemAt(i)->widget())->text() == toQt(wanted[i].title);
   }
   if (!same) {
-    while (QLayoutItem* item = buttons_->takeAt(0)) {
-      item->widget()->deleteLater();
-      delete item;
-    }
+    Kit::clearLater(*buttons_);
     for (const AgentRowTexts::Button& wantedButton : wanted) {
       auto* button = new QPushButton(toQt(wantedButton.title), this);
       button->setObjectName(wantedButton.action == AgentRowTexts::Button::Action::confirm ? QStringLiteral("set-up")

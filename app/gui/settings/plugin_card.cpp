@@ -15,6 +15,7 @@
 #include "core/theme/theme_rules.h"
 #include "gui/kit/flow_layout.h"
 #include "gui/kit/icon_badge.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/toggle_area.h"
 #include "gui/settings/agent_setup_row.h"
@@ -244,10 +245,7 @@ void PluginCard::toggle() {
 
 void PluginCard::rebuildDetails() {
   QLayout* layout = details_->layout();
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    item->widget()->deleteLater();
-    delete item;
-  }
+  Kit::clearLater(*layout);
   const PluginManifest& manifest = plugin_->manifest;
   auto* column = static_cast<QVBoxLayout*>(layout);
   column->setSpacing(12);
