@@ -318,8 +318,7 @@ void EditorHeader::openStylePicker() {
   auto* popup = new QFrame(this, Qt::Popup);
   popup->setObjectName(QStringLiteral("stylePopup"));
   popup->setAttribute(Qt::WA_DeleteOnClose);
-  auto* column = new QVBoxLayout(popup);
-  column->setContentsMargins(0, 0, 0, 0);
+  auto* column = Kit::column(popup);
   picker_ = new MacroStylePicker(context_.macro, context_.app.registry(), popup);
   column->addWidget(picker_);
   popup_ = popup;

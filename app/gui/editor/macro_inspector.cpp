@@ -108,8 +108,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
   connect(links_, &QCheckBox::toggled, this, [this](bool on) { edit([&](Macro& m) { m.allowsLinks = on; }); });
   rows->addWidget(links_);
   linkRow_ = new QWidget(form);
-  auto* linkRow = new QHBoxLayout(linkRow_);
-  linkRow->setContentsMargins(0, 0, 0, 0);
+  auto* linkRow = Kit::row(linkRow_);
   link_ = wrappedLabel({}, linkRow_, Theme::TextStyle::caption);
   link_->setObjectName(QStringLiteral("runLink"));
   link_->setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
@@ -153,8 +152,7 @@ MacroInspector::~MacroInspector() { delete takeWidget(); }
 
 QWidget* MacroInspector::section(const QString& title, const QString& footer, QVBoxLayout*& rows) {
   auto* holder = new QWidget(this);
-  auto* column = new QVBoxLayout(holder);
-  column->setContentsMargins(0, 0, 0, 0);
+  auto* column = Kit::column(holder);
   auto* group = new QGroupBox(title, holder);
   rows = new QVBoxLayout(group);
   column->addWidget(group);
@@ -175,9 +173,7 @@ void MacroInspector::edit(const std::function<void(Macro&)>& change) {
 QWidget* MacroInspector::inputRow(const Uuid& inputID) {
   auto* row = new QWidget();
   row->setObjectName(QStringLiteral("inputRow"));
-  auto* line = new QHBoxLayout(row);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(6);
+  auto* line = Kit::row(row, 6);
   auto* name = new QLineEdit(row);
   name->setObjectName(QStringLiteral("inputName"));
   name->setPlaceholderText(QStringLiteral("name"));

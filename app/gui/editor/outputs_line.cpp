@@ -15,9 +15,7 @@ namespace brindlet {
 OutputsLine::OutputsLine(const std::string& prefix, const std::vector<OutputSpec>& outputs, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("outputsLine"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(3);
+  auto* column = Kit::column(this, 3);
   auto* heading = Kit::label(QStringLiteral("VALUES YOU CAN USE AFTERWARDS"), this);
   heading->setFont(Theme::headingFont());
   heading->setForegroundRole(QPalette::PlaceholderText);

@@ -56,9 +56,7 @@ void PermissionBanner::refresh() {
     const auto shown = PermissionTexts::present(known);
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("banner-") + toQt(permission.id()));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    auto* line = Kit::row(row, 8);
     auto* icon = Kit::label(row);
     icon->setFixedWidth(18);
     icon->setPixmap(Theme::symbol(permission.icon(), Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this)),

@@ -16,8 +16,7 @@ namespace brindlet {
 RunMacroInputs::RunMacroInputs(EditorContext& context, Binding<Value::Dict> params, QWidget* parent)
     : QWidget(parent), context_(context), params_(std::move(params)) {
   setObjectName(QStringLiteral("runMacroInputs"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
+  auto* column = Kit::column(this);
   none_ = Kit::label(this);
   none_->setWordWrap(true);
   none_->setFont(Theme::font(Theme::TextStyle::caption));

@@ -12,6 +12,7 @@
 
 #include "base/app_info.h"
 #include "gui/editor/symbol_tint.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/sheet_heading.h"
 #include "gui/kit/segmented_choice.h"
@@ -44,9 +45,7 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   outer->addWidget(pages_);
 
   auto* form = new QWidget(pages_);
-  auto* column = new QVBoxLayout(form);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(14);
+  auto* column = Kit::column(form, 14);
   column->addLayout(
       Kit::sheetHeading(QStringLiteral("Send Feedback"), QStringLiteral("Ideas, problems and questions all help."), form));
 

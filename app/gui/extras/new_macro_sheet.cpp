@@ -52,9 +52,7 @@ NewMacroSheet::NewMacroSheet(const Registry& registry, Binding<std::string> audi
   setObjectName(QStringLiteral("newMacro"));
   setWindowTitle(QStringLiteral("New Macro"));
   setFixedWidth(width);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  auto* column = Kit::column(this, 0);
 
   auto* header = new QVBoxLayout();
   header->setContentsMargins(22, 22, 22, 12);
@@ -144,9 +142,7 @@ void NewMacroSheet::refill() {
   for (const auto& section : Gallery::sections(listed)) {
     auto* block = new QWidget(list_);
     block->setObjectName(QString::fromStdString("group." + section.group));
-    auto* blockLayout = new QVBoxLayout(block);
-    blockLayout->setContentsMargins(0, 0, 0, 0);
-    blockLayout->setSpacing(8);
+    auto* blockLayout = Kit::column(block, 8);
     auto* heading = secondaryLabel(QString::fromStdString(section.group).toUpper(), block);
     heading->setFont(groupFont());
     blockLayout->addWidget(heading);

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "core/fields/kind_values.h"
+#include "gui/kit/layouts.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 
@@ -63,9 +64,7 @@ class DayToggle final : public QAbstractButton {
 }  // namespace
 
 WeekdayField::WeekdayField(Binding<Value> value, QWidget* parent) : QWidget(parent), value_(std::move(value)) {
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(4);
+  auto* row = Kit::row(this, 4);
   for (std::size_t i = 0; i < days.size(); ++i) {
     auto* toggle = new DayToggle(days[i], this);
     toggles_[i] = toggle;

@@ -49,9 +49,7 @@ class MenuButton final : public QToolButton {
 CardShell::CardShell(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("card"));
   setAttribute(Qt::WA_Hover);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  auto* column = Kit::column(this, 0);
 
   auto* header = new QHBoxLayout();
   header->setContentsMargins(12, 9, 12, 9);

@@ -1,15 +1,24 @@
 #include "gui/kit/layouts.h"
 
-#include <QLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace brindlet::Kit {
 
 namespace {
 
-void empty(QLayout& layout, bool later) {
+template <typename Layout>
+Layout* withoutMargins(QWidget* parent, int spacing) {
+  auto* layout = new Layout(parent);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(spacing);
+  return layout;
+}
+
+void emptyLayout(QLayout& layout, bool later) {
   while (QLayoutItem* item = layout.takeAt(0)) {
-    if (QLayout* inner = item->layout()) empty(*inner, later);
+    if (QLayout* inner = item->layout()) emptyLayout(*inner, later);
     if (QWidget* widget = item->widget()) {
       if (later) {
         widget->deleteLater();
@@ -23,8 +32,12 @@ void empty(QLayout& layout, bool later) {
 
 }  // namespace
 
-void clear(QLayout& layout) { empty(layout, false); }
+QVBoxLayout* column(QWidget* parent, int spacing) { return withoutMargins<QVBoxLayout>(parent, spacing); }
 
-void clearLater(QLayout& layout) { empty(layout, true); }
+QHBoxLayout* row(QWidget* parent, int spacing) { return withoutMargins<QHBoxLayout>(parent, spacing); }
+
+void clear(QLayout& layout) { emptyLayout(layout, false); }
+
+void clearLater(QLayout& layout) { emptyLayout(layout, true); }
 
 }  // namespace brindlet::Kit

@@ -1,8 +1,12 @@
 #pragma once
 // Helpers for the views' layouts.
-class QLayout;
+#include <QBoxLayout>
 
 namespace brindlet::Kit {
+
+// A column and a row without margins, `spacing` apart (the style's spacing where none is given).
+QVBoxLayout* column(QWidget* parent = nullptr, int spacing = -1);
+QHBoxLayout* row(QWidget* parent = nullptr, int spacing = -1);
 
 // Empties a layout: its widgets and the layouts nested in it are deleted at once, and so are the
 // widgets those hold.

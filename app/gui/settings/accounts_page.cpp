@@ -8,6 +8,7 @@
 
 #include "core/app_model.h"
 #include "core/settings/account_texts.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/message_box.h"
 #include "gui/kit/plain_label.h"
 #include "gui/settings/account_card.h"
@@ -83,8 +84,7 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
   column->addWidget(empty_);
 
   heading_ = new QWidget(columnHolder);
-  auto* headingRow = new QHBoxLayout(heading_);
-  headingRow->setContentsMargins(0, 0, 0, 0);
+  auto* headingRow = Kit::row(heading_);
   auto* title = Kit::label(QStringLiteral("Payment Accounts"), heading_);
   title->setFont(titleFont());
   headingRow->addWidget(title);

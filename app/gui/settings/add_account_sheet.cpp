@@ -79,9 +79,7 @@ AddAccountSheet::AddAccountSheet(PaymentAccounts& payments, std::optional<Paymen
   setWindowTitle(toQt(form_.title()));
   setWindowModality(Qt::WindowModal);
   setFixedWidth(560);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  auto* outer = Kit::column(this, 0);
 
   auto* formArea = new QVBoxLayout();
   formArea->setContentsMargins(22, 22, 22, 22);
@@ -114,8 +112,7 @@ AddAccountSheet::AddAccountSheet(PaymentAccounts& payments, std::optional<Paymen
   auto* bar = new QHBoxLayout();
   bar->setContentsMargins(22, 14, 22, 14);
   progress_ = new QWidget(this);
-  auto* progressRow = new QHBoxLayout(progress_);
-  progressRow->setContentsMargins(0, 0, 0, 0);
+  auto* progressRow = Kit::row(progress_);
   auto* spinner = new QProgressBar(progress_);
   spinner->setRange(0, 0);
   spinner->setFixedWidth(48);
@@ -142,9 +139,7 @@ AddAccountSheet::AddAccountSheet(PaymentAccounts& payments, std::optional<Paymen
 
 QWidget* AddAccountSheet::stepRow(int number, QLabel* title, QWidget* trailing) {
   auto* row = new QWidget(this);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(10);
+  auto* layout = Kit::row(row, 10);
   layout->addWidget(new StepNumber(number, row), 0, Qt::AlignTop);
   layout->addWidget(title, 1);
   if (trailing) {

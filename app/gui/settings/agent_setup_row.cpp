@@ -26,8 +26,7 @@ QLabel* callout(QWidget* parent, bool secondary) { return PageParts::text({}, Th
 AgentSetupRow::AgentSetupRow(AgentInstaller::Agent agent, AppModel& model, const AgentTools& tools, QWidget* parent)
     : QWidget(parent), model_(new AgentSetupRowModel(agent, model, tools, this)) {
   setObjectName(QStringLiteral("agent-setup-") + toQt(AgentInstaller::id(agent)));
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
+  auto* outer = Kit::column(this);
   auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.04, this);
   outer->addWidget(panel);
   auto* column = new QVBoxLayout(panel);
@@ -44,9 +43,7 @@ AgentSetupRow::AgentSetupRow(AgentInstaller::Agent agent, AppModel& model, const
   column->addLayout(header);
 
   testLine_ = new QWidget(panel);
-  auto* testRow = new QHBoxLayout(testLine_);
-  testRow->setContentsMargins(0, 0, 0, 0);
-  testRow->setSpacing(10);
+  auto* testRow = Kit::row(testLine_, 10);
   heard_ = callout(testLine_, true);
   heard_->setObjectName(QStringLiteral("last-heard"));
   testRow->addWidget(heard_, 1);

@@ -62,9 +62,7 @@ class ReferencePill final : public QLabel {
 QWidget* itemRow(const std::string& icon, Theme::ThemeColor tint, const std::string& name, const std::string& summary,
                  const std::vector<std::string>& references, QWidget* parent) {
   auto* row = new QWidget(parent);
-  auto* line = new QHBoxLayout(row);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(10);
+  auto* line = Kit::row(row, 10);
   line->addWidget(new IconBadge(icon, tint, 22, row), 0, Qt::AlignTop);
   auto* column = new QVBoxLayout();
   column->setSpacing(3);
@@ -104,8 +102,7 @@ PluginCard::PluginCard(AppModel& model, const AgentTools& tools, PluginArtwork a
                        QWidget* parent)
     : QWidget(parent), model_(model), tools_(tools), artwork_(std::move(artwork)), onRemove_(std::move(onRemove)) {
   setObjectName(QStringLiteral("plugin-card"));
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
+  auto* outer = Kit::column(this);
   auto* panel = new SettingsPanel(SettingsPanel::Fill::card, 0, this);
   outer->addWidget(panel);
   auto* column = new QVBoxLayout(panel);
@@ -117,9 +114,7 @@ PluginCard::PluginCard(AppModel& model, const AgentTools& tools, PluginArtwork a
   auto* area = new ToggleArea([this] { toggle(); }, panel);
   area->setObjectName(QStringLiteral("plugin-header"));
   area_ = area;
-  auto* naming = new QHBoxLayout(area);
-  naming->setContentsMargins(0, 0, 0, 0);
-  naming->setSpacing(12);
+  auto* naming = Kit::row(area, 12);
   badge_ = new IconBadge(std::string(PluginManifest::defaultIcon), Theme::ThemeColor::cyan, 36, area);
   naming->addWidget(badge_);
   picture_ = Kit::label(area);
@@ -251,9 +246,7 @@ void PluginCard::rebuildDetails() {
   column->setSpacing(12);
   if (!manifest.events.empty()) {
     auto* group = new QWidget(details_);
-    auto* rows = new QVBoxLayout(group);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(6);
+    auto* rows = Kit::column(group, 6);
     rows->addWidget(groupTitle(QStringLiteral("TRIGGERS"), Theme::trigger, group));
     for (const auto& event : manifest.events) {
       rows->addWidget(itemRow(event.icon.value_or(manifest.icon), Theme::trigger, event.name, event.summary,
@@ -263,9 +256,7 @@ void PluginCard::rebuildDetails() {
   }
   if (!manifest.actions.empty()) {
     auto* group = new QWidget(details_);
-    auto* rows = new QVBoxLayout(group);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(6);
+    auto* rows = Kit::column(group, 6);
     rows->addWidget(groupTitle(QStringLiteral("ACTIONS"), Theme::ThemeColor::cyan, group));
     for (const auto& action : manifest.actions) {
       rows->addWidget(itemRow(action.icon.value_or(manifest.icon), Theme::ThemeColor::cyan, action.name,
