@@ -1,4 +1,5 @@
-// Emptying a layout: its widgets and nested layouts go, at once or once the event loop is back.
+// A column and a row without margins; emptying a layout: its widgets and nested layouts go, at
+// once or once the event loop is back.
 #include <gtest/gtest.h>
 
 #include <QHBoxLayout>
@@ -16,6 +17,22 @@
 
 namespace brindlet {
 namespace {
+
+// A window's own layout gets the style's margins; the kit's get none, and the style's spacing
+// unless they are given one.
+TEST(KitLayouts, ColumnsAndRowsHaveNoMarginsAndTheSpacingGiven) {
+  testing::ensureGuiApplication();
+  QWidget plain, spaced, styled, row;
+  const QVBoxLayout* byHand = new QVBoxLayout(&plain);
+  ASSERT_NE(byHand->contentsMargins(), QMargins());
+  EXPECT_EQ(Kit::column(&spaced, 7)->spacing(), 7);
+  const QVBoxLayout* column = Kit::column(&styled);
+  EXPECT_EQ(column->contentsMargins(), QMargins());
+  EXPECT_EQ(column->spacing(), byHand->spacing());
+  const QHBoxLayout* line = Kit::row(&row, 0);
+  EXPECT_EQ(line->contentsMargins(), QMargins());
+  EXPECT_EQ(line->spacing(), 0);
+}
 
 // A column holding a label, a row (a label, a column of one label, a stretch) and a spacing.
 struct NestedColumn {
