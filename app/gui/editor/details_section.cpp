@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/app_model.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/fonts.h"
@@ -13,9 +14,7 @@ namespace brindlet {
 DetailsSection::DetailsSection(AppModel& app, const QString& title, QWidget* parent)
     : QWidget(parent), app_(app), title_(title) {
   setObjectName(QStringLiteral("details"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(8);
+  auto* column = Kit::column(this, 8);
   toggle_ = Kit::label(this);
   toggle_->setObjectName(QStringLiteral("detailsToggle"));
   toggle_->setFont(Theme::font(Theme::TextStyle::callout));
@@ -24,9 +23,7 @@ DetailsSection::DetailsSection(AppModel& app, const QString& title, QWidget* par
   opensOnClick(*toggle_, [this] { app_.setShowStepDetails(!app_.showStepDetails()); });
   column->addWidget(toggle_);
   body_ = new QWidget(this);
-  content_ = new QVBoxLayout(body_);
-  content_->setContentsMargins(0, 0, 0, 0);
-  content_->setSpacing(10);
+  content_ = Kit::column(body_, 10);
   column->addWidget(body_);
   connect(&app_, &AppModel::showStepDetailsChanged, this, [this] { refresh(); });
   refresh();

@@ -13,19 +13,20 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include "core/linux_wording.h"
+#include "core/qt_text.h"
 #include "gui/editor/editor_context.h"
 #include "gui/kit/elided_label.h"
-#include "gui/kit/symbol_tint.h"
 #include "gui/kit/filled_button.h"
 #include "gui/kit/icon_badge.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/run_status_icon.h"
 #include "gui/kit/style_picker.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
-#include "core/linux_wording.h"
-#include "core/qt_text.h"
 
 namespace brindlet {
 
@@ -223,8 +224,8 @@ void EditorHeader::showNameState() {
   const Theme::Appearance appearance = Theme::appearanceOf(*this);
   const QColor primary = Theme::color(Theme::Semantic::primaryText, appearance);
   const bool focused = name_->hasFocus();
-  const QColor fill = focused ? Theme::faded(primary, 0.08) : nameHovering_ ? Theme::faded(primary, 0.05) : QColor(Qt::transparent);
-  const QColor outline = focused ? Theme::faded(Theme::color(Theme::ThemeColor::brand, appearance), 0.6) : QColor(Qt::transparent);
+  const QColor fill = Theme::faded(primary, focused ? 0.08 : nameHovering_ ? 0.05 : 0);
+  const QColor outline = Theme::faded(Theme::color(Theme::ThemeColor::brand, appearance), focused ? 0.6 : 0);
   const QString look =
       QStringLiteral("QLineEdit { background: %1; border: 1.5px solid %2; border-radius: 6px; color: %3; }")
           .arg(fill.name(QColor::HexArgb), outline.name(QColor::HexArgb), primary.name(QColor::HexArgb));
@@ -253,15 +254,7 @@ void EditorHeader::fitName() {
 void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
   if (lines == shownLines_ && lines_->count() > 0) return;
   shownLines_ = lines;
-  while (QLayoutItem* item = lines_->takeAt(0)) {
-    if (QLayout* row = item->layout()) {
-      while (QLayoutItem* inner = row->takeAt(0)) {
-        delete inner->widget();
-        delete inner;
-      }
-    }
-    delete item;
-  }
+  Kit::clear(*lines_);
   const Theme::Appearance appearance = Theme::appearanceOf(*this);
   const QColor secondary = Theme::color(Theme::Semantic::secondaryText, appearance);
   for (const EditorTexts::RunLine& line : lines) {
@@ -328,8 +321,7 @@ void EditorHeader::openStylePicker() {
   auto* popup = new QFrame(this, Qt::Popup);
   popup->setObjectName(QStringLiteral("stylePopup"));
   popup->setAttribute(Qt::WA_DeleteOnClose);
-  auto* column = new QVBoxLayout(popup);
-  column->setContentsMargins(0, 0, 0, 0);
+  auto* column = Kit::column(popup);
   picker_ = new MacroStylePicker(context_.macro, context_.app.registry(), popup);
   column->addWidget(picker_);
   popup_ = popup;

@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "gui/kit/plain_label.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
-#include "gui/kit/symbol_tint.h"
 
 namespace brindlet {
 

@@ -5,6 +5,7 @@
 
 #include "gui/editor/editor_context.h"
 #include "gui/kit/card_shell.h"
+#include "gui/kit/layouts.h"
 
 namespace brindlet {
 
@@ -12,8 +13,7 @@ ItemCard::ItemCard(EditorContext& context, const Uuid& id, Settings settings, co
     : QWidget(parent), context_(context), id_(id), settings_(settings), name_(name) {
   setObjectName(name + QStringLiteral("Card"));
   setProperty("itemID", QString::fromStdString(id.string()));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
+  auto* column = Kit::column(this);
   shell_ = new CardShell(this);
   column->addWidget(shell_);
   shell_->setMenu([this](QMenu& menu) { fillMenu(menu); });
@@ -60,9 +60,7 @@ ParamFormRequest ItemCard::formRequest(const std::vector<ParamSpec>& specs) cons
 void ItemCard::makeContent() {
   content_ = new QWidget();
   content_->setObjectName(name_ + QStringLiteral("Content"));
-  auto* column = new QVBoxLayout(content_);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(10);
+  auto* column = Kit::column(content_, 10);
   makeRows(*content_, *column);
   shell_->setContent(content_);
 }

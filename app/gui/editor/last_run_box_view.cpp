@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/editor/step_form_rules.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/run_status_icon.h"
 #include "gui/theme/colors.h"
@@ -52,16 +53,7 @@ LastRunBoxView::LastRunBoxView(QWidget* parent) : QWidget(parent) {
 void LastRunBoxView::show(const std::optional<StepLog>& log) {
   if (log == log_) return;
   log_ = log;
-  while (QLayoutItem* item = column_->takeAt(0)) {
-    if (QLayout* row = item->layout()) {
-      while (QLayoutItem* inner = row->takeAt(0)) {
-        delete inner->widget();
-        delete inner;
-      }
-    }
-    delete item->widget();
-    delete item;
-  }
+  Kit::clear(*column_);
   const LastRunBox::Shown shown = log ? LastRunBox::shown(*log) : LastRunBox::Shown{};
   setVisible(shown.layout != LastRunBox::Layout::none);
   skipped_ = shown.layout == LastRunBox::Layout::skipped;

@@ -12,13 +12,12 @@
 
 #include "base/brindlet_error.h"
 #include "core/app_model.h"
-#include "core/extras/onboarding_guide.h"
-#include "core/snooze.h"
 #include "core/editor/editor_texts.h"
 #include "core/editor/macro_edits.h"
+#include "core/extras/onboarding_guide.h"
+#include "core/snooze.h"
 #include "gui/editor/condition_card.h"
 #include "gui/editor/editor_context.h"
-#include "gui/kit/symbol_tint.h"
 #include "gui/editor/editor_header.h"
 #include "gui/editor/editor_tip.h"
 #include "gui/editor/editor_toolbar.h"
@@ -28,8 +27,10 @@
 #include "gui/editor/test_values_sheet.h"
 #include "gui/editor/trigger_card.h"
 #include "gui/kit/item_picker.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/section_block.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
 #include "stores/user_defaults.h"
@@ -86,9 +87,7 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServic
       toolbar_(new EditorToolbar(app.editor(), this)),
       scroll_(new QScrollArea(this)) {
   setObjectName(QStringLiteral("macroEditor"));
-  auto* stack = new QVBoxLayout(this);
-  stack->setContentsMargins(0, 0, 0, 0);
-  stack->setSpacing(0);
+  auto* stack = Kit::column(this, 0);
   stack->addWidget(toolbar_);
   stack->addWidget(scroll_, 1);
   scroll_->setWidgetResizable(true);
@@ -96,8 +95,7 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServic
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* canvas = new QWidget(scroll_);
-  auto* centring = new QHBoxLayout(canvas);
-  centring->setContentsMargins(0, 0, 0, 0);
+  auto* centring = Kit::row(canvas);
   auto* column = new QWidget(canvas);
   column->setObjectName(QStringLiteral("editorColumn"));
   column->setMaximumWidth(columnWidth);
@@ -198,9 +196,7 @@ QWidget* MacroEditorView::makeWhen(QWidget* parent) {
   auto* section = new SectionBlock("When", "Any one of these starts the macro", Theme::trigger, parent);
   section->setObjectName(QStringLiteral("whenSection"));
   auto* holder = new QWidget(section);
-  triggerColumn_ = new QVBoxLayout(holder);
-  triggerColumn_->setContentsMargins(0, 0, 0, 0);
-  triggerColumn_->setSpacing(8);
+  triggerColumn_ = Kit::column(holder, 8);
   noTriggers_ = secondaryText({}, holder);
   noTriggers_->setObjectName(QStringLiteral("noTriggers"));
   triggerColumn_->addWidget(noTriggers_);
@@ -227,9 +223,7 @@ QWidget* MacroEditorView::makeOnlyIf(QWidget* parent) {
                              Theme::condition, parent);
   onlyIf_->setObjectName(QStringLiteral("onlyIfSection"));
   auto* holder = new QWidget(onlyIf_);
-  conditionColumn_ = new QVBoxLayout(holder);
-  conditionColumn_->setContentsMargins(0, 0, 0, 0);
-  conditionColumn_->setSpacing(8);
+  conditionColumn_ = Kit::column(holder, 8);
   conditions_ = std::make_unique<KeyedColumn<Uuid>>(*conditionColumn_, 0);
   AppModel& app = context_->app;
   auto* add = new AddButton("Add Condition", [&app] { return conditionItems(app.registry()); },

@@ -17,16 +17,17 @@
 #include "base/relative_time.h"
 #include "core/app_model.h"
 #include "core/editor/inspector_rules.h"
+#include "core/qt_text.h"
 #include "exchange/agent_safety.h"
-#include "gui/kit/symbol_tint.h"
 #include "gui/kit/file_manager.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/segmented_choice.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
 #include "plugins/plugin_protocol.h"
-#include "core/qt_text.h"
 
 namespace brindlet {
 
@@ -38,14 +39,6 @@ QLabel* wrappedLabel(const QString& text, QWidget* parent, Theme::TextStyle styl
   label->setWordWrap(true);
   label->setFont(Theme::font(style));
   return label;
-}
-
-void clear(QLayout& layout) {
-  while (QLayoutItem* item = layout.takeAt(0)) {
-    if (QLayout* inner = item->layout()) clear(*inner);
-    delete item->widget();
-    delete item;
-  }
 }
 
 const std::vector<std::pair<ConcurrencyPolicy, QString>>& policies() {
@@ -115,8 +108,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
   connect(links_, &QCheckBox::toggled, this, [this](bool on) { edit([&](Macro& m) { m.allowsLinks = on; }); });
   rows->addWidget(links_);
   linkRow_ = new QWidget(form);
-  auto* linkRow = new QHBoxLayout(linkRow_);
-  linkRow->setContentsMargins(0, 0, 0, 0);
+  auto* linkRow = Kit::row(linkRow_);
   link_ = wrappedLabel({}, linkRow_, Theme::TextStyle::caption);
   link_->setObjectName(QStringLiteral("runLink"));
   link_->setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
@@ -160,8 +152,7 @@ MacroInspector::~MacroInspector() { delete takeWidget(); }
 
 QWidget* MacroInspector::section(const QString& title, const QString& footer, QVBoxLayout*& rows) {
   auto* holder = new QWidget(this);
-  auto* column = new QVBoxLayout(holder);
-  column->setContentsMargins(0, 0, 0, 0);
+  auto* column = Kit::column(holder);
   auto* group = new QGroupBox(title, holder);
   rows = new QVBoxLayout(group);
   column->addWidget(group);
@@ -182,9 +173,7 @@ void MacroInspector::edit(const std::function<void(Macro&)>& change) {
 QWidget* MacroInspector::inputRow(const Uuid& inputID) {
   auto* row = new QWidget();
   row->setObjectName(QStringLiteral("inputRow"));
-  auto* line = new QHBoxLayout(row);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(6);
+  auto* line = Kit::row(row, 6);
   auto* name = new QLineEdit(row);
   name->setObjectName(QStringLiteral("inputName"));
   name->setPlaceholderText(QStringLiteral("name"));
@@ -268,7 +257,7 @@ void MacroInspector::refresh() {
 }
 
 void MacroInspector::showUsage(const Macro& macro) {
-  clear(*usage_);
+  Kit::clear(*usage_);
   const auto found = app_.usage().find(macro.id);
   const MacroUsage usage = found != app_.usage().end() ? found->second : MacroUsage{};
   const auto rows = InspectorRules::usageRows(usage, app_.now());
@@ -294,7 +283,7 @@ void MacroInspector::showUsage(const Macro& macro) {
 }
 
 void MacroInspector::showVersions(const Macro& macro) {
-  clear(*versions_);
+  Kit::clear(*versions_);
   const auto& versions = app_.versions().of(macro.id);
   if (versions.empty()) {
     QLabel* none = wrappedLabel(QStringLiteral("None yet. A copy is kept each time you come back to change this macro."), this,

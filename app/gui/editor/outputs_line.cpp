@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "gui/kit/flow_layout.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -14,9 +15,7 @@ namespace brindlet {
 OutputsLine::OutputsLine(const std::string& prefix, const std::vector<OutputSpec>& outputs, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("outputsLine"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(3);
+  auto* column = Kit::column(this, 3);
   auto* heading = Kit::label(QStringLiteral("VALUES YOU CAN USE AFTERWARDS"), this);
   heading->setFont(Theme::headingFont());
   heading->setForegroundRole(QPalette::PlaceholderText);
@@ -40,10 +39,7 @@ void OutputsLine::show(const std::string& prefix, const std::vector<OutputSpec>&
   if (!chips_->layout()->isEmpty() && prefix == prefix_ && outputs == outputs_) return;
   prefix_ = prefix;
   outputs_ = outputs;
-  while (QLayoutItem* item = chips_->layout()->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  Kit::clear(*chips_->layout());
   const QColor chip = Theme::faded(Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(*this)), 0.06);
   for (const OutputSpec& output : outputs) {
     auto* label = Kit::label(chips_);

@@ -8,14 +8,15 @@
 #include <QVBoxLayout>
 
 #include "core/permission_state.h"
+#include "core/qt_text.h"
 #include "core/settings/permission_texts.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/symbol_label.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
-#include "gui/kit/symbol_label.h"
 #include "gui/theme/metrics.h"
-#include "gui/kit/symbol_tint.h"
-#include "core/qt_text.h"
 
 namespace brindlet {
 
@@ -46,10 +47,7 @@ void PermissionBanner::refresh() {
   const std::vector<Permission> missing = macro_ ? permissions_.missingPermissions(*macro_) : std::vector<Permission>{};
   const auto title = PermissionTexts::bannerTitle(missing.size());
   setVisible(title.has_value());
-  while (QLayoutItem* item = rows_->takeAt(0)) {
-    item->widget()->deleteLater();
-    delete item;
-  }
+  Kit::clearLater(*rows_);
   if (!title) return;
   setAccessibleName(toQt(*title));
   title_->set("hand.raised.fill", *title, Theme::ThemeColor::orange);
@@ -58,9 +56,7 @@ void PermissionBanner::refresh() {
     const auto shown = PermissionTexts::present(known);
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("banner-") + toQt(permission.id()));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    auto* line = Kit::row(row, 8);
     auto* icon = Kit::label(row);
     icon->setFixedWidth(18);
     showSymbol(*icon, permission.icon(), 16, [](const QWidget& shown) {

@@ -7,6 +7,7 @@
 #include "core/editor/macro_edits.h"
 #include "gui/editor/editor_context.h"
 #include "gui/fields/variable_text_field.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/fonts.h"
 
@@ -15,8 +16,7 @@ namespace brindlet {
 RunMacroInputs::RunMacroInputs(EditorContext& context, Binding<Value::Dict> params, QWidget* parent)
     : QWidget(parent), context_(context), params_(std::move(params)) {
   setObjectName(QStringLiteral("runMacroInputs"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
+  auto* column = Kit::column(this);
   none_ = Kit::label(this);
   none_->setWordWrap(true);
   none_->setFont(Theme::font(Theme::TextStyle::caption));
@@ -53,10 +53,7 @@ void RunMacroInputs::refresh(const Value::Dict& params, const std::vector<Variab
     shown_ = wanted;
     fields_.clear();
     auto* grid = static_cast<QGridLayout*>(grid_->layout());
-    while (QLayoutItem* item = grid->takeAt(0)) {
-      delete item->widget();
-      delete item;
-    }
+    Kit::clear(*grid);
     int row = 0;
     for (const MacroInput& input : inputs) {
       auto* name = Kit::label(QString::fromStdString(input.name), grid_);

@@ -14,12 +14,13 @@
 #include "gui/editor/editor_context.h"
 #include "gui/editor/label_popup.h"
 #include "gui/editor/step_form.h"
-#include "gui/kit/symbol_tint.h"
-#include "gui/kit/filled_button.h"
 #include "gui/kit/card_shell.h"
+#include "gui/kit/filled_button.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/menu_text.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/reordering.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/theme/fonts.h"
 
 #include "gui/theme/symbols.h"
@@ -51,12 +52,9 @@ StepCard::StepCard(EditorContext& context, const Uuid& id, QWidget* parent)
     : QWidget(parent), context_(context), id_(id) {
   setObjectName(QStringLiteral("stepCard"));
   setProperty("itemID", QString::fromStdString(id.string()));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(8);
+  auto* column = Kit::column(this, 8);
   holder_ = new QWidget(this);
-  auto* holding = new QVBoxLayout(holder_);
-  holding->setContentsMargins(0, 0, 0, 0);
+  auto* holding = Kit::column(holder_);
   shell_ = new CardShell(holder_);
   holding->addWidget(shell_);
   column->addWidget(holder_);
@@ -95,9 +93,7 @@ void StepCard::refresh(const Step& step) {
 void StepCard::refreshBranches(const Step& step, Theme::ThemeColor tint, bool hasElse) {
   if (branches_ == nullptr) {
     branches_ = new QWidget(this);
-    auto* column = new QVBoxLayout(branches_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    auto* column = Kit::column(branches_, 8);
     main_ = new BranchRow(context_, id_, Branch::main, branches_);
     column->addWidget(main_);
     otherwiseButton_ = new QToolButton(branches_);

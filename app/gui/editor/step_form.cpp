@@ -13,6 +13,7 @@
 #include "gui/editor/outputs_line.h"
 #include "gui/editor/run_macro_inputs.h"
 #include "gui/kit/help_button.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/fonts.h"
 #include "logic/step_list.h"
@@ -22,9 +23,7 @@ namespace brindlet {
 StepForm::StepForm(EditorContext& context, const Uuid& stepID, QWidget* parent)
     : QWidget(parent), context_(context), id_(stepID) {
   setObjectName(QStringLiteral("stepForm"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(12);
+  auto* column = Kit::column(this, 12);
   nothing_ = Kit::label(QStringLiteral("Nothing to set up for this step."), this);
   nothing_->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(nothing_);

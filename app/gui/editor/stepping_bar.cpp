@@ -15,9 +15,9 @@
 
 #include "core/editor/editor_texts.h"
 #include "gui/editor/editor_context.h"
-#include "gui/kit/symbol_tint.h"
 #include "gui/kit/filled_button.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"

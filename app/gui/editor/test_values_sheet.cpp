@@ -12,6 +12,7 @@
 #include "base/relative_time.h"
 #include "core/app_model.h"
 #include "gui/kit/divider.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/fonts.h"
 
@@ -32,9 +33,7 @@ TestValuesSheet::TestValuesSheet(AppModel& app, Macro macro, QWidget* parent)
   setFixedWidth(sheetWidth);
   values_ = TestValues::initial(outputs_, app_.testValues(macro_.id));
 
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  auto* column = Kit::column(this, 0);
   auto* heading = new QVBoxLayout();
   heading->setContentsMargins(22, 22, 22, 14);
   heading->setSpacing(3);

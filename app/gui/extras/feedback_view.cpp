@@ -11,14 +11,15 @@
 #include <QVBoxLayout>
 
 #include "base/app_info.h"
-#include "gui/kit/symbol_tint.h"
+#include "core/qt_text.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
-#include "gui/kit/sheet_heading.h"
 #include "gui/kit/segmented_choice.h"
+#include "gui/kit/sheet_heading.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "text/text.h"
-#include "core/qt_text.h"
 
 namespace brindlet {
 
@@ -44,9 +45,7 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   outer->addWidget(pages_);
 
   auto* form = new QWidget(pages_);
-  auto* column = new QVBoxLayout(form);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(14);
+  auto* column = Kit::column(form, 14);
   column->addLayout(
       Kit::sheetHeading(QStringLiteral("Send Feedback"), QStringLiteral("Ideas, problems and questions all help."), form));
 

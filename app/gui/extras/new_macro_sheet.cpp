@@ -13,6 +13,7 @@
 #include "core/extras/gallery.h"
 #include "gui/extras/template_card.h"
 #include "gui/kit/divider.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/kit/sheet_heading.h"
@@ -51,9 +52,7 @@ NewMacroSheet::NewMacroSheet(const Registry& registry, Binding<std::string> audi
   setObjectName(QStringLiteral("newMacro"));
   setWindowTitle(QStringLiteral("New Macro"));
   setFixedWidth(width);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  auto* column = Kit::column(this, 0);
 
   auto* header = new QVBoxLayout();
   header->setContentsMargins(22, 22, 22, 12);
@@ -128,10 +127,7 @@ void NewMacroSheet::setRegistry(const Registry& registry) {
 }
 
 void NewMacroSheet::refill() {
-  while (QLayoutItem* item = listLayout_->takeAt(0)) {
-    if (QWidget* old = item->widget()) old->deleteLater();
-    delete item;
-  }
+  Kit::clearLater(*listLayout_);
   const std::string audience = audience_.get();
   const std::string query = search_->text().toStdString();
   const auto listed = Gallery::templates(registry_, audience, query);
@@ -146,9 +142,7 @@ void NewMacroSheet::refill() {
   for (const auto& section : Gallery::sections(listed)) {
     auto* block = new QWidget(list_);
     block->setObjectName(QString::fromStdString("group." + section.group));
-    auto* blockLayout = new QVBoxLayout(block);
-    blockLayout->setContentsMargins(0, 0, 0, 0);
-    blockLayout->setSpacing(8);
+    auto* blockLayout = Kit::column(block, 8);
     auto* heading = secondaryLabel(QString::fromStdString(section.group).toUpper(), block);
     heading->setFont(groupFont());
     blockLayout->addWidget(heading);

@@ -9,8 +9,8 @@
 #include "core/qt_text.h"
 #include "gui/extras/onboarding_pages.h"
 #include "gui/extras/onboarding_view.h"
-#include "gui/theme/colors.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/theme/colors.h"
 
 namespace brindlet {
 

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "gui/kit/icon_badge.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/fonts.h"
 
@@ -24,9 +25,7 @@ QLabel* wrappedWords(const QString& shown, QWidget* parent, bool secondary) {
 QWidget* point(const std::string& symbol, Theme::ThemeColor colour, const QString& title, const QString& detail,
                QWidget* parent) {
   auto* row = new QWidget(parent);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(12);
+  auto* layout = Kit::row(row, 12);
   layout->addWidget(new IconBadge(symbol, colour, 28, row), 0, Qt::AlignTop);
   auto* column = new QVBoxLayout();
   column->setSpacing(1);
@@ -42,9 +41,7 @@ QWidget* point(const std::string& symbol, Theme::ThemeColor colour, const QStrin
 
 QWidget* heading(const QString& step, const QString& title, const QString& line, QWidget* parent) {
   auto* block = new QWidget(parent);
-  auto* layout = new QVBoxLayout(block);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(4);
+  auto* layout = Kit::column(block, 4);
   auto* label = wrappedWords(step.toUpper(), block, true);
   QFont caption = Theme::font(Theme::TextStyle::caption, QFont::Bold);
   caption.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);

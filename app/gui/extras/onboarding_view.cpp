@@ -14,6 +14,7 @@
 
 #include "gui/extras/choice_row.h"
 #include "gui/kit/divider.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 
@@ -24,9 +25,7 @@ OnboardingView::OnboardingView(OnboardingGuide& guide, OnboardingFields fields, 
   setObjectName(QStringLiteral("onboarding"));
   setWindowTitle(QStringLiteral("Welcome Guide"));
   setFixedSize(width, height);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  auto* column = Kit::column(this, 0);
   pages_ = new QStackedWidget(this);
   pages_->addWidget(welcomePage());
   pages_->addWidget(actionPage());

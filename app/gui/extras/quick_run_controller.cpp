@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "gui/extras/quick_run_view.h"
+#include "gui/kit/layouts.h"
 
 namespace brindlet {
 
@@ -27,8 +28,7 @@ class PalettePanel final : public QWidget {
             [this, &model](const MacroListDiff& diff) { list_.follow(model.macros(), diff); });
     connect(&model, &AppModel::registryChanged, this, [this, &model] { list_.setMacros(model.macros(), model.registry()); });
     connect(&model, &AppModel::runsRecorded, this, [this](const RunBatch& batch) { list_.runsChanged(batch.macros); });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = Kit::column(this);
     view_ = new QuickRunView(list_, [&model](const Uuid& id) { model.run(id); }, std::move(close), this);
     layout->addWidget(view_);
     setFixedSize(QuickRunView::width, QuickRunView::height);

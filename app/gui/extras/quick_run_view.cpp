@@ -13,6 +13,7 @@
 
 #include "gui/extras/quick_run_row_delegate.h"
 #include "gui/kit/divider.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/colors.h"
@@ -47,9 +48,7 @@ QuickRunView::QuickRunView(QuickRunModel& model, std::function<void(const Uuid&)
     : QWidget(parent), model_(model), run_(std::move(run)), close_(std::move(close)) {
   setObjectName(QStringLiteral("quickRun"));
   setFixedSize(width, height);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  auto* column = Kit::column(this, 0);
 
   auto* searchRow = new QHBoxLayout();
   searchRow->setContentsMargins(16, 14, 16, 14);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/fields/kind_values.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -17,9 +18,7 @@ namespace brindlet {
 CoordinatesField::CoordinatesField(Binding<QString> text, const QString& placeholder, Lookup findLocation,
                                    QWidget* parent)
     : QWidget(parent), text_(std::move(text)), findLocation_(std::move(findLocation)) {
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(4);
+  auto* column = Kit::column(this, 4);
   auto* row = new QHBoxLayout();
   row->setSpacing(6);
   field_ = new QLineEdit(this);

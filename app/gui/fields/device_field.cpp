@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "core/fields/known_value_menus.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/menu_text.h"
 #include "gui/fields/value_menu.h"
 
@@ -19,9 +20,7 @@ DeviceField::DeviceField(Binding<QString> name, DeviceKind kind, std::string pla
                          QWidget* parent)
     : QWidget(parent), name_(std::move(name)), kind_(kind), placeholder_(std::move(placeholder)),
       names_(std::move(names)) {
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(8);
+  auto* row = Kit::row(this, 8);
   menu_ = new ValueMenu(
       [this] { return KnownValueMenus::deviceItems(kind_, placeholder_, name_.get().toStdString(), present_); },
       [this](const std::optional<std::string>& value) {

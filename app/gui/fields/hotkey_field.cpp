@@ -8,6 +8,7 @@
 #include "catalogue/hotkey.h"
 #include "core/fields/hotkey_recording.h"
 #include "gui/fields/qt_key_codes.h"
+#include "gui/kit/layouts.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -22,9 +23,7 @@ constexpr int labelWidth = 120;
 }  // namespace
 
 HotkeyField::HotkeyField(Binding<Value> value, QWidget* parent) : QWidget(parent), value_(std::move(value)) {
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(8);
+  auto* row = Kit::row(this, 8);
   record_ = new QPushButton(this);
   record_->setMinimumWidth(labelWidth);
   connect(record_, &QPushButton::clicked, this, [this] { recording_ ? stop() : start(); });

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "core/fields/known_value_menus.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/menu_text.h"
 #include "gui/fields/value_menu.h"
 #include "gui/fields/variable_text_field.h"
@@ -11,9 +12,7 @@ namespace brindlet {
 
 KnownValueField::KnownValueField(Binding<QString> text, std::vector<Choice> choices, QWidget* parent)
     : QWidget(parent), text_(std::move(text)), choices_(std::move(choices)) {
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(8);
+  auto* row = Kit::row(this, 8);
   menu_ = new ValueMenu(
       [this] { return KnownValueMenus::knownItems(choices_, text_.get().toStdString()); },
       [this](const std::optional<std::string>& value) {

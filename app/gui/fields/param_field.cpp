@@ -21,6 +21,7 @@
 #include "gui/fields/time_field.h"
 #include "gui/fields/variable_text_field.h"
 #include "gui/fields/weekday_field.h"
+#include "gui/kit/layouts.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
@@ -36,9 +37,7 @@ constexpr int macroSymbolSide = 16;
 
 // A row of widgets at the leading edge, 6 points apart.
 QHBoxLayout* rowOf(QWidget* owner) {
-  auto* row = new QHBoxLayout(owner);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(6);
+  auto* row = Kit::row(owner, 6);
   return row;
 }
 

@@ -9,6 +9,7 @@
 
 #include "gui/fields/pill_text_view.h"
 #include "gui/fields/variable_menu.h"
+#include "gui/kit/layouts.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -25,9 +26,7 @@ constexpr int menuTop = 2;
 VariableTextField::VariableTextField(Binding<QString> text, const Options& options, QWidget* parent)
     : QWidget(parent), text_(std::move(text)) {
   setObjectName(QStringLiteral("variableTextField"));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(fieldSpacing);
+  auto* row = Kit::row(this, fieldSpacing);
   box_ = new QWidget(this);
   auto* inBox = new QVBoxLayout(box_);
   // Room for the 2-pixel focus border.

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "core/fields/kind_values.h"
+#include "gui/kit/layouts.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 
@@ -48,7 +49,7 @@ class DayToggle final : public QAbstractButton {
     painter.setPen(Qt::NoPen);
     painter.setBrush(isChecked() ? Theme::color(Theme::ThemeColor::brand, appearance) : Theme::faded(primary, 0.08));
     painter.drawEllipse(rect());
-    painter.setPen(isChecked() ? QColor(Qt::white) : primary);
+    painter.setPen(isChecked() ? Theme::color(Theme::Semantic::onTint, appearance) : primary);
     painter.setFont(Theme::font(Theme::TextStyle::caption, QFont::DemiBold));
     painter.drawText(rect(), Qt::AlignCenter, text());
   }
@@ -63,9 +64,7 @@ class DayToggle final : public QAbstractButton {
 }  // namespace
 
 WeekdayField::WeekdayField(Binding<Value> value, QWidget* parent) : QWidget(parent), value_(std::move(value)) {
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(4);
+  auto* row = Kit::row(this, 4);
   for (std::size_t i = 0; i < days.size(); ++i) {
     auto* toggle = new DayToggle(days[i], this);
     toggles_[i] = toggle;

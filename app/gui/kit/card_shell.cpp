@@ -16,6 +16,7 @@
 #include "gui/kit/card_main_area.h"
 #include "gui/kit/divider.h"
 #include "gui/kit/help_button.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/run_status_icon.h"
 #include "gui/kit/symbol_label.h"
@@ -51,9 +52,7 @@ class MenuButton final : public QToolButton {
 CardShell::CardShell(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("card"));
   setAttribute(Qt::WA_Hover);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  auto* column = Kit::column(this, 0);
 
   auto* header = new QHBoxLayout();
   header->setContentsMargins(12, 9, 12, 9);
@@ -157,10 +156,7 @@ void CardShell::toggle() { Q_EMIT toggled(!expanded_); }
 
 void CardShell::fillIssues() {
   if (issues_ == nullptr) return;
-  while (QLayoutItem* item = issues_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  Kit::clear(*issues_);
   for (const std::string& issue : face_.issues) {
     auto* row = new SymbolLabel(warningSymbol, issue, Theme::TextStyle::callout, body_);
     row->setObjectName(QStringLiteral("issue"));
@@ -211,7 +207,7 @@ void CardShell::paintEvent(QPaintEvent*) {
   // A soft shadow, deeper while hovered or open.
   const bool raised = hovered_ || expanded_;
   painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0, 0, 0, raised ? 26 : 10));
+  painter.setBrush(Theme::color(raised ? Theme::Semantic::raisedCardShadow : Theme::Semantic::cardShadow, appearance));
   painter.drawRoundedRect(box.translated(0, 1).adjusted(-0.5, 0, 0.5, raised ? 1 : 0.5), radius, radius);
   painter.setBrush(Theme::color(Theme::Semantic::controlBackground, appearance));
   QColor border = Theme::color(Theme::Semantic::separator, appearance);

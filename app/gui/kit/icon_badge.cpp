@@ -36,7 +36,11 @@ void IconBadge::paint(QPainter& painter, QPointF topLeft, int size, const std::s
   shape.addRoundedRect(tile, radius, radius);
   painter.fillPath(shape, fill);
   const int side = size / 2;
-  const QPixmap glyph = Theme::symbol(symbol, Qt::white, side, painter.device()->devicePixelRatioF());
+  // A badge is painted on a widget, a list's row or a picture; the symbol takes the appearance of
+  // the widget it is on, light elsewhere.
+  const auto* widget = dynamic_cast<const QWidget*>(painter.device());
+  const QColor onTint = Theme::color(Theme::Semantic::onTint, widget != nullptr ? Theme::appearanceOf(*widget) : Theme::Appearance::light);
+  const QPixmap glyph = Theme::symbol(symbol, onTint, side, painter.device()->devicePixelRatioF());
   painter.drawPixmap(QPointF(tile.center().x() - side / 2.0, tile.center().y() - side / 2.0), glyph);
   painter.restore();
 }

@@ -13,6 +13,7 @@
 #include "core/kit/item_picker_model.h"
 #include "core/kit/popup_placement.h"
 #include "gui/kit/divider.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/picker_row_delegate.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/view_modifiers.h"
@@ -33,9 +34,7 @@ ItemPicker::ItemPicker(std::vector<PickerItem> items, std::function<void(const s
   setObjectName(QStringLiteral("itemPicker"));
   setAccessibleName(QStringLiteral("Items"));
   setFixedSize(pickerSize);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  auto* column = Kit::column(this, 0);
 
   search_ = new QLineEdit(this);
   search_->setObjectName(QStringLiteral("search"));

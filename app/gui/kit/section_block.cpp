@@ -37,7 +37,7 @@ class TitleCapsule final : public QLabel {
     QPainterPath capsule;
     capsule.addRoundedRect(rect(), height() / 2.0, height() / 2.0);
     painter.fillPath(capsule, fill);
-    painter.setPen(Qt::white);
+    painter.setPen(Theme::color(Theme::Semantic::onTint, Theme::appearanceOf(*this)));
     painter.setFont(font());
     painter.drawText(contentsRect(), Qt::AlignCenter, text());
   }

@@ -2,15 +2,14 @@
 
 #include <QVBoxLayout>
 
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/fonts.h"
 
 namespace brindlet::Kit {
 
 QLayout* sheetHeading(const QString& title, const QString& subtitle, QWidget* parent) {
-  auto* column = new QVBoxLayout();
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(3);
+  auto* column = Kit::column(nullptr, 3);
   QLabel* top = label(title, parent);
   top->setObjectName(QStringLiteral("sheet-title"));
   top->setFont(Theme::sheetTitleFont());

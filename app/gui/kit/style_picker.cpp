@@ -9,6 +9,7 @@
 #include "core/theme/style_symbols.h"
 #include "core/theme/theme_rules.h"
 #include "gui/kit/divider.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/style_picker_cells.h"
 #include "gui/theme/colors.h"
@@ -33,9 +34,7 @@ MacroStylePicker::MacroStylePicker(Binding<Macro> macro, const Registry& registr
   column->setSpacing(12);
 
   auto* swatches = new QWidget(this);
-  auto* row = new QHBoxLayout(swatches);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(6 - 2 * 3);  // the rings overlap their neighbours' gaps
+  auto* row = Kit::row(swatches, 6 - 2 * 3);  // the rings overlap their neighbours' gaps
   for (const auto& entry : Theme::palette()) {
     auto* swatch = new Swatch(entry.name, entry.color, swatches);
     connect(swatch, &QAbstractButton::toggled, this, [this, name = std::string(entry.name)] {
@@ -70,9 +69,7 @@ MacroStylePicker::MacroStylePicker(Binding<Macro> macro, const Registry& registr
 
 QWidget* MacroStylePicker::section(const QString& title, QAbstractButton*& automatic, QWidget* choices) {
   auto* block = new QWidget(this);
-  auto* column = new QVBoxLayout(block);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(6);
+  auto* column = Kit::column(block, 6);
   auto* heading = new QHBoxLayout();
   auto* label = Kit::label(title, block);
   label->setFont(Theme::headingFont());

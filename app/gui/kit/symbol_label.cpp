@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/symbols.h"
@@ -11,9 +12,7 @@ namespace brindlet {
 
 SymbolLabel::SymbolLabel(std::string symbol, const std::string& text, Theme::TextStyle style, QWidget* parent)
     : QWidget(parent), symbol_(std::move(symbol)), icon_(Kit::label(this)), text_(Kit::label(this)) {
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(6);
+  auto* row = Kit::row(this, 6);
   icon_->setAlignment(Qt::AlignTop);
   text_->setFont(Theme::font(style));
   text_->setWordWrap(true);

@@ -14,7 +14,7 @@ namespace {
 class SymbolTint final : public QObject {
  public:
   // `tab` is the index of the tab whose icon it draws, when the widget is a tab widget.
-  SymbolTint(QWidget& widget, int tab, std::string name, int size, std::function<QColor(const QWidget&)> colour)
+  SymbolTint(QWidget& widget, int tab, std::string name, int size, Theme::WidgetColour colour)
       : QObject(&widget), widget_(widget), tab_(tab), name_(std::move(name)), size_(size), colour_(std::move(colour)) {
     widget.installEventFilter(this);
     draw();
@@ -43,11 +43,11 @@ class SymbolTint final : public QObject {
   int tab_;
   std::string name_;
   int size_;
-  std::function<QColor(const QWidget&)> colour_;
+  Theme::WidgetColour colour_;
 };
 
 // A widget (or a tab) shows one symbol: a new one replaces what was there.
-void tint(QWidget& widget, int tab, std::string name, int size, std::function<QColor(const QWidget&)> colour) {
+void tint(QWidget& widget, int tab, std::string name, int size, Theme::WidgetColour colour) {
   for (QObject* child : widget.children()) {
     auto* shown = dynamic_cast<SymbolTint*>(child);
     if (shown != nullptr && shown->tab() == tab) delete shown;
@@ -57,11 +57,11 @@ void tint(QWidget& widget, int tab, std::string name, int size, std::function<QC
 
 }  // namespace
 
-void showSymbol(QWidget& widget, std::string name, int size, std::function<QColor(const QWidget&)> colour) {
+void showSymbol(QWidget& widget, std::string name, int size, Theme::WidgetColour colour) {
   tint(widget, -1, std::move(name), size, std::move(colour));
 }
 
-void showTabSymbol(QTabWidget& tabs, int index, std::string name, int size, std::function<QColor(const QWidget&)> colour) {
+void showTabSymbol(QTabWidget& tabs, int index, std::string name, int size, Theme::WidgetColour colour) {
   tint(tabs, index, std::move(name), size, std::move(colour));
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // A symbol on a label, a button or a tab that is drawn again in its colour whenever the widget's
 // palette changes (light and dark, the desktop's switch), so no colour is kept from when it was made.
-#include <QColor>
-
-#include <functional>
 #include <string>
+
+#include "gui/theme/colors.h"
 
 class QTabWidget;
 class QWidget;
@@ -13,9 +12,9 @@ namespace brindlet {
 
 // The colour is asked of the widget each time: a palette role, a theme colour by the widget's
 // appearance. Works on a QLabel (its pixmap) and on a QAbstractButton (its icon).
-void showSymbol(QWidget& widget, std::string name, int size, std::function<QColor(const QWidget&)> colour);
+void showSymbol(QWidget& widget, std::string name, int size, Theme::WidgetColour colour);
 
 // The same for the icon of one of a tab widget's tabs.
-void showTabSymbol(QTabWidget& tabs, int index, std::string name, int size, std::function<QColor(const QWidget&)> colour);
+void showTabSymbol(QTabWidget& tabs, int index, std::string name, int size, Theme::WidgetColour colour);
 
 }  // namespace brindlet

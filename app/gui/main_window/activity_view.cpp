@@ -13,6 +13,7 @@
 
 #include "core/main_window/activity_model.h"
 #include "gui/kit/empty_state.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/main_window/activity_delegate.h"
 #include "gui/theme/fonts.h"
@@ -43,9 +44,7 @@ ActivityView::ActivityView(AppModel& app, QWidget* parent)
       clear_(new QPushButton(QStringLiteral("Clear"), this)) {
   setObjectName(QStringLiteral("activity"));
   setWindowTitle(QStringLiteral("Activity"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* layout = Kit::column(this, 0);
 
   auto* bar = new QHBoxLayout();
   bar->setContentsMargins(12, 8, 12, 8);

@@ -13,6 +13,7 @@
 #include "core/main_window/globals_model.h"
 #include "gui/kit/divider.h"
 #include "gui/kit/empty_state.h"
+#include "gui/kit/layouts.h"
 #include "gui/main_window/globals_row.h"
 #include "gui/theme/fonts.h"
 
@@ -34,9 +35,7 @@ GlobalsView::GlobalsView(AppModel& app, QWidget* parent)
       add_(new QPushButton(QStringLiteral("Add"), this)) {
   setObjectName(QStringLiteral("variables"));
   setWindowTitle(QStringLiteral("Global Variables"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* layout = Kit::column(this, 0);
 
   auto* empty = new EmptyState(QStringLiteral("No Global Variables"), "globe",
                                QStringLiteral("Global variables are shared by all macros and remembered between runs. "

@@ -7,6 +7,7 @@
 #include "core/app_model.h"
 #include "gui/editor/macro_editor_view.h"
 #include "gui/editor/macro_inspector.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/message_box.h"
 #include "gui/kit/reordering.h"
 #include "gui/main_window/activity_view.h"
@@ -23,8 +24,7 @@ namespace {
 QWidget* host(QWidget* parent, const char* name) {
   auto* box = new QWidget(parent);
   box->setObjectName(QString::fromLatin1(name));
-  auto* layout = new QVBoxLayout(box);
-  layout->setContentsMargins(0, 0, 0, 0);
+  Kit::column(box);
   return box;
 }
 
@@ -53,8 +53,7 @@ MainWindowView::MainWindowView(AppModel& model, ViewServices services, HostedVie
       inspectorHost_(host(columns_, "inspector")) {
   setObjectName(QStringLiteral("main-window"));
   setAcceptDrops(true);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+  auto* layout = Kit::column(this);
   layout->addWidget(columns_);
   columns_->setChildrenCollapsible(false);
   sidebar_->setMinimumWidth(220);

@@ -10,10 +10,10 @@
 #include "core/linux_wording.h"
 #include "core/qt_text.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/mark/mark.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
-#include "gui/kit/symbol_tint.h"
 
 namespace brindlet {
 

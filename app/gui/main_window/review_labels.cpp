@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/symbols.h"
 
@@ -42,8 +43,7 @@ QLabel* text(const std::string& text, const QFont& font, const Ink& ink, QWidget
 QWidget* symbolLine(const std::string& symbol, const std::string& words, const QFont& font, Theme::ThemeColor tint,
                     QWidget* parent, bool wraps) {
   auto* line = new QWidget(parent);
-  auto* layout = new QHBoxLayout(line);
-  layout->setContentsMargins(0, 0, 0, 0);
+  auto* layout = Kit::row(line);
   const QFontMetrics metrics(font);
   auto* picture = Kit::label(line);
   picture->setPixmap(Theme::symbol(symbol, colour(tint, *parent), metrics.height(), parent->devicePixelRatioF()));

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "gui/kit/icon_badge.h"
+#include "gui/kit/layouts.h"
 #include "gui/main_window/review_labels.h"
 #include "gui/theme/review_metrics.h"
 
@@ -105,9 +106,7 @@ ReviewLine::ReviewLine(const Review::Line& line, std::function<void(const Uuid&,
     : QWidget(parent) {
   setObjectName(QStringLiteral("reviewLine"));
   const QFont callout = Theme::font(Theme::TextStyle::callout);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(5);
+  auto* column = Kit::column(this, 5);
   if (line.startsOtherwise) {
     auto* otherwise = ReviewLabels::text("OTHERWISE", Theme::font(Theme::TextStyle::smallCaption, QFont::DemiBold),
                                          Theme::Semantic::secondaryText, this);

@@ -9,6 +9,7 @@
 
 #include "core/app_model.h"
 #include "gui/kit/icon_badge.h"
+#include "gui/kit/layouts.h"
 #include "gui/main_window/review_labels.h"
 #include "gui/main_window/review_section.h"
 #include "gui/theme/review_metrics.h"
@@ -21,9 +22,7 @@ namespace Metrics = Theme::ReviewMetrics;
 
 QWidget* header(const Review::Content& content, QWidget* parent) {
   auto* header = new QWidget(parent);
-  auto* row = new QHBoxLayout(header);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(12);
+  auto* row = Kit::row(header, 12);
   auto* badge = new IconBadge(content.style.icon, content.style.tint, Metrics::headerBadge, header);
   row->addWidget(badge, 0, Qt::AlignVCenter);
   auto* lines = new QVBoxLayout;
@@ -58,9 +57,7 @@ ReviewSheet::ReviewSheet(Review::Content content, std::function<void(bool)> deci
   if (!content_.changes.empty()) {
     auto* changes = new QWidget(this);
     changes->setObjectName(QStringLiteral("changes"));
-    auto* lines = new QVBoxLayout(changes);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(2);
+    auto* lines = Kit::column(changes, 2);
     for (const std::string& change : content_.changes) {
       lines->addWidget(ReviewLabels::text(change, callout, Theme::Semantic::primaryText, changes));
     }
@@ -75,9 +72,7 @@ ReviewSheet::ReviewSheet(Review::Content content, std::function<void(bool)> deci
 
   auto* outline = new QWidget;
   outline->setObjectName(QStringLiteral("outline"));
-  auto* sections = new QVBoxLayout(outline);
-  sections->setContentsMargins(0, 0, 0, 0);
-  sections->setSpacing(Metrics::sectionSpacing);
+  auto* sections = Kit::column(outline, Metrics::sectionSpacing);
   const auto ticked = [this](const Uuid& step, bool isTicked) { this->ticked(step, isTicked); };
   for (const Review::Section& section : content_.sections) sections->addWidget(new ReviewSection(section, ticked, outline));
   sections->addStretch(1);

@@ -10,6 +10,7 @@
 #include "core/main_window/sidebar_rules.h"
 #include "core/qt_text.h"
 #include "gui/kit/divider.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/symbols.h"
@@ -32,9 +33,7 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
       paused_(new SymbolLabel("pause.circle.fill", "Paused", Theme::TextStyle::caption, this)) {
   setObjectName(QStringLiteral("sidebar-status-bar"));
   setAutoFillBackground(true);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  auto* column = Kit::column(this, 0);
   auto* divider = new Kit::Divider(this);
   column->addWidget(divider);
   auto* row = new QHBoxLayout();

@@ -9,6 +9,7 @@
 
 #include "core/app_model.h"
 #include "core/main_window/sidebar_model.h"
+#include "gui/kit/layouts.h"
 #include "gui/main_window/macro_row_menu.h"
 #include "gui/main_window/sidebar_list.h"
 #include "gui/main_window/sidebar_prompts.h"
@@ -27,9 +28,7 @@ SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& 
       newMacro_(new QToolButton(this)),
       list_(new SidebarList(*listModel_, this)) {
   setObjectName(QStringLiteral("sidebar"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  auto* column = Kit::column(this, 0);
 
   auto* top = new QHBoxLayout();
   top->setContentsMargins(8, 8, 8, 6);

@@ -8,6 +8,7 @@
 #include "core/settings/account_texts.h"
 #include "gui/kit/divider.h"
 #include "gui/kit/icon_badge.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/settings/settings_panel.h"
@@ -63,8 +64,7 @@ AccountCard::AccountCard(Actions actions, std::function<Timestamp()> now, QWidge
       testMark_(Kit::label(QStringLiteral("Test"), panel_)),
       statusLine_(new SymbolLabel("checkmark.circle.fill", "", Theme::TextStyle::callout, panel_)) {
   setObjectName(QStringLiteral("account-card"));
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
+  auto* outer = Kit::column(this);
   outer->addWidget(panel_);
 
   auto* column = new QVBoxLayout(panel_);

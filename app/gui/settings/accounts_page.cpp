@@ -7,18 +7,19 @@
 #include <QVBoxLayout>
 
 #include "core/app_model.h"
+#include "core/qt_text.h"
 #include "core/settings/account_texts.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/message_box.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/symbol_label.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/settings/account_card.h"
 #include "gui/settings/add_account_sheet.h"
 #include "gui/settings/page_parts.h"
-#include "gui/kit/symbol_label.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
-#include "gui/kit/symbol_tint.h"
-#include "core/qt_text.h"
 
 namespace brindlet {
 
@@ -85,8 +86,7 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
   column->addWidget(empty_);
 
   heading_ = new QWidget(columnHolder);
-  auto* headingRow = new QHBoxLayout(heading_);
-  headingRow->setContentsMargins(0, 0, 0, 0);
+  auto* headingRow = Kit::row(heading_);
   auto* title = Kit::label(QStringLiteral("Payment Accounts"), heading_);
   title->setFont(titleFont());
   headingRow->addWidget(title);

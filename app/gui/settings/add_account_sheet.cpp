@@ -16,6 +16,7 @@
 #include "core/payment_accounts.h"
 #include "core/qt_text.h"
 #include "gui/kit/divider.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/kit/sheet_heading.h"
@@ -40,7 +41,7 @@ class StepNumber final : public QWidget {
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(*this)));
     painter.drawEllipse(rect());
-    painter.setPen(Qt::white);
+    painter.setPen(Theme::color(Theme::Semantic::onTint, Theme::appearanceOf(*this)));
     painter.setFont(Theme::font(Theme::TextStyle::callout, QFont::Black));
     painter.drawText(rect(), Qt::AlignCenter, number_);
   }
@@ -78,9 +79,7 @@ AddAccountSheet::AddAccountSheet(PaymentAccounts& payments, std::optional<Paymen
   setWindowTitle(toQt(form_.title()));
   setWindowModality(Qt::WindowModal);
   setFixedWidth(560);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  auto* outer = Kit::column(this, 0);
 
   auto* formArea = new QVBoxLayout();
   formArea->setContentsMargins(22, 22, 22, 22);
@@ -113,8 +112,7 @@ AddAccountSheet::AddAccountSheet(PaymentAccounts& payments, std::optional<Paymen
   auto* bar = new QHBoxLayout();
   bar->setContentsMargins(22, 14, 22, 14);
   progress_ = new QWidget(this);
-  auto* progressRow = new QHBoxLayout(progress_);
-  progressRow->setContentsMargins(0, 0, 0, 0);
+  auto* progressRow = Kit::row(progress_);
   auto* spinner = new QProgressBar(progress_);
   spinner->setRange(0, 0);
   spinner->setFixedWidth(48);
@@ -141,9 +139,7 @@ AddAccountSheet::AddAccountSheet(PaymentAccounts& payments, std::optional<Paymen
 
 QWidget* AddAccountSheet::stepRow(int number, QLabel* title, QWidget* trailing) {
   auto* row = new QWidget(this);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(10);
+  auto* layout = Kit::row(row, 10);
   layout->addWidget(new StepNumber(number, row), 0, Qt::AlignTop);
   layout->addWidget(title, 1);
   if (trailing) {
@@ -254,10 +250,7 @@ void AddAccountSheet::refresh() {
     same = row->text()->text() == toQt(advice.allow[i]);
   }
   if (!same) {
-    while (QLayoutItem* item = allowList_->takeAt(0)) {
-      delete item->widget();
-      delete item;
-    }
+    Kit::clear(*allowList_);
     for (const std::string& allowed : advice.allow) {
       auto* row = new SymbolLabel("checkmark", allowed, Theme::TextStyle::callout, allowList_->parentWidget());
       row->text()->setFont(Theme::font(Theme::TextStyle::callout, QFont::Medium));

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/settings/page_parts.h"
 #include "gui/kit/symbol_label.h"
@@ -25,8 +26,7 @@ QLabel* callout(QWidget* parent, bool secondary) { return PageParts::text({}, Th
 AgentSetupRow::AgentSetupRow(AgentInstaller::Agent agent, AppModel& model, const AgentTools& tools, QWidget* parent)
     : QWidget(parent), model_(new AgentSetupRowModel(agent, model, tools, this)) {
   setObjectName(QStringLiteral("agent-setup-") + toQt(AgentInstaller::id(agent)));
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
+  auto* outer = Kit::column(this);
   auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.04, this);
   outer->addWidget(panel);
   auto* column = new QVBoxLayout(panel);
@@ -43,9 +43,7 @@ AgentSetupRow::AgentSetupRow(AgentInstaller::Agent agent, AppModel& model, const
   column->addLayout(header);
 
   testLine_ = new QWidget(panel);
-  auto* testRow = new QHBoxLayout(testLine_);
-  testRow->setContentsMargins(0, 0, 0, 0);
-  testRow->setSpacing(10);
+  auto* testRow = Kit::row(testLine_, 10);
   heard_ = callout(testLine_, true);
   heard_->setObjectName(QStringLiteral("last-heard"));
   testRow->addWidget(heard_, 1);
@@ -83,10 +81,7 @@ void AgentSetupRow::refresh() {
     same = static_cast<QPushButton*>(buttons_->itemAt(i)->widget())->text() == toQt(wanted[i].title);
   }
   if (!same) {
-    while (QLayoutItem* item = buttons_->takeAt(0)) {
-      item->widget()->deleteLater();
-      delete item;
-    }
+    Kit::clearLater(*buttons_);
     for (const AgentRowTexts::Button& wantedButton : wanted) {
       auto* button = new QPushButton(toQt(wantedButton.title), this);
       button->setObjectName(wantedButton.action == AgentRowTexts::Button::Action::confirm ? QStringLiteral("set-up")

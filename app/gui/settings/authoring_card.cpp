@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "base/app_info.h"
+#include "gui/kit/layouts.h"
 #include "gui/settings/page_parts.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/settings/settings_panel.h"
@@ -29,8 +30,7 @@ const std::string app(AppInfo::name);
 AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
     : QWidget(parent), model_(new AuthoringCardModel(tools, this)) {
   setObjectName(QStringLiteral("authoring-card"));
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
+  auto* outer = Kit::column(this);
   auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.04, this);
   outer->addWidget(panel);
   auto* column = new QVBoxLayout(panel);
@@ -118,9 +118,7 @@ void AuthoringCard::showEvent(QShowEvent* event) {
 
 QCheckBox* AuthoringCard::permissionSwitch(const QString& title, const QString& detail, QWidget* parent) {
   auto* row = new QWidget(parent);
-  auto* column = new QVBoxLayout(row);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(1);
+  auto* column = Kit::column(row, 1);
   auto* box = new QCheckBox(title, row);
   box->setAccessibleDescription(detail);
   column->addWidget(box);
@@ -133,9 +131,7 @@ QCheckBox* AuthoringCard::permissionSwitch(const QString& title, const QString& 
 
 QWidget* AuthoringCard::copyable(const std::string& title, const std::string& shown) {
   auto* block = new QWidget(this);
-  auto* column = new QVBoxLayout(block);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(4);
+  auto* column = Kit::column(block, 4);
   auto* header = new QHBoxLayout();
   QLabel* heading = PageParts::text(toQt(title), Theme::TextStyle::callout, false, block);
   heading->setFont(Theme::font(Theme::TextStyle::callout, QFont::Medium));

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "gui/fields/hotkey_field.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/segmented_choice.h"
 #include "core/settings/general_settings.h"
 #include "core/linux_wording.h"
@@ -66,8 +67,7 @@ QCheckBox* switchFor(const QString& title, bool on, std::function<void(bool)> ch
 
 GeneralPage::GeneralPage(GeneralSettings& settings, QWidget* parent)
     : QWidget(parent), settings_(settings) {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
+  auto* outer = Kit::column(this);
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -129,8 +129,7 @@ GeneralPage::GeneralPage(GeneralSettings& settings, QWidget* parent)
 
 QWidget* GeneralPage::generalSection() {
   auto* box = new QWidget(this);
-  auto* rows = new QVBoxLayout(box);
-  rows->setContentsMargins(0, 0, 0, 0);
+  auto* rows = Kit::column(box);
   login_ = new QCheckBox(toQt(GeneralSettings::loginTitle()), box);
   login_->setObjectName(QStringLiteral("openAtLogin"));
   login_->setAccessibleName(login_->text());

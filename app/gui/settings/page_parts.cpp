@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 
 namespace brindlet::PageParts {
@@ -15,9 +16,7 @@ QVBoxLayout* column(QScrollArea& page, int spacing) {
   auto* holder = new QWidget(content);
   holder->setMaximumWidth(780);
   centred->addWidget(holder);
-  auto* layout = new QVBoxLayout(holder);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(spacing);
+  auto* layout = Kit::column(holder, spacing);
   page.setWidget(content);
   return layout;
 }

@@ -8,6 +8,7 @@
 #include "core/permission_state.h"
 #include "core/settings/permission_texts.h"
 #include "gui/kit/icon_badge.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/settings/page_parts.h"
 #include "gui/kit/symbol_label.h"
@@ -133,10 +134,7 @@ std::vector<std::vector<std::string>> PermissionsPage::neededBy() const {
 // The cards are few and hold no typing: they are made again from the published state.
 void PermissionsPage::refresh() {
   neededBy_ = neededBy();
-  while (QLayoutItem* item = cards_->takeAt(0)) {
-    item->widget()->deleteLater();
-    delete item;
-  }
+  Kit::clearLater(*cards_);
   QWidget* holder = cards_->parentWidget();
   const auto shown = PermissionTexts::groups(
       permissions_.allPermissions(),

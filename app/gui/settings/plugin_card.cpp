@@ -15,6 +15,7 @@
 #include "core/theme/theme_rules.h"
 #include "gui/kit/flow_layout.h"
 #include "gui/kit/icon_badge.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/toggle_area.h"
 #include "gui/settings/agent_setup_row.h"
@@ -61,9 +62,7 @@ class ReferencePill final : public QLabel {
 QWidget* itemRow(const std::string& icon, Theme::ThemeColor tint, const std::string& name, const std::string& summary,
                  const std::vector<std::string>& references, QWidget* parent) {
   auto* row = new QWidget(parent);
-  auto* line = new QHBoxLayout(row);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(10);
+  auto* line = Kit::row(row, 10);
   line->addWidget(new IconBadge(icon, tint, 22, row), 0, Qt::AlignTop);
   auto* column = new QVBoxLayout();
   column->setSpacing(3);
@@ -103,8 +102,7 @@ PluginCard::PluginCard(AppModel& model, const AgentTools& tools, PluginArtwork a
                        QWidget* parent)
     : QWidget(parent), model_(model), tools_(tools), artwork_(std::move(artwork)), onRemove_(std::move(onRemove)) {
   setObjectName(QStringLiteral("plugin-card"));
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
+  auto* outer = Kit::column(this);
   auto* panel = new SettingsPanel(SettingsPanel::Fill::card, 0, this);
   outer->addWidget(panel);
   auto* column = new QVBoxLayout(panel);
@@ -116,9 +114,7 @@ PluginCard::PluginCard(AppModel& model, const AgentTools& tools, PluginArtwork a
   auto* area = new ToggleArea([this] { toggle(); }, panel);
   area->setObjectName(QStringLiteral("plugin-header"));
   area_ = area;
-  auto* naming = new QHBoxLayout(area);
-  naming->setContentsMargins(0, 0, 0, 0);
-  naming->setSpacing(12);
+  auto* naming = Kit::row(area, 12);
   badge_ = new IconBadge(std::string(PluginManifest::defaultIcon), Theme::ThemeColor::cyan, 36, area);
   naming->addWidget(badge_);
   picture_ = Kit::label(area);
@@ -244,18 +240,13 @@ void PluginCard::toggle() {
 
 void PluginCard::rebuildDetails() {
   QLayout* layout = details_->layout();
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    item->widget()->deleteLater();
-    delete item;
-  }
+  Kit::clearLater(*layout);
   const PluginManifest& manifest = plugin_->manifest;
   auto* column = static_cast<QVBoxLayout*>(layout);
   column->setSpacing(12);
   if (!manifest.events.empty()) {
     auto* group = new QWidget(details_);
-    auto* rows = new QVBoxLayout(group);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(6);
+    auto* rows = Kit::column(group, 6);
     rows->addWidget(groupTitle(QStringLiteral("TRIGGERS"), Theme::trigger, group));
     for (const auto& event : manifest.events) {
       rows->addWidget(itemRow(event.icon.value_or(manifest.icon), Theme::trigger, event.name, event.summary,
@@ -265,9 +256,7 @@ void PluginCard::rebuildDetails() {
   }
   if (!manifest.actions.empty()) {
     auto* group = new QWidget(details_);
-    auto* rows = new QVBoxLayout(group);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(6);
+    auto* rows = Kit::column(group, 6);
     rows->addWidget(groupTitle(QStringLiteral("ACTIONS"), Theme::ThemeColor::cyan, group));
     for (const auto& action : manifest.actions) {
       rows->addWidget(itemRow(action.icon.value_or(manifest.icon), Theme::ThemeColor::cyan, action.name,

@@ -7,6 +7,7 @@
 
 #include "core/qt_text.h"
 #include "core/settings/plugin_texts.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -58,9 +59,7 @@ PluginOriginLine::PluginOriginLine(QWidget* parent)
   state_->setObjectName(QStringLiteral("plugin-running-state"));
   dot_->setObjectName(QStringLiteral("plugin-running-dot"));
   between_->setText(QStringLiteral("\u00b7"));
-  auto* line = new QHBoxLayout(this);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(6);
+  auto* line = Kit::row(this, 6);
   line->addWidget(dot_);
   line->addWidget(state_);
   line->addWidget(between_);

@@ -13,6 +13,7 @@
 #include "core/made_folder.h"
 #include "core/settings/plugin_texts.h"
 #include "gui/kit/file_manager.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/message_box.h"
 #include "gui/kit/plain_label.h"
 #include "gui/settings/authoring_card.h"
@@ -60,8 +61,7 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   column->addWidget(empty_);
 
   heading_ = new QWidget(holder);
-  auto* headingRow = new QHBoxLayout(heading_);
-  headingRow->setContentsMargins(0, 0, 0, 0);
+  auto* headingRow = Kit::row(heading_);
   auto* title = Kit::label(QStringLiteral("Plugins"), heading_);
   title->setFont(titleFont());
   headingRow->addWidget(title);

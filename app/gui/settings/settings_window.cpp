@@ -7,10 +7,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/qt_text.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"
-#include "core/qt_text.h"
 
 namespace brindlet {
 

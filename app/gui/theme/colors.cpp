@@ -33,7 +33,7 @@ constexpr std::array<Pair, 14> named{{
 }};
 
 // In Semantic's order.
-constexpr std::array<Pair, 7> semantic{{
+constexpr std::array<Pair, 9> semantic{{
     {qRgba(0, 0, 0, 217), qRgba(255, 255, 255, 217)},  // primary text
     {qRgba(0, 0, 0, 128), qRgba(255, 255, 255, 140)},  // secondary text
     {qRgba(0, 0, 0, 66), qRgba(255, 255, 255, 64)},    // tertiary text
@@ -41,6 +41,8 @@ constexpr std::array<Pair, 7> semantic{{
     {qRgb(255, 255, 255), qRgb(30, 30, 32)},           // control background
     {qRgba(0, 0, 0, 26), qRgba(255, 255, 255, 26)},    // separator
     {qRgb(255, 255, 255), qRgb(255, 255, 255)},        // on a tint
+    {qRgba(0, 0, 0, 10), qRgba(0, 0, 0, 10)},          // card shadow
+    {qRgba(0, 0, 0, 26), qRgba(0, 0, 0, 26)},          // raised card shadow
 }};
 
 QColor pick(const Pair& pair, Appearance appearance) {

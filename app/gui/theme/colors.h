@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QPalette>
 
+#include <functional>
+
 #include "core/theme/theme_rules.h"
 
 class QStyleOptionViewItem;
@@ -17,7 +19,18 @@ enum class Appearance { light, dark };
 QColor color(ThemeColor named, Appearance appearance);
 
 // `onTint`: text and symbols on a fill of a theme colour (the brand-filled button, a badge).
-enum class Semantic { primaryText, secondaryText, tertiaryText, windowBackground, controlBackground, separator, onTint };
+// `cardShadow` lies under a card at rest, `raisedCardShadow` under one hovered or open.
+enum class Semantic {
+  primaryText,
+  secondaryText,
+  tertiaryText,
+  windowBackground,
+  controlBackground,
+  separator,
+  onTint,
+  cardShadow,
+  raisedCardShadow
+};
 QColor color(Semantic role, Appearance appearance);
 
 // The palette of the whole application in that appearance.
@@ -28,6 +41,10 @@ QPalette palette(Appearance appearance);
 Appearance appearanceOf(const QWidget& widget);
 // The appearance a list's row is drawn in: its view's, or light where it has none.
 Appearance appearanceOf(const QStyleOptionViewItem& option);
+
+// A colour asked of a widget each time it is drawn: a palette role, or a theme colour in the
+// widget's appearance.
+using WidgetColour = std::function<QColor(const QWidget&)>;
 
 // A colour at an opacity (0 to 1).
 QColor faded(QColor colour, double opacity);
