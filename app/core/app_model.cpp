@@ -38,6 +38,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
       services_(assemble(callbacks())),
       editor_([this] { return services_.now(); }),
       stepper_(main_, services_.engine.engine, editor_),
+      session_(main_, services_.engine.engine),
       permissions_(main_, services_.permissions, macros_),
       offers_(main_, services_, isPreview_, editor_,
               Offers::Owner{.macros = macros_,
@@ -52,6 +53,8 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
       timers_(main_, services_.engine.timers, services_.now),
       lookups_(main_, services_),
       shortcuts_(services_, triggers_),
+      questions_(services_, isPreview_, macros_, registry_,
+                 [this](std::string text) { session_.addLoadError(std::move(text)); }),
       kept_(std::make_unique<Kept>()) {
   kept_->saveOutcomes = SaveOutcomes::create(main_, [self = QPointer<AppModel>(this)](std::vector<SaveOutcome> outcomes) {
     if (self) self->applySaveOutcomes(std::move(outcomes));
@@ -73,7 +76,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   connect(&shortcuts_, &Shortcuts::quickRunVersionChanged, this, [this] {
     if (!isPreview_) QTimer::singleShot(0, this, [this] { sync(macros_); });
   });
-  connect(&offers_, &Offers::problem, this, [this](const std::string& text) { addLoadError(text); });
+  connect(&offers_, &Offers::problem, this, [this](const std::string& text) { session_.addLoadError(text); });
   connect(&offers_, &Offers::shown, this, &AppModel::showEditor);
   const ApplicationStores& stores = services_.stores;
   // A change made on this thread is told at once, one made on another thread here after it;
@@ -81,7 +84,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   stores.defaults->setOnChange([this](const std::string& key) {
     QMetaObject::invokeMethod(this, [this, key] { Q_EMIT defaultChanged(key); });
   });
-  showOnboarding_ = !stores.defaults->boolValue("hasOnboarded");
+  session_.setShowOnboarding(!stores.defaults->boolValue("hasOnboarded"));
   registry_ = services_.registry();
   activity_ = ActivityLog::load(stores.activity.path);
   versions_ = std::make_unique<MacroVersions>(main_, services_.engine.saver, stores.history);
@@ -97,9 +100,9 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
   load();
   // A settings file that couldn't be read was kept aside: the person hears of it once.
   try {
-    if (auto notice = services_.stores.defaults->takeSetAsideNotice()) loadErrors_.push_back(std::move(*notice));
+    if (auto notice = services_.stores.defaults->takeSetAsideNotice()) session_.addLoadError(std::move(*notice));
   } catch (const BrindletError& error) {
-    loadErrors_.push_back(error.description());
+    session_.addLoadError(error.description());
   }
 
   agents_.readLastHeard();
@@ -160,10 +163,10 @@ ApplicationCallbacks AppModel::callbacks() {
             route->hotkeyPressed(id, hotkey);
           },
       .monitorProblem = onMain<std::string>(main_, self, [](AppModel& model, std::string text) {
-        model.addLoadError(std::move(text));
+        model.session_.addLoadError(std::move(text));
       }),
       .saveFailed = onMain<std::string>(main_, self, [](AppModel& model, std::string text) {
-        model.addLoadError(std::move(text));
+        model.session_.addLoadError(std::move(text));
       }),
   };
 }
@@ -183,7 +186,7 @@ void AppModel::load() {
   } else {
     macros_ = {MacroTemplate::failureAlert().build(), Samples::hello(), Samples::diskSpace()};
   }
-  loadErrors_ = std::move(loaded.errors);
+  session_.addLoadErrors(std::move(loaded.errors), true);
   if (!macros_.empty()) editor_.setSelection(SidebarItem{SidebarItem::Kind::macro, macros_.front().id});
 }
 
@@ -194,24 +197,6 @@ void AppModel::setMacros(std::vector<Macro> macros) {
   if (!diff.empty()) Q_EMIT macroListChanged(diff);
   Q_EMIT macrosChanged();
   if (!isPreview_) kept_->syncSoon.start();
-}
-
-void AppModel::setPaused(bool paused) {
-  isPaused_ = paused;
-  Q_EMIT isPausedChanged();
-  spawn("pause or resume the macros", [](std::shared_ptr<Engine> engine, bool paused) -> asio::awaitable<void> {
-    co_await engine->setPaused(paused);
-  }(services_.engine.engine, paused));
-}
-
-void AppModel::addLoadError(std::string text) {
-  loadErrors_.push_back(std::move(text));
-  Q_EMIT loadErrorsChanged();
-}
-
-void AppModel::dismissLoadErrors() {
-  if (loadErrors_.empty()) return;
-  publish(loadErrors_, {}, &AppModel::loadErrorsChanged);
 }
 
 void AppModel::open(const std::vector<std::string>& uris) { kept_->external.open(uris); }

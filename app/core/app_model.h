@@ -36,6 +36,7 @@
 #include "core/file_chooser.h"
 #include "core/global_variables.h"
 #include "core/macro_list_diff.h"
+#include "core/macro_questions.h"
 #include "core/macro_versions.h"
 #include "templates/macro_template.h"
 #include "core/offers.h"
@@ -45,6 +46,7 @@
 #include "core/run_batch.h"
 #include "core/running_timers.h"
 #include "core/save_outcomes.h"
+#include "core/session_state.h"
 #include "core/shortcuts.h"
 #include "core/stepper.h"
 #include "core/trigger_route.h"
@@ -91,16 +93,8 @@ class AppModel final : public QObject {
   // one of a burst.
   void setMacros(std::vector<Macro> macros);
   const std::vector<RunRecord>& runs() const { return runs_; }
-  bool isPaused() const { return isPaused_; }
-  // Every assignment reaches the engine, also one that changes nothing.
-  void setPaused(bool paused);
-  const std::vector<std::string>& loadErrors() const { return loadErrors_; }
-  // The person has read the problems: the list is emptied.
-  void dismissLoadErrors();
-  bool showOnboarding() const { return showOnboarding_; }
   const Registry& registry() const { return registry_; }
   const std::map<Uuid, MacroUsage>& usage() const { return usage_; }
-  void setShowOnboarding(bool shown) { publish(showOnboarding_, shown, &AppModel::showOnboardingChanged); }
   // The one saver the application's files are written through, on a thread of its own, in the
   // order asked; a read that must follow the writes before it is a job there.
   const std::shared_ptr<FileSaver>& saver() const { return services_.engine.saver; }
@@ -113,17 +107,14 @@ class AppModel final : public QObject {
   Shortcuts& shortcuts() { return shortcuts_; }
   const Shortcuts& shortcuts() const { return shortcuts_; }
 
-  // The distinct folder names, ignoring case in the person's locale.
-  std::vector<std::string> folders() const;
-  // The trigger values last used to test the macro; empty when none are stored.
-  std::map<std::string, std::string> testValues(const Uuid& macroID) const;
-  // The trigger values of the macro's last real event, when one was recorded.
-  std::optional<LastEvents::Event> lastEvent(const Uuid& macroID) const;
+  // Whether the macros are paused, the problems met loading and saving, the first-run guide.
+  SessionState& session() { return session_; }
+  const SessionState& session() const { return session_; }
+  // What the editor asks about a macro beside its runs, and whether details sections are open.
+  MacroQuestions& questions() { return questions_; }
+  const MacroQuestions& questions() const { return questions_; }
   // The kept earlier versions of the selected macro, read off the main thread.
   const MacroVersions& versions() const { return *versions_; }
-  // Whether the details sections of trigger cards and step forms are open ("showStepDetails").
-  bool showStepDetails() const;
-  void setShowStepDetails(bool shown);
 
   // A run's record, at its start, while it waits and at its end.
   void record(const RunRecord& record);
@@ -189,10 +180,6 @@ class AppModel final : public QObject {
   // The last run's log of each step; a step that ran several times keeps its last pass.
   std::map<Uuid, StepLog> lastRunSteps(const Uuid& macroID) const;
   void dismissFailures(const Uuid& macroID);
-  // The warnings of each trigger, condition and step.
-  std::map<Uuid, std::vector<std::string>> issues(const Macro& macro) const;
-  // The values the macro's triggers bring, each key once.
-  std::vector<OutputSpec> triggerOutputs(const Macro& macro) const;
 
   // Editing. The editor edits one macro through its binding; a write that changes nothing
   // publishes nothing, and If steps follow a renamed choice of the step they compare.
@@ -231,14 +218,10 @@ class AppModel final : public QObject {
   // by what that turn did to them.
   void runsChanged();
   void runsRecorded(const brindlet::RunBatch& batch);
-  void isPausedChanged();
-  void loadErrorsChanged();
-  void showOnboardingChanged();
   void registryChanged();
   void usageChanged();
   // The application should bring its window forward.
   void activationRequested();
-  void showStepDetailsChanged();
   // The editor window should come forward, opening if needed.
   void editorRequested();
 
@@ -246,12 +229,6 @@ class AppModel final : public QObject {
   // What both forms share; the object is a preview's when `isPreview` says so.
   AppModel(asio::any_io_executor mainThread, const ApplicationAssembler& assemble, bool isPreview,
            QObject* parent);
-  // Every assignment is published.
-  template <class T>
-  void publish(T& field, T value, void (AppModel::*changed)()) {
-    field = std::move(value);
-    Q_EMIT(this->*changed)();
-  }
   void load();
   void sync(const std::vector<Macro>& macros);
   void applySaveOutcomes(std::vector<SaveOutcome> outcomes);
@@ -260,7 +237,6 @@ class AppModel final : public QObject {
   void saveActivitySoon();
   void saveActivity();
   void installedPlugins(std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems);
-  void addLoadError(std::string text);
   // Records the change of the list to `next` as an undo step, or folds it into the last one.
   void noteChange(const std::vector<Macro>& next, const MacroListDiff& diff);
   // The name, or the name followed by " 2", " 3" and so on: the first no macro has.
@@ -283,12 +259,10 @@ class AppModel final : public QObject {
   std::unique_ptr<MacroVersions> versions_;
   Stepper stepper_;
   std::shared_ptr<FileChooser> fileChooser_;
+  SessionState session_;
 
   std::vector<Macro> macros_;
   std::vector<RunRecord> runs_;
-  bool isPaused_ = false;
-  std::vector<std::string> loadErrors_;
-  bool showOnboarding_ = true;
   Registry registry_;
   std::map<Uuid, MacroUsage> usage_;
   PermissionState permissions_;  // over macros_
@@ -300,6 +274,7 @@ class AppModel final : public QObject {
   RunningTimers timers_;
   FieldLookups lookups_;
   Shortcuts shortcuts_;
+  MacroQuestions questions_;  // over macros_ and registry_
 
   std::set<Uuid> counted_;
   ActivityLog activity_;

@@ -49,7 +49,7 @@ void AppModel::create(const MacroTemplate& from) {
   setMacros(std::move(macros));
   editor_.setSelection(SidebarItem{SidebarItem::Kind::macro, id});
   std::set<Uuid> open;
-  for (const auto& [item, warnings] : issues(macro)) {
+  for (const auto& [item, warnings] : questions_.issues(macro)) {
     if (!warnings.empty()) open.insert(item);
   }
   editor_.expand(open);

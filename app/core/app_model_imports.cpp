@@ -61,7 +61,7 @@ void AppModel::exportMacro(const Macro& macro) {
             *place, text, [self, main = self->main_, name](const std::optional<std::string>& failure) {
               if (!failure) return;
               asio::post(main, [self, sentence = "Couldn't export " + quoted(name) + ": " + *failure] {
-                if (self) self->addLoadError(sentence);
+                if (self) self->session_.addLoadError(sentence);
               });
             });
       });

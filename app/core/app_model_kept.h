@@ -24,7 +24,6 @@ struct AppModel::Kept {
   bool isRestoring = false;
   Timestamp lastUndoPoint = Timestamp::min();
   std::optional<Uuid> lastChangedMacro;
-  std::optional<bool> showStepDetails;  // read from the settings once
   ExternalEvents external;
 
   std::map<Uuid, MacroRef> saved;  // shared with the engine

@@ -3,12 +3,10 @@
 // watch and whether payments are polled.
 #include <algorithm>
 
-#include "base/brindlet_error.h"
 #include "core/app_model_kept.h"
 #include "logic/quoted.h"
 #include "model/macro_order.h"
 #include "monitors/monitor_needs.h"
-#include "text/text.h"
 
 namespace brindlet {
 
@@ -105,7 +103,8 @@ std::vector<MacroRef> AppModel::sharedWithSaved(const std::vector<Macro>& macros
 // What the saver reports of a pass: failed saves and deletes put back what is on disk and are
 // shown as the session's problems; an accepted proposal is answered once its macro is written.
 void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
-  bool reported = false;
+  std::vector<std::string> problems;
+  bool replacingShown = false;
   for (SaveOutcome& outcome : outcomes) {
     if (!outcome.failure) {
       if (outcome.written) offers_.macroSaved(outcome.id);
@@ -114,10 +113,10 @@ void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
     // The problems shown are those of the latest pass that had any.
     if (outcome.pass > kept_->reportedPass) {
       kept_->reportedPass = outcome.pass;
-      loadErrors_.clear();
+      problems.clear();
+      replacingShown = true;
     }
-    loadErrors_.push_back(outcome.what + *outcome.failure);
-    reported = true;
+    problems.push_back(outcome.what + *outcome.failure);
     const auto now = kept_->saved.find(outcome.id);
     const bool unchangedSince = outcome.written ? now != kept_->saved.end() && *now->second == *outcome.written
                                                 : now == kept_->saved.end();
@@ -128,7 +127,7 @@ void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
       kept_->saved.erase(outcome.id);
     }
   }
-  if (reported) Q_EMIT loadErrorsChanged();
+  if (!problems.empty()) session_.addLoadErrors(std::move(problems), replacingShown);
 }
 
 // The version goes to the history folder on the saver's thread, which reads the folder's
@@ -136,56 +135,6 @@ void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
 void AppModel::keepVersion(const Macro& macro, Timestamp now) {
   services_.engine.saver->run([history = services_.stores.history, macro, now] { history->keep(macro, now); });
   versions_->kept(macro.id);
-}
-
-std::vector<std::string> AppModel::folders() const {
-  std::vector<std::string> names;
-  for (const Macro& macro : macros_) {
-    if (!macro.folder.empty() && std::find(names.begin(), names.end(), macro.folder) == names.end()) {
-      names.push_back(macro.folder);
-    }
-  }
-  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return text::localizedCaseInsensitiveCompare(a, b) < 0;
-  });
-  return names;
-}
-
-std::map<std::string, std::string> AppModel::testValues(const Uuid& macroID) const {
-  std::map<std::string, std::string> values;
-  const auto stored = services_.stores.defaults->value("TestValues." + macroID.string());
-  if (!stored || !stored->isDict()) return values;
-  for (const auto& [name, value] : *stored->dictPayload()) {
-    const std::string* text = value.stringPayload();
-    if (text == nullptr) return {};
-    values.emplace(name, *text);
-  }
-  return values;
-}
-
-std::optional<LastEvents::Event> AppModel::lastEvent(const Uuid& macroID) const {
-  if (!services_.engine.lastEvents) return std::nullopt;
-  return services_.engine.lastEvents->event(macroID);
-}
-
-bool AppModel::showStepDetails() const {
-  if (!kept_->showStepDetails) kept_->showStepDetails = services_.stores.defaults && services_.stores.defaults->boolValue("showStepDetails");
-  return *kept_->showStepDetails;
-}
-
-// A preview keeps the choice in memory only.
-void AppModel::setShowStepDetails(bool shown) {
-  if (shown == showStepDetails()) return;
-  if (!isPreview_ && services_.stores.defaults) {
-    try {
-      services_.stores.defaults->set("showStepDetails", Value(shown));
-    } catch (const BrindletError& error) {
-      addLoadError(std::string("Couldn't save the settings: ") + error.what());
-      return;
-    }
-  }
-  kept_->showStepDetails = shown;
-  Q_EMIT showStepDetailsChanged();
 }
 
 }  // namespace brindlet

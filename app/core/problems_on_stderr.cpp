@@ -19,12 +19,12 @@ void toStandardError(const std::string& line) {
 
 ProblemsOnStandardError::ProblemsOnStandardError(AppModel& model, Write write)
     : QObject(&model), model_(model), write_(write ? std::move(write) : Write(toStandardError)) {
-  connect(&model_, &AppModel::loadErrorsChanged, this, &ProblemsOnStandardError::writeNew);
+  connect(&model_.session(), &SessionState::loadErrorsChanged, this, &ProblemsOnStandardError::writeNew);
   writeNew();
 }
 
 void ProblemsOnStandardError::writeNew() {
-  for (const std::string& problem : model_.loadErrors()) {
+  for (const std::string& problem : model_.session().loadErrors()) {
     if (written_.insert(problem).second) write_(std::string(AppInfo::name) + ": " + problem);
   }
 }

@@ -21,19 +21,19 @@ DetailsSection::DetailsSection(AppModel& app, const QString& title, QWidget* par
   toggle_->setFont(Theme::font(Theme::TextStyle::callout));
   toggle_->setForegroundRole(QPalette::PlaceholderText);
   toggle_->setAccessibleName(title);
-  opensOnClick(*toggle_, [this] { app_.setShowStepDetails(!app_.showStepDetails()); });
+  opensOnClick(*toggle_, [this] { app_.questions().setShowStepDetails(!app_.questions().showStepDetails()); });
   column->addWidget(toggle_);
   body_ = new QWidget(this);
   content_ = new QVBoxLayout(body_);
   content_->setContentsMargins(0, 0, 0, 0);
   content_->setSpacing(10);
   column->addWidget(body_);
-  connect(&app_, &AppModel::showStepDetailsChanged, this, [this] { refresh(); });
+  connect(&app_.questions(), &MacroQuestions::showStepDetailsChanged, this, [this] { refresh(); });
   refresh();
 }
 
 void DetailsSection::refresh() {
-  const bool open = app_.showStepDetails();
+  const bool open = app_.questions().showStepDetails();
   toggle_->setText((open ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ")) + title_);
   body_->setVisible(open);
 }
