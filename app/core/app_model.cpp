@@ -30,6 +30,12 @@ std::function<void(Args...)> onMain(asio::any_io_executor main, QPointer<AppMode
 
 }  // namespace
 
+AppModel::Kept::Kept(AppModel& model)
+    : runFeed([&model](const RunBatch& batch) {
+        Q_EMIT model.runsChanged();
+        Q_EMIT model.runsRecorded(batch);
+      }) {}
+
 AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler& assemble, bool isPreview,
                    QObject* parent)
     : QObject(parent),
@@ -55,16 +61,16 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
       shortcuts_(services_, triggers_),
       questions_(services_, isPreview_, macros_, registry_,
                  [this](std::string text) { session_.addLoadError(std::move(text)); }),
-      kept_(std::make_unique<Kept>()) {
+      kept_(std::make_unique<Kept>(*this)) {
   kept_->saveOutcomes = SaveOutcomes::create(main_, [self = QPointer<AppModel>(this)](std::vector<SaveOutcome> outcomes) {
     if (self) self->applySaveOutcomes(std::move(outcomes));
   });
   kept_->syncSoon.setSingleShot(true);
   kept_->syncSoon.setInterval(250);
   connect(&kept_->syncSoon, &QTimer::timeout, this, [this] { sync(macros_); });
-  activitySaveSoon_.setSingleShot(true);
-  activitySaveSoon_.setInterval(1000);
-  connect(&activitySaveSoon_, &QTimer::timeout, this, &AppModel::saveActivity);
+  kept_->activitySaveSoon.setSingleShot(true);
+  kept_->activitySaveSoon.setInterval(1000);
+  connect(&kept_->activitySaveSoon, &QTimer::timeout, this, &AppModel::saveActivity);
 
   triggers_->connect(services_.engine.engine, services_.executor, services_.now);
   // A permission granted starts the watchers that waited for it.
@@ -86,7 +92,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   });
   session_.setShowOnboarding(!stores.defaults->boolValue("hasOnboarded"));
   registry_ = services_.registry();
-  activity_ = ActivityLog::load(stores.activity.path);
+  kept_->activity = ActivityLog::load(stores.activity.path);
   versions_ = std::make_unique<MacroVersions>(main_, services_.engine.saver, stores.history);
   connect(&editor_, &EditorState::selectionChanged, this, [this] {
     const std::optional<SidebarItem>& selected = editor_.selection();
@@ -109,7 +115,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
   usage_ = services_.stores.usage->load();
   // The recent runs start with those the activity log kept, so what the windows say of a
   // macro's past runs agrees with its run counts after a restart.
-  runs_ = activity_.records();
+  runs_ = kept_->activity.records();
   sync(macros_);
   permissions_.start();
   spawn("start the application", startUp(QPointer<AppModel>(this), main_, services_));
@@ -209,8 +215,8 @@ void AppModel::prepareToQuit() {
     kept_->syncSoon.stop();
     sync(macros_);
   }
-  if (activitySaveSoon_.isActive()) {
-    activitySaveSoon_.stop();
+  if (kept_->activitySaveSoon.isActive()) {
+    kept_->activitySaveSoon.stop();
     saveActivity();
   }
   services_.engine.saver->flush();
@@ -253,7 +259,7 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
     self->globals_.show(std::move(globals));
   }
 
-  std::vector<MacroRef> macros = self ? self->sharedWithSaved(self->macros_) : std::vector<MacroRef>{};
+  std::vector<MacroRef> macros = self ? self->kept_->sharedWithSaved(self->macros_) : std::vector<MacroRef>{};
   co_await engine->setMacros(std::move(macros));
   if (self) co_await services.plugins->start();
   if (self) {

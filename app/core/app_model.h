@@ -17,7 +17,6 @@
 // coroutine started on the main thread.
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QUndoStack>
 
 #include <asio/any_io_executor.hpp>
@@ -25,7 +24,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -51,8 +49,6 @@
 #include "core/stepper.h"
 #include "core/trigger_route.h"
 #include "root/application_services.h"
-#include "stores/activity_log.h"
-#include "stores/last_events.h"
 #include "stores/macro_history.h"
 #include "stores/usage_store.h"
 
@@ -66,9 +62,7 @@ class AppModel final : public QObject {
   // starts the start-up task on `mainThread` (an executor of this object's thread).
   AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemble, QObject* parent = nullptr);
   // The sample macros of a preview.
-  struct Preview {
-    std::vector<Macro> macros;
-  };
+  struct Preview { std::vector<Macro> macros; };
   // A preview for drawing the windows, over services in the composition root's preview form:
   // the macros as given, the first selected; changes are recorded for undo but nothing is
   // saved, written to the settings, handed to the engine, watched or started.
@@ -102,17 +96,13 @@ class AppModel final : public QObject {
   const std::shared_ptr<UserDefaults>& defaults() const { return services_.stores.defaults; }
   // What the windows show: the selection, open cards, the inspector, sheets, drags.
   EditorState& editor() { return editor_; }
-  const EditorState& editor() const { return editor_; }
   // The shortcuts registered with the desktop, those it refused, and the Quick Run palette's toggle.
   Shortcuts& shortcuts() { return shortcuts_; }
-  const Shortcuts& shortcuts() const { return shortcuts_; }
 
   // Whether the macros are paused, the problems met loading and saving, the first-run guide.
   SessionState& session() { return session_; }
-  const SessionState& session() const { return session_; }
   // What the editor asks about a macro beside its runs, and whether details sections are open.
   MacroQuestions& questions() { return questions_; }
-  const MacroQuestions& questions() const { return questions_; }
   // The kept earlier versions of the selected macro, read off the main thread.
   const MacroVersions& versions() const { return *versions_; }
 
@@ -123,23 +113,17 @@ class AppModel final : public QObject {
   void clearRuns();
   // Coding agents' waiting sessions, and AI agents' requests to run a macro.
   Agents& agents() { return agents_; }
-  const Agents& agents() const { return agents_; }
 
   // The engine's state the views show and change: the global variables and the running timers.
   GlobalVariables& globals() { return globals_; }
-  const GlobalVariables& globals() const { return globals_; }
   RunningTimers& timers() { return timers_; }
-  const RunningTimers& timers() const { return timers_; }
   // The installed plugins and the plugin host's operations; the plugins join `registry`.
   PluginList& plugins() { return plugins_; }
-  const PluginList& plugins() const { return plugins_; }
   // The payment accounts, their health and the payments monitor's operations.
   PaymentAccounts& payments() { return payments_; }
-  const PaymentAccounts& payments() const { return payments_; }
 
   // The permissions the macros need, their statuses, and asking for them.
   PermissionState& permissions() { return permissions_; }
-  const PermissionState& permissions() const { return permissions_; }
 
   // What the settings' fields ask of the computer: where it is, the devices, a sound's preview.
   FieldLookups& lookups() { return lookups_; }
@@ -149,7 +133,6 @@ class AppModel final : public QObject {
 
   // Imports and agents' proposals waiting for the person's decision.
   Offers& offers() { return offers_; }
-  const Offers& offers() const { return offers_; }
   // Asks for a macro file someone shared and offers it.
   void chooseFileToImport();
   // Appends the macro under a name no other macro has; gives its id.
@@ -172,7 +155,6 @@ class AppModel final : public QObject {
   void stop(const Uuid& macroID);
   // Runs that wait before every step, one at a time in the application.
   Stepper& stepper() { return stepper_; }
-  const Stepper& stepper() const { return stepper_; }
   // What the editor asks about a macro's runs and problems, from `runs` as it is now.
   bool isRunning(const Uuid& macroID) const;
   std::optional<RunRecord> lastRun(const Uuid& macroID) const;
@@ -232,17 +214,10 @@ class AppModel final : public QObject {
   void load();
   void sync(const std::vector<Macro>& macros);
   void applySaveOutcomes(std::vector<SaveOutcome> outcomes);
-  // The macros as shared copies: the saved copy where the macro is saved as it is.
-  std::vector<MacroRef> sharedWithSaved(const std::vector<Macro>& macros) const;
-  void saveActivitySoon();
   void saveActivity();
   void installedPlugins(std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems);
   // Records the change of the list to `next` as an undo step, or folds it into the last one.
   void noteChange(const std::vector<Macro>& next, const MacroListDiff& diff);
-  // The name, or the name followed by " 2", " 3" and so on: the first no macro has.
-  std::string unusedName(const std::string& name) const;
-  // Through the saver: the macro kept as an earlier version.
-  void keepVersion(const Macro& macro, Timestamp now);
 
   ApplicationCallbacks callbacks();
   static asio::awaitable<void> startUp(QPointer<AppModel> self, asio::any_io_executor main,
@@ -276,13 +251,6 @@ class AppModel final : public QObject {
   Shortcuts shortcuts_;
   MacroQuestions questions_;  // over macros_ and registry_
 
-  std::set<Uuid> counted_;
-  ActivityLog activity_;
-  QTimer activitySaveSoon_;
-  RunFeed runFeed_{[this](const RunBatch& batch) {
-    Q_EMIT runsChanged();
-    Q_EMIT runsRecorded(batch);
-  }};
   // What the object keeps beside what it publishes (core/app_model_kept.h).
   struct Kept;
   std::unique_ptr<Kept> kept_;

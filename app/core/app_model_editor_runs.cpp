@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/brindlet_error.h"
-#include "core/app_model.h"
+#include "core/app_model_kept.h"
 
 namespace brindlet {
 
@@ -72,7 +72,7 @@ std::map<Uuid, StepLog> AppModel::lastRunSteps(const Uuid& macroID) const {
 void AppModel::dismissFailures(const Uuid& macroID) {
   const auto failed = [&](const RunRecord& run) { return run.macroID == macroID && run.status == RunStatus::failed; };
   for (const RunRecord& run : runs_) {
-    if (failed(run)) runFeed_.note(run);
+    if (failed(run)) kept_->runFeed.note(run);
   }
   std::erase_if(runs_, failed);
 }

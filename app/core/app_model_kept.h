@@ -1,7 +1,8 @@
 #pragma once
 // What the application object keeps for itself beside what it publishes: what is on disk and
 // how its saves end, the undo bookkeeping, the links and files waiting for their handlers, and
-// one settings value read once. Only the object's own files include it.
+// the runs' bookkeeping (those counted, the activity log, the feed). Only the object's own files
+// include it.
 #include <QPointer>
 #include <QTimer>
 #include <QUndoStack>
@@ -10,16 +11,28 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "core/app_model.h"
 #include "core/external_events.h"
+#include "core/run_batch.h"
 #include "core/save_outcomes.h"
 #include "monitors/system_monitors.h"
+#include "stores/activity_log.h"
 
 namespace brindlet {
 
 struct AppModel::Kept {
+  // The feed publishes through `model`'s runsChanged and runsRecorded.
+  explicit Kept(AppModel& model);
+
+  // The macros as shared copies: the saved copy where the macro is saved as it is.
+  std::vector<MacroRef> sharedWithSaved(const std::vector<Macro>& macros) const;
+  // The name, or the name followed by " 2", " 3" and so on: the first none of `macros` has.
+  static std::string unusedName(const std::vector<Macro>& macros, const std::string& name);
+
   QPointer<QUndoStack> undoStack;
   bool isRestoring = false;
   Timestamp lastUndoPoint = Timestamp::min();
@@ -34,6 +47,11 @@ struct AppModel::Kept {
   std::vector<Uuid> savedOrder;
   SystemMonitors::Needs lastNeeds;
   QTimer syncSoon;
+
+  std::set<Uuid> counted;  // the runs that counted towards the macros' usage
+  ActivityLog activity;
+  QTimer activitySaveSoon;
+  RunFeed runFeed;
 };
 
 }  // namespace brindlet

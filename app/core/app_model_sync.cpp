@@ -10,6 +10,17 @@
 
 namespace brindlet {
 
+namespace {
+
+// The version goes to the history folder on the saver's thread, which reads the folder's
+// earlier versions after the saves asked for before.
+void keepVersion(const ApplicationServices& services, MacroVersions& versions, const Macro& macro, Timestamp now) {
+  services.engine.saver->run([history = services.stores.history, macro, now] { history->keep(macro, now); });
+  versions.kept(macro.id);
+}
+
+}  // namespace
+
 void AppModel::sync(const std::vector<Macro>& macros) {
   kept_->syncSoon.stop();
   const Timestamp now = services_.now();
@@ -34,7 +45,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
     }
     MacroRef previous;
     if (before != kept_->saved.end()) {
-      keepVersion(*before->second, now);
+      keepVersion(services_, *versions_, *before->second, now);
       previous = before->second;
     }
     auto written = std::make_shared<const Macro>(macro);
@@ -50,7 +61,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   }
   for (const auto& [id, macro] : kept_->saved) {
     if (ids.contains(id)) continue;
-    keepVersion(*macro, now);
+    keepVersion(services_, *versions_, *macro, now);
     services_.stores.macros->remove(id, saver,
                    kept_->saveOutcomes->recorder({.pass = pass,
                                             .id = id,
@@ -89,13 +100,13 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   permissions_.refresh();
 }
 
-std::vector<MacroRef> AppModel::sharedWithSaved(const std::vector<Macro>& macros) const {
+std::vector<MacroRef> AppModel::Kept::sharedWithSaved(const std::vector<Macro>& macros) const {
   std::vector<MacroRef> shared;
   shared.reserve(macros.size());
   for (const Macro& macro : macros) {
-    const auto saved = kept_->saved.find(macro.id);
-    shared.push_back(saved != kept_->saved.end() && *saved->second == macro ? saved->second
-                                                                      : std::make_shared<const Macro>(macro));
+    const auto found = saved.find(macro.id);
+    shared.push_back(found != saved.end() && *found->second == macro ? found->second
+                                                                     : std::make_shared<const Macro>(macro));
   }
   return shared;
 }
@@ -128,13 +139,6 @@ void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
     }
   }
   if (!problems.empty()) session_.addLoadErrors(std::move(problems), replacingShown);
-}
-
-// The version goes to the history folder on the saver's thread, which reads the folder's
-// earlier versions after the saves asked for before.
-void AppModel::keepVersion(const Macro& macro, Timestamp now) {
-  services_.engine.saver->run([history = services_.stores.history, macro, now] { history->keep(macro, now); });
-  versions_->kept(macro.id);
 }
 
 }  // namespace brindlet
