@@ -41,7 +41,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
     : QObject(parent),
       main_(std::move(mainThread)),
       isPreview_(isPreview),
-      services_(assemble(callbacks())),
+      services_(assemble(Kept::callbacks(*this))),
       editor_([this] { return services_.now(); }),
       stepper_(main_, services_.engine.engine, editor_),
       session_(main_, services_.engine.engine),
@@ -63,7 +63,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
                  [this](std::string text) { session_.addLoadError(std::move(text)); }),
       kept_(std::make_unique<Kept>(*this)) {
   kept_->saveOutcomes = SaveOutcomes::create(main_, [self = QPointer<AppModel>(this)](std::vector<SaveOutcome> outcomes) {
-    if (self) self->applySaveOutcomes(std::move(outcomes));
+    if (self) self->kept_->applySaveOutcomes(*self, std::move(outcomes));
   });
   kept_->syncSoon.setSingleShot(true);
   kept_->syncSoon.setInterval(250);
@@ -118,7 +118,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
   runs_ = kept_->activity.records();
   sync(macros_);
   permissions_.start();
-  spawn("start the application", startUp(QPointer<AppModel>(this), main_, services_));
+  spawn("start the application", Kept::startUp(QPointer<AppModel>(this), main_, services_));
 }
 
 AppModel::~AppModel() { services_.stores.defaults->setOnChange({}); }
@@ -136,16 +136,16 @@ bool isAppActivation(const TriggerEvent& event) {
 
 // Trigger events go to the engine on the thread that raised them; what the windows show of
 // them follows on the main thread.
-ApplicationCallbacks AppModel::callbacks() {
-  QPointer<AppModel> self(this);
-  std::shared_ptr<TriggerRoute> route = triggers_;
-  auto attend = onMain<TriggerEvent>(main_, self, [](AppModel& model, TriggerEvent event) {
+ApplicationCallbacks AppModel::Kept::callbacks(AppModel& model) {
+  QPointer<AppModel> self(&model);
+  std::shared_ptr<TriggerRoute> route = model.triggers_;
+  auto attend = onMain<TriggerEvent>(model.main_, self, [](AppModel& model, TriggerEvent event) {
     model.agents_.appActivated(event);
   });
-  auto noteAgent = onMain<TriggerEvent>(main_, self, [](AppModel& model, TriggerEvent event) {
+  auto noteAgent = onMain<TriggerEvent>(model.main_, self, [](AppModel& model, TriggerEvent event) {
     model.agents_.note(event);
   });
-  auto quickRun = onMain<>(main_, self, [](AppModel& model) { model.shortcuts_.toggleQuickRun(); });
+  auto quickRun = onMain<>(model.main_, self, [](AppModel& model) { model.shortcuts_.toggleQuickRun(); });
   return ApplicationCallbacks{
       .monitorEvent =
           [route, attend](TriggerEvent event) {
@@ -158,9 +158,9 @@ ApplicationCallbacks AppModel::callbacks() {
             route->handle(std::move(event));
           },
       .pluginsChanged = onMain<std::vector<PluginHost::Installed>, std::vector<std::string>>(
-          main_, self,
+          model.main_, self,
           [](AppModel& model, std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems) {
-            model.installedPlugins(std::move(plugins), std::move(problems));
+            Kept::installedPlugins(model, std::move(plugins), std::move(problems));
           }),
       .paymentEvent = [route](TriggerEvent event) { route->handle(std::move(event)); },
       .hotkeyPressed =
@@ -168,10 +168,10 @@ ApplicationCallbacks AppModel::callbacks() {
             if (id == QuickRun::id()) return quickRun();
             route->hotkeyPressed(id, hotkey);
           },
-      .monitorProblem = onMain<std::string>(main_, self, [](AppModel& model, std::string text) {
+      .monitorProblem = onMain<std::string>(model.main_, self, [](AppModel& model, std::string text) {
         model.session_.addLoadError(std::move(text));
       }),
-      .saveFailed = onMain<std::string>(main_, self, [](AppModel& model, std::string text) {
+      .saveFailed = onMain<std::string>(model.main_, self, [](AppModel& model, std::string text) {
         model.session_.addLoadError(std::move(text));
       }),
   };
@@ -240,8 +240,8 @@ asio::awaitable<void> runFromLink(std::shared_ptr<Engine> engine, PluginProtocol
 
 }  // namespace
 
-asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_executor main,
-                                        ApplicationServices services) {
+asio::awaitable<void> AppModel::Kept::startUp(QPointer<AppModel> self, asio::any_io_executor main,
+                                              ApplicationServices services) {
   // (Every callback and argument is named before it is awaited: g++ 12 destroys temporaries of
   // a co_await expression twice.)
   auto engine = services.engine.engine;

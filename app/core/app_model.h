@@ -3,10 +3,8 @@
 // services the composition root builds, loads or seeds the macros, records runs, saves edits
 // and hands them on, and publishes the data that the windows show: every published property
 // has its own change signal, and the macro list also says what each change did
-// (macroListChanged). Each other topic is an object it owns, with change signals of its own:
-// what the windows show of it (EditorState), the permissions, the offers, the plugins, the
-// payment accounts, stepping, the agents, the global variables, the timers, the shortcuts and
-// the fields' lookups of the computer.
+// (macroListChanged). Each other topic is an object it owns, with change signals of its own, as
+// the windows' state (EditorState) is; docs/architecture.md lists them.
 //
 // The services' trigger events go from their own threads straight to the engine (TriggerRoute);
 // the object hears of those it shows (apps brought forward, agents' events) beside them.
@@ -43,7 +41,6 @@
 #include "core/plugin_list.h"
 #include "core/run_batch.h"
 #include "core/running_timers.h"
-#include "core/save_outcomes.h"
 #include "core/session_state.h"
 #include "core/shortcuts.h"
 #include "core/stepper.h"
@@ -213,15 +210,10 @@ class AppModel final : public QObject {
            QObject* parent);
   void load();
   void sync(const std::vector<Macro>& macros);
-  void applySaveOutcomes(std::vector<SaveOutcome> outcomes);
   void saveActivity();
-  void installedPlugins(std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems);
   // Records the change of the list to `next` as an undo step, or folds it into the last one.
   void noteChange(const std::vector<Macro>& next, const MacroListDiff& diff);
 
-  ApplicationCallbacks callbacks();
-  static asio::awaitable<void> startUp(QPointer<AppModel> self, asio::any_io_executor main,
-                                       ApplicationServices services);
   // Starts the work on the main thread; its failure is told on standard error as "Couldn't
   // <what>: <why>".
   void spawn(std::string what, asio::awaitable<void> work);

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <asio/awaitable.hpp>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,6 +34,16 @@ struct AppModel::Kept {
   std::vector<MacroRef> sharedWithSaved(const std::vector<Macro>& macros) const;
   // The name, or the name followed by " 2", " 3" and so on: the first none of `macros` has.
   static std::string unusedName(const std::vector<Macro>& macros, const std::string& name);
+  // The services' callbacks: what reaches the engine at once, and what reaches `model` on the
+  // main thread while it lives.
+  static ApplicationCallbacks callbacks(AppModel& model);
+  static asio::awaitable<void> startUp(QPointer<AppModel> self, asio::any_io_executor main,
+                                       ApplicationServices services);
+  // What the saver reports of a pass.
+  void applySaveOutcomes(AppModel& model, std::vector<SaveOutcome> outcomes);
+  // The plugin host's report: the plugins join the catalogue, which goes to the engine.
+  static void installedPlugins(AppModel& model, std::vector<PluginHost::Installed> plugins,
+                               std::vector<std::string> problems);
 
   QPointer<QUndoStack> undoStack;
   bool isRestoring = false;

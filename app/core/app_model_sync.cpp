@@ -113,32 +113,32 @@ std::vector<MacroRef> AppModel::Kept::sharedWithSaved(const std::vector<Macro>& 
 
 // What the saver reports of a pass: failed saves and deletes put back what is on disk and are
 // shown as the session's problems; an accepted proposal is answered once its macro is written.
-void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
+void AppModel::Kept::applySaveOutcomes(AppModel& model, std::vector<SaveOutcome> outcomes) {
   std::vector<std::string> problems;
   bool replacingShown = false;
   for (SaveOutcome& outcome : outcomes) {
     if (!outcome.failure) {
-      if (outcome.written) offers_.macroSaved(outcome.id);
+      if (outcome.written) model.offers_.macroSaved(outcome.id);
       continue;
     }
     // The problems shown are those of the latest pass that had any.
-    if (outcome.pass > kept_->reportedPass) {
-      kept_->reportedPass = outcome.pass;
+    if (outcome.pass > reportedPass) {
+      reportedPass = outcome.pass;
       problems.clear();
       replacingShown = true;
     }
     problems.push_back(outcome.what + *outcome.failure);
-    const auto now = kept_->saved.find(outcome.id);
-    const bool unchangedSince = outcome.written ? now != kept_->saved.end() && *now->second == *outcome.written
-                                                : now == kept_->saved.end();
+    const auto now = saved.find(outcome.id);
+    const bool unchangedSince = outcome.written ? now != saved.end() && *now->second == *outcome.written
+                                                : now == saved.end();
     if (!unchangedSince) continue;  // a later pass has asked for something else already
     if (outcome.previous) {
-      kept_->saved.insert_or_assign(outcome.id, std::move(outcome.previous));
+      saved.insert_or_assign(outcome.id, std::move(outcome.previous));
     } else {
-      kept_->saved.erase(outcome.id);
+      saved.erase(outcome.id);
     }
   }
-  if (!problems.empty()) session_.addLoadErrors(std::move(problems), replacingShown);
+  if (!problems.empty()) model.session_.addLoadErrors(std::move(problems), replacingShown);
 }
 
 }  // namespace brindlet
