@@ -136,16 +136,16 @@ bool isAppActivation(const TriggerEvent& event) {
 
 // Trigger events go to the engine on the thread that raised them; what the windows show of
 // them follows on the main thread.
-ApplicationCallbacks AppModel::Kept::callbacks(AppModel& model) {
-  QPointer<AppModel> self(&model);
-  std::shared_ptr<TriggerRoute> route = model.triggers_;
-  auto attend = onMain<TriggerEvent>(model.main_, self, [](AppModel& model, TriggerEvent event) {
+ApplicationCallbacks AppModel::Kept::callbacks(AppModel& owner) {
+  QPointer<AppModel> self(&owner);
+  std::shared_ptr<TriggerRoute> route = owner.triggers_;
+  auto attend = onMain<TriggerEvent>(owner.main_, self, [](AppModel& model, TriggerEvent event) {
     model.agents_.appActivated(event);
   });
-  auto noteAgent = onMain<TriggerEvent>(model.main_, self, [](AppModel& model, TriggerEvent event) {
+  auto noteAgent = onMain<TriggerEvent>(owner.main_, self, [](AppModel& model, TriggerEvent event) {
     model.agents_.note(event);
   });
-  auto quickRun = onMain<>(model.main_, self, [](AppModel& model) { model.shortcuts_.toggleQuickRun(); });
+  auto quickRun = onMain<>(owner.main_, self, [](AppModel& model) { model.shortcuts_.toggleQuickRun(); });
   return ApplicationCallbacks{
       .monitorEvent =
           [route, attend](TriggerEvent event) {
@@ -158,7 +158,7 @@ ApplicationCallbacks AppModel::Kept::callbacks(AppModel& model) {
             route->handle(std::move(event));
           },
       .pluginsChanged = onMain<std::vector<PluginHost::Installed>, std::vector<std::string>>(
-          model.main_, self,
+          owner.main_, self,
           [](AppModel& model, std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems) {
             Kept::installedPlugins(model, std::move(plugins), std::move(problems));
           }),
@@ -168,10 +168,10 @@ ApplicationCallbacks AppModel::Kept::callbacks(AppModel& model) {
             if (id == QuickRun::id()) return quickRun();
             route->hotkeyPressed(id, hotkey);
           },
-      .monitorProblem = onMain<std::string>(model.main_, self, [](AppModel& model, std::string text) {
+      .monitorProblem = onMain<std::string>(owner.main_, self, [](AppModel& model, std::string text) {
         model.session_.addLoadError(std::move(text));
       }),
-      .saveFailed = onMain<std::string>(model.main_, self, [](AppModel& model, std::string text) {
+      .saveFailed = onMain<std::string>(owner.main_, self, [](AppModel& model, std::string text) {
         model.session_.addLoadError(std::move(text));
       }),
   };

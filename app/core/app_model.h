@@ -91,26 +91,20 @@ class AppModel final : public QObject {
   const std::shared_ptr<FileSaver>& saver() const { return services_.engine.saver; }
   // The person's settings, the one store every window reads and writes.
   const std::shared_ptr<UserDefaults>& defaults() const { return services_.stores.defaults; }
+
+  // The topic objects it owns.
   // What the windows show: the selection, open cards, the inspector, sheets, drags.
   EditorState& editor() { return editor_; }
   // The shortcuts registered with the desktop, those it refused, and the Quick Run palette's toggle.
   Shortcuts& shortcuts() { return shortcuts_; }
-
   // Whether the macros are paused, the problems met loading and saving, the first-run guide.
   SessionState& session() { return session_; }
   // What the editor asks about a macro beside its runs, and whether details sections are open.
   MacroQuestions& questions() { return questions_; }
   // The kept earlier versions of the selected macro, read off the main thread.
   const MacroVersions& versions() const { return *versions_; }
-
-  // A run's record, at its start, while it waits and at its end.
-  void record(const RunRecord& record);
-  // Takes the runs that have ended off `runs`; those still going stay. The activity log keeps
-  // them all.
-  void clearRuns();
   // Coding agents' waiting sessions, and AI agents' requests to run a macro.
   Agents& agents() { return agents_; }
-
   // The engine's state the views show and change: the global variables and the running timers.
   GlobalVariables& globals() { return globals_; }
   RunningTimers& timers() { return timers_; }
@@ -118,12 +112,16 @@ class AppModel final : public QObject {
   PluginList& plugins() { return plugins_; }
   // The payment accounts, their health and the payments monitor's operations.
   PaymentAccounts& payments() { return payments_; }
-
   // The permissions the macros need, their statuses, and asking for them.
   PermissionState& permissions() { return permissions_; }
-
   // What the settings' fields ask of the computer: where it is, the devices, a sound's preview.
   FieldLookups& lookups() { return lookups_; }
+
+  // A run's record, at its start, while it waits and at its end.
+  void record(const RunRecord& record);
+  // Takes the runs that have ended off `runs`; those still going stay. The activity log keeps
+  // them all.
+  void clearRuns();
 
   // Links and files the application was asked to open.
   void open(const std::vector<std::string>& uris);

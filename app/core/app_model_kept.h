@@ -34,9 +34,9 @@ struct AppModel::Kept {
   std::vector<MacroRef> sharedWithSaved(const std::vector<Macro>& macros) const;
   // The name, or the name followed by " 2", " 3" and so on: the first none of `macros` has.
   static std::string unusedName(const std::vector<Macro>& macros, const std::string& name);
-  // The services' callbacks: what reaches the engine at once, and what reaches `model` on the
+  // The services' callbacks: what reaches the engine at once, and what reaches `owner` on the
   // main thread while it lives.
-  static ApplicationCallbacks callbacks(AppModel& model);
+  static ApplicationCallbacks callbacks(AppModel& owner);
   static asio::awaitable<void> startUp(QPointer<AppModel> self, asio::any_io_executor main,
                                        ApplicationServices services);
   // What the saver reports of a pass.
