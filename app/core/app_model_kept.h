@@ -1,8 +1,9 @@
 #pragma once
 // What the application object keeps for itself beside what it publishes: what is on disk and
 // how its saves end, the undo bookkeeping, the links and files waiting for their handlers, and
-// the runs' bookkeeping (those counted, the activity log, the feed). Only the object's own files
-// include it.
+// the runs' bookkeeping (those counted, the activity log, the feed); and the helpers that need
+// no place in its header (the start-up task, the services' callbacks, the saver's outcomes, the
+// plugin host's report). Only the object's own files include it.
 #include <QPointer>
 #include <QTimer>
 #include <QUndoStack>
