@@ -30,14 +30,21 @@ std::function<void(Args...)> onMain(asio::any_io_executor main, QPointer<AppMode
 
 }  // namespace
 
+AppModel::Kept::Kept(AppModel& model)
+    : runFeed([&model](const RunBatch& batch) {
+        Q_EMIT model.runsChanged();
+        Q_EMIT model.runsRecorded(batch);
+      }) {}
+
 AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler& assemble, bool isPreview,
                    QObject* parent)
     : QObject(parent),
       main_(std::move(mainThread)),
       isPreview_(isPreview),
-      services_(assemble(callbacks())),
+      services_(assemble(Kept::callbacks(*this))),
       editor_([this] { return services_.now(); }),
       stepper_(main_, services_.engine.engine, editor_),
+      session_(main_, services_.engine.engine),
       permissions_(main_, services_.permissions, macros_),
       offers_(main_, services_, isPreview_, editor_,
               Offers::Owner{.macros = macros_,
@@ -52,16 +59,18 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
       timers_(main_, services_.engine.timers, services_.now),
       lookups_(main_, services_),
       shortcuts_(services_, triggers_),
-      kept_(std::make_unique<Kept>()) {
+      questions_(services_, isPreview_, macros_, registry_,
+                 [this](std::string text) { session_.addLoadError(std::move(text)); }),
+      kept_(std::make_unique<Kept>(*this)) {
   kept_->saveOutcomes = SaveOutcomes::create(main_, [self = QPointer<AppModel>(this)](std::vector<SaveOutcome> outcomes) {
-    if (self) self->applySaveOutcomes(std::move(outcomes));
+    if (self) self->kept_->applySaveOutcomes(*self, std::move(outcomes));
   });
   kept_->syncSoon.setSingleShot(true);
   kept_->syncSoon.setInterval(250);
   connect(&kept_->syncSoon, &QTimer::timeout, this, [this] { sync(macros_); });
-  activitySaveSoon_.setSingleShot(true);
-  activitySaveSoon_.setInterval(1000);
-  connect(&activitySaveSoon_, &QTimer::timeout, this, &AppModel::saveActivity);
+  kept_->activitySaveSoon.setSingleShot(true);
+  kept_->activitySaveSoon.setInterval(1000);
+  connect(&kept_->activitySaveSoon, &QTimer::timeout, this, &AppModel::saveActivity);
 
   triggers_->connect(services_.engine.engine, services_.executor, services_.now);
   // A permission granted starts the watchers that waited for it.
@@ -73,7 +82,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   connect(&shortcuts_, &Shortcuts::quickRunVersionChanged, this, [this] {
     if (!isPreview_) QTimer::singleShot(0, this, [this] { sync(macros_); });
   });
-  connect(&offers_, &Offers::problem, this, [this](const std::string& text) { addLoadError(text); });
+  connect(&offers_, &Offers::problem, this, [this](const std::string& text) { session_.addLoadError(text); });
   connect(&offers_, &Offers::shown, this, &AppModel::showEditor);
   const ApplicationStores& stores = services_.stores;
   // A change made on this thread is told at once, one made on another thread here after it;
@@ -81,9 +90,9 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   stores.defaults->setOnChange([this](const std::string& key) {
     QMetaObject::invokeMethod(this, [this, key] { Q_EMIT defaultChanged(key); });
   });
-  showOnboarding_ = !stores.defaults->boolValue("hasOnboarded");
+  session_.setShowOnboarding(!stores.defaults->boolValue("hasOnboarded"));
   registry_ = services_.registry();
-  activity_ = ActivityLog::load(stores.activity.path);
+  kept_->activity = ActivityLog::load(stores.activity.path);
   versions_ = std::make_unique<MacroVersions>(main_, services_.engine.saver, stores.history);
   connect(&editor_, &EditorState::selectionChanged, this, [this] {
     const std::optional<SidebarItem>& selected = editor_.selection();
@@ -97,19 +106,19 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
   load();
   // A settings file that couldn't be read was kept aside: the person hears of it once.
   try {
-    if (auto notice = services_.stores.defaults->takeSetAsideNotice()) loadErrors_.push_back(std::move(*notice));
+    if (auto notice = services_.stores.defaults->takeSetAsideNotice()) session_.addLoadError(std::move(*notice));
   } catch (const BrindletError& error) {
-    loadErrors_.push_back(error.description());
+    session_.addLoadError(error.description());
   }
 
   agents_.readLastHeard();
   usage_ = services_.stores.usage->load();
   // The recent runs start with those the activity log kept, so what the windows say of a
   // macro's past runs agrees with its run counts after a restart.
-  runs_ = activity_.records();
+  runs_ = kept_->activity.records();
   sync(macros_);
   permissions_.start();
-  spawn("start the application", startUp(QPointer<AppModel>(this), main_, services_));
+  spawn("start the application", Kept::startUp(QPointer<AppModel>(this), main_, services_));
 }
 
 AppModel::~AppModel() { services_.stores.defaults->setOnChange({}); }
@@ -127,16 +136,16 @@ bool isAppActivation(const TriggerEvent& event) {
 
 // Trigger events go to the engine on the thread that raised them; what the windows show of
 // them follows on the main thread.
-ApplicationCallbacks AppModel::callbacks() {
-  QPointer<AppModel> self(this);
-  std::shared_ptr<TriggerRoute> route = triggers_;
-  auto attend = onMain<TriggerEvent>(main_, self, [](AppModel& model, TriggerEvent event) {
+ApplicationCallbacks AppModel::Kept::callbacks(AppModel& owner) {
+  QPointer<AppModel> self(&owner);
+  std::shared_ptr<TriggerRoute> route = owner.triggers_;
+  auto attend = onMain<TriggerEvent>(owner.main_, self, [](AppModel& model, TriggerEvent event) {
     model.agents_.appActivated(event);
   });
-  auto noteAgent = onMain<TriggerEvent>(main_, self, [](AppModel& model, TriggerEvent event) {
+  auto noteAgent = onMain<TriggerEvent>(owner.main_, self, [](AppModel& model, TriggerEvent event) {
     model.agents_.note(event);
   });
-  auto quickRun = onMain<>(main_, self, [](AppModel& model) { model.shortcuts_.toggleQuickRun(); });
+  auto quickRun = onMain<>(owner.main_, self, [](AppModel& model) { model.shortcuts_.toggleQuickRun(); });
   return ApplicationCallbacks{
       .monitorEvent =
           [route, attend](TriggerEvent event) {
@@ -149,9 +158,9 @@ ApplicationCallbacks AppModel::callbacks() {
             route->handle(std::move(event));
           },
       .pluginsChanged = onMain<std::vector<PluginHost::Installed>, std::vector<std::string>>(
-          main_, self,
+          owner.main_, self,
           [](AppModel& model, std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems) {
-            model.installedPlugins(std::move(plugins), std::move(problems));
+            Kept::installedPlugins(model, std::move(plugins), std::move(problems));
           }),
       .paymentEvent = [route](TriggerEvent event) { route->handle(std::move(event)); },
       .hotkeyPressed =
@@ -159,11 +168,11 @@ ApplicationCallbacks AppModel::callbacks() {
             if (id == QuickRun::id()) return quickRun();
             route->hotkeyPressed(id, hotkey);
           },
-      .monitorProblem = onMain<std::string>(main_, self, [](AppModel& model, std::string text) {
-        model.addLoadError(std::move(text));
+      .monitorProblem = onMain<std::string>(owner.main_, self, [](AppModel& model, std::string text) {
+        model.session_.addLoadError(std::move(text));
       }),
-      .saveFailed = onMain<std::string>(main_, self, [](AppModel& model, std::string text) {
-        model.addLoadError(std::move(text));
+      .saveFailed = onMain<std::string>(owner.main_, self, [](AppModel& model, std::string text) {
+        model.session_.addLoadError(std::move(text));
       }),
   };
 }
@@ -183,7 +192,7 @@ void AppModel::load() {
   } else {
     macros_ = {MacroTemplate::failureAlert().build(), Samples::hello(), Samples::diskSpace()};
   }
-  loadErrors_ = std::move(loaded.errors);
+  session_.addLoadErrors(std::move(loaded.errors), true);
   if (!macros_.empty()) editor_.setSelection(SidebarItem{SidebarItem::Kind::macro, macros_.front().id});
 }
 
@@ -196,24 +205,6 @@ void AppModel::setMacros(std::vector<Macro> macros) {
   if (!isPreview_) kept_->syncSoon.start();
 }
 
-void AppModel::setPaused(bool paused) {
-  isPaused_ = paused;
-  Q_EMIT isPausedChanged();
-  spawn("pause or resume the macros", [](std::shared_ptr<Engine> engine, bool paused) -> asio::awaitable<void> {
-    co_await engine->setPaused(paused);
-  }(services_.engine.engine, paused));
-}
-
-void AppModel::addLoadError(std::string text) {
-  loadErrors_.push_back(std::move(text));
-  Q_EMIT loadErrorsChanged();
-}
-
-void AppModel::dismissLoadErrors() {
-  if (loadErrors_.empty()) return;
-  publish(loadErrors_, {}, &AppModel::loadErrorsChanged);
-}
-
 void AppModel::open(const std::vector<std::string>& uris) { kept_->external.open(uris); }
 
 void AppModel::prepareToQuit() {
@@ -224,8 +215,8 @@ void AppModel::prepareToQuit() {
     kept_->syncSoon.stop();
     sync(macros_);
   }
-  if (activitySaveSoon_.isActive()) {
-    activitySaveSoon_.stop();
+  if (kept_->activitySaveSoon.isActive()) {
+    kept_->activitySaveSoon.stop();
     saveActivity();
   }
   services_.engine.saver->flush();
@@ -249,8 +240,8 @@ asio::awaitable<void> runFromLink(std::shared_ptr<Engine> engine, PluginProtocol
 
 }  // namespace
 
-asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_executor main,
-                                        ApplicationServices services) {
+asio::awaitable<void> AppModel::Kept::startUp(QPointer<AppModel> self, asio::any_io_executor main,
+                                              ApplicationServices services) {
   // (Every callback and argument is named before it is awaited: g++ 12 destroys temporaries of
   // a co_await expression twice.)
   auto engine = services.engine.engine;
@@ -268,7 +259,7 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
     self->globals_.show(std::move(globals));
   }
 
-  std::vector<MacroRef> macros = self ? self->sharedWithSaved(self->macros_) : std::vector<MacroRef>{};
+  std::vector<MacroRef> macros = self ? self->kept_->sharedWithSaved(self->macros_) : std::vector<MacroRef>{};
   co_await engine->setMacros(std::move(macros));
   if (self) co_await services.plugins->start();
   if (self) {

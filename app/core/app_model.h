@@ -3,10 +3,8 @@
 // services the composition root builds, loads or seeds the macros, records runs, saves edits
 // and hands them on, and publishes the data that the windows show: every published property
 // has its own change signal, and the macro list also says what each change did
-// (macroListChanged). Each other topic is an object it owns, with change signals of its own:
-// what the windows show of it (EditorState), the permissions, the offers, the plugins, the
-// payment accounts, stepping, the agents, the global variables, the timers, the shortcuts and
-// the fields' lookups of the computer.
+// (macroListChanged). Each other topic is an object it owns, with change signals of its own, as
+// the windows' state (EditorState) is; docs/architecture.md lists them.
 //
 // The services' trigger events go from their own threads straight to the engine (TriggerRoute);
 // the object hears of those it shows (apps brought forward, agents' events) beside them.
@@ -17,7 +15,6 @@
 // coroutine started on the main thread.
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QUndoStack>
 
 #include <asio/any_io_executor.hpp>
@@ -25,7 +22,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +32,7 @@
 #include "core/file_chooser.h"
 #include "core/global_variables.h"
 #include "core/macro_list_diff.h"
+#include "core/macro_questions.h"
 #include "core/macro_versions.h"
 #include "templates/macro_template.h"
 #include "core/offers.h"
@@ -44,13 +41,11 @@
 #include "core/plugin_list.h"
 #include "core/run_batch.h"
 #include "core/running_timers.h"
-#include "core/save_outcomes.h"
+#include "core/session_state.h"
 #include "core/shortcuts.h"
 #include "core/stepper.h"
 #include "core/trigger_route.h"
 #include "root/application_services.h"
-#include "stores/activity_log.h"
-#include "stores/last_events.h"
 #include "stores/macro_history.h"
 #include "stores/usage_store.h"
 
@@ -64,9 +59,7 @@ class AppModel final : public QObject {
   // starts the start-up task on `mainThread` (an executor of this object's thread).
   AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemble, QObject* parent = nullptr);
   // The sample macros of a preview.
-  struct Preview {
-    std::vector<Macro> macros;
-  };
+  struct Preview { std::vector<Macro> macros; };
   // A preview for drawing the windows, over services in the composition root's preview form:
   // the macros as given, the first selected; changes are recorded for undo but nothing is
   // saved, written to the settings, handed to the engine, watched or started.
@@ -91,74 +84,50 @@ class AppModel final : public QObject {
   // one of a burst.
   void setMacros(std::vector<Macro> macros);
   const std::vector<RunRecord>& runs() const { return runs_; }
-  bool isPaused() const { return isPaused_; }
-  // Every assignment reaches the engine, also one that changes nothing.
-  void setPaused(bool paused);
-  const std::vector<std::string>& loadErrors() const { return loadErrors_; }
-  // The person has read the problems: the list is emptied.
-  void dismissLoadErrors();
-  bool showOnboarding() const { return showOnboarding_; }
   const Registry& registry() const { return registry_; }
   const std::map<Uuid, MacroUsage>& usage() const { return usage_; }
-  void setShowOnboarding(bool shown) { publish(showOnboarding_, shown, &AppModel::showOnboardingChanged); }
   // The one saver the application's files are written through, on a thread of its own, in the
   // order asked; a read that must follow the writes before it is a job there.
   const std::shared_ptr<FileSaver>& saver() const { return services_.engine.saver; }
   // The person's settings, the one store every window reads and writes.
   const std::shared_ptr<UserDefaults>& defaults() const { return services_.stores.defaults; }
+
+  // The topic objects it owns.
   // What the windows show: the selection, open cards, the inspector, sheets, drags.
   EditorState& editor() { return editor_; }
-  const EditorState& editor() const { return editor_; }
   // The shortcuts registered with the desktop, those it refused, and the Quick Run palette's toggle.
   Shortcuts& shortcuts() { return shortcuts_; }
-  const Shortcuts& shortcuts() const { return shortcuts_; }
-
-  // The distinct folder names, ignoring case in the person's locale.
-  std::vector<std::string> folders() const;
-  // The trigger values last used to test the macro; empty when none are stored.
-  std::map<std::string, std::string> testValues(const Uuid& macroID) const;
-  // The trigger values of the macro's last real event, when one was recorded.
-  std::optional<LastEvents::Event> lastEvent(const Uuid& macroID) const;
+  // Whether the macros are paused, the problems met loading and saving, the first-run guide.
+  SessionState& session() { return session_; }
+  // What the editor asks about a macro beside its runs, and whether details sections are open.
+  MacroQuestions& questions() { return questions_; }
   // The kept earlier versions of the selected macro, read off the main thread.
   const MacroVersions& versions() const { return *versions_; }
-  // Whether the details sections of trigger cards and step forms are open ("showStepDetails").
-  bool showStepDetails() const;
-  void setShowStepDetails(bool shown);
+  // Coding agents' waiting sessions, and AI agents' requests to run a macro.
+  Agents& agents() { return agents_; }
+  // The engine's state the views show and change: the global variables and the running timers.
+  GlobalVariables& globals() { return globals_; }
+  RunningTimers& timers() { return timers_; }
+  // The installed plugins and the plugin host's operations; the plugins join `registry`.
+  PluginList& plugins() { return plugins_; }
+  // The payment accounts, their health and the payments monitor's operations.
+  PaymentAccounts& payments() { return payments_; }
+  // The permissions the macros need, their statuses, and asking for them.
+  PermissionState& permissions() { return permissions_; }
+  // What the settings' fields ask of the computer: where it is, the devices, a sound's preview.
+  FieldLookups& lookups() { return lookups_; }
 
   // A run's record, at its start, while it waits and at its end.
   void record(const RunRecord& record);
   // Takes the runs that have ended off `runs`; those still going stay. The activity log keeps
   // them all.
   void clearRuns();
-  // Coding agents' waiting sessions, and AI agents' requests to run a macro.
-  Agents& agents() { return agents_; }
-  const Agents& agents() const { return agents_; }
-
-  // The engine's state the views show and change: the global variables and the running timers.
-  GlobalVariables& globals() { return globals_; }
-  const GlobalVariables& globals() const { return globals_; }
-  RunningTimers& timers() { return timers_; }
-  const RunningTimers& timers() const { return timers_; }
-  // The installed plugins and the plugin host's operations; the plugins join `registry`.
-  PluginList& plugins() { return plugins_; }
-  const PluginList& plugins() const { return plugins_; }
-  // The payment accounts, their health and the payments monitor's operations.
-  PaymentAccounts& payments() { return payments_; }
-  const PaymentAccounts& payments() const { return payments_; }
-
-  // The permissions the macros need, their statuses, and asking for them.
-  PermissionState& permissions() { return permissions_; }
-  const PermissionState& permissions() const { return permissions_; }
-
-  // What the settings' fields ask of the computer: where it is, the devices, a sound's preview.
-  FieldLookups& lookups() { return lookups_; }
 
   // Links and files the application was asked to open.
   void open(const std::vector<std::string>& uris);
 
   // Imports and agents' proposals waiting for the person's decision.
   Offers& offers() { return offers_; }
-  const Offers& offers() const { return offers_; }
   // Asks for a macro file someone shared and offers it.
   void chooseFileToImport();
   // Appends the macro under a name no other macro has; gives its id.
@@ -181,7 +150,6 @@ class AppModel final : public QObject {
   void stop(const Uuid& macroID);
   // Runs that wait before every step, one at a time in the application.
   Stepper& stepper() { return stepper_; }
-  const Stepper& stepper() const { return stepper_; }
   // What the editor asks about a macro's runs and problems, from `runs` as it is now.
   bool isRunning(const Uuid& macroID) const;
   std::optional<RunRecord> lastRun(const Uuid& macroID) const;
@@ -189,10 +157,6 @@ class AppModel final : public QObject {
   // The last run's log of each step; a step that ran several times keeps its last pass.
   std::map<Uuid, StepLog> lastRunSteps(const Uuid& macroID) const;
   void dismissFailures(const Uuid& macroID);
-  // The warnings of each trigger, condition and step.
-  std::map<Uuid, std::vector<std::string>> issues(const Macro& macro) const;
-  // The values the macro's triggers bring, each key once.
-  std::vector<OutputSpec> triggerOutputs(const Macro& macro) const;
 
   // Editing. The editor edits one macro through its binding; a write that changes nothing
   // publishes nothing, and If steps follow a renamed choice of the step they compare.
@@ -231,14 +195,10 @@ class AppModel final : public QObject {
   // by what that turn did to them.
   void runsChanged();
   void runsRecorded(const brindlet::RunBatch& batch);
-  void isPausedChanged();
-  void loadErrorsChanged();
-  void showOnboardingChanged();
   void registryChanged();
   void usageChanged();
   // The application should bring its window forward.
   void activationRequested();
-  void showStepDetailsChanged();
   // The editor window should come forward, opening if needed.
   void editorRequested();
 
@@ -246,31 +206,12 @@ class AppModel final : public QObject {
   // What both forms share; the object is a preview's when `isPreview` says so.
   AppModel(asio::any_io_executor mainThread, const ApplicationAssembler& assemble, bool isPreview,
            QObject* parent);
-  // Every assignment is published.
-  template <class T>
-  void publish(T& field, T value, void (AppModel::*changed)()) {
-    field = std::move(value);
-    Q_EMIT(this->*changed)();
-  }
   void load();
   void sync(const std::vector<Macro>& macros);
-  void applySaveOutcomes(std::vector<SaveOutcome> outcomes);
-  // The macros as shared copies: the saved copy where the macro is saved as it is.
-  std::vector<MacroRef> sharedWithSaved(const std::vector<Macro>& macros) const;
-  void saveActivitySoon();
   void saveActivity();
-  void installedPlugins(std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems);
-  void addLoadError(std::string text);
   // Records the change of the list to `next` as an undo step, or folds it into the last one.
   void noteChange(const std::vector<Macro>& next, const MacroListDiff& diff);
-  // The name, or the name followed by " 2", " 3" and so on: the first no macro has.
-  std::string unusedName(const std::string& name) const;
-  // Through the saver: the macro kept as an earlier version.
-  void keepVersion(const Macro& macro, Timestamp now);
 
-  ApplicationCallbacks callbacks();
-  static asio::awaitable<void> startUp(QPointer<AppModel> self, asio::any_io_executor main,
-                                       ApplicationServices services);
   // Starts the work on the main thread; its failure is told on standard error as "Couldn't
   // <what>: <why>".
   void spawn(std::string what, asio::awaitable<void> work);
@@ -283,12 +224,10 @@ class AppModel final : public QObject {
   std::unique_ptr<MacroVersions> versions_;
   Stepper stepper_;
   std::shared_ptr<FileChooser> fileChooser_;
+  SessionState session_;
 
   std::vector<Macro> macros_;
   std::vector<RunRecord> runs_;
-  bool isPaused_ = false;
-  std::vector<std::string> loadErrors_;
-  bool showOnboarding_ = true;
   Registry registry_;
   std::map<Uuid, MacroUsage> usage_;
   PermissionState permissions_;  // over macros_
@@ -300,14 +239,8 @@ class AppModel final : public QObject {
   RunningTimers timers_;
   FieldLookups lookups_;
   Shortcuts shortcuts_;
+  MacroQuestions questions_;  // over macros_ and registry_
 
-  std::set<Uuid> counted_;
-  ActivityLog activity_;
-  QTimer activitySaveSoon_;
-  RunFeed runFeed_{[this](const RunBatch& batch) {
-    Q_EMIT runsChanged();
-    Q_EMIT runsRecorded(batch);
-  }};
   // What the object keeps beside what it publishes (core/app_model_kept.h).
   struct Kept;
   std::unique_ptr<Kept> kept_;

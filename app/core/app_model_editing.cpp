@@ -3,7 +3,7 @@
 // follow from it.
 #include <algorithm>
 
-#include "core/app_model.h"
+#include "core/app_model_kept.h"
 #include "logic/known_values.h"
 #include "logic/step_list.h"
 
@@ -42,14 +42,14 @@ std::optional<Binding<Macro>> AppModel::binding(const Uuid& macroID) {
 void AppModel::create(const MacroTemplate& from) {
   Macro macro = from.build();
   if (!macro.icon.empty() && macro.color.empty() && from.id != "blank") macro.color = from.tint;
-  macro.name = unusedName(macro.name);
+  macro.name = Kept::unusedName(macros_, macro.name);
   const Uuid id = macro.id;
   std::vector<Macro> macros = macros_;
   macros.push_back(macro);
   setMacros(std::move(macros));
   editor_.setSelection(SidebarItem{SidebarItem::Kind::macro, id});
   std::set<Uuid> open;
-  for (const auto& [item, warnings] : issues(macro)) {
+  for (const auto& [item, warnings] : questions_.issues(macro)) {
     if (!warnings.empty()) open.insert(item);
   }
   editor_.expand(open);

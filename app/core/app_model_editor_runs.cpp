@@ -1,10 +1,10 @@
-// The editor's run controls: run, dry run, run with test values and stop; and the questions the
-// editor asks about a macro's runs and problems.
+// The editor's run controls: run, dry run, run with test values and stop;
+// and the questions the editor asks about a macro's runs.
 // Nothing here waits for a run: what it did comes back through the run observer into `runs`.
 #include <algorithm>
 
-#include "authoring/lint.h"
-#include "core/app_model.h"
+#include "base/brindlet_error.h"
+#include "core/app_model_kept.h"
 
 namespace brindlet {
 
@@ -72,29 +72,9 @@ std::map<Uuid, StepLog> AppModel::lastRunSteps(const Uuid& macroID) const {
 void AppModel::dismissFailures(const Uuid& macroID) {
   const auto failed = [&](const RunRecord& run) { return run.macroID == macroID && run.status == RunStatus::failed; };
   for (const RunRecord& run : runs_) {
-    if (failed(run)) runFeed_.note(run);
+    if (failed(run)) kept_->runFeed.note(run);
   }
   std::erase_if(runs_, failed);
-}
-
-std::map<Uuid, std::vector<std::string>> AppModel::issues(const Macro& macro) const {
-  std::set<std::string> ids;
-  for (const Macro& existing : macros_) ids.insert(existing.id.string());
-  return Lint::issues(macro, registry_, ids);
-}
-
-std::vector<OutputSpec> AppModel::triggerOutputs(const Macro& macro) const {
-  std::vector<OutputSpec> outputs;
-  for (const TriggerConfig& trigger : macro.triggers) {
-    const TriggerDefinition* definition = registry_.trigger(trigger.type);
-    if (definition == nullptr) continue;
-    for (const OutputSpec& output : definition->descriptor.outputs) {
-      const bool taken = std::any_of(outputs.begin(), outputs.end(),
-                                     [&](const OutputSpec& existing) { return existing.key == output.key; });
-      if (!taken) outputs.push_back(output);
-    }
-  }
-  return outputs;
 }
 
 }  // namespace brindlet

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "base/atomic_file.h"
-#include "core/app_model.h"
+#include "core/app_model_kept.h"
 #include "exchange/macro_exchange.h"
 #include "logic/quoted.h"
 
@@ -20,9 +20,9 @@ void AppModel::chooseFileToImport() {
                              });
 }
 
-std::string AppModel::unusedName(const std::string& name) const {
-  const auto taken = [this](const std::string& candidate) {
-    return std::any_of(macros_.begin(), macros_.end(), [&](const Macro& macro) { return macro.name == candidate; });
+std::string AppModel::Kept::unusedName(const std::vector<Macro>& macros, const std::string& name) {
+  const auto taken = [&macros](const std::string& candidate) {
+    return std::any_of(macros.begin(), macros.end(), [&](const Macro& macro) { return macro.name == candidate; });
   };
   std::string candidate = name;
   for (int counter = 2; taken(candidate); ++counter) candidate = name + " " + std::to_string(counter);
@@ -30,7 +30,7 @@ std::string AppModel::unusedName(const std::string& name) const {
 }
 
 Uuid AppModel::add(Macro macro) {
-  macro.name = unusedName(macro.name);
+  macro.name = Kept::unusedName(macros_, macro.name);
   const Uuid id = macro.id;
   std::vector<Macro> macros = macros_;
   macros.push_back(std::move(macro));
@@ -61,7 +61,7 @@ void AppModel::exportMacro(const Macro& macro) {
             *place, text, [self, main = self->main_, name](const std::optional<std::string>& failure) {
               if (!failure) return;
               asio::post(main, [self, sentence = "Couldn't export " + quoted(name) + ": " + *failure] {
-                if (self) self->addLoadError(sentence);
+                if (self) self->session_.addLoadError(sentence);
               });
             });
       });

@@ -1,30 +1,55 @@
 #pragma once
 // What the application object keeps for itself beside what it publishes: what is on disk and
 // how its saves end, the undo bookkeeping, the links and files waiting for their handlers, and
-// one settings value read once. Only the object's own files include it.
+// the runs' bookkeeping (those counted, the activity log, the feed); and the helpers that need
+// no place in its header (the start-up task, the services' callbacks, the saver's outcomes, the
+// plugin host's report). Only the object's own files include it.
 #include <QPointer>
 #include <QTimer>
 #include <QUndoStack>
+
+#include <asio/awaitable.hpp>
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "core/app_model.h"
 #include "core/external_events.h"
+#include "core/run_batch.h"
 #include "core/save_outcomes.h"
 #include "monitors/system_monitors.h"
+#include "stores/activity_log.h"
 
 namespace brindlet {
 
 struct AppModel::Kept {
+  // The feed publishes through `model`'s runsChanged and runsRecorded.
+  explicit Kept(AppModel& model);
+
+  // The macros as shared copies: the saved copy where the macro is saved as it is.
+  std::vector<MacroRef> sharedWithSaved(const std::vector<Macro>& macros) const;
+  // The name, or the name followed by " 2", " 3" and so on: the first none of `macros` has.
+  static std::string unusedName(const std::vector<Macro>& macros, const std::string& name);
+  // The services' callbacks: what reaches the engine at once, and what reaches `owner` on the
+  // main thread while it lives.
+  static ApplicationCallbacks callbacks(AppModel& owner);
+  static asio::awaitable<void> startUp(QPointer<AppModel> self, asio::any_io_executor main,
+                                       ApplicationServices services);
+  // What the saver reports of a pass.
+  void applySaveOutcomes(AppModel& model, std::vector<SaveOutcome> outcomes);
+  // The plugin host's report: the plugins join the catalogue, which goes to the engine.
+  static void installedPlugins(AppModel& model, std::vector<PluginHost::Installed> plugins,
+                               std::vector<std::string> problems);
+
   QPointer<QUndoStack> undoStack;
   bool isRestoring = false;
   Timestamp lastUndoPoint = Timestamp::min();
   std::optional<Uuid> lastChangedMacro;
-  std::optional<bool> showStepDetails;  // read from the settings once
   ExternalEvents external;
 
   std::map<Uuid, MacroRef> saved;  // shared with the engine
@@ -35,6 +60,11 @@ struct AppModel::Kept {
   std::vector<Uuid> savedOrder;
   SystemMonitors::Needs lastNeeds;
   QTimer syncSoon;
+
+  std::set<Uuid> counted;  // the runs that counted towards the macros' usage
+  ActivityLog activity;
+  QTimer activitySaveSoon;
+  RunFeed runFeed;
 };
 
 }  // namespace brindlet

@@ -35,7 +35,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
     : AppModel(std::move(mainThread), assemble, true, parent) {
   macros_ = std::move(preview.macros);
   if (!macros_.empty()) editor_.setSelection(SidebarItem{SidebarItem::Kind::macro, macros_.front().id});
-  showOnboarding_ = false;
+  session_.setShowOnboarding(false);
 }
 
 void AppModel::previewPlugins() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "core/app_model.h"
+#include "core/app_model_kept.h"
 
 namespace brindlet {
 
@@ -15,14 +15,14 @@ constexpr std::size_t runsKept = 300;
 
 void AppModel::record(const RunRecord& record) {
   // A preview keeps no counts and no log.
-  if (!isPreview_ && countsTowardsUsage(record) && counted_.insert(record.id).second) {
+  if (!isPreview_ && countsTowardsUsage(record) && kept_->counted.insert(record.id).second) {
     usage_[record.macroID].count(record);
     services_.stores.usage->save(usage_);
     Q_EMIT usageChanged();
   }
-  if (!isPreview_ && activity_.add(record)) saveActivitySoon();
+  if (!isPreview_ && kept_->activity.add(record) && !kept_->activitySaveSoon.isActive()) kept_->activitySaveSoon.start();
 
-  runFeed_.note(record);
+  kept_->runFeed.note(record);
   const auto same = std::find_if(runs_.begin(), runs_.end(), [&](const RunRecord& run) { return run.id == record.id; });
   if (same != runs_.end()) {
     *same = record;
@@ -32,30 +32,26 @@ void AppModel::record(const RunRecord& record) {
   const auto newest = std::find_if(runs_.begin(), runs_.end(),
                                    [&](const RunRecord& run) { return run.macroID == record.macroID; });
   if (newest != runs_.end() && ActivityLog::repeats(record, rawValue(newest->status), newest->error)) {
-    runFeed_.note(*newest);
+    kept_->runFeed.note(*newest);
     runs_.erase(newest);
   }
   runs_.insert(runs_.begin(), record);
   if (runs_.size() <= runsKept) return;
-  for (std::size_t dropped = runsKept; dropped < runs_.size(); ++dropped) runFeed_.note(runs_[dropped]);
+  for (std::size_t dropped = runsKept; dropped < runs_.size(); ++dropped) kept_->runFeed.note(runs_[dropped]);
   runs_.resize(runsKept);
 }
 
 void AppModel::clearRuns() {
   const auto ended = [](const RunRecord& run) { return run.status != RunStatus::running; };
   for (const RunRecord& run : runs_) {
-    if (ended(run)) runFeed_.note(run);
+    if (ended(run)) kept_->runFeed.note(run);
   }
   std::erase_if(runs_, ended);
 }
 
-void AppModel::saveActivitySoon() {
-  if (!activitySaveSoon_.isActive()) activitySaveSoon_.start();
-}
-
 void AppModel::saveActivity() {
-  activitySaveSoon_.stop();
-  activity_.save(services_.stores.activity);
+  kept_->activitySaveSoon.stop();
+  kept_->activity.save(services_.stores.activity);
 }
 
 }  // namespace brindlet

@@ -3,14 +3,23 @@
 // watch and whether payments are polled.
 #include <algorithm>
 
-#include "base/brindlet_error.h"
 #include "core/app_model_kept.h"
 #include "logic/quoted.h"
 #include "model/macro_order.h"
 #include "monitors/monitor_needs.h"
-#include "text/text.h"
 
 namespace brindlet {
+
+namespace {
+
+// The version goes to the history folder on the saver's thread, which reads the folder's
+// earlier versions after the saves asked for before.
+void keepVersion(const ApplicationServices& services, MacroVersions& versions, const Macro& macro, Timestamp now) {
+  services.engine.saver->run([history = services.stores.history, macro, now] { history->keep(macro, now); });
+  versions.kept(macro.id);
+}
+
+}  // namespace
 
 void AppModel::sync(const std::vector<Macro>& macros) {
   kept_->syncSoon.stop();
@@ -36,7 +45,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
     }
     MacroRef previous;
     if (before != kept_->saved.end()) {
-      keepVersion(*before->second, now);
+      keepVersion(services_, *versions_, *before->second, now);
       previous = before->second;
     }
     auto written = std::make_shared<const Macro>(macro);
@@ -52,7 +61,7 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   }
   for (const auto& [id, macro] : kept_->saved) {
     if (ids.contains(id)) continue;
-    keepVersion(*macro, now);
+    keepVersion(services_, *versions_, *macro, now);
     services_.stores.macros->remove(id, saver,
                    kept_->saveOutcomes->recorder({.pass = pass,
                                             .id = id,
@@ -91,101 +100,45 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   permissions_.refresh();
 }
 
-std::vector<MacroRef> AppModel::sharedWithSaved(const std::vector<Macro>& macros) const {
+std::vector<MacroRef> AppModel::Kept::sharedWithSaved(const std::vector<Macro>& macros) const {
   std::vector<MacroRef> shared;
   shared.reserve(macros.size());
   for (const Macro& macro : macros) {
-    const auto saved = kept_->saved.find(macro.id);
-    shared.push_back(saved != kept_->saved.end() && *saved->second == macro ? saved->second
-                                                                      : std::make_shared<const Macro>(macro));
+    const auto found = saved.find(macro.id);
+    shared.push_back(found != saved.end() && *found->second == macro ? found->second
+                                                                     : std::make_shared<const Macro>(macro));
   }
   return shared;
 }
 
 // What the saver reports of a pass: failed saves and deletes put back what is on disk and are
 // shown as the session's problems; an accepted proposal is answered once its macro is written.
-void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
-  bool reported = false;
+void AppModel::Kept::applySaveOutcomes(AppModel& model, std::vector<SaveOutcome> outcomes) {
+  std::vector<std::string> problems;
+  bool replacingShown = false;
   for (SaveOutcome& outcome : outcomes) {
     if (!outcome.failure) {
-      if (outcome.written) offers_.macroSaved(outcome.id);
+      if (outcome.written) model.offers_.macroSaved(outcome.id);
       continue;
     }
     // The problems shown are those of the latest pass that had any.
-    if (outcome.pass > kept_->reportedPass) {
-      kept_->reportedPass = outcome.pass;
-      loadErrors_.clear();
+    if (outcome.pass > reportedPass) {
+      reportedPass = outcome.pass;
+      problems.clear();
+      replacingShown = true;
     }
-    loadErrors_.push_back(outcome.what + *outcome.failure);
-    reported = true;
-    const auto now = kept_->saved.find(outcome.id);
-    const bool unchangedSince = outcome.written ? now != kept_->saved.end() && *now->second == *outcome.written
-                                                : now == kept_->saved.end();
+    problems.push_back(outcome.what + *outcome.failure);
+    const auto now = saved.find(outcome.id);
+    const bool unchangedSince = outcome.written ? now != saved.end() && *now->second == *outcome.written
+                                                : now == saved.end();
     if (!unchangedSince) continue;  // a later pass has asked for something else already
     if (outcome.previous) {
-      kept_->saved.insert_or_assign(outcome.id, std::move(outcome.previous));
+      saved.insert_or_assign(outcome.id, std::move(outcome.previous));
     } else {
-      kept_->saved.erase(outcome.id);
+      saved.erase(outcome.id);
     }
   }
-  if (reported) Q_EMIT loadErrorsChanged();
-}
-
-// The version goes to the history folder on the saver's thread, which reads the folder's
-// earlier versions after the saves asked for before.
-void AppModel::keepVersion(const Macro& macro, Timestamp now) {
-  services_.engine.saver->run([history = services_.stores.history, macro, now] { history->keep(macro, now); });
-  versions_->kept(macro.id);
-}
-
-std::vector<std::string> AppModel::folders() const {
-  std::vector<std::string> names;
-  for (const Macro& macro : macros_) {
-    if (!macro.folder.empty() && std::find(names.begin(), names.end(), macro.folder) == names.end()) {
-      names.push_back(macro.folder);
-    }
-  }
-  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return text::localizedCaseInsensitiveCompare(a, b) < 0;
-  });
-  return names;
-}
-
-std::map<std::string, std::string> AppModel::testValues(const Uuid& macroID) const {
-  std::map<std::string, std::string> values;
-  const auto stored = services_.stores.defaults->value("TestValues." + macroID.string());
-  if (!stored || !stored->isDict()) return values;
-  for (const auto& [name, value] : *stored->dictPayload()) {
-    const std::string* text = value.stringPayload();
-    if (text == nullptr) return {};
-    values.emplace(name, *text);
-  }
-  return values;
-}
-
-std::optional<LastEvents::Event> AppModel::lastEvent(const Uuid& macroID) const {
-  if (!services_.engine.lastEvents) return std::nullopt;
-  return services_.engine.lastEvents->event(macroID);
-}
-
-bool AppModel::showStepDetails() const {
-  if (!kept_->showStepDetails) kept_->showStepDetails = services_.stores.defaults && services_.stores.defaults->boolValue("showStepDetails");
-  return *kept_->showStepDetails;
-}
-
-// A preview keeps the choice in memory only.
-void AppModel::setShowStepDetails(bool shown) {
-  if (shown == showStepDetails()) return;
-  if (!isPreview_ && services_.stores.defaults) {
-    try {
-      services_.stores.defaults->set("showStepDetails", Value(shown));
-    } catch (const BrindletError& error) {
-      addLoadError(std::string("Couldn't save the settings: ") + error.what());
-      return;
-    }
-  }
-  kept_->showStepDetails = shown;
-  Q_EMIT showStepDetailsChanged();
+  if (!problems.empty()) model.session_.addLoadErrors(std::move(problems), replacingShown);
 }
 
 }  // namespace brindlet

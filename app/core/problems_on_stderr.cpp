@@ -17,14 +17,14 @@ void toStandardError(const std::string& line) {
 
 }  // namespace
 
-ProblemsOnStandardError::ProblemsOnStandardError(AppModel& model, Write write)
-    : QObject(&model), model_(model), write_(write ? std::move(write) : Write(toStandardError)) {
-  connect(&model_, &AppModel::loadErrorsChanged, this, &ProblemsOnStandardError::writeNew);
+ProblemsOnStandardError::ProblemsOnStandardError(SessionState& session, Write write)
+    : QObject(&session), session_(session), write_(write ? std::move(write) : Write(toStandardError)) {
+  connect(&session_, &SessionState::loadErrorsChanged, this, &ProblemsOnStandardError::writeNew);
   writeNew();
 }
 
 void ProblemsOnStandardError::writeNew() {
-  for (const std::string& problem : model_.loadErrors()) {
+  for (const std::string& problem : session_.loadErrors()) {
     if (written_.insert(problem).second) write_(std::string(AppInfo::name) + ": " + problem);
   }
 }

@@ -1,15 +1,15 @@
 #pragma once
-// Writes the application object's problems (loadErrors) to standard error, each distinct text
+// Writes the session's problems (loadErrors) to standard error, each distinct text
 // once, prefixed with the program's name: until a window shows them, standard error (and so the
 // user's journal, when the program runs from its desktop entry) is where the person finds them.
-// Lives on the main thread beside the object.
+// Lives on the main thread beside the session, which owns it.
 #include <QObject>
 
 #include <functional>
 #include <set>
 #include <string>
 
-#include "core/app_model.h"
+#include "core/session_state.h"
 
 namespace brindlet {
 
@@ -19,12 +19,12 @@ class ProblemsOnStandardError final : public QObject {
 
   // Writes the problems the object already holds at once, then each new one as it arrives.
   // `write` gets each line without its line end; by default it goes to standard error.
-  explicit ProblemsOnStandardError(AppModel& model, Write write = {});
+  explicit ProblemsOnStandardError(SessionState& session, Write write = {});
 
  private:
   void writeNew();
 
-  AppModel& model_;
+  SessionState& session_;
   Write write_;
   std::set<std::string> written_;
 };

@@ -98,7 +98,7 @@ int runApplication(sd_bus* claimed, std::vector<std::string> uris) {
       return Composition::assembleApplication(io.get_executor(), sessionBus, std::move(callbacks), dialogs);
     });
     AppModel* app = model.get();
-    new ProblemsOnStandardError(*app);  // owned by the object
+    new ProblemsOnStandardError(app->session());  // owned by the session
     auto service = ApplicationService::serve(
         connection, mainThread,
         {.open = [app](std::vector<std::string> links) { app->open(links); },

@@ -66,7 +66,7 @@ TEST_F(EditorRuns, TestValuesReachTheRunUnderTheirLabelAndAreRemembered) {
     flushSaves();
     EXPECT_EQ(UserDefaults(support / "defaults.json").value("TestValues." + echo.id.string()),
               Value(Value::Dict{{"title", Value("Hello")}}));
-    EXPECT_EQ(app.testValues(echo.id), c.values);
+    EXPECT_EQ(app.questions().testValues(echo.id), c.values);
   }
   app.run(echo.id);
   ASSERT_TRUE(until([&] { return app.lastRun(echo.id)->trigger == "Manual"; }));
@@ -164,15 +164,15 @@ TEST_F(EditorRuns, TriggerOutputsListEachKeyOnceAndIssuesComeFromTheCatalogue) {
   AppModel& app = startWith({});
   Macro macro = macroWith("Two Triggers", {step("calculate", "calc1")});
   macro.triggers = {TriggerConfig{.type = "startup"}, TriggerConfig{.type = "no such trigger"}};
-  const std::size_t once = app.triggerOutputs(macro).size();
+  const std::size_t once = app.questions().triggerOutputs(macro).size();
   macro.triggers.push_back(TriggerConfig{.type = "startup"});
-  EXPECT_EQ(app.triggerOutputs(macro).size(), once);
+  EXPECT_EQ(app.questions().triggerOutputs(macro).size(), once);
   macro.triggers = {TriggerConfig{.type = "file"}, TriggerConfig{.type = "startup"}};
   std::set<std::string> keys;
-  for (const OutputSpec& output : app.triggerOutputs(macro)) EXPECT_TRUE(keys.insert(output.key).second) << output.key;
+  for (const OutputSpec& output : app.questions().triggerOutputs(macro)) EXPECT_TRUE(keys.insert(output.key).second) << output.key;
   EXPECT_FALSE(keys.empty());
 
-  const auto issues = app.issues(macro);
+  const auto issues = app.questions().issues(macro);
   EXPECT_TRUE(issues.contains(macro.actions[0].id)) << "the calculation lacks its expression";
 }
 

@@ -143,20 +143,20 @@ TEST_F(Imports, OfferedFilesAreReadByTheSaverAndQueuedInTheirOrder) {
   const testing::HeldWrite settings(files().defaults);
   writer = settings.writer();
   AppModel& app = startWith({});
-  app.setShowStepDetails(true);
+  app.questions().setShowStepDetails(true);
   ASSERT_TRUE(until([&] { return settings.isHeld(); }));
   app.offers().offerImport(sharedFile(macroWithSteps("First"), "first.brindlet"));
   app.offers().offerImport(support / "missing.brindlet");
   app.offers().offerImport(sharedFile(macroWithSteps("Second"), "second.brindlet"));
   settle();
   EXPECT_TRUE(app.offers().waitingImports().empty()) << "read only once the saver comes to them";
-  EXPECT_TRUE(app.loadErrors().empty());
+  EXPECT_TRUE(app.session().loadErrors().empty());
 
   settings.release();
-  ASSERT_TRUE(until([&] { return app.offers().waitingImports().size() == 2 && !app.loadErrors().empty(); }));
+  ASSERT_TRUE(until([&] { return app.offers().waitingImports().size() == 2 && !app.session().loadErrors().empty(); }));
   EXPECT_EQ(offeredNames(app.offers().waitingImports()), (std::vector<std::string>{"First", "Second"}));
-  ASSERT_EQ(app.loadErrors().size(), 1u);
-  EXPECT_TRUE(app.loadErrors()[0].starts_with("Couldn't open missing.brindlet: ")) << app.loadErrors()[0];
+  ASSERT_EQ(app.session().loadErrors().size(), 1u);
+  EXPECT_TRUE(app.session().loadErrors()[0].starts_with("Couldn't open missing.brindlet: ")) << app.session().loadErrors()[0];
 }
 
 TEST_F(Imports, AProposalOpenedTwiceIsQueuedOnceAndUnreadableFilesAreReported) {
@@ -171,10 +171,10 @@ TEST_F(Imports, AProposalOpenedTwiceIsQueuedOnceAndUnreadableFilesAreReported) {
   std::ofstream(support / "notes.brindlet") << "{\"hello\": 1}";
   offer(app, support / "notes.brindlet");
   offer(app, support / "missing.brindlet");
-  ASSERT_EQ(app.loadErrors().size(), 2u);
-  EXPECT_TRUE(app.loadErrors()[0].starts_with("Couldn't open notes.brindlet: ")) << app.loadErrors()[0];
-  EXPECT_GT(app.loadErrors()[0].size(), std::string("Couldn't open notes.brindlet: ").size());
-  EXPECT_TRUE(app.loadErrors()[1].starts_with("Couldn't open missing.brindlet: ")) << app.loadErrors()[1];
+  ASSERT_EQ(app.session().loadErrors().size(), 2u);
+  EXPECT_TRUE(app.session().loadErrors()[0].starts_with("Couldn't open notes.brindlet: ")) << app.session().loadErrors()[0];
+  EXPECT_GT(app.session().loadErrors()[0].size(), std::string("Couldn't open notes.brindlet: ").size());
+  EXPECT_TRUE(app.session().loadErrors()[1].starts_with("Couldn't open missing.brindlet: ")) << app.session().loadErrors()[1];
   EXPECT_EQ(app.offers().waitingImports().size(), 1u);
 }
 
@@ -186,8 +186,8 @@ TEST_F(Imports, AnAgentsScriptIsDeclinedUnseenUnlessThePersonAllowsScripts) {
   EXPECT_FALSE(app.offers().pendingImport());
   EXPECT_EQ(outcomeOf(refused), Proposals::Outcome::declined);
   EXPECT_FALSE(fs::exists(refused));
-  ASSERT_EQ(app.loadErrors().size(), 1u);
-  EXPECT_EQ(app.loadErrors()[0],
+  ASSERT_EQ(app.session().loadErrors().size(), 1u);
+  EXPECT_EQ(app.session().loadErrors()[0],
             "An agent offered a macro, \u201CClean Up\u201D, that wasn't shown to you. It runs a shell script. "
             "Agents may not propose steps that run code unless the person allows it in Settings.");
 
@@ -277,7 +277,7 @@ TEST_F(Imports, ExportAsksWhereWritesTheFileAndReportsAFailure) {
   ASSERT_TRUE(until([&] { return chooser->answered == 1; }));
   flushSaves();
   settle();
-  EXPECT_TRUE(app.loadErrors().empty()) << "a cancel does nothing";
+  EXPECT_TRUE(app.session().loadErrors().empty()) << "a cancel does nothing";
 
   chooser->answer = support / "out" / "Shared.brindlet";
   app.exportMacro(macroWithSteps("Shared", {"stop"}));
@@ -288,9 +288,9 @@ TEST_F(Imports, ExportAsksWhereWritesTheFileAndReportsAFailure) {
   std::ofstream(support / "a file") << "not a folder";
   chooser->answer = support / "a file" / "x.brindlet";
   app.exportMacro(unnamed);
-  ASSERT_TRUE(until([&] { return !app.loadErrors().empty(); }));
-  ASSERT_EQ(app.loadErrors().size(), 1u);
-  EXPECT_TRUE(app.loadErrors()[0].starts_with("Couldn't export \u201C\u201D: ")) << app.loadErrors()[0];
+  ASSERT_TRUE(until([&] { return !app.session().loadErrors().empty(); }));
+  ASSERT_EQ(app.session().loadErrors().size(), 1u);
+  EXPECT_TRUE(app.session().loadErrors()[0].starts_with("Couldn't export \u201C\u201D: ")) << app.session().loadErrors()[0];
 
   // Choosing a file to import offers it; a cancel offers nothing.
   chooser->answer.reset();
@@ -319,7 +319,7 @@ TEST_F(Imports, AnExportIsWrittenByTheSaverWhileTheEventLoopGoesOn) {
   held.release();
   ASSERT_TRUE(until([&] { return fs::exists(place); }));
   EXPECT_EQ(MacroExchange::import(AtomicFile::readWhole(place)).name, "Shared");
-  EXPECT_TRUE(app.loadErrors().empty());
+  EXPECT_TRUE(app.session().loadErrors().empty());
 }
 
 TEST_F(Imports, AtTheStartFilesOpenedEarlyComeBeforeTheWaitingProposalsInTheirOrder) {
@@ -352,8 +352,8 @@ TEST_F(Imports, AnAcceptedProposalIsAnsweredOnlyOnceItsMacroIsStored) {
   offer(app, offered);
   ASSERT_TRUE(app.offers().pendingImport());
   app.offers().decide(*app.offers().pendingImport(), true);
-  ASSERT_TRUE(until([&] { return !app.loadErrors().empty(); }));
-  EXPECT_EQ(app.loadErrors().front().rfind("Couldn't save \u201CBackup v2\u201D: ", 0), 0u) << app.loadErrors().front();
+  ASSERT_TRUE(until([&] { return !app.session().loadErrors().empty(); }));
+  EXPECT_EQ(app.session().loadErrors().front().rfind("Couldn't save \u201CBackup v2\u201D: ", 0), 0u) << app.session().loadErrors().front();
   EXPECT_EQ(outcomeOf(offered), std::nullopt) << "not on disk, so not yet accepted";
 
   // The next pass stores it, and only then the agent hears it was accepted.

@@ -145,10 +145,10 @@ TEST_F(PermissionState, AnnouncedStatusesAreReadOnTheirChangeAndTheOthersPolledO
 TEST_F(PermissionState, TheMonitorsProblemsReachTheLoadErrorsOnce) {
   AppModel& app = start();
   app.setMacros({macroWithTriggers("Mail", {"mail"})});
-  ASSERT_TRUE(until([&] { return !app.loadErrors().empty(); }));
+  ASSERT_TRUE(until([&] { return !app.session().loadErrors().empty(); }));
   app.setMacros({macroWithTriggers("Mail", {"mail"}), macroWithTriggers("More mail", {"mail"})});
   settle(std::chrono::milliseconds(400));
-  EXPECT_EQ(app.loadErrors(), std::vector<std::string>{
+  EXPECT_EQ(app.session().loadErrors(), std::vector<std::string>{
                                   "Brindlet has no mail app it can ask for new messages on this computer, so "
                                   "\u201CNew Mail\u201D triggers won't start."});
 }

@@ -82,7 +82,7 @@ TEST_F(Previews, EditingRunningAndDecidingInAPreviewLeaveTheSupportFolderAndTheS
   second.triggers = {TriggerConfig{.type = "file"}};
   AppModel& app = startPreview({first, second});
   EXPECT_TRUE(app.isPreview());
-  EXPECT_FALSE(app.showOnboarding());
+  EXPECT_FALSE(app.session().showOnboarding());
   EXPECT_EQ(app.macros(), (std::vector<Macro>{first, second}));
   EXPECT_EQ(app.editor().selection(), (SidebarItem{SidebarItem::Kind::macro, first.id}));
 
@@ -106,14 +106,14 @@ TEST_F(Previews, EditingRunningAndDecidingInAPreviewLeaveTheSupportFolderAndTheS
   settle(std::chrono::milliseconds(1500));  // past the saves' debounce
 
   EXPECT_EQ(contents(home.path()), before);
-  EXPECT_TRUE(app.testValues(second.id).empty());
+  EXPECT_TRUE(app.questions().testValues(second.id).empty());
 }
 
 TEST_F(Previews, AnEmptyPreviewSelectsNothing) {
   AppModel& app = startPreview({});
   EXPECT_TRUE(app.macros().empty());
   EXPECT_FALSE(app.editor().selection());
-  EXPECT_FALSE(app.showOnboarding());
+  EXPECT_FALSE(app.session().showOnboarding());
   EXPECT_TRUE(app.isPreview());
 }
 

@@ -327,14 +327,14 @@ TEST_F(Running, FoldersAreListedOnceIgnoringCaseAndTestValuesMustAllBeTexts) {
     macros.push_back(macro);
   }
   app.setMacros(macros);
-  EXPECT_EQ(app.folders(), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
+  EXPECT_EQ(app.questions().folders(), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
 
   UserDefaults& defaults = *app.defaults();
   defaults.set("TestValues." + macros[0].id.string(), Value(Value::Dict{{"path", Value("/tmp")}}));
   defaults.set("TestValues." + macros[1].id.string(), Value(Value::Dict{{"path", Value("/tmp")}, {"n", Value(3)}}));
-  EXPECT_EQ(app.testValues(macros[0].id), (std::map<std::string, std::string>{{"path", "/tmp"}}));
-  EXPECT_TRUE(app.testValues(macros[1].id).empty());
-  EXPECT_TRUE(app.testValues(macros[2].id).empty());
+  EXPECT_EQ(app.questions().testValues(macros[0].id), (std::map<std::string, std::string>{{"path", "/tmp"}}));
+  EXPECT_TRUE(app.questions().testValues(macros[1].id).empty());
+  EXPECT_TRUE(app.questions().testValues(macros[2].id).empty());
 }
 
 }  // namespace

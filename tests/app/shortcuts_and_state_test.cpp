@@ -135,13 +135,13 @@ TEST_F(ServiceState, MacrosUsingAPluginLookIntoNestedStepsAndNotAtLongerIds) {
 TEST_F(ServiceState, EveryAssignmentOfAViewPropertyIsAnnouncedEvenWithoutAChange) {
   AppModel& app = start();
   int announced = 0;
-  QObject::connect(&app, &AppModel::isPausedChanged, [&announced] { ++announced; });
+  QObject::connect(&app.session(), &SessionState::isPausedChanged, [&announced] { ++announced; });
   for (auto signal : {&EditorState::showInspectorChanged, &EditorState::expandedChanged,
                       &EditorState::draggingStepChanged, &EditorState::selectionChanged}) {
     QObject::connect(&app.editor(), signal, [&announced] { ++announced; });
   }
-  app.setPaused(false);
-  app.setPaused(false);
+  app.session().setPaused(false);
+  app.session().setPaused(false);
   app.editor().setShowInspector(app.editor().showInspector());
   app.editor().setExpanded({Uuid::random()});
   app.editor().setDraggingStep(std::nullopt);
@@ -158,8 +158,8 @@ TEST_F(ServiceState, ASettingChangedAnywhereIsAnnouncedWithItsKey) {
   QObject::connect(&app, &AppModel::defaultChanged, [&keys](const std::string& key) { keys.push_back(key); });
   const Uuid id = Uuid::random();
   app.defaults()->set("TestValues." + id.string(), Value(Value::Dict{{"path", Value("/tmp")}}));
-  EXPECT_EQ(app.testValues(id), (std::map<std::string, std::string>{{"path", "/tmp"}}));
-  app.setShowStepDetails(true);
+  EXPECT_EQ(app.questions().testValues(id), (std::map<std::string, std::string>{{"path", "/tmp"}}));
+  app.questions().setShowStepDetails(true);
   app.defaults()->remove("never set");
   std::thread([&app] { app.defaults()->set("Appearance", Value("dark")); }).join();
   ASSERT_TRUE(until([&] { return keys.size() == 3; }));

@@ -60,7 +60,7 @@ TEST_F(StartUp, TheFirstStartSeedsThreeMacrosAndWritesThemWithTheirOrder) {
             (std::vector<std::string>{"Tell Me When a Macro Fails", "Say Hello", "Disk Space Check"}));
   ASSERT_TRUE(app.editor().selection().has_value());
   EXPECT_EQ(app.editor().selection()->macro, app.macros().front().id);
-  EXPECT_TRUE(app.loadErrors().empty());
+  EXPECT_TRUE(app.session().loadErrors().empty());
   flushSaves();
   for (const Macro& macro : app.macros()) EXPECT_TRUE(fs::exists(fileOf(files().macros, macro))) << macro.name;
   std::vector<Uuid> order;
@@ -87,8 +87,8 @@ TEST_F(StartUp, GoodFilesLoadInTheSavedOrderAndAnUnreadableOneIsReported) {
 
   AppModel& app = start();
   EXPECT_EQ(namesInOrder(app.macros()), (std::vector<std::string>{"Zebra", "Apple"}));
-  ASSERT_EQ(app.loadErrors().size(), 1u);
-  EXPECT_NE(app.loadErrors()[0].find("broken.json"), std::string::npos);
+  ASSERT_EQ(app.session().loadErrors().size(), 1u);
+  EXPECT_NE(app.session().loadErrors()[0].find("broken.json"), std::string::npos);
 }
 
 TEST_F(StartUp, EachProblemIsWrittenToStandardErrorOnceWithTheProgramsName) {
@@ -100,7 +100,7 @@ TEST_F(StartUp, EachProblemIsWrittenToStandardErrorOnceWithTheProgramsName) {
   };
   AppModel& app = start();
   std::vector<std::string> lines;
-  ProblemsOnStandardError problems(app, [&lines](const std::string& line) { lines.push_back(line); });
+  ProblemsOnStandardError problems(app.session(), [&lines](const std::string& line) { lines.push_back(line); });
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("Brindlet: ", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find("broken.json"), std::string::npos) << lines[0];
@@ -108,7 +108,7 @@ TEST_F(StartUp, EachProblemIsWrittenToStandardErrorOnceWithTheProgramsName) {
   // A watcher's sentence arrives later, twice; the earlier problem is not written again.
   monitorProblem("Mail can't be watched.");
   monitorProblem("Mail can't be watched.");
-  ASSERT_TRUE(until([&] { return app.loadErrors().size() == 3; }));
+  ASSERT_TRUE(until([&] { return app.session().loadErrors().size() == 3; }));
   EXPECT_EQ(lines, (std::vector<std::string>{lines[0], "Brindlet: Mail can't be watched."}));
 }
 
@@ -164,9 +164,9 @@ TEST_F(Sync, FailedSavesAndDeletesAreReportedAndTriedAgain) {
   Macro changed = app.macros()[0].id == kept.id ? app.macros()[0] : app.macros()[1];
   changed.name = "Kept2";
   app.setMacros({changed});
-  ASSERT_TRUE(until([&] { return app.loadErrors().size() == 2; }));
-  EXPECT_EQ(app.loadErrors()[0].rfind("Couldn't save \u201CKept2\u201D: ", 0), 0u) << app.loadErrors()[0];
-  EXPECT_EQ(app.loadErrors()[1].rfind("Couldn't delete \u201CDoomed\u201D: ", 0), 0u) << app.loadErrors()[1];
+  ASSERT_TRUE(until([&] { return app.session().loadErrors().size() == 2; }));
+  EXPECT_EQ(app.session().loadErrors()[0].rfind("Couldn't save \u201CKept2\u201D: ", 0), 0u) << app.session().loadErrors()[0];
+  EXPECT_EQ(app.session().loadErrors()[1].rfind("Couldn't delete \u201CDoomed\u201D: ", 0), 0u) << app.session().loadErrors()[1];
 
   // Once the way is clear, the next pass saves and deletes them without a further change.
   fs::remove_all(fileOf(files().macros, kept));
@@ -227,7 +227,7 @@ TEST_F(Sync, TheMainThreadAnswersWhileAMacroSaveIsHeldAndADeleteFollowsIt) {
   app.prepareToQuit();
   releaser.join();
   EXPECT_FALSE(fs::exists(fileOf(files().macros, kept)));
-  EXPECT_TRUE(app.loadErrors().empty());
+  EXPECT_TRUE(app.session().loadErrors().empty());
 }
 
 // The settings, an earlier version and the answer to a proposal wait for the saver too: while
@@ -242,14 +242,14 @@ TEST_F(Sync, TheSettingsHistoryAndDecisionsWaitForTheSaverNotTheMainThread) {
   writer = settings.writer();
   AppModel& app = start();
   ASSERT_TRUE(until([&] { return app.offers().waitingImports().size() == 1; }));
-  app.setShowStepDetails(true);
+  app.questions().setShowStepDetails(true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return settings.isHeld(); }));
   app.update(kept.id, [](Macro& macro) { macro.name = "Kept2"; });
   app.offers().decide(app.offers().waitingImports().front(), false);
   bool answered = false;
   QTimer::singleShot(300, &app, [&] { answered = true; });  // after the edit's save is asked for
   EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }));
-  EXPECT_TRUE(app.showStepDetails());
+  EXPECT_TRUE(app.questions().showStepDetails());
   EXPECT_EQ(versionsOf(files().history, kept), 0u);
   EXPECT_FALSE(fs::exists(files().proposals / "decisions.json"));
   EXPECT_TRUE(fs::exists(proposal));
@@ -283,7 +283,7 @@ TEST_F(Sync, TheSelectedMacrosVersionsArePublishedOnceTheSaverHasReadThem) {
   EXPECT_TRUE(app.versions().of(kept.id).empty());
 
   // While the saver is held, the version waits to be kept and the versions to be read again.
-  app.setShowStepDetails(true);
+  app.questions().setShowStepDetails(true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return settings.isHeld(); }));
   app.update(kept.id, [](Macro& macro) { macro.name = "Kept2"; });
   settle(std::chrono::milliseconds(400));  // past the edit's save
@@ -314,26 +314,26 @@ TEST_F(Sync, AFailedSaveOfAStoreIsShownOnceUntilItWorksAgain) {
     FileSaver::atomicWriter()(path, text);
   };
   AppModel& app = start();
-  for (bool shown : {true, false, true}) app.setShowStepDetails(shown);
+  for (bool shown : {true, false, true}) app.questions().setShowStepDetails(shown);
   std::vector<Macro> macros = app.macros();
   std::swap(macros[0], macros[1]);
   app.setMacros(macros);
   const std::vector<std::string> expected = {"Couldn't save the macros' order: The disk is full",
                                              "Couldn't save the settings: The disk is full"};
-  ASSERT_TRUE(until([&] { return app.loadErrors().size() >= 2; }));
+  ASSERT_TRUE(until([&] { return app.session().loadErrors().size() >= 2; }));
   settle(std::chrono::milliseconds(400));
-  std::vector<std::string> shown = app.loadErrors();
+  std::vector<std::string> shown = app.session().loadErrors();
   std::sort(shown.begin(), shown.end());
   EXPECT_EQ(shown, expected);
 
-  app.dismissLoadErrors();
+  app.session().dismissLoadErrors();
   failing = false;
-  app.setShowStepDetails(false);
+  app.questions().setShowStepDetails(false);
   flushSaves();
   failing = true;
-  app.setShowStepDetails(true);
-  ASSERT_TRUE(until([&] { return !app.loadErrors().empty(); }));
-  EXPECT_EQ(app.loadErrors(), std::vector<std::string>{expected[1]});
+  app.questions().setShowStepDetails(true);
+  ASSERT_TRUE(until([&] { return !app.session().loadErrors().empty(); }));
+  EXPECT_EQ(app.session().loadErrors(), std::vector<std::string>{expected[1]});
 }
 
 }  // namespace

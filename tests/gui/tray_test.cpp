@@ -111,14 +111,14 @@ TEST_F(TrayTest, TheIconIsDrawnForTheDesktopsSchemeNotTheWindowsAppearance) {
   const QRgb lightInk = Theme::color(Theme::Semantic::primaryText, Theme::Appearance::dark).rgba();
   Theme::apply(Theme::Appearance::dark);
   Tray tray(app, {}, defaults(), nullptr, std::make_unique<QSystemTrayIcon>(), &desktop);
-  app.setPaused(true);
+  app.session().setPaused(true);
   ASSERT_TRUE(until([&] { return tray.toolTip() == "Brindlet, paused"; }));
   EXPECT_EQ(ring(tray), darkInk);
   desktop.set(true, false);
   EXPECT_EQ(ring(tray), lightInk);
   Theme::apply(Theme::Appearance::light);
   EXPECT_EQ(ring(tray), lightInk);
-  app.setPaused(false);
+  app.session().setPaused(false);
   ASSERT_TRUE(until([&] { return tray.toolTip() == "Brindlet"; }));
   EXPECT_EQ(face(tray), lightInk);
 }
@@ -149,11 +149,11 @@ TEST_F(TrayTest, MenuIconAndTooltipFollowTheModel) {
 
   // Choosing the pause item pauses; the menu shows it checked once rebuilt.
   menuEntry(tray.menu(), "Pause All Triggers")->trigger();
-  EXPECT_TRUE(app.isPaused());
+  EXPECT_TRUE(app.session().isPaused());
   ASSERT_TRUE(until([&] { return tray.toolTip() == "Brindlet, paused, an agent is waiting for you"; }));
   EXPECT_TRUE(menuEntry(tray.menu(), "Pause All Triggers")->isChecked());
   menuEntry(tray.menu(), "Pause All Triggers")->trigger();
-  EXPECT_FALSE(app.isPaused());
+  EXPECT_FALSE(app.session().isPaused());
 
   menuEntry(*submenu(tray.menu(), "Tea: "), "Stop Timer")->trigger();
   ASSERT_TRUE(until([&] { return app.timers().running().empty(); }));

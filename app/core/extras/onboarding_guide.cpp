@@ -83,7 +83,7 @@ void OnboardingGuide::finish(bool openMacro) {
     defaults_->set(hasOnboardedKey, Value(true));
   } catch (const BrindletError&) {
   }
-  model_.setShowOnboarding(false);
+  model_.session().setShowOnboarding(false);
 }
 
 }  // namespace brindlet

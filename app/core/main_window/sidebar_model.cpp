@@ -136,7 +136,7 @@ void SidebarModel::lay() {
   if (!search.isEmpty()) {
     for (std::size_t i = 0; i < macros.size(); ++i) shown[i] = search.matches(foldedNames_[macros[i].id.string()]);
   }
-  const auto folderSections = SidebarRules::sections(macros, model_->folders(), shown);
+  const auto folderSections = SidebarRules::sections(macros, model_->questions().folders(), shown);
 
   std::vector<std::string> wantedKeys;
   std::vector<Section> wanted;
@@ -252,7 +252,7 @@ const RunningTimer* SidebarModel::timer(const QModelIndex& index) const {
 RowState::Facts SidebarModel::facts(const Macro& macro) const {
   const auto last = model_->lastRun(macro.id);
   return {.running = model_->isRunning(macro.id),
-          .hasIssues = !model_->issues(macro).empty(),
+          .hasIssues = !model_->questions().issues(macro).empty(),
           .lastRunFailed = last && last->status == RunStatus::failed};
 }
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/app_model.h"
+#include "core/macro_questions.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/view_modifiers.h"
@@ -11,8 +11,8 @@
 
 namespace brindlet {
 
-DetailsSection::DetailsSection(AppModel& app, const QString& title, QWidget* parent)
-    : QWidget(parent), app_(app), title_(title) {
+DetailsSection::DetailsSection(MacroQuestions& questions, const QString& title, QWidget* parent)
+    : QWidget(parent), questions_(questions), title_(title) {
   setObjectName(QStringLiteral("details"));
   auto* column = Kit::column(this, 8);
   toggle_ = Kit::label(this);
@@ -20,17 +20,17 @@ DetailsSection::DetailsSection(AppModel& app, const QString& title, QWidget* par
   toggle_->setFont(Theme::font(Theme::TextStyle::callout));
   toggle_->setForegroundRole(QPalette::PlaceholderText);
   toggle_->setAccessibleName(title);
-  opensOnClick(*toggle_, [this] { app_.setShowStepDetails(!app_.showStepDetails()); });
+  opensOnClick(*toggle_, [this] { questions_.setShowStepDetails(!questions_.showStepDetails()); });
   column->addWidget(toggle_);
   body_ = new QWidget(this);
   content_ = Kit::column(body_, 10);
   column->addWidget(body_);
-  connect(&app_, &AppModel::showStepDetailsChanged, this, [this] { refresh(); });
+  connect(&questions_, &MacroQuestions::showStepDetailsChanged, this, [this] { refresh(); });
   refresh();
 }
 
 void DetailsSection::refresh() {
-  const bool open = app_.showStepDetails();
+  const bool open = questions_.showStepDetails();
   toggle_->setText((open ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ")) + title_);
   body_->setVisible(open);
 }

@@ -8,17 +8,17 @@ class QVBoxLayout;
 
 namespace brindlet {
 
-class AppModel;
+class MacroQuestions;
 
 class DetailsSection final : public QWidget {
  public:
-  DetailsSection(AppModel& app, const QString& title, QWidget* parent = nullptr);
+  DetailsSection(MacroQuestions& questions, const QString& title, QWidget* parent = nullptr);
   // Where the section's content goes.
   QVBoxLayout* content() const { return content_; }
   void refresh();
 
  private:
-  AppModel& app_;
+  MacroQuestions& questions_;
   QString title_;
   QLabel* toggle_;
   QWidget* body_;

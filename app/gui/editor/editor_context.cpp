@@ -11,7 +11,7 @@ EditorContext::EditorContext(AppModel& app, Binding<Macro> macro, ViewServices s
 
 void EditorContext::refresh() {
   current_ = macro.get();
-  environment_.macroIssues = app.issues(current_);
+  environment_.macroIssues = app.questions().issues(current_);
   environment_.lastRunSteps = app.lastRunSteps(current_.id);
   const auto& stepping = app.stepper().stepping();
   environment_.pausedStep = stepping && stepping->macroID == current_.id ? stepping->pausedBefore : std::nullopt;

@@ -308,7 +308,7 @@ void EditorHeader::fillRunMenu(QMenu& menu) {
   menu.addSeparator();
   connect(menu.addAction(QStringLiteral("Step Through")), &QAction::triggered, this, [app, id] { app->stepper().start(id); });
   explain(menu, QStringLiteral("Carries out one step at a time, for real, waiting for you between them."));
-  if (!app->triggerOutputs(context_.current()).empty()) {
+  if (!app->questions().triggerOutputs(context_.current()).empty()) {
     menu.addSeparator();
     connect(menu.addAction(QStringLiteral("Run with Test Values\u2026")), &QAction::triggered, this,
             [this] { if (showTestValues_) showTestValues_(); });

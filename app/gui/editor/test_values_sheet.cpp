@@ -25,13 +25,13 @@ constexpr double titleScale = 1.4;
 }  // namespace
 
 TestValuesSheet::TestValuesSheet(AppModel& app, Macro macro, QWidget* parent)
-    : QDialog(parent), app_(app), macro_(std::move(macro)), outputs_(app.triggerOutputs(macro_)) {
+    : QDialog(parent), app_(app), macro_(std::move(macro)), outputs_(app.questions().triggerOutputs(macro_)) {
   setObjectName(QStringLiteral("testValues"));
   setWindowTitle(QStringLiteral("Run with Test Values"));
   setWindowModality(Qt::WindowModal);
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedWidth(sheetWidth);
-  values_ = TestValues::initial(outputs_, app_.testValues(macro_.id));
+  values_ = TestValues::initial(outputs_, app_.questions().testValues(macro_.id));
 
   auto* column = Kit::column(this, 0);
   auto* heading = new QVBoxLayout();
@@ -81,7 +81,7 @@ TestValuesSheet::TestValuesSheet(AppModel& app, Macro macro, QWidget* parent)
 
   auto* buttons = new QHBoxLayout();
   buttons->setContentsMargins(22, 14, 22, 14);
-  if (const auto event = app_.lastEvent(macro_.id)) {
+  if (const auto event = app_.questions().lastEvent(macro_.id)) {
     auto* fill = new QPushButton(QStringLiteral("Fill from the Last Event"), this);
     fill->setAutoDefault(false);
     fill->setToolTip(QString::fromStdString("Use what really set this macro off " + relativeTime(event->date, app_.now(), RelativeStyle::named)));

@@ -20,7 +20,7 @@ QMenu* macroRowMenu(AppModel& model, const Macro& macro, Timestamp now, MacroRow
   auto* menu = new QMenu(parent);
   menu->setObjectName(QStringLiteral("macro-row-menu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  const RowMenu::Content content = RowMenu::content(macro, model.folders(), now);
+  const RowMenu::Content content = RowMenu::content(macro, model.questions().folders(), now);
   QPointer<AppModel> app(&model);
   const Uuid id = macro.id;
   const auto edit = [app, id](std::function<void(Macro&)> change) {

@@ -74,11 +74,11 @@ MainWindowView::MainWindowView(AppModel& model, ViewServices services, HostedVie
   showDetail();
 
   connect(&editor, &EditorState::showNewMacroChanged, this, [this] { showSheet(newMacro); });
-  connect(&model, &AppModel::showOnboardingChanged, this, [this] { showSheet(onboarding); });
+  connect(&model.session(), &SessionState::showOnboardingChanged, this, [this] { showSheet(onboarding); });
   connect(&model.offers(), &Offers::pendingImportChanged, this, [this] { showSheet(importReview); });
   connect(&editor, &EditorState::showFeedbackChanged, this, [this] { showSheet(feedback); });
   connect(&editor, &EditorState::showUpdateChanged, this, [this] { showSheet(update); });
-  connect(&model, &AppModel::loadErrorsChanged, this, &MainWindowView::showProblems);
+  connect(&model.session(), &SessionState::loadErrorsChanged, this, &MainWindowView::showProblems);
 }
 
 void MainWindowView::showEvent(QShowEvent* event) {
@@ -140,7 +140,7 @@ void MainWindowView::showSheet(Sheet sheet) {
       wanted = editor.showNewMacro();
       break;
     case onboarding:
-      wanted = model_.showOnboarding();
+      wanted = model_.session().showOnboarding();
       break;
     case importReview:
       wanted = model_.offers().pendingImport().has_value();
@@ -178,7 +178,7 @@ void MainWindowView::showSheet(Sheet sheet) {
         model_.editor().setShowNewMacro(false);
         break;
       case onboarding:
-        model_.setShowOnboarding(false);
+        model_.session().setShowOnboarding(false);
         break;
       case feedback:
         model_.editor().setShowFeedback(false);
@@ -212,7 +212,7 @@ QDialog* MainWindowView::makeSheet(Sheet sheet) {
 }
 
 void MainWindowView::showProblems() {
-  const auto& errors = model_.loadErrors();
+  const auto& errors = model_.session().loadErrors();
   if (errors.empty()) {
     if (problems_) problems_->close();
     return;
@@ -230,7 +230,7 @@ void MainWindowView::showProblems() {
     problems_->setText(QStringLiteral("Some things need attention"));
     problems_->setStandardButtons(Kit::MessageBox::Ok);
     // "OK" or any other way of closing it: the problems are read.
-    connect(problems_, &QDialog::finished, this, [this] { model_.dismissLoadErrors(); });
+    connect(problems_, &QDialog::finished, this, [this] { model_.session().dismissLoadErrors(); });
     problems_->open();
   }
   problems_->setInformativeText(text);

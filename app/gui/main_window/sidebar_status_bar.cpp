@@ -73,7 +73,7 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
   connect(&model.permissions(), &PermissionState::statusChanged, this, &SidebarStatusBar::refresh);
   connect(&model.payments(), &PaymentAccounts::statusChanged, this, &SidebarStatusBar::refresh);
   connect(&model, &AppModel::macroListChanged, this, &SidebarStatusBar::followMacros);
-  connect(&model, &AppModel::isPausedChanged, this, &SidebarStatusBar::refresh);
+  connect(&model.session(), &SessionState::isPausedChanged, this, &SidebarStatusBar::refresh);
   refresh();
 }
 
@@ -108,7 +108,7 @@ void SidebarStatusBar::refresh() {
   updateInk.setColor(QPalette::ButtonText, green);
   update_->setPalette(updateInk);
 
-  paused_->setVisible(model_.isPaused());
+  paused_->setVisible(model_.session().isPaused());
 }
 
 }  // namespace brindlet

@@ -118,8 +118,8 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
     quickRun_->toggle();
   });
   // The guide, the gallery and the feedback sheet show over the editor window.
-  connect(&model_, &AppModel::showOnboardingChanged, this, [this] {
-    if (model_.showOnboarding()) showEditor();
+  connect(&model_.session(), &SessionState::showOnboardingChanged, this, [this] {
+    if (model_.session().showOnboarding()) showEditor();
   });
   connect(&model_.editor(), &EditorState::showFeedbackChanged, this, [this] {
     if (model_.editor().showFeedback()) showEditor();
@@ -133,7 +133,7 @@ BrindletApp::~BrindletApp() = default;
 
 void BrindletApp::start() {
   // A first start (or one after quitting mid-guide) opens the first-run guide.
-  if (model_.showOnboarding()) showEditor();
+  if (model_.session().showOnboarding()) showEditor();
   if (tray_.show()) return;
   console::writeLine(stderr, "There's no system tray to show " + std::string(AppInfo::name) +
                              "'s menu in, so its editor window opens instead.");
@@ -154,7 +154,7 @@ void BrindletApp::showEditor() {
         .importMacro = [model] { model->chooseFileToImport(); },
         .exportMacro = [model] { exportSelected(*model); },
         .quit = [] { QApplication::quit(); },
-        .welcomeGuide = [model] { model->setShowOnboarding(true); },
+        .welcomeGuide = [model] { model->session().setShowOnboarding(true); },
         .sendFeedback = [model] { model->editor().setShowFeedback(true); },
         .changelog = changelog});
     // Changes of the macro list are recorded on the window's undo stack from now on.

@@ -72,7 +72,7 @@ Tray::Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defau
   connect(&model_.timers(), &RunningTimers::runningChanged, this, soon);
   connect(&model_.timers(), &RunningTimers::countdownChanged, this, soon);
   connect(&model_, &AppModel::macrosChanged, this, soon);
-  connect(&model_, &AppModel::isPausedChanged, this, soon);
+  connect(&model_.session(), &SessionState::isPausedChanged, this, soon);
   if (desktop_) connect(desktop_, &Theme::DesktopPreferences::changed, this, &Tray::refreshMark);
   // Relative times are as of the moment the menu opens.
   connect(&menu_, &QMenu::aboutToShow, this, &Tray::refresh);
@@ -157,8 +157,8 @@ std::vector<TrayMenu::Item> Tray::describe() const {
   return TrayMenu::build({.waiting = model_.agents().activity().waiting,
                           .timers = model_.timers().running(),
                           .macros = model_.macros(),
-                          .folders = model_.folders(),
-                          .isPaused = model_.isPaused(),
+                          .folders = model_.questions().folders(),
+                          .isPaused = model_.session().isPaused(),
                           .readyUpdate = readyUpdate_},
                          std::chrono::system_clock::now());
 }
@@ -176,7 +176,7 @@ void Tray::refreshMenu() {
 }
 
 void Tray::refreshMark() {
-  const bool paused = model_.isPaused();
+  const bool paused = model_.session().isPaused();
   const bool waiting = !model_.agents().activity().waiting.empty();
   const QRgb ink = panelInk(desktop_);
   if (icon_ && shownMark_ != std::tuple(paused, waiting, ink)) {
@@ -215,7 +215,7 @@ void Tray::choose(const TrayMenu::Item& item, bool checked) {
       if (actions_.quickRun) actions_.quickRun();
       break;
     case Action::pause:
-      model_.setPaused(checked);
+      model_.session().setPaused(checked);
       break;
     case Action::openEditor:
       if (actions_.openEditor) actions_.openEditor();

@@ -18,7 +18,7 @@ class Guide : public AppFixture {
 
 TEST_F(Guide, SkippingAddsNothingAndWritesOnlyThatTheGuideWasSeen) {
   AppModel& app = start();
-  ASSERT_TRUE(app.showOnboarding());
+  ASSERT_TRUE(app.session().showOnboarding());
   const std::size_t before = app.macros().size();
   OnboardingGuide guide(app, defaults);
   EXPECT_EQ(guide.page(), 0);
@@ -29,7 +29,7 @@ TEST_F(Guide, SkippingAddsNothingAndWritesOnlyThatTheGuideWasSeen) {
   EXPECT_EQ(app.macros().size(), before);
   EXPECT_TRUE(defaults->boolValue("hasOnboarded"));
   EXPECT_FALSE(defaults->value("showEditorTip").has_value());
-  EXPECT_FALSE(app.showOnboarding());
+  EXPECT_FALSE(app.session().showOnboarding());
 }
 
 TEST_F(Guide, GoingThroughAddsTheMacroRenamesItAndOpensItWithTheTip) {
@@ -78,7 +78,7 @@ TEST_F(Guide, GoingThroughAddsTheMacroRenamesItAndOpensItWithTheTip) {
   EXPECT_EQ(app.editor().selection(), (SidebarItem{.kind = SidebarItem::Kind::macro, .macro = *guide.macroID()}));
   EXPECT_TRUE(defaults->boolValue("showEditorTip"));
   EXPECT_TRUE(defaults->boolValue("hasOnboarded"));
-  EXPECT_FALSE(app.showOnboarding());
+  EXPECT_FALSE(app.session().showOnboarding());
 }
 
 }  // namespace

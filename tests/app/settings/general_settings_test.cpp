@@ -78,7 +78,7 @@ TEST_F(GeneralSettingsTest, TheDataFolderIsMadeByTheSaverThenShown) {
                           {.applyAppearance = {}, .showFolder = [&](const std::filesystem::path& folder) {
                              shown.push_back(folder);
                            }});
-  app.setShowStepDetails(true);
+  app.questions().setShowStepDetails(true);
   ASSERT_TRUE(until([&] { return settings.isHeld(); }));
   general.showDataFolder();
   settle();
@@ -130,7 +130,7 @@ TEST_F(GeneralSettingsTest, TheLoginEntryIsWrittenByTheSaver) {
   writer = settings.writer();
   AppModel& app = start();
   GeneralSettings general = make(app);
-  app.setShowStepDetails(true);
+  app.questions().setShowStepDetails(true);
   ASSERT_TRUE(until([&] { return settings.isHeld(); }));
   general.setLaunchAtLogin(true);
   settle();

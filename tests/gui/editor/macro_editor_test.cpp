@@ -464,7 +464,7 @@ TEST_F(EditorView, TestValuesStartFromTheExamplesAndOnlyARunStoresThem) {
   Macro made;
   made.triggers = {TriggerConfig{.type = "hotkey"}};
   open(made);
-  const auto outputs = model->triggerOutputs(made);
+  const auto outputs = model->questions().triggerOutputs(made);
   ASSERT_FALSE(outputs.empty());
   const std::string key = outputs.front().key;
   view->showTestValues();
@@ -475,14 +475,14 @@ TEST_F(EditorView, TestValuesStartFromTheExamplesAndOnlyARunStoresThem) {
   QTest::keyClicks(sheet->field(key), QStringLiteral("typed"));
   QTest::keyClick(sheet, Qt::Key_Escape);
   EXPECT_TRUE(until([&] { return view->testValuesSheet() == nullptr; }));
-  EXPECT_TRUE(model->testValues(id).empty());
+  EXPECT_TRUE(model->questions().testValues(id).empty());
   view->showTestValues();
   sheet = view->testValuesSheet();
   sheet->field(key)->clear();
   QTest::keyClicks(sheet->field(key), QStringLiteral("mine"));
   QTest::keyClick(sheet->field(key), Qt::Key_Return);
   EXPECT_TRUE(until([&] { return view->testValuesSheet() == nullptr; }));
-  EXPECT_EQ(model->testValues(id).at(key), "mine");
+  EXPECT_EQ(model->questions().testValues(id).at(key), "mine");
 }
 
 }  // namespace

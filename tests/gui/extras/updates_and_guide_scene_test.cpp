@@ -187,7 +187,7 @@ TEST_F(UpdatesAndGuideScene, TheGuideStaysUntilDoneWhichShowsTheTipOnItsMacro) {
   QApplication::instance()->notify(view, &close);
   settle();
   EXPECT_TRUE(view->isVisible());
-  EXPECT_TRUE(app.showOnboarding());
+  EXPECT_TRUE(app.session().showOnboarding());
 
   auto* right = view->findChild<QPushButton*>(QStringLiteral("right"));
   for (int page = 0; page < 4; ++page) right->click();

@@ -108,7 +108,7 @@ const Place places[] = {
      [](PlainText& test, const QString& written) {
        test.saveInOrder({});
        AppModel& app = test.start();
-       app.setShowOnboarding(false);
+       app.session().setShowOnboarding(false);
        test.window = std::make_unique<MainWindowView>(app, ViewServices{});
        test.window->show();
        Macro refused;

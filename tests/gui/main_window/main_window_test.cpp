@@ -103,7 +103,7 @@ class MainWindow : public AppFixture {
   MainWindowView& show(const std::vector<Macro>& macros, HostedViews views = {}) {
     saveInOrder(macros);
     AppModel& app = start();
-    app.setShowOnboarding(false);
+    app.session().setShowOnboarding(false);
     window = std::make_unique<MainWindowView>(app, previewServices.services(), std::move(views));
     window->resize(1120, 740);
     window->show();
@@ -384,13 +384,13 @@ TEST_F(MainWindow, OneAlertShowsEveryProblemAndOKEmptiesThem) {
   show({named("A")});
   model->offers().offerImport(support / "missing-one.brindlet");
   model->offers().offerImport(support / "missing-two.brindlet");
-  ASSERT_TRUE(until([&] { return model->loadErrors().size() == 2; }));
+  ASSERT_TRUE(until([&] { return model->session().loadErrors().size() == 2; }));
   QMessageBox* alert = nullptr;
   ASSERT_TRUE(until([&] { return (alert = openBox("problems-alert")) != nullptr; }));
   EXPECT_EQ(alert->text(), "Some things need attention");
   EXPECT_EQ(testing::informativeText(*alert).count('\n'), 1);
   alert->button(QMessageBox::Ok)->click();
-  EXPECT_TRUE(model->loadErrors().empty());
+  EXPECT_TRUE(model->session().loadErrors().empty());
   settle();
   EXPECT_EQ(openBox("problems-alert"), nullptr);
 }
@@ -583,7 +583,7 @@ TEST_F(MainWindow, TheRunningMarkTurnsUnlessTheDesktopAsksForLessMotion) {
 TEST_F(MainWindow, TheStatusButtonOpensTheSettingsOnItsPage) {
   saveInOrder({named("A")});
   AppModel& app = start();
-  app.setShowOnboarding(false);
+  app.session().setShowOnboarding(false);
   std::vector<std::string> opened;
   MainWindowView view(app, {}, HostedViews{.openSettings = [&](const std::string& tab) { opened.push_back(tab); }});
   view.show();
@@ -594,7 +594,7 @@ TEST_F(MainWindow, TheStatusButtonOpensTheSettingsOnItsPage) {
   EXPECT_EQ(opened, std::vector<std::string>{"general"});
   auto* paused = view.findChild<QWidget*>("sidebar-paused");
   EXPECT_FALSE(paused->isVisible());
-  app.setPaused(true);
+  app.session().setPaused(true);
   EXPECT_TRUE(paused->isVisible());
   // The word beside the theme's pause symbol, not a character the font may not have.
   QStringList words;

@@ -110,7 +110,7 @@ TEST_F(AgentViewsTest, TheAgentsFileIsChangedByTheSaverWhileTheWindowGoesOn) {
   std::ofstream(home.path() / ".claude/settings.json") << R"({"model": "opus"})";
   AgentSetupRow row(AgentInstaller::Agent::claude, app, tools());
   ASSERT_TRUE(until([&] { return named<QPushButton>(&row, "set-up") != nullptr; }));
-  app.setShowStepDetails(true);
+  app.questions().setShowStepDetails(true);
   ASSERT_TRUE(until([&] { return settings.isHeld(); }));
   row.confirm();
   named<QPushButton>(named<QDialog>(&row, "confirm-agent-setup"), "add-hook")->click();

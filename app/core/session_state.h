@@ -1,0 +1,50 @@
+#pragma once
+// The running session's flags the windows show: whether the macros are paused, the problems
+// met while loading and saving, and whether the first-run guide is due. Every property has its
+// own change signal.
+//
+// It lives on the main thread, beside the application object that owns it; pausing goes to the
+// engine.
+#include <QObject>
+
+#include <asio/any_io_executor.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "run/engine.h"
+
+namespace brindlet {
+
+class SessionState final : public QObject {
+  Q_OBJECT
+
+ public:
+  SessionState(asio::any_io_executor mainThread, std::shared_ptr<Engine> engine, QObject* parent = nullptr);
+
+  bool isPaused() const { return isPaused_; }
+  // Every assignment reaches the engine, also one that changes nothing.
+  void setPaused(bool paused);
+  const std::vector<std::string>& loadErrors() const { return loadErrors_; }
+  void addLoadError(std::string text);
+  // A pass's problems, after those shown or in their place.
+  void addLoadErrors(std::vector<std::string> texts, bool replacingShown);
+  // The person has read the problems: the list is emptied.
+  void dismissLoadErrors();
+  bool showOnboarding() const { return showOnboarding_; }
+  void setShowOnboarding(bool shown);
+
+ Q_SIGNALS:
+  void isPausedChanged();
+  void loadErrorsChanged();
+  void showOnboardingChanged();
+
+ private:
+  asio::any_io_executor main_;
+  std::shared_ptr<Engine> engine_;
+  bool isPaused_ = false;
+  std::vector<std::string> loadErrors_;
+  bool showOnboarding_ = true;
+};
+
+}  // namespace brindlet
