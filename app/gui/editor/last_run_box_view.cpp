@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/editor/step_form_rules.h"
+#include "gui/kit/capped_label.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/run_status_icon.h"
@@ -32,12 +33,6 @@ QLabel* statusSymbol(RunStatus status, QWidget* parent) {
   const QColor tint = RunStatusIcon::tint(status, Theme::appearanceOf(*parent));
   icon->setPixmap(Theme::symbol(RunStatusIcon::symbol(status), tint, 12, parent->devicePixelRatioF()));
   return icon;
-}
-
-// At most three lines of the value's text.
-QString firstLines(const std::string& text) {
-  const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
-  return lines.size() <= 3 ? lines.join(QLatin1Char('\n')) : lines.mid(0, 3).join(QLatin1Char('\n')) + QStringLiteral("\u2026");
 }
 
 }  // namespace
@@ -96,9 +91,11 @@ void LastRunBoxView::show(const std::optional<StepLog>& log) {
       name->setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
       name->setForegroundRole(QPalette::PlaceholderText);
       row->addWidget(name, 0, Qt::AlignTop);
-      QLabel* value = plainLabel({}, this);
-      value->setText(firstLines(log->outputs.at(key).stringValue()));
+      auto* value = new Kit::CappedLabel(3, this);
+      value->setObjectName(QStringLiteral("outputValue"));
+      value->setTextInteractionFlags(Qt::TextSelectableByMouse);
       value->setFont(Theme::font(Theme::TextStyle::callout, QFont::Normal, true));
+      value->setWholeText(QString::fromStdString(log->outputs.at(key).stringValue()));
       row->addWidget(value, 1);
       column_->addLayout(row);
     }

@@ -31,6 +31,7 @@
 #include "gui/kit/plain_label.h"
 #include "gui/kit/section_block.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/washed_box.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
 #include "stores/user_defaults.h"
@@ -176,7 +177,7 @@ QWidget* MacroEditorView::makeTip(QWidget* parent) {
 MacroEditorView::~MacroEditorView() { delete scroll_->takeWidget(); }
 
 QWidget* MacroEditorView::makeSnoozeBanner(QWidget* parent) {
-  snooze_ = new QFrame(parent);
+  snooze_ = new Kit::WashedBox(8, parent);
   snooze_->setObjectName(QStringLiteral("snoozeBanner"));
   auto* row = new QHBoxLayout(snooze_);
   row->setContentsMargins(10, 10, 10, 10);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,6 +57,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
   setObjectName(QStringLiteral("macroInspector"));
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* form = new QWidget(this);
   auto* column = new QVBoxLayout(form);
   column->setSpacing(16);
@@ -149,6 +151,12 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
 }
 
 MacroInspector::~MacroInspector() { delete takeWidget(); }
+
+QSize MacroInspector::minimumSizeHint() const {
+  const QSize scrolling = QScrollArea::minimumSizeHint();
+  const int across = widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+  return {std::max(scrolling.width(), across), scrolling.height()};
+}
 
 QWidget* MacroInspector::section(const QString& title, const QString& footer, QVBoxLayout*& rows) {
   auto* holder = new QWidget(this);

@@ -24,6 +24,9 @@ class MacroInspector final : public QScrollArea {
   MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* parent = nullptr);
   ~MacroInspector() override;
   void refresh();
+  // As wide as its widest row (a choice's label can't wrap) beside the scroll bar: it scrolls
+  // only up and down.
+  QSize minimumSizeHint() const override;
 
  private:
   QWidget* section(const QString& title, const QString& footer, QVBoxLayout*& rows);

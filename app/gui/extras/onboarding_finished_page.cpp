@@ -9,7 +9,9 @@
 #include "core/qt_text.h"
 #include "gui/extras/onboarding_pages.h"
 #include "gui/extras/onboarding_view.h"
+#include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/washed_box.h"
 #include "gui/theme/colors.h"
 
 namespace brindlet {
@@ -21,7 +23,7 @@ QWidget* OnboardingView::finishedPage() {
   auto* column = OnboardingPages::pageColumn(page, 16);
   column->addWidget(
       OnboardingPages::heading(QStringLiteral("All set"), QStringLiteral("Your first macro is ready"), {}, page));
-  auto* box = new QFrame(page);
+  auto* box = new Kit::WashedBox(10, page);
   box->setObjectName(QStringLiteral("finishedMacro"));
   auto* boxColumn = new QVBoxLayout(box);
   boxColumn->setContentsMargins(14, 14, 14, 14);
@@ -49,6 +51,9 @@ QWidget* OnboardingView::finishedPage() {
   });
   connect(tryIt, &QPushButton::clicked, this, [this] { guide_.tryIt(); });
   tryRow->addWidget(tryIt);
+  resultMark_ = Kit::label(page);
+  resultMark_->setObjectName(QStringLiteral("runResultMark"));
+  tryRow->addWidget(resultMark_);
   result_ = OnboardingPages::wrappedWords({}, page);
   result_->setObjectName(QStringLiteral("runResult"));
   tryRow->addWidget(result_, 1);

@@ -16,6 +16,7 @@
 #include "gui/kit/divider.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"
 
 namespace brindlet {
@@ -130,6 +131,15 @@ void OnboardingView::refresh() {
   sentence_->setText(QString::fromStdString(draft.sentence(appName)));
   const auto result = guide_.runResult();
   result_->setText(QString::fromStdString(result.text));
+  const bool ended = result.kind == OnboardingGuide::RunResult::Kind::worked ||
+                     result.kind == OnboardingGuide::RunResult::Kind::failed;
+  resultMark_->setVisible(ended);
+  if (ended) {
+    const bool worked = result.kind == OnboardingGuide::RunResult::Kind::worked;
+    showSymbol(*resultMark_, worked ? "checkmark.circle.fill" : "xmark.circle.fill", 14, [worked](const QWidget& shown) {
+      return Theme::color(worked ? Theme::ThemeColor::green : Theme::ThemeColor::red, Theme::appearanceOf(shown));
+    });
+  }
   QPalette ink = result_->palette();
   using Kind = OnboardingGuide::RunResult::Kind;
   ink.setColor(QPalette::WindowText, result.kind == Kind::worked   ? Theme::color(Theme::ThemeColor::green, appearance)

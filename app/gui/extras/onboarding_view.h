@@ -63,6 +63,7 @@ class OnboardingView final : public QDialog {
   std::vector<std::pair<ChoiceRow*, OnboardingDraft::Start>> startRows_;
   QLineEdit* name_ = nullptr;
   QLabel* sentence_ = nullptr;
+  QLabel* resultMark_ = nullptr;  // ✓ or ✗ before the run's outcome
   QLabel* result_ = nullptr;
 };
 

@@ -3,13 +3,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "base/app_info.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/washed_box.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "core/qt_text.h"
@@ -27,20 +27,6 @@ QLabel* styledWords(const QString& shown, QWidget* parent, Theme::TextStyle styl
   return label;
 }
 
-// The notes' background: a rounded rectangle of the text colour at 5%.
-class NotesBox final : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 10, 10);
-    painter.fillPath(shape, Theme::faded(Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(*this)), 0.05));
-  }
-};
 
 // A point's dot, as tall as the text's first line and centred on it: brand-coloured at the top
 // level, the secondary colour at 60% when nested.
@@ -103,7 +89,7 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
   header->addWidget(versions);
   column->addLayout(header);
 
-  auto* box = new NotesBox(this);
+  auto* box = new Kit::WashedBox(10, this);
   box->setObjectName(QStringLiteral("notes"));
   auto* notes = new QVBoxLayout(box);
   notes->setContentsMargins(14, 14, 14, 14);

@@ -211,6 +211,9 @@ TEST_F(EditorView, SectionsAndBannersFollowTheMacro) {
   EXPECT_FALSE(snooze->isVisible());
   model->update(id, [&](Macro& m) { m.snoozedUntil = now + std::chrono::hours(1); });
   EXPECT_TRUE(snooze->isVisible());
+  // It sits on a faint box of its own, darker than the window in light.
+  const QColor box = snooze->grab().toImage().pixelColor(snooze->width() / 2, 3);
+  EXPECT_LT(box.lightness(), snooze->palette().color(QPalette::Window).lightness()) << box.name().toStdString();
   find<QPushButton>("wakeNow")->click();
   EXPECT_FALSE(macro().snoozedUntil);
   EXPECT_FALSE(snooze->isVisible());

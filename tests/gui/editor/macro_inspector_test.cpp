@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "app/app_fixture.h"
 #include "gui/assistive_toggle.h"
@@ -63,6 +65,26 @@ TEST_F(Inspector, InputsGetFreeNamesAndKeepOnlyLettersAndNumbers) {
   QTest::keyClicks(first, QStringLiteral("two words-x"));
   EXPECT_EQ(first->text(), QStringLiteral("two_words_x"));
   EXPECT_EQ(macro().inputs[0].name, "two_words_x");
+}
+
+// Given the narrowest column it allows, the inspector scrolls only up and down: what it holds
+// fits across, the choices' labels and the inputs too.
+TEST_F(Inspector, HasNoSidewaysScrollingAtItsNarrowest) {
+  Macro made;
+  made.inputs = {MacroInput{.name = "destinationFolderName"}, MacroInput{.name = "other"}};
+  open(made);
+  QWidget column;
+  auto* layout = new QVBoxLayout(&column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view.get());
+  view->show();
+  column.resize(260, 700);
+  column.show();
+  QTest::qWait(20);  // the layouts settle over a few turns of the event loop, as on screen
+  EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+  EXPECT_LE(view->widget()->width(), view->viewport()->width());
+  EXPECT_LE(view->widget()->minimumSizeHint().width(), view->viewport()->width());
+  view->setParent(nullptr);
 }
 
 TEST_F(Inspector, TheRunLinkShowsWhileLinksMayStartItAndCopiesExactly) {

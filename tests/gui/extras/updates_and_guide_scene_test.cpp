@@ -28,6 +28,8 @@
 #include "gui/menu_entry.h"
 #include "gui/scenes/brindlet_app.h"
 #include "gui/shown_text.h"
+#include "gui/symbol_ink.h"
+#include "gui/theme/colors.h"
 
 namespace brindlet {
 namespace {
@@ -194,6 +196,30 @@ TEST_F(UpdatesAndGuideScene, TheGuideStaysUntilDoneWhichShowsTheTipOnItsMacro) {
   ASSERT_TRUE(until([] { return anywhere<OnboardingView>() == nullptr; }));
   ASSERT_TRUE(app.editor().selection().has_value());
   EXPECT_TRUE(until([] { return anywhere<QFrame>(QStringLiteral("editorTip")) != nullptr; }));
+}
+
+// The finished page: its macro on a faint box of its own, and the run's outcome after a ✓ or ✗.
+TEST_F(UpdatesAndGuideScene, TheGuidesFinishedPageMarksTheRunsOutcome) {
+  AppModel& app = start();
+  BrindletApp scenes(app, app.defaults(), serviceThread());
+  scenes.showEditor();
+  ASSERT_TRUE(until([] { return anywhere<OnboardingView>() != nullptr; }));
+  auto* view = anywhere<OnboardingView>();
+  auto* right = view->findChild<QPushButton*>(QStringLiteral("right"));
+  for (int page = 0; page < 3; ++page) right->click();
+  ASSERT_TRUE(until([&] { return !app.macros().empty(); }));
+  auto* box = view->findChild<QWidget*>(QStringLiteral("finishedMacro"));
+  ASSERT_TRUE(until([&] { return box->isVisible(); }));
+  const QColor fill = box->grab().toImage().pixelColor(box->width() / 2, 3);
+  EXPECT_LT(fill.lightness(), box->palette().color(QPalette::Window).lightness()) << fill.name().toStdString();
+
+  auto* mark = view->findChild<QLabel*>(QStringLiteral("runResultMark"));
+  ASSERT_NE(mark, nullptr);
+  EXPECT_FALSE(mark->isVisible());
+  app.record(failedRunNow(app.macros().back().id, "Disk full"));
+  publishRuns();
+  ASSERT_TRUE(until([&] { return mark->isVisible(); }));
+  EXPECT_EQ(testing::inkOf(mark->pixmap().toImage()), Theme::color(Theme::ThemeColor::red, Theme::Appearance::light));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "gui/gui_application.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/main_window/no_macro_selected.h"
+#include "gui/symbol_ink.h"
 #include "gui/settings/accounts_page.h"
 #include "gui/settings/settings_window.h"
 #include "gui/theme/appearance.h"
@@ -23,19 +24,6 @@ namespace brindlet {
 namespace {
 
 using Theme::Appearance;
-
-// The colour of a symbol's most opaque pixel, opaque.
-QColor inkOf(const QImage& picture) {
-  QColor ink;
-  for (int y = 0; y < picture.height(); ++y) {
-    for (int x = 0; x < picture.width(); ++x) {
-      const QColor pixel = picture.pixelColor(x, y);
-      if (!ink.isValid() || pixel.alpha() > ink.alpha()) ink = pixel;
-    }
-  }
-  ink.setAlpha(255);
-  return ink;
-}
 
 void expectNear(const QColor& shown, const QColor& wanted) {
   const int off = std::max({std::abs(shown.red() - wanted.red()), std::abs(shown.green() - wanted.green()),
@@ -83,13 +71,13 @@ TEST_F(AppearanceSwitch, SymbolsDrawnOnceTakeTheNewColours) {
     switchTo(appearance);
     SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
     for (int tab = 0; tab < settings.tabs().count(); ++tab) {
-      expectNear(inkOf(settings.tabs().tabIcon(tab).pixmap(16).toImage()),
+      expectNear(testing::inkOf(settings.tabs().tabIcon(tab).pixmap(16).toImage()),
                  opaque(Theme::color(Theme::Semantic::primaryText, appearance)));
     }
     for (QPushButton* button : accountButtons) {
-      expectNear(inkOf(button->icon().pixmap(16).toImage()), opaque(Theme::color(Theme::Semantic::primaryText, appearance)));
+      expectNear(testing::inkOf(button->icon().pixmap(16).toImage()), opaque(Theme::color(Theme::Semantic::primaryText, appearance)));
     }
-    expectNear(inkOf(inspectorSymbol->pixmap().toImage()), opaque(Theme::color(Theme::Semantic::secondaryText, appearance)));
+    expectNear(testing::inkOf(inspectorSymbol->pixmap().toImage()), opaque(Theme::color(Theme::Semantic::secondaryText, appearance)));
     EXPECT_EQ(inspectorWords->palette().color(inspectorWords->foregroundRole()),
               Theme::palette(appearance).color(QPalette::PlaceholderText));
   }
