@@ -51,12 +51,12 @@ std::string placeholderPiece(const ParamSpec& spec) {
   return " For example: " + placeholder;
 }
 
-std::string factsPiece(const ParamSpec& spec, const Facts& facts) {
-  const std::optional<FactKind> kind = factKind(spec.kind);
+std::string factsPiece(const ParamSpec& setting, const Facts& facts) {
+  const std::optional<FactKind> kind = factKind(setting.kind);
   if (!kind) return {};
   switch (*kind) {
     case FactKind::devices: {
-      auto names = facts.devices.find(*spec.kind.deviceKind());
+      auto names = facts.devices.find(*setting.kind.deviceKind());
       if (names == facts.devices.end() || names->second.empty()) return {};
       return " On this computer now: " + quotedList(names->second, ", ") + ".";
     }
