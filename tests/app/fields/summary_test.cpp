@@ -20,7 +20,7 @@ std::string appNameKnowingTerminal(std::string_view id) {
   return id == "org.gnome.Terminal" ? "Terminal" : std::string(id);
 }
 
-ParamSpec setting(std::string key, ParamKind kind, std::string phrase = "", Value defaultValue = Value("")) {
+ParamSpec settingNamed(std::string key, ParamKind kind, std::string phrase = "", Value defaultValue = Value("")) {
   return ParamSpec{.key = std::move(key), .label = "", .kind = std::move(kind), .defaultValue = std::move(defaultValue),
                    .phrase = std::move(phrase)};
 }
@@ -53,29 +53,29 @@ TEST(Summary, EachKindGivesItsPart) {
     std::string part;  // empty: no part
   };
   const std::vector<Case> cases{
-      {"choice label", setting("mode", ParamKind::choice({{.value = "a", .label = "Apple"}})), Value("a"), "Apple"},
-      {"choice without a match", setting("mode", ParamKind::choice({{.value = "a", .label = "Apple"}})), Value("A"), ""},
-      {"device", setting("name", ParamKind::device(DeviceKind::soundOutput)), Value("Speakers"), "Speakers"},
-      {"text", setting("t", ParamKind::text()), Value("hello"), "hello"},
-      {"multiline first line", setting("t", ParamKind::multiline()), Value("one\ntwo"), "one"},
-      {"code", setting("t", ParamKind::code()), Value("  ls -l\t"), "ls -l"},
-      {"number", setting("n", ParamKind::number()), Value(5), "5"},
-      {"fraction", setting("n", ParamKind::number()), Value(2.5), "2.5"},
-      {"timeout", setting("timeout", ParamKind::number()), Value(30), ""},
-      {"bool", setting("b", ParamKind::boolean()), Value(true), ""},
-      {"app", setting("app", ParamKind::app()), Value("org.gnome.Terminal"), "Terminal"},
-      {"file", setting("path", ParamKind::file(), "in {}"), Value("~/Downloads"), "in ~/Downloads"},
-      {"time", setting("time", ParamKind::time(), "at {}"), Value("09:00"), "at 09:00"},
-      {"weekdays", setting("days", ParamKind::weekdays()), Value::list({1, 2, 7}), "Mon Sat Sun"},
-      {"no weekday left", setting("days", ParamKind::weekdays()), Value::list({0, 8, Value("x")}), ""},
-      {"hotkey", setting("hotkey", ParamKind::hotkey()), hotkey, "Ctrl+Space"},
-      {"no hotkey", setting("hotkey", ParamKind::hotkey()), Value(), "No shortcut set"},
-      {"macro", setting("macro", ParamKind::macro()), Value(named.id.string()), "Backup"},
-      {"deleted macro", setting("macro", ParamKind::macro()), Value(Uuid::random().string()), ""},
-      {"lower-case macro id", setting("macro", ParamKind::macro()), Value(text::lowercased(named.id.string())), ""},
-      {"coordinates", setting("place", ParamKind::coordinates()), Value("52.5,13.4"), "52.5,13.4"},
-      {"variable name", setting("name", ParamKind::variableName(), "set {}"), Value("count"), "set count"},
-      {"payment account", setting("account", ParamKind::paymentAccount()), Value("provider:stripe"), "provider:stripe"},
+      {"choice label", settingNamed("mode", ParamKind::choice({{.value = "a", .label = "Apple"}})), Value("a"), "Apple"},
+      {"choice without a match", settingNamed("mode", ParamKind::choice({{.value = "a", .label = "Apple"}})), Value("A"), ""},
+      {"device", settingNamed("name", ParamKind::device(DeviceKind::soundOutput)), Value("Speakers"), "Speakers"},
+      {"text", settingNamed("t", ParamKind::text()), Value("hello"), "hello"},
+      {"multiline first line", settingNamed("t", ParamKind::multiline()), Value("one\ntwo"), "one"},
+      {"code", settingNamed("t", ParamKind::code()), Value("  ls -l\t"), "ls -l"},
+      {"number", settingNamed("n", ParamKind::number()), Value(5), "5"},
+      {"fraction", settingNamed("n", ParamKind::number()), Value(2.5), "2.5"},
+      {"timeout", settingNamed("timeout", ParamKind::number()), Value(30), ""},
+      {"bool", settingNamed("b", ParamKind::boolean()), Value(true), ""},
+      {"app", settingNamed("app", ParamKind::app()), Value("org.gnome.Terminal"), "Terminal"},
+      {"file", settingNamed("path", ParamKind::file(), "in {}"), Value("~/Downloads"), "in ~/Downloads"},
+      {"time", settingNamed("time", ParamKind::time(), "at {}"), Value("09:00"), "at 09:00"},
+      {"weekdays", settingNamed("days", ParamKind::weekdays()), Value::list({1, 2, 7}), "Mon Sat Sun"},
+      {"no weekday left", settingNamed("days", ParamKind::weekdays()), Value::list({0, 8, Value("x")}), ""},
+      {"hotkey", settingNamed("hotkey", ParamKind::hotkey()), hotkey, "Ctrl+Space"},
+      {"no hotkey", settingNamed("hotkey", ParamKind::hotkey()), Value(), "No shortcut set"},
+      {"macro", settingNamed("macro", ParamKind::macro()), Value(named.id.string()), "Backup"},
+      {"deleted macro", settingNamed("macro", ParamKind::macro()), Value(Uuid::random().string()), ""},
+      {"lower-case macro id", settingNamed("macro", ParamKind::macro()), Value(text::lowercased(named.id.string())), ""},
+      {"coordinates", settingNamed("place", ParamKind::coordinates()), Value("52.5,13.4"), "52.5,13.4"},
+      {"variable name", settingNamed("name", ParamKind::variableName(), "set {}"), Value("count"), "set count"},
+      {"payment account", settingNamed("account", ParamKind::paymentAccount()), Value("provider:stripe"), "provider:stripe"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(summary({{c.spec.key, c.value}}, {c.spec}, {named}), c.part) << c.what;
@@ -83,7 +83,7 @@ TEST(Summary, EachKindGivesItsPart) {
 }
 
 TEST(Summary, AnEmptyAppShowsAPlaceholderThatBeginsWithAny) {
-  ParamSpec app = setting("app", ParamKind::app());
+  ParamSpec app = settingNamed("app", ParamKind::app());
   for (const auto& [placeholder, part] : std::vector<std::pair<std::string, std::string>>{
            {"Any app", "Any app"}, {"ANYTHING", "ANYTHING"}, {"Choose an app", ""}, {"", ""}}) {
     app.placeholder = placeholder;
@@ -92,19 +92,19 @@ TEST(Summary, AnEmptyAppShowsAPlaceholderThatBeginsWithAny) {
 }
 
 TEST(Summary, ReferencesReadByNameBetweenTheirKindsMarks) {
-  const ParamSpec title = setting("title", ParamKind::text(), "say {}");
-  EXPECT_EQ(summary({{"title", Value("hello {{trigger.title}}")}}, {title, setting("sound", ParamKind::boolean())}),
+  const ParamSpec title = settingNamed("title", ParamKind::text(), "say {}");
+  EXPECT_EQ(summary({{"title", Value("hello {{trigger.title}}")}}, {title, settingNamed("sound", ParamKind::boolean())}),
             "say hello " + triggerOpen + "Title" + triggerClose);
   EXPECT_EQ(summary({{"title", Value("{{ask1.text}}!")}}, {title}), "say " + valueOpen + "ask1 › Text" + valueClose + "!");
   EXPECT_EQ(summary({{"title", Value("{{nowhere.value}}")}}, {title}),
             "say " + triggerOpen + "nowhere.value" + triggerClose);
-  EXPECT_EQ(summary({{"title", Value("a {} b")}}, {setting("t", ParamKind::text(), "{} and {}")}), "");
-  EXPECT_EQ(summary({{"t", Value("x")}}, {setting("t", ParamKind::text(), "{} and {}")}), "x and x");
-  EXPECT_EQ(summary({{"t", Value("x")}}, {setting("t", ParamKind::text(), "always")}), "always");
+  EXPECT_EQ(summary({{"title", Value("a {} b")}}, {settingNamed("t", ParamKind::text(), "{} and {}")}), "");
+  EXPECT_EQ(summary({{"t", Value("x")}}, {settingNamed("t", ParamKind::text(), "{} and {}")}), "x and x");
+  EXPECT_EQ(summary({{"t", Value("x")}}, {settingNamed("t", ParamKind::text(), "always")}), "always");
 }
 
 TEST(Summary, TakesTheFirstNonEmptyLineAtEveryLineBreak) {
-  const ParamSpec text = setting("t", ParamKind::multiline());
+  const ParamSpec text = settingNamed("t", ParamKind::multiline());
   for (const char* const lineBreakText : {"\n", "\r\n", "\r", "\v", "\f", "\u0085", "\u2028", "\u2029"}) {
     const std::string lineBreak = lineBreakText;
     EXPECT_EQ(summary({{"t", Value(lineBreak + lineBreak + "second" + lineBreak + "third")}}, {text}), "second");
@@ -115,8 +115,8 @@ TEST(Summary, TakesTheFirstNonEmptyLineAtEveryLineBreak) {
 }
 
 TEST(Summary, ShowsAtMostThreePartsOfVisibleSettings) {
-  std::vector<ParamSpec> specs{setting("a", ParamKind::text()), setting("b", ParamKind::text()), setting("c", ParamKind::text()),
-                               setting("d", ParamKind::text())};
+  std::vector<ParamSpec> specs{settingNamed("a", ParamKind::text()), settingNamed("b", ParamKind::text()), settingNamed("c", ParamKind::text()),
+                               settingNamed("d", ParamKind::text())};
   const Value::Dict params{{"a", Value("1")}, {"b", Value("2")}, {"c", Value("3")}, {"d", Value("4")}};
   EXPECT_EQ(summary(params, specs), "1  \u00B7  2  \u00B7  3");
   specs[1].onlyWhen = ParamSpec::OnlyWhen{.key = "mode", .values = {"on"}};
