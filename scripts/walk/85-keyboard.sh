@@ -12,9 +12,10 @@ keys_macro="New Macro"
 runs_of() { { grep -o "\"macroName\" *: *\"$keys_macro\"" "$XDG_DATA_HOME/Brindlet/activity.json" 2>/dev/null || true; } | wc -l; }
 keys_runs=$(runs_of)
 ran_again() { [ "$(runs_of)" -gt "$keys_runs" ]; }
-keys_front "$keys_editor"
-xdotool key --window "$keys_editor" ctrl+n
-keys_blank() { walk window "New Macro" && walk press "Start from Blank" && eventually saved "$keys_macro"; }
+# Ctrl+N right after the part before may reach the window before it has the focus back: asked
+# once more if the gallery doesn't show.
+open_gallery() { keys_front "$keys_editor" && xdotool key --window "$keys_editor" ctrl+n && walk window "New Macro"; }
+keys_blank() { { open_gallery || open_gallery; } && walk press "Start from Blank" && eventually saved "$keys_macro"; }
 check "New Macro and Start from Blank make an empty macro" keys_blank
 run_from_search() {
   keys_front "$keys_editor" && walk select "$keys_macro" && walk focus "Search macros" &&
