@@ -7,6 +7,7 @@
 
 #include "core/permission_state.h"
 #include "core/settings/permission_texts.h"
+#include "gui/kit/flow_layout.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
@@ -49,17 +50,18 @@ QWidget* card(PermissionState& permissions, const Permission& permission, QWidge
                  Qt::AlignTop);
   auto* column = new QVBoxLayout();
   column->setSpacing(4);
-  auto* titleLine = new QHBoxLayout();
-  titleLine->setSpacing(8);
-  auto* title = Kit::label(toQt(permission.title()), panel);
+  // The status keeps its words on one line: beside the title when there is room, under it otherwise.
+  auto* titleLine = new QWidget(panel);
+  auto* flow = new FlowLayout(titleLine, 8);
+  auto* title = Kit::label(toQt(permission.title()), titleLine);
   title->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
-  titleLine->addWidget(title);
-  auto* state = new SymbolLabel(shown.symbol, shown.label, Theme::TextStyle::callout, panel);
+  flow->addWidget(title);
+  auto* state = new SymbolLabel(shown.symbol, shown.label, Theme::TextStyle::callout, titleLine);
   state->setObjectName(QStringLiteral("permission-state"));
+  state->text()->setWordWrap(false);
   state->set(shown.symbol, shown.label, shown.tint);
-  titleLine->addWidget(state);
-  titleLine->addStretch(1);
-  column->addLayout(titleLine);
+  flow->addWidget(state);
+  column->addWidget(titleLine);
   column->addWidget(wrappedLine(permission.reason(), Theme::TextStyle::callout, panel));
   if (const auto needed = PermissionTexts::neededBy(needers)) {
     QLabel* names = wrappedLine(*needed, Theme::TextStyle::callout, panel);
