@@ -21,7 +21,8 @@ KnownValueField::KnownValueField(Binding<QString> text, std::vector<Choice> choi
         update();
       },
       this);
-  row->addWidget(menu_, 0, Qt::AlignVCenter);
+  // At the leading edge, also when the text field is hidden and the button has the row to itself.
+  row->addWidget(menu_, 0, Qt::AlignLeft | Qt::AlignVCenter);
   field_ = new VariableTextField({[this] { return text_.get(); },
                                   [this](const QString& typed) {
                                     text_.set(typed);
