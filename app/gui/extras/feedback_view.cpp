@@ -17,6 +17,7 @@
 #include "gui/kit/segmented_choice.h"
 #include "gui/kit/sheet_heading.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "text/text.h"
@@ -93,9 +94,7 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   error_ = line({}, form);
   error_->setObjectName(QStringLiteral("error"));
   error_->setFont(Theme::font(Theme::TextStyle::callout));
-  QPalette red = error_->palette();
-  red.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*this)));
-  error_->setPalette(red);
+  Kit::tintText(*error_, Theme::ThemeColor::red);
   error_->hide();
   column->addWidget(error_);
 

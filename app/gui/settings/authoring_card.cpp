@@ -13,6 +13,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/settings/page_parts.h"
 #include "gui/kit/symbol_label.h"
+#include "gui/kit/text_tint.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -65,6 +66,7 @@ AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
   column->addLayout(line);
   message_ = PageParts::text({}, Theme::TextStyle::callout, false, panel);
   message_->setObjectName(QStringLiteral("claude-message"));
+  Kit::tintText(*message_, Theme::ThemeColor::red);
   column->addWidget(message_);
   hint_ = PageParts::text(QStringLiteral("Start a new Claude Code session, then ask it to make you a macro."),
                Theme::TextStyle::callout, true, panel);
@@ -175,9 +177,6 @@ void AuthoringCard::refresh() {
   disconnect_->setEnabled(!model_->working());
   message_->setVisible(model_->message().has_value());
   message_->setText(toQt(model_->message().value_or("")));
-  QPalette red = message_->palette();
-  red.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*this)));
-  message_->setPalette(red);
   hint_->setVisible(connected);
   {
     const QSignalBlocker quietRead(readActivity_);

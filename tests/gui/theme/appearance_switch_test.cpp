@@ -11,14 +11,19 @@
 #include <QVBoxLayout>
 
 #include "app/app_fixture.h"
+#include "core/settings/general_settings.h"
+#include "gui/extras/feedback_view.h"
 #include "gui/gui_application.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/main_window/no_macro_selected.h"
 #include "gui/symbol_ink.h"
+#include "gui/settings/account_card.h"
 #include "gui/settings/accounts_page.h"
+#include "gui/settings/general_page.h"
 #include "gui/settings/settings_window.h"
 #include "gui/theme/appearance.h"
 #include "gui/theme/colors.h"
+#include "linux/xdg_autostart.h"
 
 namespace brindlet {
 namespace {
@@ -81,6 +86,32 @@ TEST_F(AppearanceSwitch, SymbolsDrawnOnceTakeTheNewColours) {
     EXPECT_EQ(inspectorWords->palette().color(inspectorWords->foregroundRole()),
               Theme::palette(appearance).color(QPalette::PlaceholderText));
   }
+}
+
+// Text in a named colour (an error line, a mark, a section's title) takes the colour's form of
+// the appearance it is drawn in, after every switch.
+TEST_F(AppearanceSwitch, TextInANamedColourTakesTheNewForm) {
+  FeedbackView feedback({.endpoint = std::nullopt, .supportEmail = std::nullopt, .appDescription = "Brindlet",
+                         .systemDescription = "Debian", .send = {}});
+  AccountCard account({}, [] { return Timestamp{}; });
+  XdgAutostart login(support / "autostart" / "org.brindlet.Brindlet.desktop", "/usr/bin/brindlet");
+  GeneralSettings settings(start(), defaults, login, {});
+  GeneralPage general(settings);
+  const std::vector<std::pair<QLabel*, Theme::ThemeColor>> tinted = {
+      {feedback.findChild<QLabel*>(QStringLiteral("error")), Theme::ThemeColor::red},
+      {account.findChild<QLabel*>(QStringLiteral("test-mark")), Theme::ThemeColor::orange},
+      {general.findChild<QLabel*>(QStringLiteral("loginError")), Theme::ThemeColor::red}};
+  for (const Appearance appearance : {Appearance::light, Appearance::dark, Appearance::light}) {
+    switchTo(appearance);
+    SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+    for (const auto& [label, colour] : tinted) {
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->palette().color(QPalette::WindowText).name().toStdString(),
+                Theme::color(colour, appearance).name().toStdString())
+          << label->objectName().toStdString();
+    }
+  }
+  flushSaves();  // the page's reading of the login item is done before the item goes
 }
 
 // A check box's outline stands apart from the card it sits on in either appearance.
