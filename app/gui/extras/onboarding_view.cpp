@@ -17,6 +17,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
 
 namespace brindlet {
@@ -140,12 +141,10 @@ void OnboardingView::refresh() {
       return Theme::color(worked ? Theme::ThemeColor::green : Theme::ThemeColor::red, Theme::appearanceOf(shown));
     });
   }
-  QPalette ink = result_->palette();
   using Kind = OnboardingGuide::RunResult::Kind;
-  ink.setColor(QPalette::WindowText, result.kind == Kind::worked   ? Theme::color(Theme::ThemeColor::green, appearance)
-                                     : result.kind == Kind::failed ? Theme::color(Theme::ThemeColor::red, appearance)
-                                                                   : Theme::color(Theme::Semantic::secondaryText, appearance));
-  result_->setPalette(ink);
+  Kit::tintText(*result_, result.kind == Kind::worked   ? Kit::Ink(Theme::ThemeColor::green)
+                          : result.kind == Kind::failed ? Kit::Ink(Theme::ThemeColor::red)
+                                                        : Kit::Ink(Theme::Semantic::secondaryText));
 }
 
 void OnboardingView::closeEvent(QCloseEvent* event) {

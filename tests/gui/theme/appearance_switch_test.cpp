@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTabWidget>
@@ -12,9 +13,13 @@
 
 #include "app/app_fixture.h"
 #include "core/settings/general_settings.h"
+#include "core/extras/onboarding_guide.h"
 #include "gui/extras/feedback_view.h"
+#include "gui/extras/onboarding_view.h"
+#include "gui/kit/item_picker.h"
 #include "gui/gui_application.h"
 #include "gui/kit/segmented_choice.h"
+#include "gui/kit/text_tint.h"
 #include "gui/main_window/no_macro_selected.h"
 #include "gui/symbol_ink.h"
 #include "gui/settings/account_card.h"
@@ -88,26 +93,34 @@ TEST_F(AppearanceSwitch, SymbolsDrawnOnceTakeTheNewColours) {
   }
 }
 
-// Text in a named colour (an error line, a mark, a section's title) takes the colour's form of
+// Text in a named colour (an error line, a mark, a note) takes the colour's form of
 // the appearance it is drawn in, after every switch.
 TEST_F(AppearanceSwitch, TextInANamedColourTakesTheNewForm) {
   FeedbackView feedback({.endpoint = std::nullopt, .supportEmail = std::nullopt, .appDescription = "Brindlet",
                          .systemDescription = "Debian", .send = {}});
   AccountCard account({}, [] { return Timestamp{}; });
   XdgAutostart login(support / "autostart" / "org.brindlet.Brindlet.desktop", "/usr/bin/brindlet");
-  GeneralSettings settings(start(), defaults, login, {});
+  AppModel& app = start();
+  GeneralSettings settings(app, defaults, login, {});
   GeneralPage general(settings);
-  const std::vector<std::pair<QLabel*, Theme::ThemeColor>> tinted = {
+  ItemPicker picker({}, {});
+  picker.findChild<QLineEdit*>(QStringLiteral("search"))->setText(QStringLiteral("zz"));
+  OnboardingGuide guide(app, app.defaults());
+  const auto field = [](auto, QWidget* parent) { return new QWidget(parent); };
+  OnboardingView onboarding(guide, {.hotkey = field, .time = field, .app = field, .appName = {}});
+  const std::vector<std::pair<QLabel*, Kit::Ink>> tinted = {
       {feedback.findChild<QLabel*>(QStringLiteral("error")), Theme::ThemeColor::red},
       {account.findChild<QLabel*>(QStringLiteral("test-mark")), Theme::ThemeColor::orange},
-      {general.findChild<QLabel*>(QStringLiteral("loginError")), Theme::ThemeColor::red}};
+      {general.findChild<QLabel*>(QStringLiteral("loginError")), Theme::ThemeColor::red},
+      {picker.findChild<QLabel*>(QStringLiteral("nothingMatches")), Theme::Semantic::secondaryText},
+      {onboarding.findChild<QLabel*>(QStringLiteral("runResult")), Theme::Semantic::secondaryText}};
   for (const Appearance appearance : {Appearance::light, Appearance::dark, Appearance::light}) {
     switchTo(appearance);
     SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
-    for (const auto& [label, colour] : tinted) {
+    for (const auto& [label, ink] : tinted) {
       ASSERT_NE(label, nullptr);
-      EXPECT_EQ(label->palette().color(QPalette::WindowText).name().toStdString(),
-                Theme::color(colour, appearance).name().toStdString())
+      const QColor wanted = std::visit([&](auto named) { return Theme::color(named, appearance); }, ink);
+      EXPECT_EQ(label->palette().color(QPalette::WindowText).name().toStdString(), wanted.name().toStdString())
           << label->objectName().toStdString();
     }
   }
