@@ -1,6 +1,7 @@
 #include "gui/extras/onboarding_view.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -109,20 +110,7 @@ void OnboardingView::refresh() {
   right_->setText(QString::fromUtf8(rightTitles[static_cast<std::size_t>(page)]));
   right_->setAccessibleName(right_->text());
   right_->setEnabled(guide_.canGoOn());
-  const auto appearance = Theme::appearanceOf(*this);
-  for (int dot = 0; dot < dots_.size(); ++dot) {
-    const QColor colour = dot == page ? Theme::color(Theme::ThemeColor::brand, appearance)
-                                      : Theme::faded(Theme::color(Theme::Semantic::primaryText, appearance), 0.15);
-    QPixmap circle(7 * 2, 7 * 2);
-    circle.setDevicePixelRatio(2);
-    circle.fill(Qt::transparent);
-    QPainter painter(&circle);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colour);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRectF(0, 0, 7, 7));
-    dots_[dot]->setPixmap(circle);
-  }
+  drawDots();
   const OnboardingDraft& draft = guide_.draft();
   for (auto& [row, action] : actionRows_) row->setSelected(draft.action == action);
   for (auto& [row, start] : startRows_) row->setSelected(draft.start == start);
@@ -145,6 +133,30 @@ void OnboardingView::refresh() {
   Kit::tintText(*result_, result.kind == Kind::worked   ? Kit::Ink(Theme::ThemeColor::green)
                           : result.kind == Kind::failed ? Kit::Ink(Theme::ThemeColor::red)
                                                         : Kit::Ink(Theme::Semantic::secondaryText));
+}
+
+// The page's dot in the brand colour, the others faint, in the appearance the guide is drawn in.
+void OnboardingView::drawDots() {
+  const int page = std::min(guide_.page(), OnboardingGuide::lastPage);
+  const auto appearance = Theme::appearanceOf(*this);
+  for (int dot = 0; dot < dots_.size(); ++dot) {
+    const QColor colour = dot == page ? Theme::color(Theme::ThemeColor::brand, appearance)
+                                      : Theme::faded(Theme::color(Theme::Semantic::primaryText, appearance), 0.15);
+    QPixmap circle(7 * 2, 7 * 2);
+    circle.setDevicePixelRatio(2);
+    circle.fill(Qt::transparent);
+    QPainter painter(&circle);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colour);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(0, 0, 7, 7));
+    dots_[dot]->setPixmap(circle);
+  }
+}
+
+void OnboardingView::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) drawDots();
 }
 
 void OnboardingView::closeEvent(QCloseEvent* event) {

@@ -77,6 +77,15 @@ TEST_F(AppearanceSwitch, SymbolsDrawnOnceTakeTheNewColours) {
   }
   ASSERT_NE(inspectorSymbol, nullptr);
   ASSERT_NE(inspectorWords, nullptr);
+  // The first-run guide's dot of its last page, faint while the first shows.
+  OnboardingGuide guide(*model, model->defaults());
+  const auto field = [](auto, QWidget* parent) { return new QWidget(parent); };
+  OnboardingView onboarding(guide, {.hotkey = field, .time = field, .app = field, .appName = {}});
+  QLabel* lastDot = nullptr;
+  for (auto* label : onboarding.findChildren<QLabel*>()) {
+    if (label->size() == QSize(7, 7) && !label->pixmap().isNull()) lastDot = label;
+  }
+  ASSERT_NE(lastDot, nullptr);
   for (const Appearance appearance : {Appearance::dark, Appearance::light, Appearance::dark}) {
     switchTo(appearance);
     SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
@@ -88,6 +97,7 @@ TEST_F(AppearanceSwitch, SymbolsDrawnOnceTakeTheNewColours) {
       expectNear(testing::inkOf(button->icon().pixmap(16).toImage()), opaque(Theme::color(Theme::Semantic::primaryText, appearance)));
     }
     expectNear(testing::inkOf(inspectorSymbol->pixmap().toImage()), opaque(Theme::color(Theme::Semantic::secondaryText, appearance)));
+    expectNear(testing::inkOf(lastDot->pixmap().toImage()), opaque(Theme::color(Theme::Semantic::primaryText, appearance)));
     EXPECT_EQ(inspectorWords->palette().color(inspectorWords->foregroundRole()),
               Theme::palette(appearance).color(QPalette::PlaceholderText));
   }
