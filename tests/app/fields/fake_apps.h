@@ -1,6 +1,5 @@
 #pragma once
 // Installed and running apps as a test sets them, keeping the threads their lists were read on.
-#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,11 +13,6 @@ class FakeInstalledApps final : public InstalledApps {
  public:
   explicit FakeInstalledApps(std::vector<InstalledApp> apps = {}) : apps(std::move(apps)) {}
 
-  std::optional<InstalledApp> find(std::string_view id) override {
-    const auto found = std::find_if(apps.begin(), apps.end(), [&](const InstalledApp& a) { return a.id == id; });
-    if (found == apps.end()) return std::nullopt;
-    return *found;
-  }
   std::vector<InstalledApp> all() override {
     readOn.push_back(std::this_thread::get_id());
     return apps;
