@@ -149,6 +149,7 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServic
   connect(&app.editor(), &EditorState::openOtherwiseChanged, this, again);
   connect(&app.editor(), &EditorState::draggingStepChanged, this, again);
   if (SiteIcons* sites = context_->services.sites) connect(sites, &SiteIcons::changed, this, again);
+  if (AppImages* apps = context_->services.apps) connect(&apps->catalog(), &AppCatalog::changed, this, again);
   refresh();
 }
 
