@@ -26,9 +26,12 @@
 #include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -60,8 +63,8 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
     : QFrame(parent), context_(context), showTestValues_(std::move(showTestValues)) {
   setObjectName(QStringLiteral("editorHeader"));
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(14, 14, 14, 14);
-  row->setSpacing(14);
+  row->setContentsMargins(Kit::margins(Space::loose));
+  row->setSpacing(Space::loose);
 
   badge_ = new QToolButton(this);
   badge_->setObjectName(QStringLiteral("badge"));
@@ -73,10 +76,10 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   row->addWidget(badge_);
 
   auto* column = new QVBoxLayout();
-  column->setSpacing(2);
+  column->setSpacing(Space::tiny);
   auto* nameRow = new QHBoxLayout();
   nameRow->setSpacing(0);
-  nameRow->setContentsMargins(-6, 0, 0, 0);
+  nameRow->setContentsMargins(-Space::close, 0, 0, 0);
   name_ = new QLineEdit(this);
   name_->setObjectName(QStringLiteral("macroName"));
   name_->setFrame(false);
@@ -103,12 +106,12 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   pencil_->setAccessibleName(QStringLiteral("Rename"));
   pencil_->installEventFilter(this);
   connect(pencil_, &QToolButton::clicked, this, [this] { name_->setFocus(); });
-  nameRow->addSpacing(4);
+  nameRow->addSpacing(Space::small);
   nameRow->addWidget(pencil_);
   nameRow->addStretch();
   column->addLayout(nameRow);
   lines_ = new QVBoxLayout();
-  lines_->setSpacing(2);
+  lines_->setSpacing(Space::tiny);
   column->addLayout(lines_);
   row->addLayout(column, 1);
 
@@ -259,7 +262,7 @@ void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
   const QColor secondary = Theme::color(Theme::Semantic::secondaryText, appearance);
   for (const EditorTexts::RunLine& line : lines) {
     auto* row = new QHBoxLayout();
-    row->setSpacing(5);
+    row->setSpacing(Space::snug);
     const QColor tint = line.failed ? Theme::color(Theme::ThemeColor::red, appearance) : secondary;
     if (line.status) {
       auto* icon = Kit::label(this);

@@ -14,9 +14,12 @@
 #include "gui/kit/run_status_icon.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -40,8 +43,8 @@ QLabel* statusSymbol(RunStatus status, QWidget* parent) {
 LastRunBoxView::LastRunBoxView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("lastRunBox"));
   column_ = new QVBoxLayout(this);
-  column_->setContentsMargins(10, 10, 10, 10);
-  column_->setSpacing(4);
+  column_->setContentsMargins(Kit::margins(Space::regular));
+  column_->setSpacing(Space::small);
   hide();
 }
 
@@ -56,7 +59,7 @@ void LastRunBoxView::show(const std::optional<StepLog>& log) {
   const Theme::Appearance appearance = Theme::appearanceOf(*this);
   if (skipped_) {
     auto* row = new QHBoxLayout();
-    row->setSpacing(6);
+    row->setSpacing(Space::close);
     row->addWidget(statusSymbol(RunStatus::skipped, this), 0, Qt::AlignTop);
     QLabel* message = plainLabel(*log->message, this);
     message->setFont(Theme::font(Theme::TextStyle::callout));
@@ -67,7 +70,7 @@ void LastRunBoxView::show(const std::optional<StepLog>& log) {
     column_->addLayout(row);
   } else {
     auto* header = new QHBoxLayout();
-    header->setSpacing(5);
+    header->setSpacing(Space::snug);
     header->addWidget(statusSymbol(log->status, this));
     auto* heading = Kit::label(QStringLiteral("LAST RUN"), this);
     heading->setFont(Theme::headingFont());
@@ -85,7 +88,7 @@ void LastRunBoxView::show(const std::optional<StepLog>& log) {
     }
     for (const std::string& key : shown.keys) {
       auto* row = new QHBoxLayout();
-      row->setSpacing(6);
+      row->setSpacing(Space::close);
       QLabel* name = plainLabel(key, this);
       name->setWordWrap(false);
       name->setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));

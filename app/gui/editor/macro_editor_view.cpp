@@ -33,10 +33,13 @@
 #include "gui/kit/symbol_tint.h"
 #include "gui/kit/washed_box.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 #include "stores/user_defaults.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -180,7 +183,7 @@ QWidget* MacroEditorView::makeSnoozeBanner(QWidget* parent) {
   snooze_ = new Kit::WashedBox(8, parent);
   snooze_->setObjectName(QStringLiteral("snoozeBanner"));
   auto* row = new QHBoxLayout(snooze_);
-  row->setContentsMargins(10, 10, 10, 10);
+  row->setContentsMargins(Kit::margins(Space::regular));
   auto* moon = Kit::label(snooze_);
   showSymbol(*moon, "moon.zzz.fill", 14, [](const QWidget& w) { return w.palette().color(QPalette::PlaceholderText); });
   row->addWidget(moon);
@@ -197,13 +200,13 @@ QWidget* MacroEditorView::makeWhen(QWidget* parent) {
   auto* section = new SectionBlock("When", "Any one of these starts the macro", Theme::trigger, parent);
   section->setObjectName(QStringLiteral("whenSection"));
   auto* holder = new QWidget(section);
-  triggerColumn_ = Kit::column(holder, 8);
+  triggerColumn_ = Kit::column(holder, Space::medium);
   noTriggers_ = secondaryText({}, holder);
   noTriggers_->setObjectName(QStringLiteral("noTriggers"));
   triggerColumn_->addWidget(noTriggers_);
   triggers_ = std::make_unique<KeyedColumn<Uuid>>(*triggerColumn_, 1);
   auto* adds = new QHBoxLayout();
-  adds->setSpacing(8);
+  adds->setSpacing(Space::medium);
   AppModel& app = context_->app;
   auto* addTrigger = new AddButton("Add Trigger", [&app] { return triggerItems(app.registry()); },
                                    [this](const std::string& type) { this->addTrigger(type); }, holder);
@@ -224,7 +227,7 @@ QWidget* MacroEditorView::makeOnlyIf(QWidget* parent) {
                              Theme::condition, parent);
   onlyIf_->setObjectName(QStringLiteral("onlyIfSection"));
   auto* holder = new QWidget(onlyIf_);
-  conditionColumn_ = Kit::column(holder, 8);
+  conditionColumn_ = Kit::column(holder, Space::medium);
   conditions_ = std::make_unique<KeyedColumn<Uuid>>(*conditionColumn_, 0);
   AppModel& app = context_->app;
   auto* add = new AddButton("Add Condition", [&app] { return conditionItems(app.registry()); },

@@ -27,10 +27,13 @@
 #include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 #include "plugins/plugin_protocol.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -60,7 +63,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* form = new QWidget(this);
   auto* column = new QVBoxLayout(form);
-  column->setSpacing(16);
+  column->setSpacing(Space::large);
 
   QVBoxLayout* rows = nullptr;
   column->addWidget(section(QStringLiteral("If triggered while already running"), {}, rows));
@@ -181,7 +184,7 @@ void MacroInspector::edit(const std::function<void(Macro&)>& change) {
 QWidget* MacroInspector::inputRow(const Uuid& inputID) {
   auto* row = new QWidget();
   row->setObjectName(QStringLiteral("inputRow"));
-  auto* line = Kit::row(row, 6);
+  auto* line = Kit::row(row, Space::close);
   auto* name = new QLineEdit(row);
   name->setObjectName(QStringLiteral("inputName"));
   name->setPlaceholderText(QStringLiteral("name"));
