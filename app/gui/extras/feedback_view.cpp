@@ -19,9 +19,12 @@
 #include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "text/text.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -40,12 +43,12 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   setWindowTitle(QStringLiteral("Send Feedback"));
   setFixedWidth(width);
   auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(22, 22, 22, 22);
+  outer->setContentsMargins(Kit::margins(Space::wide));
   pages_ = new QStackedWidget(this);
   outer->addWidget(pages_);
 
   auto* form = new QWidget(pages_);
-  auto* column = Kit::column(form, 14);
+  auto* column = Kit::column(form, Space::loose);
   column->addLayout(
       Kit::sheetHeading(QStringLiteral("Send Feedback"), QStringLiteral("Ideas, problems and questions all help."), form));
 
@@ -125,8 +128,8 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
 
   auto* thanksPage = new QWidget(pages_);
   auto* thanksColumn = new QVBoxLayout(thanksPage);
-  thanksColumn->setContentsMargins(0, 20, 0, 20);
-  thanksColumn->setSpacing(12);
+  thanksColumn->setContentsMargins(Kit::margins(0, Space::ample));
+  thanksColumn->setSpacing(Space::roomy);
   auto* mark = Kit::label(thanksPage);
   mark->setObjectName(QStringLiteral("thanksMark"));
   mark->setAlignment(Qt::AlignHCenter);

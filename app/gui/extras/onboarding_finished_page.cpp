@@ -9,12 +9,16 @@
 #include "core/qt_text.h"
 #include "gui/extras/onboarding_pages.h"
 #include "gui/extras/onboarding_view.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_tint.h"
 #include "gui/kit/washed_box.h"
 #include "gui/theme/colors.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 // The last page: the finished macro with its name and sentence, "Try It Now" with its result, and
 // where to find the macro afterwards.
@@ -26,8 +30,8 @@ QWidget* OnboardingView::finishedPage() {
   auto* box = new Kit::WashedBox(10, page);
   box->setObjectName(QStringLiteral("finishedMacro"));
   auto* boxColumn = new QVBoxLayout(box);
-  boxColumn->setContentsMargins(14, 14, 14, 14);
-  boxColumn->setSpacing(8);
+  boxColumn->setContentsMargins(Kit::margins(Space::loose));
+  boxColumn->setSpacing(Space::medium);
   name_ = new QLineEdit(box);
   name_->setObjectName(QStringLiteral("name"));
   name_->setPlaceholderText(QStringLiteral("Name"));
@@ -42,7 +46,7 @@ QWidget* OnboardingView::finishedPage() {
   column->addWidget(box);
 
   auto* tryRow = new QHBoxLayout();
-  tryRow->setSpacing(12);
+  tryRow->setSpacing(Space::roomy);
   auto* tryIt = new QPushButton(QStringLiteral("Try It Now"), page);
   tryIt->setObjectName(QStringLiteral("tryItNow"));
   tryIt->setAutoDefault(false);
@@ -60,7 +64,7 @@ QWidget* OnboardingView::finishedPage() {
   column->addLayout(tryRow);
 
   auto* points = new QVBoxLayout();
-  points->setSpacing(10);
+  points->setSpacing(Space::regular);
   points->addWidget(OnboardingPages::point(
       "menubar.rectangle", Theme::ThemeColor::blue, toQt(LinuxWording::findItInMenu),
       QStringLiteral("Click ") + toQt(AppInfo::name) + toQt(LinuxWording::iconInPanel), page));

@@ -6,8 +6,11 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet::OnboardingPages {
+
+namespace Space = Theme::Metrics::Space;
 
 QFont sized(int pixels, QFont::Weight weight) {
   QFont font = Theme::font(Theme::TextStyle::body, weight);
@@ -25,10 +28,10 @@ QLabel* wrappedWords(const QString& shown, QWidget* parent, bool secondary) {
 QWidget* point(const std::string& symbol, Theme::ThemeColor colour, const QString& title, const QString& detail,
                QWidget* parent) {
   auto* row = new QWidget(parent);
-  auto* layout = Kit::row(row, 12);
+  auto* layout = Kit::row(row, Space::roomy);
   layout->addWidget(new IconBadge(symbol, colour, 28, row), 0, Qt::AlignTop);
   auto* column = new QVBoxLayout();
-  column->setSpacing(1);
+  column->setSpacing(Space::hairline);
   auto* heading = wrappedWords(title, row);
   heading->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));
   column->addWidget(heading);
@@ -41,7 +44,7 @@ QWidget* point(const std::string& symbol, Theme::ThemeColor colour, const QStrin
 
 QWidget* heading(const QString& step, const QString& title, const QString& line, QWidget* parent) {
   auto* block = new QWidget(parent);
-  auto* layout = Kit::column(block, 4);
+  auto* layout = Kit::column(block, Space::small);
   auto* label = wrappedWords(step.toUpper(), block, true);
   QFont caption = Theme::font(Theme::TextStyle::caption, QFont::Bold);
   caption.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
@@ -56,7 +59,7 @@ QWidget* heading(const QString& step, const QString& title, const QString& line,
 
 QVBoxLayout* pageColumn(QWidget* page, int spacing) {
   auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(30, 28, 30, 0);
+  column->setContentsMargins(Space::spacious, Space::pageMargin, Space::spacious, 0);
   column->setSpacing(spacing);
   return column;
 }

@@ -7,8 +7,11 @@
 #include "gui/extras/onboarding_view.h"
 #include "gui/mark/mark_view.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 // The first page: the mark, what the program does, and what a macro is.
 QWidget* OnboardingView::welcomePage() {
@@ -22,7 +25,7 @@ QWidget* OnboardingView::welcomePage() {
   intro->setFont(OnboardingPages::sized(15));
   column->addWidget(intro);
   auto* points = new QVBoxLayout();
-  points->setSpacing(12);
+  points->setSpacing(Space::roomy);
   points->addWidget(
       OnboardingPages::point("bolt.fill", Theme::ThemeColor::orange, QStringLiteral("A macro is a short list of steps"),
                              QStringLiteral("Open these apps. Show this message. Move that file."), page));

@@ -14,6 +14,8 @@
 
 namespace brindlet {
 
+namespace Space = Theme::Metrics::Space;
+
 namespace {
 
 constexpr int cardPadding = 11;
@@ -38,13 +40,13 @@ TemplateCard::TemplateCard(const MacroTemplate& example, QWidget* parent) : QAbs
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
-  row->setSpacing(12);
+  row->setSpacing(Space::roomy);
   auto* badge = new IconBadge(example.icon, Theme::colorNamed(example.tint).value_or(Theme::ThemeColor::gray),
                               cardBadgeSize, this);
   badge->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(badge, 0, Qt::AlignVCenter);
   auto* words = new QVBoxLayout();
-  words->setSpacing(1);
+  words->setSpacing(Space::hairline);
   words->addWidget(passiveLabel(example.title, Theme::font(Theme::TextStyle::body, QFont::Medium), this));
   auto* detail = passiveLabel(example.detail, Theme::font(Theme::TextStyle::callout), this);
   detail->setForegroundRole(QPalette::PlaceholderText);

@@ -8,13 +8,17 @@
 #include <QVBoxLayout>
 
 #include "base/app_info.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/washed_box.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "core/qt_text.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -55,8 +59,8 @@ QWidget* pointRow(const ReleaseNotes::Point& point, QWidget* parent) {
   auto* row = new QWidget(parent);
   row->setObjectName(point.nested ? QStringLiteral("nestedPoint") : QStringLiteral("point"));
   auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(point.nested ? 16 : 0, 0, 0, 0);
-  layout->setSpacing(8);
+  layout->setContentsMargins(point.nested ? Space::large : 0, 0, 0, 0);
+  layout->setSpacing(Space::medium);
   QLabel* text = styledWords(QString::fromStdString(point.text), row);
   layout->addWidget(new PointDot(point.nested, text->fontMetrics().height(), row), 0, Qt::AlignTop);
   layout->addWidget(text, 1);
@@ -70,13 +74,13 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Update Ready"));
   setFixedWidth(width);
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(22, 22, 22, 22);
-  column->setSpacing(14);
+  column->setContentsMargins(Kit::margins(Space::wide));
+  column->setSpacing(Space::loose);
   const auto& ready = setup.ready;
   if (!ready) return;
 
   auto* header = new QVBoxLayout();
-  header->setSpacing(3);
+  header->setSpacing(Space::narrow);
   QLabel* title = styledWords(QStringLiteral("Update Ready"), this);
   QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
   titleFont.setPixelSize(17);
@@ -92,8 +96,8 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
   auto* box = new Kit::WashedBox(10, this);
   box->setObjectName(QStringLiteral("notes"));
   auto* notes = new QVBoxLayout(box);
-  notes->setContentsMargins(14, 14, 14, 14);
-  notes->setSpacing(8);
+  notes->setContentsMargins(Kit::margins(Space::loose));
+  notes->setSpacing(Space::medium);
   QLabel* heading = styledWords(QStringLiteral("WHAT'S NEW"), box, Theme::TextStyle::caption, true);
   QFont caption = Theme::font(Theme::TextStyle::caption, QFont::Bold);
   caption.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
@@ -111,7 +115,7 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
     link->setObjectName(QStringLiteral("changelog"));
     link->setOpenExternalLinks(true);
     link->setFont(Theme::font(Theme::TextStyle::callout));
-    notes->addSpacing(2);
+    notes->addSpacing(Space::tiny);
     notes->addWidget(link);
   }
   column->addWidget(box);
