@@ -14,8 +14,11 @@
 #include "gui/mark/mark.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -60,7 +63,7 @@ NoMacroSelected::NoMacroSelected(EditorState& editor, QWidget* parent) : QWidget
     mark->setPixmap(picture);
   }
   column->addWidget(mark);
-  column->addSpacing(6);
+  column->addSpacing(Space::close);
   column->addWidget(title(QStringLiteral("No Macro Selected"), this));
   column->addLayout(description(toQt(LinuxWording::noMacroSelected), this));
   auto* create = new QPushButton(QStringLiteral("New Macro"), this);
