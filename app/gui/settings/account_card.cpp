@@ -14,9 +14,12 @@
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "payments/payment_apis.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -68,14 +71,14 @@ AccountCard::AccountCard(Actions actions, std::function<Timestamp()> now, QWidge
   outer->addWidget(panel_);
 
   auto* column = new QVBoxLayout(panel_);
-  column->setContentsMargins(16, 16, 16, 16);
-  column->setSpacing(12);
+  column->setContentsMargins(Kit::margins(Space::large));
+  column->setSpacing(Space::roomy);
   auto* top = new QHBoxLayout();
-  top->setSpacing(12);
+  top->setSpacing(Space::roomy);
   top->addWidget(badge_);
 
   auto* naming = new QVBoxLayout();
-  naming->setSpacing(1);
+  naming->setSpacing(Space::hairline);
   name_->setObjectName(QStringLiteral("account-name"));
   name_->setAccessibleName(QStringLiteral("Name"));
   name_->setPlaceholderText(QStringLiteral("Name"));
@@ -84,7 +87,7 @@ AccountCard::AccountCard(Actions actions, std::function<Timestamp()> now, QWidge
   name_->setToolTip(QStringLiteral("Click to rename. A macro can ask for one account by this name."));
   naming->addWidget(name_);
   auto* detail = new QHBoxLayout();
-  detail->setSpacing(6);
+  detail->setSpacing(Space::close);
   detail->addWidget(provider_);
   QLabel* dot = calloutSecondaryLabel(panel_);
   dot->setText(QStringLiteral("\u00b7"));
@@ -93,7 +96,7 @@ AccountCard::AccountCard(Actions actions, std::function<Timestamp()> now, QWidge
   detail->addWidget(keyEnding_);
   testMark_->setObjectName(QStringLiteral("test-mark"));
   testMark_->setFont(Theme::font(Theme::TextStyle::caption, QFont::Bold));
-  testMark_->setContentsMargins(6, 1, 6, 1);
+  testMark_->setContentsMargins(Kit::margins(Space::close, Space::hairline));
   detail->addWidget(testMark_);
   detail->addStretch(1);
   naming->addLayout(detail);

@@ -24,8 +24,11 @@
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -66,7 +69,7 @@ QLabel* caption(const QString& text, QWidget* parent) {
 // Indented under its step's title.
 QWidget* underStep(QLayout* content, QWidget* parent) {
   auto* holder = new QWidget(parent);
-  content->setContentsMargins(34, 0, 0, 0);
+  content->setContentsMargins(Space::stepContentIndent, 0, 0, 0);
   holder->setLayout(content);
   return holder;
 }
@@ -82,8 +85,8 @@ AddAccountSheet::AddAccountSheet(PaymentAccounts& payments, std::optional<Paymen
   auto* outer = Kit::column(this, 0);
 
   auto* formArea = new QVBoxLayout();
-  formArea->setContentsMargins(22, 22, 22, 22);
-  formArea->setSpacing(16);
+  formArea->setContentsMargins(Kit::margins(Space::wide));
+  formArea->setSpacing(Space::large);
   formArea->addLayout(Kit::sheetHeading(toQt(form_.title()), toQt(form_.subtitle()), this));
 
   if (form_.isAdding()) {
@@ -110,7 +113,7 @@ AddAccountSheet::AddAccountSheet(PaymentAccounts& payments, std::optional<Paymen
   outer->addWidget(divider);
 
   auto* bar = new QHBoxLayout();
-  bar->setContentsMargins(22, 14, 22, 14);
+  bar->setContentsMargins(Kit::margins(Space::wide, Space::loose));
   progress_ = new QWidget(this);
   auto* progressRow = Kit::row(progress_);
   auto* spinner = new QProgressBar(progress_);
@@ -139,11 +142,11 @@ AddAccountSheet::AddAccountSheet(PaymentAccounts& payments, std::optional<Paymen
 
 QWidget* AddAccountSheet::stepRow(int number, QLabel* title, QWidget* trailing) {
   auto* row = new QWidget(this);
-  auto* layout = Kit::row(row, 10);
+  auto* layout = Kit::row(row, Space::regular);
   layout->addWidget(new StepNumber(number, row), 0, Qt::AlignTop);
   layout->addWidget(title, 1);
   if (trailing) {
-    layout->addSpacing(8);
+    layout->addSpacing(Space::medium);
     layout->addWidget(trailing, 0, Qt::AlignTop);
   }
   return row;
@@ -152,8 +155,8 @@ QWidget* AddAccountSheet::stepRow(int number, QLabel* title, QWidget* trailing) 
 QWidget* AddAccountSheet::makeSteps() {
   auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.04, this);
   auto* steps = new QVBoxLayout(panel);
-  steps->setContentsMargins(14, 14, 14, 14);
-  steps->setSpacing(10);
+  steps->setContentsMargins(Kit::margins(Space::loose));
+  steps->setSpacing(Space::regular);
 
   whereStep_ = wrapping({}, panel);
   open_ = new QPushButton(panel);
@@ -166,12 +169,12 @@ QWidget* AddAccountSheet::makeSteps() {
 
   steps->addWidget(stepRow(2, wrapping(QStringLiteral("Allow only this:"), panel), nullptr));
   allowList_ = new QVBoxLayout();
-  allowList_->setSpacing(4);
+  allowList_->setSpacing(Space::small);
   steps->addWidget(underStep(allowList_, panel));
 
   steps->addWidget(stepRow(3, wrapping(QStringLiteral("Paste the key here."), panel), nullptr));
   auto* keyArea = new QVBoxLayout();
-  keyArea->setSpacing(8);
+  keyArea->setSpacing(Space::medium);
   key_ = new QLineEdit(panel);
   key_->setObjectName(QStringLiteral("key"));
   key_->setAccessibleName(QStringLiteral("Key"));
@@ -196,7 +199,7 @@ QWidget* AddAccountSheet::makeSteps() {
   if (form_.isAdding()) {
     steps->addWidget(stepRow(4, wrapping(QStringLiteral("Give it a name."), panel), nullptr));
     auto* nameArea = new QVBoxLayout();
-    nameArea->setSpacing(4);
+    nameArea->setSpacing(Space::small);
     label_ = new QLineEdit(panel);
     label_->setObjectName(QStringLiteral("label"));
     label_->setAccessibleName(QStringLiteral("Name"));
@@ -259,7 +262,7 @@ void AddAccountSheet::refresh() {
     }
     if (!advice.note.empty()) {
       QLabel* note = caption(toQt(advice.note), allowList_->parentWidget());
-      note->setContentsMargins(0, 2, 0, 0);
+      note->setContentsMargins(0, Space::tiny, 0, 0);
       allowList_->addWidget(note);
     }
   }

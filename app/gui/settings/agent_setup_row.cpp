@@ -14,8 +14,11 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "core/qt_text.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -30,11 +33,11 @@ AgentSetupRow::AgentSetupRow(AgentInstaller::Agent agent, AppModel& model, const
   auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.04, this);
   outer->addWidget(panel);
   auto* column = new QVBoxLayout(panel);
-  column->setContentsMargins(10, 10, 10, 10);
-  column->setSpacing(6);
+  column->setContentsMargins(Kit::margins(Space::regular));
+  column->setSpacing(Space::close);
 
   auto* header = new QHBoxLayout();
-  header->setSpacing(10);
+  header->setSpacing(Space::regular);
   label_ = new SymbolLabel("link", "", Theme::TextStyle::body, panel);
   label_->setObjectName(QStringLiteral("agent-status"));
   header->addWidget(label_, 1);
@@ -43,7 +46,7 @@ AgentSetupRow::AgentSetupRow(AgentInstaller::Agent agent, AppModel& model, const
   column->addLayout(header);
 
   testLine_ = new QWidget(panel);
-  auto* testRow = Kit::row(testLine_, 10);
+  auto* testRow = Kit::row(testLine_, Space::regular);
   heard_ = callout(testLine_, true);
   heard_->setObjectName(QStringLiteral("last-heard"));
   testRow->addWidget(heard_, 1);
@@ -117,8 +120,8 @@ void AgentSetupRow::confirm() {
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->setFixedWidth(560);
   auto* column = new QVBoxLayout(sheet);
-  column->setContentsMargins(22, 22, 22, 22);
-  column->setSpacing(14);
+  column->setContentsMargins(Kit::margins(Space::wide));
+  column->setSpacing(Space::loose);
   auto* title = Kit::label(toQt(AgentRowTexts::sheetTitle(agent)), sheet);
   QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
   titleFont.setPixelSize(titleFont.pixelSize() * 17 / 13);
@@ -130,7 +133,7 @@ void AgentSetupRow::confirm() {
   column->addWidget(explanation);
   auto* previewPanel = new SettingsPanel(SettingsPanel::Fill::wash, 0.06, sheet);
   auto* previewColumn = new QVBoxLayout(previewPanel);
-  previewColumn->setContentsMargins(10, 10, 10, 10);
+  previewColumn->setContentsMargins(Kit::margins(Space::regular));
   auto* preview = Kit::label(toQt(model_->preview()), previewPanel);
   preview->setObjectName(QStringLiteral("hook-preview"));
   preview->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -17,8 +17,11 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "core/qt_text.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -34,8 +37,8 @@ AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
   auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.04, this);
   outer->addWidget(panel);
   auto* column = new QVBoxLayout(panel);
-  column->setContentsMargins(14, 14, 14, 14);
-  column->setSpacing(10);
+  column->setContentsMargins(Kit::margins(Space::loose));
+  column->setSpacing(Space::regular);
 
   auto* title = new SymbolLabel("wand.and.stars", "Let an AI agent write macros", Theme::TextStyle::body, panel);
   title->text()->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
@@ -48,7 +51,7 @@ AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
                          Theme::TextStyle::callout, true, panel));
 
   auto* line = new QHBoxLayout();
-  line->setSpacing(10);
+  line->setSpacing(Space::regular);
   status_ = new SymbolLabel("link", "", Theme::TextStyle::body, panel);
   status_->setObjectName(QStringLiteral("claude-status"));
   line->addWidget(status_, 1);
@@ -96,8 +99,8 @@ AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
   column->addWidget(others);
   auto* snippets = new QWidget(panel);
   auto* snippetColumn = new QVBoxLayout(snippets);
-  snippetColumn->setContentsMargins(0, 6, 0, 0);
-  snippetColumn->setSpacing(10);
+  snippetColumn->setContentsMargins(0, Space::close, 0, 0);
+  snippetColumn->setSpacing(Space::regular);
   snippetColumn->addWidget(copyable("For Claude Code, in Terminal", model_->connection().claudeCode));
   snippetColumn->addWidget(copyable("For other apps that use MCP, in their settings", model_->connection().settings));
   snippets->setVisible(false);
@@ -118,12 +121,12 @@ void AuthoringCard::showEvent(QShowEvent* event) {
 
 QCheckBox* AuthoringCard::permissionSwitch(const QString& title, const QString& detail, QWidget* parent) {
   auto* row = new QWidget(parent);
-  auto* column = Kit::column(row, 1);
+  auto* column = Kit::column(row, Space::hairline);
   auto* box = new QCheckBox(title, row);
   box->setAccessibleDescription(detail);
   column->addWidget(box);
   QLabel* explanation = PageParts::text(detail, Theme::TextStyle::caption, true, row);
-  explanation->setContentsMargins(24, 0, 0, 0);
+  explanation->setContentsMargins(Space::explanationIndent, 0, 0, 0);
   column->addWidget(explanation);
   parent->layout()->addWidget(row);
   return box;
@@ -131,7 +134,7 @@ QCheckBox* AuthoringCard::permissionSwitch(const QString& title, const QString& 
 
 QWidget* AuthoringCard::copyable(const std::string& title, const std::string& shown) {
   auto* block = new QWidget(this);
-  auto* column = Kit::column(block, 4);
+  auto* column = Kit::column(block, Space::small);
   auto* header = new QHBoxLayout();
   QLabel* heading = PageParts::text(toQt(title), Theme::TextStyle::callout, false, block);
   heading->setFont(Theme::font(Theme::TextStyle::callout, QFont::Medium));
@@ -147,7 +150,7 @@ QWidget* AuthoringCard::copyable(const std::string& title, const std::string& sh
   column->addLayout(header);
   auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.06, block);
   auto* inside = new QVBoxLayout(panel);
-  inside->setContentsMargins(8, 8, 8, 8);
+  inside->setContentsMargins(Kit::margins(Space::medium));
   QLabel* snippet = PageParts::text(toQt(shown), Theme::TextStyle::callout, false, panel);
   snippet->setFont(Theme::font(Theme::TextStyle::callout, QFont::Normal, true));
   snippet->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -17,8 +17,11 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "core/qt_text.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -73,7 +76,7 @@ GeneralPage::GeneralPage(GeneralSettings& settings, QWidget* parent)
   scroll->setFrameShape(QFrame::NoFrame);
   auto* content = new QWidget(scroll);
   auto* page = new QVBoxLayout(content);
-  page->setSpacing(10);
+  page->setSpacing(Space::regular);
   scroll->setWidget(content);
   outer->addWidget(scroll);
 

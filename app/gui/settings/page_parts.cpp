@@ -4,15 +4,18 @@
 
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet::PageParts {
+
+namespace Space = Theme::Metrics::Space;
 
 QVBoxLayout* column(QScrollArea& page, int spacing) {
   page.setWidgetResizable(true);
   page.setFrameShape(QFrame::NoFrame);
   auto* content = new QWidget(&page);
   auto* centred = new QHBoxLayout(content);
-  centred->setContentsMargins(28, 28, 28, 28);
+  centred->setContentsMargins(Kit::margins(Space::pageMargin));
   auto* holder = new QWidget(content);
   holder->setMaximumWidth(780);
   centred->addWidget(holder);

@@ -16,8 +16,11 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "core/qt_text.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -31,7 +34,7 @@ QWidget* groupHeading(const std::string& text, QWidget* parent) {
   font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
   label->setFont(font);
   label->setForegroundRole(QPalette::PlaceholderText);
-  label->setContentsMargins(0, 6, 0, 0);
+  label->setContentsMargins(0, Space::close, 0, 0);
   return label;
 }
 
@@ -43,14 +46,14 @@ QWidget* card(PermissionState& permissions, const Permission& permission, QWidge
   panel->setObjectName(QStringLiteral("permission-") + toQt(permission.id()));
   panel->setAccessibleName(toQt(permission.title()));
   auto* row = new QHBoxLayout(panel);
-  row->setContentsMargins(14, 14, 14, 14);
-  row->setSpacing(12);
+  row->setContentsMargins(Kit::margins(Space::loose));
+  row->setSpacing(Space::roomy);
   row->addWidget(new IconBadge(permission.icon(), PermissionTexts::badgeTint(status, !needers.empty()), 34, panel), 0,
                  Qt::AlignTop);
   auto* column = new QVBoxLayout();
-  column->setSpacing(4);
+  column->setSpacing(Space::small);
   auto* titleLine = new QHBoxLayout();
-  titleLine->setSpacing(8);
+  titleLine->setSpacing(Space::medium);
   auto* title = Kit::label(toQt(permission.title()), panel);
   title->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   titleLine->addWidget(title);
@@ -94,7 +97,7 @@ PermissionsPage::PermissionsPage(PermissionState& permissions, QWidget* parent)
   QVBoxLayout* column = PageParts::column(*this, 14);
   QWidget* holder = column->parentWidget();
   column->addWidget(wrappedLine(PermissionTexts::introduction(), Theme::TextStyle::body, holder));
-  cards_->setSpacing(14);
+  cards_->setSpacing(Space::loose);
   column->addLayout(cards_);
   column->addStretch(1);
   connect(&permissions_, &PermissionState::statusChanged, this, [this] { refresh(); });

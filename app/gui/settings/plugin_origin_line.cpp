@@ -11,8 +11,11 @@
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -59,7 +62,7 @@ PluginOriginLine::PluginOriginLine(QWidget* parent)
   state_->setObjectName(QStringLiteral("plugin-running-state"));
   dot_->setObjectName(QStringLiteral("plugin-running-dot"));
   between_->setText(QStringLiteral("\u00b7"));
-  auto* line = Kit::row(this, 6);
+  auto* line = Kit::row(this, Space::close);
   line->addWidget(dot_);
   line->addWidget(state_);
   line->addWidget(between_);

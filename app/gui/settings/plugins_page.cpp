@@ -24,8 +24,11 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "core/qt_text.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -74,15 +77,15 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   column->addWidget(heading_);
 
   column->addWidget(new AuthoringCard(tools_, holder));
-  cardList_->setSpacing(16);
+  cardList_->setSpacing(Space::large);
   column->addLayout(cardList_);
 
   auto* box = new SettingsPanel(SettingsPanel::Fill::wash, 0.08, holder);
   problemsBox_ = box;
   problemsBox_->setObjectName(QStringLiteral("plugin-problems"));
   problems_ = new QVBoxLayout(problemsBox_);
-  problems_->setContentsMargins(14, 14, 14, 14);
-  problems_->setSpacing(4);
+  problems_->setContentsMargins(Kit::margins(Space::loose));
+  problems_->setSpacing(Space::small);
   auto* problemsTitle = new SymbolLabel("exclamationmark.triangle.fill", "Problems", Theme::TextStyle::body, problemsBox_);
   problemsTitle->set("exclamationmark.triangle.fill", "Problems", Theme::ThemeColor::orange);
   problems_->addWidget(problemsTitle);
@@ -90,8 +93,8 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
 
   auto* footer = new QWidget(holder);
   auto* footerColumn = new QVBoxLayout(footer);
-  footerColumn->setContentsMargins(0, 8, 0, 0);
-  footerColumn->setSpacing(6);
+  footerColumn->setContentsMargins(0, Space::medium, 0, 0);
+  footerColumn->setSpacing(Space::close);
   auto* making = Kit::label(QStringLiteral("Making a plugin"), footer);
   making->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   footerColumn->addWidget(making);
