@@ -103,7 +103,7 @@ NewMacroSheet::NewMacroSheet(const Registry& registry, Binding<std::string> audi
   list_ = new QWidget(scroll);
   listLayout_ = new QVBoxLayout(list_);
   listLayout_->setContentsMargins(Space::wide, 0, Space::wide, Space::large);
-  listLayout_->setSpacing(Space::galleryGroupGap);
+  listLayout_->setSpacing(Space::extraLarge);
   scroll->setWidget(list_);
   column->addWidget(scroll);
   column->addWidget(new Kit::Divider(this));

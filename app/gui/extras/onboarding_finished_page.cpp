@@ -24,7 +24,7 @@ namespace Space = Theme::Metrics::Space;
 // where to find the macro afterwards.
 QWidget* OnboardingView::finishedPage() {
   auto* page = new QWidget(this);
-  auto* column = OnboardingPages::pageColumn(page, 16);
+  auto* column = OnboardingPages::pageColumn(page, Space::large);
   column->addWidget(
       OnboardingPages::heading(QStringLiteral("All set"), QStringLiteral("Your first macro is ready"), {}, page));
   auto* box = new Kit::WashedBox(10, page);

@@ -16,7 +16,7 @@ namespace Space = Theme::Metrics::Space;
 // The first page: the mark, what the program does, and what a macro is.
 QWidget* OnboardingView::welcomePage() {
   auto* page = new QWidget(this);
-  auto* column = OnboardingPages::pageColumn(page, 18);
+  auto* column = OnboardingPages::pageColumn(page, Space::extraLarge);
   column->addWidget(new MarkView(60, page));
   auto* title = OnboardingPages::wrappedWords(QStringLiteral("Welcome to ") + toQt(AppInfo::name), page);
   title->setFont(OnboardingPages::sized(26, QFont::Bold));

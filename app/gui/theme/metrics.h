@@ -31,6 +31,7 @@ inline constexpr int regular = 10;
 inline constexpr int roomy = 12;
 inline constexpr int loose = 14;
 inline constexpr int large = 16;
+inline constexpr int extraLarge = 18;
 inline constexpr int ample = 20;
 inline constexpr int wide = 22;
 inline constexpr int spacious = 30;
@@ -39,8 +40,6 @@ inline constexpr int spacious = 30;
 inline constexpr int cardHeaderInset = 9;
 // The "otherwise" button of a step that branches, from the card's edge.
 inline constexpr int otherwiseIndent = 15;
-// Between the New Macro gallery's groups.
-inline constexpr int galleryGroupGap = 18;
 // A check box's explanation, under the check box's words.
 inline constexpr int explanationIndent = 24;
 // Around a page of the settings window and above a page of the first-run guide.
