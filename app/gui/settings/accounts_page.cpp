@@ -79,7 +79,7 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
     : QScrollArea(parent), model_(model), cardList_(new QVBoxLayout()), notice_(nullptr) {
   setObjectName(QStringLiteral("accounts-page"));
   setAccessibleName(QStringLiteral("Accounts"));
-  QVBoxLayout* column = PageParts::column(*this, 16);
+  QVBoxLayout* column = PageParts::column(*this, Space::large);
   QWidget* columnHolder = column->parentWidget();
 
   empty_ = emptyView(columnHolder, symbolButton(QStringLiteral("Connect an Account\u2026"), nullptr,

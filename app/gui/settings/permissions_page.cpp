@@ -94,7 +94,7 @@ PermissionsPage::PermissionsPage(PermissionState& permissions, QWidget* parent)
     : QScrollArea(parent), permissions_(permissions), cards_(new QVBoxLayout()) {
   setObjectName(QStringLiteral("permissions-page"));
   setAccessibleName(QStringLiteral("Permissions"));
-  QVBoxLayout* column = PageParts::column(*this, 14);
+  QVBoxLayout* column = PageParts::column(*this, Space::loose);
   QWidget* holder = column->parentWidget();
   column->addWidget(wrappedLine(PermissionTexts::introduction(), Theme::TextStyle::body, holder));
   cards_->setSpacing(Space::loose);

@@ -44,7 +44,7 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
       cardList_(new QVBoxLayout()) {
   setObjectName(QStringLiteral("plugins-page"));
   setAccessibleName(QStringLiteral("Plugins"));
-  QVBoxLayout* column = PageParts::column(*this, 16);
+  QVBoxLayout* column = PageParts::column(*this, Space::large);
   QWidget* holder = column->parentWidget();
 
   empty_ = new QWidget(holder);
