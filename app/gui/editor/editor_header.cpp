@@ -38,13 +38,6 @@ namespace {
 constexpr int headerBadgeSize = 48;
 constexpr double nameScale = 1.7;  // the name's size against body text
 
-QLabel* calloutLabel(const std::string& text, QWidget* parent) {
-  auto* label = Kit::label(parent);
-  label->setText(toQt(text));
-  label->setFont(Theme::font(Theme::TextStyle::callout));
-  return label;
-}
-
 void tintText(QWidget& widget, const QColor& colour) {
   QPalette palette = widget.palette();
   palette.setColor(QPalette::WindowText, colour);
@@ -274,7 +267,7 @@ void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
       showSymbol(*icon, "wand.and.stars", 11, [secondary](const QWidget&) { return secondary; });
       row->addWidget(icon);
     }
-    QLabel* text = calloutLabel(line.text, this);
+    QLabel* text = Kit::label(toQt(line.text), {.text = Theme::TextStyle::callout}, this);
     text->setObjectName(QStringLiteral("runLine"));
     if (line.kind == EditorTexts::RunLine::Kind::origin) text->setFont(Theme::font(Theme::TextStyle::caption));
     if (line.kind == EditorTexts::RunLine::Kind::held) text->setToolTip(toQt(line.error.value_or("")).toHtmlEscaped());

@@ -23,14 +23,6 @@ namespace Space = Theme::Metrics::Space;
 
 namespace {
 
-QLabel* plainLabel(const std::string& text, QWidget* parent) {
-  auto* label = Kit::label(parent);
-  label->setText(QString::fromStdString(text));
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  label->setWordWrap(true);
-  return label;
-}
-
 QLabel* statusSymbol(RunStatus status, QWidget* parent) {
   auto* icon = Kit::label(parent);
   const QColor tint = RunStatusIcon::tint(status, Theme::appearanceOf(*parent));
@@ -61,8 +53,8 @@ void LastRunBoxView::show(const std::optional<StepLog>& log) {
     auto* row = new QHBoxLayout();
     row->setSpacing(Space::close);
     row->addWidget(statusSymbol(RunStatus::skipped, this), 0, Qt::AlignTop);
-    QLabel* message = plainLabel(*log->message, this);
-    message->setFont(Theme::font(Theme::TextStyle::callout));
+    QLabel* message = Kit::label(QString::fromStdString(*log->message),
+                                 {.text = Theme::TextStyle::callout, .wraps = true, .selectable = true}, this);
     QPalette palette = message->palette();
     palette.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::purple, appearance));
     message->setPalette(palette);
@@ -79,8 +71,8 @@ void LastRunBoxView::show(const std::optional<StepLog>& log) {
     header->addStretch();
     column_->addLayout(header);
     if (log->status == RunStatus::failed && log->message) {
-      QLabel* message = plainLabel(*log->message, this);
-      message->setFont(Theme::font(Theme::TextStyle::callout));
+      QLabel* message = Kit::label(QString::fromStdString(*log->message),
+                                   {.text = Theme::TextStyle::callout, .wraps = true, .selectable = true}, this);
       QPalette palette = message->palette();
       palette.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, appearance));
       message->setPalette(palette);
@@ -89,10 +81,9 @@ void LastRunBoxView::show(const std::optional<StepLog>& log) {
     for (const std::string& key : shown.keys) {
       auto* row = new QHBoxLayout();
       row->setSpacing(Space::close);
-      QLabel* name = plainLabel(key, this);
-      name->setWordWrap(false);
-      name->setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
-      name->setForegroundRole(QPalette::PlaceholderText);
+      QLabel* name = Kit::label(
+          QString::fromStdString(key),
+          {.text = Theme::TextStyle::caption, .monospaced = true, .secondary = true, .selectable = true}, this);
       row->addWidget(name, 0, Qt::AlignTop);
       auto* value = new Kit::CappedLabel(3, this);
       value->setObjectName(QStringLiteral("outputValue"));

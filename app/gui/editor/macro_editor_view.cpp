@@ -45,14 +45,8 @@ namespace {
 
 constexpr int columnWidth = 780;
 constexpr int regionGap = 28;
-
-QLabel* secondaryText(const QString& text, QWidget* parent) {
-  auto* label = Kit::label(text, parent);
-  label->setWordWrap(true);
-  label->setFont(Theme::font(Theme::TextStyle::callout));
-  label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
-}
+// The notes in the editor's sections: the snooze, and what to do while a section is empty.
+constexpr Kit::LabelStyle noteStyle{.text = Theme::TextStyle::callout, .secondary = true, .wraps = true};
 
 std::vector<PickerItem> triggerItems(const Registry& registry) {
   std::vector<PickerItem> items;
@@ -187,7 +181,7 @@ QWidget* MacroEditorView::makeSnoozeBanner(QWidget* parent) {
   auto* moon = Kit::label(snooze_);
   showSymbol(*moon, "moon.zzz.fill", 14, [](const QWidget& w) { return w.palette().color(QPalette::PlaceholderText); });
   row->addWidget(moon);
-  snoozeText_ = secondaryText({}, snooze_);
+  snoozeText_ = Kit::label({}, noteStyle, snooze_);
   row->addWidget(snoozeText_, 1);
   auto* wake = new QPushButton(QStringLiteral("Wake Now"), snooze_);
   wake->setObjectName(QStringLiteral("wakeNow"));
@@ -201,7 +195,7 @@ QWidget* MacroEditorView::makeWhen(QWidget* parent) {
   section->setObjectName(QStringLiteral("whenSection"));
   auto* holder = new QWidget(section);
   triggerColumn_ = Kit::column(holder, Space::medium);
-  noTriggers_ = secondaryText({}, holder);
+  noTriggers_ = Kit::label({}, noteStyle, holder);
   noTriggers_->setObjectName(QStringLiteral("noTriggers"));
   triggerColumn_->addWidget(noTriggers_);
   triggers_ = std::make_unique<KeyedColumn<Uuid>>(*triggerColumn_, 1);
@@ -241,7 +235,7 @@ QWidget* MacroEditorView::makeOnlyIf(QWidget* parent) {
 QWidget* MacroEditorView::makeDo(QWidget* parent) {
   auto* section = new SectionBlock("Do", "Steps run from top to bottom", Theme::ThemeColor::blue, parent);
   section->setObjectName(QStringLiteral("doSection"));
-  noSteps_ = secondaryText(QString::fromUtf8(EditorTexts::noSteps), section);
+  noSteps_ = Kit::label(QString::fromUtf8(EditorTexts::noSteps), noteStyle, section);
   section->content()->addWidget(noSteps_);
   steps_ = new StepListView(*context_, std::nullopt, Branch::main, section);
   section->content()->addWidget(steps_);
