@@ -27,12 +27,6 @@ namespace Space = Theme::Metrics::Space;
 
 namespace {
 
-QLabel* secondaryLabel(const QString& text, QWidget* parent) {
-  auto* label = Kit::label(text, parent);
-  label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
-}
-
 QFont groupFont() {
   QFont font = Theme::font(Theme::TextStyle::caption, QFont::Bold);
   font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
@@ -135,7 +129,7 @@ void NewMacroSheet::refill() {
   const std::string query = search_->text().toStdString();
   const auto listed = Gallery::templates(registry_, audience, query);
   if (listed.empty()) {
-    auto* empty = secondaryLabel(QString::fromStdString(Gallery::emptyMessage(audience, query)), list_);
+    auto* empty = Kit::label(QString::fromStdString(Gallery::emptyMessage(audience, query)), {.secondary = true}, list_);
     empty->setObjectName(QStringLiteral("emptyMessage"));
     empty->setAlignment(Qt::AlignCenter);
     empty->setWordWrap(true);
@@ -146,7 +140,7 @@ void NewMacroSheet::refill() {
     auto* block = new QWidget(list_);
     block->setObjectName(QString::fromStdString("group." + section.group));
     auto* blockLayout = Kit::column(block, Space::medium);
-    auto* heading = secondaryLabel(QString::fromStdString(section.group).toUpper(), block);
+    auto* heading = Kit::label(QString::fromStdString(section.group).toUpper(), {.secondary = true}, block);
     heading->setFont(groupFont());
     blockLayout->addWidget(heading);
     auto* grid = new QGridLayout();

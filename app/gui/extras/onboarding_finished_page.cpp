@@ -39,7 +39,7 @@ QWidget* OnboardingView::finishedPage() {
   name_->setFont(OnboardingPages::sized(15));
   connect(name_, &QLineEdit::textEdited, this, [this](const QString& typed) { guide_.setName(typed.toStdString()); });
   boxColumn->addWidget(name_);
-  sentence_ = OnboardingPages::wrappedWords({}, box);
+  sentence_ = Kit::label({}, {.wraps = true}, box);
   sentence_->setObjectName(QStringLiteral("sentence"));
   sentence_->setFont(OnboardingPages::sized(15));
   boxColumn->addWidget(sentence_);
@@ -58,7 +58,7 @@ QWidget* OnboardingView::finishedPage() {
   resultMark_ = Kit::label(page);
   resultMark_->setObjectName(QStringLiteral("runResultMark"));
   tryRow->addWidget(resultMark_);
-  result_ = OnboardingPages::wrappedWords({}, page);
+  result_ = Kit::label({}, {.wraps = true}, page);
   result_->setObjectName(QStringLiteral("runResult"));
   tryRow->addWidget(result_, 1);
   column->addLayout(tryRow);

@@ -5,6 +5,7 @@
 #include "core/qt_text.h"
 #include "gui/extras/onboarding_pages.h"
 #include "gui/extras/onboarding_view.h"
+#include "gui/kit/plain_label.h"
 #include "gui/mark/mark_view.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -18,10 +19,10 @@ QWidget* OnboardingView::welcomePage() {
   auto* page = new QWidget(this);
   auto* column = OnboardingPages::pageColumn(page, Space::extraLarge);
   column->addWidget(new MarkView(60, page));
-  auto* title = OnboardingPages::wrappedWords(QStringLiteral("Welcome to ") + toQt(AppInfo::name), page);
+  auto* title = Kit::label(QStringLiteral("Welcome to ") + toQt(AppInfo::name), {.wraps = true}, page);
   title->setFont(OnboardingPages::sized(26, QFont::Bold));
   column->addWidget(title);
-  auto* intro = OnboardingPages::wrappedWords(toQt(AppInfo::name) + toQt(LinuxWording::welcome), page, true);
+  auto* intro = Kit::label(toQt(AppInfo::name) + toQt(LinuxWording::welcome), {.secondary = true, .wraps = true}, page);
   intro->setFont(OnboardingPages::sized(15));
   column->addWidget(intro);
   auto* points = new QVBoxLayout();
@@ -36,10 +37,8 @@ QWidget* OnboardingView::welcomePage() {
       OnboardingPages::point("menubar.rectangle", Theme::ThemeColor::blue, QStringLiteral("Or whenever you ask"),
                              toQt(LinuxWording::everyMacroInMenu), page));
   column->addLayout(points);
-  auto* together = OnboardingPages::wrappedWords(
-      QStringLiteral("Let's make one together. It takes about a minute."), page, true);
-  together->setFont(Theme::font(Theme::TextStyle::callout));
-  column->addWidget(together);
+  column->addWidget(Kit::label(QStringLiteral("Let's make one together. It takes about a minute."),
+                               {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, page));
   column->addStretch(1);
   return page;
 }

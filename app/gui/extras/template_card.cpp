@@ -22,14 +22,6 @@ constexpr int cardPadding = 11;
 constexpr int cardBadgeSize = 34;
 constexpr int leastHeight = 60;
 
-QLabel* passiveLabel(const std::string& text, QFont font, QWidget* parent) {
-  auto* label = Kit::label(QString::fromStdString(text), parent);
-  label->setWordWrap(true);
-  label->setFont(font);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  return label;
-}
-
 }  // namespace
 
 TemplateCard::TemplateCard(const MacroTemplate& example, QWidget* parent) : QAbstractButton(parent) {
@@ -47,9 +39,13 @@ TemplateCard::TemplateCard(const MacroTemplate& example, QWidget* parent) : QAbs
   row->addWidget(badge, 0, Qt::AlignVCenter);
   auto* words = new QVBoxLayout();
   words->setSpacing(Space::hairline);
-  words->addWidget(passiveLabel(example.title, Theme::font(Theme::TextStyle::body, QFont::Medium), this));
-  auto* detail = passiveLabel(example.detail, Theme::font(Theme::TextStyle::callout), this);
-  detail->setForegroundRole(QPalette::PlaceholderText);
+  auto* title = Kit::label(QString::fromStdString(example.title),
+                           {.text = Theme::TextStyle::body, .weight = QFont::Medium, .wraps = true}, this);
+  title->setAttribute(Qt::WA_TransparentForMouseEvents);
+  words->addWidget(title);
+  auto* detail = Kit::label(QString::fromStdString(example.detail),
+                            {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, this);
+  detail->setAttribute(Qt::WA_TransparentForMouseEvents);
   words->addWidget(detail);
   row->addLayout(words, 1);
 }

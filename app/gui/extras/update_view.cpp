@@ -22,16 +22,6 @@ namespace Space = Theme::Metrics::Space;
 
 namespace {
 
-QLabel* styledWords(const QString& shown, QWidget* parent, Theme::TextStyle style = Theme::TextStyle::body,
-              bool secondary = false) {
-  auto* label = Kit::label(shown, parent);
-  label->setWordWrap(true);
-  label->setFont(Theme::font(style));
-  if (secondary) label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
-}
-
-
 // A point's dot, as tall as the text's first line and centred on it: brand-coloured at the top
 // level, the secondary colour at 60% when nested.
 class PointDot final : public QWidget {
@@ -61,7 +51,7 @@ QWidget* pointRow(const ReleaseNotes::Point& point, QWidget* parent) {
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(point.nested ? Space::large : 0, 0, 0, 0);
   layout->setSpacing(Space::medium);
-  QLabel* text = styledWords(QString::fromStdString(point.text), row);
+  QLabel* text = Kit::label(QString::fromStdString(point.text), {.text = Theme::TextStyle::body, .wraps = true}, row);
   layout->addWidget(new PointDot(point.nested, text->fontMetrics().height(), row), 0, Qt::AlignTop);
   layout->addWidget(text, 1);
   return row;
@@ -81,14 +71,14 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
 
   auto* header = new QVBoxLayout();
   header->setSpacing(Space::narrow);
-  QLabel* title = styledWords(QStringLiteral("Update Ready"), this);
+  QLabel* title = Kit::label(QStringLiteral("Update Ready"), {.wraps = true}, this);
   QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
   titleFont.setPixelSize(17);
   title->setFont(titleFont);
   header->addWidget(title);
-  QLabel* versions = styledWords(toQt(AppInfo::name) + QStringLiteral(" ") + QString::fromStdString(setup.currentVersion) +
-                               QStringLiteral(" \u2192 ") + QString::fromStdString(ready->version),
-                           this, Theme::TextStyle::body, true);
+  QLabel* versions = Kit::label(toQt(AppInfo::name) + QStringLiteral(" ") + QString::fromStdString(setup.currentVersion) +
+                                    QStringLiteral(" \u2192 ") + QString::fromStdString(ready->version),
+                                {.text = Theme::TextStyle::body, .secondary = true, .wraps = true}, this);
   versions->setObjectName(QStringLiteral("versions"));
   header->addWidget(versions);
   column->addLayout(header);
@@ -98,7 +88,7 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
   auto* notes = new QVBoxLayout(box);
   notes->setContentsMargins(Kit::margins(Space::loose));
   notes->setSpacing(Space::medium);
-  QLabel* heading = styledWords(QStringLiteral("WHAT'S NEW"), box, Theme::TextStyle::caption, true);
+  QLabel* heading = Kit::label(QStringLiteral("WHAT'S NEW"), {.secondary = true, .wraps = true}, box);
   QFont caption = Theme::font(Theme::TextStyle::caption, QFont::Bold);
   caption.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
   heading->setFont(caption);
@@ -120,9 +110,9 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
   }
   column->addWidget(box);
 
-  column->addWidget(styledWords(toQt(AppInfo::name) + QStringLiteral(" is back in a few seconds, with your macros as they were. Or it "
-                                                   "updates the next time it quits."),
-                          this, Theme::TextStyle::callout, true));
+  column->addWidget(Kit::label(toQt(AppInfo::name) + QStringLiteral(" is back in a few seconds, with your macros as they were. Or it "
+                                                        "updates the next time it quits."),
+                               {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, this));
 
   auto* buttons = new QHBoxLayout();
   auto* later = new QPushButton(QStringLiteral("Later"), this);
