@@ -46,12 +46,8 @@ class NameField final : public QLineEdit {
   std::function<void()> ended_;
 };
 
-QLabel* calloutSecondaryLabel(QWidget* parent) {
-  auto* label = Kit::label(parent);
-  label->setFont(Theme::font(Theme::TextStyle::callout));
-  label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
-}
+// The provider and the key's ending under the name, and the dot between them.
+constexpr Kit::LabelStyle detailStyle{.text = Theme::TextStyle::callout, .secondary = true};
 
 }  // namespace
 
@@ -62,8 +58,8 @@ AccountCard::AccountCard(Actions actions, std::function<Timestamp()> now, QWidge
       panel_(new SettingsPanel(SettingsPanel::Fill::card, 0, this)),
       badge_(new IconBadge("creditcard.fill", Theme::ThemeColor::indigo, 36, panel_)),
       name_(new NameField([this] { actions_.rename(name_->text().toStdString()); }, panel_)),
-      provider_(calloutSecondaryLabel(panel_)),
-      keyEnding_(calloutSecondaryLabel(panel_)),
+      provider_(Kit::label({}, detailStyle, panel_)),
+      keyEnding_(Kit::label({}, detailStyle, panel_)),
       testMark_(Kit::label(QStringLiteral("Test"), panel_)),
       statusLine_(new SymbolLabel("checkmark.circle.fill", "", Theme::TextStyle::callout, panel_)) {
   setObjectName(QStringLiteral("account-card"));
@@ -89,9 +85,7 @@ AccountCard::AccountCard(Actions actions, std::function<Timestamp()> now, QWidge
   auto* detail = new QHBoxLayout();
   detail->setSpacing(Space::close);
   detail->addWidget(provider_);
-  QLabel* dot = calloutSecondaryLabel(panel_);
-  dot->setText(QStringLiteral("\u00b7"));
-  detail->addWidget(dot);
+  detail->addWidget(Kit::label(QStringLiteral("\u00b7"), detailStyle, panel_));
   keyEnding_->setObjectName(QStringLiteral("key-ending"));
   detail->addWidget(keyEnding_);
   testMark_->setObjectName(QStringLiteral("test-mark"));

@@ -53,18 +53,10 @@ class StepNumber final : public QWidget {
   QString number_;
 };
 
-QLabel* wrapping(const QString& text, QWidget* parent) {
-  auto* label = Kit::label(text, parent);
-  label->setWordWrap(true);
-  return label;
-}
-
-QLabel* caption(const QString& text, QWidget* parent) {
-  QLabel* label = wrapping(text, parent);
-  label->setFont(Theme::font(Theme::TextStyle::caption));
-  label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
-}
+// What a step says.
+constexpr Kit::LabelStyle stepWords{.wraps = true};
+// The notes under a step.
+constexpr Kit::LabelStyle stepNote{.text = Theme::TextStyle::caption, .secondary = true, .wraps = true};
 
 // Indented under its step's title.
 QWidget* underStep(QLayout* content, QWidget* parent) {
@@ -158,7 +150,7 @@ QWidget* AddAccountSheet::makeSteps() {
   steps->setContentsMargins(Kit::margins(Space::loose));
   steps->setSpacing(Space::regular);
 
-  whereStep_ = wrapping({}, panel);
+  whereStep_ = Kit::label({}, stepWords, panel);
   open_ = new QPushButton(panel);
   open_->setObjectName(QStringLiteral("open-dashboard"));
   connect(open_, &QPushButton::clicked, this, [this] {
@@ -167,12 +159,12 @@ QWidget* AddAccountSheet::makeSteps() {
   });
   steps->addWidget(stepRow(1, whereStep_, open_));
 
-  steps->addWidget(stepRow(2, wrapping(QStringLiteral("Allow only this:"), panel), nullptr));
+  steps->addWidget(stepRow(2, Kit::label(QStringLiteral("Allow only this:"), stepWords, panel), nullptr));
   allowList_ = new QVBoxLayout();
   allowList_->setSpacing(Space::small);
   steps->addWidget(underStep(allowList_, panel));
 
-  steps->addWidget(stepRow(3, wrapping(QStringLiteral("Paste the key here."), panel), nullptr));
+  steps->addWidget(stepRow(3, Kit::label(QStringLiteral("Paste the key here."), stepWords, panel), nullptr));
   auto* keyArea = new QVBoxLayout();
   keyArea->setSpacing(Space::medium);
   key_ = new QLineEdit(panel);
@@ -197,7 +189,7 @@ QWidget* AddAccountSheet::makeSteps() {
   steps->addWidget(underStep(keyArea, panel));
 
   if (form_.isAdding()) {
-    steps->addWidget(stepRow(4, wrapping(QStringLiteral("Give it a name."), panel), nullptr));
+    steps->addWidget(stepRow(4, Kit::label(QStringLiteral("Give it a name."), stepWords, panel), nullptr));
     auto* nameArea = new QVBoxLayout();
     nameArea->setSpacing(Space::small);
     label_ = new QLineEdit(panel);
@@ -210,8 +202,8 @@ QWidget* AddAccountSheet::makeSteps() {
     });
     connect(label_, &QLineEdit::returnPressed, this, [this] { connectAccount(); });
     nameArea->addWidget(label_);
-    nameArea->addWidget(caption(
-        QStringLiteral("You'll choose the account by this name in a macro, and it's shown in notifications."), panel));
+    nameArea->addWidget(Kit::label(
+        QStringLiteral("You'll choose the account by this name in a macro, and it's shown in notifications."), stepNote, panel));
     steps->addWidget(underStep(nameArea, panel));
   }
   return panel;
@@ -261,7 +253,7 @@ void AddAccountSheet::refresh() {
       allowList_->addWidget(row);
     }
     if (!advice.note.empty()) {
-      QLabel* note = caption(toQt(advice.note), allowList_->parentWidget());
+      QLabel* note = Kit::label(toQt(advice.note), stepNote, allowList_->parentWidget());
       note->setContentsMargins(0, Space::tiny, 0, 0);
       allowList_->addWidget(note);
     }

@@ -22,7 +22,8 @@ namespace Space = Theme::Metrics::Space;
 
 namespace {
 
-QLabel* callout(QWidget* parent, bool secondary) { return PageParts::text({}, Theme::TextStyle::callout, secondary, parent); }
+constexpr Kit::LabelStyle calloutLine{.text = Theme::TextStyle::callout, .wraps = true};
+constexpr Kit::LabelStyle secondaryCalloutLine{.text = Theme::TextStyle::callout, .secondary = true, .wraps = true};
 
 }  // namespace
 
@@ -47,10 +48,10 @@ AgentSetupRow::AgentSetupRow(AgentInstaller::Agent agent, AppModel& model, const
 
   testLine_ = new QWidget(panel);
   auto* testRow = Kit::row(testLine_, Space::regular);
-  heard_ = callout(testLine_, true);
+  heard_ = Kit::label({}, secondaryCalloutLine, testLine_);
   heard_->setObjectName(QStringLiteral("last-heard"));
   testRow->addWidget(heard_, 1);
-  testResult_ = callout(testLine_, true);
+  testResult_ = Kit::label({}, secondaryCalloutLine, testLine_);
   testResult_->setObjectName(QStringLiteral("test-result"));
   testRow->addWidget(testResult_);
   test_ = new QPushButton(QStringLiteral("Test"), testLine_);
@@ -60,7 +61,7 @@ AgentSetupRow::AgentSetupRow(AgentInstaller::Agent agent, AppModel& model, const
   testRow->addWidget(test_);
   column->addWidget(testLine_);
 
-  error_ = callout(panel, false);
+  error_ = Kit::label({}, calloutLine, panel);
   error_->setObjectName(QStringLiteral("agent-error"));
   column->addWidget(error_);
 
@@ -127,10 +128,8 @@ void AgentSetupRow::confirm() {
   titleFont.setPixelSize(titleFont.pixelSize() * 17 / 13);
   title->setFont(titleFont);
   column->addWidget(title);
-  QLabel* explanation = callout(sheet, false);
-  explanation->setFont(Theme::font(Theme::TextStyle::body));
-  explanation->setText(toQt(AgentRowTexts::sheetExplanation(agent)));
-  column->addWidget(explanation);
+  column->addWidget(
+      Kit::label(toQt(AgentRowTexts::sheetExplanation(agent)), {.text = Theme::TextStyle::body, .wraps = true}, sheet));
   auto* previewPanel = new SettingsPanel(SettingsPanel::Fill::wash, 0.06, sheet);
   auto* previewColumn = new QVBoxLayout(previewPanel);
   previewColumn->setContentsMargins(Kit::margins(Space::regular));
@@ -141,9 +140,7 @@ void AgentSetupRow::confirm() {
   preview->setWordWrap(true);
   previewColumn->addWidget(preview);
   column->addWidget(previewPanel);
-  QLabel* note = callout(sheet, true);
-  note->setText(toQt(AgentRowTexts::sheetNote(agent)));
-  column->addWidget(note);
+  column->addWidget(Kit::label(toQt(AgentRowTexts::sheetNote(agent)), secondaryCalloutLine, sheet));
   auto* bar = new QHBoxLayout();
   bar->addStretch(1);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), sheet);

@@ -11,6 +11,7 @@
 
 #include "base/app_info.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/plain_label.h"
 #include "gui/settings/page_parts.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/settings/settings_panel.h"
@@ -44,11 +45,11 @@ AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
   title->text()->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   title->setSecondary(false);
   column->addWidget(title);
-  column->addWidget(PageParts::text(toQt("An agent such as Claude Code can learn what " + app +
-                            " can do, write a macro and offer it to you. It can read your macros, but it can't add or "
-                            "change one: each proposal opens here for you to read, and a new macro arrives switched "
-                            "off. It can run only the macros you mark \u201cAgents can run this macro\u201d."),
-                         Theme::TextStyle::callout, true, panel));
+  column->addWidget(Kit::label(toQt("An agent such as Claude Code can learn what " + app +
+                                    " can do, write a macro and offer it to you. It can read your macros, but it can't add or "
+                                    "change one: each proposal opens here for you to read, and a new macro arrives switched "
+                                    "off. It can run only the macros you mark \u201cAgents can run this macro\u201d."),
+                               {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, panel));
 
   auto* line = new QHBoxLayout();
   line->setSpacing(Space::regular);
@@ -66,11 +67,11 @@ AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
   QObject::connect(disconnect_, &QPushButton::clicked, this, [this] { model_->change(false); });
   line->addWidget(disconnect_);
   column->addLayout(line);
-  message_ = PageParts::text({}, Theme::TextStyle::callout, false, panel);
+  message_ = Kit::label({}, {.text = Theme::TextStyle::callout, .wraps = true}, panel);
   message_->setObjectName(QStringLiteral("claude-message"));
   column->addWidget(message_);
-  hint_ = PageParts::text(QStringLiteral("Start a new Claude Code session, then ask it to make you a macro."),
-               Theme::TextStyle::callout, true, panel);
+  hint_ = Kit::label(QStringLiteral("Start a new Claude Code session, then ask it to make you a macro."),
+                     {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, panel);
   column->addWidget(hint_);
 
   readActivity_ = permissionSwitch(
@@ -125,7 +126,7 @@ QCheckBox* AuthoringCard::permissionSwitch(const QString& title, const QString& 
   auto* box = new QCheckBox(title, row);
   box->setAccessibleDescription(detail);
   column->addWidget(box);
-  QLabel* explanation = PageParts::text(detail, Theme::TextStyle::caption, true, row);
+  QLabel* explanation = Kit::label(detail, {.text = Theme::TextStyle::caption, .secondary = true, .wraps = true}, row);
   explanation->setContentsMargins(Space::explanationIndent, 0, 0, 0);
   column->addWidget(explanation);
   parent->layout()->addWidget(row);
@@ -136,8 +137,8 @@ QWidget* AuthoringCard::copyable(const std::string& title, const std::string& sh
   auto* block = new QWidget(this);
   auto* column = Kit::column(block, Space::small);
   auto* header = new QHBoxLayout();
-  QLabel* heading = PageParts::text(toQt(title), Theme::TextStyle::callout, false, block);
-  heading->setFont(Theme::font(Theme::TextStyle::callout, QFont::Medium));
+  QLabel* heading =
+      Kit::label(toQt(title), {.text = Theme::TextStyle::callout, .weight = QFont::Medium, .wraps = true}, block);
   header->addWidget(heading, 1);
   auto* copy = new QPushButton(QStringLiteral("Copy"), block);
   copy->setObjectName(QStringLiteral("copy"));
@@ -151,10 +152,8 @@ QWidget* AuthoringCard::copyable(const std::string& title, const std::string& sh
   auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.06, block);
   auto* inside = new QVBoxLayout(panel);
   inside->setContentsMargins(Kit::margins(Space::medium));
-  QLabel* snippet = PageParts::text(toQt(shown), Theme::TextStyle::callout, false, panel);
-  snippet->setFont(Theme::font(Theme::TextStyle::callout, QFont::Normal, true));
-  snippet->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  inside->addWidget(snippet);
+  inside->addWidget(Kit::label(
+      toQt(shown), {.text = Theme::TextStyle::callout, .monospaced = true, .wraps = true, .selectable = true}, panel));
   column->addWidget(panel);
   return block;
 }

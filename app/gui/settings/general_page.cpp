@@ -25,21 +25,16 @@ namespace Space = Theme::Metrics::Space;
 
 namespace {
 
-QLabel* footerNote(const QString& text, QWidget* parent) {
-  auto* label = Kit::label(text, parent);
-  label->setWordWrap(true);
-  label->setFont(Theme::font(Theme::TextStyle::caption));
-  label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
-}
-
 // A section: a group with an optional header, its rows, and an optional footer note under it.
 QVBoxLayout* section(QVBoxLayout* page, const QString& header, const QString& footer = {}) {
   auto* group = new QGroupBox(header, page->parentWidget());
   if (!header.isEmpty()) group->setObjectName(header);
   auto* rows = new QVBoxLayout(group);
   page->addWidget(group);
-  if (!footer.isEmpty()) page->addWidget(footerNote(footer, page->parentWidget()));
+  if (!footer.isEmpty()) {
+    page->addWidget(
+        Kit::label(footer, {.text = Theme::TextStyle::caption, .secondary = true, .wraps = true}, page->parentWidget()));
+  }
   return rows;
 }
 

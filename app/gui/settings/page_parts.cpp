@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 
 #include "gui/kit/layouts.h"
-#include "gui/kit/plain_label.h"
 #include "gui/theme/metrics.h"
 
 namespace brindlet::PageParts {
@@ -28,14 +27,6 @@ QFont titleFont() {
   QFont font = Theme::font(Theme::TextStyle::body, QFont::Bold);
   font.setPixelSize(font.pixelSize() * 17 / 13);
   return font;
-}
-
-QLabel* text(const QString& shown, Theme::TextStyle style, bool secondary, QWidget* parent) {
-  auto* label = Kit::label(shown, parent);
-  label->setFont(Theme::font(style));
-  label->setWordWrap(true);
-  if (secondary) label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
 }
 
 }  // namespace brindlet::PageParts

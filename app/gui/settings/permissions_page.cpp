@@ -24,9 +24,8 @@ namespace Space = Theme::Metrics::Space;
 
 namespace {
 
-QLabel* wrappedLine(const std::string& text, Theme::TextStyle style, QWidget* parent) {
-  return PageParts::text(toQt(text), style, true, parent);
-}
+// What a permission's card says under its title.
+constexpr Kit::LabelStyle cardLine{.text = Theme::TextStyle::callout, .secondary = true, .wraps = true};
 
 QWidget* groupHeading(const std::string& text, QWidget* parent) {
   auto* label = Kit::label(toQt(text), parent);
@@ -63,17 +62,18 @@ QWidget* card(PermissionState& permissions, const Permission& permission, QWidge
   titleLine->addWidget(state);
   titleLine->addStretch(1);
   column->addLayout(titleLine);
-  column->addWidget(wrappedLine(permission.reason(), Theme::TextStyle::callout, panel));
+  column->addWidget(Kit::label(toQt(permission.reason()), cardLine, panel));
   if (const auto needed = PermissionTexts::neededBy(needers)) {
-    QLabel* names = wrappedLine(*needed, Theme::TextStyle::callout, panel);
+    QLabel* names = Kit::label(toQt(*needed), cardLine, panel);
     names->setObjectName(QStringLiteral("needed-by"));
     column->addWidget(names);
   }
   if (status.kase() == Permission::Status::Case::denied) {
-    column->addWidget(wrappedLine(PermissionTexts::whereToAllow(permission), Theme::TextStyle::caption, panel));
+    column->addWidget(Kit::label(toQt(PermissionTexts::whereToAllow(permission)),
+                                 {.text = Theme::TextStyle::caption, .secondary = true, .wraps = true}, panel));
   }
   if (const auto advice = permissions.advice(permission)) {
-    QLabel* line = wrappedLine(*advice, Theme::TextStyle::callout, panel);
+    QLabel* line = Kit::label(toQt(*advice), cardLine, panel);
     line->setObjectName(QStringLiteral("permission-advice"));
     column->addWidget(line);
   }
@@ -96,7 +96,8 @@ PermissionsPage::PermissionsPage(PermissionState& permissions, QWidget* parent)
   setAccessibleName(QStringLiteral("Permissions"));
   QVBoxLayout* column = PageParts::column(*this, Space::loose);
   QWidget* holder = column->parentWidget();
-  column->addWidget(wrappedLine(PermissionTexts::introduction(), Theme::TextStyle::body, holder));
+  column->addWidget(
+      Kit::label(toQt(PermissionTexts::introduction()), {.text = Theme::TextStyle::body, .secondary = true, .wraps = true}, holder));
   cards_->setSpacing(Space::loose);
   column->addLayout(cards_);
   column->addStretch(1);

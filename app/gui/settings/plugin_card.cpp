@@ -32,12 +32,7 @@ namespace Space = Theme::Metrics::Space;
 
 namespace {
 
-QLabel* secondary(const QString& text, Theme::TextStyle style, QWidget* parent) {
-  auto* label = Kit::label(text, parent);
-  label->setFont(Theme::font(style));
-  label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
-}
+constexpr Kit::LabelStyle secondaryCallout{.text = Theme::TextStyle::callout, .secondary = true};
 
 // A reference as a small capsule of monospaced text.
 class ReferencePill final : public QLabel {
@@ -74,7 +69,7 @@ QWidget* itemRow(const std::string& icon, Theme::ThemeColor tint, const std::str
   auto* title = Kit::label(toQt(name), row);
   title->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));
   words->addWidget(title);
-  if (!summary.empty()) words->addWidget(secondary(toQt(summary), Theme::TextStyle::callout, row), 1);
+  if (!summary.empty()) words->addWidget(Kit::label(toQt(summary), secondaryCallout, row), 1);
   words->addStretch(1);
   column->addLayout(words);
   // The references, each pill at its own width, wrapping onto further lines.
@@ -134,7 +129,7 @@ PluginCard::PluginCard(AppModel& model, const AgentTools& tools, PluginArtwork a
   lines->addWidget(name_);
   origin_ = new PluginOriginLine(area);
   lines->addWidget(origin_);
-  summary_ = secondary({}, Theme::TextStyle::callout, area);
+  summary_ = Kit::label({}, secondaryCallout, area);
   summary_->setObjectName(QStringLiteral("plugin-summary"));
   lines->addWidget(summary_);
   naming->addLayout(lines, 1);
@@ -271,7 +266,7 @@ void PluginCard::rebuildDetails() {
     auto* row = new QWidget(details_);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, Space::tiny, 0, 0);
-    line->addWidget(secondary(toQt(PluginTexts::removalNote(plugin_->source)), Theme::TextStyle::callout, row), 1);
+    line->addWidget(Kit::label(toQt(PluginTexts::removalNote(plugin_->source)), secondaryCallout, row), 1);
     auto* remove = new QPushButton(QStringLiteral("Remove"), row);
     remove->setObjectName(QStringLiteral("remove-plugin"));
     connect(remove, &QPushButton::clicked, this, [this] { onRemove_(); });

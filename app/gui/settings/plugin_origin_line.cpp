@@ -44,20 +44,17 @@ class StatusDot final : public QWidget {
   bool filled_ = false;
 };
 
-QLabel* linePart(QWidget* parent) {
-  auto* label = Kit::label(parent);
-  label->setFont(Theme::font(Theme::TextStyle::callout));
-  return label;
-}
+// The line's words: the state, the dot between and the origin.
+constexpr Kit::LabelStyle partStyle{.text = Theme::TextStyle::callout};
 
 }  // namespace
 
 PluginOriginLine::PluginOriginLine(QWidget* parent)
     : QWidget(parent),
       dot_(new StatusDot(this)),
-      state_(linePart(this)),
-      between_(linePart(this)),
-      origin_(linePart(this)) {
+      state_(Kit::label({}, partStyle, this)),
+      between_(Kit::label({}, partStyle, this)),
+      origin_(Kit::label({}, partStyle, this)) {
   setObjectName(QStringLiteral("plugin-origin"));
   state_->setObjectName(QStringLiteral("plugin-running-state"));
   dot_->setObjectName(QStringLiteral("plugin-running-dot"));

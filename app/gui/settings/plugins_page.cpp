@@ -56,11 +56,10 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   emptyTitle->setFont(titleFont());
   emptyTitle->setAlignment(Qt::AlignCenter);
   emptyColumn->addWidget(emptyTitle);
-  QLabel* emptyText = PageParts::text(toQt("Plugins let other apps add their own triggers and actions. Apps that support " +
-                                  std::string(AppInfo::name) + " appear here automatically the first time they run."),
-                               Theme::TextStyle::body, true, empty_);
-  emptyText->setAlignment(Qt::AlignCenter);
-  emptyColumn->addWidget(emptyText);
+  emptyColumn->addWidget(
+      Kit::label(toQt("Plugins let other apps add their own triggers and actions. Apps that support " +
+                      std::string(AppInfo::name) + " appear here automatically the first time they run."),
+                 {.text = Theme::TextStyle::body, .secondary = true, .wraps = true, .alignment = Qt::AlignCenter}, empty_));
   column->addWidget(empty_);
 
   heading_ = new QWidget(holder);
@@ -99,7 +98,7 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   making->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   footerColumn->addWidget(making);
   footerColumn->addWidget(
-      PageParts::text(toQt(LinuxWording::pluginGuide), Theme::TextStyle::callout, true, footer));
+      Kit::label(toQt(LinuxWording::pluginGuide), {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, footer));
   auto* showFolder = new QPushButton(QStringLiteral("Show Plugins Folder"), footer);
   showFolder->setObjectName(QStringLiteral("show-plugins-folder"));
   connect(showFolder, &QPushButton::clicked, this, [this] { showPluginsFolder(); });
@@ -149,9 +148,8 @@ void PluginsPage::refresh() {
     delete item;
   }
   for (const std::string& problem : model_.plugins().problems()) {
-    QLabel* line = PageParts::text(toQt(problem), Theme::TextStyle::callout, true, problemsBox_);
-    line->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    problems_->addWidget(line);
+    problems_->addWidget(Kit::label(
+        toQt(problem), {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true, .selectable = true}, problemsBox_));
   }
   problemsBox_->setVisible(!model_.plugins().problems().empty());
 }
