@@ -8,22 +8,39 @@
 
 namespace brindlet::Theme {
 
+namespace {
+
+bool isDark(const QStyleOption& option) { return option.palette.color(QPalette::Window).lightness() < 128; }
+
+// The theme's faint line around a box whose own outline Fusion draws a shade darker than the
+// window: on a dark card, whose fill is the box's own, that outline can't be seen.
+void outline(const QStyleOption& option, QPainter& painter, qreal radius) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.translate(0.5, 0.5);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(color(Semantic::tertiaryText, Appearance::dark));
+  painter.drawRoundedRect(option.rect.adjusted(0, 0, -1, -1), radius, radius);
+  painter.restore();
+}
+
+}  // namespace
+
 ThemedStyle::ThemedStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
 void ThemedStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                 const QWidget* widget) const {
   QProxyStyle::drawPrimitive(element, option, painter, widget);
-  // Fusion outlines a check box a shade darker than the window: on a dark card, whose fill is
-  // the box's own, that outline can't be seen, so the box gets the theme's faint line around it.
-  const bool dark = option->palette.color(QPalette::Window).lightness() < 128;
-  if (element != PE_IndicatorCheckBox || !dark) return;
-  painter->save();
-  painter->setRenderHint(QPainter::Antialiasing, true);
-  painter->translate(0.5, 0.5);
-  painter->setBrush(Qt::NoBrush);
-  painter->setPen(color(Semantic::tertiaryText, Appearance::dark));
-  painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-  painter->restore();
+  if (!isDark(*option)) return;
+  if (element == PE_IndicatorCheckBox) outline(*option, *painter, 0);
+  if (element == PE_FrameLineEdit) outline(*option, *painter, 2);
+}
+
+void ThemedStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                     const QWidget* widget) const {
+  QProxyStyle::drawComplexControl(control, option, painter, widget);
+  const auto* spinBox = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
+  if (control == CC_SpinBox && spinBox != nullptr && spinBox->frame && isDark(*option)) outline(*option, *painter, 2);
 }
 
 }  // namespace brindlet::Theme
