@@ -10,6 +10,9 @@ namespace brindlet::Theme {
 
 namespace {
 
+// Above this a button's colour is a tint: the window's buttons are greys.
+constexpr int filledSaturation = 60;
+
 bool isDark(const QStyleOption& option) { return option.palette.color(QPalette::Window).lightness() < 128; }
 
 // The theme's faint line around a box whose own outline Fusion draws a shade darker than the
@@ -30,6 +33,20 @@ ThemedStyle::ThemedStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("F
 
 void ThemedStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                 const QWidget* widget) const {
+  // Fusion pales and greys a button's colour before it draws it, which leaves white text on a
+  // filled button (one whose colour is a tint, not a grey) nearly unreadable: it is drawn in its
+  // own colour instead.
+  const QColor fill = option->palette.color(QPalette::Button);
+  if (element == PE_PanelButtonCommand && fill.hsvSaturation() > filledSaturation &&
+      option->state.testFlag(State_Enabled)) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(option->state.testFlag(State_Sunken) ? fill.darker(115) : fill);
+    painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    painter->restore();
+    return;
+  }
   QProxyStyle::drawPrimitive(element, option, painter, widget);
   if (!isDark(*option)) return;
   if (element == PE_IndicatorCheckBox) outline(*option, *painter, 0);

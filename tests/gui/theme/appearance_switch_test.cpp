@@ -14,6 +14,7 @@
 
 #include "app/app_fixture.h"
 #include "gui/gui_application.h"
+#include "gui/kit/filled_button.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/main_window/no_macro_selected.h"
 #include "gui/symbol_ink.h"
@@ -114,6 +115,19 @@ TEST_F(AppearanceSwitch, AnEmptyBoxOnACardCanBeSeen) {
       const QColor edge = drawn.pixelColor(at);
       EXPECT_GE(std::abs(edge.lightness() - fill.lightness()), 30) << edge.name().toStdString();
     }
+  }
+}
+
+// A filled button is drawn in its own colour, which white text can be read on, in either appearance.
+TEST_F(AppearanceSwitch, AFilledButtonIsDrawnInItsColour) {
+  QPushButton run(QStringLiteral("Run"));
+  Kit::fillWithBrand(run);
+  run.resize(120, 30);
+  for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
+    switchTo(appearance);
+    SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+    const QColor shown = run.grab().toImage().pixelColor(8, 15);  // left of the centred text
+    expectNear(shown, Theme::color(Theme::ThemeColor::brand, appearance));
   }
 }
 
