@@ -24,7 +24,8 @@ KnownValueField::KnownValueField(Binding<QString> text, std::vector<Choice> choi
         update();
       },
       this);
-  row->addWidget(menu_, 0, Qt::AlignVCenter);
+  // At the start of the row, where a field begins, also while the text field is hidden.
+  row->addWidget(menu_, 0, Qt::AlignLeft | Qt::AlignVCenter);
   field_ = new VariableTextField({[this] { return text_.get(); },
                                   [this](const QString& typed) {
                                     text_.set(typed);

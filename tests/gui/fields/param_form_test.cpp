@@ -144,6 +144,18 @@ TEST_F(ParamFormTest, ANumberStoresFiniteNumbersOnlyAndKeepsWhatIsTyped) {
   EXPECT_EQ(params.at("count"), Value(""));
 }
 
+TEST(KnownValueFieldTest, AChosenValueSitsAtTheStartOfTheRow) {
+  testing::ensureGuiApplication();
+  QString text = QStringLiteral("on");
+  KnownValueField field({[&] { return text; }, [&](const QString& written) { text = written; }},
+                        {{.value = "on", .label = "On"}, {.value = "off", .label = "Off"}});
+  field.resize(500, 40);
+  field.show();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(field.textField()->isVisible());
+  EXPECT_EQ(field.menu()->x(), 0) << "the menu isn't centred in the room the text field leaves";
+}
+
 TEST(KnownValueFieldTest, OtherKeepsTheTextFieldUntilAChoiceIsPickedAndAnOddValueAlwaysShowsIt) {
   testing::ensureGuiApplication();
   QString text;
