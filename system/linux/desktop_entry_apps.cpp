@@ -14,12 +14,6 @@ InstalledApp installedApp(DesktopEntries::App entry) {
 
 DesktopEntryApps::DesktopEntryApps() : folders_(DesktopEntries::applicationFolders()) {}
 
-std::optional<InstalledApp> DesktopEntryApps::find(std::string_view id) {
-  std::optional<DesktopEntries::App> entry = DesktopEntries::entry(id, folders_);
-  if (!entry) return std::nullopt;
-  return installedApp(std::move(*entry));
-}
-
 std::vector<InstalledApp> DesktopEntryApps::all() {
   std::vector<InstalledApp> apps;
   for (DesktopEntries::App& entry : DesktopEntries::installed(folders_)) apps.push_back(installedApp(std::move(entry)));

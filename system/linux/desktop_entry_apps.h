@@ -1,6 +1,6 @@
 #pragma once
 // The installed apps as the desktop entries in the XDG "applications" folders describe them;
-// the folders are read again at each question, so an app installed meanwhile is found.
+// the folders are read again at each call, so an app installed meanwhile is found.
 #include <filesystem>
 #include <vector>
 
@@ -14,7 +14,6 @@ class DesktopEntryApps final : public InstalledApps {
   DesktopEntryApps();
   explicit DesktopEntryApps(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
 
-  std::optional<InstalledApp> find(std::string_view id) override;
   std::vector<InstalledApp> all() override;
 
  private:

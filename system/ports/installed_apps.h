@@ -1,8 +1,6 @@
 #pragma once
 // The apps installed for this user, named by their desktop entry id.
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace brindlet {
@@ -19,8 +17,6 @@ struct InstalledApp {
 class InstalledApps {
  public:
   virtual ~InstalledApps() = default;
-  // The app with that id; nothing when none is installed.
-  virtual std::optional<InstalledApp> find(std::string_view id) = 0;
   // Every installed app, each id once.
   virtual std::vector<InstalledApp> all() = 0;
 };

@@ -49,7 +49,7 @@ void describe(CardFacts& card, std::string_view type, const Value::Dict& params,
     card.subtitle = summary;
     return;
   }
-  AppCatalog& apps = *context.apps;
+  const AppCatalog& apps = *context.apps;
   card.subtitle = ItemPicture::subtitle(summary, ItemPicture::owner(type, item.name, item.category, item.apps, apps));
   card.picture = ItemPicture::source(type, params, item.specs, item.apps, accounts, apps);
 }

@@ -47,7 +47,7 @@ struct CardContext {
   Summary::AppName appName{};
   // The installed apps and the connected payment accounts, for the pictures and the owning apps;
   // without them a card shows its symbol and no app.
-  AppCatalog* apps = nullptr;
+  const AppCatalog* apps = nullptr;
   const std::vector<PaymentAccount>* accounts = nullptr;
 };
 

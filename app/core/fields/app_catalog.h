@@ -1,7 +1,12 @@
 #pragma once
-// Apps by their desktop entry id, for the fields, the cards and the summaries: names and icon
-// names, remembered for the life of the catalogue, and the apps that run now. The views ask it
-// while they draw, so after the first question for an installed app each answer is a lookup.
+// Apps by their desktop entry id, for the fields, the cards and the summaries: names, icon names,
+// and the apps that run now. The views ask it while they draw, so every answer is a lookup in the
+// last lists read. The lists are read when the catalogue is made and again at each `refresh()`:
+// with a saver, on its thread, each read published here on the Qt thread and announced by
+// `changed` when it differs from the last; without one, at once on the calling thread (previews
+// and tests).
+#include <QObject>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,42 +16,64 @@
 
 #include "ports/installed_apps.h"
 #include "ports/running_apps.h"
+#include "stores/file_saver.h"
 
 namespace brindlet {
 
-class AppCatalog {
+class AppCatalog final : public QObject {
+  Q_OBJECT
+
  public:
-  AppCatalog(std::shared_ptr<InstalledApps> installed, std::shared_ptr<RunningApps> running);
-
-  // The app's name on screen; the id itself for an app that isn't installed. Every answer is
-  // remembered, that one too, so an app installed later keeps its id as name until restart.
-  std::string name(std::string_view id);
-  // The icon an installed app names (a theme name or a file's path, possibly empty); nothing
-  // when no app has that id. Only installed apps are remembered, so one installed later is
-  // found at the next question.
-  std::optional<std::string> icon(std::string_view id);
-  bool isInstalled(std::string_view id) { return icon(id).has_value(); }
-  // Names an app, and gives it an icon when one is given, whatever the desktop lists: for
-  // pictures of the application with apps that needn't be installed.
-  void remember(const std::string& id, const std::string& name, const std::optional<std::string>& icon);
-
   struct Entry {
     std::string id;
     std::string name;
     friend bool operator==(const Entry&, const Entry&) = default;
   };
-  // The apps that run now and that the desktop lists in its menus, read afresh at each call,
-  // ordered by name as plain code points (so "Zed" comes before "atom").
-  std::vector<Entry> running();
-  // Every installed app the desktop lists in its menus, ordered by name ignoring case in the
-  // person's locale.
-  std::vector<Entry> installed();
+  // What one read finds.
+  struct Lists {
+    std::map<std::string, InstalledApp, std::less<>> installed;  // every installed app by id
+    std::vector<Entry> listed;   // those the desktop lists in its menus, by name ignoring case
+    std::vector<Entry> running;  // the listed ones that run now, by name as plain code points
+    friend bool operator==(const Lists&, const Lists&) = default;
+  };
+  // The lists from every installed app and the apps that run now.
+  static Lists lists(std::vector<InstalledApp> installed, const std::vector<RunningApp>& running);
+
+  AppCatalog(std::shared_ptr<InstalledApps> installed, std::shared_ptr<RunningApps> running,
+             std::shared_ptr<FileSaver> saver = nullptr, QObject* parent = nullptr);
+
+  // The app's name on screen; the id itself for an app that isn't installed, or not yet known.
+  std::string name(std::string_view id) const;
+  // The icon an installed app names (a theme name or a file's path, possibly empty); nothing
+  // when no app known has that id.
+  std::optional<std::string> icon(std::string_view id) const;
+  bool isInstalled(std::string_view id) const { return icon(id).has_value(); }
+  // Names an app, and gives it an icon when one is given, whatever the desktop lists: for
+  // pictures of the application with apps that needn't be installed.
+  void remember(const std::string& id, const std::string& name, const std::optional<std::string>& icon);
+
+  // The apps that run now and that the desktop lists in its menus, as last read.
+  const std::vector<Entry>& running() const { return lists_.running; }
+  // Every installed app the desktop lists in its menus, as last read.
+  const std::vector<Entry>& installed() const { return lists_.listed; }
+
+  // Reads both lists again: an app installed, started or quit meanwhile is then known.
+  void refresh();
+
+ Q_SIGNALS:
+  // The lists read differ from those before, or an app was remembered.
+  void changed();
 
  private:
-  std::shared_ptr<InstalledApps> installed_;
-  std::shared_ptr<RunningApps> running_;
-  std::map<std::string, std::string, std::less<>> names_;
-  std::map<std::string, std::string, std::less<>> icons_;
+  void publish(Lists lists);
+
+  std::shared_ptr<InstalledApps> installedApps_;
+  std::shared_ptr<RunningApps> runningApps_;
+  std::shared_ptr<FileSaver> saver_;
+  Lists lists_;
+  std::map<std::string, std::string, std::less<>> rememberedNames_;
+  std::map<std::string, std::string, std::less<>> rememberedIcons_;
+  int reads_ = 0;  // only the latest read publishes
 };
 
 }  // namespace brindlet

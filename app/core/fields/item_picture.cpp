@@ -21,7 +21,7 @@ std::optional<std::string> setting(const Value::Dict& params, std::string_view k
 }  // namespace
 
 std::optional<std::string> owner(std::string_view type, std::string_view name, std::string_view category,
-                                 const std::vector<std::string>& apps, AppCatalog& catalog) {
+                                 const std::vector<std::string>& apps, const AppCatalog& catalog) {
   if (type.starts_with("plugin:")) {
     if (category.empty()) return std::nullopt;
     return std::string(category);
@@ -65,7 +65,7 @@ std::optional<std::string> site(std::string_view type, const Value::Dict& params
 
 Source source(std::string_view type, const Value::Dict& params, const std::vector<ParamSpec>& specs,
               const std::vector<std::string>& apps, const std::vector<PaymentAccount>& accounts,
-              AppCatalog& catalog) {
+              const AppCatalog& catalog) {
   const auto appSpec = std::find_if(specs.begin(), specs.end(),
                                     [](const ParamSpec& spec) { return spec.kind == ParamKind::app(); });
   if (appSpec != specs.end()) {

@@ -18,7 +18,7 @@ namespace brindlet::ItemPicture {
 // when not empty); any other names the first installed app of `apps`, unless the item's own name
 // already contains that app's name (ignoring case).
 std::optional<std::string> owner(std::string_view type, std::string_view name, std::string_view category,
-                                 const std::vector<std::string>& apps, AppCatalog& catalog);
+                                 const std::vector<std::string>& apps, const AppCatalog& catalog);
 
 // The owner, " · " and the summary; the owner alone for an empty summary; the summary without one.
 std::string subtitle(std::string_view summary, const std::optional<std::string>& owner);
@@ -40,6 +40,6 @@ struct Source {
 // references; the first installed app of `apps`; the item's website.
 Source source(std::string_view type, const Value::Dict& params, const std::vector<ParamSpec>& specs,
               const std::vector<std::string>& apps, const std::vector<PaymentAccount>& accounts,
-              AppCatalog& catalog);
+              const AppCatalog& catalog);
 
 }  // namespace brindlet::ItemPicture

@@ -10,8 +10,11 @@
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 constexpr int barWidth = 3;
@@ -24,7 +27,7 @@ BranchRow::BranchRow(EditorContext& context, const Uuid& parent, Branch branch, 
   setObjectName(branch == Branch::main ? QStringLiteral("thenBranch") : QStringLiteral("otherwiseBranch"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(indent + barWidth + gap, 0, 0, 0);
-  column->setSpacing(6);
+  column->setSpacing(Space::close);
   label_ = Kit::label(this);
   label_->setFont(Theme::headingFont());
   column->addWidget(label_);

@@ -8,13 +8,16 @@
 #include "gui/kit/plain_label.h"
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 DetailsSection::DetailsSection(MacroQuestions& questions, const QString& title, QWidget* parent)
     : QWidget(parent), questions_(questions), title_(title) {
   setObjectName(QStringLiteral("details"));
-  auto* column = Kit::column(this, 8);
+  auto* column = Kit::column(this, Space::medium);
   toggle_ = Kit::label(this);
   toggle_->setObjectName(QStringLiteral("detailsToggle"));
   toggle_->setFont(Theme::font(Theme::TextStyle::callout));
@@ -23,7 +26,7 @@ DetailsSection::DetailsSection(MacroQuestions& questions, const QString& title, 
   opensOnClick(*toggle_, [this] { questions_.setShowStepDetails(!questions_.showStepDetails()); });
   column->addWidget(toggle_);
   body_ = new QWidget(this);
-  content_ = Kit::column(body_, 10);
+  content_ = Kit::column(body_, Space::regular);
   column->addWidget(body_);
   connect(&questions_, &MacroQuestions::showStepDetailsChanged, this, [this] { refresh(); });
   refresh();

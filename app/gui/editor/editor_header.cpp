@@ -26,21 +26,17 @@
 #include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
 constexpr int headerBadgeSize = 48;
 constexpr double nameScale = 1.7;  // the name's size against body text
-
-QLabel* calloutLabel(const std::string& text, QWidget* parent) {
-  auto* label = Kit::label(parent);
-  label->setText(toQt(text));
-  label->setFont(Theme::font(Theme::TextStyle::callout));
-  return label;
-}
 
 void tintText(QWidget& widget, const QColor& colour) {
   QPalette palette = widget.palette();
@@ -60,8 +56,8 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
     : QFrame(parent), context_(context), showTestValues_(std::move(showTestValues)) {
   setObjectName(QStringLiteral("editorHeader"));
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(14, 14, 14, 14);
-  row->setSpacing(14);
+  row->setContentsMargins(Kit::margins(Space::loose));
+  row->setSpacing(Space::loose);
 
   badge_ = new QToolButton(this);
   badge_->setObjectName(QStringLiteral("badge"));
@@ -73,10 +69,10 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   row->addWidget(badge_);
 
   auto* column = new QVBoxLayout();
-  column->setSpacing(2);
+  column->setSpacing(Space::tiny);
   auto* nameRow = new QHBoxLayout();
   nameRow->setSpacing(0);
-  nameRow->setContentsMargins(-6, 0, 0, 0);
+  nameRow->setContentsMargins(-Space::close, 0, 0, 0);
   name_ = new QLineEdit(this);
   name_->setObjectName(QStringLiteral("macroName"));
   name_->setFrame(false);
@@ -103,12 +99,12 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   pencil_->setAccessibleName(QStringLiteral("Rename"));
   pencil_->installEventFilter(this);
   connect(pencil_, &QToolButton::clicked, this, [this] { name_->setFocus(); });
-  nameRow->addSpacing(4);
+  nameRow->addSpacing(Space::small);
   nameRow->addWidget(pencil_);
   nameRow->addStretch();
   column->addLayout(nameRow);
   lines_ = new QVBoxLayout();
-  lines_->setSpacing(2);
+  lines_->setSpacing(Space::tiny);
   column->addLayout(lines_);
   row->addLayout(column, 1);
 
@@ -259,7 +255,7 @@ void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
   const QColor secondary = Theme::color(Theme::Semantic::secondaryText, appearance);
   for (const EditorTexts::RunLine& line : lines) {
     auto* row = new QHBoxLayout();
-    row->setSpacing(5);
+    row->setSpacing(Space::snug);
     const QColor tint = line.failed ? Theme::color(Theme::ThemeColor::red, appearance) : secondary;
     if (line.status) {
       auto* icon = Kit::label(this);
@@ -271,7 +267,7 @@ void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
       showSymbol(*icon, "wand.and.stars", 11, [secondary](const QWidget&) { return secondary; });
       row->addWidget(icon);
     }
-    QLabel* text = calloutLabel(line.text, this);
+    QLabel* text = Kit::label(toQt(line.text), {.text = Theme::TextStyle::callout}, this);
     text->setObjectName(QStringLiteral("runLine"));
     if (line.kind == EditorTexts::RunLine::Kind::origin) text->setFont(Theme::font(Theme::TextStyle::caption));
     if (line.kind == EditorTexts::RunLine::Kind::held) text->setToolTip(toQt(line.error.value_or("")).toHtmlEscaped());

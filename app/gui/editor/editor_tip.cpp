@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"
@@ -15,17 +16,19 @@
 
 namespace brindlet {
 
+namespace Space = Theme::Metrics::Space;
+
 EditorTip::EditorTip(Binding<bool> shown, QWidget* parent) : QFrame(parent), shown_(std::move(shown)) {
   setObjectName(QStringLiteral("editorTip"));
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(12, 12, 12, 12);
-  row->setSpacing(12);
+  row->setContentsMargins(Kit::margins(Space::roomy));
+  row->setSpacing(Space::roomy);
   auto* bulb = Kit::label(this);
   showSymbol(*bulb, "lightbulb.fill", 18,
              [](const QWidget& shown) { return Theme::color(Theme::ThemeColor::yellow, Theme::appearanceOf(shown)); });
   row->addWidget(bulb, 0, Qt::AlignTop);
   auto* words = new QVBoxLayout();
-  words->setSpacing(4);
+  words->setSpacing(Space::small);
   auto* title = Kit::label(QStringLiteral("This is your macro in the editor"), this);
   title->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   words->addWidget(title);

@@ -4,16 +4,20 @@
 #include <QToolButton>
 
 #include "core/editor_state.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 EditorToolbar::EditorToolbar(EditorState& editor, QWidget* parent)
     : QWidget(parent), options_(new QToolButton(this)) {
   setObjectName(QStringLiteral("editorToolbar"));
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(12, 6, 12, 6);
+  row->setContentsMargins(Kit::margins(Space::roomy, Space::close));
   row->addStretch(1);
   options_->setObjectName(QStringLiteral("options"));
   options_->setText(QStringLiteral("Options"));

@@ -6,8 +6,11 @@
 #include "gui/editor/editor_context.h"
 #include "gui/kit/card_shell.h"
 #include "gui/kit/layouts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 ItemCard::ItemCard(EditorContext& context, const Uuid& id, Settings settings, const QString& name, QWidget* parent)
     : QWidget(parent), context_(context), id_(id), settings_(settings), name_(name) {
@@ -60,7 +63,7 @@ ParamFormRequest ItemCard::formRequest(const std::vector<ParamSpec>& specs) cons
 void ItemCard::makeContent() {
   content_ = new QWidget();
   content_->setObjectName(name_ + QStringLiteral("Content"));
-  auto* column = Kit::column(content_, 10);
+  auto* column = Kit::column(content_, Space::regular);
   makeRows(*content_, *column);
   shell_->setContent(content_);
 }

@@ -6,10 +6,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 constexpr int fieldWidth = 260;
@@ -22,8 +26,8 @@ LabelPopup::LabelPopup(const std::string& label, const std::string& actionName,
   setAttribute(Qt::WA_DeleteOnClose);
   setFrameShape(QFrame::StyledPanel);
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(14, 14, 14, 14);
-  column->setSpacing(8);
+  column->setContentsMargins(Kit::margins(Space::loose));
+  column->setSpacing(Space::medium);
   auto* heading = Kit::label(QStringLiteral("Call this step"), this);
   heading->setFont(Theme::font(Theme::TextStyle::body, QFont::Bold));
   column->addWidget(heading);

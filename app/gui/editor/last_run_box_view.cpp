@@ -14,19 +14,14 @@
 #include "gui/kit/run_status_icon.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 
 namespace brindlet {
 
-namespace {
+namespace Space = Theme::Metrics::Space;
 
-QLabel* plainLabel(const std::string& text, QWidget* parent) {
-  auto* label = Kit::label(parent);
-  label->setText(QString::fromStdString(text));
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  label->setWordWrap(true);
-  return label;
-}
+namespace {
 
 QLabel* statusSymbol(RunStatus status, QWidget* parent) {
   auto* icon = Kit::label(parent);
@@ -40,8 +35,8 @@ QLabel* statusSymbol(RunStatus status, QWidget* parent) {
 LastRunBoxView::LastRunBoxView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("lastRunBox"));
   column_ = new QVBoxLayout(this);
-  column_->setContentsMargins(10, 10, 10, 10);
-  column_->setSpacing(4);
+  column_->setContentsMargins(Kit::margins(Space::regular));
+  column_->setSpacing(Space::small);
   hide();
 }
 
@@ -56,10 +51,10 @@ void LastRunBoxView::show(const std::optional<StepLog>& log) {
   const Theme::Appearance appearance = Theme::appearanceOf(*this);
   if (skipped_) {
     auto* row = new QHBoxLayout();
-    row->setSpacing(6);
+    row->setSpacing(Space::close);
     row->addWidget(statusSymbol(RunStatus::skipped, this), 0, Qt::AlignTop);
-    QLabel* message = plainLabel(*log->message, this);
-    message->setFont(Theme::font(Theme::TextStyle::callout));
+    QLabel* message = Kit::label(QString::fromStdString(*log->message),
+                                 {.text = Theme::TextStyle::callout, .wraps = true, .selectable = true}, this);
     QPalette palette = message->palette();
     palette.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::purple, appearance));
     message->setPalette(palette);
@@ -67,7 +62,7 @@ void LastRunBoxView::show(const std::optional<StepLog>& log) {
     column_->addLayout(row);
   } else {
     auto* header = new QHBoxLayout();
-    header->setSpacing(5);
+    header->setSpacing(Space::snug);
     header->addWidget(statusSymbol(log->status, this));
     auto* heading = Kit::label(QStringLiteral("LAST RUN"), this);
     heading->setFont(Theme::headingFont());
@@ -76,8 +71,8 @@ void LastRunBoxView::show(const std::optional<StepLog>& log) {
     header->addStretch();
     column_->addLayout(header);
     if (log->status == RunStatus::failed && log->message) {
-      QLabel* message = plainLabel(*log->message, this);
-      message->setFont(Theme::font(Theme::TextStyle::callout));
+      QLabel* message = Kit::label(QString::fromStdString(*log->message),
+                                   {.text = Theme::TextStyle::callout, .wraps = true, .selectable = true}, this);
       QPalette palette = message->palette();
       palette.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, appearance));
       message->setPalette(palette);
@@ -85,11 +80,10 @@ void LastRunBoxView::show(const std::optional<StepLog>& log) {
     }
     for (const std::string& key : shown.keys) {
       auto* row = new QHBoxLayout();
-      row->setSpacing(6);
-      QLabel* name = plainLabel(key, this);
-      name->setWordWrap(false);
-      name->setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
-      name->setForegroundRole(QPalette::PlaceholderText);
+      row->setSpacing(Space::close);
+      QLabel* name = Kit::label(
+          QString::fromStdString(key),
+          {.text = Theme::TextStyle::caption, .monospaced = true, .secondary = true, .selectable = true}, this);
       row->addWidget(name, 0, Qt::AlignTop);
       auto* value = new Kit::CappedLabel(3, this);
       value->setObjectName(QStringLiteral("outputValue"));

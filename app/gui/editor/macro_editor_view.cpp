@@ -33,23 +33,20 @@
 #include "gui/kit/symbol_tint.h"
 #include "gui/kit/washed_box.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 #include "stores/user_defaults.h"
 
 namespace brindlet {
 
+namespace Space = Theme::Metrics::Space;
+
 namespace {
 
 constexpr int columnWidth = 780;
 constexpr int regionGap = 28;
-
-QLabel* secondaryText(const QString& text, QWidget* parent) {
-  auto* label = Kit::label(text, parent);
-  label->setWordWrap(true);
-  label->setFont(Theme::font(Theme::TextStyle::callout));
-  label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
-}
+// The notes in the editor's sections: the snooze, and what to do while a section is empty.
+constexpr Kit::LabelStyle noteStyle{.text = Theme::TextStyle::callout, .secondary = true, .wraps = true};
 
 std::vector<PickerItem> triggerItems(const Registry& registry) {
   std::vector<PickerItem> items;
@@ -149,6 +146,7 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServic
   connect(&app.editor(), &EditorState::openOtherwiseChanged, this, again);
   connect(&app.editor(), &EditorState::draggingStepChanged, this, again);
   if (SiteIcons* sites = context_->services.sites) connect(sites, &SiteIcons::changed, this, again);
+  if (AppImages* apps = context_->services.apps) connect(&apps->catalog(), &AppCatalog::changed, this, again);
   refresh();
 }
 
@@ -180,11 +178,11 @@ QWidget* MacroEditorView::makeSnoozeBanner(QWidget* parent) {
   snooze_ = new Kit::WashedBox(8, parent);
   snooze_->setObjectName(QStringLiteral("snoozeBanner"));
   auto* row = new QHBoxLayout(snooze_);
-  row->setContentsMargins(10, 10, 10, 10);
+  row->setContentsMargins(Kit::margins(Space::regular));
   auto* moon = Kit::label(snooze_);
   showSymbol(*moon, "moon.zzz.fill", 14, [](const QWidget& w) { return w.palette().color(QPalette::PlaceholderText); });
   row->addWidget(moon);
-  snoozeText_ = secondaryText({}, snooze_);
+  snoozeText_ = Kit::label({}, noteStyle, snooze_);
   row->addWidget(snoozeText_, 1);
   auto* wake = new QPushButton(QStringLiteral("Wake Now"), snooze_);
   wake->setObjectName(QStringLiteral("wakeNow"));
@@ -197,13 +195,13 @@ QWidget* MacroEditorView::makeWhen(QWidget* parent) {
   auto* section = new SectionBlock("When", "Any one of these starts the macro", Theme::trigger, parent);
   section->setObjectName(QStringLiteral("whenSection"));
   auto* holder = new QWidget(section);
-  triggerColumn_ = Kit::column(holder, 8);
-  noTriggers_ = secondaryText({}, holder);
+  triggerColumn_ = Kit::column(holder, Space::medium);
+  noTriggers_ = Kit::label({}, noteStyle, holder);
   noTriggers_->setObjectName(QStringLiteral("noTriggers"));
   triggerColumn_->addWidget(noTriggers_);
   triggers_ = std::make_unique<KeyedColumn<Uuid>>(*triggerColumn_, 1);
   auto* adds = new QHBoxLayout();
-  adds->setSpacing(8);
+  adds->setSpacing(Space::medium);
   AppModel& app = context_->app;
   auto* addTrigger = new AddButton("Add Trigger", [&app] { return triggerItems(app.registry()); },
                                    [this](const std::string& type) { this->addTrigger(type); }, holder);
@@ -224,7 +222,7 @@ QWidget* MacroEditorView::makeOnlyIf(QWidget* parent) {
                              Theme::condition, parent);
   onlyIf_->setObjectName(QStringLiteral("onlyIfSection"));
   auto* holder = new QWidget(onlyIf_);
-  conditionColumn_ = Kit::column(holder, 8);
+  conditionColumn_ = Kit::column(holder, Space::medium);
   conditions_ = std::make_unique<KeyedColumn<Uuid>>(*conditionColumn_, 0);
   AppModel& app = context_->app;
   auto* add = new AddButton("Add Condition", [&app] { return conditionItems(app.registry()); },
@@ -238,7 +236,7 @@ QWidget* MacroEditorView::makeOnlyIf(QWidget* parent) {
 QWidget* MacroEditorView::makeDo(QWidget* parent) {
   auto* section = new SectionBlock("Do", "Steps run from top to bottom", Theme::ThemeColor::blue, parent);
   section->setObjectName(QStringLiteral("doSection"));
-  noSteps_ = secondaryText(QString::fromUtf8(EditorTexts::noSteps), section);
+  noSteps_ = Kit::label(QString::fromUtf8(EditorTexts::noSteps), noteStyle, section);
   section->content()->addWidget(noSteps_);
   steps_ = new StepListView(*context_, std::nullopt, Branch::main, section);
   section->content()->addWidget(steps_);

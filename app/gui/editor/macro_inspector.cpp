@@ -28,20 +28,15 @@
 #include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 #include "plugins/plugin_protocol.h"
 
 namespace brindlet {
 
-namespace {
+namespace Space = Theme::Metrics::Space;
 
-QLabel* wrappedLabel(const QString& text, QWidget* parent, Theme::TextStyle style = Theme::TextStyle::body) {
-  auto* label = Kit::label(parent);
-  label->setText(text);
-  label->setWordWrap(true);
-  label->setFont(Theme::font(style));
-  return label;
-}
+namespace {
 
 const std::vector<std::pair<ConcurrencyPolicy, QString>>& policies() {
   static const std::vector<std::pair<ConcurrencyPolicy, QString>> all = {
@@ -61,7 +56,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* form = new QWidget(this);
   auto* column = new QVBoxLayout(form);
-  column->setSpacing(16);
+  column->setSpacing(Space::large);
 
   QVBoxLayout* rows = nullptr;
   column->addWidget(section(QStringLiteral("If triggered while already running"), {}, rows));
@@ -97,7 +92,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
   agents_->setObjectName(QStringLiteral("allowsAgents"));
   connect(agents_, &QCheckBox::toggled, this, [this](bool on) { edit([&](Macro& m) { m.allowsAgents = on; }); });
   rows->addWidget(agents_);
-  agentsWarning_ = wrappedLabel({}, form, Theme::TextStyle::caption);
+  agentsWarning_ = Kit::label({}, {.text = Theme::TextStyle::caption, .wraps = true}, form);
   agentsWarning_->setObjectName(QStringLiteral("agentsWarning"));
   Kit::tintText(*agentsWarning_, Theme::ThemeColor::red);
   rows->addWidget(agentsWarning_);
@@ -113,7 +108,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
   rows->addWidget(links_);
   linkRow_ = new QWidget(form);
   auto* linkRow = Kit::row(linkRow_);
-  link_ = wrappedLabel({}, linkRow_, Theme::TextStyle::caption);
+  link_ = Kit::label({}, {.text = Theme::TextStyle::caption, .wraps = true}, linkRow_);
   link_->setObjectName(QStringLiteral("runLink"));
   link_->setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
   link_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -131,7 +126,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
   column->addWidget(section(QStringLiteral("Earlier versions"), {}, versions_));
 
   column->addWidget(section(QStringLiteral("File"), {}, rows));
-  file_ = wrappedLabel({}, form, Theme::TextStyle::caption);
+  file_ = Kit::label({}, {.text = Theme::TextStyle::caption, .wraps = true}, form);
   file_->setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
   file_->setForegroundRole(QPalette::PlaceholderText);
   file_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -167,9 +162,7 @@ QWidget* MacroInspector::section(const QString& title, const QString& footer, QV
   rows = new QVBoxLayout(group);
   column->addWidget(group);
   if (!footer.isEmpty()) {
-    QLabel* note = wrappedLabel(footer, holder, Theme::TextStyle::caption);
-    note->setForegroundRole(QPalette::PlaceholderText);
-    column->addWidget(note);
+    column->addWidget(Kit::label(footer, {.text = Theme::TextStyle::caption, .secondary = true, .wraps = true}, holder));
   }
   return holder;
 }
@@ -183,7 +176,7 @@ void MacroInspector::edit(const std::function<void(Macro&)>& change) {
 QWidget* MacroInspector::inputRow(const Uuid& inputID) {
   auto* row = new QWidget();
   row->setObjectName(QStringLiteral("inputRow"));
-  auto* line = Kit::row(row, 6);
+  auto* line = Kit::row(row, Space::close);
   auto* name = new QLineEdit(row);
   name->setObjectName(QStringLiteral("inputName"));
   name->setPlaceholderText(QStringLiteral("name"));
@@ -269,16 +262,15 @@ void MacroInspector::showUsage(const Macro& macro) {
   const MacroUsage usage = found != app_.usage().end() ? found->second : MacroUsage{};
   const auto rows = InspectorRules::usageRows(usage, app_.now());
   if (rows.empty()) {
-    QLabel* none = wrappedLabel(toQt(InspectorRules::notRunYet(macro)), this, Theme::TextStyle::callout);
-    none->setForegroundRole(QPalette::PlaceholderText);
-    usage_->addWidget(none);
+    usage_->addWidget(Kit::label(toQt(InspectorRules::notRunYet(macro)),
+                                 {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, this));
     return;
   }
   for (const InspectorRules::Row& row : rows) {
     auto* line = new QHBoxLayout();
-    line->addWidget(wrappedLabel(toQt(row.label), this));
+    line->addWidget(Kit::label(toQt(row.label), {.text = Theme::TextStyle::body, .wraps = true}, this));
     line->addStretch();
-    QLabel* value = wrappedLabel(toQt(row.value), this);
+    QLabel* value = Kit::label(toQt(row.value), {.text = Theme::TextStyle::body, .wraps = true}, this);
     if (row.red) Kit::tintText(*value, Theme::ThemeColor::red);
     line->addWidget(value);
     usage_->addLayout(line);
@@ -289,10 +281,8 @@ void MacroInspector::showVersions(const Macro& macro) {
   Kit::clear(*versions_);
   const auto& versions = app_.versions().of(macro.id);
   if (versions.empty()) {
-    QLabel* none = wrappedLabel(QStringLiteral("None yet. A copy is kept each time you come back to change this macro."), this,
-                         Theme::TextStyle::callout);
-    none->setForegroundRole(QPalette::PlaceholderText);
-    versions_->addWidget(none);
+    versions_->addWidget(Kit::label(QStringLiteral("None yet. A copy is kept each time you come back to change this macro."),
+                                    {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, this));
     return;
   }
   const TimeZone zone = TimeZone::current();
@@ -301,10 +291,10 @@ void MacroInspector::showVersions(const Macro& macro) {
     auto* line = new QHBoxLayout();
     auto* text = new QVBoxLayout();
     text->setSpacing(0);
-    text->addWidget(wrappedLabel(toQt(zone.format(version.date, DateStyle::mediumStyle, DateStyle::shortStyle)), this));
-    QLabel* detail = wrappedLabel(toQt(InspectorRules::versionDetail(version.macro, macro.name)), this, Theme::TextStyle::caption);
-    detail->setForegroundRole(QPalette::PlaceholderText);
-    text->addWidget(detail);
+    text->addWidget(Kit::label(toQt(zone.format(version.date, DateStyle::mediumStyle, DateStyle::shortStyle)),
+                               {.text = Theme::TextStyle::body, .wraps = true}, this));
+    text->addWidget(Kit::label(toQt(InspectorRules::versionDetail(version.macro, macro.name)),
+                               {.text = Theme::TextStyle::caption, .secondary = true, .wraps = true}, this));
     line->addLayout(text, 1);
     auto* restore = new QPushButton(QStringLiteral("Restore"), this);
     restore->setToolTip(QStringLiteral("Put the macro back to how it was then. Edit \u203A Undo brings today's back."));

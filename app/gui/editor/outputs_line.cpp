@@ -9,19 +9,22 @@
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 OutputsLine::OutputsLine(const std::string& prefix, const std::vector<OutputSpec>& outputs, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("outputsLine"));
-  auto* column = Kit::column(this, 3);
+  auto* column = Kit::column(this, Space::narrow);
   auto* heading = Kit::label(QStringLiteral("VALUES YOU CAN USE AFTERWARDS"), this);
   heading->setFont(Theme::headingFont());
   heading->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(heading);
   chips_ = new QWidget(this);
-  new FlowLayout(chips_, 5);
+  new FlowLayout(chips_, Space::snug);
   column->addWidget(chips_);
   show(prefix, outputs);
 }
@@ -48,7 +51,7 @@ void OutputsLine::show(const std::string& prefix, const std::vector<OutputSpec>&
     label->setForegroundRole(QPalette::PlaceholderText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setToolTip(QString::fromStdString(output.label).toHtmlEscaped());
-    label->setContentsMargins(6, 2, 6, 2);
+    label->setContentsMargins(Kit::margins(Space::close, Space::tiny));
     label->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 8px; }").arg(chip.name(QColor::HexArgb)));
     chips_->layout()->addWidget(label);
   }

@@ -20,6 +20,8 @@
 
 namespace brindlet {
 
+namespace Space = Theme::Metrics::Space;
+
 PermissionBanner::PermissionBanner(PermissionState& permissions, QWidget* parent)
     : QWidget(parent),
       permissions_(permissions),
@@ -28,11 +30,11 @@ PermissionBanner::PermissionBanner(PermissionState& permissions, QWidget* parent
   setObjectName(QStringLiteral("permission-banner"));
   setAttribute(Qt::WA_TranslucentBackground);
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(12, 12, 12, 12);
-  column->setSpacing(8);
+  column->setContentsMargins(Kit::margins(Space::roomy));
+  column->setSpacing(Space::medium);
   title_->text()->setFont(Theme::font(Theme::TextStyle::callout, QFont::DemiBold));
   column->addWidget(title_);
-  rows_->setSpacing(8);
+  rows_->setSpacing(Space::medium);
   column->addLayout(rows_);
   connect(&permissions_, &PermissionState::statusChanged, this, [this] { refresh(); });
   setVisible(false);
@@ -56,7 +58,7 @@ void PermissionBanner::refresh() {
     const auto shown = PermissionTexts::present(known);
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("banner-") + toQt(permission.id()));
-    auto* line = Kit::row(row, 8);
+    auto* line = Kit::row(row, Space::medium);
     auto* icon = Kit::label(row);
     icon->setFixedWidth(18);
     showSymbol(*icon, permission.icon(), 16, [](const QWidget& shown) {
@@ -64,7 +66,7 @@ void PermissionBanner::refresh() {
     });
     line->addWidget(icon, 0, Qt::AlignTop);
     auto* words = new QVBoxLayout();
-    words->setSpacing(1);
+    words->setSpacing(Space::hairline);
     auto* name = Kit::label(toQt(permission.title()), row);
     name->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));
     words->addWidget(name);

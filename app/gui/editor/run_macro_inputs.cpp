@@ -10,8 +10,11 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 RunMacroInputs::RunMacroInputs(EditorContext& context, Binding<Value::Dict> params, QWidget* parent)
     : QWidget(parent), context_(context), params_(std::move(params)) {
@@ -25,8 +28,8 @@ RunMacroInputs::RunMacroInputs(EditorContext& context, Binding<Value::Dict> para
   grid_ = new QWidget(this);
   auto* grid = new QGridLayout(grid_);
   grid->setContentsMargins(0, 0, 0, 0);
-  grid->setHorizontalSpacing(12);
-  grid->setVerticalSpacing(8);
+  grid->setHorizontalSpacing(Space::roomy);
+  grid->setVerticalSpacing(Space::medium);
   column->addWidget(grid_);
 }
 

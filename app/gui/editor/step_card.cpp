@@ -23,12 +23,15 @@
 #include "gui/kit/symbol_tint.h"
 #include "gui/theme/fonts.h"
 
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 #include "logic/known_values.h"
 #include "logic/macro_editing.h"
 #include "logic/step_list.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -52,7 +55,7 @@ StepCard::StepCard(EditorContext& context, const Uuid& id, QWidget* parent)
     : QWidget(parent), context_(context), id_(id) {
   setObjectName(QStringLiteral("stepCard"));
   setProperty("itemID", QString::fromStdString(id.string()));
-  auto* column = Kit::column(this, 8);
+  auto* column = Kit::column(this, Space::medium);
   holder_ = new QWidget(this);
   auto* holding = Kit::column(holder_);
   shell_ = new CardShell(holder_);
@@ -93,7 +96,7 @@ void StepCard::refresh(const Step& step) {
 void StepCard::refreshBranches(const Step& step, Theme::ThemeColor tint, bool hasElse) {
   if (branches_ == nullptr) {
     branches_ = new QWidget(this);
-    auto* column = Kit::column(branches_, 8);
+    auto* column = Kit::column(branches_, Space::medium);
     main_ = new BranchRow(context_, id_, Branch::main, branches_);
     column->addWidget(main_);
     otherwiseButton_ = new QToolButton(branches_);
@@ -111,7 +114,7 @@ void StepCard::refreshBranches(const Step& step, Theme::ThemeColor tint, bool ha
       context_.app.editor().setOpenOtherwise(std::move(open));
     });
     auto* indented = new QHBoxLayout();
-    indented->setContentsMargins(15, 0, 0, 0);
+    indented->setContentsMargins(Space::otherwiseIndent, 0, 0, 0);
     indented->addWidget(otherwiseButton_);
     indented->addStretch();
     column->addLayout(indented);

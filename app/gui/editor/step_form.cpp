@@ -16,14 +16,17 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "logic/step_list.h"
 
 namespace brindlet {
 
+namespace Space = Theme::Metrics::Space;
+
 StepForm::StepForm(EditorContext& context, const Uuid& stepID, QWidget* parent)
     : QWidget(parent), context_(context), id_(stepID) {
   setObjectName(QStringLiteral("stepForm"));
-  auto* column = Kit::column(this, 12);
+  auto* column = Kit::column(this, Space::roomy);
   nothing_ = Kit::label(QStringLiteral("Nothing to set up for this step."), this);
   nothing_->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(nothing_);
@@ -31,7 +34,7 @@ StepForm::StepForm(EditorContext& context, const Uuid& stepID, QWidget* parent)
   column->addWidget(lastRun_);
   details_ = new DetailsSection(context_.app.questions(), QStringLiteral("Details for later steps"), this);
   auto* nameRow = new QHBoxLayout();
-  nameRow->setSpacing(8);
+  nameRow->setSpacing(Space::medium);
   auto* nameLabel = Kit::label(QStringLiteral("Step name"), details_);
   nameLabel->setForegroundRole(QPalette::PlaceholderText);
   nameRow->addWidget(nameLabel);

@@ -7,9 +7,12 @@
 #include "gui/editor/step_card.h"
 #include "gui/kit/item_picker.h"
 #include "gui/kit/reordering.h"
+#include "gui/theme/metrics.h"
 #include "logic/macro_editing.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -30,7 +33,7 @@ StepListView::StepListView(EditorContext& context, std::optional<Uuid> parent, B
       column_(new QVBoxLayout(this)), cards_(*column_) {
   setObjectName(QStringLiteral("stepList"));
   column_->setContentsMargins(0, 0, 0, 0);
-  column_->setSpacing(8);
+  column_->setSpacing(Space::medium);
   add_ = new AddButton("Add Action", [&app = context_.app] { return actionItems(app.registry()); },
                        [this](const std::string& type) { added(type); }, this);
   add_->setObjectName(QStringLiteral("addAction"));

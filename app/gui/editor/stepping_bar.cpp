@@ -16,13 +16,17 @@
 #include "core/editor/editor_texts.h"
 #include "gui/editor/editor_context.h"
 #include "gui/kit/filled_button.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -40,8 +44,8 @@ bool takesTyping(const QWidget* widget) {
 SteppingBar::SteppingBar(EditorContext& context, QWidget* parent) : QFrame(parent), context_(context) {
   setObjectName(QStringLiteral("steppingBar"));
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(10, 10, 10, 10);
-  row->setSpacing(10);
+  row->setContentsMargins(Kit::margins(Space::regular));
+  row->setSpacing(Space::regular);
   auto* symbol = Kit::label(this);
   showSymbol(*symbol, "forward.frame.fill", 16,
              [](const QWidget& w) { return Theme::color(Theme::ThemeColor::blue, Theme::appearanceOf(w)); });

@@ -15,8 +15,11 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 constexpr int sheetWidth = 560;
@@ -35,8 +38,8 @@ TestValuesSheet::TestValuesSheet(AppModel& app, Macro macro, QWidget* parent)
 
   auto* column = Kit::column(this, 0);
   auto* heading = new QVBoxLayout();
-  heading->setContentsMargins(22, 22, 22, 14);
-  heading->setSpacing(3);
+  heading->setContentsMargins(Space::wide, Space::wide, Space::wide, Space::loose);
+  heading->setSpacing(Space::narrow);
   auto* title = Kit::label(QStringLiteral("Run with Test Values"), this);
   QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
   titleFont.setPixelSize(static_cast<int>(titleFont.pixelSize() * titleScale));
@@ -56,9 +59,9 @@ TestValuesSheet::TestValuesSheet(AppModel& app, Macro macro, QWidget* parent)
   scroll->setMaximumHeight(fieldsHeight);
   auto* grid = new QWidget(scroll);
   auto* rows = new QGridLayout(grid);
-  rows->setContentsMargins(22, 0, 22, 14);
-  rows->setHorizontalSpacing(12);
-  rows->setVerticalSpacing(8);
+  rows->setContentsMargins(Space::wide, 0, Space::wide, Space::loose);
+  rows->setHorizontalSpacing(Space::roomy);
+  rows->setVerticalSpacing(Space::medium);
   int row = 0;
   for (const OutputSpec& output : outputs_) {
     auto* name = Kit::label(grid);
@@ -80,7 +83,7 @@ TestValuesSheet::TestValuesSheet(AppModel& app, Macro macro, QWidget* parent)
   column->addWidget(divider);
 
   auto* buttons = new QHBoxLayout();
-  buttons->setContentsMargins(22, 14, 22, 14);
+  buttons->setContentsMargins(Kit::margins(Space::wide, Space::loose));
   if (const auto event = app_.questions().lastEvent(macro_.id)) {
     auto* fill = new QPushButton(QStringLiteral("Fill from the Last Event"), this);
     fill->setAutoDefault(false);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "gui/kit/icon_badge.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -16,6 +17,8 @@
 #include "gui/theme/symbols.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -31,10 +34,10 @@ ChoiceRow::ChoiceRow(const std::string& icon, Theme::ThemeColor tint, const QStr
   setAccessibleName(title);
   setCursor(Qt::PointingHandCursor);
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(12, 12, 12, 12);
-  column->setSpacing(10);
+  column->setContentsMargins(Kit::margins(Space::roomy));
+  column->setSpacing(Space::regular);
   auto* row = new QHBoxLayout();
-  row->setSpacing(12);
+  row->setSpacing(Space::roomy);
   badge_ = new IconBadge(icon_, Theme::ThemeColor::gray, choiceBadgeSize, this);
   row->addWidget(badge_);
   auto* label = Kit::label(title, this);

@@ -20,19 +20,16 @@
 #include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "text/text.h"
 
 namespace brindlet {
 
+namespace Space = Theme::Metrics::Space;
+
 namespace {
 
 constexpr int markSize = 44;
-
-QLabel* line(const QString& words, QWidget* parent) {
-  auto* label = Kit::label(words, parent);
-  label->setWordWrap(true);
-  return label;
-}
 
 }  // namespace
 
@@ -41,12 +38,12 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   setWindowTitle(QStringLiteral("Send Feedback"));
   setFixedWidth(width);
   auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(22, 22, 22, 22);
+  outer->setContentsMargins(Kit::margins(Space::wide));
   pages_ = new QStackedWidget(this);
   outer->addWidget(pages_);
 
   auto* form = new QWidget(pages_);
-  auto* column = Kit::column(form, 14);
+  auto* column = Kit::column(form, Space::loose);
   column->addLayout(
       Kit::sheetHeading(QStringLiteral("Send Feedback"), QStringLiteral("Ideas, problems and questions all help."), form));
 
@@ -75,25 +72,21 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   email_->setAccessibleName(email_->placeholderText());
   column->addWidget(email_);
 
-  auto* travels = line(toQt("Sent with it: " + setup_.appDescription + " \u00B7 " + setup_.systemDescription +
-                          ". Nothing else."),
-                       form);
-  travels->setFont(Theme::font(Theme::TextStyle::callout));
-  travels->setForegroundRole(QPalette::PlaceholderText);
+  auto* travels = Kit::label(toQt("Sent with it: " + setup_.appDescription + " \u00B7 " + setup_.systemDescription +
+                                ". Nothing else."),
+                             {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, form);
   column->addWidget(travels);
 
   if (!setup_.endpoint) {
     std::string notice = "\u26A0 This copy of " + std::string(AppInfo::name) +
                          " isn't connected to anywhere to send feedback yet.";
     if (setup_.supportEmail) notice += " You can write to " + *setup_.supportEmail + " instead.";
-    auto* unconnected = line(toQt(notice), form);
+    auto* unconnected = Kit::label(toQt(notice), {.text = Theme::TextStyle::callout, .wraps = true}, form);
     unconnected->setObjectName(QStringLiteral("notConnected"));
-    unconnected->setFont(Theme::font(Theme::TextStyle::callout));
     column->addWidget(unconnected);
   }
-  error_ = line({}, form);
+  error_ = Kit::label({}, {.text = Theme::TextStyle::callout, .wraps = true}, form);
   error_->setObjectName(QStringLiteral("error"));
-  error_->setFont(Theme::font(Theme::TextStyle::callout));
   Kit::tintText(*error_, Theme::ThemeColor::red);
   error_->hide();
   column->addWidget(error_);
@@ -104,7 +97,7 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   buttons->addWidget(cancel);
   buttons->addStretch(1);
-  spinner_ = line(QStringLiteral("Sending\u2026"), form);
+  spinner_ = Kit::label(QStringLiteral("Sending\u2026"), {.wraps = true}, form);
   spinner_->setObjectName(QStringLiteral("sending"));
   spinner_->hide();
   buttons->addWidget(spinner_);
@@ -124,8 +117,8 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
 
   auto* thanksPage = new QWidget(pages_);
   auto* thanksColumn = new QVBoxLayout(thanksPage);
-  thanksColumn->setContentsMargins(0, 20, 0, 20);
-  thanksColumn->setSpacing(12);
+  thanksColumn->setContentsMargins(Kit::margins(0, Space::ample));
+  thanksColumn->setSpacing(Space::roomy);
   auto* mark = Kit::label(thanksPage);
   mark->setObjectName(QStringLiteral("thanksMark"));
   mark->setAlignment(Qt::AlignHCenter);
@@ -133,14 +126,13 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
     return Theme::color(Theme::ThemeColor::green, Theme::appearanceOf(shown));
   });
   thanksColumn->addWidget(mark);
-  auto* thankYou = line(QStringLiteral("Thank you"), thanksPage);
+  auto* thankYou = Kit::label(QStringLiteral("Thank you"), {.wraps = true}, thanksPage);
   thankYou->setFont(Theme::sheetTitleFont());
   thankYou->setAlignment(Qt::AlignHCenter);
   thanksColumn->addWidget(thankYou);
-  thanks_ = line({}, thanksPage);
+  thanks_ = Kit::label({}, {.secondary = true, .wraps = true}, thanksPage);
   thanks_->setObjectName(QStringLiteral("thanks"));
   thanks_->setAlignment(Qt::AlignHCenter);
-  thanks_->setForegroundRole(QPalette::PlaceholderText);
   thanksColumn->addWidget(thanks_);
   auto* done = new QPushButton(QStringLiteral("Done"), thanksPage);
   done->setObjectName(QStringLiteral("done"));

@@ -19,16 +19,13 @@
 #include "gui/kit/sheet_heading.h"
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
 
-namespace {
+namespace Space = Theme::Metrics::Space;
 
-QLabel* secondaryLabel(const QString& text, QWidget* parent) {
-  auto* label = Kit::label(text, parent);
-  label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
-}
+namespace {
 
 QFont groupFont() {
   QFont font = Theme::font(Theme::TextStyle::caption, QFont::Bold);
@@ -55,8 +52,8 @@ NewMacroSheet::NewMacroSheet(const Registry& registry, Binding<std::string> audi
   auto* column = Kit::column(this, 0);
 
   auto* header = new QVBoxLayout();
-  header->setContentsMargins(22, 22, 22, 12);
-  header->setSpacing(10);
+  header->setContentsMargins(Space::wide, Space::wide, Space::wide, Space::roomy);
+  header->setSpacing(Space::regular);
   header->addLayout(Kit::sheetHeading(
       QStringLiteral("New Macro"), QStringLiteral("Pick an example to start from. Everything can be changed afterwards."), this));
 
@@ -99,14 +96,14 @@ NewMacroSheet::NewMacroSheet(const Registry& registry, Binding<std::string> audi
   scroll->viewport()->setAutoFillBackground(false);
   list_ = new QWidget(scroll);
   listLayout_ = new QVBoxLayout(list_);
-  listLayout_->setContentsMargins(22, 0, 22, 16);
-  listLayout_->setSpacing(18);
+  listLayout_->setContentsMargins(Space::wide, 0, Space::wide, Space::large);
+  listLayout_->setSpacing(Space::extraLarge);
   scroll->setWidget(list_);
   column->addWidget(scroll);
   column->addWidget(new Kit::Divider(this));
 
   auto* footer = new QHBoxLayout();
-  footer->setContentsMargins(22, 14, 22, 14);
+  footer->setContentsMargins(Kit::margins(Space::wide, Space::loose));
   auto* blank = plainButton(QStringLiteral("Start from Blank"), this);
   blank->setObjectName(QStringLiteral("startFromBlank"));
   connect(blank, &QPushButton::clicked, this, [this] { pick(MacroTemplate::blank()); });
@@ -132,22 +129,22 @@ void NewMacroSheet::refill() {
   const std::string query = search_->text().toStdString();
   const auto listed = Gallery::templates(registry_, audience, query);
   if (listed.empty()) {
-    auto* empty = secondaryLabel(QString::fromStdString(Gallery::emptyMessage(audience, query)), list_);
+    auto* empty = Kit::label(QString::fromStdString(Gallery::emptyMessage(audience, query)), {.secondary = true}, list_);
     empty->setObjectName(QStringLiteral("emptyMessage"));
     empty->setAlignment(Qt::AlignCenter);
     empty->setWordWrap(true);
-    empty->setContentsMargins(0, 30, 0, 30);
+    empty->setContentsMargins(Kit::margins(0, Space::spacious));
     listLayout_->addWidget(empty);
   }
   for (const auto& section : Gallery::sections(listed)) {
     auto* block = new QWidget(list_);
     block->setObjectName(QString::fromStdString("group." + section.group));
-    auto* blockLayout = Kit::column(block, 8);
-    auto* heading = secondaryLabel(QString::fromStdString(section.group).toUpper(), block);
+    auto* blockLayout = Kit::column(block, Space::medium);
+    auto* heading = Kit::label(QString::fromStdString(section.group).toUpper(), {.secondary = true}, block);
     heading->setFont(groupFont());
     blockLayout->addWidget(heading);
     auto* grid = new QGridLayout();
-    grid->setSpacing(10);
+    grid->setSpacing(Space::regular);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     int place = 0;

@@ -4,14 +4,17 @@
 #include "gui/extras/choice_row.h"
 #include "gui/extras/onboarding_pages.h"
 #include "gui/extras/onboarding_view.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 // The second page: what the first macro does, one choice row each, with its detail field.
 QWidget* OnboardingView::actionPage() {
   using Action = OnboardingDraft::Action;
   auto* page = new QWidget(this);
-  auto* column = OnboardingPages::pageColumn(page, 14);
+  auto* column = OnboardingPages::pageColumn(page, Space::loose);
   column->addWidget(OnboardingPages::heading(QStringLiteral("Step 1 of 2"), QStringLiteral("What should it do?"),
                                              QStringLiteral("Pick one thing. You can add more steps later."), page));
   for (const Action action : OnboardingDraft::allActions()) {

@@ -9,25 +9,29 @@
 #include "core/qt_text.h"
 #include "gui/extras/onboarding_pages.h"
 #include "gui/extras/onboarding_view.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_tint.h"
 #include "gui/kit/washed_box.h"
 #include "gui/theme/colors.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 // The last page: the finished macro with its name and sentence, "Try It Now" with its result, and
 // where to find the macro afterwards.
 QWidget* OnboardingView::finishedPage() {
   auto* page = new QWidget(this);
-  auto* column = OnboardingPages::pageColumn(page, 16);
+  auto* column = OnboardingPages::pageColumn(page, Space::large);
   column->addWidget(
       OnboardingPages::heading(QStringLiteral("All set"), QStringLiteral("Your first macro is ready"), {}, page));
   auto* box = new Kit::WashedBox(10, page);
   box->setObjectName(QStringLiteral("finishedMacro"));
   auto* boxColumn = new QVBoxLayout(box);
-  boxColumn->setContentsMargins(14, 14, 14, 14);
-  boxColumn->setSpacing(8);
+  boxColumn->setContentsMargins(Kit::margins(Space::loose));
+  boxColumn->setSpacing(Space::medium);
   name_ = new QLineEdit(box);
   name_->setObjectName(QStringLiteral("name"));
   name_->setPlaceholderText(QStringLiteral("Name"));
@@ -35,14 +39,14 @@ QWidget* OnboardingView::finishedPage() {
   name_->setFont(OnboardingPages::sized(15));
   connect(name_, &QLineEdit::textEdited, this, [this](const QString& typed) { guide_.setName(typed.toStdString()); });
   boxColumn->addWidget(name_);
-  sentence_ = OnboardingPages::wrappedWords({}, box);
+  sentence_ = Kit::label({}, {.wraps = true}, box);
   sentence_->setObjectName(QStringLiteral("sentence"));
   sentence_->setFont(OnboardingPages::sized(15));
   boxColumn->addWidget(sentence_);
   column->addWidget(box);
 
   auto* tryRow = new QHBoxLayout();
-  tryRow->setSpacing(12);
+  tryRow->setSpacing(Space::roomy);
   auto* tryIt = new QPushButton(QStringLiteral("Try It Now"), page);
   tryIt->setObjectName(QStringLiteral("tryItNow"));
   tryIt->setAutoDefault(false);
@@ -54,13 +58,13 @@ QWidget* OnboardingView::finishedPage() {
   resultMark_ = Kit::label(page);
   resultMark_->setObjectName(QStringLiteral("runResultMark"));
   tryRow->addWidget(resultMark_);
-  result_ = OnboardingPages::wrappedWords({}, page);
+  result_ = Kit::label({}, {.wraps = true}, page);
   result_->setObjectName(QStringLiteral("runResult"));
   tryRow->addWidget(result_, 1);
   column->addLayout(tryRow);
 
   auto* points = new QVBoxLayout();
-  points->setSpacing(10);
+  points->setSpacing(Space::regular);
   points->addWidget(OnboardingPages::point(
       "menubar.rectangle", Theme::ThemeColor::blue, toQt(LinuxWording::findItInMenu),
       QStringLiteral("Click ") + toQt(AppInfo::name) + toQt(LinuxWording::iconInPanel), page));

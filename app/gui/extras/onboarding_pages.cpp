@@ -6,8 +6,11 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet::OnboardingPages {
+
+namespace Space = Theme::Metrics::Space;
 
 QFont sized(int pixels, QFont::Weight weight) {
   QFont font = Theme::font(Theme::TextStyle::body, weight);
@@ -15,48 +18,37 @@ QFont sized(int pixels, QFont::Weight weight) {
   return font;
 }
 
-QLabel* wrappedWords(const QString& shown, QWidget* parent, bool secondary) {
-  auto* label = Kit::label(shown, parent);
-  label->setWordWrap(true);
-  if (secondary) label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
-}
-
 QWidget* point(const std::string& symbol, Theme::ThemeColor colour, const QString& title, const QString& detail,
                QWidget* parent) {
   auto* row = new QWidget(parent);
-  auto* layout = Kit::row(row, 12);
+  auto* layout = Kit::row(row, Space::roomy);
   layout->addWidget(new IconBadge(symbol, colour, 28, row), 0, Qt::AlignTop);
   auto* column = new QVBoxLayout();
-  column->setSpacing(1);
-  auto* heading = wrappedWords(title, row);
-  heading->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));
-  column->addWidget(heading);
-  auto* line = wrappedWords(detail, row, true);
-  line->setFont(Theme::font(Theme::TextStyle::callout));
-  column->addWidget(line);
+  column->setSpacing(Space::hairline);
+  column->addWidget(Kit::label(title, {.text = Theme::TextStyle::body, .weight = QFont::Medium, .wraps = true}, row));
+  column->addWidget(Kit::label(detail, {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, row));
   layout->addLayout(column, 1);
   return row;
 }
 
 QWidget* heading(const QString& step, const QString& title, const QString& line, QWidget* parent) {
   auto* block = new QWidget(parent);
-  auto* layout = Kit::column(block, 4);
-  auto* label = wrappedWords(step.toUpper(), block, true);
+  auto* layout = Kit::column(block, Space::small);
+  auto* label = Kit::label(step.toUpper(), {.secondary = true, .wraps = true}, block);
   QFont caption = Theme::font(Theme::TextStyle::caption, QFont::Bold);
   caption.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
   label->setFont(caption);
   layout->addWidget(label);
-  auto* big = wrappedWords(title, block);
+  auto* big = Kit::label(title, {.wraps = true}, block);
   big->setFont(sized(22, QFont::Bold));
   layout->addWidget(big);
-  if (!line.isEmpty()) layout->addWidget(wrappedWords(line, block, true));
+  if (!line.isEmpty()) layout->addWidget(Kit::label(line, {.secondary = true, .wraps = true}, block));
   return block;
 }
 
 QVBoxLayout* pageColumn(QWidget* page, int spacing) {
   auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(30, 28, 30, 0);
+  column->setContentsMargins(Space::spacious, Space::pageMargin, Space::spacious, 0);
   column->setSpacing(spacing);
   return column;
 }

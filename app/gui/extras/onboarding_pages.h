@@ -16,7 +16,6 @@ namespace brindlet::OnboardingPages {
 
 // The body font at a size in pixels.
 QFont sized(int pixels, QFont::Weight weight = QFont::Normal);
-QLabel* wrappedWords(const QString& shown, QWidget* parent, bool secondary = false);
 // A badge beside a title over a line of detail.
 QWidget* point(const std::string& symbol, Theme::ThemeColor colour, const QString& title, const QString& detail,
                QWidget* parent);

@@ -5,14 +5,17 @@
 #include "gui/extras/choice_row.h"
 #include "gui/extras/onboarding_pages.h"
 #include "gui/extras/onboarding_view.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 // The third page: when the first macro happens, one choice row each, with its detail field.
 QWidget* OnboardingView::startPage() {
   using Start = OnboardingDraft::Start;
   auto* page = new QWidget(this);
-  auto* column = OnboardingPages::pageColumn(page, 14);
+  auto* column = OnboardingPages::pageColumn(page, Space::loose);
   column->addWidget(OnboardingPages::heading(
       QStringLiteral("Step 2 of 2"), QStringLiteral("When should it happen?"),
       toQt(LinuxWording::alwaysInMenu), page));

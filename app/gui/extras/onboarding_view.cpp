@@ -20,8 +20,11 @@
 #include "gui/kit/symbol_tint.h"
 #include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 OnboardingView::OnboardingView(OnboardingGuide& guide, OnboardingFields fields, QWidget* parent)
     : QDialog(parent), guide_(guide), fields_(std::move(fields)) {
@@ -39,7 +42,7 @@ OnboardingView::OnboardingView(OnboardingGuide& guide, OnboardingFields fields, 
   column->addWidget(line);
 
   auto* footer = new QHBoxLayout();
-  footer->setContentsMargins(22, 14, 22, 14);
+  footer->setContentsMargins(Kit::margins(Space::wide, Space::loose));
   left_ = new QPushButton(this);
   left_->setObjectName(QStringLiteral("left"));
   left_->setAutoDefault(false);
@@ -50,7 +53,7 @@ OnboardingView::OnboardingView(OnboardingGuide& guide, OnboardingFields fields, 
   footer->addWidget(left_);
   footer->addStretch(1);
   auto* dots = new QHBoxLayout();
-  dots->setSpacing(6);
+  dots->setSpacing(Space::close);
   for (int page = 0; page <= OnboardingGuide::lastPage; ++page) {
     auto* dot = Kit::label(this);
     dot->setFixedSize(7, 7);

@@ -5,24 +5,28 @@
 #include "core/qt_text.h"
 #include "gui/extras/onboarding_pages.h"
 #include "gui/extras/onboarding_view.h"
+#include "gui/kit/plain_label.h"
 #include "gui/mark/mark_view.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 // The first page: the mark, what the program does, and what a macro is.
 QWidget* OnboardingView::welcomePage() {
   auto* page = new QWidget(this);
-  auto* column = OnboardingPages::pageColumn(page, 18);
+  auto* column = OnboardingPages::pageColumn(page, Space::extraLarge);
   column->addWidget(new MarkView(60, page));
-  auto* title = OnboardingPages::wrappedWords(QStringLiteral("Welcome to ") + toQt(AppInfo::name), page);
+  auto* title = Kit::label(QStringLiteral("Welcome to ") + toQt(AppInfo::name), {.wraps = true}, page);
   title->setFont(OnboardingPages::sized(26, QFont::Bold));
   column->addWidget(title);
-  auto* intro = OnboardingPages::wrappedWords(toQt(AppInfo::name) + toQt(LinuxWording::welcome), page, true);
+  auto* intro = Kit::label(toQt(AppInfo::name) + toQt(LinuxWording::welcome), {.secondary = true, .wraps = true}, page);
   intro->setFont(OnboardingPages::sized(15));
   column->addWidget(intro);
   auto* points = new QVBoxLayout();
-  points->setSpacing(12);
+  points->setSpacing(Space::roomy);
   points->addWidget(
       OnboardingPages::point("bolt.fill", Theme::ThemeColor::orange, QStringLiteral("A macro is a short list of steps"),
                              QStringLiteral("Open these apps. Show this message. Move that file."), page));
@@ -33,10 +37,8 @@ QWidget* OnboardingView::welcomePage() {
       OnboardingPages::point("menubar.rectangle", Theme::ThemeColor::blue, QStringLiteral("Or whenever you ask"),
                              toQt(LinuxWording::everyMacroInMenu), page));
   column->addLayout(points);
-  auto* together = OnboardingPages::wrappedWords(
-      QStringLiteral("Let's make one together. It takes about a minute."), page, true);
-  together->setFont(Theme::font(Theme::TextStyle::callout));
-  column->addWidget(together);
+  column->addWidget(Kit::label(QStringLiteral("Let's make one together. It takes about a minute."),
+                               {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, page));
   column->addStretch(1);
   return page;
 }

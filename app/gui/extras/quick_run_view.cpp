@@ -18,9 +18,12 @@
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -51,8 +54,8 @@ QuickRunView::QuickRunView(QuickRunModel& model, std::function<void(const Uuid&)
   auto* column = Kit::column(this, 0);
 
   auto* searchRow = new QHBoxLayout();
-  searchRow->setContentsMargins(16, 14, 16, 14);
-  searchRow->setSpacing(10);
+  searchRow->setContentsMargins(Kit::margins(Space::large, Space::loose));
+  searchRow->setSpacing(Space::regular);
   bolt_ = Kit::label(this);
   bolt_->setFixedSize(boltSize, boltSize);
   searchRow->addWidget(bolt_);
@@ -75,7 +78,7 @@ QuickRunView::QuickRunView(QuickRunModel& model, std::function<void(const Uuid&)
   note_->setObjectName(QStringLiteral("note"));
   note_->setWordWrap(true);
   note_->setForegroundRole(QPalette::PlaceholderText);
-  note_->setContentsMargins(16, 0, 16, 10);
+  note_->setContentsMargins(Space::large, 0, Space::large, Space::regular);
   note_->hide();
   column->addWidget(note_);
 
@@ -87,7 +90,7 @@ QuickRunView::QuickRunView(QuickRunModel& model, std::function<void(const Uuid&)
   list_->setAccessibleName(QStringLiteral("Macros"));
   list_->setModel(&model_);
   list_->setItemDelegate(new QuickRunRowDelegate(list_));
-  list_->setSpacing(1);  // 2 points between rows
+  list_->setSpacing(Space::hairline);  // 2 points between rows
   list_->setFrameShape(QFrame::NoFrame);
   list_->setFocusPolicy(Qt::NoFocus);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -99,7 +102,7 @@ QuickRunView::QuickRunView(QuickRunModel& model, std::function<void(const Uuid&)
   });
   // 6 points all round, with the spacing's point.
   auto* listBox = new QVBoxLayout();
-  listBox->setContentsMargins(5, 5, 5, 5);
+  listBox->setContentsMargins(Kit::margins(Space::snug));
   listBox->addWidget(list_);
   column->addLayout(listBox, 1);
 

@@ -14,19 +14,13 @@
 
 namespace brindlet {
 
+namespace Space = Theme::Metrics::Space;
+
 namespace {
 
 constexpr int cardPadding = 11;
 constexpr int cardBadgeSize = 34;
 constexpr int leastHeight = 60;
-
-QLabel* passiveLabel(const std::string& text, QFont font, QWidget* parent) {
-  auto* label = Kit::label(QString::fromStdString(text), parent);
-  label->setWordWrap(true);
-  label->setFont(font);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  return label;
-}
 
 }  // namespace
 
@@ -38,16 +32,20 @@ TemplateCard::TemplateCard(const MacroTemplate& example, QWidget* parent) : QAbs
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
-  row->setSpacing(12);
+  row->setSpacing(Space::roomy);
   auto* badge = new IconBadge(example.icon, Theme::colorNamed(example.tint).value_or(Theme::ThemeColor::gray),
                               cardBadgeSize, this);
   badge->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(badge, 0, Qt::AlignVCenter);
   auto* words = new QVBoxLayout();
-  words->setSpacing(1);
-  words->addWidget(passiveLabel(example.title, Theme::font(Theme::TextStyle::body, QFont::Medium), this));
-  auto* detail = passiveLabel(example.detail, Theme::font(Theme::TextStyle::callout), this);
-  detail->setForegroundRole(QPalette::PlaceholderText);
+  words->setSpacing(Space::hairline);
+  auto* title = Kit::label(QString::fromStdString(example.title),
+                           {.text = Theme::TextStyle::body, .weight = QFont::Medium, .wraps = true}, this);
+  title->setAttribute(Qt::WA_TransparentForMouseEvents);
+  words->addWidget(title);
+  auto* detail = Kit::label(QString::fromStdString(example.detail),
+                            {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, this);
+  detail->setAttribute(Qt::WA_TransparentForMouseEvents);
   words->addWidget(detail);
   row->addLayout(words, 1);
 }

@@ -8,25 +8,19 @@
 #include <QVBoxLayout>
 
 #include "base/app_info.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/washed_box.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "core/qt_text.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
 
+namespace Space = Theme::Metrics::Space;
+
 namespace {
-
-QLabel* styledWords(const QString& shown, QWidget* parent, Theme::TextStyle style = Theme::TextStyle::body,
-              bool secondary = false) {
-  auto* label = Kit::label(shown, parent);
-  label->setWordWrap(true);
-  label->setFont(Theme::font(style));
-  if (secondary) label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
-}
-
 
 // A point's dot, as tall as the text's first line and centred on it: brand-coloured at the top
 // level, the secondary colour at 60% when nested.
@@ -55,9 +49,9 @@ QWidget* pointRow(const ReleaseNotes::Point& point, QWidget* parent) {
   auto* row = new QWidget(parent);
   row->setObjectName(point.nested ? QStringLiteral("nestedPoint") : QStringLiteral("point"));
   auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(point.nested ? 16 : 0, 0, 0, 0);
-  layout->setSpacing(8);
-  QLabel* text = styledWords(QString::fromStdString(point.text), row);
+  layout->setContentsMargins(point.nested ? Space::large : 0, 0, 0, 0);
+  layout->setSpacing(Space::medium);
+  QLabel* text = Kit::label(QString::fromStdString(point.text), {.text = Theme::TextStyle::body, .wraps = true}, row);
   layout->addWidget(new PointDot(point.nested, text->fontMetrics().height(), row), 0, Qt::AlignTop);
   layout->addWidget(text, 1);
   return row;
@@ -70,21 +64,21 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Update Ready"));
   setFixedWidth(width);
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(22, 22, 22, 22);
-  column->setSpacing(14);
+  column->setContentsMargins(Kit::margins(Space::wide));
+  column->setSpacing(Space::loose);
   const auto& ready = setup.ready;
   if (!ready) return;
 
   auto* header = new QVBoxLayout();
-  header->setSpacing(3);
-  QLabel* title = styledWords(QStringLiteral("Update Ready"), this);
+  header->setSpacing(Space::narrow);
+  QLabel* title = Kit::label(QStringLiteral("Update Ready"), {.wraps = true}, this);
   QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
   titleFont.setPixelSize(17);
   title->setFont(titleFont);
   header->addWidget(title);
-  QLabel* versions = styledWords(toQt(AppInfo::name) + QStringLiteral(" ") + QString::fromStdString(setup.currentVersion) +
-                               QStringLiteral(" \u2192 ") + QString::fromStdString(ready->version),
-                           this, Theme::TextStyle::body, true);
+  QLabel* versions = Kit::label(toQt(AppInfo::name) + QStringLiteral(" ") + QString::fromStdString(setup.currentVersion) +
+                                    QStringLiteral(" \u2192 ") + QString::fromStdString(ready->version),
+                                {.text = Theme::TextStyle::body, .secondary = true, .wraps = true}, this);
   versions->setObjectName(QStringLiteral("versions"));
   header->addWidget(versions);
   column->addLayout(header);
@@ -92,9 +86,9 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
   auto* box = new Kit::WashedBox(10, this);
   box->setObjectName(QStringLiteral("notes"));
   auto* notes = new QVBoxLayout(box);
-  notes->setContentsMargins(14, 14, 14, 14);
-  notes->setSpacing(8);
-  QLabel* heading = styledWords(QStringLiteral("WHAT'S NEW"), box, Theme::TextStyle::caption, true);
+  notes->setContentsMargins(Kit::margins(Space::loose));
+  notes->setSpacing(Space::medium);
+  QLabel* heading = Kit::label(QStringLiteral("WHAT'S NEW"), {.secondary = true, .wraps = true}, box);
   QFont caption = Theme::font(Theme::TextStyle::caption, QFont::Bold);
   caption.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
   heading->setFont(caption);
@@ -111,14 +105,14 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
     link->setObjectName(QStringLiteral("changelog"));
     link->setOpenExternalLinks(true);
     link->setFont(Theme::font(Theme::TextStyle::callout));
-    notes->addSpacing(2);
+    notes->addSpacing(Space::tiny);
     notes->addWidget(link);
   }
   column->addWidget(box);
 
-  column->addWidget(styledWords(toQt(AppInfo::name) + QStringLiteral(" is back in a few seconds, with your macros as they were. Or it "
-                                                   "updates the next time it quits."),
-                          this, Theme::TextStyle::callout, true));
+  column->addWidget(Kit::label(toQt(AppInfo::name) + QStringLiteral(" is back in a few seconds, with your macros as they were. Or it "
+                                                        "updates the next time it quits."),
+                               {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, this));
 
   auto* buttons = new QHBoxLayout();
   auto* later = new QPushButton(QStringLiteral("Later"), this);

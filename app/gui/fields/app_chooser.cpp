@@ -13,7 +13,7 @@ constexpr int listIconSide = 24;
 
 }  // namespace
 
-AppChooser::AppChooser(AppImages& apps, QWidget* parent) : QDialog(parent) {
+AppChooser::AppChooser(AppImages& apps, QWidget* parent) : QDialog(parent), apps_(apps) {
   setObjectName(QStringLiteral("appChooser"));
   setWindowTitle(QStringLiteral("Choose an App"));
   setWindowModality(Qt::WindowModal);
@@ -24,10 +24,10 @@ AppChooser::AppChooser(AppImages& apps, QWidget* parent) : QDialog(parent) {
   list_->setAccessibleName(QStringLiteral("Installed apps"));
   list_->setIconSize(QSize(listIconSide, listIconSide));
   list_->setUniformItemSizes(true);
-  for (const AppCatalog::Entry& app : apps.catalog().installed()) {
-    auto* item = new QListWidgetItem(apps.icon(app.id), QString::fromStdString(app.name), list_);
-    item->setData(Qt::UserRole, QString::fromStdString(app.id));
-  }
+  // It opens with the apps last read and takes those read now when they come.
+  apps.catalog().refresh();
+  connect(&apps.catalog(), &AppCatalog::changed, this, [this] { fill(); });
+  fill();
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
@@ -42,6 +42,17 @@ AppChooser::AppChooser(AppImages& apps, QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_);
   layout->addWidget(buttons);
+}
+
+void AppChooser::fill() {
+  const QString selected = chosen();
+  list_->clear();
+  for (const AppCatalog::Entry& app : apps_.catalog().installed()) {
+    const QString id = QString::fromStdString(app.id);
+    auto* item = new QListWidgetItem(apps_.icon(app.id), QString::fromStdString(app.name), list_);
+    item->setData(Qt::UserRole, id);
+    if (id == selected) list_->setCurrentItem(item);
+  }
 }
 
 QString AppChooser::chosen() const {

@@ -1,6 +1,7 @@
 #pragma once
 // The window-modal list of the installed apps that the app field's "Choose from Applications…"
-// opens: each app by icon and name; "Choose" (or a double click) takes the selected one.
+// opens: each app by icon and name; "Choose" (or a double click) takes the selected one. The
+// list is read again as it opens: an app installed meanwhile appears once the catalogue has it.
 #include <QDialog>
 
 #include <string>
@@ -20,6 +21,10 @@ class AppChooser final : public QDialog {
   QListWidget* list() const { return list_; }
 
  private:
+  // The installed apps as the catalogue last read them, the selected one kept selected.
+  void fill();
+
+  AppImages& apps_;
   QListWidget* list_ = nullptr;
 };
 

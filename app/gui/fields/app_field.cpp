@@ -24,8 +24,16 @@ AppField::AppField(AppImages& apps, Binding<QString> value, QString placeholder,
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   menu_ = new QMenu(this);
   menu_->setObjectName(QStringLiteral("apps"));
-  // The running apps are read each time the menu opens, never while the field draws.
-  connect(menu_, &QMenu::aboutToShow, this, &AppField::fillMenu);
+  // The running apps are read again each time the menu opens; it opens with those last read and
+  // takes the fresh ones in place when they come.
+  connect(menu_, &QMenu::aboutToShow, this, [this] {
+    apps_.catalog().refresh();
+    fillMenu();
+  });
+  connect(&apps_.catalog(), &AppCatalog::changed, this, [this] {
+    refresh();
+    if (menu_->isVisible()) fillMenu();
+  });
   setMenu(menu_);
   refresh();
 }

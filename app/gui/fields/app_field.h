@@ -2,7 +2,8 @@
 // The field of an app setting: a pull-down button showing the chosen app by its icon and name,
 // whose menu offers "any app" (where the placeholder says so), the apps that run now and a
 // dialog listing every installed app. There is no typing: the value is a desktop entry id, or
-// empty for any app.
+// empty for any app. The field follows the catalogue: an app not yet known is shown by its id
+// until its name comes.
 #include <QToolButton>
 
 #include "core/binding.h"

@@ -22,22 +22,26 @@ QIcon iconNamed(const std::string& name) {
 }  // namespace
 
 QIcon AppImages::icon(std::string_view id) {
-  if (const auto known = icons_.find(id); known != icons_.end()) return known->second;
+  if (const auto remembered = remembered_.find(id); remembered != remembered_.end()) return remembered->second;
   const std::optional<std::string> name = catalog_.icon(id);
   if (!name) return {};
+  if (const auto known = icons_.find(*name); known != icons_.end()) return known->second;
   QIcon made = iconNamed(*name);
-  icons_.emplace(std::string(id), made);
+  icons_.emplace(*name, made);
   return made;
 }
 
 void AppImages::remember(const std::string& id, const QIcon& icon) {
-  icons_.insert_or_assign(id, icon);
+  remembered_.insert_or_assign(id, icon);
   artworks_.erase(id);
 }
 
 QImage AppImages::artwork(std::string_view id) {
-  if (const auto known = artworks_.find(id); known != artworks_.end()) return known->second;
-  if (!catalog_.isInstalled(id)) return {};
+  const std::optional<std::string> name = catalog_.icon(id);
+  if (!name) return {};
+  if (const auto known = artworks_.find(id); known != artworks_.end() && known->second.iconName == *name) {
+    return known->second.image;
+  }
   QImage image(artworkSide, artworkSide, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   const double side = artworkSide / (1 - 2 * artworkMargin);
@@ -54,7 +58,7 @@ QImage AppImages::artwork(std::string_view id) {
     painter.drawPixmap(target, picture);
   }
   painter.end();
-  artworks_.emplace(std::string(id), image);
+  artworks_.insert_or_assign(std::string(id), Artwork{*name, image});
   return image;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The pictures of apps by desktop entry id: the icon the entry names, from the icon theme or its
 // file, and the "artwork", the icon enlarged so that its transparent border is cut away, as the
-// cards show it. Both are remembered for installed apps only, so an app installed later is found
-// at the next question.
+// cards show it. Both follow the catalogue's last lists: each is made once for the icon the app
+// names there, and again when that changes.
 #include <QIcon>
 #include <QImage>
 
@@ -30,9 +30,15 @@ class AppImages {
   static constexpr int artworkSide = 256;
 
  private:
+  struct Artwork {
+    std::string iconName;  // what the catalogue named when it was drawn
+    QImage image;
+  };
+
   AppCatalog& catalog_;
-  std::map<std::string, QIcon, std::less<>> icons_;
-  std::map<std::string, QImage, std::less<>> artworks_;
+  std::map<std::string, QIcon, std::less<>> remembered_;  // by app id
+  std::map<std::string, QIcon, std::less<>> icons_;       // by the icon's name in the catalogue
+  std::map<std::string, Artwork, std::less<>> artworks_;  // by app id
 };
 
 }  // namespace brindlet

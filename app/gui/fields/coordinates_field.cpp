@@ -15,12 +15,14 @@
 
 namespace brindlet {
 
+namespace Space = Theme::Metrics::Space;
+
 CoordinatesField::CoordinatesField(Binding<QString> text, const QString& placeholder, Lookup findLocation,
                                    QWidget* parent)
     : QWidget(parent), text_(std::move(text)), findLocation_(std::move(findLocation)) {
-  auto* column = Kit::column(this, 4);
+  auto* column = Kit::column(this, Space::small);
   auto* row = new QHBoxLayout();
-  row->setSpacing(6);
+  row->setSpacing(Space::close);
   field_ = new QLineEdit(this);
   field_->setPlaceholderText(placeholder);
   field_->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));

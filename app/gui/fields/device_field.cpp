@@ -7,8 +7,11 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/menu_text.h"
 #include "gui/fields/value_menu.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -20,7 +23,7 @@ DeviceField::DeviceField(Binding<QString> name, DeviceKind kind, std::string pla
                          QWidget* parent)
     : QWidget(parent), name_(std::move(name)), kind_(kind), placeholder_(std::move(placeholder)),
       names_(std::move(names)) {
-  auto* row = Kit::row(this, 8);
+  auto* row = Kit::row(this, Space::medium);
   menu_ = new ValueMenu(
       [this] { return KnownValueMenus::deviceItems(kind_, placeholder_, name_.get().toStdString(), present_); },
       [this](const std::optional<std::string>& value) {

@@ -16,6 +16,8 @@
 
 namespace brindlet {
 
+namespace Space = Theme::Metrics::Space;
+
 namespace {
 
 constexpr int labelWidth = 120;
@@ -23,7 +25,7 @@ constexpr int labelWidth = 120;
 }  // namespace
 
 HotkeyField::HotkeyField(Binding<Value> value, QWidget* parent) : QWidget(parent), value_(std::move(value)) {
-  auto* row = Kit::row(this, 8);
+  auto* row = Kit::row(this, Space::medium);
   record_ = new QPushButton(this);
   record_->setMinimumWidth(labelWidth);
   connect(record_, &QPushButton::clicked, this, [this] { recording_ ? stop() : start(); });

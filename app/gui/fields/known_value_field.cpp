@@ -7,12 +7,15 @@
 #include "gui/kit/menu_text.h"
 #include "gui/fields/value_menu.h"
 #include "gui/fields/variable_text_field.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
 
+namespace Space = Theme::Metrics::Space;
+
 KnownValueField::KnownValueField(Binding<QString> text, std::vector<Choice> choices, QWidget* parent)
     : QWidget(parent), text_(std::move(text)), choices_(std::move(choices)) {
-  auto* row = Kit::row(this, 8);
+  auto* row = Kit::row(this, Space::medium);
   menu_ = new ValueMenu(
       [this] { return KnownValueMenus::knownItems(choices_, text_.get().toStdString()); },
       [this](const std::optional<std::string>& value) {
@@ -21,7 +24,7 @@ KnownValueField::KnownValueField(Binding<QString> text, std::vector<Choice> choi
         update();
       },
       this);
-  // At the leading edge, also when the text field is hidden and the button has the row to itself.
+  // At the start of the row, where a field begins, also while the text field is hidden.
   row->addWidget(menu_, 0, Qt::AlignLeft | Qt::AlignVCenter);
   field_ = new VariableTextField({[this] { return text_.get(); },
                                   [this](const QString& typed) {

@@ -24,10 +24,13 @@
 #include "gui/kit/layouts.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 #include "core/qt_text.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -37,7 +40,7 @@ constexpr int macroSymbolSide = 16;
 
 // A row of widgets at the leading edge, 6 points apart.
 QHBoxLayout* rowOf(QWidget* owner) {
-  auto* row = Kit::row(owner, 6);
+  auto* row = Kit::row(owner, Space::close);
   return row;
 }
 

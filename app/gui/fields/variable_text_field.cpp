@@ -16,6 +16,8 @@
 
 namespace brindlet {
 
+namespace Space = Theme::Metrics::Space;
+
 namespace {
 
 constexpr int fieldSpacing = 6;
@@ -30,7 +32,7 @@ VariableTextField::VariableTextField(Binding<QString> text, const Options& optio
   box_ = new QWidget(this);
   auto* inBox = new QVBoxLayout(box_);
   // Room for the 2-pixel focus border.
-  inBox->setContentsMargins(2, 2, 2, 2);
+  inBox->setContentsMargins(Kit::margins(Space::tiny));
   view_ = new PillTextView(box_);
   view_->setSingleLine(options.singleLine);
   view_->setPlaceholder(options.placeholder);

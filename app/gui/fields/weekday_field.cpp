@@ -8,8 +8,11 @@
 #include "gui/kit/layouts.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -64,7 +67,7 @@ class DayToggle final : public QAbstractButton {
 }  // namespace
 
 WeekdayField::WeekdayField(Binding<Value> value, QWidget* parent) : QWidget(parent), value_(std::move(value)) {
-  auto* row = Kit::row(this, 4);
+  auto* row = Kit::row(this, Space::small);
   for (std::size_t i = 0; i < days.size(); ++i) {
     auto* toggle = new DayToggle(days[i], this);
     toggles_[i] = toggle;

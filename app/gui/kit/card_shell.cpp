@@ -28,6 +28,8 @@
 
 namespace brindlet {
 
+namespace Space = Theme::Metrics::Space;
+
 namespace {
 
 constexpr const char* warningSymbol = "exclamationmark.triangle.fill";
@@ -55,8 +57,8 @@ CardShell::CardShell(QWidget* parent) : QWidget(parent) {
   auto* column = Kit::column(this, 0);
 
   auto* header = new QHBoxLayout();
-  header->setContentsMargins(12, 9, 12, 9);
-  header->setSpacing(10);
+  header->setContentsMargins(Kit::margins(Space::roomy, Space::cardHeaderInset));
+  header->setSpacing(Space::regular);
   main_ = new CardMainArea(this);
   main_->toggle = [this] { toggle(); };
   header->addWidget(main_, 1);
@@ -90,12 +92,12 @@ void CardShell::makeBody() {
   body_ = new QWidget(this);
   body_->setObjectName(QStringLiteral("cardBody"));
   auto* body = new QVBoxLayout(body_);
-  body->setContentsMargins(14, 14, 14, 14);
-  body->setSpacing(12);
+  body->setContentsMargins(Kit::margins(Space::loose));
+  body->setSpacing(Space::roomy);
   auto* divider = new Kit::Divider(body_);
   body->addWidget(divider);
   issues_ = new QVBoxLayout();
-  issues_->setSpacing(3);
+  issues_->setSpacing(Space::narrow);
   body->addLayout(issues_);
   static_cast<QVBoxLayout*>(layout())->addWidget(body_);
   body_->hide();

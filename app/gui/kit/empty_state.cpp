@@ -7,9 +7,12 @@
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -21,7 +24,7 @@ EmptyState::EmptyState(const QString& title, std::string_view symbol, const QStr
     : QWidget(parent), symbol_(symbol), picture_(Kit::label(this)) {
   setAccessibleName(title);
   auto* layout = new QVBoxLayout(this);
-  layout->setSpacing(8);
+  layout->setSpacing(Space::medium);
   layout->addStretch(1);
   picture_->setAlignment(Qt::AlignCenter);
   layout->addWidget(picture_);

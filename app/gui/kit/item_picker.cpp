@@ -20,9 +20,12 @@
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -43,7 +46,7 @@ ItemPicker::ItemPicker(std::vector<PickerItem> items, std::function<void(const s
   search_->setAccessibleName(QStringLiteral("Search"));
   search_->setClearButtonEnabled(true);
   auto* field = new QVBoxLayout();
-  field->setContentsMargins(10, 10, 10, 10);
+  field->setContentsMargins(Kit::margins(Space::regular));
   field->addWidget(search_);
   column->addLayout(field);
   focusOnAppear(*search_);
@@ -66,7 +69,7 @@ ItemPicker::ItemPicker(std::vector<PickerItem> items, std::function<void(const s
   nothing_->setObjectName(QStringLiteral("nothingMatches"));
   Kit::tintText(*nothing_, Theme::Semantic::secondaryText);
   nothing_->setWordWrap(true);
-  nothing_->setContentsMargins(14, 14, 14, 14);
+  nothing_->setContentsMargins(Kit::margins(Space::loose));
   nothing_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   column->addWidget(nothing_, 1);
 
@@ -123,7 +126,7 @@ void AddButton::open() {
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->setFrameShape(QFrame::StyledPanel);
   auto* layout = new QVBoxLayout(frame);
-  layout->setContentsMargins(1, 1, 1, 1);
+  layout->setContentsMargins(Kit::margins(Space::hairline));
   QPointer<AddButton> self(this);
   picker_ = new ItemPicker(items_ ? items_() : std::vector<PickerItem>{}, [self, frame](const std::string& id) {
     // The popup is gone before the caller hears of the pick.

@@ -11,6 +11,16 @@ QLabel* label(const QString& text, QWidget* parent) {
 
 QLabel* label(QWidget* parent) { return label(QString(), parent); }
 
+QLabel* label(const QString& text, const LabelStyle& style, QWidget* parent) {
+  QLabel* made = label(text, parent);
+  if (style.text) made->setFont(Theme::font(*style.text, style.weight, style.monospaced));
+  if (style.secondary) made->setForegroundRole(QPalette::PlaceholderText);
+  made->setWordWrap(style.wraps);
+  if (style.selectable) made->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  if (style.alignment) made->setAlignment(style.alignment);
+  return made;
+}
+
 QLabel* richLabel(const QString& html, QWidget* parent) {
   auto* made = new QLabel(parent);
   made->setTextFormat(Qt::RichText);

@@ -7,11 +7,14 @@
 #include <QPainterPath>
 
 #include "gui/kit/help_button.h"
+#include "gui/kit/layouts.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -22,7 +25,7 @@ class TitleCapsule final : public QLabel {
     QFont font = Theme::font(Theme::TextStyle::caption, QFont::Black);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     setFont(font);
-    setContentsMargins(8, 2, 8, 2);
+    setContentsMargins(Kit::margins(Space::medium, Space::tiny));
     setAccessibleName(title);
   }
 
@@ -54,16 +57,16 @@ SectionBlock::SectionBlock(const std::string& title, const std::string& subtitle
   setObjectName(QStringLiteral("section-") + name);
   setAccessibleName(name);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(14, 14, 14, 14);
-  layout->setSpacing(10);
+  layout->setContentsMargins(Kit::margins(Space::loose));
+  layout->setSpacing(Space::regular);
   auto* header = new QHBoxLayout();
-  header->setSpacing(6);
+  header->setSpacing(Space::close);
   header->addWidget(new TitleCapsule(name, tint, this));
   header->addWidget(new HelpButton(subtitle, this));
   header->addStretch(1);
   layout->addLayout(header);
   content_ = new QVBoxLayout();
-  content_->setSpacing(8);
+  content_->setSpacing(Space::medium);
   layout->addLayout(content_);
 }
 

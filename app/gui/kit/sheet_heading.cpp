@@ -5,11 +5,14 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet::Kit {
 
+namespace Space = Theme::Metrics::Space;
+
 QLayout* sheetHeading(const QString& title, const QString& subtitle, QWidget* parent) {
-  auto* column = Kit::column(nullptr, 3);
+  auto* column = Kit::column(nullptr, Space::narrow);
   QLabel* top = label(title, parent);
   top->setObjectName(QStringLiteral("sheet-title"));
   top->setFont(Theme::sheetTitleFont());

@@ -14,8 +14,11 @@
 #include "gui/kit/style_picker_cells.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -30,11 +33,11 @@ MacroStylePicker::MacroStylePicker(Binding<Macro> macro, const Registry& registr
   setAccessibleName(QStringLiteral("Style"));
   setFixedWidth(pickerWidth);
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(16, 16, 16, 16);
-  column->setSpacing(12);
+  column->setContentsMargins(Kit::margins(Space::large));
+  column->setSpacing(Space::roomy);
 
   auto* swatches = new QWidget(this);
-  auto* row = Kit::row(swatches, 6 - 2 * 3);  // the rings overlap their neighbours' gaps
+  auto* row = Kit::row(swatches, Space::close - 2 * 3);  // the rings overlap their neighbours' gaps
   for (const auto& entry : Theme::palette()) {
     auto* swatch = new Swatch(entry.name, entry.color, swatches);
     connect(swatch, &QAbstractButton::toggled, this, [this, name = std::string(entry.name)] {
@@ -53,7 +56,7 @@ MacroStylePicker::MacroStylePicker(Binding<Macro> macro, const Registry& registr
   auto* grid = new QWidget(this);
   auto* cells = new QGridLayout(grid);
   cells->setContentsMargins(0, 0, 0, 0);
-  cells->setSpacing(6);
+  cells->setSpacing(Space::close);
   for (std::size_t index = 0; index < Theme::styleSymbols.size(); ++index) {
     auto* cell = new SymbolCell(Theme::styleSymbols[index], grid);
     connect(cell, &QAbstractButton::toggled, this, [this, symbol = std::string(Theme::styleSymbols[index])] {
@@ -69,7 +72,7 @@ MacroStylePicker::MacroStylePicker(Binding<Macro> macro, const Registry& registr
 
 QWidget* MacroStylePicker::section(const QString& title, QAbstractButton*& automatic, QWidget* choices) {
   auto* block = new QWidget(this);
-  auto* column = Kit::column(block, 6);
+  auto* column = Kit::column(block, Space::close);
   auto* heading = new QHBoxLayout();
   auto* label = Kit::label(title, block);
   label->setFont(Theme::headingFont());

@@ -6,13 +6,16 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 
 namespace brindlet {
 
+namespace Space = Theme::Metrics::Space;
+
 SymbolLabel::SymbolLabel(std::string symbol, const std::string& text, Theme::TextStyle style, QWidget* parent)
     : QWidget(parent), symbol_(std::move(symbol)), icon_(Kit::label(this)), text_(Kit::label(this)) {
-  auto* row = Kit::row(this, 6);
+  auto* row = Kit::row(this, Space::close);
   icon_->setAlignment(Qt::AlignTop);
   text_->setFont(Theme::font(style));
   text_->setWordWrap(true);

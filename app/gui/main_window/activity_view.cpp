@@ -17,8 +17,11 @@
 #include "gui/kit/plain_label.h"
 #include "gui/main_window/activity_delegate.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -47,7 +50,7 @@ ActivityView::ActivityView(AppModel& app, QWidget* parent)
   auto* layout = Kit::column(this, 0);
 
   auto* bar = new QHBoxLayout();
-  bar->setContentsMargins(12, 8, 12, 8);
+  bar->setContentsMargins(Kit::margins(Space::roomy, Space::medium));
   auto* title = Kit::label(windowTitle(), this);
   title->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   bar->addWidget(title);

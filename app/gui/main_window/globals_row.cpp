@@ -9,13 +9,17 @@
 #include <limits>
 
 #include "core/main_window/globals_rules.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 #include "core/qt_text.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -29,8 +33,8 @@ GlobalRow::GlobalRow(const std::string& name, const Value& value, QWidget* paren
     : QWidget(parent), name_(name), field_(new QLineEdit(this)), kind_(Kit::label(this)), trash_(new QToolButton(this)) {
   setObjectName(QStringLiteral("global-") + toQt(name));
   auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(12, 4, 12, 4);
-  layout->setSpacing(10);
+  layout->setContentsMargins(Kit::margins(Space::roomy, Space::small));
+  layout->setSpacing(Space::regular);
   auto* reference = Kit::label(toQt(GlobalsRules::reference(name)), this);
   reference->setTextInteractionFlags(Qt::TextSelectableByMouse);
   reference->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));

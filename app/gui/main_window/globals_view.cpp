@@ -16,8 +16,11 @@
 #include "gui/kit/layouts.h"
 #include "gui/main_window/globals_row.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -50,7 +53,7 @@ GlobalsView::GlobalsView(AppModel& app, QWidget* parent)
   scroll->setFrameShape(QFrame::NoFrame);
   auto* list = new QWidget(scroll);
   column_ = new QVBoxLayout(list);
-  column_->setContentsMargins(0, 8, 0, 8);
+  column_->setContentsMargins(Kit::margins(0, Space::medium));
   column_->setSpacing(0);
   column_->addStretch(1);
   scroll->setWidget(list);
@@ -61,8 +64,8 @@ GlobalsView::GlobalsView(AppModel& app, QWidget* parent)
   layout->addWidget(divider);
 
   auto* bar = new QHBoxLayout();
-  bar->setContentsMargins(12, 12, 12, 12);
-  bar->setSpacing(8);
+  bar->setContentsMargins(Kit::margins(Space::roomy));
+  bar->setSpacing(Space::medium);
   newName_->setObjectName(QStringLiteral("newName"));
   newName_->setPlaceholderText(QStringLiteral("name"));
   newName_->setAccessibleName(QStringLiteral("name"));

@@ -14,30 +14,24 @@
 #include "gui/mark/mark.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
 constexpr int markSide = 56;
 
-QLabel* title(const QString& text, QWidget* parent) {
-  auto* label = Kit::label(text, parent);
-  QFont font = Theme::font(Theme::TextStyle::body, QFont::Bold);
-  font.setPixelSize(font.pixelSize() * 17 / 13);
-  label->setFont(font);
-  label->setAlignment(Qt::AlignCenter);
-  return label;
-}
+// "No Macro Selected", in the editor's place and the inspector's.
+constexpr Kit::LabelStyle titleStyle{.text = Theme::TextStyle::title, .weight = QFont::Bold, .alignment = Qt::AlignCenter};
 
 // The explanation, centred and at most 360 wide: a row with room either side, since a label
 // placed by an alignment is given the height of one unwrapped line, not that of its lines.
 QLayout* description(const QString& text, QWidget* parent) {
-  auto* label = Kit::label(text, parent);
-  label->setWordWrap(true);
-  label->setAlignment(Qt::AlignCenter);
+  auto* label = Kit::label(text, {.secondary = true, .wraps = true, .alignment = Qt::AlignCenter}, parent);
   label->setMaximumWidth(360);
-  label->setForegroundRole(QPalette::PlaceholderText);
   auto* row = new QHBoxLayout();
   row->addStretch();
   row->addWidget(label, 1);
@@ -60,8 +54,8 @@ NoMacroSelected::NoMacroSelected(EditorState& editor, QWidget* parent) : QWidget
     mark->setPixmap(picture);
   }
   column->addWidget(mark);
-  column->addSpacing(6);
-  column->addWidget(title(QStringLiteral("No Macro Selected"), this));
+  column->addSpacing(Space::close);
+  column->addWidget(Kit::label(QStringLiteral("No Macro Selected"), titleStyle, this));
   column->addLayout(description(toQt(LinuxWording::noMacroSelected), this));
   auto* create = new QPushButton(QStringLiteral("New Macro"), this);
   create->setObjectName(QStringLiteral("empty-state-new-macro"));
@@ -82,7 +76,7 @@ QWidget* noMacroInspector(QWidget* parent) {
     return Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(shown));
   });
   column->addWidget(icon);
-  column->addWidget(title(QStringLiteral("No Macro Selected"), face));
+  column->addWidget(Kit::label(QStringLiteral("No Macro Selected"), titleStyle, face));
   column->addLayout(description(QStringLiteral("Options are for the macro you're editing."), face));
   column->addStretch(1);
   return face;

@@ -9,9 +9,12 @@
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/layouts.h"
 #include "gui/main_window/review_labels.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/review_metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -106,7 +109,7 @@ ReviewLine::ReviewLine(const Review::Line& line, std::function<void(const Uuid&,
     : QWidget(parent) {
   setObjectName(QStringLiteral("reviewLine"));
   const QFont callout = Theme::font(Theme::TextStyle::callout);
-  auto* column = Kit::column(this, 5);
+  auto* column = Kit::column(this, Space::snug);
   if (line.startsOtherwise) {
     auto* otherwise = ReviewLabels::text("OTHERWISE", Theme::font(Theme::TextStyle::smallCaption, QFont::DemiBold),
                                          Theme::Semantic::secondaryText, this);
@@ -117,7 +120,7 @@ ReviewLine::ReviewLine(const Review::Line& line, std::function<void(const Uuid&,
   auto* proper = new QWidget(this);
   auto* row = new QHBoxLayout(proper);
   row->setContentsMargins(line.depth * Metrics::indentPerLevel, 0, 0, 0);
-  row->setSpacing(8);
+  row->setSpacing(Space::medium);
   if (line.number) {
     auto* number = ReviewLabels::text(std::to_string(*line.number), Theme::font(Theme::TextStyle::caption),
                                       Theme::Semantic::tertiaryText, proper);
@@ -125,17 +128,17 @@ ReviewLine::ReviewLine(const Review::Line& line, std::function<void(const Uuid&,
     number->setWordWrap(false);
     number->setFixedWidth(Metrics::numberWidth);
     number->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    number->setContentsMargins(0, 4, 0, 0);
+    number->setContentsMargins(0, Space::small, 0, 0);
     row->addWidget(number, 0, Qt::AlignTop);
   }
   row->addWidget(new IconBadge(line.icon, line.tint, Metrics::lineBadge, proper), 0, Qt::AlignTop);
 
   auto* content = new QVBoxLayout;
-  content->setSpacing(2);
+  content->setSpacing(Space::tiny);
   row->addLayout(content, 1);
 
   auto* titleLine = new QHBoxLayout;
-  titleLine->setSpacing(6);
+  titleLine->setSpacing(Space::close);
   auto* title = ReviewLabels::text(line.title, struck(Theme::font(Theme::TextStyle::body, QFont::Medium), line.removed()),
                                    Theme::Semantic::primaryText, proper);
   title->setObjectName(QStringLiteral("title"));

@@ -12,9 +12,12 @@
 #include "gui/kit/layouts.h"
 #include "gui/main_window/review_labels.h"
 #include "gui/main_window/review_section.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/review_metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -22,11 +25,11 @@ namespace Metrics = Theme::ReviewMetrics;
 
 QWidget* header(const Review::Content& content, QWidget* parent) {
   auto* header = new QWidget(parent);
-  auto* row = Kit::row(header, 12);
+  auto* row = Kit::row(header, Space::roomy);
   auto* badge = new IconBadge(content.style.icon, content.style.tint, Metrics::headerBadge, header);
   row->addWidget(badge, 0, Qt::AlignVCenter);
   auto* lines = new QVBoxLayout;
-  lines->setSpacing(2);
+  lines->setSpacing(Space::tiny);
   auto* title = ReviewLabels::text(content.title, Theme::font(Theme::TextStyle::title, QFont::Bold),
                                    Theme::Semantic::primaryText, header);
   title->setObjectName(QStringLiteral("title"));
@@ -57,7 +60,7 @@ ReviewSheet::ReviewSheet(Review::Content content, std::function<void(bool)> deci
   if (!content_.changes.empty()) {
     auto* changes = new QWidget(this);
     changes->setObjectName(QStringLiteral("changes"));
-    auto* lines = Kit::column(changes, 2);
+    auto* lines = Kit::column(changes, Space::tiny);
     for (const std::string& change : content_.changes) {
       lines->addWidget(ReviewLabels::text(change, callout, Theme::Semantic::primaryText, changes));
     }

@@ -13,9 +13,12 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/theme/colors.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -37,7 +40,7 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
   auto* divider = new Kit::Divider(this);
   column->addWidget(divider);
   auto* row = new QHBoxLayout();
-  row->setContentsMargins(10, 10, 10, 10);
+  row->setContentsMargins(Kit::margins(Space::regular));
   column->addLayout(row);
 
   status_->setObjectName(QStringLiteral("sidebar-status-button"));

@@ -15,9 +15,12 @@
 #include "gui/main_window/sidebar_prompts.h"
 #include "gui/main_window/sidebar_status_bar.h"
 #include "gui/theme/colors.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& tab)> openSettings,
                          std::optional<std::string> readyUpdate, QWidget* parent)
@@ -31,7 +34,7 @@ SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& 
   auto* column = Kit::column(this, 0);
 
   auto* top = new QHBoxLayout();
-  top->setContentsMargins(8, 8, 8, 6);
+  top->setContentsMargins(Space::medium, Space::medium, Space::medium, Space::close);
   search_->setObjectName(QStringLiteral("sidebar-search"));
   search_->setPlaceholderText(QStringLiteral("Search macros"));
   search_->setAccessibleName(QStringLiteral("Search macros"));

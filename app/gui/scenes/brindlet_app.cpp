@@ -132,6 +132,8 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
 BrindletApp::~BrindletApp() = default;
 
 void BrindletApp::start() {
+  // The apps' lists are read now, away from the Qt thread, so the first card drawn finds its app.
+  appImages();
   // A first start (or one after quitting mid-guide) opens the first-run guide.
   if (model_.session().showOnboarding()) showEditor();
   if (tray_.show()) return;
@@ -166,10 +168,7 @@ void BrindletApp::showEditor() {
 
 const ViewServices& BrindletApp::viewServices() {
   if (!viewServices_) {
-    Composition::AppPorts ports = Composition::linuxAppPorts();
-    apps_ = std::make_unique<AppCatalog>(std::move(ports.installed), std::move(ports.running));
-    appImages_ = std::make_unique<AppImages>(*apps_);
-    AppImages* images = appImages_.get();
+    AppImages* images = &appImages();
     SiteIcons* sites = &siteIcons();
     const QPointer<AppModel> model(&model_);
     viewServices_ = ViewServices{
@@ -192,6 +191,15 @@ const ViewServices& BrindletApp::viewServices() {
         .systemDescription = systemDescription_};
   }
   return *viewServices_;
+}
+
+AppImages& BrindletApp::appImages() {
+  if (!appImages_) {
+    Composition::AppPorts ports = Composition::linuxAppPorts();
+    apps_ = std::make_unique<AppCatalog>(std::move(ports.installed), std::move(ports.running), model_.saver());
+    appImages_ = std::make_unique<AppImages>(*apps_);
+  }
+  return *appImages_;
 }
 
 SiteIcons& BrindletApp::siteIcons() {

@@ -60,6 +60,9 @@ class BrindletApp final : public QObject {
   // icons, the file chooser, sounds' previews, the location and the devices through the
   // application object, and where feedback goes.
   const ViewServices& viewServices();
+  // The computer's apps with their pictures, made on first use; the catalogue reads its lists on
+  // the saver's thread then and whenever an app menu or the list of installed apps opens.
+  AppImages& appImages();
   // The websites' icons the editor's cards show: the one loader, made on first use, with the
   // default cache folder and the "showSiteIcons" setting; its fetches run on the main thread,
   // its cache files are read and written by the application's saver.

@@ -15,9 +15,12 @@
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "payments/payment_apis.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -44,12 +47,8 @@ class NameField final : public QLineEdit {
   std::function<void()> ended_;
 };
 
-QLabel* calloutSecondaryLabel(QWidget* parent) {
-  auto* label = Kit::label(parent);
-  label->setFont(Theme::font(Theme::TextStyle::callout));
-  label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
-}
+// The provider and the key's ending under the name, and the dot between them.
+constexpr Kit::LabelStyle detailStyle{.text = Theme::TextStyle::callout, .secondary = true};
 
 }  // namespace
 
@@ -60,8 +59,8 @@ AccountCard::AccountCard(Actions actions, std::function<Timestamp()> now, QWidge
       panel_(new SettingsPanel(SettingsPanel::Fill::card, 0, this)),
       badge_(new IconBadge("creditcard.fill", Theme::ThemeColor::indigo, 36, panel_)),
       name_(new NameField([this] { actions_.rename(name_->text().toStdString()); }, panel_)),
-      provider_(calloutSecondaryLabel(panel_)),
-      keyEnding_(calloutSecondaryLabel(panel_)),
+      provider_(Kit::label({}, detailStyle, panel_)),
+      keyEnding_(Kit::label({}, detailStyle, panel_)),
       testMark_(Kit::label(QStringLiteral("Test"), panel_)),
       statusLine_(new SymbolLabel("checkmark.circle.fill", "", Theme::TextStyle::callout, panel_)) {
   setObjectName(QStringLiteral("account-card"));
@@ -69,14 +68,14 @@ AccountCard::AccountCard(Actions actions, std::function<Timestamp()> now, QWidge
   outer->addWidget(panel_);
 
   auto* column = new QVBoxLayout(panel_);
-  column->setContentsMargins(16, 16, 16, 16);
-  column->setSpacing(12);
+  column->setContentsMargins(Kit::margins(Space::large));
+  column->setSpacing(Space::roomy);
   auto* top = new QHBoxLayout();
-  top->setSpacing(12);
+  top->setSpacing(Space::roomy);
   top->addWidget(badge_);
 
   auto* naming = new QVBoxLayout();
-  naming->setSpacing(1);
+  naming->setSpacing(Space::hairline);
   name_->setObjectName(QStringLiteral("account-name"));
   name_->setAccessibleName(QStringLiteral("Name"));
   name_->setPlaceholderText(QStringLiteral("Name"));
@@ -85,17 +84,15 @@ AccountCard::AccountCard(Actions actions, std::function<Timestamp()> now, QWidge
   name_->setToolTip(QStringLiteral("Click to rename. A macro can ask for one account by this name."));
   naming->addWidget(name_);
   auto* detail = new QHBoxLayout();
-  detail->setSpacing(6);
+  detail->setSpacing(Space::close);
   detail->addWidget(provider_);
-  QLabel* dot = calloutSecondaryLabel(panel_);
-  dot->setText(QStringLiteral("\u00b7"));
-  detail->addWidget(dot);
+  detail->addWidget(Kit::label(QStringLiteral("\u00b7"), detailStyle, panel_));
   keyEnding_->setObjectName(QStringLiteral("key-ending"));
   detail->addWidget(keyEnding_);
   testMark_->setObjectName(QStringLiteral("test-mark"));
   Kit::tintText(*testMark_, Theme::ThemeColor::orange);
   testMark_->setFont(Theme::font(Theme::TextStyle::caption, QFont::Bold));
-  testMark_->setContentsMargins(6, 1, 6, 1);
+  testMark_->setContentsMargins(Kit::margins(Space::close, Space::hairline));
   detail->addWidget(testMark_);
   detail->addStretch(1);
   naming->addLayout(detail);

@@ -20,8 +20,11 @@
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -46,7 +49,7 @@ QWidget* emptyView(QWidget* parent, QPushButton* connectButton) {
   view->setMinimumHeight(260);
   auto* column = new QVBoxLayout(view);
   column->setAlignment(Qt::AlignCenter);
-  column->setSpacing(10);
+  column->setSpacing(Space::regular);
   auto* icon = Kit::label(view);
   showSymbol(*icon, "creditcard", 40, [](const QWidget& shown) {
     return Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(shown));
@@ -76,7 +79,7 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
     : QScrollArea(parent), model_(model), cardList_(new QVBoxLayout()), notice_(nullptr) {
   setObjectName(QStringLiteral("accounts-page"));
   setAccessibleName(QStringLiteral("Accounts"));
-  QVBoxLayout* column = PageParts::column(*this, 16);
+  QVBoxLayout* column = PageParts::column(*this, Space::large);
   QWidget* columnHolder = column->parentWidget();
 
   empty_ = emptyView(columnHolder, symbolButton(QStringLiteral("Connect an Account\u2026"), nullptr,
@@ -100,14 +103,14 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
   headingRow->addWidget(add);
   column->addWidget(heading_);
 
-  cardList_->setSpacing(16);
+  cardList_->setSpacing(Space::large);
   column->addLayout(cardList_);
 
   notice_ = new SettingsPanel(SettingsPanel::Fill::wash, 0.05, columnHolder);
   notice_->setObjectName(QStringLiteral("nothing-checked"));
   auto* noticeRow = new QHBoxLayout(notice_);
-  noticeRow->setContentsMargins(14, 14, 14, 14);
-  noticeRow->setSpacing(12);
+  noticeRow->setContentsMargins(Kit::margins(Space::loose));
+  noticeRow->setSpacing(Space::roomy);
   auto* notice = new SymbolLabel(
       "moon.zzz.fill", "Nothing is being checked yet, because no switched-on macro starts from Payment Activity.",
       Theme::TextStyle::callout, notice_);
@@ -120,8 +123,8 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
   auto* promise = new QWidget(columnHolder);
   promise->setObjectName(QStringLiteral("key-promise"));
   auto* promiseColumn = new QVBoxLayout(promise);
-  promiseColumn->setContentsMargins(0, 8, 0, 0);
-  promiseColumn->setSpacing(6);
+  promiseColumn->setContentsMargins(0, Space::medium, 0, 0);
+  promiseColumn->setSpacing(Space::close);
   auto* promiseTitle = new SymbolLabel("lock.fill", "Where your keys are kept", Theme::TextStyle::body, promise);
   promiseTitle->text()->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   promiseTitle->setSecondary(false);

@@ -24,8 +24,11 @@
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -50,23 +53,15 @@ class StepNumber final : public QWidget {
   QString number_;
 };
 
-QLabel* wrapping(const QString& text, QWidget* parent) {
-  auto* label = Kit::label(text, parent);
-  label->setWordWrap(true);
-  return label;
-}
-
-QLabel* caption(const QString& text, QWidget* parent) {
-  QLabel* label = wrapping(text, parent);
-  label->setFont(Theme::font(Theme::TextStyle::caption));
-  label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
-}
+// What a step says.
+constexpr Kit::LabelStyle stepWords{.wraps = true};
+// The notes under a step.
+constexpr Kit::LabelStyle stepNote{.text = Theme::TextStyle::caption, .secondary = true, .wraps = true};
 
 // Indented under its step's title.
 QWidget* underStep(QLayout* content, QWidget* parent) {
   auto* holder = new QWidget(parent);
-  content->setContentsMargins(34, 0, 0, 0);
+  content->setContentsMargins(Space::stepContentIndent, 0, 0, 0);
   holder->setLayout(content);
   return holder;
 }
@@ -82,8 +77,8 @@ AddAccountSheet::AddAccountSheet(PaymentAccounts& payments, std::optional<Paymen
   auto* outer = Kit::column(this, 0);
 
   auto* formArea = new QVBoxLayout();
-  formArea->setContentsMargins(22, 22, 22, 22);
-  formArea->setSpacing(16);
+  formArea->setContentsMargins(Kit::margins(Space::wide));
+  formArea->setSpacing(Space::large);
   formArea->addLayout(Kit::sheetHeading(toQt(form_.title()), toQt(form_.subtitle()), this));
 
   if (form_.isAdding()) {
@@ -110,7 +105,7 @@ AddAccountSheet::AddAccountSheet(PaymentAccounts& payments, std::optional<Paymen
   outer->addWidget(divider);
 
   auto* bar = new QHBoxLayout();
-  bar->setContentsMargins(22, 14, 22, 14);
+  bar->setContentsMargins(Kit::margins(Space::wide, Space::loose));
   progress_ = new QWidget(this);
   auto* progressRow = Kit::row(progress_);
   auto* spinner = new QProgressBar(progress_);
@@ -139,11 +134,11 @@ AddAccountSheet::AddAccountSheet(PaymentAccounts& payments, std::optional<Paymen
 
 QWidget* AddAccountSheet::stepRow(int number, QLabel* title, QWidget* trailing) {
   auto* row = new QWidget(this);
-  auto* layout = Kit::row(row, 10);
+  auto* layout = Kit::row(row, Space::regular);
   layout->addWidget(new StepNumber(number, row), 0, Qt::AlignTop);
   layout->addWidget(title, 1);
   if (trailing) {
-    layout->addSpacing(8);
+    layout->addSpacing(Space::medium);
     layout->addWidget(trailing, 0, Qt::AlignTop);
   }
   return row;
@@ -152,10 +147,10 @@ QWidget* AddAccountSheet::stepRow(int number, QLabel* title, QWidget* trailing) 
 QWidget* AddAccountSheet::makeSteps() {
   auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.04, this);
   auto* steps = new QVBoxLayout(panel);
-  steps->setContentsMargins(14, 14, 14, 14);
-  steps->setSpacing(10);
+  steps->setContentsMargins(Kit::margins(Space::loose));
+  steps->setSpacing(Space::regular);
 
-  whereStep_ = wrapping({}, panel);
+  whereStep_ = Kit::label({}, stepWords, panel);
   open_ = new QPushButton(panel);
   open_->setObjectName(QStringLiteral("open-dashboard"));
   connect(open_, &QPushButton::clicked, this, [this] {
@@ -164,14 +159,14 @@ QWidget* AddAccountSheet::makeSteps() {
   });
   steps->addWidget(stepRow(1, whereStep_, open_));
 
-  steps->addWidget(stepRow(2, wrapping(QStringLiteral("Allow only this:"), panel), nullptr));
+  steps->addWidget(stepRow(2, Kit::label(QStringLiteral("Allow only this:"), stepWords, panel), nullptr));
   allowList_ = new QVBoxLayout();
-  allowList_->setSpacing(4);
+  allowList_->setSpacing(Space::small);
   steps->addWidget(underStep(allowList_, panel));
 
-  steps->addWidget(stepRow(3, wrapping(QStringLiteral("Paste the key here."), panel), nullptr));
+  steps->addWidget(stepRow(3, Kit::label(QStringLiteral("Paste the key here."), stepWords, panel), nullptr));
   auto* keyArea = new QVBoxLayout();
-  keyArea->setSpacing(8);
+  keyArea->setSpacing(Space::medium);
   key_ = new QLineEdit(panel);
   key_->setObjectName(QStringLiteral("key"));
   key_->setAccessibleName(QStringLiteral("Key"));
@@ -194,9 +189,9 @@ QWidget* AddAccountSheet::makeSteps() {
   steps->addWidget(underStep(keyArea, panel));
 
   if (form_.isAdding()) {
-    steps->addWidget(stepRow(4, wrapping(QStringLiteral("Give it a name."), panel), nullptr));
+    steps->addWidget(stepRow(4, Kit::label(QStringLiteral("Give it a name."), stepWords, panel), nullptr));
     auto* nameArea = new QVBoxLayout();
-    nameArea->setSpacing(4);
+    nameArea->setSpacing(Space::small);
     label_ = new QLineEdit(panel);
     label_->setObjectName(QStringLiteral("label"));
     label_->setAccessibleName(QStringLiteral("Name"));
@@ -207,8 +202,8 @@ QWidget* AddAccountSheet::makeSteps() {
     });
     connect(label_, &QLineEdit::returnPressed, this, [this] { connectAccount(); });
     nameArea->addWidget(label_);
-    nameArea->addWidget(caption(
-        QStringLiteral("You'll choose the account by this name in a macro, and it's shown in notifications."), panel));
+    nameArea->addWidget(Kit::label(
+        QStringLiteral("You'll choose the account by this name in a macro, and it's shown in notifications."), stepNote, panel));
     steps->addWidget(underStep(nameArea, panel));
   }
   return panel;
@@ -258,8 +253,8 @@ void AddAccountSheet::refresh() {
       allowList_->addWidget(row);
     }
     if (!advice.note.empty()) {
-      QLabel* note = caption(toQt(advice.note), allowList_->parentWidget());
-      note->setContentsMargins(0, 2, 0, 0);
+      QLabel* note = Kit::label(toQt(advice.note), stepNote, allowList_->parentWidget());
+      note->setContentsMargins(0, Space::tiny, 0, 0);
       allowList_->addWidget(note);
     }
   }

@@ -15,12 +15,16 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "core/qt_text.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
 
+namespace Space = Theme::Metrics::Space;
+
 namespace {
 
-QLabel* callout(QWidget* parent, bool secondary) { return PageParts::text({}, Theme::TextStyle::callout, secondary, parent); }
+constexpr Kit::LabelStyle calloutLine{.text = Theme::TextStyle::callout, .wraps = true};
+constexpr Kit::LabelStyle secondaryCalloutLine{.text = Theme::TextStyle::callout, .secondary = true, .wraps = true};
 
 }  // namespace
 
@@ -31,11 +35,11 @@ AgentSetupRow::AgentSetupRow(AgentInstaller::Agent agent, AppModel& model, const
   auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.04, this);
   outer->addWidget(panel);
   auto* column = new QVBoxLayout(panel);
-  column->setContentsMargins(10, 10, 10, 10);
-  column->setSpacing(6);
+  column->setContentsMargins(Kit::margins(Space::regular));
+  column->setSpacing(Space::close);
 
   auto* header = new QHBoxLayout();
-  header->setSpacing(10);
+  header->setSpacing(Space::regular);
   label_ = new SymbolLabel("link", "", Theme::TextStyle::body, panel);
   label_->setObjectName(QStringLiteral("agent-status"));
   header->addWidget(label_, 1);
@@ -44,11 +48,11 @@ AgentSetupRow::AgentSetupRow(AgentInstaller::Agent agent, AppModel& model, const
   column->addLayout(header);
 
   testLine_ = new QWidget(panel);
-  auto* testRow = Kit::row(testLine_, 10);
-  heard_ = callout(testLine_, true);
+  auto* testRow = Kit::row(testLine_, Space::regular);
+  heard_ = Kit::label({}, secondaryCalloutLine, testLine_);
   heard_->setObjectName(QStringLiteral("last-heard"));
   testRow->addWidget(heard_, 1);
-  testResult_ = callout(testLine_, true);
+  testResult_ = Kit::label({}, secondaryCalloutLine, testLine_);
   testResult_->setObjectName(QStringLiteral("test-result"));
   testRow->addWidget(testResult_);
   test_ = new QPushButton(QStringLiteral("Test"), testLine_);
@@ -58,7 +62,7 @@ AgentSetupRow::AgentSetupRow(AgentInstaller::Agent agent, AppModel& model, const
   testRow->addWidget(test_);
   column->addWidget(testLine_);
 
-  error_ = callout(panel, false);
+  error_ = Kit::label({}, calloutLine, panel);
   error_->setObjectName(QStringLiteral("agent-error"));
   Kit::tintText(*error_, Theme::ThemeColor::red);
   column->addWidget(error_);
@@ -116,20 +120,18 @@ void AgentSetupRow::confirm() {
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->setFixedWidth(560);
   auto* column = new QVBoxLayout(sheet);
-  column->setContentsMargins(22, 22, 22, 22);
-  column->setSpacing(14);
+  column->setContentsMargins(Kit::margins(Space::wide));
+  column->setSpacing(Space::loose);
   auto* title = Kit::label(toQt(AgentRowTexts::sheetTitle(agent)), sheet);
   QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
   titleFont.setPixelSize(titleFont.pixelSize() * 17 / 13);
   title->setFont(titleFont);
   column->addWidget(title);
-  QLabel* explanation = callout(sheet, false);
-  explanation->setFont(Theme::font(Theme::TextStyle::body));
-  explanation->setText(toQt(AgentRowTexts::sheetExplanation(agent)));
-  column->addWidget(explanation);
+  column->addWidget(
+      Kit::label(toQt(AgentRowTexts::sheetExplanation(agent)), {.text = Theme::TextStyle::body, .wraps = true}, sheet));
   auto* previewPanel = new SettingsPanel(SettingsPanel::Fill::wash, 0.06, sheet);
   auto* previewColumn = new QVBoxLayout(previewPanel);
-  previewColumn->setContentsMargins(10, 10, 10, 10);
+  previewColumn->setContentsMargins(Kit::margins(Space::regular));
   auto* preview = Kit::label(toQt(model_->preview()), previewPanel);
   preview->setObjectName(QStringLiteral("hook-preview"));
   preview->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -137,9 +139,7 @@ void AgentSetupRow::confirm() {
   preview->setWordWrap(true);
   previewColumn->addWidget(preview);
   column->addWidget(previewPanel);
-  QLabel* note = callout(sheet, true);
-  note->setText(toQt(AgentRowTexts::sheetNote(agent)));
-  column->addWidget(note);
+  column->addWidget(Kit::label(toQt(AgentRowTexts::sheetNote(agent)), secondaryCalloutLine, sheet));
   auto* bar = new QHBoxLayout();
   bar->addStretch(1);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), sheet);

@@ -11,6 +11,7 @@
 
 #include "base/app_info.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/plain_label.h"
 #include "gui/settings/page_parts.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/kit/text_tint.h"
@@ -18,8 +19,11 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "core/qt_text.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -35,21 +39,21 @@ AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
   auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.04, this);
   outer->addWidget(panel);
   auto* column = new QVBoxLayout(panel);
-  column->setContentsMargins(14, 14, 14, 14);
-  column->setSpacing(10);
+  column->setContentsMargins(Kit::margins(Space::loose));
+  column->setSpacing(Space::regular);
 
   auto* title = new SymbolLabel("wand.and.stars", "Let an AI agent write macros", Theme::TextStyle::body, panel);
   title->text()->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   title->setSecondary(false);
   column->addWidget(title);
-  column->addWidget(PageParts::text(toQt("An agent such as Claude Code can learn what " + app +
-                            " can do, write a macro and offer it to you. It can read your macros, but it can't add or "
-                            "change one: each proposal opens here for you to read, and a new macro arrives switched "
-                            "off. It can run only the macros you mark \u201cAgents can run this macro\u201d."),
-                         Theme::TextStyle::callout, true, panel));
+  column->addWidget(Kit::label(toQt("An agent such as Claude Code can learn what " + app +
+                                    " can do, write a macro and offer it to you. It can read your macros, but it can't add or "
+                                    "change one: each proposal opens here for you to read, and a new macro arrives switched "
+                                    "off. It can run only the macros you mark \u201cAgents can run this macro\u201d."),
+                               {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, panel));
 
   auto* line = new QHBoxLayout();
-  line->setSpacing(10);
+  line->setSpacing(Space::regular);
   status_ = new SymbolLabel("link", "", Theme::TextStyle::body, panel);
   status_->setObjectName(QStringLiteral("claude-status"));
   line->addWidget(status_, 1);
@@ -64,12 +68,12 @@ AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
   QObject::connect(disconnect_, &QPushButton::clicked, this, [this] { model_->change(false); });
   line->addWidget(disconnect_);
   column->addLayout(line);
-  message_ = PageParts::text({}, Theme::TextStyle::callout, false, panel);
+  message_ = Kit::label({}, {.text = Theme::TextStyle::callout, .wraps = true}, panel);
   message_->setObjectName(QStringLiteral("claude-message"));
   Kit::tintText(*message_, Theme::ThemeColor::red);
   column->addWidget(message_);
-  hint_ = PageParts::text(QStringLiteral("Start a new Claude Code session, then ask it to make you a macro."),
-               Theme::TextStyle::callout, true, panel);
+  hint_ = Kit::label(QStringLiteral("Start a new Claude Code session, then ask it to make you a macro."),
+                     {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, panel);
   column->addWidget(hint_);
 
   readActivity_ = permissionSwitch(
@@ -98,8 +102,8 @@ AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
   column->addWidget(others);
   auto* snippets = new QWidget(panel);
   auto* snippetColumn = new QVBoxLayout(snippets);
-  snippetColumn->setContentsMargins(0, 6, 0, 0);
-  snippetColumn->setSpacing(10);
+  snippetColumn->setContentsMargins(0, Space::close, 0, 0);
+  snippetColumn->setSpacing(Space::regular);
   snippetColumn->addWidget(copyable("For Claude Code, in Terminal", model_->connection().claudeCode));
   snippetColumn->addWidget(copyable("For other apps that use MCP, in their settings", model_->connection().settings));
   snippets->setVisible(false);
@@ -120,12 +124,12 @@ void AuthoringCard::showEvent(QShowEvent* event) {
 
 QCheckBox* AuthoringCard::permissionSwitch(const QString& title, const QString& detail, QWidget* parent) {
   auto* row = new QWidget(parent);
-  auto* column = Kit::column(row, 1);
+  auto* column = Kit::column(row, Space::hairline);
   auto* box = new QCheckBox(title, row);
   box->setAccessibleDescription(detail);
   column->addWidget(box);
-  QLabel* explanation = PageParts::text(detail, Theme::TextStyle::caption, true, row);
-  explanation->setContentsMargins(24, 0, 0, 0);
+  QLabel* explanation = Kit::label(detail, {.text = Theme::TextStyle::caption, .secondary = true, .wraps = true}, row);
+  explanation->setContentsMargins(Space::explanationIndent, 0, 0, 0);
   column->addWidget(explanation);
   parent->layout()->addWidget(row);
   return box;
@@ -133,10 +137,10 @@ QCheckBox* AuthoringCard::permissionSwitch(const QString& title, const QString& 
 
 QWidget* AuthoringCard::copyable(const std::string& title, const std::string& shown) {
   auto* block = new QWidget(this);
-  auto* column = Kit::column(block, 4);
+  auto* column = Kit::column(block, Space::small);
   auto* header = new QHBoxLayout();
-  QLabel* heading = PageParts::text(toQt(title), Theme::TextStyle::callout, false, block);
-  heading->setFont(Theme::font(Theme::TextStyle::callout, QFont::Medium));
+  QLabel* heading =
+      Kit::label(toQt(title), {.text = Theme::TextStyle::callout, .weight = QFont::Medium, .wraps = true}, block);
   header->addWidget(heading, 1);
   auto* copy = new QPushButton(QStringLiteral("Copy"), block);
   copy->setObjectName(QStringLiteral("copy"));
@@ -149,11 +153,9 @@ QWidget* AuthoringCard::copyable(const std::string& title, const std::string& sh
   column->addLayout(header);
   auto* panel = new SettingsPanel(SettingsPanel::Fill::wash, 0.06, block);
   auto* inside = new QVBoxLayout(panel);
-  inside->setContentsMargins(8, 8, 8, 8);
-  QLabel* snippet = PageParts::text(toQt(shown), Theme::TextStyle::callout, false, panel);
-  snippet->setFont(Theme::font(Theme::TextStyle::callout, QFont::Normal, true));
-  snippet->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  inside->addWidget(snippet);
+  inside->setContentsMargins(Kit::margins(Space::medium));
+  inside->addWidget(Kit::label(
+      toQt(shown), {.text = Theme::TextStyle::callout, .monospaced = true, .wraps = true, .selectable = true}, panel));
   column->addWidget(panel);
   return block;
 }

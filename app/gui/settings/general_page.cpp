@@ -18,18 +18,13 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "core/qt_text.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
 
-namespace {
+namespace Space = Theme::Metrics::Space;
 
-QLabel* footerNote(const QString& text, QWidget* parent) {
-  auto* label = Kit::label(text, parent);
-  label->setWordWrap(true);
-  label->setFont(Theme::font(Theme::TextStyle::caption));
-  label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
-}
+namespace {
 
 // A section: a group with an optional header, its rows, and an optional footer note under it.
 QVBoxLayout* section(QVBoxLayout* page, const QString& header, const QString& footer = {}) {
@@ -37,7 +32,10 @@ QVBoxLayout* section(QVBoxLayout* page, const QString& header, const QString& fo
   if (!header.isEmpty()) group->setObjectName(header);
   auto* rows = new QVBoxLayout(group);
   page->addWidget(group);
-  if (!footer.isEmpty()) page->addWidget(footerNote(footer, page->parentWidget()));
+  if (!footer.isEmpty()) {
+    page->addWidget(
+        Kit::label(footer, {.text = Theme::TextStyle::caption, .secondary = true, .wraps = true}, page->parentWidget()));
+  }
   return rows;
 }
 
@@ -74,7 +72,7 @@ GeneralPage::GeneralPage(GeneralSettings& settings, QWidget* parent)
   scroll->setFrameShape(QFrame::NoFrame);
   auto* content = new QWidget(scroll);
   auto* page = new QVBoxLayout(content);
-  page->setSpacing(10);
+  page->setSpacing(Space::regular);
   scroll->setWidget(content);
   outer->addWidget(scroll);
 

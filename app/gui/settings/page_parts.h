@@ -1,7 +1,5 @@
 #pragma once
-// What the settings pages share: the scrolling page with its centred column, the title font,
-// and wrapping plain-text labels.
-#include <QLabel>
+// What the settings pages share: the scrolling page with its centred column and the title font.
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -14,8 +12,5 @@ namespace brindlet::PageParts {
 QVBoxLayout* column(QScrollArea& page, int spacing);
 
 QFont titleFont();
-
-// Plain text in that style, wrapping; `secondary` in the secondary text colour.
-QLabel* text(const QString& shown, Theme::TextStyle style, bool secondary, QWidget* parent);
 
 }  // namespace brindlet::PageParts

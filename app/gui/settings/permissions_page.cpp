@@ -17,14 +17,16 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "core/qt_text.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
 
+namespace Space = Theme::Metrics::Space;
+
 namespace {
 
-QLabel* wrappedLine(const std::string& text, Theme::TextStyle style, QWidget* parent) {
-  return PageParts::text(toQt(text), style, true, parent);
-}
+// What a permission's card says under its title.
+constexpr Kit::LabelStyle cardLine{.text = Theme::TextStyle::callout, .secondary = true, .wraps = true};
 
 QWidget* groupHeading(const std::string& text, QWidget* parent) {
   auto* label = Kit::label(toQt(text), parent);
@@ -32,7 +34,7 @@ QWidget* groupHeading(const std::string& text, QWidget* parent) {
   font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
   label->setFont(font);
   label->setForegroundRole(QPalette::PlaceholderText);
-  label->setContentsMargins(0, 6, 0, 0);
+  label->setContentsMargins(0, Space::close, 0, 0);
   return label;
 }
 
@@ -44,15 +46,15 @@ QWidget* card(PermissionState& permissions, const Permission& permission, QWidge
   panel->setObjectName(QStringLiteral("permission-") + toQt(permission.id()));
   panel->setAccessibleName(toQt(permission.title()));
   auto* row = new QHBoxLayout(panel);
-  row->setContentsMargins(14, 14, 14, 14);
-  row->setSpacing(12);
+  row->setContentsMargins(Kit::margins(Space::loose));
+  row->setSpacing(Space::roomy);
   row->addWidget(new IconBadge(permission.icon(), PermissionTexts::badgeTint(status, !needers.empty()), 34, panel), 0,
                  Qt::AlignTop);
   auto* column = new QVBoxLayout();
-  column->setSpacing(4);
+  column->setSpacing(Space::small);
   // The status keeps its words on one line: beside the title when there is room, under it otherwise.
   auto* titleLine = new QWidget(panel);
-  auto* flow = new FlowLayout(titleLine, 8);
+  auto* flow = new FlowLayout(titleLine, Space::medium);
   auto* title = Kit::label(toQt(permission.title()), titleLine);
   title->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   flow->addWidget(title);
@@ -62,17 +64,18 @@ QWidget* card(PermissionState& permissions, const Permission& permission, QWidge
   state->set(shown.symbol, shown.label, shown.tint);
   flow->addWidget(state);
   column->addWidget(titleLine);
-  column->addWidget(wrappedLine(permission.reason(), Theme::TextStyle::callout, panel));
+  column->addWidget(Kit::label(toQt(permission.reason()), cardLine, panel));
   if (const auto needed = PermissionTexts::neededBy(needers)) {
-    QLabel* names = wrappedLine(*needed, Theme::TextStyle::callout, panel);
+    QLabel* names = Kit::label(toQt(*needed), cardLine, panel);
     names->setObjectName(QStringLiteral("needed-by"));
     column->addWidget(names);
   }
   if (status.kase() == Permission::Status::Case::denied) {
-    column->addWidget(wrappedLine(PermissionTexts::whereToAllow(permission), Theme::TextStyle::caption, panel));
+    column->addWidget(Kit::label(toQt(PermissionTexts::whereToAllow(permission)),
+                                 {.text = Theme::TextStyle::caption, .secondary = true, .wraps = true}, panel));
   }
   if (const auto advice = permissions.advice(permission)) {
-    QLabel* line = wrappedLine(*advice, Theme::TextStyle::callout, panel);
+    QLabel* line = Kit::label(toQt(*advice), cardLine, panel);
     line->setObjectName(QStringLiteral("permission-advice"));
     column->addWidget(line);
   }
@@ -93,10 +96,11 @@ PermissionsPage::PermissionsPage(PermissionState& permissions, QWidget* parent)
     : QScrollArea(parent), permissions_(permissions), cards_(new QVBoxLayout()) {
   setObjectName(QStringLiteral("permissions-page"));
   setAccessibleName(QStringLiteral("Permissions"));
-  QVBoxLayout* column = PageParts::column(*this, 14);
+  QVBoxLayout* column = PageParts::column(*this, Space::loose);
   QWidget* holder = column->parentWidget();
-  column->addWidget(wrappedLine(PermissionTexts::introduction(), Theme::TextStyle::body, holder));
-  cards_->setSpacing(14);
+  column->addWidget(
+      Kit::label(toQt(PermissionTexts::introduction()), {.text = Theme::TextStyle::body, .secondary = true, .wraps = true}, holder));
+  cards_->setSpacing(Space::loose);
   column->addLayout(cards_);
   column->addStretch(1);
   connect(&permissions_, &PermissionState::statusChanged, this, [this] { refresh(); });

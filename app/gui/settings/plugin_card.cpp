@@ -25,17 +25,15 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "core/qt_text.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
 
+namespace Space = Theme::Metrics::Space;
+
 namespace {
 
-QLabel* secondary(const QString& text, Theme::TextStyle style, QWidget* parent) {
-  auto* label = Kit::label(text, parent);
-  label->setFont(Theme::font(style));
-  label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
-}
+constexpr Kit::LabelStyle secondaryCallout{.text = Theme::TextStyle::callout, .secondary = true};
 
 // A reference as a small capsule of monospaced text.
 class ReferencePill final : public QLabel {
@@ -43,7 +41,7 @@ class ReferencePill final : public QLabel {
   ReferencePill(const std::string& reference, QWidget* parent) : QLabel(toQt(reference), parent) {
     setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
     setTextFormat(Qt::PlainText);
-    setContentsMargins(6, 2, 6, 2);
+    setContentsMargins(Kit::margins(Space::close, Space::tiny));
     setForegroundRole(QPalette::PlaceholderText);
   }
 
@@ -63,22 +61,22 @@ class ReferencePill final : public QLabel {
 QWidget* itemRow(const std::string& icon, Theme::ThemeColor tint, const std::string& name, const std::string& summary,
                  const std::vector<std::string>& references, QWidget* parent) {
   auto* row = new QWidget(parent);
-  auto* line = Kit::row(row, 10);
+  auto* line = Kit::row(row, Space::regular);
   line->addWidget(new IconBadge(icon, tint, 22, row), 0, Qt::AlignTop);
   auto* column = new QVBoxLayout();
-  column->setSpacing(3);
+  column->setSpacing(Space::narrow);
   auto* words = new QHBoxLayout();
-  words->setSpacing(6);
+  words->setSpacing(Space::close);
   auto* title = Kit::label(toQt(name), row);
   title->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));
   words->addWidget(title);
-  if (!summary.empty()) words->addWidget(secondary(toQt(summary), Theme::TextStyle::callout, row), 1);
+  if (!summary.empty()) words->addWidget(Kit::label(toQt(summary), secondaryCallout, row), 1);
   words->addStretch(1);
   column->addLayout(words);
   // The references, each pill at its own width, wrapping onto further lines.
   if (!references.empty()) {
     auto* pills = new QWidget(row);
-    auto* flow = new FlowLayout(pills, 5);
+    auto* flow = new FlowLayout(pills, Space::snug);
     for (const std::string& reference : references) flow->addWidget(new ReferencePill(reference, pills));
     column->addWidget(pills);
   }
@@ -105,15 +103,15 @@ PluginCard::PluginCard(AppModel& model, const AgentTools& tools, PluginArtwork a
   auto* panel = new SettingsPanel(SettingsPanel::Fill::card, 0, this);
   outer->addWidget(panel);
   auto* column = new QVBoxLayout(panel);
-  column->setContentsMargins(16, 16, 16, 16);
-  column->setSpacing(12);
+  column->setContentsMargins(Kit::margins(Space::large));
+  column->setSpacing(Space::roomy);
 
   auto* header = new QHBoxLayout();
-  header->setSpacing(12);
+  header->setSpacing(Space::roomy);
   auto* area = new ToggleArea([this] { toggle(); }, panel);
   area->setObjectName(QStringLiteral("plugin-header"));
   area_ = area;
-  auto* naming = Kit::row(area, 12);
+  auto* naming = Kit::row(area, Space::roomy);
   badge_ = new IconBadge(std::string(PluginManifest::defaultIcon), Theme::ThemeColor::cyan, 36, area);
   naming->addWidget(badge_);
   picture_ = Kit::label(area);
@@ -122,7 +120,7 @@ PluginCard::PluginCard(AppModel& model, const AgentTools& tools, PluginArtwork a
   picture_->setVisible(false);
   naming->addWidget(picture_);
   auto* lines = new QVBoxLayout();
-  lines->setSpacing(1);
+  lines->setSpacing(Space::hairline);
   name_ = Kit::label(area);
   QFont nameFont = Theme::font(Theme::TextStyle::body, QFont::DemiBold);
   nameFont.setPixelSize(15);  // between the body and the title sizes, as card titles are
@@ -130,7 +128,7 @@ PluginCard::PluginCard(AppModel& model, const AgentTools& tools, PluginArtwork a
   lines->addWidget(name_);
   origin_ = new PluginOriginLine(area);
   lines->addWidget(origin_);
-  summary_ = secondary({}, Theme::TextStyle::callout, area);
+  summary_ = Kit::label({}, secondaryCallout, area);
   summary_->setObjectName(QStringLiteral("plugin-summary"));
   lines->addWidget(summary_);
   naming->addLayout(lines, 1);
@@ -242,10 +240,10 @@ void PluginCard::rebuildDetails() {
   Kit::clearLater(*layout);
   const PluginManifest& manifest = plugin_->manifest;
   auto* column = static_cast<QVBoxLayout*>(layout);
-  column->setSpacing(12);
+  column->setSpacing(Space::roomy);
   if (!manifest.events.empty()) {
     auto* group = new QWidget(details_);
-    auto* rows = Kit::column(group, 6);
+    auto* rows = Kit::column(group, Space::close);
     rows->addWidget(groupTitle(QStringLiteral("TRIGGERS"), Theme::trigger, group));
     for (const auto& event : manifest.events) {
       rows->addWidget(itemRow(event.icon.value_or(manifest.icon), Theme::trigger, event.name, event.summary,
@@ -255,7 +253,7 @@ void PluginCard::rebuildDetails() {
   }
   if (!manifest.actions.empty()) {
     auto* group = new QWidget(details_);
-    auto* rows = Kit::column(group, 6);
+    auto* rows = Kit::column(group, Space::close);
     rows->addWidget(groupTitle(QStringLiteral("ACTIONS"), Theme::ThemeColor::cyan, group));
     for (const auto& action : manifest.actions) {
       rows->addWidget(itemRow(action.icon.value_or(manifest.icon), Theme::ThemeColor::cyan, action.name,
@@ -266,8 +264,8 @@ void PluginCard::rebuildDetails() {
   if (PluginTexts::removable(plugin_->source)) {
     auto* row = new QWidget(details_);
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 2, 0, 0);
-    line->addWidget(secondary(toQt(PluginTexts::removalNote(plugin_->source)), Theme::TextStyle::callout, row), 1);
+    line->setContentsMargins(0, Space::tiny, 0, 0);
+    line->addWidget(Kit::label(toQt(PluginTexts::removalNote(plugin_->source)), secondaryCallout, row), 1);
     auto* remove = new QPushButton(QStringLiteral("Remove"), row);
     remove->setObjectName(QStringLiteral("remove-plugin"));
     connect(remove, &QPushButton::clicked, this, [this] { onRemove_(); });

@@ -11,8 +11,11 @@
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -41,25 +44,22 @@ class StatusDot final : public QWidget {
   bool filled_ = false;
 };
 
-QLabel* linePart(QWidget* parent) {
-  auto* label = Kit::label(parent);
-  label->setFont(Theme::font(Theme::TextStyle::callout));
-  return label;
-}
+// The line's words: the state, the dot between and the origin.
+constexpr Kit::LabelStyle partStyle{.text = Theme::TextStyle::callout};
 
 }  // namespace
 
 PluginOriginLine::PluginOriginLine(QWidget* parent)
     : QWidget(parent),
       dot_(new StatusDot(this)),
-      state_(linePart(this)),
-      between_(linePart(this)),
-      origin_(linePart(this)) {
+      state_(Kit::label({}, partStyle, this)),
+      between_(Kit::label({}, partStyle, this)),
+      origin_(Kit::label({}, partStyle, this)) {
   setObjectName(QStringLiteral("plugin-origin"));
   state_->setObjectName(QStringLiteral("plugin-running-state"));
   dot_->setObjectName(QStringLiteral("plugin-running-dot"));
   between_->setText(QStringLiteral("\u00b7"));
-  auto* line = Kit::row(this, 6);
+  auto* line = Kit::row(this, Space::close);
   line->addWidget(dot_);
   line->addWidget(state_);
   line->addWidget(between_);

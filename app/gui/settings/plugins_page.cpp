@@ -24,8 +24,11 @@
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "core/qt_text.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -41,7 +44,7 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
       cardList_(new QVBoxLayout()) {
   setObjectName(QStringLiteral("plugins-page"));
   setAccessibleName(QStringLiteral("Plugins"));
-  QVBoxLayout* column = PageParts::column(*this, 16);
+  QVBoxLayout* column = PageParts::column(*this, Space::large);
   QWidget* holder = column->parentWidget();
 
   empty_ = new QWidget(holder);
@@ -53,11 +56,10 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   emptyTitle->setFont(titleFont());
   emptyTitle->setAlignment(Qt::AlignCenter);
   emptyColumn->addWidget(emptyTitle);
-  QLabel* emptyText = PageParts::text(toQt("Plugins let other apps add their own triggers and actions. Apps that support " +
-                                  std::string(AppInfo::name) + " appear here automatically the first time they run."),
-                               Theme::TextStyle::body, true, empty_);
-  emptyText->setAlignment(Qt::AlignCenter);
-  emptyColumn->addWidget(emptyText);
+  emptyColumn->addWidget(
+      Kit::label(toQt("Plugins let other apps add their own triggers and actions. Apps that support " +
+                      std::string(AppInfo::name) + " appear here automatically the first time they run."),
+                 {.text = Theme::TextStyle::body, .secondary = true, .wraps = true, .alignment = Qt::AlignCenter}, empty_));
   column->addWidget(empty_);
 
   heading_ = new QWidget(holder);
@@ -74,15 +76,15 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   column->addWidget(heading_);
 
   column->addWidget(new AuthoringCard(tools_, holder));
-  cardList_->setSpacing(16);
+  cardList_->setSpacing(Space::large);
   column->addLayout(cardList_);
 
   auto* box = new SettingsPanel(SettingsPanel::Fill::wash, 0.08, holder);
   problemsBox_ = box;
   problemsBox_->setObjectName(QStringLiteral("plugin-problems"));
   problems_ = new QVBoxLayout(problemsBox_);
-  problems_->setContentsMargins(14, 14, 14, 14);
-  problems_->setSpacing(4);
+  problems_->setContentsMargins(Kit::margins(Space::loose));
+  problems_->setSpacing(Space::small);
   auto* problemsTitle = new SymbolLabel("exclamationmark.triangle.fill", "Problems", Theme::TextStyle::body, problemsBox_);
   problemsTitle->set("exclamationmark.triangle.fill", "Problems", Theme::ThemeColor::orange);
   problems_->addWidget(problemsTitle);
@@ -90,13 +92,13 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
 
   auto* footer = new QWidget(holder);
   auto* footerColumn = new QVBoxLayout(footer);
-  footerColumn->setContentsMargins(0, 8, 0, 0);
-  footerColumn->setSpacing(6);
+  footerColumn->setContentsMargins(0, Space::medium, 0, 0);
+  footerColumn->setSpacing(Space::close);
   auto* making = Kit::label(QStringLiteral("Making a plugin"), footer);
   making->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   footerColumn->addWidget(making);
   footerColumn->addWidget(
-      PageParts::text(toQt(LinuxWording::pluginGuide), Theme::TextStyle::callout, true, footer));
+      Kit::label(toQt(LinuxWording::pluginGuide), {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, footer));
   auto* showFolder = new QPushButton(QStringLiteral("Show Plugins Folder"), footer);
   showFolder->setObjectName(QStringLiteral("show-plugins-folder"));
   connect(showFolder, &QPushButton::clicked, this, [this] { showPluginsFolder(); });
@@ -146,9 +148,8 @@ void PluginsPage::refresh() {
     delete item;
   }
   for (const std::string& problem : model_.plugins().problems()) {
-    QLabel* line = PageParts::text(toQt(problem), Theme::TextStyle::callout, true, problemsBox_);
-    line->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    problems_->addWidget(line);
+    problems_->addWidget(Kit::label(
+        toQt(problem), {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true, .selectable = true}, problemsBox_));
   }
   problemsBox_->setVisible(!model_.plugins().problems().empty());
 }

@@ -7,12 +7,16 @@
 
 #include "actions/system_items.h"
 #include "gui/extras/quick_run_view.h"
+#include "gui/kit/layouts.h"
 #include "gui/main_window/window_sheets.h"
 #include "gui/snapshot/preview_session.h"
+#include "gui/theme/metrics.h"
 #include "templates/samples.h"
 #include "root/linux_system_services.h"
 
 namespace brindlet::Snapshot::ExtrasScenes {
+
+namespace Space = Theme::Metrics::Space;
 
 namespace {
 
@@ -38,7 +42,7 @@ std::unique_ptr<QWidget> paletteView(const std::vector<std::string>&) {
                    exampleMacro("claudeNeeds")},
                   previewCatalogue());
   auto* layout = new QVBoxLayout(frame.get());
-  layout->setContentsMargins(20, 20, 20, 20);
+  layout->setContentsMargins(Kit::margins(Space::ample));
   layout->addWidget(new QuickRunView(*list, [](const Uuid&) {}, [] {}, frame.get()));
   return frame;
 }

@@ -22,7 +22,8 @@ namespace {
 constexpr QSize mainWindowSceneSize{1000, 640};
 
 // The failure alert, the two samples (hello pinned), a shortcut and a timed macro in "Work"
-// (the timed one snoozed for an hour), and an agent's macro in "AI".
+// (the timed one snoozed for an hour; the shortcut has none yet, so it needs setting up), and an
+// agent's macro in "AI".
 std::vector<Macro> sidebarMacros(Timestamp now) {
   Macro hello = Samples::hello();
   hello.isPinned = true;
@@ -103,6 +104,8 @@ Scene sidebar() {
   return {.name = "sidebar", .size = mainWindowSceneSize, .make = [](const std::vector<std::string>&) {
             auto scene = std::make_unique<PreviewScene>(sidebarMacros(std::chrono::system_clock::now()), mainWindowSceneSize);
             AppModel& model = scene->model();
+            // The agents' built-in plugins, as in the application, so the agent's macro is whole.
+            model.previewPlugins();
             const auto pinned = std::find_if(model.macros().begin(), model.macros().end(), [](const Macro& m) { return m.isPinned; });
             if (pinned != model.macros().end()) {
               model.editor().setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = pinned->id});

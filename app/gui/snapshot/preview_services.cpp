@@ -8,7 +8,7 @@
 
 namespace brindlet {
 
-PreviewServices::PreviewServices(AppCatalog apps) : catalog_(std::move(apps)), images_(catalog_) {
+PreviewServices::PreviewServices(std::unique_ptr<AppCatalog> apps) : catalog_(std::move(apps)), images_(*catalog_) {
   AppImages* images = &images_;
   services_ = ViewServices{
       .apps = images,
@@ -24,9 +24,9 @@ PreviewServices::PreviewServices(AppCatalog apps) : catalog_(std::move(apps)), i
       .systemDescription = Feedback::systemDescription()};
 }
 
-AppCatalog PreviewServices::thisComputersApps() {
+std::unique_ptr<AppCatalog> PreviewServices::thisComputersApps() {
   Composition::AppPorts ports = Composition::linuxAppPorts();
-  return AppCatalog(std::move(ports.installed), std::move(ports.running));
+  return std::make_unique<AppCatalog>(std::move(ports.installed), std::move(ports.running));
 }
 
 }  // namespace brindlet

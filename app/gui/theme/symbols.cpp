@@ -174,6 +174,7 @@ constexpr auto rows = std::to_array<Row>({
     {"power", "system-shutdown"},
     {"powerplug", "ac-adapter"},
     {"puzzlepiece.extension", "package-x-generic"},
+    {"questionmark", "questionmark-circle"},
     {"questionmark.circle", "questionmark-circle"},
     {"questionmark.square.dashed", "dialog-question"},
     {"rectangle.split.2x1", "view-dual"},

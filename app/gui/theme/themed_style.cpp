@@ -8,22 +8,56 @@
 
 namespace brindlet::Theme {
 
+namespace {
+
+// Above this a button's colour is a tint: the window's buttons are greys.
+constexpr int filledSaturation = 60;
+
+bool isDark(const QStyleOption& option) { return option.palette.color(QPalette::Window).lightness() < 128; }
+
+// The theme's faint line around a box whose own outline Fusion draws a shade darker than the
+// window: on a dark card, whose fill is the box's own, that outline can't be seen.
+void outline(const QStyleOption& option, QPainter& painter, qreal radius) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.translate(0.5, 0.5);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(color(Semantic::tertiaryText, Appearance::dark));
+  painter.drawRoundedRect(option.rect.adjusted(0, 0, -1, -1), radius, radius);
+  painter.restore();
+}
+
+}  // namespace
+
 ThemedStyle::ThemedStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
 void ThemedStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                 const QWidget* widget) const {
+  // Fusion pales and greys a button's colour before it draws it, which leaves white text on a
+  // filled button (one whose colour is a tint, not a grey) nearly unreadable: it is drawn in its
+  // own colour instead.
+  const QColor fill = option->palette.color(QPalette::Button);
+  if (element == PE_PanelButtonCommand && fill.hsvSaturation() > filledSaturation &&
+      option->state.testFlag(State_Enabled)) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(option->state.testFlag(State_Sunken) ? fill.darker(115) : fill);
+    painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    painter->restore();
+    return;
+  }
   QProxyStyle::drawPrimitive(element, option, painter, widget);
-  // Fusion outlines a check box a shade darker than the window: on a dark card, whose fill is
-  // the box's own, that outline can't be seen, so the box gets the theme's faint line around it.
-  const bool dark = option->palette.color(QPalette::Window).lightness() < 128;
-  if (element != PE_IndicatorCheckBox || !dark) return;
-  painter->save();
-  painter->setRenderHint(QPainter::Antialiasing, true);
-  painter->translate(0.5, 0.5);
-  painter->setBrush(Qt::NoBrush);
-  painter->setPen(color(Semantic::tertiaryText, Appearance::dark));
-  painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-  painter->restore();
+  if (!isDark(*option)) return;
+  if (element == PE_IndicatorCheckBox) outline(*option, *painter, 0);
+  if (element == PE_FrameLineEdit) outline(*option, *painter, 2);
+}
+
+void ThemedStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                     const QWidget* widget) const {
+  QProxyStyle::drawComplexControl(control, option, painter, widget);
+  const auto* spinBox = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
+  if (control == CC_SpinBox && spinBox != nullptr && spinBox->frame && isDark(*option)) outline(*option, *painter, 2);
 }
 
 }  // namespace brindlet::Theme

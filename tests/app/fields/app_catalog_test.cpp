@@ -1,13 +1,18 @@
-// The app catalogue's names, icons and lists, and the rules that choose a card's picture and
-// subtitle.
+// The app catalogue's names, icons and lists, where they are read, and the rules that choose a
+// card's picture and subtitle.
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/fields/app_catalog.h"
 #include "core/fields/item_picture.h"
+#include "stores/file_saver.h"
 #include "builtins/helpers/post_channels.h"
 #include "payments/payment_provider.h"
 #include "app/fields/fake_apps.h"
@@ -31,28 +36,62 @@ struct Apps {
   AppCatalog catalog{installed, running};
 };
 
-TEST(AppCatalog, NamesAreRememberedAndAMissingAppIsNamedByItsIdUntilRestart) {
+TEST(AppCatalog, AnswersComeFromTheLastListsAndAnAppInstalledLaterIsKnownAfterARefresh) {
   Apps apps;
   EXPECT_EQ(apps.catalog.name("firefox"), "Firefox");
-  EXPECT_EQ(apps.catalog.name("com.example.Later"), "com.example.Later");
-  const int asked = apps.installed->finds;
-  EXPECT_EQ(apps.catalog.name("firefox"), "Firefox");
-  EXPECT_EQ(apps.installed->finds, asked);
-
-  apps.installed->apps.push_back({"com.example.Later", "Later", "later", true});
-  EXPECT_EQ(apps.catalog.name("com.example.Later"), "com.example.Later");
-  EXPECT_EQ(apps.catalog.icon("com.example.Later"), "later");  // found at once
-}
-
-TEST(AppCatalog, IconsOfInstalledAppsAreRememberedAndMissingOnesAskedAgain) {
-  Apps apps;
   EXPECT_EQ(apps.catalog.icon("firefox"), "/opt/firefox/icon.png");
   EXPECT_EQ(apps.catalog.icon("zed"), "");  // installed, without an icon of its own
-  EXPECT_EQ(apps.catalog.icon("gone"), std::nullopt);
-  const int asked = apps.installed->finds;
-  apps.catalog.icon("firefox");
-  apps.catalog.icon("gone");
-  EXPECT_EQ(apps.installed->finds, asked + 1);
+  EXPECT_EQ(apps.catalog.name("tray-agent"), "Tray Agent") << "unlisted, yet installed";
+  EXPECT_EQ(apps.catalog.name("com.example.Later"), "com.example.Later");
+  EXPECT_FALSE(apps.catalog.isInstalled("com.example.Later"));
+
+  apps.installed->apps.push_back({"com.example.Later", "Later", "later", true});
+  EXPECT_EQ(apps.catalog.name("com.example.Later"), "com.example.Later") << "not read yet";
+  int changes = 0;
+  QObject::connect(&apps.catalog, &AppCatalog::changed, [&] { ++changes; });
+  apps.catalog.refresh();
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(apps.catalog.name("com.example.Later"), "Later");
+  EXPECT_EQ(apps.catalog.icon("com.example.Later"), "later");
+  apps.catalog.refresh();
+  EXPECT_EQ(changes, 1) << "the same lists again change nothing";
+
+  // A remembered app keeps its name and icon whatever the desktop lists.
+  apps.catalog.remember("firefox", "Web", std::string("web.png"));
+  apps.catalog.remember("com.example.Demo", "Demo", std::nullopt);
+  apps.catalog.refresh();
+  EXPECT_EQ(apps.catalog.name("firefox"), "Web");
+  EXPECT_EQ(apps.catalog.icon("firefox"), "web.png");
+  EXPECT_EQ(apps.catalog.name("com.example.Demo"), "Demo");
+  EXPECT_FALSE(apps.catalog.isInstalled("com.example.Demo"));
+}
+
+// The application's catalogue reads on the saver's thread and publishes on the Qt thread: until
+// then an app is named by its id.
+TEST(AppCatalog, ASaversCatalogueReadsOnItsThreadAndPublishesOnTheQtThread) {
+  static int argc = 1;
+  static char name[] = "brindlet-app-tests";
+  static char* argv[] = {name, nullptr};
+  if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+  Apps apps;
+  apps.installed->readOn.clear();
+  apps.running->readOn.clear();
+  apps.running->apps = {{"zed", "Zed", {10}}};
+  const auto saver = std::make_shared<FileSaver>();
+  AppCatalog catalog(apps.installed, apps.running, saver);
+  EXPECT_EQ(catalog.name("firefox"), "firefox");
+  EXPECT_TRUE(catalog.running().empty());
+  std::thread::id publishedOn;
+  QObject::connect(&catalog, &AppCatalog::changed, [&] { publishedOn = std::this_thread::get_id(); });
+  QSignalSpy published(&catalog, &AppCatalog::changed);
+  ASSERT_TRUE(published.wait(5000));
+  EXPECT_EQ(catalog.name("firefox"), "Firefox");
+  EXPECT_EQ(catalog.running(), (std::vector<AppCatalog::Entry>{{"zed", "Zed"}}));
+  EXPECT_EQ(publishedOn, std::this_thread::get_id());
+  ASSERT_EQ(apps.installed->readOn.size(), 1u);
+  ASSERT_EQ(apps.running->readOn.size(), 1u);
+  EXPECT_NE(apps.installed->readOn.front(), std::this_thread::get_id());
+  EXPECT_NE(apps.running->readOn.front(), std::this_thread::get_id());
 }
 
 TEST(AppCatalog, RunningAppsAreListedOnesSortedByCodePoints) {
@@ -62,6 +101,7 @@ TEST(AppCatalog, RunningAppsAreListedOnesSortedByCodePoints) {
                         {"zed", "Zed", {12}},
                         {"not-installed", "Gone", {13}},
                         {"firefox", "Firefox", {14}}};
+  apps.catalog.refresh();
   const std::vector<AppCatalog::Entry> expected{{"firefox", "Firefox"}, {"zed", "Zed"}, {"atom", "atom"}};
   EXPECT_EQ(apps.catalog.running(), expected);
 }

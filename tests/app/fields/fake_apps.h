@@ -1,7 +1,7 @@
 #pragma once
-// Installed and running apps as a test sets them, counting the questions asked.
-#include <algorithm>
+// Installed and running apps as a test sets them, keeping the threads their lists were read on.
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ports/installed_apps.h"
@@ -13,16 +13,13 @@ class FakeInstalledApps final : public InstalledApps {
  public:
   explicit FakeInstalledApps(std::vector<InstalledApp> apps = {}) : apps(std::move(apps)) {}
 
-  std::optional<InstalledApp> find(std::string_view id) override {
-    ++finds;
-    const auto found = std::find_if(apps.begin(), apps.end(), [&](const InstalledApp& a) { return a.id == id; });
-    if (found == apps.end()) return std::nullopt;
-    return *found;
+  std::vector<InstalledApp> all() override {
+    readOn.push_back(std::this_thread::get_id());
+    return apps;
   }
-  std::vector<InstalledApp> all() override { return apps; }
 
   std::vector<InstalledApp> apps;
-  int finds = 0;
+  std::vector<std::thread::id> readOn;  // one per call of all()
 };
 
 class FakeRunningApps final : public RunningApps {
@@ -33,9 +30,13 @@ class FakeRunningApps final : public RunningApps {
     }
     return {};
   }
-  std::vector<RunningApp> list() override { return apps; }
+  std::vector<RunningApp> list() override {
+    readOn.push_back(std::this_thread::get_id());
+    return apps;
+  }
 
   std::vector<RunningApp> apps;
+  std::vector<std::thread::id> readOn;  // one per call of list()
 };
 
 }  // namespace brindlet::testing

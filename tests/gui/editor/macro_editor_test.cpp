@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <future>
 #include <set>
 
 #include "app/app_fixture.h"
@@ -380,6 +381,33 @@ TEST_F(EditorView, CardsShowTheAppOfTheirSettingAndTheirReferencesStyled) {
   EXPECT_TRUE(wait.picture.isNull());
   EXPECT_NE(wait.subtitle.find("\uE000"), std::string::npos);
   EXPECT_EQ(wait.facts(false).subtitle.find("\uE000"), std::string::npos);
+  view.reset();  // before the apps its cards ask
+}
+
+// The application's catalogue reads its lists on the saver's thread, here held until the cards
+// are drawn: they name and show their app once the lists come.
+TEST_F(EditorView, CardsDrawnBeforeTheAppsAreReadShowTheirAppOnceTheyAre) {
+  const auto saver = std::make_shared<FileSaver>();
+  std::promise<void> gate;
+  saver->run([opened = gate.get_future().share()] { opened.wait(); });
+  AppCatalog apps(std::make_shared<testing::FakeInstalledApps>(std::vector<InstalledApp>{{"firefox", "Firefox", "firefox", true}}),
+                  std::make_shared<testing::FakeRunningApps>(), saver);
+  AppImages images(apps);
+  QImage artwork(8, 8, QImage::Format_ARGB32);
+  artwork.fill(Qt::red);
+  ViewServices services{.apps = &images, .picture = [&](const ItemPicture::Source& source) {
+                          return source.kind == ItemPicture::Source::Kind::appArtwork ? artwork : QImage();
+                        }};
+  Macro made;
+  TriggerConfig trigger{.type = "app", .params = {{"app", Value("firefox")}}};
+  made.triggers = {trigger};
+  open(made, std::move(services));
+  settle();
+  EXPECT_TRUE(faceOf(trigger.id).picture.isNull());
+  EXPECT_EQ(faceOf(trigger.id).subtitle.find("Firefox"), std::string::npos);
+  gate.set_value();
+  EXPECT_TRUE(until([&] { return !faceOf(trigger.id).picture.isNull(); }));
+  EXPECT_NE(faceOf(trigger.id).subtitle.find("Firefox"), std::string::npos);
   view.reset();  // before the apps its cards ask
 }
 

@@ -15,6 +15,7 @@
 #include "gui/fields/app_field.h"
 #include "gui/fields/item_image.h"
 #include "gui/gui_application.h"
+#include "stores/file_saver.h"
 
 namespace brindlet {
 namespace {
@@ -116,12 +117,49 @@ TEST_F(AppFieldTest, TheInstalledAppsDialogWritesOnlyWhatIsChosen) {
   EXPECT_EQ(writes, 1);
 }
 
+// The application's catalogue reads on the saver's thread: what was drawn before its lists come
+// follows them, and an app installed or started later is offered once its menu or list opens.
+TEST_F(AppFieldTest, TheFieldTheMenuAndTheListFollowTheListsThatComeLater) {
+  const auto saver = std::make_shared<FileSaver>();
+  AppCatalog later(installed, running, saver);
+  AppImages laterImages(later);
+  auto* shown = new AppField(laterImages, {[this] { return bound; }, [this](const QString& id) { bound = id; }},
+                             QString(), &window);
+  shown->show();
+  EXPECT_EQ(shown->text(), "editor") << "named by its id until the lists come";
+  ASSERT_TRUE(QTest::qWaitFor([shown] { return shown->text() == "Editor"; }));
+  EXPECT_FALSE(shown->icon().isNull());
+
+  installed->apps.push_back({"later", "Later", "", true});
+  running->apps.push_back({"later", "", {23}});
+  const auto shownEntries = [shown] {
+    QStringList texts;
+    for (QAction* action : shown->popup()->actions()) texts << action->text();
+    return texts;
+  };
+  shown->popup()->popup(shown->mapToGlobal(QPoint(0, shown->height())));
+  EXPECT_FALSE(shownEntries().contains("Later")) << "opens with the apps last read";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shownEntries().contains("Later"); }));
+  shown->popup()->close();
+
+  installed->apps.push_back({"newer", "Newer", "", true});
+  shown->choose();
+  auto* chooser = shown->findChild<AppChooser*>();
+  ASSERT_NE(chooser, nullptr);
+  chooser->list()->setCurrentRow(0);
+  ASSERT_TRUE(QTest::qWaitFor([chooser] { return chooser->list()->count() == 4; }));
+  EXPECT_EQ(chooser->chosen(), "cartoons") << "the selection stays";
+  EXPECT_EQ(chooser->list()->item(3)->text(), "Newer");
+  delete shown;
+}
+
 TEST_F(AppFieldTest, ArtworkIsASquareOfInstalledAppsKeptOnce) {
   const QImage artwork = images.artwork("editor");
   EXPECT_EQ(artwork.size(), QSize(AppImages::artworkSide, AppImages::artworkSide));
   EXPECT_EQ(images.artwork("editor").cacheKey(), artwork.cacheKey());
   EXPECT_TRUE(images.artwork("gone").isNull());
   installed->apps.push_back({"gone", "Gone", "", true});
+  catalog.refresh();
   EXPECT_FALSE(images.artwork("gone").isNull());
 
   // A small raster icon fills the artwork as a large one does.
@@ -131,6 +169,7 @@ TEST_F(AppFieldTest, ArtworkIsASquareOfInstalledAppsKeptOnce) {
   red.fill(Qt::red);
   ASSERT_TRUE(red.save(small));
   installed->apps.push_back({"small", "Small", small.toStdString(), true});
+  catalog.refresh();
   const QImage enlarged = images.artwork("small");
   EXPECT_EQ(enlarged.pixelColor(8, AppImages::artworkSide / 2), QColor(Qt::red));
   EXPECT_EQ(enlarged.pixelColor(AppImages::artworkSide - 8, AppImages::artworkSide - 8), QColor(Qt::red));

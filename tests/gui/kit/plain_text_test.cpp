@@ -19,6 +19,7 @@
 #include "gui/main_window/macro_row_menu.h"
 #include "gui/main_window/main_window_view.h"
 #include "gui/shown_text.h"
+#include "gui/theme/fonts.h"
 #include "gui/tray/menu_filler.h"
 
 namespace brindlet {
@@ -63,6 +64,11 @@ QString inBox(const std::function<void(Kit::MessageBox&)>& fill, const char* lab
 
 const Place places[] = {
     {"label", true, [](PlainText&, const QString& written) { return shownText(*std::unique_ptr<QLabel>(Kit::label(written))); }},
+    {"styledLabel", true,
+     [](PlainText&, const QString& written) {
+       return shownText(*std::unique_ptr<QLabel>(Kit::label(
+           written, {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true, .selectable = true})));
+     }},
     {"messageBoxText", true, [](PlainText&, const QString& written) { return inBox([&](auto& box) { box.setText(written); }, "qt_msgbox_label"); }},
     {"messageBoxInformativeText", true,
      [](PlainText&, const QString& written) { return inBox([&](auto& box) { box.setInformativeText(written); }, "qt_msgbox_informativelabel"); }},

@@ -111,7 +111,7 @@ class MainWindow : public AppFixture {
   }
 
   PreviewServices previewServices{
-      AppCatalog(std::make_shared<testing::FakeInstalledApps>(), std::make_shared<testing::FakeRunningApps>())};
+      std::make_unique<AppCatalog>(std::make_shared<testing::FakeInstalledApps>(), std::make_shared<testing::FakeRunningApps>())};
   std::unique_ptr<MainWindowView> window;
 };
 

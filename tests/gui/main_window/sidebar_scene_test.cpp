@@ -7,6 +7,7 @@
 
 #include "gui/gui_application.h"
 #include "gui/snapshot/main_window_scenes.h"
+#include "gui/snapshot/preview_session.h"
 #include "gui/theme/appearance.h"
 #include "support/temp_dir.h"
 
@@ -34,6 +35,15 @@ TEST(SidebarScene, DrawsTheWindowLightAndDark) {
     EXPECT_EQ(picture.size(), QSize(2000, 1280));
     ASSERT_NE(window, nullptr);
     EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("macroEditor")), nullptr);
+    // Only the shortcut, which has no keys yet, is marked as needing setting up: the agent's
+    // macro starts from a built-in plugin's trigger, there as in the application.
+    auto* scene = dynamic_cast<PreviewScene*>(window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).value(0));
+    ASSERT_NE(scene, nullptr);
+    std::vector<std::string> needingSetup;
+    for (const Macro& macro : scene->model().macros()) {
+      if (macro.isEnabled && !scene->model().questions().issues(macro).empty()) needingSetup.push_back(macro.name);
+    }
+    EXPECT_EQ(needingSetup, std::vector<std::string>{"Shortcut"});
   }
   // The tests after this one draw in the light appearance.
   Theme::apply(Theme::Appearance::light);

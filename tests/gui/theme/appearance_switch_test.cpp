@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTabWidget>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include "app/app_fixture.h"
@@ -18,6 +19,7 @@
 #include "gui/extras/onboarding_view.h"
 #include "gui/kit/item_picker.h"
 #include "gui/gui_application.h"
+#include "gui/kit/filled_button.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/kit/text_tint.h"
 #include "gui/main_window/no_macro_selected.h"
@@ -137,26 +139,48 @@ TEST_F(AppearanceSwitch, TextInANamedColourTakesTheNewForm) {
   flushSaves();  // the page's reading of the login item is done before the item goes
 }
 
-// A check box's outline stands apart from the card it sits on in either appearance.
-TEST_F(AppearanceSwitch, AnUncheckedBoxOnACardCanBeSeen) {
+// The outline of a check box, a text field and a time field stands apart from the card they sit on
+// in either appearance.
+TEST_F(AppearanceSwitch, AnEmptyBoxOnACardCanBeSeen) {
   QWidget card;
   card.setAutoFillBackground(true);
   card.setBackgroundRole(QPalette::Base);
   auto* column = new QVBoxLayout(&card);
   auto* box = new QCheckBox(QStringLiteral("Enabled"), &card);
-  column->addWidget(box);
-  card.resize(160, 40);
+  auto* text = new QLineEdit(&card);
+  auto* time = new QTimeEdit(&card);
+  for (QWidget* shown : std::initializer_list<QWidget*>{box, text, time}) column->addWidget(shown);
+  card.resize(160, 120);
+  column->activate();
+  QStyleOptionButton option;
+  option.initFrom(box);
+  const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+  const std::vector<std::pair<const char*, QPoint>> edges{
+      {"check box", box->pos() + QPoint(indicator.left(), indicator.center().y())},
+      {"text field", text->pos() + QPoint(0, text->height() / 2)},
+      {"time field", time->pos() + QPoint(0, time->height() / 2)}};
+  for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
+    switchTo(appearance);
+    const QImage drawn = card.grab().toImage();
+    const QColor fill = Theme::color(Theme::Semantic::controlBackground, appearance);
+    for (const auto& [name, at] : edges) {
+      SCOPED_TRACE(std::string(name) + (appearance == Appearance::dark ? ", dark" : ", light"));
+      const QColor edge = drawn.pixelColor(at);
+      EXPECT_GE(std::abs(edge.lightness() - fill.lightness()), 30) << edge.name().toStdString();
+    }
+  }
+}
+
+// A filled button is drawn in its own colour, which white text can be read on, in either appearance.
+TEST_F(AppearanceSwitch, AFilledButtonIsDrawnInItsColour) {
+  QPushButton run(QStringLiteral("Run"));
+  Kit::fillWithBrand(run);
+  run.resize(120, 30);
   for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
     switchTo(appearance);
     SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
-    const QImage drawn = card.grab().toImage();
-    QStyleOptionButton option;
-    option.initFrom(box);
-    const QRect indicator =
-        box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).translated(box->pos());
-    const QColor fill = Theme::color(Theme::Semantic::controlBackground, appearance);
-    const QColor edge = drawn.pixelColor(indicator.left(), indicator.center().y());
-    EXPECT_GE(std::abs(edge.lightness() - fill.lightness()), 30) << edge.name().toStdString();
+    const QColor shown = run.grab().toImage().pixelColor(8, 15);  // left of the centred text
+    expectNear(shown, Theme::color(Theme::ThemeColor::brand, appearance));
   }
 }
 

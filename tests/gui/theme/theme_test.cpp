@@ -94,8 +94,8 @@ std::set<std::string> namesTheProgramUses() {
     names.insert(std::string(RunStatusIcon::symbol(status)));
   }
   // Drawn by the views themselves: the kit's controls, the editor, the main window and the
-  // review, the settings pages, the first-run guide, the editor tip and the other extras, and
-  // the preview's sample plugin.
+  // review, the settings pages, the first-run guide, the editor tip and the other extras, the
+  // card of an item the catalogue doesn't know, and the preview's sample plugin.
   for (const char* name :
        {"exclamationmark.triangle.fill", "line.3.horizontal", "ellipsis", "chevron.right", "chevron.down",
         "questionmark.circle", "plus.circle.fill", "checkmark.circle.fill", "circle", "xmark.circle.fill", "plus",
@@ -106,7 +106,7 @@ std::set<std::string> namesTheProgramUses() {
         "bubble.left.and.text.bubble.right", "arrow.down.circle.fill", "pause.circle.fill", "gearshape",
         "creditcard", "creditcard.fill", "arrow.clockwise", "lock.fill", "wifi.exclamationmark", "checkmark", "link",
         "hand.raised.fill", "bolt.fill", "clock.fill", "slider.horizontal.3", "square.grid.2x2.fill",
-        "lightbulb.fill", "xmark", "app.badge"}) {
+        "lightbulb.fill", "xmark", "app.badge", "questionmark"}) {
     names.insert(name);
   }
   names.erase("");
