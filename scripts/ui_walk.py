@@ -42,6 +42,12 @@ when it was done, 1 when not.
   ui_walk.py close TITLE         asks the window TITLE to close, as a window manager's close
                                  button does
   ui_walk.py key LIST KEY        gives the keyboard focus to the list named LIST and presses KEY
+  ui_walk.py menu-beside BUTTON LABEL
+                                 clicks the menu button named BUTTON with the pointer and waits for
+                                 its menu: 0 when the X server shows the menu against the button's
+                                 lower edge (or, opened upward, its upper edge) and just after the
+                                 end of the label reading LABEL (its setting's name), 1 when not
+                                 (the places are printed)
   ui_walk.py disclose TITLE NAME STATE
                                  acts Toggle on the header in the window TITLE whose name begins
                                  with NAME and a comma (a plugin card's), which then is described
@@ -181,6 +187,49 @@ def x_window(node):
     """The X window of the node's window, found by its title; None when none shows."""
     window = window_of(node)
     return x_window_named(window.get_name() if window is not None else "")
+
+
+def x_box(window):
+    """WINDOW's (x, y, width, height) on screen, as the X server has it."""
+    facts = subprocess.run(["xwininfo", "-id", str(window)], capture_output=True, text=True).stdout
+    def fact(name):
+        return next((line.split(":", 1)[1].strip() for line in facts.splitlines() if line.strip().startswith(name)), "0")
+    return tuple(int(fact(name)) for name in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+
+def shown_popups():
+    """The showing windows the window manager doesn't place (menus, pickers), by id."""
+    tree = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True).stdout
+    found = set()
+    for line in tree.splitlines():
+        words = line.split()
+        if not words or not words[0].startswith("0x"):
+            continue
+        facts = subprocess.run(["xwininfo", "-id", words[0]], capture_output=True, text=True).stdout
+        if "Map State: IsViewable" in facts and "Override Redirect State: yes" in facts:
+            found.add(int(words[0], 16))
+    return found
+
+
+def screen_box(node):
+    """NODE's (x, y, width, height) on screen: its place in its window, from the window's place as
+    the X server has it (not as the application believes it is)."""
+    holder = window_of(node)
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{holder.get_name()}$"] if holder else ["false"],
+                           capture_output=True, text=True).stdout.split()
+    placed = [window for window in map(int, found) if window not in shown_popups()]
+    if not placed:
+        return None
+    left, top, _, _ = x_box(placed[0])
+    box = node.get_extents(Atspi.CoordType.WINDOW)
+    shown = node.get_extents(Atspi.CoordType.SCREEN)
+    return left + box.x, top + box.y, shown.width, shown.height
+
+
+# How far a popup may lie from the edge it opens at (a frame, a shadow), and how far a setting's
+# control may begin after the end of its name.
+POPUP_SLACK = 4
+SETTING_GAP = 24
 
 
 LISTS = (Atspi.Role.TREE, Atspi.Role.TREE_TABLE, Atspi.Role.TABLE, Atspi.Role.LIST)
@@ -455,6 +504,27 @@ def main():
             return 1
         press_in(found, arguments[1])
         return 0
+    if command == "menu-beside" and len(arguments) == 2:
+        button = wait_for(lambda: named(arguments[0], Atspi.Role.PUSH_BUTTON))
+        label = button and wait_for(lambda: named(arguments[1], Atspi.Role.LABEL))
+        if label is None:
+            return 1
+        before = shown_popups()
+        click(button)
+        opened = wait_for(lambda: shown_popups() - before)
+        button_box, label_box = screen_box(button), screen_box(label)
+        if not opened or button_box is None or label_box is None:
+            return 1
+        x, y, width, height = x_box(min(opened))
+        left, top, _, tall = button_box
+        label_end = label_box[0] + label_box[2]
+        against = abs(x - left) <= POPUP_SLACK and (abs(y - (top + tall)) <= POPUP_SLACK or
+                                                   abs(y + height - top) <= POPUP_SLACK)
+        if against and 0 <= x - label_end <= SETTING_GAP:
+            return 0
+        print(f"the menu shows at {x},{y} ({width}x{height}); {arguments[0]} at {left},{top} ({tall} high); "
+              f"{arguments[1]} ends at {label_end}", file=sys.stderr)
+        return 1
     if command == "disclose" and len(arguments) == 3:
         window = wait_for(lambda: top_level(application(), arguments[0]))
         header = window and wait_for(lambda: find_where(

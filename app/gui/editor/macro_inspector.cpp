@@ -25,6 +25,7 @@
 #include "gui/kit/plain_label.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -93,6 +94,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
   rows->addWidget(agents_);
   agentsWarning_ = Kit::label({}, {.text = Theme::TextStyle::caption, .wraps = true}, form);
   agentsWarning_->setObjectName(QStringLiteral("agentsWarning"));
+  Kit::tintText(*agentsWarning_, Theme::ThemeColor::red);
   rows->addWidget(agentsWarning_);
 
   column->addWidget(section(QStringLiteral("Links"),
@@ -243,9 +245,6 @@ void MacroInspector::refresh() {
   agentsWarning_->setVisible(warning.has_value());
   if (warning) {
     agentsWarning_->setText(toQt(*warning));
-    QPalette palette = agentsWarning_->palette();
-    palette.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*this)));
-    agentsWarning_->setPalette(palette);
   }
   {
     const QSignalBlocker quiet(links_);
@@ -272,11 +271,7 @@ void MacroInspector::showUsage(const Macro& macro) {
     line->addWidget(Kit::label(toQt(row.label), {.text = Theme::TextStyle::body, .wraps = true}, this));
     line->addStretch();
     QLabel* value = Kit::label(toQt(row.value), {.text = Theme::TextStyle::body, .wraps = true}, this);
-    if (row.red) {
-      QPalette palette = value->palette();
-      palette.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*this)));
-      value->setPalette(palette);
-    }
+    if (row.red) Kit::tintText(*value, Theme::ThemeColor::red);
     line->addWidget(value);
     usage_->addLayout(line);
   }

@@ -17,6 +17,7 @@
 #include "gui/kit/segmented_choice.h"
 #include "gui/kit/sheet_heading.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -86,9 +87,7 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   }
   error_ = Kit::label({}, {.text = Theme::TextStyle::callout, .wraps = true}, form);
   error_->setObjectName(QStringLiteral("error"));
-  QPalette red = error_->palette();
-  red.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*this)));
-  error_->setPalette(red);
+  Kit::tintText(*error_, Theme::ThemeColor::red);
   error_->hide();
   column->addWidget(error_);
 

@@ -1,6 +1,7 @@
 #include "gui/extras/onboarding_view.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/metrics.h"
 
@@ -111,20 +113,7 @@ void OnboardingView::refresh() {
   right_->setText(QString::fromUtf8(rightTitles[static_cast<std::size_t>(page)]));
   right_->setAccessibleName(right_->text());
   right_->setEnabled(guide_.canGoOn());
-  const auto appearance = Theme::appearanceOf(*this);
-  for (int dot = 0; dot < dots_.size(); ++dot) {
-    const QColor colour = dot == page ? Theme::color(Theme::ThemeColor::brand, appearance)
-                                      : Theme::faded(Theme::color(Theme::Semantic::primaryText, appearance), 0.15);
-    QPixmap circle(7 * 2, 7 * 2);
-    circle.setDevicePixelRatio(2);
-    circle.fill(Qt::transparent);
-    QPainter painter(&circle);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colour);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRectF(0, 0, 7, 7));
-    dots_[dot]->setPixmap(circle);
-  }
+  drawDots();
   const OnboardingDraft& draft = guide_.draft();
   for (auto& [row, action] : actionRows_) row->setSelected(draft.action == action);
   for (auto& [row, start] : startRows_) row->setSelected(draft.start == start);
@@ -143,12 +132,34 @@ void OnboardingView::refresh() {
       return Theme::color(worked ? Theme::ThemeColor::green : Theme::ThemeColor::red, Theme::appearanceOf(shown));
     });
   }
-  QPalette ink = result_->palette();
   using Kind = OnboardingGuide::RunResult::Kind;
-  ink.setColor(QPalette::WindowText, result.kind == Kind::worked   ? Theme::color(Theme::ThemeColor::green, appearance)
-                                     : result.kind == Kind::failed ? Theme::color(Theme::ThemeColor::red, appearance)
-                                                                   : Theme::color(Theme::Semantic::secondaryText, appearance));
-  result_->setPalette(ink);
+  Kit::tintText(*result_, result.kind == Kind::worked   ? Kit::Ink(Theme::ThemeColor::green)
+                          : result.kind == Kind::failed ? Kit::Ink(Theme::ThemeColor::red)
+                                                        : Kit::Ink(Theme::Semantic::secondaryText));
+}
+
+// The page's dot in the brand colour, the others faint, in the appearance the guide is drawn in.
+void OnboardingView::drawDots() {
+  const int page = std::min(guide_.page(), OnboardingGuide::lastPage);
+  const auto appearance = Theme::appearanceOf(*this);
+  for (int dot = 0; dot < dots_.size(); ++dot) {
+    const QColor colour = dot == page ? Theme::color(Theme::ThemeColor::brand, appearance)
+                                      : Theme::faded(Theme::color(Theme::Semantic::primaryText, appearance), 0.15);
+    QPixmap circle(7 * 2, 7 * 2);
+    circle.setDevicePixelRatio(2);
+    circle.fill(Qt::transparent);
+    QPainter painter(&circle);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colour);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(0, 0, 7, 7));
+    dots_[dot]->setPixmap(circle);
+  }
+}
+
+void OnboardingView::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) drawDots();
 }
 
 void OnboardingView::closeEvent(QCloseEvent* event) {

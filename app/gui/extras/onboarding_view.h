@@ -39,6 +39,7 @@ class OnboardingView final : public QDialog {
   static constexpr int height = 520;
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -52,6 +53,7 @@ class OnboardingView final : public QDialog {
   QWidget* field(const std::function<QWidget*(Binding<std::string>, QWidget*)>& make, const QString& placeholder,
                  std::string OnboardingDraft::*member);
   void refresh();
+  void drawDots();
 
   OnboardingGuide& guide_;
   OnboardingFields fields_;

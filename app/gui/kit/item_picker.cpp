@@ -16,6 +16,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/picker_row_delegate.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_tint.h"
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -66,6 +67,7 @@ ItemPicker::ItemPicker(std::vector<PickerItem> items, std::function<void(const s
 
   nothing_ = Kit::label(this);
   nothing_->setObjectName(QStringLiteral("nothingMatches"));
+  Kit::tintText(*nothing_, Theme::Semantic::secondaryText);
   nothing_->setWordWrap(true);
   nothing_->setContentsMargins(Kit::margins(Space::loose));
   nothing_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -91,9 +93,6 @@ void ItemPicker::showMatches() {
   nothing_->setVisible(none);
   if (none) {
     nothing_->setText(QStringLiteral("Nothing matches \u201C") + search_->text() + QStringLiteral("\u201D"));
-    QPalette ink = nothing_->palette();
-    ink.setColor(QPalette::WindowText, Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this)));
-    nothing_->setPalette(ink);
   }
 }
 

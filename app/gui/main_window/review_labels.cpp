@@ -1,6 +1,5 @@
 #include "gui/main_window/review_labels.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 
 #include "gui/kit/layouts.h"
@@ -9,28 +8,12 @@
 
 namespace brindlet::ReviewLabels {
 
-QColor colour(const Ink& ink, const QWidget& drawnIn) {
-  const Theme::Appearance appearance = Theme::appearanceOf(drawnIn);
-  return std::visit([&](auto named) { return Theme::color(named, appearance); }, ink);
-}
+QColor colour(const Ink& ink, const QWidget& drawnIn) { return Kit::inkColour(ink, drawnIn); }
 
-InkLabel::InkLabel(const std::string& text, Ink ink, QWidget* parent)
-    : QLabel(QString::fromStdString(text), parent), ink_(ink) {
+InkLabel::InkLabel(const std::string& text, Ink ink, QWidget* parent) : QLabel(QString::fromStdString(text), parent) {
   setTextFormat(Qt::PlainText);
   setAccessibleName(this->text());
-  applyInk();
-}
-
-void InkLabel::changeEvent(QEvent* event) {
-  QLabel::changeEvent(event);
-  // Setting the same colour again changes nothing and raises no further event.
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) applyInk();
-}
-
-void InkLabel::applyInk() {
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, colour(ink_, *this));
-  setPalette(palette);
+  Kit::tintText(*this, ink);
 }
 
 QLabel* text(const std::string& text, const QFont& font, const Ink& ink, QWidget* parent) {

@@ -6,14 +6,14 @@
 
 #include <optional>
 #include <string>
-#include <variant>
 
+#include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 
 namespace brindlet::ReviewLabels {
 
-using Ink = std::variant<Theme::Semantic, Theme::ThemeColor>;
+using Ink = Kit::Ink;
 
 QColor colour(const Ink& ink, const QWidget& drawnIn);
 
@@ -21,13 +21,6 @@ QColor colour(const Ink& ink, const QWidget& drawnIn);
 class InkLabel : public QLabel {
  public:
   InkLabel(const std::string& text, Ink ink, QWidget* parent);
-
- protected:
-  void changeEvent(QEvent* event) override;
-
- private:
-  void applyInk();
-  Ink ink_;
 };
 
 // A wrapping label of plain text.

@@ -11,6 +11,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_label.h"
+#include "gui/kit/text_tint.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -89,6 +90,7 @@ AccountCard::AccountCard(Actions actions, std::function<Timestamp()> now, QWidge
   keyEnding_->setObjectName(QStringLiteral("key-ending"));
   detail->addWidget(keyEnding_);
   testMark_->setObjectName(QStringLiteral("test-mark"));
+  Kit::tintText(*testMark_, Theme::ThemeColor::orange);
   testMark_->setFont(Theme::font(Theme::TextStyle::caption, QFont::Bold));
   testMark_->setContentsMargins(Kit::margins(Space::close, Space::hairline));
   detail->addWidget(testMark_);
@@ -126,9 +128,6 @@ void AccountCard::show(const PaymentAccount& account, const PaymentsMonitor::Sta
   provider_->setText(QString::fromStdString(std::string(name(account.provider))));
   keyEnding_->setText(QString::fromStdString(AccountTexts::keyEnding(account)));
   testMark_->setVisible(account.testMode);
-  QPalette mark = testMark_->palette();
-  mark.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::orange, Theme::appearanceOf(*this)));
-  testMark_->setPalette(mark);
   panel_->setAlert(status.needsAttention ? std::optional(Theme::ThemeColor::orange) : std::nullopt);
   refreshStatus();
 }

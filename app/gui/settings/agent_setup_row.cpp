@@ -10,6 +10,7 @@
 #include "gui/kit/plain_label.h"
 #include "gui/settings/page_parts.h"
 #include "gui/kit/symbol_label.h"
+#include "gui/kit/text_tint.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -63,6 +64,7 @@ AgentSetupRow::AgentSetupRow(AgentInstaller::Agent agent, AppModel& model, const
 
   error_ = Kit::label({}, calloutLine, panel);
   error_->setObjectName(QStringLiteral("agent-error"));
+  Kit::tintText(*error_, Theme::ThemeColor::red);
   column->addWidget(error_);
 
   connect(model_, &AgentSetupRowModel::changed, this, [this] { refresh(); });
@@ -107,9 +109,6 @@ void AgentSetupRow::refresh() {
   test_->setEnabled(!model_->testing());
   error_->setVisible(model_->error().has_value());
   error_->setText(toQt(model_->error().value_or("")));
-  QPalette red = error_->palette();
-  red.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*this)));
-  error_->setPalette(red);
 }
 
 void AgentSetupRow::confirm() {

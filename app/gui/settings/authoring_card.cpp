@@ -14,6 +14,7 @@
 #include "gui/kit/plain_label.h"
 #include "gui/settings/page_parts.h"
 #include "gui/kit/symbol_label.h"
+#include "gui/kit/text_tint.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -69,6 +70,7 @@ AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
   column->addLayout(line);
   message_ = Kit::label({}, {.text = Theme::TextStyle::callout, .wraps = true}, panel);
   message_->setObjectName(QStringLiteral("claude-message"));
+  Kit::tintText(*message_, Theme::ThemeColor::red);
   column->addWidget(message_);
   hint_ = Kit::label(QStringLiteral("Start a new Claude Code session, then ask it to make you a macro."),
                      {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, panel);
@@ -177,9 +179,6 @@ void AuthoringCard::refresh() {
   disconnect_->setEnabled(!model_->working());
   message_->setVisible(model_->message().has_value());
   message_->setText(toQt(model_->message().value_or("")));
-  QPalette red = message_->palette();
-  red.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*this)));
-  message_->setPalette(red);
   hint_->setVisible(connected);
   {
     const QSignalBlocker quietRead(readActivity_);

@@ -14,6 +14,7 @@
 #include "core/settings/general_settings.h"
 #include "core/linux_wording.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "core/qt_text.h"
@@ -136,9 +137,7 @@ QWidget* GeneralPage::generalSection() {
   loginError_->setObjectName(QStringLiteral("loginError"));
   loginError_->setWordWrap(true);
   loginError_->setFont(Theme::font(Theme::TextStyle::caption));
-  QPalette red = loginError_->palette();
-  red.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*this)));
-  loginError_->setPalette(red);
+  Kit::tintText(*loginError_, Theme::ThemeColor::red);
   rows->addWidget(loginError_);
   showLogin();
   connect(login_, &QCheckBox::toggled, this, [this](bool on) {

@@ -7,6 +7,7 @@
 
 #include "core/permission_state.h"
 #include "core/settings/permission_texts.h"
+#include "gui/kit/flow_layout.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
@@ -51,17 +52,18 @@ QWidget* card(PermissionState& permissions, const Permission& permission, QWidge
                  Qt::AlignTop);
   auto* column = new QVBoxLayout();
   column->setSpacing(Space::small);
-  auto* titleLine = new QHBoxLayout();
-  titleLine->setSpacing(Space::medium);
-  auto* title = Kit::label(toQt(permission.title()), panel);
+  // The status keeps its words on one line: beside the title when there is room, under it otherwise.
+  auto* titleLine = new QWidget(panel);
+  auto* flow = new FlowLayout(titleLine, Space::medium);
+  auto* title = Kit::label(toQt(permission.title()), titleLine);
   title->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
-  titleLine->addWidget(title);
-  auto* state = new SymbolLabel(shown.symbol, shown.label, Theme::TextStyle::callout, panel);
+  flow->addWidget(title);
+  auto* state = new SymbolLabel(shown.symbol, shown.label, Theme::TextStyle::callout, titleLine);
   state->setObjectName(QStringLiteral("permission-state"));
+  state->text()->setWordWrap(false);
   state->set(shown.symbol, shown.label, shown.tint);
-  titleLine->addWidget(state);
-  titleLine->addStretch(1);
-  column->addLayout(titleLine);
+  flow->addWidget(state);
+  column->addWidget(titleLine);
   column->addWidget(Kit::label(toQt(permission.reason()), cardLine, panel));
   if (const auto needed = PermissionTexts::neededBy(needers)) {
     QLabel* names = Kit::label(toQt(*needed), cardLine, panel);

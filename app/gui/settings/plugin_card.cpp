@@ -18,6 +18,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/toggle_area.h"
+#include "gui/kit/text_tint.h"
 #include "gui/settings/agent_setup_row.h"
 #include "gui/settings/plugin_origin_line.h"
 #include "gui/settings/settings_panel.h"
@@ -88,9 +89,7 @@ QLabel* groupTitle(const QString& title, Theme::ThemeColor tint, QWidget* parent
   QFont font = Theme::font(Theme::TextStyle::smallCaption, QFont::Bold);
   font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
   label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, Theme::color(tint, Theme::appearanceOf(*parent)));
-  label->setPalette(palette);
+  Kit::tintText(*label, tint);
   return label;
 }
 

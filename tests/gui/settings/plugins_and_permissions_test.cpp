@@ -299,5 +299,46 @@ TEST_F(IntegrationPagesTest, AKeystrokeInTheEditorRebuildsNoPageUnlessItChangesW
   }));
 }
 
+// A status longer than its title keeps its words on one line of their natural length, beside the
+// title when the card has room and under it when it hasn't.
+TEST_F(IntegrationPagesTest, APermissionsStatusTakesItsNaturalWidthBesideOrUnderTheTitle) {
+  AppModel& app = start();
+  PermissionsPage page(app.permissions());
+  page.show();
+  const auto card = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return page.findChild<SettingsPanel*>(QString::fromStdString("permission-" + Permission::notifications().id()));
+  };
+  // No notification server on this desktop: the status says so in a sentence.
+  const QString why = "No notification server runs on this desktop";
+  ASSERT_TRUE(until([&] {
+    const SettingsPanel* shown = card();
+    return shown != nullptr && shown->findChild<SymbolLabel*>("permission-state")->text()->text() == why;
+  }));
+  for (const auto& [width, beside] : {std::pair{820, true}, std::pair{520, false}}) {
+    SCOPED_TRACE(width);
+    page.resize(width, 900);
+    settle();
+    const SymbolLabel* state = card()->findChild<SymbolLabel*>("permission-state");
+    const QLabel* title = nullptr;
+    for (const QLabel* label : card()->findChildren<QLabel*>()) {
+      if (label->text() == "Notifications") title = label;
+    }
+    ASSERT_NE(title, nullptr);
+    const QLabel* words = state->text();
+    EXPECT_GE(words->width(), words->fontMetrics().horizontalAdvance(why));
+    EXPECT_EQ(words->height(), words->sizeHint().height());
+    const QPoint statusAt = state->mapTo(&page, QPoint(0, 0));
+    const QPoint titleAt = title->mapTo(&page, QPoint(0, 0));
+    if (beside) {
+      EXPECT_EQ(statusAt.y(), titleAt.y());
+      EXPECT_GT(statusAt.x(), titleAt.x() + title->width());
+    } else {
+      EXPECT_EQ(statusAt.x(), titleAt.x());
+      EXPECT_GE(statusAt.y(), titleAt.y() + title->height());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brindlet

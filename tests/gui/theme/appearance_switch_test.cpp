@@ -13,15 +13,24 @@
 #include <QVBoxLayout>
 
 #include "app/app_fixture.h"
+#include "core/settings/general_settings.h"
+#include "core/extras/onboarding_guide.h"
+#include "gui/extras/feedback_view.h"
+#include "gui/extras/onboarding_view.h"
+#include "gui/kit/item_picker.h"
 #include "gui/gui_application.h"
 #include "gui/kit/filled_button.h"
 #include "gui/kit/segmented_choice.h"
+#include "gui/kit/text_tint.h"
 #include "gui/main_window/no_macro_selected.h"
 #include "gui/symbol_ink.h"
+#include "gui/settings/account_card.h"
 #include "gui/settings/accounts_page.h"
+#include "gui/settings/general_page.h"
 #include "gui/settings/settings_window.h"
 #include "gui/theme/appearance.h"
 #include "gui/theme/colors.h"
+#include "linux/xdg_autostart.h"
 
 namespace brindlet {
 namespace {
@@ -70,6 +79,15 @@ TEST_F(AppearanceSwitch, SymbolsDrawnOnceTakeTheNewColours) {
   }
   ASSERT_NE(inspectorSymbol, nullptr);
   ASSERT_NE(inspectorWords, nullptr);
+  // The first-run guide's dot of its last page, faint while the first shows.
+  OnboardingGuide guide(*model, model->defaults());
+  const auto field = [](auto, QWidget* parent) { return new QWidget(parent); };
+  OnboardingView onboarding(guide, {.hotkey = field, .time = field, .app = field, .appName = {}});
+  QLabel* lastDot = nullptr;
+  for (auto* label : onboarding.findChildren<QLabel*>()) {
+    if (label->size() == QSize(7, 7) && !label->pixmap().isNull()) lastDot = label;
+  }
+  ASSERT_NE(lastDot, nullptr);
   for (const Appearance appearance : {Appearance::dark, Appearance::light, Appearance::dark}) {
     switchTo(appearance);
     SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
@@ -81,9 +99,44 @@ TEST_F(AppearanceSwitch, SymbolsDrawnOnceTakeTheNewColours) {
       expectNear(testing::inkOf(button->icon().pixmap(16).toImage()), opaque(Theme::color(Theme::Semantic::primaryText, appearance)));
     }
     expectNear(testing::inkOf(inspectorSymbol->pixmap().toImage()), opaque(Theme::color(Theme::Semantic::secondaryText, appearance)));
+    expectNear(testing::inkOf(lastDot->pixmap().toImage()), opaque(Theme::color(Theme::Semantic::primaryText, appearance)));
     EXPECT_EQ(inspectorWords->palette().color(inspectorWords->foregroundRole()),
               Theme::palette(appearance).color(QPalette::PlaceholderText));
   }
+}
+
+// Text in a named colour (an error line, a mark, a note) takes the colour's form of
+// the appearance it is drawn in, after every switch.
+TEST_F(AppearanceSwitch, TextInANamedColourTakesTheNewForm) {
+  FeedbackView feedback({.endpoint = std::nullopt, .supportEmail = std::nullopt, .appDescription = "Brindlet",
+                         .systemDescription = "Debian", .send = {}});
+  AccountCard account({}, [] { return Timestamp{}; });
+  XdgAutostart login(support / "autostart" / "org.brindlet.Brindlet.desktop", "/usr/bin/brindlet");
+  AppModel& app = start();
+  GeneralSettings settings(app, defaults, login, {});
+  GeneralPage general(settings);
+  ItemPicker picker({}, {});
+  picker.findChild<QLineEdit*>(QStringLiteral("search"))->setText(QStringLiteral("zz"));
+  OnboardingGuide guide(app, app.defaults());
+  const auto field = [](auto, QWidget* parent) { return new QWidget(parent); };
+  OnboardingView onboarding(guide, {.hotkey = field, .time = field, .app = field, .appName = {}});
+  const std::vector<std::pair<QLabel*, Kit::Ink>> tinted = {
+      {feedback.findChild<QLabel*>(QStringLiteral("error")), Theme::ThemeColor::red},
+      {account.findChild<QLabel*>(QStringLiteral("test-mark")), Theme::ThemeColor::orange},
+      {general.findChild<QLabel*>(QStringLiteral("loginError")), Theme::ThemeColor::red},
+      {picker.findChild<QLabel*>(QStringLiteral("nothingMatches")), Theme::Semantic::secondaryText},
+      {onboarding.findChild<QLabel*>(QStringLiteral("runResult")), Theme::Semantic::secondaryText}};
+  for (const Appearance appearance : {Appearance::light, Appearance::dark, Appearance::light}) {
+    switchTo(appearance);
+    SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+    for (const auto& [label, ink] : tinted) {
+      ASSERT_NE(label, nullptr);
+      const QColor wanted = std::visit([&](auto named) { return Theme::color(named, appearance); }, ink);
+      EXPECT_EQ(label->palette().color(QPalette::WindowText).name().toStdString(), wanted.name().toStdString())
+          << label->objectName().toStdString();
+    }
+  }
+  flushSaves();  // the page's reading of the login item is done before the item goes
 }
 
 // The outline of a check box, a text field and a time field stands apart from the card they sit on
