@@ -3,11 +3,16 @@
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QLayout>
 #include <QMimeData>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
+
+#include "gui/theme/appearance.h"
 
 namespace brindlet::Reordering {
 
@@ -89,6 +94,52 @@ bool Target::handle(QEvent* event) const {
       return true;
     default:
       return false;
+  }
+}
+
+void ease(QVariantAnimation& animation) {
+  animation.setDuration(220);
+  animation.setEasingCurve(QEasingCurve::OutCubic);
+}
+
+namespace {
+
+// Lays out every view under `root`, inner ones first, so each stands where the move put it now
+// rather than once the posted layout requests have come round.
+void layOutNow(QWidget& root) {
+  const QList<QWidget*> inside = root.findChildren<QWidget*>();
+  for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
+    if (QLayout* layout = (*it)->layout()) layout->activate();
+  }
+  if (QLayout* layout = root.layout()) layout->activate();
+}
+
+void slide(QWidget& view, QPoint from) {
+  auto* animation = view.findChild<QPropertyAnimation*>(QStringLiteral("liveMove"), Qt::FindDirectChildrenOnly);
+  if (animation == nullptr) {
+    animation = new QPropertyAnimation(&view, "pos", &view);
+    animation->setObjectName(QStringLiteral("liveMove"));
+    ease(*animation);
+  }
+  const QPoint to = view.pos();
+  animation->stop();
+  animation->setStartValue(from);
+  animation->setEndValue(to);
+  view.move(from);
+  animation->start();
+}
+
+}  // namespace
+
+void moveLive(QWidget& root, const QString& name, const std::function<void()>& move) {
+  if (Theme::reduceMotion() || !root.isVisible()) return move();
+  std::map<QWidget*, QPoint> before;
+  for (QWidget* view : root.findChildren<QWidget*>(name)) before.emplace(view, view->pos());
+  move();
+  layOutNow(root);
+  for (QWidget* view : root.findChildren<QWidget*>(name)) {
+    const auto was = before.find(view);
+    if (was != before.end() && was->second != view->pos() && view->isVisible()) slide(*view, was->second);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -256,6 +257,78 @@ TEST_F(EditorView, DraggingAStepMovesItLiveAndTheUnknownKeepTheirSettings) {
   auto* odd = view->steps()->card(made.actions[3].id);
   ASSERT_NE(odd, nullptr);
   EXPECT_EQ(StepList::find(macro().actions, made.actions[3].id)->params.at("kept"), Value("yes"));
+}
+
+// While a step is dragged, the cards a live move shifts slide from their old place to the one
+// their list gives them, within the list and when the step goes into a branch above them; with
+// motion reduced they are there at once.
+TEST_F(EditorView, CardsALiveMoveShiftsSlideToTheirNewPlaces) {
+  Macro made;
+  made.actions = {Step{.type = "wait", .name = "a"}, Step{.type = "wait", .name = "b"}, Step{.type = "if", .name = "if1"},
+                  Step{.type = "wait", .name = "c"}};
+  open(made);
+  const Uuid a = made.actions[0].id, b = made.actions[1].id, flow = made.actions[2].id, c = made.actions[3].id;
+  StepListView& steps = *view->steps();
+  const auto enter = [](QWidget* target) {
+    QMimeData mime;
+    mime.setText(QStringLiteral("x"));
+    QDragEnterEvent event(QPoint(5, 5), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+  };
+  const auto slideOf = [&](const Uuid& step) {
+    return steps.card(step)->findChild<QPropertyAnimation*>(QStringLiteral("liveMove"), Qt::FindDirectChildrenOnly);
+  };
+  // Where the card stands once the layout requests have been answered, each of which may ask
+  // its parent's layout in turn.
+  const auto settled = [&](const Uuid& step) {
+    for (int round = 0; round < 10; ++round) QCoreApplication::processEvents();
+    return steps.card(step)->pos();
+  };
+  const auto places = [&] {
+    std::map<Uuid, QPoint> at;
+    for (const Uuid& step : {a, b, flow, c}) {
+      if (StepCard* card = steps.card(step)) at[step] = card->pos();
+    }
+    return at;
+  };
+  Theme::setReduceMotion(false);
+  model->editor().beginStepDrag(a);
+
+  std::map<Uuid, QPoint> was = places();
+  enter(steps.card(b)->shell());
+  ASSERT_EQ(macro().actions[1].id, a);
+  EXPECT_EQ(steps.card(a)->pos(), was[a]) << "the move starts from the old place";
+  EXPECT_EQ(steps.card(b)->pos(), was[b]);
+  ASSERT_NE(slideOf(b), nullptr);
+  slideOf(b)->setCurrentTime(slideOf(b)->duration() / 2);
+  EXPECT_GT(steps.card(b)->y(), was[a].y());
+  EXPECT_LT(steps.card(b)->y(), was[b].y());
+  for (const Uuid& step : {a, b}) slideOf(step)->setCurrentTime(slideOf(step)->duration());
+  EXPECT_EQ(steps.card(b)->pos(), was[a]);
+  EXPECT_EQ(steps.card(b)->pos(), settled(b)) << "it ends where its list puts it";
+  EXPECT_EQ(steps.card(a)->pos(), settled(a));
+
+  // Into the If step's branch: the step after the flow goes down as the branch grows.
+  now += std::chrono::seconds(1);
+  was = places();
+  enter(steps.card(flow)->findChild<AddButton*>(QStringLiteral("addAction")));
+  ASSERT_EQ(macro().actions[1].children.size(), 1u);
+  EXPECT_EQ(steps.card(c)->pos(), was[c]);
+  ASSERT_NE(slideOf(c), nullptr);
+  EXPECT_EQ(slideOf(c)->state(), QAbstractAnimation::Running);
+  slideOf(c)->setCurrentTime(slideOf(c)->duration());
+  EXPECT_GT(steps.card(c)->y(), was[c].y());
+  EXPECT_EQ(steps.card(c)->pos(), settled(c));
+
+  // With motion reduced, the cards are in their new places at once.
+  Theme::setReduceMotion(true);
+  now += std::chrono::seconds(1);
+  was = places();
+  enter(steps.card(c)->shell());
+  ASSERT_EQ(macro().actions.back().id, a) << "out of the branch, after the last step";
+  EXPECT_LT(settled(c).y(), was[c].y()) << "up as the branch empties";
+  EXPECT_EQ(slideOf(c)->state(), QAbstractAnimation::Stopped) << "no slide";
+  model->editor().endDrag();
 }
 
 TEST_F(EditorView, TheOtherwiseButtonOpensAnEmptyBranchThatStays) {
