@@ -16,13 +16,19 @@ Fade::Fade(QWidget& owner, std::function<void()> changed)
 
 void Fade::to(double target, int durationMs) {
   if (target == target_) return;
+  if (Theme::reduceMotion() || !owner_.isVisible()) return jump(target);
   target_ = target;
   animation_->stop();
-  if (Theme::reduceMotion() || !owner_.isVisible()) return set(target);
   animation_->setDuration(durationMs);
   animation_->setStartValue(level_);
   animation_->setEndValue(target);
   animation_->start();
+}
+
+void Fade::jump(double level) {
+  target_ = level;
+  animation_->stop();
+  set(level);
 }
 
 void Fade::set(double level) {

@@ -21,6 +21,8 @@ class Fade final : public QObject {
   // Eases to `target` (0 or 1, or between) over `durationMs`; sending it where it goes already
   // changes nothing.
   void to(double target, int durationMs);
+  // Stops any ease and takes `level` at once.
+  void jump(double level);
 
   // The look at this level: exactly `rest` at 0 and exactly `raised` at 1.
   static double between(double rest, double raised, double level);
