@@ -50,10 +50,11 @@ class MenuButton final : public QToolButton {
 
 }  // namespace
 
-CardShell::CardShell(QWidget* parent) : QWidget(parent), lift_(new Fade(*this, [this] {
-                                                   showLift();
-                                                   update();
-                                                 })) {
+CardShell::CardShell(QWidget* parent) : QWidget(parent) {
+  lift_ = new Fade(*this, [this] {
+    showLift();
+    update();
+  });
   setObjectName(QStringLiteral("card"));
   setAttribute(Qt::WA_Hover);
   auto* column = Kit::column(this, 0);
@@ -118,7 +119,7 @@ void CardShell::setFace(const CardFace& face) {
 void CardShell::setExpanded(bool expanded) {
   if (expanded == expanded_) return;
   expanded_ = expanded;
-  raise(Theme::Metrics::openCloseMs);
+  easeLift(Theme::Metrics::openCloseMs);
   if (expanded_) makeBody();
   if (body_ == nullptr) {
     refresh();
@@ -170,7 +171,7 @@ void CardShell::fillIssues() {
   }
 }
 
-void CardShell::raise(int durationMs) { lift_->to(hovered_ || expanded_ ? 1 : 0, durationMs); }
+void CardShell::easeLift(int durationMs) { lift_->to(hovered_ || expanded_ ? 1 : 0, durationMs); }
 
 void CardShell::showLift() {
   // The menu button fades in while the pointer is over the card or the card is open.
@@ -245,13 +246,13 @@ void CardShell::changeEvent(QEvent* event) {
 
 void CardShell::enterEvent(QEnterEvent* event) {
   hovered_ = true;
-  raise(Theme::Metrics::hoverFadeMs);
+  easeLift(Theme::Metrics::hoverFadeMs);
   QWidget::enterEvent(event);
 }
 
 void CardShell::leaveEvent(QEvent* event) {
   hovered_ = false;
-  raise(Theme::Metrics::hoverFadeMs);
+  easeLift(Theme::Metrics::hoverFadeMs);
   QWidget::leaveEvent(event);
 }
 

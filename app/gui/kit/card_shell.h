@@ -53,7 +53,7 @@ class CardShell final : public QWidget {
   void refresh();
   void fillIssues();
   // Sends the lift toward raised while hovered or open, at rest otherwise.
-  void raise(int durationMs);
+  void easeLift(int durationMs);
   // The menu button's and the drag handle's inks at the lift's level.
   void showLift();
 
@@ -61,7 +61,7 @@ class CardShell final : public QWidget {
   bool expanded_ = false;
   bool hovered_ = false;
   // How far the card stands out: 0 at rest, 1 hovered or open (shadow, menu button, handle).
-  Fade* lift_;
+  Fade* lift_ = nullptr;
   std::function<void(QMenu&)> fillMenu_;
   CardMainArea* main_;
   HelpButton* help_;

@@ -47,7 +47,9 @@ void PickerRowDelegate::hover(const QModelIndex& row) {
   current_ = 1 - current_;
   rows_[current_] = row;
   fades_[current_]->jump(0);
-  if (row.isValid() && !row.data(ItemPickerModel::HeadingRole).toBool()) fades_[current_]->to(1, Theme::Metrics::hoverFadeMs);
+  if (row.isValid() && !row.data(ItemPickerModel::HeadingRole).toBool()) {
+    fades_[current_]->to(1, Theme::Metrics::hoverFadeMs);
+  }
 }
 
 double PickerRowDelegate::tint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -264,8 +264,9 @@ TEST_F(EditorView, DraggingAStepMovesItLiveAndTheUnknownKeepTheirSettings) {
 // motion reduced they are there at once.
 TEST_F(EditorView, CardsALiveMoveShiftsSlideToTheirNewPlaces) {
   Macro made;
-  made.actions = {Step{.type = "wait", .name = "a"}, Step{.type = "wait", .name = "b"}, Step{.type = "if", .name = "if1"},
-                  Step{.type = "wait", .name = "c"}, Step{.type = "wait", .name = "d"}};
+  made.actions = {Step{.type = "wait", .name = "a"}, Step{.type = "wait", .name = "b"},
+                  Step{.type = "if", .name = "if1"}, Step{.type = "wait", .name = "c"},
+                  Step{.type = "wait", .name = "d"}};
   open(made);
   const Uuid a = made.actions[0].id, b = made.actions[1].id, flow = made.actions[2].id, c = made.actions[3].id,
              d = made.actions[4].id;

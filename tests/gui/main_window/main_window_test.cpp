@@ -472,7 +472,9 @@ TEST_F(MainWindow, RowsALiveMoveShiftsSlideToTheirNewPlaces) {
   MainWindowView& view = show({a, b, c, d});
   SidebarList& list = view.sidebar().list();
   const SidebarModel& rows = view.sidebar().listModel();
-  const auto row = [&](const Macro& macro) { return rows.indexOf({.kind = SidebarItem::Kind::macro, .macro = macro.id}); };
+  const auto row = [&](const Macro& macro) {
+    return rows.indexOf({.kind = SidebarItem::Kind::macro, .macro = macro.id});
+  };
   const auto drawn = [&] { return list.viewport()->grab().toImage(); };
   auto* slide = list.findChild<QVariantAnimation*>(QStringLiteral("liveMove"));
   ASSERT_NE(slide, nullptr);
