@@ -25,7 +25,7 @@ constexpr int labelPadding = 10;
 }  // namespace
 
 PickerRowDelegate::PickerRowDelegate(QAbstractItemView& list) : QStyledItemDelegate(&list), list_(list) {
-  for (Fade*& fade : fades_) fade = new Fade(*list.viewport(), [&list] { list.viewport()->update(); });
+  for (Fade*& fade : fades_) fade = new Fade(*list.viewport(), [rows = list.viewport()] { rows->update(); });
   list.viewport()->installEventFilter(this);
 }
 
