@@ -138,7 +138,8 @@ void StepCard::entered() {
   const auto dragged = context_.app.editor().draggingStep();
   if (!dragged || *dragged == id_) return;
   if (!context_.app.editor().mayRearrange(id_)) return;
-  context_.edit([&](Macro& m) { moveStepOnto(m, *dragged, id_); });
+  Reordering::moveLive(*window(), objectName(),
+                       [&] { context_.edit([&](Macro& m) { moveStepOnto(m, *dragged, id_); }); });
 }
 
 bool StepCard::eventFilter(QObject* watched, QEvent* event) {

@@ -63,7 +63,8 @@ void StepListView::entered() {
   const auto dragged = context_.app.editor().draggingStep();
   if (!dragged || dragged == last_) return;
   if (!context_.app.editor().mayRearrange(std::nullopt)) return;
-  context_.edit([&](Macro& m) { moveStepToEnd(m, *dragged, parent_, branch_); });
+  Reordering::moveLive(*window(), QStringLiteral("stepCard"),
+                       [&] { context_.edit([&](Macro& m) { moveStepToEnd(m, *dragged, parent_, branch_); }); });
 }
 
 bool StepListView::eventFilter(QObject* watched, QEvent* event) {

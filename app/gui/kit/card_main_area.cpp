@@ -9,6 +9,7 @@
 #include <QToolTip>
 
 #include "gui/kit/disclosure_accessible.h"
+#include "gui/kit/fade.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/reordering.h"
 #include "gui/theme/colors.h"
@@ -107,21 +108,25 @@ CardMainArea::CardMainArea(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void CardMainArea::show(const CardFace& face, bool expanded, bool hovered) {
-  if (face == face_ && expanded == expanded_ && hovered == hovered_) return;
-  const bool spoken = !(face == face_) || expanded != expanded_;
+void CardMainArea::show(const CardFace& face, bool expanded) {
+  if (face == face_ && expanded == expanded_) return;
   const bool opened = expanded != expanded_;
   face_ = face;
   expanded_ = expanded;
-  hovered_ = hovered;
   setAccessibleName(toQt(CardText::accessibleName(face_.facts(expanded_))));
   updateGeometry();
   update();
-  if (spoken && QAccessible::isActive()) {
+  if (QAccessible::isActive()) {
     QAccessibleValueChangeEvent value(this, toQt(CardText::accessibleValue(face_.facts(expanded_))));
     QAccessible::updateAccessibility(&value);
   }
   if (opened) announceOpening(this);
+}
+
+void CardMainArea::setLift(double lift) {
+  if (lift == lift_) return;
+  lift_ = lift;
+  if (face_.dragID) update();
 }
 
 bool CardMainArea::event(QEvent* event) {
@@ -153,7 +158,7 @@ void CardMainArea::paintEvent(QPaintEvent*) {
   int x = 0;
   if (face_.dragID) {
     QColor ink = Theme::color(Theme::Semantic::tertiaryText, appearance);
-    if (!hovered_ && !expanded_) ink = Theme::faded(ink, 0.35);
+    if (lift_ < 1) ink = Theme::faded(ink, Fade::between(0.35, 1, lift_));
     painter.drawPixmap(QPointF(x, (height() - handleSide) / 2.0), Theme::symbol("line.3.horizontal", ink, handleSide, ratio));
     x += handleSide + partGap;
   }

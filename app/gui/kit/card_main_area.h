@@ -16,7 +16,9 @@ class CardMainArea final : public QWidget {
  public:
   explicit CardMainArea(QWidget* parent = nullptr);
 
-  void show(const CardFace& face, bool expanded, bool hovered);
+  void show(const CardFace& face, bool expanded);
+  // How far the card stands out (0 at rest, 1 hovered or open): the drag handle's ink follows it.
+  void setLift(double lift);
   const CardFace& face() const { return face_; }
   bool expanded() const { return expanded_; }
 
@@ -40,7 +42,7 @@ class CardMainArea final : public QWidget {
 
   CardFace face_;
   bool expanded_ = false;
-  bool hovered_ = false;
+  double lift_ = 0;
   std::optional<QPoint> pressedAt_;
 };
 

@@ -15,6 +15,7 @@
 #include "core/qt_text.h"
 #include "gui/kit/card_main_area.h"
 #include "gui/kit/divider.h"
+#include "gui/kit/fade.h"
 #include "gui/kit/help_button.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
@@ -52,6 +53,10 @@ class MenuButton final : public QToolButton {
 }  // namespace
 
 CardShell::CardShell(QWidget* parent) : QWidget(parent) {
+  lift_ = new Fade(*this, [this] {
+    showLift();
+    update();
+  });
   setObjectName(QStringLiteral("card"));
   setAttribute(Qt::WA_Hover);
   auto* column = Kit::column(this, 0);
@@ -116,6 +121,7 @@ void CardShell::setFace(const CardFace& face) {
 void CardShell::setExpanded(bool expanded) {
   if (expanded == expanded_) return;
   expanded_ = expanded;
+  easeLift(Theme::Metrics::openCloseMs);
   if (expanded_) makeBody();
   if (body_ == nullptr) {
     refresh();
@@ -167,10 +173,19 @@ void CardShell::fillIssues() {
   }
 }
 
+void CardShell::easeLift(int durationMs) { lift_->to(hovered_ || expanded_ ? 1 : 0, durationMs); }
+
+void CardShell::showLift() {
+  // The menu button fades in while the pointer is over the card or the card is open.
+  const QColor ink = Theme::faded(palette().color(QPalette::WindowText), Fade::between(0.25, 1, lift_->level()));
+  more_->setIcon(QIcon(Theme::symbol("ellipsis", ink, 16, devicePixelRatioF())));
+  main_->setLift(lift_->level());
+}
+
 void CardShell::refresh() {
   const Theme::Appearance appearance = Theme::appearanceOf(*this);
   const qreal ratio = devicePixelRatioF();
-  main_->show(face_, expanded_, hovered_);
+  main_->show(face_, expanded_);
   setAccessibleName(toQt(face_.title));
   help_->setText(face_.help.value_or(std::string()));
   help_->setVisible(expanded_ && face_.help && !face_.help->empty());
@@ -183,9 +198,7 @@ void CardShell::refresh() {
   }
   status_->setVisible(face_.runStatus.has_value());
   more_->setAccessibleName(QStringLiteral("More actions for ") + toQt(face_.title));
-  // The menu button fades in while the pointer is over the card or the card is open.
-  const QColor ink = Theme::faded(palette().color(QPalette::WindowText), hovered_ || expanded_ ? 1 : 0.25);
-  more_->setIcon(QIcon(Theme::symbol("ellipsis", ink, 16, ratio)));
+  showLift();
   const QPixmap chevron = Theme::symbol("chevron.right", Theme::color(Theme::Semantic::tertiaryText, appearance), 12, ratio);
   chevron_->setPixmap(expanded_ ? chevron.transformed(QTransform().rotate(90)) : chevron);
   // A dimmed card (a switched-off step) is drawn at half opacity, children and all.
@@ -207,10 +220,11 @@ void CardShell::paintEvent(QPaintEvent*) {
   const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -2);
   const double radius = Theme::Metrics::cardRadius;
   // A soft shadow, deeper while hovered or open.
-  const bool raised = hovered_ || expanded_;
+  const double lift = lift_->level();
   painter.setPen(Qt::NoPen);
-  painter.setBrush(Theme::color(raised ? Theme::Semantic::raisedCardShadow : Theme::Semantic::cardShadow, appearance));
-  painter.drawRoundedRect(box.translated(0, 1).adjusted(-0.5, 0, 0.5, raised ? 1 : 0.5), radius, radius);
+  painter.setBrush(Fade::between(Theme::color(Theme::Semantic::cardShadow, appearance),
+                                 Theme::color(Theme::Semantic::raisedCardShadow, appearance), lift));
+  painter.drawRoundedRect(box.translated(0, 1).adjusted(-0.5, 0, 0.5, Fade::between(0.5, 1, lift)), radius, radius);
   painter.setBrush(Theme::color(Theme::Semantic::controlBackground, appearance));
   QColor border = Theme::color(Theme::Semantic::separator, appearance);
   if (!face_.issues.empty()) {
@@ -234,13 +248,13 @@ void CardShell::changeEvent(QEvent* event) {
 
 void CardShell::enterEvent(QEnterEvent* event) {
   hovered_ = true;
-  refresh();
+  easeLift(Theme::Metrics::hoverFadeMs);
   QWidget::enterEvent(event);
 }
 
 void CardShell::leaveEvent(QEvent* event) {
   hovered_ = false;
-  refresh();
+  easeLift(Theme::Metrics::hoverFadeMs);
   QWidget::leaveEvent(event);
 }
 

@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace brindlet {
 
 class CardMainArea;
+class Fade;
 class HelpButton;
 
 class CardShell final : public QWidget {
@@ -51,10 +52,16 @@ class CardShell final : public QWidget {
   void makeBody();
   void refresh();
   void fillIssues();
+  // Sends the lift toward raised while hovered or open, at rest otherwise.
+  void easeLift(int durationMs);
+  // The menu button's and the drag handle's inks at the lift's level.
+  void showLift();
 
   CardFace face_;
   bool expanded_ = false;
   bool hovered_ = false;
+  // How far the card stands out: 0 at rest, 1 hovered or open (shadow, menu button, handle).
+  Fade* lift_ = nullptr;
   std::function<void(QMenu&)> fillMenu_;
   CardMainArea* main_;
   HelpButton* help_;

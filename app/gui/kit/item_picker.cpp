@@ -57,7 +57,7 @@ ItemPicker::ItemPicker(std::vector<PickerItem> items, std::function<void(const s
   list_->setObjectName(QStringLiteral("items"));
   list_->setAccessibleName(QStringLiteral("Items"));
   list_->setModel(model_);
-  list_->setItemDelegate(new PickerRowDelegate(list_));
+  list_->setItemDelegate(new PickerRowDelegate(*list_));
   list_->setFrameShape(QFrame::NoFrame);
   list_->setMouseTracking(true);
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

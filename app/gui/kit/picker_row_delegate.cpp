@@ -1,10 +1,15 @@
 #include "gui/kit/picker_row_delegate.h"
 
+#include <QAbstractItemView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "core/kit/item_picker_model.h"
+#include "gui/kit/fade.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -18,6 +23,43 @@ constexpr int rowPadding = 4;  // the row inside the list
 constexpr int labelPadding = 10;
 
 }  // namespace
+
+PickerRowDelegate::PickerRowDelegate(QAbstractItemView& list) : QStyledItemDelegate(&list), list_(list) {
+  for (Fade*& fade : fades_) fade = new Fade(*list.viewport(), [rows = list.viewport()] { rows->update(); });
+  list.viewport()->installEventFilter(this);
+}
+
+bool PickerRowDelegate::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_.viewport()) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseMove || type == QEvent::HoverMove || type == QEvent::HoverEnter) {
+      hover(list_.indexAt(static_cast<QSinglePointEvent*>(event)->position().toPoint()));
+    }
+    if (type == QEvent::Leave || type == QEvent::HoverLeave) hover({});
+  }
+  return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+void PickerRowDelegate::hover(const QModelIndex& row) {
+  if (row == rows_[current_]) return;
+  // The row left fades out from where its tint is; the new one fades in from nothing.
+  fades_[current_]->to(0, Theme::Metrics::hoverFadeMs);
+  current_ = 1 - current_;
+  rows_[current_] = row;
+  fades_[current_]->jump(0);
+  if (row.isValid() && !row.data(ItemPickerModel::HeadingRole).toBool()) {
+    fades_[current_]->to(1, Theme::Metrics::hoverFadeMs);
+  }
+}
+
+double PickerRowDelegate::tint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  if (option.state & QStyle::State_Selected) return 1;
+  double level = 0;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (rows_[i] == index) level = std::max(level, fades_[i]->level());
+  }
+  return level;
+}
 
 QSize PickerRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
   if (index.data(ItemPickerModel::HeadingRole).toBool()) return {0, QFontMetrics(Theme::headingFont()).height() + 12};
@@ -38,10 +80,10 @@ void PickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     return;
   }
   const QRect row = option.rect.adjusted(rowPadding, 0, -rowPadding, 0);
-  if (option.state & (QStyle::State_MouseOver | QStyle::State_Selected)) {
+  if (const double level = tint(option, index); level > 0) {
     QPainterPath shape;
     shape.addRoundedRect(row, Theme::Metrics::rowRadius, Theme::Metrics::rowRadius);
-    painter->fillPath(shape, Theme::faded(Theme::color(Theme::ThemeColor::brand, appearance), 0.15));
+    painter->fillPath(shape, Theme::faded(Theme::color(Theme::ThemeColor::brand, appearance), 0.15 * level));
   }
   const int badge = Theme::Metrics::pickerBadge;
   const auto tint = static_cast<Theme::ThemeColor>(index.data(ItemPickerModel::TintRole).toInt());

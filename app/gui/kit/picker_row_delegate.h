@@ -1,15 +1,38 @@
 #pragma once
 // Draws the item picker's rows: a heading in small capitals, or an entry with its badge, name
-// and summary, tinted under the pointer.
+// and summary, tinted while selected and under the pointer (the tint fades in and out as the
+// pointer goes from row to row).
+#include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
+
+#include <array>
+
+class QAbstractItemView;
 
 namespace brindlet {
 
+class Fade;
+
 class PickerRowDelegate final : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit PickerRowDelegate(QAbstractItemView& list);
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The pointer is now over `row` (none: off the rows).
+  void hover(const QModelIndex& row);
+  // How strongly the row is tinted, 0 to 1.
+  double tint(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+  QAbstractItemView& list_;
+  // The row the pointer is over and the one it left, each with its fade; `current_` is the first.
+  std::array<QPersistentModelIndex, 2> rows_;
+  std::array<Fade*, 2> fades_;
+  int current_ = 0;
 };
 
 }  // namespace brindlet

@@ -3,11 +3,16 @@
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QLayout>
 #include <QMimeData>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
+
+#include "gui/theme/appearance.h"
 
 namespace brindlet::Reordering {
 
@@ -89,6 +94,76 @@ bool Target::handle(QEvent* event) const {
       return true;
     default:
       return false;
+  }
+}
+
+void ease(QVariantAnimation& animation) {
+  animation.setDuration(220);
+  animation.setEasingCurve(QEasingCurve::OutCubic);
+}
+
+namespace {
+
+// Shows now the views just put into the layout (Qt shows them once the posted calls come round),
+// so that the layout counts them.
+void showNewViews(const QLayout& layout) {
+  for (int i = 0; i < layout.count(); ++i) {
+    QLayoutItem* item = layout.itemAt(i);
+    if (const QLayout* inner = item->layout()) showNewViews(*inner);
+    QWidget* view = item->widget();
+    if (view != nullptr && view->isHidden() && !view->testAttribute(Qt::WA_WState_ExplicitShowHide)) view->show();
+  }
+}
+
+// Lays out every view under `root`, inner ones first, so each stands where the move put it now
+// rather than once the posted calls and layout requests have come round.
+void layOutNow(QWidget& root) {
+  QList<QWidget*> inside = root.findChildren<QWidget*>();
+  inside.prepend(&root);
+  for (QWidget* view : inside) {
+    if (view->isVisible() && view->layout() != nullptr) showNewViews(*view->layout());
+  }
+  for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
+    if (QLayout* layout = (*it)->layout()) layout->activate();
+  }
+}
+
+// Slides the view from `from` to where it stands.
+void slide(QWidget& view, QPoint from) {
+  auto* animation = view.findChild<QPropertyAnimation*>(QStringLiteral("liveMove"), Qt::FindDirectChildrenOnly);
+  if (animation == nullptr) {
+    animation = new QPropertyAnimation(&view, "pos", &view);
+    animation->setObjectName(QStringLiteral("liveMove"));
+    ease(*animation);
+  }
+  const QPoint to = view.pos();
+  animation->stop();
+  animation->setStartValue(from);
+  animation->setEndValue(to);
+  view.move(from);
+  animation->start();
+}
+
+}  // namespace
+
+void moveLive(QWidget& root, const QString& name, const std::function<void()>& move) {
+  if (Theme::reduceMotion() || !root.isVisible()) return move();
+  // Where each view is drawn now; one still sliding is put where its slide ends (its place,
+  // unless the move changes it), before anything is drawn again.
+  std::map<QWidget*, QPoint> before;
+  for (QWidget* view : root.findChildren<QWidget*>(name)) {
+    before.emplace(view, view->pos());
+    auto* sliding = view->findChild<QPropertyAnimation*>(QStringLiteral("liveMove"), Qt::FindDirectChildrenOnly);
+    if (sliding != nullptr && sliding->state() != QAbstractAnimation::Stopped) {
+      sliding->stop();
+      view->move(sliding->endValue().toPoint());
+    }
+  }
+  move();
+  layOutNow(root);
+  for (QWidget* view : root.findChildren<QWidget*>(name)) {
+    const auto was = before.find(view);
+    if (was != before.end() && was->second != view->pos() && view->isVisible()) slide(*view, was->second);
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Putting lists in order by dragging (macros in the sidebar, steps in the editor): what a drag
-// carries, a drag session whose end is reported exactly once however the drag ends, and a drop
-// target that turns Qt's drag events into three plain inputs. The lists decide what a move
-// means; the application object keeps the drag's bookkeeping.
+// carries, a drag session whose end is reported exactly once however the drag ends, a drop
+// target that turns Qt's drag events into three plain inputs, and the slide of a live move. The
+// lists decide what a move means; the application object keeps the drag's bookkeeping.
 #include <QObject>
 #include <QStringList>
 
@@ -11,6 +11,7 @@
 #include "core/editor_state.h"
 
 class QEvent;
+class QVariantAnimation;
 class QWidget;
 
 namespace brindlet::Reordering {
@@ -44,5 +45,15 @@ struct Target {
 
   bool handle(QEvent* event) const;
 };
+
+// The ease of a live move (fast out, settling without a bounce), given to an animation.
+void ease(QVariantAnimation& animation);
+
+// Makes `move` (which rearranges views under `root`), lays `root` out at once, and slides each
+// view named `name` that now stands elsewhere in its parent from where it was to where its
+// layout put it; with motion reduced, or `root` hidden, they are there at once. A view still
+// sliding from an earlier move goes on from where it is. Each slide is a child of its view named
+// "liveMove".
+void moveLive(QWidget& root, const QString& name, const std::function<void()>& move);
 
 }  // namespace brindlet::Reordering

@@ -15,6 +15,7 @@
 #include "gui/kit/reordering.h"
 #include "gui/main_window/sidebar_row_delegate.h"
 #include "gui/main_window/sidebar_row_parts.h"
+#include "gui/main_window/sidebar_row_slides.h"
 #include "gui/theme/appearance.h"
 
 namespace brindlet {
@@ -36,7 +37,8 @@ SidebarList::SidebarList(SidebarModel& model, QWidget* parent)
     : QTreeView(parent),
       model_(model),
       delegate_(new SidebarRowDelegate(model, this)),
-      parts_(new SidebarRowParts(*this, model)) {
+      parts_(new SidebarRowParts(*this, model)),
+      slides_(new SidebarRowSlides(*this, model, *delegate_)) {
   setObjectName(QStringLiteral("sidebar-list"));
   setAccessibleName(QStringLiteral("Macros"));
   setModel(&model);
@@ -152,13 +154,13 @@ void SidebarList::reorder(QEvent* event, QPoint position) {
     key = id.string();
     target.accepts = accepts;
     target.entered = [this, &editor, dragged, id] {
-      if (dragged != id && editor.mayRearrange(id)) model_.app().move(*dragged, id);
+      if (dragged != id && editor.mayRearrange(id)) slides_->move([&] { model_.app().move(*dragged, id); });
     };
   } else if (const auto folder = model_.sectionFolder(at)) {
     key = "folder:" + *folder;
     target.accepts = accepts;
     target.entered = [this, &editor, dragged, name = *folder] {
-      if (editor.mayRearrange(std::nullopt)) model_.app().move(*dragged, name);
+      if (editor.mayRearrange(std::nullopt)) slides_->move([&] { model_.app().move(*dragged, name); });
     };
   }
   const bool isNewPlace = key != lastEntered_;

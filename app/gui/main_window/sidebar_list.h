@@ -1,8 +1,9 @@
 #pragma once
 // The sidebar's list: the rows under their delegate, dragging a macro row (the list rearranges
-// itself live under the pointer while no search is in effect), exchange files dropped on it,
-// the timers' stop buttons, the countdowns ticking once a second while a timer row shows, and
-// the running marks turning while one shows (still when the desktop asks for less motion).
+// itself live under the pointer while no search is in effect, its rows sliding), exchange files
+// dropped on it, the timers' stop buttons, the countdowns ticking once a second while a timer row
+// shows, and the running marks turning while one shows (still when the desktop asks for less
+// motion).
 #include <QPointer>
 #include <QTimer>
 #include <QTreeView>
@@ -16,6 +17,7 @@ namespace brindlet {
 class SidebarModel;
 class SidebarRowDelegate;
 class SidebarRowParts;
+class SidebarRowSlides;
 
 class SidebarList final : public QTreeView {
   Q_OBJECT
@@ -63,6 +65,7 @@ class SidebarList final : public QTreeView {
   SidebarModel& model_;
   SidebarRowDelegate* delegate_;
   SidebarRowParts* parts_;
+  SidebarRowSlides* slides_;
   QTimer ticker_;
   QTimer spinner_;
   QTimer spinCheck_;  // looks again once the events now waiting have been handled

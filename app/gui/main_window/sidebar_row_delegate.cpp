@@ -92,6 +92,7 @@ void SidebarRowDelegate::paintMacro(QPainter& painter, const QStyleOptionViewIte
                                     const QModelIndex& index) const {
   const Macro* macro = model_.macro(index);
   if (macro == nullptr) return;
+  if (const auto shift = shifts_.find(macro->id); shift != shifts_.end()) painter.translate(0, shift->second);
   const Theme::Appearance appearance = Theme::appearanceOf(option);
   drawSelection(painter, option);
   painter.setOpacity((macro->isEnabled ? 1.0 : 0.6) * (dragging_ == macro->id ? 0.35 : 1.0));

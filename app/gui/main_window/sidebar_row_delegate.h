@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QStyledItemDelegate>
 
+#include <map>
 #include <optional>
 
 #include "model/macro.h"
@@ -29,6 +30,9 @@ class SidebarRowDelegate final : public QStyledItemDelegate {
   void setSpin(int degrees) { spin_ = degrees; }
   // The macro being dragged, drawn faint.
   void setDragging(std::optional<Uuid> macroID) { dragging_ = macroID; }
+  // How far above (negative) or below its place each sliding macro row is drawn.
+  void setShifts(std::map<Uuid, int> shifts) { shifts_ = std::move(shifts); }
+  const std::map<Uuid, int>& shifts() const { return shifts_; }
 
  private:
   void paintMacro(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
@@ -37,6 +41,7 @@ class SidebarRowDelegate final : public QStyledItemDelegate {
 
   const SidebarModel& model_;
   std::optional<Uuid> dragging_;
+  std::map<Uuid, int> shifts_;
   int spin_ = 0;
 };
 

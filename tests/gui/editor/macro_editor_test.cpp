@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 #include <future>
 #include <set>
@@ -257,6 +258,92 @@ TEST_F(EditorView, DraggingAStepMovesItLiveAndTheUnknownKeepTheirSettings) {
   auto* odd = view->steps()->card(made.actions[3].id);
   ASSERT_NE(odd, nullptr);
   EXPECT_EQ(StepList::find(macro().actions, made.actions[3].id)->params.at("kept"), Value("yes"));
+}
+
+// While a step is dragged, the cards a live move shifts slide from their old place to the one
+// their list gives them, within the list and when a step goes into a branch above them; with
+// motion reduced they are there at once.
+TEST_F(EditorView, CardsALiveMoveShiftsSlideToTheirNewPlaces) {
+  Macro made;
+  made.actions = {Step{.type = "wait", .name = "a"}, Step{.type = "wait", .name = "b"},
+                  Step{.type = "if", .name = "if1"}, Step{.type = "wait", .name = "c"},
+                  Step{.type = "wait", .name = "d"}};
+  open(made);
+  const Uuid a = made.actions[0].id, b = made.actions[1].id, flow = made.actions[2].id, c = made.actions[3].id,
+             d = made.actions[4].id;
+  StepListView& steps = *view->steps();
+  const auto enter = [](QWidget* target) {
+    QMimeData mime;
+    mime.setText(QStringLiteral("x"));
+    QDragEnterEvent event(QPoint(5, 5), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+  };
+  const auto slideOf = [&](const Uuid& step) {
+    return steps.card(step)->findChild<QVariantAnimation*>(QStringLiteral("liveMove"), Qt::FindDirectChildrenOnly);
+  };
+  // Where the card stands once the posted calls and layout requests have been answered, each of
+  // which may ask its parent's layout in turn.
+  const auto settled = [&](const Uuid& step) {
+    for (int round = 0; round < 10; ++round) QCoreApplication::processEvents();
+    return steps.card(step)->pos();
+  };
+  Theme::setReduceMotion(false);
+  model->editor().beginStepDrag(a);
+  settled(a);
+
+  const QPoint aWas = steps.card(a)->pos(), bWas = steps.card(b)->pos();
+  enter(steps.card(b)->shell());
+  ASSERT_EQ(macro().actions[1].id, a);
+  EXPECT_EQ(steps.card(a)->pos(), aWas) << "the move starts from the old place";
+  EXPECT_EQ(steps.card(b)->pos(), bWas);
+  ASSERT_NE(slideOf(b), nullptr);
+  // The layout requests the move posted, answered while it slides, leave the slide alone.
+  slideOf(b)->pause();
+  settled(b);
+  EXPECT_EQ(steps.card(b)->pos(), bWas);
+  slideOf(b)->setCurrentTime(slideOf(b)->duration() / 2);
+  const QPoint bMidway = steps.card(b)->pos();
+  EXPECT_GT(bMidway.y(), aWas.y());
+  EXPECT_LT(bMidway.y(), bWas.y());
+  // Moved again while it slides: it goes on from where it is drawn.
+  now += std::chrono::seconds(1);
+  enter(steps.card(flow)->shell());
+  ASSERT_EQ(macro().actions[2].id, a);
+  EXPECT_EQ(steps.card(b)->pos(), bMidway);
+  for (const Uuid& step : {a, b, flow}) slideOf(step)->setCurrentTime(slideOf(step)->duration());
+  EXPECT_EQ(steps.card(b)->pos(), aWas);
+  for (const Uuid& step : {a, b, flow}) {
+    const QPoint end = steps.card(step)->pos();
+    EXPECT_EQ(end, settled(step)) << "it ends where its list puts it";
+  }
+  model->editor().endDrag();
+
+  // The last step into the If step's branch: the step between them goes down as the branch
+  // grows, though the branch's new card shows only once Qt's posted calls come round.
+  now += std::chrono::seconds(1);
+  model->editor().beginStepDrag(d);
+  const QPoint cWas = steps.card(c)->pos();
+  enter(steps.card(flow)->findChild<AddButton*>(QStringLiteral("addAction")));
+  ASSERT_EQ(macro().actions[1].children.size(), 1u);
+  EXPECT_EQ(steps.card(c)->pos(), cWas);
+  ASSERT_NE(slideOf(c), nullptr);
+  slideOf(c)->pause();
+  settled(c);
+  EXPECT_EQ(steps.card(c)->pos(), cWas);
+  slideOf(c)->setCurrentTime(slideOf(c)->duration());
+  const QPoint cEnd = steps.card(c)->pos();
+  EXPECT_GT(cEnd.y(), cWas.y());
+  EXPECT_EQ(cEnd, settled(c));
+
+  // With motion reduced, the cards are in their new places at once.
+  Theme::setReduceMotion(true);
+  now += std::chrono::seconds(1);
+  const QPoint cBefore = steps.card(c)->pos();
+  enter(steps.card(c)->shell());
+  ASSERT_EQ(macro().actions.back().id, d) << "out of the branch, after the last step";
+  EXPECT_LT(settled(c).y(), cBefore.y()) << "up as the branch empties";
+  EXPECT_EQ(slideOf(c)->state(), QAbstractAnimation::Stopped) << "no slide";
+  model->editor().endDrag();
 }
 
 TEST_F(EditorView, TheOtherwiseButtonOpensAnEmptyBranchThatStays) {

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <QVariantAnimation>
 
 #include "gui/gui_application.h"
 #include "gui/kit/card_main_area.h"
@@ -143,6 +144,81 @@ TEST_F(Card, EasesOpenUnlessMotionIsReduced) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return body()->maximumHeight() == QWIDGETSIZE_MAX; }, 1000));
   card.setExpanded(false);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !body()->isVisible(); }, 1000));
+  Theme::setReduceMotion(true);
+}
+
+// The strongest ink in a part of a picture: how far its pixels stand off the background, the
+// top left corner's colour (opacity where the picture has no background).
+int inkOf(const QImage& picture, QRect area) {
+  const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+  const QColor ground = image.pixelColor(0, 0);
+  int strongest = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      strongest = std::max({strongest, std::abs(pixel.alpha() - ground.alpha()),
+                            std::abs(pixel.lightness() - ground.lightness())});
+    }
+  }
+  return strongest;
+}
+
+// The menu button, the drag handle and the shadow fade together as the pointer comes and goes,
+// over a short ease when motion isn't reduced.
+TEST_F(Card, FadesItsMenuButtonHandleAndShadowWithTheHover) {
+  card.setFace({.icon = "timer", .title = "Wait", .dragID = "step"});
+  auto* more = card.findChild<QToolButton*>(QStringLiteral("more"));
+  struct Look {
+    int menu, handle, shadow;
+  };
+  const auto look = [&] {
+    const QImage menu = more->icon().pixmap(16).toImage();
+    const QImage drawn = card.grab().toImage();
+    return Look{inkOf(menu, menu.rect()), inkOf(header()->grab().toImage(), QRect(0, 0, 12, header()->height())),
+                inkOf(drawn, QRect(drawn.width() / 2, drawn.height() - 1, 1, 1))};
+  };
+  const auto hover = [&](bool in) {
+    if (in) {
+      QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), card.mapToGlobal(QPointF(5, 5)));
+      QApplication::sendEvent(&card, &enter);
+    } else {
+      QEvent leave(QEvent::Leave);
+      QApplication::sendEvent(&card, &leave);
+    }
+  };
+  const Look rest = look();
+  hover(true);
+  const Look raised = look();
+  EXPECT_GT(raised.menu, rest.menu * 3) << "reduced motion: raised at once";
+  EXPECT_GT(raised.handle, rest.handle * 2);
+  EXPECT_GT(raised.shadow, rest.shadow);
+  hover(false);
+  EXPECT_EQ(look().menu, rest.menu);
+
+  Theme::setReduceMotion(false);
+  auto* fade = card.findChild<QVariantAnimation*>(QStringLiteral("fade"));
+  ASSERT_NE(fade, nullptr);
+  hover(true);
+  EXPECT_EQ(fade->state(), QAbstractAnimation::Running);
+  fade->setCurrentTime(fade->duration() / 2);
+  const Look midway = look();
+  EXPECT_GT(midway.menu, rest.menu);
+  EXPECT_LT(midway.menu, raised.menu);
+  EXPECT_GT(midway.handle, rest.handle);
+  EXPECT_LT(midway.handle, raised.handle);
+  EXPECT_GE(midway.shadow, rest.shadow);
+  EXPECT_LE(midway.shadow, raised.shadow);
+  fade->setCurrentTime(fade->duration());
+  EXPECT_EQ(look().menu, raised.menu);
+  EXPECT_EQ(look().handle, raised.handle);
+  EXPECT_EQ(look().shadow, raised.shadow);
+  // Leaving halfway fades back from where the ink is, not from fully raised.
+  hover(false);
+  fade->setCurrentTime(0);
+  EXPECT_EQ(look().menu, raised.menu);
+  fade->setCurrentTime(fade->duration());
+  EXPECT_EQ(look().menu, rest.menu);
+  EXPECT_EQ(look().shadow, rest.shadow);
   Theme::setReduceMotion(true);
 }
 

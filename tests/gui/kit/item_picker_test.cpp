@@ -5,11 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include "gui/gui_application.h"
 #include "gui/kit/item_picker.h"
+#include "gui/theme/appearance.h"
 
 namespace brindlet {
 namespace {
@@ -47,6 +50,65 @@ TEST(ItemPicker, FiltersAsThePersonTypesAndReturnPicksTheFirstMatch) {
   EXPECT_EQ(nothing->text(), QStringLiteral("Nothing matches \u201C zz \u201D"));
   QTest::keyClick(search, Qt::Key_Return);
   EXPECT_EQ(picked.size(), 1U);
+}
+
+// The tint under the pointer fades in on the row it enters and out on the row it leaves, at once
+// when motion is reduced.
+TEST(ItemPicker, TheRowUnderThePointerFadesItsTintInAndOut) {
+  testing::ensureGuiApplication();
+  ItemPicker picker(items(), [](const std::string&) {});
+  picker.show();
+  auto* list = picker.findChild<QListView*>(QStringLiteral("items"));
+  QWidget* rows = list->viewport();
+  const QModelIndex openApp = list->model()->index(1, 0), branch = list->model()->index(3, 0);
+  // How far the row's ground, left of its badge, stands off the heading's.
+  const auto tintOf = [&](const QModelIndex& row) {
+    const QImage drawn = rows->grab().toImage();
+    const QColor ground = drawn.pixelColor(7, list->visualRect(list->model()->index(0, 0)).center().y());
+    const QColor fill = drawn.pixelColor(7, list->visualRect(row).center().y());
+    return std::abs(fill.red() - ground.red()) + std::abs(fill.green() - ground.green()) +
+           std::abs(fill.blue() - ground.blue());
+  };
+  const auto pointAt = [&](const QModelIndex& row) {
+    const QPoint at = list->visualRect(row).center();
+    QMouseEvent move(QEvent::MouseMove, at, rows->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(rows, &move);
+  };
+  // Takes the running fades to this share of their time.
+  const auto easeTo = [&](double share) {
+    for (auto* fade : rows->findChildren<QVariantAnimation*>(QStringLiteral("fade"))) {
+      if (fade->state() == QAbstractAnimation::Running) fade->setCurrentTime(static_cast<int>(fade->duration() * share));
+    }
+  };
+
+  Theme::setReduceMotion(true);
+  pointAt(openApp);
+  const int full = tintOf(openApp);
+  EXPECT_GT(full, 20) << "tinted at once";
+  pointAt(branch);
+  EXPECT_EQ(tintOf(openApp), 0);
+  EXPECT_EQ(tintOf(branch), full);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(rows, &leave);
+  EXPECT_EQ(tintOf(branch), 0);
+
+  Theme::setReduceMotion(false);
+  pointAt(openApp);
+  EXPECT_EQ(tintOf(openApp), 0) << "the fade starts from nothing";
+  easeTo(0.5);
+  EXPECT_GT(tintOf(openApp), 0);
+  EXPECT_LT(tintOf(openApp), full);
+  easeTo(1);
+  EXPECT_EQ(tintOf(openApp), full);
+  pointAt(branch);
+  easeTo(0.5);
+  EXPECT_GT(tintOf(openApp), 0) << "the row left fades out";
+  EXPECT_LT(tintOf(openApp), full);
+  EXPECT_GT(tintOf(branch), 0);
+  EXPECT_LT(tintOf(branch), full);
+  easeTo(1);
+  EXPECT_EQ(tintOf(openApp), 0);
+  EXPECT_EQ(tintOf(branch), full);
 }
 
 TEST(AddButton, ClosesItsPopupBeforeThePickIsHeard) {

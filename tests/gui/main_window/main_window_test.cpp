@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
+#include <QVariantAnimation>
 #include <QLabel>
 
 #include "app/app_fixture.h"
@@ -89,6 +90,22 @@ QPushButton* button(QMessageBox& box, const QString& text) {
     if (candidate->text() == text) return qobject_cast<QPushButton*>(candidate);
   }
   return nullptr;
+}
+
+// A drag of the macro's row over the list's row or heading at `index`: the first event of a drag
+// over the list enters it, later ones move over it. Whether the list took it.
+bool dragOverRow(SidebarList& list, const Macro& dragged, const QModelIndex& index, bool entering) {
+  QMimeData text;
+  text.setText(QString::fromStdString(dragged.id.string()));
+  const QPoint at = list.visualRect(index).center();
+  if (entering) {
+    QDragEnterEvent enter(at, Qt::MoveAction, &text, Qt::LeftButton, {});
+    QApplication::sendEvent(list.viewport(), &enter);
+    return enter.isAccepted();
+  }
+  QDragMoveEvent move(at, Qt::MoveAction, &text, Qt::LeftButton, {});
+  QApplication::sendEvent(list.viewport(), &move);
+  return move.isAccepted();
 }
 
 class MainWindow : public AppFixture {
@@ -425,20 +442,7 @@ TEST_F(MainWindow, RowsMoveLiveUnderADragWhileNoSearchIsInEffect) {
     for (const Macro& macro : model->macros()) text += macro.name + "/" + macro.folder + " ";
     return text;
   };
-  QMimeData text;
-  text.setText(QString::fromStdString(a.id.string()));
-  // The first event of a drag over the list enters it; later ones move over it.
-  auto dragOver = [&](const QModelIndex& index, bool entering) {
-    const QPoint at = list.visualRect(index).center();
-    if (entering) {
-      QDragEnterEvent enter(at, Qt::MoveAction, &text, Qt::LeftButton, {});
-      QApplication::sendEvent(list.viewport(), &enter);
-      return enter.isAccepted();
-    }
-    QDragMoveEvent move(at, Qt::MoveAction, &text, Qt::LeftButton, {});
-    QApplication::sendEvent(list.viewport(), &move);
-    return move.isAccepted();
-  };
+  const auto dragOver = [&](const QModelIndex& index, bool entering) { return dragOverRow(list, a, index, entering); };
 
   model->editor().beginDrag(a.id);
   EXPECT_TRUE(dragOver(rows.indexOf({.kind = SidebarItem::Kind::macro, .macro = b.id}), true));
@@ -456,6 +460,55 @@ TEST_F(MainWindow, RowsMoveLiveUnderADragWhileNoSearchIsInEffect) {
   model->editor().beginDrag(b.id);
   dragOver(rows.indexOf({.kind = SidebarItem::Kind::macro, .macro = b.id}).parent(), true);
   EXPECT_EQ(names(), "B/ A/Work C/Work ");
+}
+
+// The rows a live move shifts are drawn sliding from their old places to their new ones, into
+// another folder too; with motion reduced they are there at once.
+TEST_F(MainWindow, RowsALiveMoveShiftsSlideToTheirNewPlaces) {
+  const Macro a = named("A");
+  const Macro b = named("B");
+  const Macro c = named("C");
+  const Macro d = named("D", "Work");
+  MainWindowView& view = show({a, b, c, d});
+  SidebarList& list = view.sidebar().list();
+  const SidebarModel& rows = view.sidebar().listModel();
+  const auto row = [&](const Macro& macro) {
+    return rows.indexOf({.kind = SidebarItem::Kind::macro, .macro = macro.id});
+  };
+  const auto drawn = [&] { return list.viewport()->grab().toImage(); };
+  auto* slide = list.findChild<QVariantAnimation*>(QStringLiteral("liveMove"));
+  ASSERT_NE(slide, nullptr);
+  settle();
+  Theme::setReduceMotion(false);
+  model->editor().beginDrag(a.id);
+  list.viewport()->repaint();
+
+  const QImage before = drawn();
+  const int cWas = list.visualRect(row(c)).top();
+  ASSERT_TRUE(dragOverRow(list, a, row(c), true));
+  ASSERT_EQ(list.visualRect(row(a)).top(), cWas) << "A is now where C was";
+  EXPECT_EQ(drawn(), before) << "every row still drawn where it was";
+  slide->setCurrentTime(slide->duration() / 2);
+  const QImage midway = drawn();
+  EXPECT_NE(midway, before);
+  slide->setCurrentTime(slide->duration());
+  const QImage after = drawn();
+  EXPECT_NE(after, midway);
+  Theme::setReduceMotion(true);
+  list.viewport()->repaint();
+  EXPECT_EQ(drawn(), after) << "the slides end where the rows are";
+
+  // With motion reduced, into the folder: drawn in the new places at once.
+  now += std::chrono::seconds(1);
+  ASSERT_TRUE(dragOverRow(list, a, row(d).parent(), false));
+  ASSERT_EQ(row(a).parent(), row(d).parent()) << "A is in Work";
+  EXPECT_EQ(slide->state(), QAbstractAnimation::Stopped);
+  const QImage moved = drawn();
+  EXPECT_NE(moved, after);
+  Theme::setReduceMotion(false);
+  list.viewport()->repaint();
+  EXPECT_EQ(drawn(), moved);
+  model->editor().endDrag();
 }
 
 TEST_F(MainWindow, AnExchangeFileDroppedOnTheListIsOfferedAndOtherFilesAreRefused) {
