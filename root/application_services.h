@@ -54,7 +54,7 @@ struct ApplicationServices {
   std::shared_ptr<PluginHost> plugins;
   std::shared_ptr<SystemMonitors> monitors;  // none where nothing is watched
   std::shared_ptr<PaymentsMonitor> payments;  // none where nothing is polled
-  std::shared_ptr<Permissions> permissions;  // none where no permission is read
+  std::shared_ptr<PermissionSource> permissions;  // none where no permission is read
   std::shared_ptr<Bus> bus;
   // Replaces the registered global shortcuts and gives the ids the system refused; none where
   // shortcuts can't be registered.

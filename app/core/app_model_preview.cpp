@@ -36,6 +36,8 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
   macros_ = std::move(preview.macros);
   if (!macros_.empty()) editor_.setSelection(SidebarItem{SidebarItem::Kind::macro, macros_.front().id});
   session_.setShowOnboarding(false);
+  // The statuses are read once, from the source the preview was given, if any.
+  permissions_.start();
 }
 
 void AppModel::previewPlugins() {

@@ -23,7 +23,7 @@ bool contains(const std::vector<Permission>& list, const Permission& permission)
 
 }  // namespace
 
-PermissionState::PermissionState(asio::any_io_executor mainThread, std::shared_ptr<Permissions> source,
+PermissionState::PermissionState(asio::any_io_executor mainThread, std::shared_ptr<PermissionSource> source,
                                  const std::vector<Macro>& macros, QObject* parent)
     : QObject(parent), main_(std::move(mainThread)), source_(std::move(source)), macros_(macros) {
   timer_.setInterval(permissionPeriod);
@@ -76,7 +76,7 @@ void PermissionState::refresh() {
 
 asio::awaitable<void> PermissionState::read(QPointer<PermissionState> self, std::vector<Permission> permissions,
                                             int generation) {
-  std::shared_ptr<Permissions> source;
+  std::shared_ptr<PermissionSource> source;
   if (PermissionState* state = self.data()) source = state->source_;
   if (!source) co_return;
   std::map<Permission, Permission::Status> fresh;
@@ -101,7 +101,7 @@ void PermissionState::request(const Permission& permission) {
 }
 
 asio::awaitable<void> PermissionState::askFor(QPointer<PermissionState> self, Permission permission) {
-  std::shared_ptr<Permissions> source;
+  std::shared_ptr<PermissionSource> source;
   if (PermissionState* state = self.data()) source = state->source_;
   if (!source) co_return;
   std::optional<std::string> advice = co_await source->request(permission);

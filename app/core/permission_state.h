@@ -31,7 +31,7 @@ class PermissionState final : public QObject {
  public:
   // `macros` is the application object's list, read as it is at each call; without a `source`
   // (a preview) nothing is read.
-  PermissionState(asio::any_io_executor mainThread, std::shared_ptr<Permissions> source,
+  PermissionState(asio::any_io_executor mainThread, std::shared_ptr<PermissionSource> source,
                   const std::vector<Macro>& macros, QObject* parent = nullptr);
 
   // Reads the statuses now and again whenever the desktop says one changed.
@@ -76,7 +76,7 @@ class PermissionState final : public QObject {
   static asio::awaitable<void> askFor(QPointer<PermissionState> self, Permission permission);
 
   asio::any_io_executor main_;
-  std::shared_ptr<Permissions> source_;
+  std::shared_ptr<PermissionSource> source_;
   const std::vector<Macro>& macros_;
   std::map<Permission, Permission::Status> status_;
   std::map<Permission, std::string> advice_;  // from the last time each was asked for

@@ -20,6 +20,7 @@
 #include "bus/bus_client.h"
 #include "model/macro.h"
 #include "permissions/permission.h"
+#include "permissions/permission_source.h"
 #include "ports/accessibility_permission.h"
 #include "ports/calendar_access.h"
 #include "ports/desktop_settings.h"
@@ -40,7 +41,7 @@ struct PermissionPorts {
   std::shared_ptr<DesktopSettings> settings{};
 };
 
-class Permissions {
+class Permissions final : public PermissionSource {
  public:
   explicit Permissions(PermissionPorts ports) : ports_(std::move(ports)) {}
 
@@ -51,17 +52,13 @@ class Permissions {
   static std::vector<Permission> requiredByCondition(std::string_view type);
   static std::vector<Permission> requiredByAction(std::string_view type);
 
-  asio::awaitable<Permission::Status> status(Permission permission);
-  // `changed` is called, on any thread, whenever a status read before may have changed where
-  // the desktop says so: the accessibility switch was flipped, a notification server came or
-  // went. It replaces the one before.
-  void onChange(std::function<void()> changed);
+  asio::awaitable<Permission::Status> status(Permission permission) override;
+  // Told when the accessibility switch was flipped, or a notification server came or went.
+  void onChange(std::function<void()> changed) override;
   // Whether the permission's status can change without the desktop saying so (location,
   // calendars), so that it is read again from time to time while it matters.
   static bool changesUnannounced(const Permission& permission);
-  // Asks for it, or sends the person to its settings; the caller reads status() again. Gives,
-  // in one sentence, what the person can do when no settings could be opened.
-  asio::awaitable<std::optional<std::string>> request(Permission permission);
+  asio::awaitable<std::optional<std::string>> request(Permission permission) override;
   // Opens the desktop's settings at the permission's page (at their start where they have
   // none); false when there are no settings to open.
   bool openSettings(const Permission& permission);

@@ -24,6 +24,7 @@
 #include "gui/kit/run_status_icon.h"
 #include "gui/kit/style_picker.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/text_aligned_field.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -72,7 +73,6 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   column->setSpacing(Space::tiny);
   auto* nameRow = new QHBoxLayout();
   nameRow->setSpacing(0);
-  nameRow->setContentsMargins(-Space::close, 0, 0, 0);
   name_ = new QLineEdit(this);
   name_->setObjectName(QStringLiteral("macroName"));
   name_->setFrame(false);
@@ -92,7 +92,8 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
     fitName();
   });
   connect(name_, &QLineEdit::returnPressed, this, [this] { name_->clearFocus(); });
-  nameRow->addWidget(name_);
+  // The field's box reaches out past the column's edge, so its text lines up with the lines under it.
+  Kit::addTextAligned(*nameRow, name_);
   pencil_ = new QToolButton(this);
   pencil_->setObjectName(QStringLiteral("rename"));
   pencil_->setAutoRaise(true);

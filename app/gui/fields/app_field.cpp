@@ -1,14 +1,25 @@
 #include "gui/fields/app_field.h"
 
 #include <QMenu>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 #include "gui/fields/app_chooser.h"
+#include "gui/theme/appearance.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/metrics.h"
+#include "gui/theme/symbols.h"
 
 namespace brindlet {
 
 namespace {
 
 constexpr int iconSide = 16;
+// The pull-down's arrow after the title: its side, the room before it and after it.
+constexpr int arrowSide = 9;
+constexpr int arrowGap = Theme::Metrics::Space::close;
+constexpr int arrowEnd = Theme::Metrics::Space::small;
+constexpr int arrowRoom = arrowGap + arrowSide + arrowEnd;
 
 // A menu entry's text as written: "&" is not a mnemonic.
 QString shownLiterally(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
@@ -79,6 +90,33 @@ void AppField::choose() {
     if (!id.isEmpty()) write(id);
   });
   chooser->open();
+}
+
+QSize AppField::sizeHint() const {
+  const QSize titled = QToolButton::sizeHint();
+  return {titled.width() + arrowRoom, titled.height()};
+}
+
+void AppField::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionToolButton button;
+  initStyleOption(&button);
+  // The style would draw its arrow over the title's end: the title keeps the room the style
+  // reserves for it, and the arrow has the room sizeHint() adds.
+  button.features &= ~QStyleOptionToolButton::HasMenu;
+  QStyleOptionToolButton title = button;
+  button.text.clear();
+  button.icon = QIcon();
+  painter.drawComplexControl(QStyle::CC_ToolButton, button);
+  const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &button, this);
+  const QRect inside = rect().adjusted(frame, frame, -frame, -frame);
+  title.rect = QStyle::visualRect(layoutDirection(), rect(), inside.adjusted(0, 0, -arrowRoom, 0));
+  painter.drawControl(QStyle::CE_ToolButtonLabel, title);
+  const QRect arrow(inside.right() + 1 - arrowEnd - arrowSide, inside.center().y() - arrowSide / 2, arrowSide, arrowSide);
+  const QColor ink = Theme::color(isEnabled() ? Theme::Semantic::secondaryText : Theme::Semantic::tertiaryText,
+                                  Theme::appearanceOf(*this));
+  painter.drawPixmap(QStyle::visualRect(layoutDirection(), rect(), arrow),
+                     Theme::symbol("chevron.down", ink, arrowSide, devicePixelRatioF()));
 }
 
 void AppField::write(const QString& id) {

@@ -24,6 +24,12 @@ class AppField final : public QToolButton {
   // Opens the list of installed apps; the one chosen is written.
   void choose();
 
+  QSize sizeHint() const override;
+
+ protected:
+  // The button with its title, and the pull-down's arrow in room of its own after it.
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   void fillMenu();
   void write(const QString& id);

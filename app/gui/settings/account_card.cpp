@@ -11,6 +11,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_label.h"
+#include "gui/kit/text_aligned_field.h"
 #include "gui/kit/text_tint.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
@@ -82,7 +83,8 @@ AccountCard::AccountCard(Actions actions, std::function<Timestamp()> now, QWidge
   name_->setFrame(false);
   name_->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
   name_->setToolTip(QStringLiteral("Click to rename. A macro can ask for one account by this name."));
-  naming->addWidget(name_);
+  // The field lines its text up with the provider under it, not its box.
+  Kit::addTextAligned(*naming, name_);
   auto* detail = new QHBoxLayout();
   detail->setSpacing(Space::close);
   detail->addWidget(provider_);

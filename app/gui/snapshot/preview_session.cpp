@@ -5,6 +5,7 @@
 
 #include "bus/fake_bus.h"
 #include "core/main_thread_executor.h"
+#include "gui/snapshot/preview_permissions.h"
 #include "templates/macro_template.h"
 
 namespace brindlet {
@@ -14,7 +15,10 @@ PreviewSession::PreviewSession(std::vector<Macro> macros)
   model_ = std::make_unique<AppModel>(
       MainThreadExecutor(QCoreApplication::instance(), io_),
       [this](ApplicationCallbacks callbacks) {
-        return Composition::assemblePreview(io_.get_executor(), std::make_shared<FakeBus>(), callbacks, nullptr);
+        ApplicationServices services =
+            Composition::assemblePreview(io_.get_executor(), std::make_shared<FakeBus>(), callbacks, nullptr);
+        services.permissions = std::make_shared<PreviewPermissions>();
+        return services;
       },
       AppModel::Preview{std::move(macros)});
 }

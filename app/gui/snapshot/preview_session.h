@@ -1,8 +1,9 @@
 #pragma once
 // A preview application object for drawing the windows with sample content (snapshots,
 // benchmarks): its services on a thread of their own, the object on this thread's event loop,
-// and the views' services with the preview's fakes over this computer's apps. Nothing of it is
-// saved or started (see AppModel's preview form).
+// permissions with fixed answers (PreviewPermissions), and the views' services with the
+// preview's fakes over this computer's apps. Nothing of it is saved or started (see AppModel's
+// preview form).
 #include <QWidget>
 
 #include <asio/executor_work_guard.hpp>

@@ -5,6 +5,7 @@
 #include <QStyleOption>
 
 #include "gui/theme/colors.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet::Theme {
 
@@ -12,6 +13,10 @@ namespace {
 
 // Above this a button's colour is a tint: the window's buttons are greys.
 constexpr int filledSaturation = 60;
+
+// The least room a push button keeps between its text and its frame on each side: Fusion's own
+// margin leaves the text nearly touching it.
+constexpr int buttonTextRoom = Metrics::Space::roomy;
 
 bool isDark(const QStyleOption& option) { return option.palette.color(QPalette::Window).lightness() < 128; }
 
@@ -58,6 +63,17 @@ void ThemedStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
   QProxyStyle::drawComplexControl(control, option, painter, widget);
   const auto* spinBox = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
   if (control == CC_SpinBox && spinBox != nullptr && spinBox->frame && isDark(*option)) outline(*option, *painter, 2);
+}
+
+QSize ThemedStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                                    const QWidget* widget) const {
+  QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+  const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+  if (type == CT_PushButton && button != nullptr && !button->text.isEmpty() &&
+      !button->features.testFlag(QStyleOptionButton::Flat)) {
+    size.setWidth(std::max(size.width(), contents.width() + 2 * buttonTextRoom));
+  }
+  return size;
 }
 
 }  // namespace brindlet::Theme

@@ -31,6 +31,7 @@
 #include "gui/kit/card_main_area.h"
 #include "gui/kit/card_shell.h"
 #include "gui/kit/item_picker.h"
+#include "gui/text_start.h"
 #include "gui/theme/appearance.h"
 #include "gui/theme/colors.h"
 #include "logic/step_list.h"
@@ -389,6 +390,27 @@ TEST_F(EditorView, HeaderRunsWithCtrlRAndNamesTheLastRun) {
   // The enabled switch writes through the binding.
   find<QCheckBox>("enabled")->click();
   EXPECT_FALSE(macro().isEnabled);
+}
+
+// The name field's box reaches out to the leading side; its text starts on the column of the
+// run lines under it.
+TEST_F(EditorView, TheNamesTextStartsWhereTheRunLinesStart) {
+  Macro made;
+  made.name = "Hello";
+  open(made);
+  EditorHeader& header = *view->header();
+  header.setFocus();
+  const QWidget* badge = header.findChild<QWidget*>(QStringLiteral("badge"));
+  const QLabel* line = header.findChild<QLabel*>(QStringLiteral("runLine"));
+  ASSERT_NE(badge, nullptr);
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(line->text(), QStringLiteral("Hasn't run yet"));
+  const QImage picture = header.grab().toImage();
+  const int from = badge->geometry().right() + 1;
+  const int nameStart = testing::textStart(picture, header, *header.nameField(), from);
+  const int lineStart = testing::textStart(picture, header, *line, from);
+  ASSERT_GT(lineStart, from);
+  EXPECT_NEAR(nameStart, lineStart, 1);
 }
 
 TEST_F(EditorView, TheSteppingBarCarriesOutOneStepAtATime) {

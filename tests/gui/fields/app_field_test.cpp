@@ -96,6 +96,38 @@ TEST_F(AppFieldTest, ARunningAppIsWrittenByItsIdAndShownAsWritten) {
   EXPECT_TRUE(apps->icon().isNull());
 }
 
+// The pull-down's arrow has room of its own after the title, a few pixels clear of it, with an
+// icon or without.
+TEST_F(AppFieldTest, TheMenuArrowStandsClearOfTheTitle) {
+  for (const QString& shown : {QString(), QStringLiteral("editor")}) {
+    bound = shown;
+    AppField* apps = field(QString());
+    const QRect inside = apps->rect().adjusted(3, 3, -3, -3);
+    const QImage titled = apps->grab().toImage();
+    apps->setFixedSize(apps->size());
+    apps->setText(QString());
+    apps->setIcon(QIcon());
+    const QImage bare = apps->grab().toImage();
+    // The arrow is what the bare button draws inside its frame; the title is what the titled one
+    // draws besides.
+    int arrowLeft = inside.right() + 1;
+    int titleRight = inside.left() - 1;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+      const QColor ground = bare.pixelColor(inside.left(), y);
+      for (int x = inside.left(); x <= inside.right(); ++x) {
+        const auto apart = [](const QColor& a, const QColor& b) {
+          return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60;
+        };
+        if (apart(bare.pixelColor(x, y), ground)) arrowLeft = std::min(arrowLeft, x);
+        if (apart(titled.pixelColor(x, y), bare.pixelColor(x, y))) titleRight = std::max(titleRight, x);
+      }
+    }
+    EXPECT_LE(arrowLeft, inside.right()) << "an arrow is drawn";
+    EXPECT_GT(titleRight, inside.left()) << "a title is drawn";
+    EXPECT_GE(arrowLeft - titleRight, 4) << "title of " << shown.toStdString();
+  }
+}
+
 TEST_F(AppFieldTest, TheInstalledAppsDialogWritesOnlyWhatIsChosen) {
   AppField* apps = field(QString());
   entry(apps, "Choose from Applications\u2026")->trigger();

@@ -11,12 +11,14 @@
 
 #include "app/app_fixture.h"
 #include "gui/assistive_toggle.h"
+#include "gui/kit/icon_badge.h"
 #include "gui/settings/account_card.h"
 #include "gui/settings/accounts_page.h"
 #include "gui/settings/add_account_sheet.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/gui_application.h"
 #include "gui/shown_text.h"
+#include "gui/text_start.h"
 #include "payment_polling/payments_monitor.h"
 #include "secrets/memory_secrets.h"
 
@@ -179,6 +181,34 @@ TEST_F(AccountsPageTest, AnAccountIsConnectedThroughTheSheetShownAsACardAndRemov
     return page.findChild<QWidget*>(QStringLiteral("account-card")) == nullptr;
   }));
   EXPECT_TRUE(named<QWidget>(&page, "no-accounts")->isVisible());
+}
+
+// The name is renamed in place, yet reads as a title: its text starts on the column of the
+// provider and key under it.
+TEST(AccountCardTest, TheNamesTextStartsWhereTheProviderUnderItStarts) {
+  testing::ensureGuiApplication();
+  AccountCard card({}, [] { return Timestamp{}; });
+  card.show(PaymentAccount{.id = "a", .label = "Shop", .keyHint = "\u20260123"}, {});
+  card.resize(640, card.sizeHint().height());
+  card.QWidget::show();
+  const IconBadge* badge = nullptr;
+  for (const QWidget* child : card.findChildren<QWidget*>()) {
+    if (badge == nullptr) badge = dynamic_cast<const IconBadge*>(child);
+  }
+  ASSERT_NE(badge, nullptr);
+  const QImage picture = card.grab().toImage();
+  const int from = badge->mapTo(&card, QPoint(badge->width(), 0)).x() + 1;
+  const auto* name = card.findChild<QLineEdit*>(QStringLiteral("account-name"));
+  const QLabel* provider = nullptr;
+  for (const QLabel* label : card.findChildren<QLabel*>()) {
+    if (label->text() == QStringLiteral("Stripe")) provider = label;
+  }
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(provider, nullptr);
+  const int nameStart = testing::textStart(picture, card, *name, from);
+  const int providerStart = testing::textStart(picture, card, *provider, from);
+  ASSERT_GT(providerStart, from);
+  EXPECT_NEAR(nameStart, providerStart, 1);
 }
 
 }  // namespace

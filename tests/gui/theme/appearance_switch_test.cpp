@@ -184,6 +184,23 @@ TEST_F(AppearanceSwitch, AFilledButtonIsDrawnInItsColour) {
   }
 }
 
+// A push button's text keeps a comfortable room from its frame on each side, a segment's too.
+TEST_F(AppearanceSwitch, AButtonsTextKeepsRoomFromItsFrame) {
+  SegmentedChoice providers(SegmentedChoice::Look::segments, QStringLiteral("Provider"));
+  std::vector<QPushButton*> buttons{
+      qobject_cast<QPushButton*>(providers.add(1, QStringLiteral("Dodo Payments"), QStringLiteral("dodo")))};
+  std::vector<std::unique_ptr<QPushButton>> plain;
+  for (const char* text : {"Replace Key\u2026", "Keep It As It Is", "Show Plugins Folder", "OK"}) {
+    plain.push_back(std::make_unique<QPushButton>(QString::fromUtf8(text)));
+    buttons.push_back(plain.back().get());
+  }
+  for (QPushButton* button : buttons) {
+    ASSERT_NE(button, nullptr);
+    const int text = button->fontMetrics().horizontalAdvance(button->text());
+    EXPECT_GE((button->sizeHint().width() - text) / 2, 12) << button->text().toStdString();
+  }
+}
+
 // The chosen segment is filled with the brand colour, the others drawn as any button.
 TEST_F(AppearanceSwitch, TheChosenSegmentIsFilled) {
   SegmentedChoice choice(SegmentedChoice::Look::segments, QStringLiteral("Kind"));
