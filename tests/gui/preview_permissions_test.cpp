@@ -48,7 +48,7 @@ TEST(PreviewPermissions, ThePermissionsPageShowsEachCardsStatus) {
   EXPECT_EQ(shown, (std::map<std::string, std::string>{{"notifications", "Allowed"},
                                                        {"accessibility", "Not allowed"},
                                                        {"inputMonitoring", "Allowed"},
-                                                       {"calendars", "Not asked yet"},
+                                                       {"calendars", "No calendar store on this computer"},
                                                        {"location", "Allowed"}}));
 }
 

@@ -5,7 +5,7 @@ namespace brindlet {
 asio::awaitable<Permission::Status> PreviewPermissions::status(Permission permission) {
   switch (permission.kind()) {
     case Permission::Kind::accessibility: co_return Permission::Status::denied();
-    case Permission::Kind::calendars: co_return Permission::Status::notAsked();
+    case Permission::Kind::calendars: co_return Permission::Status::unknown("No calendar store on this computer");
     case Permission::Kind::notifications:
     case Permission::Kind::inputMonitoring:
     case Permission::Kind::location: co_return Permission::Status::granted();

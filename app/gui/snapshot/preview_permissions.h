@@ -1,8 +1,8 @@
 #pragma once
-// The preview's permissions: fixed answers, one of each kind a card can show, and asking changes
+// The preview's permissions: fixed answers of the kinds this desktop gives, and asking changes
 // nothing. Notifications, input monitoring and location are allowed, accessibility is not, and
-// the calendars were never asked for, so the examples that work other apps' windows or read the
-// calendars show the editor's banner, as they would on such a desktop.
+// there is no calendar store, so the examples that work other apps' windows show the editor's
+// banner, as they would on such a desktop.
 #include "permissions/permission_source.h"
 
 namespace brindlet {
