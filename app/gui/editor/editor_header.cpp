@@ -121,9 +121,7 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   more_->setAutoRaise(true);
   more_->setAccessibleName(QStringLiteral("More ways to run"));
   more_->setToolTip(QStringLiteral("Dry run, step through, or run with test values"));
-  showSymbol(*more_, "chevron.down", 12, [](const QWidget& w) {
-    return Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(w));
-  });
+  showSymbol(*more_, "chevron.down", 12, Theme::Semantic::secondaryText);
   more_->setPopupMode(QToolButton::InstantPopup);
   more_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
   auto* menu = new QMenu(more_);

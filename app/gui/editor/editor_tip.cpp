@@ -24,8 +24,7 @@ EditorTip::EditorTip(Binding<bool> shown, QWidget* parent) : QFrame(parent), sho
   row->setContentsMargins(Kit::margins(Space::roomy));
   row->setSpacing(Space::roomy);
   auto* bulb = Kit::label(this);
-  showSymbol(*bulb, "lightbulb.fill", 18,
-             [](const QWidget& shown) { return Theme::color(Theme::ThemeColor::yellow, Theme::appearanceOf(shown)); });
+  showSymbol(*bulb, "lightbulb.fill", 18, Theme::ThemeColor::yellow);
   row->addWidget(bulb, 0, Qt::AlignTop);
   auto* words = new QVBoxLayout();
   words->setSpacing(Space::small);
@@ -47,9 +46,7 @@ EditorTip::EditorTip(Binding<bool> shown, QWidget* parent) : QFrame(parent), sho
   close->setAutoRaise(true);
   close->setToolTip(QStringLiteral("Dismiss"));
   close->setAccessibleName(QStringLiteral("Dismiss"));
-  showSymbol(*close, "xmark", 14, [](const QWidget& shown) {
-    return Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(shown));
-  });
+  showSymbol(*close, "xmark", 14, Theme::Semantic::secondaryText);
   connect(close, &QToolButton::clicked, this, [this] {
     shown_.set(false);
     refresh();

@@ -25,9 +25,7 @@ EditorToolbar::EditorToolbar(EditorState& editor, QWidget* parent)
   options_->setToolTip(QStringLiteral("Macro options and inputs"));
   options_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   options_->setAutoRaise(true);
-  showSymbol(*options_, "sidebar.trailing", 16, [](const QWidget& w) {
-    return Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(w));
-  });
+  showSymbol(*options_, "sidebar.trailing", 16, Theme::Semantic::secondaryText);
   connect(options_, &QToolButton::clicked, &editor, &EditorState::toggleInspector);
   row->addWidget(options_);
 }

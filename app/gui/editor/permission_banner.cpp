@@ -61,9 +61,7 @@ void PermissionBanner::refresh() {
     auto* line = Kit::row(row, Space::medium);
     auto* icon = Kit::label(row);
     icon->setFixedWidth(18);
-    showSymbol(*icon, permission.icon(), 16, [](const QWidget& shown) {
-      return Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(shown));
-    });
+    showSymbol(*icon, permission.icon(), 16, Theme::Semantic::secondaryText);
     line->addWidget(icon, 0, Qt::AlignTop);
     auto* words = new QVBoxLayout();
     words->setSpacing(Space::hairline);

@@ -47,8 +47,7 @@ SteppingBar::SteppingBar(EditorContext& context, QWidget* parent) : QFrame(paren
   row->setContentsMargins(Kit::margins(Space::regular));
   row->setSpacing(Space::regular);
   auto* symbol = Kit::label(this);
-  showSymbol(*symbol, "forward.frame.fill", 16,
-             [](const QWidget& w) { return Theme::color(Theme::ThemeColor::blue, Theme::appearanceOf(w)); });
+  showSymbol(*symbol, "forward.frame.fill", 16, Theme::ThemeColor::blue);
   row->addWidget(symbol);
   text_ = Kit::richLabel(QString(), this);
   text_->setObjectName(QStringLiteral("steppingText"));

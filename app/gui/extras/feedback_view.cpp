@@ -122,9 +122,7 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   auto* mark = Kit::label(thanksPage);
   mark->setObjectName(QStringLiteral("thanksMark"));
   mark->setAlignment(Qt::AlignHCenter);
-  showSymbol(*mark, "checkmark.circle.fill", markSize, [](const QWidget& shown) {
-    return Theme::color(Theme::ThemeColor::green, Theme::appearanceOf(shown));
-  });
+  showSymbol(*mark, "checkmark.circle.fill", markSize, Theme::ThemeColor::green);
   thanksColumn->addWidget(mark);
   auto* thankYou = Kit::label(QStringLiteral("Thank you"), {.wraps = true}, thanksPage);
   thankYou->setFont(Theme::sheetTitleFont());

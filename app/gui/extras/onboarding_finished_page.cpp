@@ -50,9 +50,7 @@ QWidget* OnboardingView::finishedPage() {
   auto* tryIt = new QPushButton(QStringLiteral("Try It Now"), page);
   tryIt->setObjectName(QStringLiteral("tryItNow"));
   tryIt->setAutoDefault(false);
-  showSymbol(*tryIt, "play.fill", 14, [](const QWidget& shown) {
-    return Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(shown));
-  });
+  showSymbol(*tryIt, "play.fill", 14, Theme::Semantic::primaryText);
   connect(tryIt, &QPushButton::clicked, this, [this] { guide_.tryIt(); });
   tryRow->addWidget(tryIt);
   resultMark_ = Kit::label(page);

@@ -26,6 +26,11 @@ void tint(QWidget& widget, int tab, std::string name, int size, Theme::WidgetCol
   });
 }
 
+// The named colour in the appearance the widget is drawn in.
+Theme::WidgetColour askedOf(Kit::Ink ink) {
+  return [ink](const QWidget& shown) { return Kit::inkColour(ink, shown); };
+}
+
 }  // namespace
 
 void showSymbol(QWidget& widget, std::string name, int size, Theme::WidgetColour colour) {
@@ -34,6 +39,14 @@ void showSymbol(QWidget& widget, std::string name, int size, Theme::WidgetColour
 
 void showTabSymbol(QTabWidget& tabs, int index, std::string name, int size, Theme::WidgetColour colour) {
   tint(tabs, index, std::move(name), size, std::move(colour));
+}
+
+void showSymbol(QWidget& widget, std::string name, int size, Kit::Ink ink) {
+  tint(widget, -1, std::move(name), size, askedOf(ink));
+}
+
+void showTabSymbol(QTabWidget& tabs, int index, std::string name, int size, Kit::Ink ink) {
+  tint(tabs, index, std::move(name), size, askedOf(ink));
 }
 
 }  // namespace brindlet

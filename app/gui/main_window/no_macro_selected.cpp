@@ -72,9 +72,7 @@ QWidget* noMacroInspector(QWidget* parent) {
   column->addStretch(1);
   auto* icon = Kit::label(face);
   icon->setAlignment(Qt::AlignCenter);
-  showSymbol(*icon, "sidebar.trailing", 32, [](const QWidget& shown) {
-    return Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(shown));
-  });
+  showSymbol(*icon, "sidebar.trailing", 32, Theme::Semantic::secondaryText);
   column->addWidget(icon);
   column->addWidget(Kit::label(QStringLiteral("No Macro Selected"), titleStyle, face));
   column->addLayout(description(QStringLiteral("Options are for the macro you're editing."), face));

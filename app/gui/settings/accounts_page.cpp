@@ -35,9 +35,7 @@ QPushButton* symbolButton(const QString& title, const char* symbol, const QStrin
   made->setObjectName(objectName);
   made->setAccessibleName(title);
   if (symbol) {
-    showSymbol(*made, symbol, 16, [](const QWidget& shown) {
-      return Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(shown));
-    });
+    showSymbol(*made, symbol, 16, Theme::Semantic::primaryText);
   }
   return made;
 }
@@ -51,9 +49,7 @@ QWidget* emptyView(QWidget* parent, QPushButton* connectButton) {
   column->setAlignment(Qt::AlignCenter);
   column->setSpacing(Space::regular);
   auto* icon = Kit::label(view);
-  showSymbol(*icon, "creditcard", 40, [](const QWidget& shown) {
-    return Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(shown));
-  });
+  showSymbol(*icon, "creditcard", 40, Theme::Semantic::secondaryText);
   icon->setAlignment(Qt::AlignCenter);
   column->addWidget(icon);
   auto* title = Kit::label(QStringLiteral("No Accounts Yet"), view);

@@ -41,9 +41,7 @@ SettingsWindow::SettingsWindow(UserDefaults& defaults, Pages pages, QWidget* par
     QWidget* page = make ? make(tabs_) : placeholder(tabs_);
     page->setObjectName(toQt(tab.raw));
     const int index = tabs_->addTab(page, toQt(tab.title));
-    showTabSymbol(*tabs_, index, std::string(tab.symbol), tabSymbol, [](const QWidget& shown) {
-      return Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(shown));
-    });
+    showTabSymbol(*tabs_, index, std::string(tab.symbol), tabSymbol, Theme::Semantic::primaryText);
   }
   showStoredTab();
   // Escape and Ctrl+W close it, as they close a dialog.
