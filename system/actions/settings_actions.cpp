@@ -42,7 +42,13 @@ asio::awaitable<Value::Dict> setVolume(SharedServices services, Params params, A
     arguments = {"set-sink-mute", "@DEFAULT_SINK@", "1"};
   }
   const ProcessResult result = co_await runTool(context, services->programs.soundServer, std::move(arguments));
-  if (result.exitCode != 0) throw BrindletError::message(complaintOr(result, "The sound server refused to do that"));
+  if (result.exitCode != 0) {
+    // pactl's own two lines when nothing answers: one sentence instead.
+    if (result.stderr.find("pa_context_connect") != std::string::npos) {
+      throw BrindletError::message("The volume can't be changed: no sound server runs on this desktop.");
+    }
+    throw BrindletError::message(complaintOr(result, "The sound server refused to do that"));
+  }
   co_return Value::Dict{};
 }
 

@@ -253,7 +253,7 @@ std::vector<TriggerDefinition> activityTriggers() {
       {.descriptor =
            {.type = "mail",
             .name = "New Mail",
-            .summary = "An email arrives in Apple Mail",
+            .summary = "An email arrives (never here: there's no mail app to ask)",
             .icon = "envelope.badge",
             .params = {{.key = "from",
                         .label = "From",
@@ -344,7 +344,7 @@ std::vector<TriggerDefinition> activityTriggers() {
                       .params = {{.key = "name",
                                   .label = "Notification name",
                                   .kind = ParamKind::text(),
-                                  .placeholder = "com.apple.screenIsLocked",
+                                  .placeholder = "org.example.backup.finished",
                                   .help = "A distributed notification name, exactly as the app posts it",
                                   .required = true}},
                       .outputs = {{.key = "notification", .label = "The notification's name"},

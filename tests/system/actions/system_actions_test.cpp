@@ -200,6 +200,9 @@ TEST_F(SystemActionsTest, VolumeLevelsAreRoundedAndHeldBetweenNoneAndAll) {
   }
   processes->results["/usr/bin/pactl"] = ProcessResult{"", "Connection refused\n", 1};
   EXPECT_EQ(failure("setVolume", {}), "Connection refused");
+  processes->results["/usr/bin/pactl"] =
+      ProcessResult{"", "Connection failure: Connection refused\npa_context_connect() failed: Connection refused\n", 1};
+  EXPECT_EQ(failure("setVolume", {}), "The volume can't be changed: no sound server runs on this desktop.");
 }
 
 TEST_F(SystemActionsTest, MusicMeansEveryOtherPlayerThenSpotify) {
