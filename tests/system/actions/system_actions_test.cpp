@@ -42,7 +42,7 @@ class SystemActionsTest : public ::testing::Test {
 
   Value::Dict run(std::string_view type, Value::Dict settings) {
     const auto shared = std::make_shared<const SystemServices>(services);
-    const std::optional<ActionDefinition> action = SystemItems::action(type, shared);
+    const std::optional<ActionDefinition> action = SystemItems::action(type, [&shared] { return shared; });
     if (!action) throw std::logic_error("no such action");
     auto engineServices = std::make_shared<Services>(Services{.processes = processes, .http = nullptr, .clock = [this] { return now; }});
     return testing::runCoroutine(context, action->run(Params(std::move(settings), action->descriptor.params),
