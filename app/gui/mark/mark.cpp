@@ -10,6 +10,7 @@
 #include <QSvgGenerator>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -31,37 +32,23 @@ void fillCircle(QPainter& painter, QPointF center, double radius, QRgb colour) {
 
 // The tray icon in its 18-point design, y growing downwards, drawn in `colour`.
 void drawMenuBarMark(QPainter& painter, bool paused, bool waiting, const QColor& colour) {
-  const QPointF c(9, 9);
   painter.setRenderHint(QPainter::Antialiasing);
-  if (paused) {
-    QPen pen(colour, 1.5, Qt::SolidLine, Qt::RoundCap);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(c, 6.75, 6.75);
-    painter.drawLine(QPointF(c.x() - 6.5, c.y() - 6.5), QPointF(c.x() + 6.5, c.y() + 6.5));
-  } else {
-    QPainterPathStroker stroker;
-    stroker.setWidth(1.6);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    stroker.setMiterLimit(1);
-    QPainterPath face;
-    face.addEllipse(c, 8, 8);
-    face.addPath(stroker.createStroke(rays(c, 8, 0.36, 0.72)));
-    face.setFillRule(Qt::OddEvenFill);
-    painter.fillPath(face, colour);
-  }
-  if (waiting) {
-    // A transparent ring around a solid dot in the top right corner.
-    const QPointF dot(18 - 3, 3);
-    painter.setPen(Qt::NoPen);
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(dot, 4.5, 4.5);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setBrush(colour);
-    painter.drawEllipse(dot, 3, 3);
-  }
+  painter.fillPath(menuBarShape(paused, waiting), colour);
+}
+
+QPainterPath circle(QPointF center, double radius) {
+  QPainterPath path;
+  path.addEllipse(center, radius, radius);
+  return path;
+}
+
+QPainterPath stroked(const QPainterPath& path, double width) {
+  QPainterPathStroker stroker;
+  stroker.setWidth(width);
+  stroker.setCapStyle(Qt::RoundCap);
+  stroker.setJoinStyle(Qt::RoundJoin);
+  stroker.setMiterLimit(1);
+  return stroker.createStroke(path);
 }
 
 // Paints the tray mark at the size asked. The clear ring needs a picture of its own, so the
@@ -103,21 +90,120 @@ class MenuBarImageEngine final : public QIconEngine {
   QColor ink_;
 };
 
-// The application icon over a square of `pixels` on the painter: a 1024-unit design with its
-// origin at the bottom left, y growing upwards.
+// The face with its shadow and rays, centred at `center` with the face's radius `radius`, in a
+// design whose y grows downwards.
+void paintFace(QPainter& painter, QPointF center, double radius) {
+  const double unit = radius / 232;
+  fillCircle(painter, center + QPointF(44, 44) * unit, 268 * unit, inkColour);
+  fillCircle(painter, center, 268 * unit, inkColour);
+  fillCircle(painter, center, 232 * unit, faceColour);
+  painter.setPen(QPen(QColor(rayColour), 250 * unit * rayWidthFactor, Qt::SolidLine, Qt::RoundCap));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(rays(center, 250 * unit, rayInner, rayOuter));
+}
+
+// The application icon over a square of `pixels` on the painter, in a 1024-unit design.
 void paintAppIcon(QPainter& painter, int pixels) {
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.translate(0, pixels);
-  painter.scale(pixels / 1024.0, -pixels / 1024.0);
+  painter.scale(pixels / 1024.0, pixels / 1024.0);
   QPainterPath tile;
   tile.addRoundedRect(QRectF(100, 100, 824, 824), 186, 186);
   painter.fillPath(tile, QColor(tileColour));
-  fillCircle(painter, QPointF(534, 490), 268, inkColour);
-  fillCircle(painter, QPointF(490, 534), 268, inkColour);
-  fillCircle(painter, QPointF(490, 534), 232, faceColour);
-  painter.setPen(QPen(QColor(rayColour), 250 * rayWidthFactor, Qt::SolidLine, Qt::RoundCap));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawPath(rays(QPointF(490, 534), 250, rayInner, rayOuter));
+  paintFace(painter, QPointF(490, 490), 232);
+}
+
+// The macro file's icon over a square of `pixels`, in a 1024-unit design: a page with its top
+// right corner folded over, the face on it.
+void paintDocumentIcon(QPainter& painter, int pixels) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(pixels / 1024.0, pixels / 1024.0);
+  constexpr double left = 196, top = 64, right = 828, bottom = 960, fold = 216;
+  QPainterPath page;
+  page.moveTo(left, top);
+  page.lineTo(right - fold, top);
+  page.lineTo(right, top + fold);
+  page.lineTo(right, bottom);
+  page.lineTo(left, bottom);
+  page.closeSubpath();
+  QPainterPath corner;
+  corner.moveTo(right - fold, top);
+  corner.lineTo(right - fold, top + fold);
+  corner.lineTo(right, top + fold);
+  corner.closeSubpath();
+  QPen outline(QColor(inkColour), 28, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin);
+  painter.setPen(outline);
+  painter.setBrush(QColor(tileColour));
+  painter.drawPath(page);
+  painter.setBrush(QColor(faceColour).lighter(150));
+  painter.drawPath(corner);
+  paintFace(painter, QPointF(500, 560), 200);
+}
+
+using Painting = void (*)(QPainter&, int);
+
+std::optional<QByteArray> pngOf(Painting paint, int pixels) {
+  if (pixels <= 0) return std::nullopt;
+  QImage image(pixels, pixels, QImage::Format_ARGB32);
+  if (image.isNull()) return std::nullopt;
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    if (!painter.isActive()) return std::nullopt;
+    paint(painter, pixels);
+  }
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  if (!writer.write(image)) return std::nullopt;
+  return data;
+}
+
+std::optional<QByteArray> svgOf(Painting paint) {
+  constexpr int side = 1024;
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  generator.setSize(QSize(side, side));
+  generator.setViewBox(QRect(0, 0, side, side));
+  generator.setTitle(QString::fromUtf8(AppInfo::name.data(), static_cast<qsizetype>(AppInfo::name.size())));
+  {
+    QPainter painter(&generator);
+    if (!painter.isActive()) return std::nullopt;
+    paint(painter, side);
+  }
+  if (data.isEmpty()) return std::nullopt;
+  return data;
+}
+
+// A number in SVG path data: locale-free, at most three decimals.
+std::string svgNumber(double value) {
+  std::array<char, 32> text{};
+  const auto end = std::to_chars(text.data(), text.data() + text.size(), std::round(value * 1000) / 1000,
+                                 std::chars_format::general);
+  return std::string(text.data(), end.ptr);
+}
+
+// The path as SVG path data.
+std::string svgPathData(const QPainterPath& path) {
+  std::string data;
+  const auto point = [&data](const QPainterPath::Element& element) {
+    data += svgNumber(element.x) + ' ' + svgNumber(element.y) + ' ';
+  };
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element element = path.elementAt(i);
+    switch (element.type) {
+      case QPainterPath::MoveToElement: data += 'M'; break;
+      case QPainterPath::LineToElement: data += 'L'; break;
+      case QPainterPath::CurveToElement: data += 'C'; break;
+      case QPainterPath::CurveToDataElement: break;
+    }
+    point(element);
+  }
+  if (!data.empty()) data.pop_back();
+  return data;
 }
 
 std::string iconFileName(int size, int scale) {
@@ -146,6 +232,25 @@ void saveIcon(const std::filesystem::path& folder, const std::string& name, cons
 
 }  // namespace
 
+QPainterPath menuBarShape(bool paused, bool waiting) {
+  const QPointF c(9, 9);
+  QPainterPath shape;
+  if (paused) {
+    QPainterPath slash;
+    slash.moveTo(c.x() - 6.5, c.y() - 6.5);
+    slash.lineTo(c.x() + 6.5, c.y() + 6.5);
+    shape = stroked(circle(c, 6.75), 1.5).united(stroked(slash, 1.5));
+  } else {
+    shape = circle(c, 8).subtracted(stroked(rays(c, 8, 0.36, 0.72), 1.6));
+  }
+  if (waiting) {
+    // A clear ring around a solid dot in the top right corner.
+    const QPointF dot(18 - 3, 3);
+    shape = shape.subtracted(circle(dot, 4.5)).united(circle(dot, 3));
+  }
+  return shape;
+}
+
 QPainterPath rays(QPointF center, double radius, double inner, double outer) {
   QPainterPath path;
   for (int k = 0; k < 8; ++k) {
@@ -157,41 +262,27 @@ QPainterPath rays(QPointF center, double radius, double inner, double outer) {
   return path;
 }
 
-std::optional<QByteArray> appIconPNG(int pixels) {
-  if (pixels <= 0) return std::nullopt;
-  QImage image(pixels, pixels, QImage::Format_ARGB32);
-  if (image.isNull()) return std::nullopt;
-  image.fill(Qt::transparent);
-  {
-    QPainter painter(&image);
-    if (!painter.isActive()) return std::nullopt;
-    paintAppIcon(painter, pixels);
-  }
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "png");
-  if (!writer.write(image)) return std::nullopt;
-  return data;
+std::optional<QByteArray> appIconPNG(int pixels) { return pngOf(paintAppIcon, pixels); }
+
+std::optional<QByteArray> appIconSVG() { return svgOf(paintAppIcon); }
+
+std::optional<QByteArray> documentIconPNG(int pixels) { return pngOf(paintDocumentIcon, pixels); }
+
+std::optional<QByteArray> documentIconSVG() { return svgOf(paintDocumentIcon); }
+
+std::string symbolicIconName(bool paused, bool waiting) {
+  return std::string(AppInfo::bundleID) + (paused ? "-paused" : "") + (waiting ? "-waiting" : "") + "-symbolic";
 }
 
-std::optional<QByteArray> appIconSVG() {
-  constexpr int side = 1024;
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  QSvgGenerator generator;
-  generator.setOutputDevice(&buffer);
-  generator.setSize(QSize(side, side));
-  generator.setViewBox(QRect(0, 0, side, side));
-  generator.setTitle(QString::fromUtf8(AppInfo::name.data(), static_cast<qsizetype>(AppInfo::name.size())));
-  {
-    QPainter painter(&generator);
-    if (!painter.isActive()) return std::nullopt;
-    paintAppIcon(painter, side);
-  }
-  if (data.isEmpty()) return std::nullopt;
-  return data;
+QByteArray symbolicIconSVG(bool paused, bool waiting) {
+  const QPainterPath shape = menuBarShape(paused, waiting);
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 18 18\">\n"
+      "  <style id=\"current-color-scheme\" type=\"text/css\">.ColorScheme-Text { color: #2e3436; }</style>\n"
+      "  <path class=\"ColorScheme-Text\" fill=\"currentColor\" fill-rule=\"" +
+      std::string(shape.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero") + "\" d=\"" + svgPathData(shape) +
+      "\"/>\n</svg>\n";
+  return QByteArray::fromStdString(svg);
 }
 
 QIcon appIcon() {
@@ -211,16 +302,26 @@ void writeIconSet(const std::filesystem::path& folder) {
 
 void writeDesktopIcons(const std::filesystem::path& iconsFolder) {
   const std::filesystem::path theme = iconsFolder / "hicolor";
-  const std::string name(AppInfo::bundleID);
+  const std::string app(AppInfo::bundleID);
+  const std::string document(documentIconName);
   for (const int pixels : desktopIconSizes) {
     const std::string side = std::to_string(pixels);
-    const std::filesystem::path folder = theme / (side + "x" + side) / "apps";
-    makeFolder(folder);
-    saveIcon(folder, name + ".png", appIconPNG(pixels));
+    const std::filesystem::path folder = theme / (side + "x" + side);
+    makeFolder(folder / "apps");
+    saveIcon(folder / "apps", app + ".png", appIconPNG(pixels));
+    makeFolder(folder / "mimetypes");
+    saveIcon(folder / "mimetypes", document + ".png", documentIconPNG(pixels));
   }
-  const std::filesystem::path scalable = theme / "scalable" / "apps";
-  makeFolder(scalable);
-  saveIcon(scalable, name + ".svg", appIconSVG());
+  makeFolder(theme / "scalable" / "apps");
+  saveIcon(theme / "scalable" / "apps", app + ".svg", appIconSVG());
+  makeFolder(theme / "scalable" / "mimetypes");
+  saveIcon(theme / "scalable" / "mimetypes", document + ".svg", documentIconSVG());
+  makeFolder(theme / "symbolic" / "apps");
+  for (const bool paused : {false, true}) {
+    for (const bool waiting : {false, true}) {
+      saveIcon(theme / "symbolic" / "apps", symbolicIconName(paused, waiting) + ".svg", symbolicIconSVG(paused, waiting));
+    }
+  }
 }
 
 QString menuBarDescription(bool paused, bool waiting) {
