@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTest>
 #include <QUrl>
 
 #include <string>
@@ -163,18 +164,20 @@ TEST_F(TrayTest, MenuIconAndTooltipFollowTheModel) {
   EXPECT_TRUE(until([&] { return tray.menu().actions().front()->text() == "Waiting for you"; }));
 }
 
-// A click the panel passes on opens the editor window; the panel's own menu click does not.
-TEST_F(TrayTest, AClickOnTheIconOpensTheEditor) {
+// A click on the icon shows the menu; a middle click opens the editor window.
+TEST_F(TrayTest, AClickShowsTheMenuAndAMiddleClickOpensTheEditor) {
   AppModel& app = start();
   int editorOpened = 0;
   auto shown = std::make_unique<QSystemTrayIcon>(Mark::menuBarImage(false, false, Qt::black));
   QSystemTrayIcon* icon = shown.get();
   Tray tray(app, {.openEditor = [&] { ++editorOpened; }}, defaults(), nullptr, std::move(shown));
   Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&tray.menu()));
+  EXPECT_EQ(editorOpened, 0);
+  tray.menu().close();
   Q_EMIT icon->activated(QSystemTrayIcon::MiddleClick);
-  EXPECT_EQ(editorOpened, 2);
-  Q_EMIT icon->activated(QSystemTrayIcon::Context);
-  EXPECT_EQ(editorOpened, 2);
+  EXPECT_EQ(editorOpened, 1);
+  EXPECT_FALSE(tray.menu().isVisible());
 }
 
 // The icon asks for attention while an agent or an offered macro waits, and no longer once the

@@ -1,6 +1,7 @@
 #include "gui/tray/tray.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -115,12 +116,16 @@ void Tray::makeIcon() {
   takeClicks();
 }
 
+// A click shows the menu, as a panel that reads the item's ItemIsMenu does itself; an
+// activation the panel sends (a middle click, or a left click where it reads no ItemIsMenu)
+// opens the editor window.
 void Tray::takeClicks() {
   const auto openEditor = [this] {
     if (actions_.openEditor) actions_.openEditor();
   };
-  connect(icon_.get(), &QSystemTrayIcon::activated, this, [openEditor](QSystemTrayIcon::ActivationReason reason) {
-    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::MiddleClick) openEditor();
+  connect(icon_.get(), &QSystemTrayIcon::activated, this, [this, openEditor](QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::Trigger) menu_.popup(QCursor::pos());
+    if (reason == QSystemTrayIcon::MiddleClick) openEditor();
   });
   item_ = StatusNotifierItem::takeOver({.activate = openEditor, .contextMenu = [this](QPoint at) { menu_.popup(at); }},
                                        itemLook());

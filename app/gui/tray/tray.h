@@ -3,10 +3,10 @@
 // following the application object's published state; the icon's colour follows the desktop's
 // colour scheme, as the panel does, not the windows' appearance. A tray can't show text beside its icon:
 // the soonest timer's countdown goes into the tooltip, after the description. A click shows the
-// menu; a click the panel passes on (an XEmbed tray's left click, an item's activation or middle
-// click) opens the editor window. On a watcher's panel the item also names the mark's symbolic
-// icon of the theme, which the panel colours, and needs attention while an agent or an offered
-// macro waits for the person.
+// menu; an activation the panel sends (a middle click, or a StatusNotifierItem's Activate) opens
+// the editor window. On a watcher's panel the item also names the mark's symbolic icon of the
+// theme, which the panel colours, and needs attention while an agent or an offered macro waits
+// for the person.
 //
 // Qt decides once per process, when its first tray icon is made, whether icons go to a
 // StatusNotifierWatcher, so the icon is made only once a tray runs: when none does at start
