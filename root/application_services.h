@@ -41,8 +41,9 @@ struct ApplicationCallbacks {
   // A sentence about a problem the monitors found while watching, or that the desktop has no
   // shortcuts, for the person to see.
   std::function<void(std::string)> monitorProblem;
-  // A sentence saying that one of the application's stores couldn't save its file.
-  std::function<void(std::string)> saveFailed;
+  // A sentence about one of the application's stores' files: it couldn't be saved, or it
+  // couldn't be read and was set aside.
+  std::function<void(std::string)> storeProblem;
 };
 
 struct ApplicationServices {
