@@ -75,8 +75,9 @@ bool handOver(ApplicationName& name, const std::vector<std::string>& arguments) 
   } catch (const BrindletError&) {
     return false;
   }
-  const std::string message = alreadyRunning(where(name.ownerProcess(bundleID)));
-  std::fwrite(message.data(), 1, message.size(), stderr);
+  std::string message = alreadyRunning(where(name.ownerProcess(bundleID)));
+  message.pop_back();  // its line break: writeLine ends the line
+  console::writeLine(stderr, message);
   return true;
 }
 
