@@ -117,7 +117,8 @@ TEST(UnreadableFileTest, AStoreFileWithAStrayCommaIsKeptAsideAndToldOnceWhenTheS
     std::filesystem::path aside = file;
     aside += ".unreadable";
     EXPECT_EQ(readText(aside), handEdited) << store.name;
-    EXPECT_TRUE(std::filesystem::exists(file)) << store.name << ": the change was saved beside it";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 2)
+        << store.name << ": the change was saved beside it";
     ASSERT_EQ(told.sentences.size(), 1u) << store.name;
     EXPECT_NE(told.sentences[0].find("\u201C" + aside.string() + "\u201D"), std::string::npos)
         << store.name << ": " << told.sentences[0];
