@@ -93,7 +93,8 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   });
   session_.setShowOnboarding(!stores.defaults->boolValue("hasOnboarded"));
   registry_ = services_.registry();
-  kept_->activity = ActivityLog::load(stores.activity);
+  // A preview writes nothing, so it only reads: a file it can't read stays where it is.
+  kept_->activity = isPreview_ ? ActivityLog::load(stores.activity.path) : ActivityLog::load(stores.activity);
   versions_ = std::make_unique<MacroVersions>(main_, services_.engine.saver, stores.history);
   connect(&editor_, &EditorState::selectionChanged, this, [this] {
     const std::optional<SidebarItem>& selected = editor_.selection();
