@@ -57,6 +57,10 @@ struct ApplicationServices {
   std::shared_ptr<PaymentsMonitor> payments;  // none where nothing is polled
   std::shared_ptr<PermissionSource> permissions;  // none where no permission is read
   std::shared_ptr<Bus> bus;
+  // The agents' run requests are handed to the application object (AppModel::runRequested) from
+  // the connection that owns the application's name, which held them from before it was
+  // claimed; false: the object hears them on `bus`.
+  bool runRequestsHeld = false;
   // Replaces the registered global shortcuts and gives the ids the system refused; none where
   // shortcuts can't be registered.
   std::function<std::set<Uuid>(const std::map<Uuid, Hotkey>&)> registerHotkeys;

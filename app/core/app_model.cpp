@@ -210,6 +210,8 @@ void AppModel::setMacros(std::vector<Macro> macros) {
 
 void AppModel::open(const std::vector<std::string>& uris) { kept_->external.open(uris); }
 
+void AppModel::runRequested(std::string object) { agents_.runRequested(std::move(object)); }
+
 void AppModel::prepareToQuit() {
   // What the services handed over before the quit (the records of runs that just ended) may
   // still wait in the queue, which the ended event loop no longer delivers: take it in first.

@@ -15,6 +15,7 @@
 #include "base/app_info.h"
 #include "base/brindlet_error.h"
 #include "bus/application_name.h"
+#include "bus/session_bus.h"
 #include "console/output.h"
 #include "text/url.h"
 
@@ -96,7 +97,8 @@ int runModule(ApplicationName name, const std::vector<std::string>& arguments) {
   const std::vector<std::string> uris = links(arguments);
   std::vector<const char*> texts;
   for (const auto& uri : uris) texts.push_back(uri.c_str());
-  return entry(name.release(), texts.data(), static_cast<int>(texts.size()));
+  HeldMessages* held = name.held();
+  return entry(name.release(), held, texts.data(), static_cast<int>(texts.size()));
 }
 
 }  // namespace
@@ -132,6 +134,14 @@ int run(const std::vector<std::string>& arguments) {
     return 1;
   }
   const std::string bundleID(AppInfo::bundleID);
+  try {
+    // An agent's run request sent the moment the name is owned waits on this connection until
+    // the application reads it.
+    name->hold(postedRule(AppInfo::agentRunRequest));
+  } catch (const BrindletError& error) {
+    sayAndFail(std::string(AppInfo::name) + " can't start: " + error.description() + ".");
+    return 1;
+  }
   const auto deadline = std::chrono::steady_clock::now() + claimFor;
   for (;;) {
     bool claimed = false;
