@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <system_error>
 #include <utility>
 
 #include "base/app_info.h"
+#include "base/atomic_file.h"
 #include "text/text.h"
 
 namespace brindlet::DesktopEntries {
@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view extension = ".desktop";
+// Far more than an entry with every language's name holds; a larger file is no entry.
+constexpr std::size_t largestEntry = std::size_t{1} << 20;
 
 // A value of a desktop entry with its escapes undone (\s, \n, \t, \r, \\).
 std::string unescaped(std::string_view value) {
@@ -107,8 +109,9 @@ std::string messagesLocale() {
 std::optional<App> read(const fs::path& file) { return read(file, messagesLocale()); }
 
 std::optional<App> read(const fs::path& file, std::string_view locale) {
-  std::ifstream in(file);
-  if (!in) return std::nullopt;
+  // Another program's file: a pipe or a device among the entries is passed over, never waited on.
+  const std::optional<std::string> content = AtomicFile::read(file, largestEntry);
+  if (!content) return std::nullopt;
   std::optional<std::string> name;
   const std::vector<std::string> keys = localizedKeys(locale);
   std::optional<std::string> localized;
@@ -119,9 +122,10 @@ std::optional<App> read(const fs::path& file, std::string_view locale) {
   std::string icon;
   bool noDisplay = false;
   bool inEntryGroup = false;
-  std::string line;
-  while (std::getline(in, line)) {
-    const std::string_view trimmed = text::trimmedSpacesAndTabs(line);
+  for (std::size_t start = 0, end = 0; start < content->size(); start = end + 1) {
+    end = std::min(content->find('\n', start), content->size());
+    const std::string_view trimmed =
+        text::trimmedSpacesAndTabs(std::string_view(*content).substr(start, end - start));
     if (trimmed.starts_with('[')) {
       if (inEntryGroup) break;
       inEntryGroup = trimmed == "[Desktop Entry]";

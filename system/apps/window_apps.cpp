@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string_view>
 #include <system_error>
 
 #include "apps/desktop_entries.h"
+#include "base/atomic_file.h"
 #include "text/text.h"
 
 namespace brindlet::WindowApps {
@@ -58,8 +57,7 @@ fs::path resolvedProgram(const std::string& program) {
 // that is a file), else its executable.
 fs::path programOf(int pid) {
   const std::string proc = "/proc/" + std::to_string(pid);
-  std::ifstream in(proc + "/cmdline", std::ios::binary);
-  const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string cmdline = AtomicFile::read(proc + "/cmdline").value_or("");
   std::vector<std::string> arguments;
   for (std::size_t start = 0; start < cmdline.size() && arguments.size() < 2;) {
     const std::size_t end = std::min(cmdline.find('\0', start), cmdline.size());

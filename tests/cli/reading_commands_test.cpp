@@ -1,6 +1,7 @@
 // The authoring commands that only read: texts and exit statuses of the built executable.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -155,6 +156,19 @@ TEST(AuthoringCommands, AppsFromDesktopEntries) {
   EXPECT_EQ(many.exitCode, 0);
   EXPECT_THAT(many.stdout, StartsWith("App 100: app0\n"));
   EXPECT_THAT(many.stdout, HasSubstr("App 123: app23\nFiles: org.example.Files\n(and 2 more: narrow the name)\n"));
+}
+
+// Desktop entries are other programs' files: a pipe would wait for a writer, a link to a device
+// would be read without end, and a file far larger than any entry is none.
+TEST(AuthoringCommands, AppsPassOverPipesDevicesAndHugeFilesAmongTheEntries) {
+  testing::Sandbox sandbox;
+  const std::filesystem::path folder = sandbox.dataHome() / "applications";
+  sandbox.write(folder / "org.example.Files.desktop", "[Desktop Entry]\nType=Application\nName=Files x\n");
+  sandbox.write(folder / "huge.desktop",
+                "[Desktop Entry]\nType=Application\nName=Huge x\nComment=" + std::string(std::size_t{2} << 20, 'x'));
+  ASSERT_EQ(::mkfifo((folder / "aaa.desktop").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder / "zero.desktop");
+  EXPECT_EQ(sandbox.run({"apps", "x"}), printed("Files x: org.example.Files\n", "", 0));
 }
 
 TEST(AuthoringCommands, RunAsksOnlyForMacrosAgentsMayRun) {
