@@ -1,5 +1,7 @@
 #include "apps/desktop_entries.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -92,7 +94,68 @@ std::string programOfExec(std::string_view exec) {
   return first < words.size() ? words[first] : std::string();
 }
 
+// The items of a list value ("GNOME;KDE;"), empty ones left out.
+std::vector<std::string> listItems(std::string_view value) {
+  std::vector<std::string> items;
+  for (std::size_t start = 0, end = 0; start < value.size(); start = end + 1) {
+    end = std::min(value.find(';', start), value.size());
+    if (end > start) items.push_back(unescaped(value.substr(start, end - start)));
+  }
+  return items;
+}
+
+bool contains(const std::vector<std::string>& items, const std::string& item) {
+  return std::find(items.begin(), items.end(), item) != items.end();
+}
+
 }  // namespace
+
+std::vector<std::string> currentDesktops() {
+  const char* value = std::getenv("XDG_CURRENT_DESKTOP");
+  std::vector<std::string> desktops;
+  const std::string_view list = value != nullptr ? value : "";
+  for (std::size_t start = 0, end = 0; start < list.size(); start = end + 1) {
+    end = std::min(list.find(':', start), list.size());
+    if (end > start) desktops.emplace_back(list.substr(start, end - start));
+  }
+  return desktops;
+}
+
+bool isListed(const App& app, const std::vector<std::string>& desktops) {
+  if (app.hidden || app.noDisplay) return false;
+  bool shown = app.onlyShowIn.empty();
+  for (const std::string& desktop : desktops) {
+    if (contains(app.onlyShowIn, desktop)) {
+      shown = true;
+      break;
+    }
+    if (contains(app.notShowIn, desktop)) {
+      shown = false;
+      break;
+    }
+  }
+  if (!shown) return false;
+  if (app.tryExec.empty()) return true;
+  const fs::path program = programPath(app.tryExec);
+  return !program.empty() && ::access(program.c_str(), X_OK) == 0;
+}
+
+fs::path programPath(const std::string& program) {
+  if (program.empty()) return {};
+  if (program.find('/') != std::string::npos) return program;
+  const char* path = std::getenv("PATH");
+  const std::string_view list = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  for (std::size_t start = 0, end = 0; start <= list.size(); start = end + 1) {
+    end = std::min(list.find(':', start), list.size());
+    const fs::path candidate = fs::path(list.substr(start, end - start)) / program;
+    std::error_code error;
+    if (!candidate.parent_path().empty() && ::access(candidate.c_str(), X_OK) == 0 &&
+        fs::is_regular_file(candidate, error)) {
+      return candidate;
+    }
+  }
+  return {};
+}
 
 std::string messagesLocale(const std::function<const char*(const char*)>& variable) {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -121,6 +184,10 @@ std::optional<App> read(const fs::path& file, std::string_view locale) {
   std::string exec;
   std::string icon;
   bool noDisplay = false;
+  bool application = true;  // an entry without Type= is taken for an app, as it is usually meant
+  std::vector<std::string> onlyShowIn;
+  std::vector<std::string> notShowIn;
+  std::string tryExec;
   bool inEntryGroup = false;
   for (std::size_t start = 0, end = 0; start < content->size(); start = end + 1) {
     end = std::min(content->find('\n', start), content->size());
@@ -140,6 +207,10 @@ std::optional<App> read(const fs::path& file, std::string_view locale) {
     if (key == "Exec") exec = unescaped(value);
     if (key == "Icon") icon = unescaped(value);
     if (key == "NoDisplay") noDisplay = value == "true";
+    if (key == "Type") application = value == "Application";
+    if (key == "OnlyShowIn") onlyShowIn = listItems(value);
+    if (key == "NotShowIn") notShowIn = listItems(value);
+    if (key == "TryExec") tryExec = unescaped(value);
     if (key == "Name" && !name) name = unescaped(value);
     const std::size_t rank = static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
     if (rank < localizedRank) {
@@ -151,8 +222,17 @@ std::optional<App> read(const fs::path& file, std::string_view locale) {
   std::string id = file.filename().string();
   if (id.ends_with(extension)) id.erase(id.size() - extension.size());
   std::string shown = localized.value_or(*name);
-  return App{*name,          std::move(id),  hidden, std::move(shown), std::move(startupWMClass),
-             programOfExec(exec), std::move(icon), noDisplay};
+  return App{*name,
+             std::move(id),
+             hidden || !application,
+             std::move(shown),
+             std::move(startupWMClass),
+             programOfExec(exec),
+             std::move(icon),
+             noDisplay,
+             std::move(onlyShowIn),
+             std::move(notShowIn),
+             std::move(tryExec)};
 }
 
 std::vector<fs::path> applicationFolders() {

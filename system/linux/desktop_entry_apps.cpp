@@ -6,8 +6,9 @@ namespace brindlet {
 
 namespace {
 
-InstalledApp installedApp(DesktopEntries::App entry) {
-  return InstalledApp{std::move(entry.id), std::move(entry.localizedName), std::move(entry.icon), !entry.noDisplay};
+InstalledApp installedApp(DesktopEntries::App entry, const std::vector<std::string>& desktops) {
+  const bool listed = DesktopEntries::isListed(entry, desktops);
+  return InstalledApp{std::move(entry.id), std::move(entry.localizedName), std::move(entry.icon), listed};
 }
 
 }  // namespace
@@ -15,8 +16,11 @@ InstalledApp installedApp(DesktopEntries::App entry) {
 DesktopEntryApps::DesktopEntryApps() : folders_(DesktopEntries::applicationFolders()) {}
 
 std::vector<InstalledApp> DesktopEntryApps::all() {
+  const std::vector<std::string> desktops = DesktopEntries::currentDesktops();
   std::vector<InstalledApp> apps;
-  for (DesktopEntries::App& entry : DesktopEntries::installed(folders_)) apps.push_back(installedApp(std::move(entry)));
+  for (DesktopEntries::App& entry : DesktopEntries::installed(folders_)) {
+    apps.push_back(installedApp(std::move(entry), desktops));
+  }
   return apps;
 }
 

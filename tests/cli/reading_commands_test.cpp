@@ -145,6 +145,8 @@ TEST(AuthoringCommands, AppsFromDesktopEntries) {
   entry(sandbox.dataDirs(), "gone", "Name=Old Browser\n");
   entry(sandbox.dataDirs(), "firefox", "Name=Firefox Web Browser\n");
   entry(sandbox.dataDirs(), "zed", "Name=zed\n");
+  entry(sandbox.dataDirs(), "kde-only", "Name=Plasma Files\nOnlyShowIn=KDE;\n");
+  entry(sandbox.dataDirs(), "helper", "Name=Files Helper\nNoDisplay=true\n");
   EXPECT_EQ(sandbox.run({"apps"}),
             printed("Files: org.example.Files\nFirefox Web Browser: firefox\nzed: zed\n", "", 0));
   EXPECT_EQ(sandbox.run({"apps", "WEB", "browser"}), printed("Firefox Web Browser: firefox\n", "", 0));
