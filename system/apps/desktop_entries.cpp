@@ -110,17 +110,6 @@ bool contains(const std::vector<std::string>& items, const std::string& item) {
 
 }  // namespace
 
-std::vector<std::string> currentDesktops() {
-  const char* value = std::getenv("XDG_CURRENT_DESKTOP");
-  std::vector<std::string> desktops;
-  const std::string_view list = value != nullptr ? value : "";
-  for (std::size_t start = 0, end = 0; start < list.size(); start = end + 1) {
-    end = std::min(list.find(':', start), list.size());
-    if (end > start) desktops.emplace_back(list.substr(start, end - start));
-  }
-  return desktops;
-}
-
 bool isListed(const App& app, const std::vector<std::string>& desktops) {
   if (app.hidden || app.noDisplay) return false;
   bool shown = app.onlyShowIn.empty();

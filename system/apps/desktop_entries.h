@@ -34,12 +34,10 @@ struct App {
 std::string messagesLocale(const std::function<const char*(const char*)>& variable);
 std::string messagesLocale();
 
-// The desktops the session runs, as $XDG_CURRENT_DESKTOP names them ("ubuntu:GNOME"), in order.
-std::vector<std::string> currentDesktops();
 // Whether the desktop lists the app in its menus and choosers: not hidden, not NoDisplay, not
 // kept from these desktops by OnlyShowIn= or NotShowIn= (the first desktop either names
 // decides; an app with OnlyShowIn= is listed only on a desktop it names), and its TryExec=
-// program installed.
+// program installed. `desktops` are the session's, most specific first (CurrentDesktop::each).
 bool isListed(const App& app, const std::vector<std::string>& desktops);
 // A program as an Exec= or TryExec= value names it: a path as written, else the first
 // executable file of that name in a folder of $PATH; empty when there is none.

@@ -1,5 +1,6 @@
 #include "linux/desktop_entry_apps.h"
 
+#include "apps/current_desktop.h"
 #include "apps/desktop_entries.h"
 
 namespace brindlet {
@@ -16,7 +17,7 @@ InstalledApp installedApp(DesktopEntries::App entry, const std::vector<std::stri
 DesktopEntryApps::DesktopEntryApps() : folders_(DesktopEntries::applicationFolders()) {}
 
 std::vector<InstalledApp> DesktopEntryApps::all() {
-  const std::vector<std::string> desktops = DesktopEntries::currentDesktops();
+  const std::vector<std::string> desktops = CurrentDesktop::each(CurrentDesktop::ofThisSession());
   std::vector<InstalledApp> apps;
   for (DesktopEntries::App& entry : DesktopEntries::installed(folders_)) {
     apps.push_back(installedApp(std::move(entry), desktops));

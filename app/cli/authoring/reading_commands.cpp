@@ -4,6 +4,7 @@
 #include <chrono>
 #include <utility>
 
+#include "apps/current_desktop.h"
 #include "apps/desktop_entries.h"
 #include "base/app_info.h"
 #include "state/devices.h"
@@ -126,7 +127,7 @@ Outcome activity(std::string_view text, int limit, const std::vector<Macro>& mac
 
 Outcome apps(std::string_view query, const std::optional<std::vector<std::filesystem::path>>& folders) {
   std::vector<DesktopEntries::App> found;
-  const std::vector<std::string> desktops = DesktopEntries::currentDesktops();
+  const std::vector<std::string> desktops = CurrentDesktop::each(CurrentDesktop::ofThisSession());
   // An id met in an earlier folder, listed or hidden there, stands.
   for (DesktopEntries::App& app : DesktopEntries::installed(folders ? *folders : DesktopEntries::applicationFolders())) {
     // Only what the desktop itself lists: an agent picks an app the person knows.

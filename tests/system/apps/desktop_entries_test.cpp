@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/current_desktop.h"
 #include "apps/desktop_entries.h"
 #include "linux/desktop_entry_apps.h"
 #include "engine/base/scoped_environment.h"
@@ -179,8 +180,7 @@ TEST(DesktopEntries, ListedAsTheDesktopListsThem) {
     EXPECT_EQ(DesktopEntries::isListed(*app, c.desktops), c.listed);
   }
 
-  testing::ScopedEnvironment session("XDG_CURRENT_DESKTOP", "ubuntu::GNOME");
-  EXPECT_EQ(DesktopEntries::currentDesktops(), ubuntu);
+  EXPECT_EQ(CurrentDesktop::each("ubuntu::GNOME:"), ubuntu);
 }
 
 // The installed apps the choosers offer: every app, each marked as the desktop lists it.
