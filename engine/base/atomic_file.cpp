@@ -105,8 +105,9 @@ void write(const fs::path& path, std::string_view bytes, mode_t mode,
 
 namespace {
 
-// The file opened without waiting (a pipe would otherwise wait here for a writer) and checked
-// to be a regular file: its descriptor and size, or why it is refused.
+// The file opened without waiting (a pipe would otherwise wait here for a writer), never as the
+// process's terminal (a link to a terminal's device), and checked to be a regular file: its
+// descriptor and size, or why it is refused.
 struct Opened {
   UniqueFd file;
   std::size_t size = 0;
@@ -116,7 +117,7 @@ Reading refusal(Reading::Outcome outcome, int error = 0) {
 }
 
 std::variant<Opened, Reading> openRegular(const fs::path& path) {
-  UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
   if (!file.isOpen() || ::fstat(file.get(), &info) != 0) return refusal(Reading::Outcome::failed, errno);
   if (S_ISDIR(info.st_mode)) return refusal(Reading::Outcome::failed, EISDIR);
