@@ -78,6 +78,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
     if (services_.monitors) services_.monitors->configure(kept_->lastNeeds);
   });
   connect(this, &AppModel::macrosChanged, &permissions_, &PermissionState::neededChanged);
+  connect(this, &AppModel::macroListChanged, &questions_, &MacroQuestions::listChanged);
   // A new Quick Run shortcut is registered with the macros' next pass.
   connect(&shortcuts_, &Shortcuts::quickRunVersionChanged, this, [this] {
     if (!isPreview_) QTimer::singleShot(0, this, [this] { sync(); });
