@@ -79,6 +79,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   });
   connect(this, &AppModel::macrosChanged, &permissions_, &PermissionState::neededChanged);
   connect(this, &AppModel::macroListChanged, &questions_, &MacroQuestions::listChanged);
+  connect(this, &AppModel::macroListChanged, &permissions_, &PermissionState::listChanged);
   // A new Quick Run shortcut is registered with the macros' next pass.
   connect(&shortcuts_, &Shortcuts::quickRunVersionChanged, this, [this] {
     if (!isPreview_) QTimer::singleShot(0, this, [this] { sync(); });
