@@ -1,7 +1,7 @@
 // The editor window over a library of 1 to 10,000 macros of 20 steps each, the window's undo
 // stack set, the first macro selected and one of its steps open: one keystroke in the step's
-// field to the refreshed window, and a run of the selected macro recorded at its start and its
-// end (the UI thread's share of a run: the sidebar's rows and the editor brought up to date).
+// field to the refreshed window, and a run recorded at its start and its end (the UI thread's
+// share of a run: the sidebar's rows, and the editor when the run is of its macro).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -72,14 +72,17 @@ void keystrokeInLibrary(benchmark::State& state) {
 }
 BENCHMARK(keystrokeInLibrary)->Arg(1)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// A run of the second macro (its row shown, its editor not open), or with the second argument
+// set of the open macro (whose editor then shows the run too).
 void runRecordedInLibrary(benchmark::State& state) {
   OpenWindow open(state.range(0));
   AppModel& app = open.session.model();
+  const Macro& ran = app.macros()[state.range(1) != 0 ? 0 : 1];
   for (auto _ : state) {
     RunRecord run;
     run.id = Uuid::random();
-    run.macroID = open.edited;
-    run.macroName = "Macro 0";
+    run.macroID = ran.id;
+    run.macroName = ran.name;
     run.trigger = "Agent";
     run.startedAt = app.now();
     run.status = RunStatus::running;
@@ -91,7 +94,7 @@ void runRecordedInLibrary(benchmark::State& state) {
     settleLibrary();
   }
 }
-BENCHMARK(runRecordedInLibrary)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(runRecordedInLibrary)->Args({1000, 0})->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brindlet
