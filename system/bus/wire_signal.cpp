@@ -106,8 +106,8 @@ std::string hello(std::uint32_t serial) {
                  {});
 }
 
-// %XX in an address's value stands for that byte.
-std::string unescaped(std::string_view value) {
+// An address's value, where %XX stands for that byte.
+std::string addressValue(std::string_view value) {
   std::string out;
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (value[i] == '%' && i + 2 < value.size()) {
@@ -181,8 +181,8 @@ std::optional<std::string> socketOf(std::string_view address) {
       const std::size_t comma = one.find(',');
       const std::string_view pair = one.substr(0, comma);
       one = comma == std::string_view::npos ? std::string_view() : one.substr(comma + 1);
-      if (pair.starts_with("path=")) return unescaped(pair.substr(5));
-      if (pair.starts_with("abstract=")) return std::string(1, '\0') + unescaped(pair.substr(9));
+      if (pair.starts_with("path=")) return addressValue(pair.substr(5));
+      if (pair.starts_with("abstract=")) return std::string(1, '\0') + addressValue(pair.substr(9));
     }
   }
   return std::nullopt;
