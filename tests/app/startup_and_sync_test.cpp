@@ -113,6 +113,10 @@ TEST_F(StartUp, EachProblemIsWrittenToStandardErrorOnceWithTheProgramsName) {
   monitorProblem("Mail can't be watched.");
   ASSERT_TRUE(until([&] { return app.session().loadErrors().size() == 3; }));
   EXPECT_EQ(lines, (std::vector<std::string>{lines[0], "Brindlet: Mail can't be watched."}));
+  // A sentence that names the program first is written as it is.
+  monitorProblem("Brindlet can only see X11 windows in front in this Wayland session.");
+  ASSERT_TRUE(until([&] { return lines.size() == 3; }));
+  EXPECT_EQ(lines[2], "Brindlet can only see X11 windows in front in this Wayland session.");
 }
 
 TEST_F(StartUp, StoreFilesThatDontReadAreKeptAsideAndToldOnceAndTheStoresStartEmpty) {
