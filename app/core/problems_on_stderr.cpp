@@ -14,7 +14,7 @@ void toStandardError(const std::string& line) { console::writeLine(stderr, line)
 
 // The line with the program's name before it, once: a sentence that starts with the name already
 // ("Brindlet can only …") isn't given it twice.
-std::string named(const std::string& problem) {
+std::string withProgramsName(const std::string& problem) {
   const std::string name(AppInfo::name);
   if (problem.starts_with(name + " ")) return problem;
   return name + ": " + problem;
@@ -30,7 +30,7 @@ ProblemsOnStandardError::ProblemsOnStandardError(SessionState& session, Write wr
 
 void ProblemsOnStandardError::writeNew() {
   for (const std::string& problem : session_.loadErrors()) {
-    if (written_.insert(problem).second) write_(named(problem));
+    if (written_.insert(problem).second) write_(withProgramsName(problem));
   }
 }
 
