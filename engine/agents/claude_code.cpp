@@ -50,8 +50,10 @@ asio::awaitable<Result> run(ProcessRunner& runner, fs::path home, std::vector<st
   std::optional<ProcessResult> result;
   std::string failure;
   try {
-    result = co_await runner.run(tool->string(), std::move(arguments), std::nullopt,
-                                 static_cast<double>(limit.count()), std::nullopt, CancellationToken{});
+    std::string program = tool->string();
+    CancellationToken uncancelled;
+    result = co_await runner.run(std::move(program), std::move(arguments), std::nullopt,
+                                 static_cast<double>(limit.count()), std::nullopt, std::move(uncancelled));
   } catch (const std::exception& error) {
     failure = error.what();
   }
