@@ -84,8 +84,10 @@ asio::awaitable<Result> connect(ProcessRunner& runner, fs::path home, std::strin
                          " can't tell where its own program is, so it hasn't been registered with Claude Code.",
                      false};
   }
-  co_await run(runner, home, disconnectArguments());
-  Result added = co_await run(runner, home, connectArguments(executable));
+  std::vector<std::string> disconnecting = disconnectArguments();
+  co_await run(runner, home, std::move(disconnecting));
+  std::vector<std::string> connecting = connectArguments(executable);
+  Result added = co_await run(runner, home, std::move(connecting));
   if (!added.ok && added.output.empty()) added.output = notAccepted;
   co_return added;
 }

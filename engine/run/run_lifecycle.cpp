@@ -83,7 +83,8 @@ asio::awaitable<std::optional<RunRecord>> EngineCore::triggered(MacroRef macro, 
   std::optional<ConditionConfig> unmet;
   std::optional<std::string> conditionError;
   try {
-    unmet = co_await unmetCondition(macro, Value(trigger));
+    Value triggerValue(trigger);
+    unmet = co_await unmetCondition(macro, std::move(triggerValue));
   } catch (const CancelledError&) {
     throw;
   } catch (const std::exception& error) {

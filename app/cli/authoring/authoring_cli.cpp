@@ -234,7 +234,10 @@ asio::awaitable<int> run(std::vector<std::string> arguments) {
   const Registry catalogue = co_await registry();
   if (command == "describe") co_return describeCommand(arguments, catalogue);
   if (command == "check") co_return checkCommand(arguments, catalogue, *loadMacros());
-  if (command == "dry-run") co_return co_await dryRunCommand(arguments, catalogue, *loadMacros());
+  if (command == "dry-run") {
+    const MacroCache::Macros macros = loadMacros();
+    co_return co_await dryRunCommand(arguments, catalogue, *macros);
+  }
   if (command == "propose") co_return proposeCommand(arguments, catalogue, *loadMacros());
   if (command == "mcp") co_return co_await serve(catalogue);
   co_return 64;
