@@ -28,8 +28,8 @@ asio::awaitable<void> answerAgentRun(std::shared_ptr<Engine> engine, std::shared
     answer.name = macro->name;
     answer.refused = std::string(AgentRun::notForAgents);
   } else if (macro) {
-    answer = AgentRun::Answer::of(request.request, macro->name,
-                                  co_await engine->runForAgent(macro->id, std::move(request.inputs)));
+    const std::optional<RunRecord> record = co_await engine->runForAgent(macro->id, std::move(request.inputs));
+    answer = AgentRun::Answer::of(request.request, macro->name, record);
   }
   std::string text;
   try {

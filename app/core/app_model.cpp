@@ -257,7 +257,8 @@ asio::awaitable<void> passOn(std::shared_ptr<PluginHost> plugins, PluginEventMes
 asio::awaitable<void> runFromNotification(std::shared_ptr<Engine> engine, Uuid macroID) {
   RunOptions options;
   options.startedBy = "Notification clicked";
-  co_await engine->runManually(macroID, {}, std::move(options));
+  Value::Dict noInputs;
+  co_await engine->runManually(macroID, std::move(noInputs), std::move(options));
 }
 
 asio::awaitable<void> runFromLink(std::shared_ptr<Engine> engine, PluginProtocol::RunRequest request) {

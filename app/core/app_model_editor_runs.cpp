@@ -11,7 +11,8 @@ namespace brindlet {
 namespace {
 
 asio::awaitable<void> runByHand(std::shared_ptr<Engine> engine, Uuid macroID, RunOptions options) {
-  co_await engine->runManually(macroID, {}, std::move(options));
+  Value::Dict noInputs;
+  co_await engine->runManually(macroID, std::move(noInputs), std::move(options));
 }
 
 }  // namespace

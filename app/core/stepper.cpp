@@ -34,7 +34,8 @@ void Stepper::start(const Uuid& macroID) {
                    Uuid macroID) -> asio::awaitable<void> {
                   RunOptions options(false, gate, {}, std::nullopt);
                   gate.reset();  // the run holds the gate only weakly; the stepper owns it while it runs
-                  co_await engine->runManually(macroID, {}, std::move(options));
+                  Value::Dict noInputs;
+                  co_await engine->runManually(macroID, std::move(noInputs), std::move(options));
                   if (Stepper* stepper = self.data()) stepper->ended();
                 }(self, engine_, std::move(gate), macroID));
 }

@@ -157,7 +157,8 @@ asio::awaitable<void> AgentInstaller::sendTest(Agent agent, ProcessRunner& runne
   } else {
     input = report;
   }
-  co_await runner.run(executable, std::move(arguments), std::move(input), 10, std::nullopt, CancellationToken{});
+  CancellationToken uncancelled;
+  co_await runner.run(executable, std::move(arguments), std::move(input), 10, std::nullopt, std::move(uncancelled));
 }
 
 void AgentInstaller::write(std::string_view data, Agent agent,

@@ -50,8 +50,10 @@ asio::awaitable<Result> run(ProcessRunner& runner, fs::path home, std::vector<st
   std::optional<ProcessResult> result;
   std::string failure;
   try {
-    result = co_await runner.run(tool->string(), std::move(arguments), std::nullopt,
-                                 static_cast<double>(limit.count()), std::nullopt, CancellationToken{});
+    std::string program = tool->string();
+    CancellationToken uncancelled;
+    result = co_await runner.run(std::move(program), std::move(arguments), std::nullopt,
+                                 static_cast<double>(limit.count()), std::nullopt, std::move(uncancelled));
   } catch (const std::exception& error) {
     failure = error.what();
   }
@@ -82,8 +84,10 @@ asio::awaitable<Result> connect(ProcessRunner& runner, fs::path home, std::strin
                          " can't tell where its own program is, so it hasn't been registered with Claude Code.",
                      false};
   }
-  co_await run(runner, home, disconnectArguments());
-  Result added = co_await run(runner, home, connectArguments(executable));
+  std::vector<std::string> disconnecting = disconnectArguments();
+  co_await run(runner, home, std::move(disconnecting));
+  std::vector<std::string> connecting = connectArguments(executable);
+  Result added = co_await run(runner, home, std::move(connecting));
   if (!added.ok && added.output.empty()) added.output = notAccepted;
   co_return added;
 }

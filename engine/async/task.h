@@ -56,7 +56,8 @@ asio::awaitable<void> runTaskBody(Completer<T> completer, Body body, Cancellatio
       co_await body(std::move(token));
       completer.complete(Outcome<T>::value({}));
     } else {
-      completer.complete(Outcome<T>::value(co_await body(std::move(token))));
+      T value = co_await body(std::move(token));
+      completer.complete(Outcome<T>::value(std::move(value)));
     }
     co_return;
   } catch (...) {

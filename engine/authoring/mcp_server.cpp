@@ -93,7 +93,8 @@ asio::awaitable<std::string> callTool(std::shared_ptr<const MCPServer::State> st
                            [&](const MCPTool& candidate) { return candidate.name == wanted; });
   if (tool == tools.end()) co_return errorAnswer(unknownTool, "Unknown tool: " + wanted, id);
 
-  const MCPTool::Result result = co_await tool->run(dictAt(params, "arguments"));
+  Value::Dict arguments = dictAt(params, "arguments");
+  const MCPTool::Result result = co_await tool->run(std::move(arguments));
   Value::Dict answer{
       {"content", Value::list({Value::dict({{"type", "text"}, {"text", result.text}})})},
       {"isError", Value(result.isError)}};

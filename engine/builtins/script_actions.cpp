@@ -24,8 +24,9 @@ asio::awaitable<Value::Dict> runShell(Params params, ActionContext context) {
   std::optional<std::string> stdin;
   if (!input.empty()) stdin = input;
   std::vector<std::string> arguments{"-c", script};
+  std::optional<std::string> directory = params.string("directory");
   ProcessResult result = co_await context.services->processes->run(
-      "/bin/zsh", std::move(arguments), std::move(stdin), timeout, params.string("directory"), context.cancellation);
+      "/bin/zsh", std::move(arguments), std::move(stdin), timeout, std::move(directory), context.cancellation);
   co_return scriptOutputs(std::move(result), params.boolean("failOnError"));
 }
 

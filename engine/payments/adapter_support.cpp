@@ -48,7 +48,8 @@ asio::awaitable<std::vector<Answer>> readAgain(PaymentFetch fetch, std::string b
     if (listedIds.contains(id)) continue;
     const std::string url = base + "/" + pathSegment(id);
     try {
-      items.push_back(co_await get(fetch, url, headers, needs));
+      Answer item = co_await get(fetch, url, headers, needs);
+      items.push_back(std::move(item));
     } catch (const PaymentError&) {
       continue;
     }
@@ -70,8 +71,9 @@ asio::awaitable<Person> customer(Customers& customers, std::string id, PaymentFe
   Person found;
   const std::string needsNothing;
   try {
-    found = person(co_await get(std::move(fetch), std::move(url), std::move(headers), needsNothing,
-                                std::move(denied)));
+    const Answer answer =
+        co_await get(std::move(fetch), std::move(url), std::move(headers), needsNothing, std::move(denied));
+    found = person(answer);
   } catch (const std::exception&) {
     found = {};
   }

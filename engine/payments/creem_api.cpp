@@ -130,12 +130,13 @@ asio::awaitable<void> recentTransactions(CreemPoll& poll, const std::vector<Answ
         status == "chargedBack" || status == "chargeback") {
       const Answer paid = item["amount_paid"];
       const Answer amount = paid.value().isNull() ? item["amount"] : paid;
-      poll.dated.push_back(co_await transaction(poll, item, PaymentKind::payment, id, amount, *date));
+      PaymentEvent event = co_await transaction(poll, item, PaymentKind::payment, id, amount, *date);
+      poll.dated.push_back(std::move(event));
     } else if (status == "declined" || status == "uncollectible") {
       const std::string failedId = id + ":failed";
       const Answer amount = item["amount"];
-      poll.dated.push_back(
-          co_await transaction(poll, item, PaymentKind::paymentFailed, failedId, amount, *date));
+      PaymentEvent event = co_await transaction(poll, item, PaymentKind::paymentFailed, failedId, amount, *date);
+      poll.dated.push_back(std::move(event));
     }
   }
 }
@@ -161,7 +162,8 @@ asio::awaitable<void> creemRefunds(CreemPoll& poll, const std::vector<Answer>& i
     const std::optional<double> total = item["refunded_amount"].number();
     const Answer amount =
         total ? Answer(Value(*total - reportedRefunds(poll, prefix, *total))) : item["refunded_amount"];
-    poll.noticed.push_back(co_await transaction(poll, item, PaymentKind::refund, id, amount, poll.now));
+    PaymentEvent event = co_await transaction(poll, item, PaymentKind::refund, id, amount, poll.now);
+    poll.noticed.push_back(std::move(event));
   }
 }
 
@@ -169,7 +171,8 @@ asio::awaitable<void> chargeBacks(CreemPoll& poll, const std::vector<Answer>& it
   for (const Answer& item : items) {
     const std::string id = "transaction:" + item["id"].text() + ":dispute";
     const Answer amount = item["amount"];
-    poll.noticed.push_back(co_await transaction(poll, item, PaymentKind::dispute, id, amount, poll.now));
+    PaymentEvent event = co_await transaction(poll, item, PaymentKind::dispute, id, amount, poll.now);
+    poll.noticed.push_back(std::move(event));
   }
 }
 
@@ -177,14 +180,16 @@ asio::awaitable<void> creemNewSubscriptions(CreemPoll& poll, const std::vector<A
   for (const Answer& item : items) {
     const auto date = dated(poll, item);
     if (!date) continue;
-    poll.dated.push_back(co_await creemSubscription(poll, item, PaymentKind::subscriptionStarted, *date));
+    PaymentEvent event = co_await creemSubscription(poll, item, PaymentKind::subscriptionStarted, *date);
+    poll.dated.push_back(std::move(event));
   }
 }
 
 asio::awaitable<void> creemCancellations(CreemPoll& poll, const std::vector<Answer>& items) {
   for (const Answer& item : items) {
     const Timestamp date = item["canceled_at"].anyDate().value_or(poll.now);
-    poll.noticed.push_back(co_await creemSubscription(poll, item, PaymentKind::subscriptionCanceled, date));
+    PaymentEvent event = co_await creemSubscription(poll, item, PaymentKind::subscriptionCanceled, date);
+    poll.noticed.push_back(std::move(event));
   }
 }
 

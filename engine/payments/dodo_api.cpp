@@ -164,14 +164,18 @@ asio::awaitable<PaymentPoll> pollDodo(std::string key, bool testMode, PaymentCur
                                                                    paidItems, idField, poll.headers, needs);
   payments(poll, settled, poll.noticed);
   const DodoList refunded{"refunds", since, "Set Refunds to Read on the key."};
-  dodoRefunds(poll, co_await everyDodoItem(poll, refunded));
+  const std::vector<Answer> refunds = co_await everyDodoItem(poll, refunded);
+  dodoRefunds(poll, refunds);
   const DodoList disputed{"disputes", since, "Set Disputes to Read on the key."};
-  dodoDisputes(poll, co_await everyDodoItem(poll, disputed));
+  const std::vector<Answer> disputes = co_await everyDodoItem(poll, disputed);
+  dodoDisputes(poll, disputes);
   const DodoList started{"subscriptions", since, "Set Subscriptions to Read on the key."};
-  dodoNewSubscriptions(poll, co_await everyDodoItem(poll, started));
+  const std::vector<Answer> newSubscriptions = co_await everyDodoItem(poll, started);
+  dodoNewSubscriptions(poll, newSubscriptions);
   const DodoList canceled{"subscriptions", {{"page_size", size}, {"status", "cancelled"}},
                              "Set Subscriptions to Read on the key."};
-  dodoCancellations(poll, co_await dodoPage(poll, canceled));
+  const std::vector<Answer> cancellations = co_await dodoPage(poll, canceled);
+  dodoCancellations(poll, cancellations);
   PaymentPoll result = cursor.advanced(poll.dated, poll.noticed, now, poll.readAll);
   result.cursor.pending = Adapters::boundedPending(std::move(poll.pending));
   co_return result;

@@ -190,18 +190,22 @@ asio::awaitable<PaymentPoll> pollPolar(std::string key, bool testMode, PaymentCu
   orders(poll, settled, poll.noticed);
   const PolarList failed{
       "payments", {{"sorting", newest}, {"limit", "20"}, {"status", "failed"}}, "payments:read"};
-  failedPayments(poll, co_await polarPage(poll, failed));
+  const std::vector<Answer> failures = co_await polarPage(poll, failed);
+  failedPayments(poll, failures);
   const PolarList refunded{"refunds", {{"sorting", newest}, {"limit", "20"}}, "refunds:read"};
-  polarRefunds(poll, co_await polarPage(poll, refunded));
+  const std::vector<Answer> refunds = co_await polarPage(poll, refunded);
+  polarRefunds(poll, refunds);
   const PolarList disputed{"disputes", {{"sorting", newest}, {"limit", "20"}}, "disputes:read"};
-  polarDisputes(poll, co_await polarPage(poll, disputed));
+  const std::vector<Answer> disputes = co_await polarPage(poll, disputed);
+  polarDisputes(poll, disputes);
   const PolarList started{"subscriptions", {{"limit", limit}, {"started_after", cutoff}},
                             "subscriptions:read"};
-  subscriptions(poll, co_await everyPolarItem(poll, started), PaymentKind::subscriptionStarted, "started_at");
+  const std::vector<Answer> newSubscriptions = co_await everyPolarItem(poll, started);
+  subscriptions(poll, newSubscriptions, PaymentKind::subscriptionStarted, "started_at");
   const PolarList canceled{"subscriptions", {{"limit", limit}, {"canceled_at_after", cutoff}},
                              "subscriptions:read"};
-  subscriptions(poll, co_await everyPolarItem(poll, canceled), PaymentKind::subscriptionCanceled,
-                "canceled_at");
+  const std::vector<Answer> cancellations = co_await everyPolarItem(poll, canceled);
+  subscriptions(poll, cancellations, PaymentKind::subscriptionCanceled, "canceled_at");
   PaymentPoll result = cursor.advanced(poll.events, poll.noticed, now, poll.readAll);
   result.cursor.pending = Adapters::boundedPending(std::move(poll.pending));
   co_return result;

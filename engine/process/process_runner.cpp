@@ -254,7 +254,8 @@ asio::awaitable<ProcessResult> ProcessRunner::run(std::string executable, std::v
                                                   CancellationToken token, ProcessLimits limits) {
   token.checkCancelled();
   ignoreBrokenPipes();
-  const Strand strand(co_await asio::this_coro::executor);
+  const auto executor = co_await asio::this_coro::executor;
+  const Strand strand(executor);
   auto run = std::make_shared<RunningProcess>(
       strand, startChildProcess(executable, arguments, stdin.has_value(), workingDirectory), limits);
   co_return co_await asio::co_spawn(strand, supervise(std::move(run), std::move(stdin), timeout, std::move(token)),

@@ -102,7 +102,8 @@ asio::awaitable<Flow> EngineCore::repeatStep(const Step& step, const Params& par
   }
   for (std::int64_t pass = 1; pass <= count; ++pass) {
     state.setOutputs(step, {{"index", pass}, {"count", count}});
-    if (co_await executeSteps(step.children, state, indent + 1) == Flow::stop) co_return Flow::stop;
+    const Flow flow = co_await executeSteps(step.children, state, indent + 1);
+    if (flow == Flow::stop) co_return Flow::stop;
   }
   co_return Flow::next;
 }
@@ -112,7 +113,8 @@ asio::awaitable<Flow> EngineCore::forEachStep(const Step& step, const Params& pa
   const Value::List items = params.value("list").asList();
   for (std::size_t i = 0; i < items.size(); ++i) {
     state.setOutputs(step, {{"item", items[i]}, {"index", i + 1}, {"count", items.size()}});
-    if (co_await executeSteps(step.children, state, indent + 1) == Flow::stop) co_return Flow::stop;
+    const Flow flow = co_await executeSteps(step.children, state, indent + 1);
+    if (flow == Flow::stop) co_return Flow::stop;
   }
   co_return Flow::next;
 }

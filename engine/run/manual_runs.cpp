@@ -52,7 +52,8 @@ asio::awaitable<std::optional<RunRecord>> EngineCore::runManually(Uuid macroID, 
   }
   if (!triggerGivesName) values.insert_or_assign("name", values.at("@startedBy"));
 
-  co_return co_await dispatch(macro, std::move(values), std::move(inputs), std::move(options), {});
+  CancellationToken uncancelled;
+  co_return co_await dispatch(macro, std::move(values), std::move(inputs), std::move(options), std::move(uncancelled));
 }
 
 asio::awaitable<std::optional<RunRecord>> EngineCore::runRequested(Uuid macroID, Value::Dict inputs,
@@ -66,7 +67,8 @@ asio::awaitable<std::optional<RunRecord>> EngineCore::runRequested(Uuid macroID,
   Value::Dict values = {{"type", forAgent ? "agent" : "link"},
                         {"name", forAgent ? "AI agent" : "Link"},
                         {"firedAt", iso8601String(services_->clock())}};
-  co_return co_await dispatch(macro, std::move(values), std::move(inputs), RunOptions(), {});
+  CancellationToken uncancelled;
+  co_return co_await dispatch(macro, std::move(values), std::move(inputs), RunOptions(), std::move(uncancelled));
 }
 
 }  // namespace brindlet

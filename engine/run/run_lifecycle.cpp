@@ -83,7 +83,8 @@ asio::awaitable<std::optional<RunRecord>> EngineCore::triggered(MacroRef macro, 
   std::optional<ConditionConfig> unmet;
   std::optional<std::string> conditionError;
   try {
-    unmet = co_await unmetCondition(macro, Value(trigger));
+    Value triggerValue(trigger);
+    unmet = co_await unmetCondition(macro, std::move(triggerValue));
   } catch (const CancelledError&) {
     throw;
   } catch (const std::exception& error) {
@@ -101,7 +102,9 @@ asio::awaitable<std::optional<RunRecord>> EngineCore::triggered(MacroRef macro, 
               services_->clock());
     co_return std::nullopt;
   }
-  co_return co_await dispatch(std::move(macro), std::move(trigger), {}, RunOptions(), std::move(cancellation));
+  Value::Dict noInputs;
+  co_return co_await dispatch(std::move(macro), std::move(trigger), std::move(noInputs), RunOptions(),
+                              std::move(cancellation));
 }
 
 asio::awaitable<std::optional<ConditionConfig>> EngineCore::unmetCondition(MacroRef macro, Value trigger) {
@@ -122,7 +125,8 @@ asio::awaitable<std::optional<ConditionConfig>> EngineCore::unmetCondition(Macro
                                .macroName = macro->name,
                                .readsNothing = false};
     const Params params = co_await resolve(condition.params, definition->descriptor.params, scope);
-    if (co_await definition->evaluate(params) == condition.negate) co_return condition;
+    const bool met = co_await definition->evaluate(params);
+    if (met == condition.negate) co_return condition;
   }
   co_return std::nullopt;
 }

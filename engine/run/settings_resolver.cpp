@@ -116,7 +116,10 @@ asio::awaitable<Params> EngineCore::resolve(const Value::Dict& settings, const s
     parsedSettings.push_back(Setting{key, value, settingTemplates_.templateOf(value)});
   }
   Value globals{Value::Dict{}};
-  if (anyReferences(parsedSettings, ReferenceRoots::global)) globals = Value(co_await globals_->all());
+  if (anyReferences(parsedSettings, ReferenceRoots::global)) {
+    Value::Dict all = co_await globals_->all();
+    globals = Value(std::move(all));
+  }
   Value now{Value::Dict{}};
   if (anyReferences(parsedSettings, ReferenceRoots::now)) {
     now = Value(BuiltinValues::nowValues(services_->clock(), TimeZone::current()));

@@ -86,7 +86,8 @@ asio::awaitable<Flow> EngineCore::executeSteps(const std::vector<Step>& steps, R
       if (!gate) throw CancelledError();
       asio::awaitable<bool> answer = gate->wait(step.id);
       gate.reset();  // a gate let go while the run waits answers false
-      if (!co_await std::move(answer)) throw CancelledError();
+      const bool letThrough = co_await std::move(answer);
+      if (!letThrough) throw CancelledError();
       // Stopped while it waited: the step it was let through to is not carried out.
       state.cancellation.checkCancelled();
     }

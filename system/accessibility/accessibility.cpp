@@ -83,7 +83,8 @@ class ElementWalk {
   asio::awaitable<std::optional<AccessibleElement>> next() {
     if (taken_ >= limit_) co_return std::nullopt;
     if (last_) {
-      for (AccessibleElement& child : co_await tree_.children(*last_)) queue_.push_back(std::move(child));
+      std::vector<AccessibleElement> children = co_await tree_.children(*last_);
+      for (AccessibleElement& child : children) queue_.push_back(std::move(child));
       last_.reset();
     }
     if (queue_.empty()) co_return std::nullopt;
@@ -107,7 +108,8 @@ asio::awaitable<std::optional<AccessibleElement>> itemTitled(AccessibleTree& tre
                                                             const std::string& part,
                                                             std::vector<std::string>& titles) {
   for (const AccessibleElement& element : level) {
-    std::string title = (co_await tree.labels(element)).name;
+    AccessibleLabels labels = co_await tree.labels(element);
+    std::string title = std::move(labels.name);
     if (MenuPath::matches(title, part)) co_return element;
     if (!title.empty() && titles.size() < Accessibility::listedTitles) titles.push_back(std::move(title));
   }
@@ -151,7 +153,8 @@ bool holdsPoint(const Rect& area, double x, double y) {
 
 asio::awaitable<Accessibility::Session> Accessibility::opened() {
   if (!services_.open) co_return Session{};
-  co_return services_.open(co_await asio::this_coro::executor);
+  const auto executor = co_await asio::this_coro::executor;
+  co_return services_.open(executor);
 }
 
 asio::awaitable<void> Accessibility::requireAccess() {
@@ -202,10 +205,12 @@ asio::awaitable<Accessibility::Target> Accessibility::target(AccessibleTree& tre
   const int attempts = switchedOn_.exchange(false) ? 30 : 1;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     if (attempt > 0) {
-      asio::steady_timer pause(co_await asio::this_coro::executor, std::chrono::milliseconds(100));
+      const auto executor = co_await asio::this_coro::executor;
+      asio::steady_timer pause(executor, std::chrono::milliseconds(100));
       co_await pause.async_wait(asio::use_awaitable);
     }
-    for (const AccessibleApp& shown : co_await tree.applications()) {
+    const std::vector<AccessibleApp> shownApps = co_await tree.applications();
+    for (const AccessibleApp& shown : shownApps) {
       if (std::find(app.processes.begin(), app.processes.end(), shown.pid) != app.processes.end()) {
         co_return Target{std::move(app), shown.element};
       }
@@ -242,8 +247,11 @@ asio::awaitable<void> Accessibility::chooseMenuItem(std::string appText, std::st
 
   std::optional<AccessibleElement> menuBar;
   ElementWalk walk(tree, window, elementLimit);
-  while (std::optional<AccessibleElement> element = co_await walk.next()) {
-    if (co_await tree.role(*element) == AccessibleRole::menuBar) {
+  for (;;) {
+    std::optional<AccessibleElement> element = co_await walk.next();
+    if (!element) break;
+    const std::optional<AccessibleRole> role = co_await tree.role(*element);
+    if (role == AccessibleRole::menuBar) {
       menuBar = std::move(element);
       break;
     }
@@ -262,10 +270,12 @@ asio::awaitable<void> Accessibility::chooseMenuItem(std::string appText, std::st
     }
     if (i + 1 < parts.size()) level = co_await itemsBelow(tree, *item);
   }
-  if (!co_await isEnabled(tree, *item)) {
+  const bool enabled = co_await isEnabled(tree, *item);
+  if (!enabled) {
     throw BrindletError::message(quoted(joined(parts, " > ")) + " is greyed out in " + name + " right now");
   }
-  if (!co_await tree.press(*item)) throw BrindletError::message(name + " didn't respond to that menu item");
+  const bool pressed = co_await tree.press(*item);
+  if (!pressed) throw BrindletError::message(name + " didn't respond to that menu item");
 }
 
 asio::awaitable<void> Accessibility::pressButton(std::string appText, std::string title) {
@@ -278,7 +288,9 @@ asio::awaitable<void> Accessibility::pressButton(std::string appText, std::strin
 
   std::optional<AccessibleElement> button;
   ElementWalk walk(tree, window, elementLimit);
-  while (std::optional<AccessibleElement> element = co_await walk.next()) {
+  for (;;) {
+    std::optional<AccessibleElement> element = co_await walk.next();
+    if (!element) break;
     const std::optional<AccessibleRole> role = co_await tree.role(*element);
     if (!role || !isPressable(*role)) continue;
     const AccessibleLabels labels = co_await tree.labels(*element);
@@ -291,10 +303,10 @@ asio::awaitable<void> Accessibility::pressButton(std::string appText, std::strin
   if (!button) {
     throw BrindletError::message("There's no button called " + quoted(title) + " in " + name + "'s front window");
   }
-  if (!co_await isEnabled(tree, *button)) {
-    throw BrindletError::message(quoted(title) + " is greyed out in " + name + " right now");
-  }
-  if (!co_await tree.press(*button)) throw BrindletError::message(name + " didn't respond to " + quoted(title));
+  const bool enabled = co_await isEnabled(tree, *button);
+  if (!enabled) throw BrindletError::message(quoted(title) + " is greyed out in " + name + " right now");
+  const bool pressed = co_await tree.press(*button);
+  if (!pressed) throw BrindletError::message(name + " didn't respond to " + quoted(title));
 }
 
 asio::awaitable<Value::Dict> Accessibility::readWindow(std::string appText) {
@@ -313,13 +325,17 @@ asio::awaitable<Value::Dict> Accessibility::readWindow(std::string appText) {
     const std::optional<AccessibleRole> role = co_await tree.role(*element);
     if (!role || !holdsText(*role)) continue;
     std::optional<std::string> value = co_await tree.text(*element);
-    if (!value) value = (co_await tree.labels(*element)).name;
+    if (!value) {
+      AccessibleLabels labels = co_await tree.labels(*element);
+      value = std::move(labels.name);
+    }
     const std::string_view trimmed = text::trimmedWhitespaceAndNewlines(*value);
     if (trimmed.empty()) continue;
     texts.emplace_back(trimmed);
     characters += text::characterCount(trimmed);
   }
-  std::string title = (co_await tree.labels(window)).name;
+  AccessibleLabels windowLabels = co_await tree.labels(window);
+  std::string title = std::move(windowLabels.name);
   co_return Value::Dict{{"app", target.app.name},
                         {"bundleID", target.app.bundleID},
                         {"title", std::move(title)},

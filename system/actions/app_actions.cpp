@@ -62,7 +62,8 @@ asio::awaitable<Value::Dict> openApp(SharedServices services, Params params, Act
     co_await launchEntry(*services, context, *entry);
   } else if (activate) {
     // Without a window manager to ask, launching it again hands the request to the app.
-    const bool raised = services->windows && co_await services->windows->activate(std::move(running));
+    bool raised = false;
+    if (services->windows) raised = co_await services->windows->activate(std::move(running));
     if (!raised) co_await launchEntry(*services, context, *entry);
   }
   co_return Value::Dict{};
@@ -75,7 +76,8 @@ asio::awaitable<Value::Dict> quitApp(SharedServices services, Params params, Act
   if (force) {
     for (int pid : running) kill(pid, SIGKILL);
   } else if (!running.empty()) {
-    const bool asked = services->windows && co_await services->windows->close(running);
+    bool asked = false;
+    if (services->windows) asked = co_await services->windows->close(running);
     if (!asked) {
       for (int pid : running) kill(pid, SIGTERM);
     }
@@ -94,7 +96,8 @@ asio::awaitable<Value::Dict> openURL(SharedServices services, Params params, Act
   std::string text = params.requiredString("url");
   const std::optional<Url> url = Url::parse(text);
   if (!url || !url->hasScheme()) throw BrindletError::message("\u201C" + text + "\u201D isn't a valid URL");
-  if (!co_await openWithOpener(*services, context, text)) throw BrindletError::message("Nothing could open " + text);
+  const bool opened = co_await openWithOpener(*services, context, text);
+  if (!opened) throw BrindletError::message("Nothing could open " + text);
   co_return Value::Dict{};
 }
 
@@ -103,7 +106,8 @@ asio::awaitable<Value::Dict> composePost(SharedServices services, Params params,
   const std::string text = params.requiredString("text");
   const std::string link = params.string("link");
   std::string url = composeURL(channel, text, link, params.string("server"));
-  if (!co_await openWithOpener(*services, context, url)) {
+  const bool opened = co_await openWithOpener(*services, context, url);
+  if (!opened) {
     throw BrindletError::message("Nothing could open " + std::string(name(channel)) + "'s page");
   }
   std::string post(text::trimmedWhitespaceAndNewlines(text));
@@ -116,8 +120,10 @@ asio::awaitable<Value::Dict> openFile(SharedServices services, Params params, Ac
   const std::string path = expandingHome(params.requiredString("path"));
   std::error_code error;
   if (!fs::exists(path, error)) throw BrindletError::message(path + " doesn't exist");
-  const fs::path absolute = fs::absolute(path, error);
-  if (error || !co_await openWithOpener(*services, context, absolute.string())) {
+  const std::string absolute = fs::absolute(path, error).string();
+  bool opened = false;
+  if (!error) opened = co_await openWithOpener(*services, context, absolute);
+  if (!opened) {
     throw BrindletError::message("Couldn't open " + path);
   }
   co_return Value::Dict{};

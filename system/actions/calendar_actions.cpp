@@ -68,7 +68,8 @@ asio::awaitable<Value::Dict> createEvent(SharedServices services, Params params,
 
   const std::shared_ptr<CalendarAccess> store = storeOf(services);
   co_await store->require();
-  std::string calendar = calendarFor(co_await store->calendars(), name);
+  const std::vector<StoreCalendar> calendars = co_await store->calendars();
+  std::string calendar = calendarFor(calendars, name);
   const auto length = std::chrono::duration_cast<Timestamp::duration>(std::chrono::duration<double>(minutes * 60));
   NewCalendarEvent event{.title = std::move(title), .start = *begins, .end = *begins + length,
                          .notes = std::move(notes), .calendar = calendar};

@@ -107,7 +107,8 @@ asio::awaitable<Value::Dict> getClipboard(SharedServices services, Params, Actio
   std::string pasted;
   for (std::string_view form : {"UTF8_STRING", "text/plain;charset=utf-8", "STRING"}) {
     if (std::find(offered.begin(), offered.end(), form) == offered.end()) continue;
-    pasted = co_await clipboardAs(*services, context, std::string(form));
+    std::string target(form);
+    pasted = co_await clipboardAs(*services, context, std::move(target));
     break;
   }
   co_return Value::Dict{{"text", std::move(pasted)}};

@@ -45,9 +45,8 @@ asio::awaitable<bool> AtSpiAccessibility::isGranted() {
   const unsigned changesBefore = known_->changes;
   bool on = false;
   try {
-    on = (co_await bus_->property(a11yBus, a11yPath, statusInterface, "IsEnabled"))
-             .boolean()
-             .value_or(false);
+    const BusValue enabled = co_await bus_->property(a11yBus, a11yPath, statusInterface, "IsEnabled");
+    on = enabled.boolean().value_or(false);
   } catch (const std::exception&) {
     // Not readable: off until the accessibility bus says otherwise.
   }
@@ -59,7 +58,9 @@ asio::awaitable<bool> AtSpiAccessibility::isGranted() {
 }
 
 asio::awaitable<void> AtSpiAccessibility::request() {
-  if (!bus_ || requested_ || co_await isGranted()) co_return;
+  if (!bus_ || requested_) co_return;
+  const bool granted = co_await isGranted();
+  if (granted) co_return;
   requested_ = true;
   try {
     auto switchOn = [](sd_bus_message* call) {

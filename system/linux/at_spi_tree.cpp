@@ -76,8 +76,8 @@ asio::awaitable<std::shared_ptr<BusClient>> AtSpiTree::bus() {
   const BusValue::List reply = co_await std::move(asked);
   const std::optional<std::string> address = reply.empty() ? std::nullopt : reply.front().text();
   if (!address || address->empty()) throw BrindletError::message("The accessibility service gave no address");
-  auto opened = std::make_shared<BusClient>(
-      SdBusConnection::openAddress(*address, "accessibility bus", co_await asio::this_coro::executor));
+  const auto executor = co_await asio::this_coro::executor;
+  auto opened = std::make_shared<BusClient>(SdBusConnection::openAddress(*address, "accessibility bus", executor));
   const std::lock_guard lock(mutex_);
   if (!accessibilityBus_) accessibilityBus_ = std::move(opened);
   co_return accessibilityBus_;
@@ -98,7 +98,8 @@ asio::awaitable<std::optional<BusValue::List>> AtSpiTree::ask(const AccessibleEl
 asio::awaitable<std::vector<AccessibleApp>> AtSpiTree::applications() {
   const std::shared_ptr<BusClient> client = co_await bus();
   auto listed = client->call(registryName, rootPath, accessibleInterface, "GetChildren", {}, callTimeout);
-  const std::vector<AccessibleElement> elements = elementsIn(co_await std::move(listed));
+  const BusValue::List children = co_await std::move(listed);
+  const std::vector<AccessibleElement> elements = elementsIn(children);
   std::vector<AccessibleApp> apps;
   for (const AccessibleElement& element : elements) {
     int pid = 0;

@@ -87,9 +87,8 @@ asio::awaitable<std::optional<LocationFix>> readFix(std::shared_ptr<BusClient> b
 
 asio::awaitable<std::string> locationOf(std::shared_ptr<BusClient> bus, std::string client) {
   try {
-    co_return (co_await bus->property(geoclueService, client, clientInterface, "Location"))
-        .text()
-        .value_or("");
+    const BusValue location = co_await bus->property(geoclueService, client, clientInterface, "Location");
+    co_return location.text().value_or("");
   } catch (const std::exception&) {
     co_return std::string();
   }
@@ -185,9 +184,8 @@ asio::awaitable<void> GeoClueLocation::follow(std::weak_ptr<GeoClueLocation> wea
   } catch (const std::exception&) {
     co_return;
   }
-  if (auto known = co_await locationOf(bus, client); known != "/" && !known.empty()) {
-    deliver(std::move(known));
-  }
+  std::string known = co_await locationOf(bus, client);
+  if (known != "/" && !known.empty()) deliver(std::move(known));
 }
 
 asio::awaitable<std::optional<LocationFix>> GeoClueLocation::currentFix() {
@@ -210,9 +208,8 @@ asio::awaitable<std::optional<LocationFix>> GeoClueLocation::currentFix() {
   try {
     auto start = bus->call(geoclueService, client, clientInterface, "Start");
     co_await std::move(start);
-    if (auto known = co_await locationOf(bus, client); known != "/" && !known.empty()) {
-      *found = known;
-    }
+    std::string known = co_await locationOf(bus, client);
+    if (known != "/" && !known.empty()) *found = std::move(known);
     if (found->empty()) co_await wait.async_wait(asio::experimental::as_tuple(asio::use_awaitable));
   } catch (const std::exception&) {
   }

@@ -48,7 +48,8 @@ asio::awaitable<void> watchLock(std::shared_ptr<BusClient> bus, asio::any_io_exe
   if (!path) co_return;
   auto locked = std::make_shared<std::optional<bool>>();
   try {
-    *locked = (co_await bus->property(login1, *path, sessionInterface, "LockedHint")).boolean();
+    const BusValue hint = co_await bus->property(login1, *path, sessionInterface, "LockedHint");
+    *locked = hint.boolean();
   } catch (const std::exception&) {
   }
   auto subscriptions = weakSubscriptions.lock();

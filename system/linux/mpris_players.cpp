@@ -35,7 +35,8 @@ asio::awaitable<std::vector<MusicPlayer>> MprisPlayers::running() {
   for (MusicPlayer& player : players) {
     try {
       auto identity = bus->property(player.busName, playerPath, rootInterface, "Identity");
-      player.identity = (co_await std::move(identity)).text().value_or("");
+      const BusValue name = co_await std::move(identity);
+      player.identity = name.text().value_or("");
     } catch (const std::exception&) {
       // A player that doesn't say its name is known by its bus name.
     }

@@ -28,7 +28,8 @@ void MutterIdleDisplayServer::watch(asio::any_io_executor executor,
 }
 
 asio::awaitable<std::optional<double>> MutterIdleDisplayServer::idleSeconds() {
-  if (std::optional<double> seconds = co_await mutterIdleSeconds()) co_return seconds;
+  const std::optional<double> seconds = co_await mutterIdleSeconds();
+  if (seconds) co_return seconds;
   co_return co_await x11_->idleSeconds();
 }
 

@@ -30,7 +30,8 @@ asio::awaitable<void> reportConnection(std::weak_ptr<BusClient> weak,
                                        std::function<asio::awaitable<std::optional<std::string>>()> read,
                                        std::function<void(std::string)> handler) {
   if (weak.expired()) co_return;
-  if (std::optional<std::string> word = co_await read()) handler(*word);
+  const std::optional<std::string> word = co_await read();
+  if (word) handler(*word);
 }
 
 }  // namespace
@@ -58,8 +59,8 @@ asio::awaitable<std::optional<std::string>> NetworkManagerStatus::connection() {
 asio::awaitable<std::optional<std::string>> NetworkManagerStatus::currentSSID() {
   if (!bus_) co_return std::nullopt;
   try {
-    for (const std::string& device :
-         paths(co_await bus_->call(nm, nmPath, nm, "GetDevices"))) {
+    const BusValue::List devices = co_await bus_->call(nm, nmPath, nm, "GetDevices");
+    for (const std::string& device : paths(devices)) {
       const BusValue type = co_await bus_->property(nm, device, nmDeviceInterface, "DeviceType");
       if (type.integer() != wifiDevice) continue;
       const BusValue accessPoint =
@@ -78,9 +79,10 @@ asio::awaitable<std::vector<std::string>> NetworkManagerStatus::savedNetworks() 
   std::vector<std::string> names;
   if (!bus_) co_return names;
   try {
-    for (const std::string& connection :
-         paths(co_await bus_->call(nm, "/org/freedesktop/NetworkManager/Settings",
-                                   "org.freedesktop.NetworkManager.Settings", "ListConnections"))) {
+    const BusValue::List connections = co_await bus_->call(nm, "/org/freedesktop/NetworkManager/Settings",
+                                                           "org.freedesktop.NetworkManager.Settings",
+                                                           "ListConnections");
+    for (const std::string& connection : paths(connections)) {
       const BusValue::List settings = co_await bus_->call(
           nm, connection, "org.freedesktop.NetworkManager.Settings.Connection", "GetSettings");
       if (settings.empty()) continue;

@@ -28,7 +28,8 @@ asio::awaitable<void> RealtimeTimer::waitUntil(Timestamp moment) {
       0) {
     throw std::system_error(errno, std::generic_category(), "timerfd_settime");
   }
-  asio::posix::stream_descriptor timer(co_await asio::this_coro::executor, fd.release());
+  const auto executor = co_await asio::this_coro::executor;
+  asio::posix::stream_descriptor timer(executor, fd.release());
   // Readable once it fired; a read would fail with ECANCELED after the clock was set, which
   // ends the wait just the same.
   co_await timer.async_wait(asio::posix::stream_descriptor::wait_read,

@@ -21,17 +21,20 @@ asio::awaitable<std::shared_ptr<BusClient>> reachable(LazyBusClient& system) {
 }  // namespace
 
 asio::awaitable<SystemState::Power> SystemBusPower::power() {
-  UPowerSupply supply(co_await reachable(*system_));
+  std::shared_ptr<BusClient> bus = co_await reachable(*system_);
+  UPowerSupply supply(std::move(bus));
   co_return co_await supply.power();
 }
 
 asio::awaitable<std::optional<std::string>> SystemBusNetwork::currentSSID() {
-  NetworkManagerStatus network(co_await reachable(*system_));
+  std::shared_ptr<BusClient> bus = co_await reachable(*system_);
+  NetworkManagerStatus network(std::move(bus));
   co_return co_await network.currentSSID();
 }
 
 asio::awaitable<std::vector<std::string>> SystemBusNetwork::savedNetworks() {
-  NetworkManagerStatus network(co_await reachable(*system_));
+  std::shared_ptr<BusClient> bus = co_await reachable(*system_);
+  NetworkManagerStatus network(std::move(bus));
   co_return co_await network.savedNetworks();
 }
 

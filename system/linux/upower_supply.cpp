@@ -19,9 +19,8 @@ asio::awaitable<SystemState::Power> UPowerSupply::power() {
   SystemState::Power power;
   if (!bus_) co_return power;
   try {
-    power.onAC = !(co_await bus_->property(upower, upowerPath, upower, "OnBattery"))
-                      .boolean()
-                      .value_or(false);
+    const BusValue onBattery = co_await bus_->property(upower, upowerPath, upower, "OnBattery");
+    power.onAC = !onBattery.boolean().value_or(false);
     const BusValue present = co_await bus_->property(upower, displayDevice, upowerDeviceInterface,
                                                      "IsPresent");
     const BusValue type = co_await bus_->property(upower, displayDevice, upowerDeviceInterface, "Type");

@@ -205,7 +205,8 @@ asio::awaitable<Value::Dict> PluginHost::request(PluginManifest manifest, Plugin
 asio::awaitable<Value::Dict> PluginHost::requestOnStrand(std::shared_ptr<PluginHost> host, PluginManifest manifest,
                                              PluginManifest::Action action, Value::Dict params,
                                              CancellationToken cancellation) {
-  if (co_await host->isRunning(manifest) == false) {
+  const std::optional<bool> running = co_await host->isRunning(manifest);
+  if (running == false) {
     throw BrindletError::message(manifest.name + " isn't running");
   }
   Answer answer = co_await host->send(manifest, action, std::move(params), cancellation);

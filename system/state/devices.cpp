@@ -112,9 +112,8 @@ std::vector<std::string> tidied(std::vector<std::string> names) {
 
 asio::awaitable<std::vector<std::string>> wifiNetworks(NetworkStatus& network) {
   std::vector<std::string> names;
-  if (std::optional<std::string> current = co_await network.currentSSID()) {
-    names.push_back(std::move(*current));
-  }
+  std::optional<std::string> current = co_await network.currentSSID();
+  if (current) names.push_back(std::move(*current));
   std::vector<std::string> saved = co_await network.savedNetworks();
   names.insert(names.end(), std::make_move_iterator(saved.begin()),
                std::make_move_iterator(saved.end()));

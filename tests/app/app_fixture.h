@@ -150,7 +150,8 @@ class AppFixture : public ::testing::Test {
   }
 
   static asio::awaitable<void> shortSleep(std::chrono::nanoseconds duration) {
-    asio::steady_timer timer(co_await asio::this_coro::executor, duration);
+    const auto executor = co_await asio::this_coro::executor;
+    asio::steady_timer timer(executor, duration);
     co_await timer.async_wait(asio::experimental::as_tuple(asio::use_awaitable));
   }
 

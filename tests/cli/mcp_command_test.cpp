@@ -157,6 +157,37 @@ TEST(McpCommand, ToolCallsReachTheCommands) {
   EXPECT_EQ(content(5), std::make_pair(open.id.string() + "  on   Open\n", false));
 }
 
+// Reading a macro's runs and rehearsing a shell step go through the tools' shared state (the
+// registry, the macros read), which the server holds until the input ends: the session must
+// end with nothing released twice.
+TEST(McpCommand, ASessionReadingRunsAndRehearsingAShellStepEndsCleanly) {
+  testing::Sandbox sandbox;
+  sandbox.write(sandbox.configHome() / "Brindlet" / "defaults.json",
+                R"({"AgentsMayReadActivity": true, "AgentsMayProposeScripts": true})");
+  Macro broken;
+  broken.name = "Broken";
+  sandbox.save(broken);
+  sandbox.write(sandbox.support() / "activity.json",
+                R"({"entries":[{"date":"2026-12-24T17:26:18Z","id":"79FA08B4-CD68-4E9A-95D7-2FC829B05A98",)"
+                R"("macroID":")" + broken.id.string() + R"(","macroName":"Broken","seconds":0.5,)"
+                R"("status":"failed","error":"oops","steps":[],"times":1,"trigger":"Manual"}]})");
+  const ProcessResult result = sandbox.run(
+      {"mcp"},
+      R"({"method":"tools/call","id":1,"params":{"name":"macro_activity","arguments":{"name":"Broken"}}})"
+      "\n"
+      R"({"method":"tools/call","id":2,"params":{"name":"dry_run_macro","arguments":{"macro":)"
+      R"({"name":"Greet","actions":[{"type":"shell","name":"greet","params":{"script":"echo hi"}}]}}}})");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.stderr, "");
+  const auto lines = answers(result);
+  ASSERT_EQ(lines.size(), 2u);
+  auto text = [&](std::size_t i) {
+    return (*lines[i].find("result")->find("content")->listPayload())[0].find("text")->stringValue();
+  };
+  EXPECT_THAT(text(0), HasSubstr("FAILED. oops"));
+  EXPECT_THAT(text(1), HasSubstr("- greet: Would: Run Shell Script (Script: echo hi"));
+}
+
 // The server keeps the macros it read: each list must still show the folder as it is then,
 // whether a file was added, changed in place, replaced by renaming or removed.
 TEST(McpCommand, EachListShowsTheMacrosAsTheyAreNow) {

@@ -25,7 +25,8 @@ asio::awaitable<void> storeResult(asio::awaitable<T> coroutine,
     co_await std::move(coroutine);
     result->emplace();
   } else {
-    result->emplace(co_await std::move(coroutine));
+    T value = co_await std::move(coroutine);
+    result->emplace(std::move(value));
   }
 }
 

@@ -104,15 +104,17 @@ asio::awaitable<std::optional<Outcome>> ask(std::shared_ptr<Bus> bus, std::strin
 }  // namespace
 
 asio::awaitable<std::shared_ptr<Bus>> runningApplication() {
+  const auto executor = co_await asio::this_coro::executor;
   std::shared_ptr<Bus> bus;
   try {
-    bus = openSessionBus(co_await asio::this_coro::executor);
+    bus = openSessionBus(executor);
   } catch (const BrindletError&) {
     co_return nullptr;
   }
   bool running = false;
   try {
-    running = co_await bus->nameHasOwner(std::string(AppInfo::bundleID));
+    const std::string application(AppInfo::bundleID);
+    running = co_await bus->nameHasOwner(application);
   } catch (const BrindletError&) {
   }
   co_return running ? bus : nullptr;
@@ -121,8 +123,9 @@ asio::awaitable<std::shared_ptr<Bus>> runningApplication() {
 asio::awaitable<Outcome> runMacro(Macro macro, Value::Dict inputs, double timeout) {
   std::shared_ptr<Bus> bus;
   if (macro.allowsAgents) {
+    const auto executor = co_await asio::this_coro::executor;
     try {
-      bus = openSessionBus(co_await asio::this_coro::executor);
+      bus = openSessionBus(executor);
     } catch (const BrindletError&) {
       co_return notRunning();
     }
@@ -135,15 +138,16 @@ asio::awaitable<Outcome> runMacro(std::shared_ptr<Bus> bus, Macro macro, Value::
   if (!macro.allowsAgents) co_return notForAgents(macro.name);
   bool running = false;
   if (bus) {
+    const std::string application(AppInfo::bundleID);
     try {
-      running = co_await bus->nameHasOwner(std::string(AppInfo::bundleID));
+      running = co_await bus->nameHasOwner(application);
     } catch (const BrindletError&) {
     }
   }
   if (!running) co_return notRunning();
   // An application that doesn't know the macro doesn't run it.
-  std::optional<Outcome> outcome =
-      co_await ask(std::move(bus), macro.id.string(), macro.name, std::move(inputs), timeout);
+  std::string id = macro.id.string();
+  std::optional<Outcome> outcome = co_await ask(std::move(bus), std::move(id), macro.name, std::move(inputs), timeout);
   co_return outcome ? std::move(*outcome) : notRun(macro.name);
 }
 

@@ -91,7 +91,8 @@ asio::awaitable<int> dryRunCommand(const std::vector<std::string>& arguments, Re
   if (!draft) co_return complain(usage(" dry-run <macro.json> [key=value ...]"));
   std::optional<Value::Dict> values = pairs(arguments, 2, "key");
   if (!values) co_return 64;
-  co_return finish(co_await dryRun(*draft, std::move(*values), std::nullopt, std::move(registry), std::move(macros)));
+  const Outcome outcome = co_await dryRun(*draft, std::move(*values), std::nullopt, std::move(registry), std::move(macros));
+  co_return finish(outcome);
 }
 
 int proposeCommand(std::vector<std::string> arguments, const Registry& registry,
@@ -124,14 +125,16 @@ asio::awaitable<int> runCommand(const std::vector<std::string>& arguments) {
   if (!inputs) co_return 64;
   // The running application looks the macro up in the list it keeps; without it the files are
   // read only to tell why nothing can run.
-  if (std::shared_ptr<Bus> bus = co_await runningApplication()) {
+  std::shared_ptr<Bus> bus = co_await runningApplication();
+  if (bus) {
     const std::optional<Outcome> outcome = co_await runNamed(std::move(bus), arguments[1], *inputs, 90);
     co_return outcome ? finish(*outcome) : complain(usage(tail));
   }
   const MacroCache::Macros macros = macrosToRun(arguments[1]);
   const Macro* macro = findMacro(arguments[1], *macros);
   if (macro == nullptr) co_return complain(usage(tail));
-  co_return finish(co_await runMacro(nullptr, *macro, *inputs, 90));
+  const Outcome outcome = co_await runMacro(nullptr, *macro, *inputs, 90);
+  co_return finish(outcome);
 }
 
 }  // namespace
@@ -151,11 +154,12 @@ asio::awaitable<Registry> registry() {
     }
   }
   // A host that only reads manifests: it is never started, so nothing on the bus is observed.
+  const auto executor = co_await asio::this_coro::executor;
   const std::shared_ptr<PluginHost> host =
-      PluginHost::create(co_await asio::this_coro::executor, nullptr,
-                         PluginHost::Places::standard(std::move(appFolders)), {});
+      PluginHost::create(executor, nullptr, PluginHost::Places::standard(std::move(appFolders)), {});
   co_await host->reload();
-  for (const PluginHost::Installed& plugin : co_await host->plugins()) {
+  const std::vector<PluginHost::Installed> plugins = co_await host->plugins();
+  for (const PluginHost::Installed& plugin : plugins) {
     SystemItems::addInstalledPlugin(catalogue, plugin, host->transport());
   }
   co_return catalogue;
@@ -221,7 +225,10 @@ asio::awaitable<int> run(std::vector<std::string> arguments) {
   const Registry catalogue = co_await registry();
   if (command == "describe") co_return describeCommand(arguments, catalogue);
   if (command == "check") co_return checkCommand(arguments, catalogue, *loadMacros());
-  if (command == "dry-run") co_return co_await dryRunCommand(arguments, catalogue, *loadMacros());
+  if (command == "dry-run") {
+    const MacroCache::Macros macros = loadMacros();
+    co_return co_await dryRunCommand(arguments, catalogue, *macros);
+  }
   if (command == "propose") co_return proposeCommand(arguments, catalogue, *loadMacros());
   if (command == "mcp") co_return co_await serve(catalogue);
   co_return 64;

@@ -70,12 +70,14 @@ asio::awaitable<Outcome> dryRun(std::string draft, Value::Dict values, std::opti
   // An engine of its own, whose stores have no files: the rehearsal reads and writes none of
   // the person's globals, timers or last events. The draft comes last, so that it is the macro
   // run even if it carries the id of one of the person's.
-  const EngineAssembly assembly = Composition::assembleEngine(
-      co_await asio::this_coro::executor, std::move(registry), Composition::systemServices());
+  const auto executor = co_await asio::this_coro::executor;
+  const EngineAssembly assembly =
+      Composition::assembleEngine(executor, std::move(registry), Composition::systemServices());
   macros.push_back(macro);
   co_await assembly.engine->setMacros(std::move(macros));
+  Value::Dict noInputs;
   const std::optional<RunRecord> record =
-      co_await assembly.engine->runManually(macro.id, {}, std::move(options));
+      co_await assembly.engine->runManually(macro.id, std::move(noInputs), std::move(options));
   if (!record) co_return Outcome{"", "It couldn't be run.", 70};
   co_return Outcome{Authoring::rehearsal(*record, macro), "", record->status == RunStatus::success ? 0 : 1};
 }

@@ -43,12 +43,11 @@ asio::awaitable<int> serve(Registry catalogue) {
   std::signal(SIGPIPE, SIG_IGN);
   auto registry = std::make_shared<const Registry>(std::move(catalogue));
   auto made = std::make_shared<MadeTools>();
-  auto server = std::make_shared<MCPServer>(
-      co_await asio::this_coro::executor, "brindlet", std::string(AppInfo::name),
-      version[0] != '\0' ? version : "0", instructions(),
-      MCPServer::Tools([registry, made] {
-        return given(currentTools(registry, *made));
-      }));
+  MCPServer::Tools tools = [registry, made] { return given(currentTools(registry, *made)); };
+  const auto executor = co_await asio::this_coro::executor;
+  auto server = std::make_shared<MCPServer>(executor, "brindlet", std::string(AppInfo::name),
+                                            version[0] != '\0' ? version : "0", instructions(),
+                                            std::move(tools));
   // Reading waits on this thread: the server answers one line at a time and has nothing else
   // to do until the next line arrives.
   LineReader lines(STDIN_FILENO);

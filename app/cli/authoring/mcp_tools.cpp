@@ -85,8 +85,11 @@ asio::awaitable<MCPTool::Result> dryRunTool(RegistryRef registry, Value::Dict ar
       values.insert_or_assign(key, Value(value.stringValue()));
     }
   }
-  co_return result(co_await dryRun(std::move(*draft), std::move(values),
-                                   optionalText(arguments, "last_event_of"), *registry, *loadMacros()));
+  std::optional<std::string> lastEventOf = optionalText(arguments, "last_event_of");
+  const MacroCache::Macros macros = loadMacros();
+  const Outcome outcome =
+      co_await dryRun(std::move(*draft), std::move(values), std::move(lastEventOf), *registry, *macros);
+  co_return result(outcome);
 }
 
 asio::awaitable<MCPTool::Result> listTool(Value::Dict) {
@@ -136,7 +139,8 @@ asio::awaitable<MCPTool::Result> runTool(std::shared_ptr<const Macro> macro,
   for (const auto& [name, value] : arguments) {
     if (inputs.contains(name)) kept.insert_or_assign(name, value);
   }
-  co_return result(co_await runMacro(*macro, std::move(kept), 90));
+  const Outcome outcome = co_await runMacro(*macro, std::move(kept), 90);
+  co_return result(outcome);
 }
 
 MCPTool runToolFor(std::shared_ptr<const Macro> shared, std::string name) {

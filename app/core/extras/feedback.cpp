@@ -169,7 +169,8 @@ asio::awaitable<FeedbackResult> send(HttpClient& http, FeedbackDraft draft, std:
                      {"User-Agent", std::string(AppInfo::name) + "/" + versionOr(version, "0")}};
   request.body = json::write(Value(draft.payload(appDescription(version), systemDescription())));
   try {
-    const HttpResponse response = co_await http.send(std::move(request), {});
+    CancellationToken uncancelled;
+    const HttpResponse response = co_await http.send(std::move(request), std::move(uncancelled));
     if (response.status == 200) co_return FeedbackResult::sent;
     if (response.status == 429) co_return FeedbackResult::rateLimited;
   } catch (const std::exception&) {

@@ -92,7 +92,8 @@ asio::awaitable<std::optional<QImage>> picture(const Fetcher& fetcher, std::stri
 
 asio::awaitable<std::optional<QImage>> conventional(const Fetcher& fetcher, std::string host) {
   for (std::string& address : SiteIconRules::conventionalAddresses(host)) {
-    if (std::optional<QImage> image = co_await picture(fetcher, std::move(address))) co_return image;
+    std::optional<QImage> image = co_await picture(fetcher, std::move(address));
+    if (image) co_return image;
   }
   co_return std::nullopt;
 }
@@ -100,20 +101,24 @@ asio::awaitable<std::optional<QImage>> conventional(const Fetcher& fetcher, std:
 // The host's icon: its conventional files, else the icon its home page declares, else the
 // conventional files of the hosts its home page's redirects led to.
 asio::awaitable<std::optional<QImage>> find(Fetcher fetcher, std::string host) {
-  if (std::optional<QImage> image = co_await conventional(fetcher, host)) co_return image;
+  std::optional<QImage> image = co_await conventional(fetcher, host);
+  if (image) co_return image;
   SiteIconRules::Trail trail;
   Answer home;
   try {
-    home = co_await get(fetcher, "https://" + host + "/", pageBytes, &trail);
+    std::string homePage = "https://" + host + "/";
+    home = co_await get(fetcher, std::move(homePage), pageBytes, &trail);
   } catch (const BrindletError&) {
     co_return std::nullopt;
   }
   if (const std::optional<std::string> declared = SiteIconRules::declaredIcon(home.response.body, home.address)) {
-    if (std::optional<QImage> image = co_await picture(fetcher, *declared)) co_return image;
+    image = co_await picture(fetcher, *declared);
+    if (image) co_return image;
   }
   for (const std::string& other : trail.seen()) {
     if (other == host) continue;
-    if (std::optional<QImage> image = co_await conventional(fetcher, other)) co_return image;
+    image = co_await conventional(fetcher, other);
+    if (image) co_return image;
   }
   co_return std::nullopt;
 }

@@ -26,7 +26,8 @@ namespace {
 // until it is finished; gives its result. Quitting the application or cancelling rejects it;
 // a cancelled wait ends with CancelledError.
 asio::awaitable<int> answered(QDialog& dialog, CancellationToken cancellation) {
-  asio::steady_timer finished(co_await asio::this_coro::executor, asio::steady_timer::time_point::max());
+  const auto executor = co_await asio::this_coro::executor;
+  asio::steady_timer finished(executor, asio::steady_timer::time_point::max());
   int result = QDialog::Rejected;
   // Let go before the timer does, however the wait ends.
   struct Disconnecting {

@@ -31,7 +31,8 @@ using testing::runCoroutine;
 // What one awaiter of a task saw: its value or the text of its error.
 asio::awaitable<void> collect(Task<int> task, std::shared_ptr<std::vector<std::string>> seen) {
   try {
-    seen->push_back(std::to_string(co_await task.wait()));
+    const int value = co_await task.wait();
+    seen->push_back(std::to_string(value));
   } catch (const std::exception& e) {
     seen->push_back(e.what());
   }
@@ -46,7 +47,10 @@ TEST(Task, EveryAwaiterGetsTheResultAlsoAfterTheEnd) {
   asio::io_context context;
   auto shot = makeOneShot(0);
   auto task = spawn(context.get_executor(), [value = std::move(shot.value)](CancellationToken) mutable
-                                                -> asio::awaitable<int> { co_return 2 * co_await std::move(value); });
+                                                -> asio::awaitable<int> {
+    const int given = co_await std::move(value);
+    co_return 2 * given;
+  });
   auto seen = std::make_shared<std::vector<std::string>>();
   asio::co_spawn(context, collect(task, seen), asio::detached);
   asio::co_spawn(context, collect(task, seen), asio::detached);
@@ -118,7 +122,8 @@ TEST(Task, CancellingTheAwaiterCancelsTheTaskAndStillWaitsForIt) {
     } catch (const CancelledError&) {
       cancelled = true;
     }
-    co_await sleepFor(1ms, {});
+    CancellationToken uncancelled;
+    co_await sleepFor(1ms, std::move(uncancelled));
     co_return cancelled ? -1 : 1;
   });
   CancellationSource awaiter;
@@ -131,7 +136,8 @@ TEST(Task, AwaiterGetsCancelledErrorWhenTheTasksExecutorShutsDown) {
   auto home = std::make_unique<asio::io_context>();
   asio::io_context other;
   auto task = spawn(home->get_executor(), [](CancellationToken) -> asio::awaitable<int> {
-    asio::steady_timer never(co_await asio::this_coro::executor, 1h);
+    const auto executor = co_await asio::this_coro::executor;
+    asio::steady_timer never(executor, 1h);
     co_await never.async_wait(asio::use_awaitable);
     co_return 1;
   });
@@ -145,13 +151,17 @@ TEST(Task, AwaiterGetsCancelledErrorWhenTheTasksExecutorShutsDown) {
 }
 
 asio::awaitable<int> square(int n, CancellationToken) {
-  co_await asio::post(co_await asio::this_coro::executor, asio::use_awaitable);
+  const auto executor = co_await asio::this_coro::executor;
+  co_await asio::post(executor, asio::use_awaitable);
   co_return n * n;
 }
 
 asio::awaitable<int> sumOf(std::vector<Task<int>> tasks) {
   int sum = 0;
-  for (const auto& task : tasks) sum += co_await task.wait();
+  for (const auto& task : tasks) {
+    const int value = co_await task.wait();
+    sum += value;
+  }
   co_return sum;
 }
 

@@ -23,7 +23,8 @@ using Strand = asio::strand<asio::any_io_executor>;
 // Runs blocking work from a strand and checks that it ran off the strand and came back to it.
 asio::awaitable<int> fromStrand(WorkerPool& pool, int n) {
   const auto caller = std::this_thread::get_id();
-  auto worker = co_await runBlocking(pool, [] { return std::this_thread::get_id(); });
+  auto threadId = [] { return std::this_thread::get_id(); };
+  auto worker = co_await runBlocking(pool, std::move(threadId));
   auto executor = co_await asio::this_coro::executor;
   if (worker == caller || !executor.target<Strand>()->running_in_this_thread()) co_return -1;
   auto next = [n] { return n + 1; };
@@ -54,7 +55,10 @@ asio::awaitable<long> sumFromManyStrands(WorkerPool& pool, asio::thread_pool& ca
     tasks.push_back(spawn(strand, [&pool, n](CancellationToken) { return fromStrand(pool, n); }));
   }
   long sum = 0;
-  for (const auto& task : tasks) sum += co_await task.wait();
+  for (const auto& task : tasks) {
+    const int value = co_await task.wait();
+    sum += value;
+  }
   co_return sum;
 }
 

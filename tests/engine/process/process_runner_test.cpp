@@ -186,7 +186,10 @@ TEST_F(ProcessRunnerTest, BackgroundProgramHoldingTheOutputDoesNotHoldTheRun) {
 
 asio::awaitable<std::vector<std::string>> echoAll(std::vector<Task<ProcessResult>> runs) {
   std::vector<std::string> outputs;
-  for (const auto& run : runs) outputs.push_back((co_await run.wait()).stdout);
+  for (const auto& run : runs) {
+    ProcessResult result = co_await run.wait();
+    outputs.push_back(std::move(result.stdout));
+  }
   co_return outputs;
 }
 

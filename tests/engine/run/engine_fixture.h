@@ -162,7 +162,8 @@ class EngineTest : public ::testing::Test, protected IoDriver {
             .run = [this](Params, ActionContext) -> asio::awaitable<Value::Dict> {
               OneShot<bool> released = makeOneShot<bool>(false);
               holds.push_back(std::move(released.completer));
-              if (!co_await std::move(released.value)) throw CancelledError();
+              const bool letGo = co_await std::move(released.value);
+              if (!letGo) throw CancelledError();
               co_return Value::Dict{};
             }};
   }

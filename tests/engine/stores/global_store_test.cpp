@@ -166,7 +166,10 @@ TEST_F(GlobalStoreTest, UnreadableFilesLoadAsNoGlobalsAndAreKeptAsideFromTheNext
 }
 
 asio::awaitable<void> setMany(GlobalStore& store, int first, int count) {
-  for (int i = first; i < first + count; ++i) co_await store.set("v" + std::to_string(i), Value(i));
+  for (int i = first; i < first + count; ++i) {
+    std::string name = "v" + std::to_string(i);
+    co_await store.set(std::move(name), Value(i));
+  }
 }
 
 TEST_F(GlobalStoreTest, ChangesFromManyThreadsQueueOnTheStore) {

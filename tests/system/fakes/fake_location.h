@@ -33,8 +33,8 @@ struct FakeLocation : LocationService {
   // Waits until answer() is called.
   asio::awaitable<std::optional<LocationFix>> currentFix() override {
     ++lookups;
-    asio::steady_timer wait(co_await asio::this_coro::executor,
-                            asio::steady_timer::time_point::max());
+    const auto executor = co_await asio::this_coro::executor;
+    asio::steady_timer wait(executor, asio::steady_timer::time_point::max());
     pending.push_back(&wait);
     co_await wait.async_wait(asio::experimental::as_tuple(asio::use_awaitable));
     co_return answer;

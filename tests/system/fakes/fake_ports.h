@@ -112,8 +112,8 @@ struct FakeAppearance : AppearanceSetting {
 struct FakeWallClockTimer : WallClockTimer {
   asio::awaitable<void> waitUntil(Timestamp moment) override {
     requested.push_back(moment);
-    asio::steady_timer timer(co_await asio::this_coro::executor,
-                             asio::steady_timer::time_point::max());
+    const auto executor = co_await asio::this_coro::executor;
+    asio::steady_timer timer(executor, asio::steady_timer::time_point::max());
     pending = &timer;
     co_await timer.async_wait(asio::experimental::as_tuple(asio::use_awaitable));
     pending = nullptr;

@@ -46,8 +46,8 @@ struct FakeStripe {
   static asio::awaitable<PaymentResponse> serve(FakeStripe* self, PaymentRequest request) {
     self->asked.push_back(request);
     if (self->holding) {
-      auto gate = std::make_shared<asio::steady_timer>(co_await asio::this_coro::executor,
-                                                       asio::steady_timer::time_point::max());
+      const auto executor = co_await asio::this_coro::executor;
+      auto gate = std::make_shared<asio::steady_timer>(executor, asio::steady_timer::time_point::max());
       self->held.push_back(gate);
       co_await gate->async_wait(asio::experimental::as_tuple(asio::use_awaitable));
     }
