@@ -207,6 +207,37 @@ std::string MCPServer::tooLongAnswer(std::size_t limit) {
                      Value(nullptr));
 }
 
+MCPServer::Line MCPServer::lineOf(std::string_view line) {
+  Value message;
+  try {
+    message = json::parse(text::trimmedWhitespaceAndNewlines(line));
+  } catch (const std::exception&) {
+    return {};
+  }
+  const Value::Dict* request = message.dictPayload();
+  if (request == nullptr) return {};
+  const auto method = request->find("method");
+  if (method == request->end() || !method->second.isString()) return {};
+  const auto id = request->find("id");
+  const bool hasID = id != request->end() && !id->second.isNull();
+  const std::string& name = *method->second.stringPayload();
+  if (name == "ping" && hasID) return {Line::Kind::ping, id->second};
+  if (name == "notifications/cancelled" && !hasID) {
+    const Value::Dict params = dictAt(*request, "params");
+    const auto cancelled = params.find("requestId");
+    if (cancelled != params.end() && !cancelled->second.isNull()) return {Line::Kind::cancellation, cancelled->second};
+    return {};
+  }
+  if (hasID) return {Line::Kind::request, id->second};
+  return {};
+}
+
+asio::awaitable<std::optional<std::string>> MCPServer::respondAside(std::string line) {
+  // The state is fixed at creation, so this needs no turn on the strand.
+  std::optional<std::string> answer = co_await respondTo(state_, std::move(line));
+  co_return answer;
+}
+
 asio::awaitable<std::optional<std::string>> MCPServer::respond(std::string line) {
   return onStrand(shared_from_this(), [line = std::move(line)](MCPServer& server) mutable {
     server.assertOnStrand();

@@ -65,6 +65,19 @@ class MCPServer : public SerialService, public std::enable_shared_from_this<MCPS
   // unread: an invalid request without an id.
   static std::string tooLongAnswer(std::size_t limit);
 
+  // What a line is to a reader that answers some lines beside the request being worked on: a
+  // ping (answered at once by `respondAside`), a client's cancellation of the request `id`, a
+  // request with that `id`, or anything else (for `respond`, in turn).
+  struct Line {
+    enum class Kind { ping, cancellation, request, other };
+    Kind kind = Kind::other;
+    Value id{};
+  };
+  static Line lineOf(std::string_view line);
+  // The answer to a ping, without waiting for the requests before it: it reads only the
+  // server's fixed fields.
+  asio::awaitable<std::optional<std::string>> respondAside(std::string line);
+
   struct State;
 
  private:

@@ -6,7 +6,7 @@
 #include <asio/this_coro.hpp>
 
 #include "base/app_info.h"
-#include "cli/authoring/line_reader.h"
+#include "cli/authoring/mcp_conversation.h"
 #include "cli/authoring/mcp_tools.h"
 #include "cli/authoring/raw_output.h"
 
@@ -48,18 +48,9 @@ asio::awaitable<int> serve(Registry catalogue) {
   auto server = std::make_shared<MCPServer>(executor, "brindlet", std::string(AppInfo::name),
                                             version[0] != '\0' ? version : "0", instructions(),
                                             std::move(tools));
-  // Reading waits on this thread: the server answers one line at a time and has nothing else
-  // to do until the next line arrives.
-  LineReader lines(STDIN_FILENO);
-  while (std::optional<std::string> line = lines.next()) {
-    if (lines.tooLong()) {
-      writeMessage(MCPServer::tooLongAnswer(lines.limit()) + "\n");
-      continue;
-    }
-    const std::optional<std::string> reply = co_await server->respond(std::move(*line));
-    if (reply) writeMessage(*reply + "\n");
-  }
-  co_return lines.failed() ? 74 : 0;
+  const WriteMessage write = [](std::string_view message) { writeMessage(message); };
+  const int status = co_await converse(std::move(server), STDIN_FILENO, write);
+  co_return status;
 }
 
 }  // namespace brindlet::AuthoringCLI
