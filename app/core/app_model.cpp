@@ -14,6 +14,7 @@
 #include "core/quick_run.h"
 #include "templates/samples.h"
 #include "model/macro_order.h"
+#include "stores/json_file.h"
 
 namespace brindlet {
 
@@ -93,7 +94,8 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   });
   session_.setShowOnboarding(!stores.defaults->boolValue("hasOnboarded"));
   registry_ = services_.registry();
-  kept_->activity = ActivityLog::load(stores.activity.path);
+  // A preview writes nothing, so it only reads: a file it can't read stays where it is.
+  kept_->activity = isPreview_ ? ActivityLog::load(stores.activity.path) : ActivityLog::load(stores.activity);
   versions_ = std::make_unique<MacroVersions>(main_, services_.engine.saver, stores.history);
   connect(&editor_, &EditorState::selectionChanged, this, [this] {
     const std::optional<SidebarItem>& selected = editor_.selection();
@@ -174,7 +176,7 @@ ApplicationCallbacks AppModel::Kept::callbacks(AppModel& owner) {
       .monitorProblem = onMain<std::string>(owner.main_, self, [](AppModel& model, std::string text) {
         model.session_.addLoadError(std::move(text));
       }),
-      .saveFailed = onMain<std::string>(owner.main_, self, [](AppModel& model, std::string text) {
+      .storeProblem = onMain<std::string>(owner.main_, self, [](AppModel& model, std::string text) {
         model.session_.addLoadError(std::move(text));
       }),
   };
@@ -188,7 +190,8 @@ void AppModel::load() {
   MacroStore& store = *services_.stores.macros;
   const bool existed = store.exists();
   MacroStore::Loaded loaded = store.loadAll();
-  kept_->savedOrder = MacroOrder::load(services_.stores.order.path);
+  const SavedFile& order = services_.stores.order;
+  kept_->savedOrder = JsonFile::load(order, "the order of its macros", MacroOrder::decode).value_or(std::vector<Uuid>{});
   for (const Macro& macro : loaded.macros) kept_->saved.emplace(macro.id, std::make_shared<const Macro>(macro));
   if (existed) {
     macros_ = MacroOrder::arranged(std::move(loaded.macros), kept_->savedOrder);
@@ -209,6 +212,8 @@ void AppModel::setMacros(std::vector<Macro> macros) {
 }
 
 void AppModel::open(const std::vector<std::string>& uris) { kept_->external.open(uris); }
+
+void AppModel::runRequested(std::string object) { agents_.runRequested(std::move(object)); }
 
 void AppModel::prepareToQuit() {
   // What the services handed over before the quit (the records of runs that just ended) may

@@ -125,6 +125,9 @@ class AppModel final : public QObject {
 
   // Links and files the application was asked to open.
   void open(const std::vector<std::string>& uris);
+  // An agent's run request, handed in from the connection that owns the application's name
+  // (ApplicationServices::runRequestsHeld); answered once the application has started.
+  void runRequested(std::string object);
 
   // Imports and agents' proposals waiting for the person's decision.
   Offers& offers() { return offers_; }

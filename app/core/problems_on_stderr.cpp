@@ -4,16 +4,13 @@
 #include <utility>
 
 #include "base/app_info.h"
+#include "console/output.h"
 
 namespace brindlet {
 
 namespace {
 
-void toStandardError(const std::string& line) {
-  const std::string text = line + "\n";
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
+void toStandardError(const std::string& line) { console::writeLine(stderr, line); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Loading or seeding the macros at start, and saving each change of the list where it belongs.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include "app_fixture.h"
+#include "base/atomic_file.h"
 #include "core/problems_on_stderr.h"
 #include "held_write.h"
 #include "exchange/proposals.h"
@@ -110,6 +112,31 @@ TEST_F(StartUp, EachProblemIsWrittenToStandardErrorOnceWithTheProgramsName) {
   monitorProblem("Mail can't be watched.");
   ASSERT_TRUE(until([&] { return app.session().loadErrors().size() == 3; }));
   EXPECT_EQ(lines, (std::vector<std::string>{lines[0], "Brindlet: Mail can't be watched."}));
+}
+
+TEST_F(StartUp, StoreFilesThatDontReadAreKeptAsideAndToldOnceAndTheStoresStartEmpty) {
+  const std::string handEdited = R"({"counter":"3","kept1":"one","kept2":"two",})";
+  const std::vector<fs::path> stores = {files().engine.globals, files().engine.timers, files().engine.lastEvents,
+                                        files().usage,          files().activity,       files().order};
+  fs::create_directories(files().support);
+  for (const fs::path& file : stores) std::ofstream(file) << handEdited;
+  AppModel& app = start();
+  ASSERT_TRUE(until([&] { return app.session().loadErrors().size() == stores.size(); }))
+      << app.session().loadErrors().size();
+  settle();
+  flushSaves();
+  for (const fs::path& file : stores) {
+    const fs::path aside = fs::path(file) += ".unreadable";
+    EXPECT_EQ(AtomicFile::read(aside), handEdited) << file;
+    const auto& told = app.session().loadErrors();
+    EXPECT_EQ(std::count_if(told.begin(), told.end(),
+                            [&](const std::string& sentence) { return sentence.find(aside.string()) != std::string::npos; }),
+              1)
+        << file;
+  }
+  // The first start's macros and their order were written beside what was kept.
+  EXPECT_EQ(MacroOrder::load(files().order).size(), app.macros().size());
+  EXPECT_EQ(app.session().loadErrors().size(), stores.size());
 }
 
 using Sync = AppFixture;

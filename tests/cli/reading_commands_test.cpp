@@ -114,6 +114,22 @@ TEST(AuthoringCommands, MacrosListsEveryMacro) {
   }
 }
 
+TEST(AuthoringCommands, NamesFromOutsideReachTheTerminalWithoutTheirControlCharacters) {
+  testing::Sandbox sandbox;
+  const Macro evil = macroNamed("Evil\x1b]0;PWNED\x07\x1b[2J\u202Eexe.txt\nfake line");
+  sandbox.save(evil);
+  EXPECT_EQ(sandbox.run({"macros"}),
+            printed(evil.id.string() + "  on   Evil\\u001B]0;PWNED\\u0007\\u001B[2J\\u202Eexe.txt\\u000Afake line\n",
+                    "", 0));
+  EXPECT_EQ(sandbox.run({"macros", "Gone\x1b[2J"}),
+            printed("", "There's no macro called \u201CGone\\u001B[2J\u201D. Run \u201CBrindlet macros\u201D for the list.\n",
+                    1));
+  // A desktop entry's name, its "\n" read as a line break.
+  sandbox.write(sandbox.dataHome() / "applications" / "evil.desktop",
+                "[Desktop Entry]\nType=Application\nName=Evil\x1b]0;PWNED\x07\u202Eexe\\nfake: line\n");
+  EXPECT_EQ(sandbox.run({"apps"}), printed("Evil\\u001B]0;PWNED\\u0007\\u202Eexe\\u000Afake: line: evil\n", "", 0));
+}
+
 TEST(AuthoringCommands, ActivityNeedsThePersonsLeave) {
   testing::Sandbox sandbox;
   sandbox.save(macroNamed("Backup"));

@@ -7,6 +7,7 @@
 
 #include "apps/desktop_entries.h"
 #include "base/app_info.h"
+#include "console/visible_text.h"
 #include "state/devices.h"
 #include "stores/user_defaults.h"
 #include "exchange/macro_exchange.h"
@@ -104,7 +105,7 @@ Outcome listMacros(const std::optional<std::string>& text, const std::vector<Mac
   if (macros.empty()) return {"There are no macros yet.\n", "", 0};
   std::string lines;
   for (const Macro& macro : macros) {
-    lines += macro.id.string() + "  " + (macro.isEnabled ? "on " : "off") + "  " + macro.name + "\n";
+    lines += macro.id.string() + "  " + (macro.isEnabled ? "on " : "off") + "  " + console::oneLine(macro.name) + "\n";
   }
   return {lines, "", 0};
 }
@@ -146,7 +147,7 @@ Outcome apps(std::string_view query, const std::optional<std::vector<std::filesy
   std::string lines;
   for (std::size_t i = 0; i < std::min(found.size(), appsShown); ++i) {
     if (i > 0) lines += "\n";
-    lines += found[i].name + ": " + found[i].id;
+    lines += console::oneLine(found[i].name) + ": " + console::oneLine(found[i].id);
   }
   if (found.size() > appsShown) {
     lines += "\n(and " + std::to_string(found.size() - appsShown) + " more: narrow the name)";
