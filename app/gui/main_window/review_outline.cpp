@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 
 #include "gui/kit/layouts.h"
 #include "gui/main_window/review_section.h"
@@ -17,6 +16,8 @@ namespace {
 
 namespace Metrics = Theme::ReviewMetrics;
 
+// The rows built on one turn of the event loop.
+constexpr std::size_t linesPerBlock = 40;
 // How far below the shown part the rows are built ahead, in heights of the shown part.
 constexpr int screensAhead = 3;
 

@@ -24,8 +24,6 @@ class ReviewOutline final : public QScrollArea {
   // Whether every row is built.
   bool isComplete() const { return section_ >= sections_.size(); }
 
-  static constexpr std::size_t linesPerBlock = 40;
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
