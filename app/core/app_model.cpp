@@ -8,6 +8,7 @@
 #include <exception>
 #include <utility>
 
+#include "async/latest_only.h"
 #include "base/brindlet_error.h"
 #include "core/detached_task.h"
 #include "core/quick_run.h"
@@ -161,10 +162,12 @@ ApplicationCallbacks AppModel::Kept::callbacks(AppModel& owner) {
             noteAgent(event);
             route->handle(std::move(event));
           },
-      .pluginsChanged = onMain<std::vector<PluginHost::Installed>, std::vector<std::string>>(
-          owner.main_, self,
-          [](AppModel& model, std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems) {
-            Kept::installedPlugins(model, std::move(plugins), std::move(problems));
+      // A burst of announcements while this thread is busy rebuilds the catalogue once, from
+      // the last list.
+      .pluginsChanged = latestOnly<std::vector<PluginHost::Installed>, std::vector<std::string>>(
+          owner.main_,
+          [self](std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems) {
+            if (AppModel* model = self.data()) Kept::installedPlugins(*model, std::move(plugins), std::move(problems));
           }),
       .paymentEvent = [route](TriggerEvent event) { route->handle(std::move(event)); },
       .hotkeyPressed =

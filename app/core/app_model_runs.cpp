@@ -23,19 +23,21 @@ void AppModel::record(const RunRecord& record) {
   if (!isPreview_ && kept_->activity.add(record) && !kept_->activitySaveSoon.isActive()) kept_->activitySaveSoon.start();
 
   kept_->runFeed.note(record);
+  // An ended run is kept as the activity log keeps it, so hundreds of long runs stay small.
+  RunRecord kept = record.status == RunStatus::running ? record : ActivityLog::trimmed(record);
   const auto same = std::find_if(runs_.begin(), runs_.end(), [&](const RunRecord& run) { return run.id == record.id; });
   if (same != runs_.end()) {
-    *same = record;
+    *same = std::move(kept);
     return;
   }
   // One more of the same held run replaces the macro's newest record.
   const auto newest = std::find_if(runs_.begin(), runs_.end(),
                                    [&](const RunRecord& run) { return run.macroID == record.macroID; });
-  if (newest != runs_.end() && ActivityLog::repeats(record, rawValue(newest->status), newest->error)) {
+  if (newest != runs_.end() && ActivityLog::repeats(kept, rawValue(newest->status), newest->error)) {
     kept_->runFeed.note(*newest);
     runs_.erase(newest);
   }
-  runs_.insert(runs_.begin(), record);
+  runs_.insert(runs_.begin(), std::move(kept));
   if (runs_.size() <= runsKept) return;
   for (std::size_t dropped = runsKept; dropped < runs_.size(); ++dropped) kept_->runFeed.note(runs_[dropped]);
   runs_.resize(runsKept);

@@ -1,5 +1,5 @@
 // The review of an offer of 4,000 (and 16,000) steps: each refers to the step before it, and
-// every fourth runs a shell script.
+// every fourth runs a shell script; and of one step whose text is 10 MB.
 #include <benchmark/benchmark.h>
 
 #include "builtins/standard_registry.h"
@@ -32,6 +32,22 @@ void reviewOfALargeOffer(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Review::content(offer, context));
 }
 BENCHMARK(reviewOfALargeOffer)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+void reviewOfATenMegabyteText(benchmark::State& state) {
+  const Registry registry = Builtins::standardRegistry();
+  const std::vector<Macro> macros;
+  Macro macro;
+  macro.name = "Long text";
+  macro.actions = {Step{.type = "setVariable",
+                        .name = "set1",
+                        .params = {{"name", Value("v")}, {"value", Value(std::string(10'000'000, 'x'))}}}};
+  const PendingImport offer{.id = Uuid::random(), .macro = std::move(macro), .source = "Long.brindlet",
+                            .replaces = std::nullopt, .proposalID = std::nullopt, .fromAgent = false};
+  const Review::Context context{.registry = registry, .macros = macros, .globalNames = {}, .waiting = 1,
+                                .appName = [](std::string_view id) { return std::string(id); }};
+  for (auto _ : state) benchmark::DoNotOptimize(Review::content(offer, context));
+}
+BENCHMARK(reviewOfATenMegabyteText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brindlet

@@ -128,6 +128,12 @@ std::optional<Template::Path> Template::parsePath(std::string_view text) {
 }
 
 std::vector<Template::Token> Template::tokenize(std::string_view text) {
+  // Every reference and every escape holds "{{": a text without it is one piece of text, told
+  // without splitting a long text into its characters.
+  if (text.find("{{") == std::string_view::npos) {
+    if (text.empty()) return {};
+    return {Token{std::string(text), std::nullopt}};
+  }
   const Characters chars = text::characters(text);
   const std::size_t n = chars.size();
   auto is = [&](std::size_t i, std::string_view c) { return i < n && chars[i] == c; };

@@ -10,16 +10,16 @@ namespace brindlet {
 
 namespace {
 
-std::string cut(const std::string& text) { return text::truncated(text, ActivityLog::longestText); }
+std::string shortened(const std::string& text) { return ActivityLog::cut(text); }
 
-std::optional<std::string> cut(const std::optional<std::string>& text) {
+std::optional<std::string> shortened(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
-  return cut(*text);
+  return ActivityLog::cut(*text);
 }
 
 ActivityLog::Step stepOf(const StepLog& log) {
-  return {cut(log.name), log.label.empty() ? std::nullopt : std::optional(cut(log.label)),
-          cut(log.type), std::string(rawValue(log.status)), cut(log.message)};
+  return {shortened(log.name), log.label.empty() ? std::nullopt : std::optional(shortened(log.label)),
+          shortened(log.type), std::string(rawValue(log.status)), shortened(log.message)};
 }
 
 ActivityLog::Step leftOut(std::size_t count) {
@@ -27,31 +27,73 @@ ActivityLog::Step leftOut(std::size_t count) {
           std::nullopt, "", std::string(rawValue(RunStatus::skipped)), std::nullopt};
 }
 
+// What a log keeps of a run's steps: `keep` gets each kept step's log, `leaveOut` the number of
+// steps left out between the first and the last ones, in their order.
+template <class Keep, class LeaveOut>
+void forKeptSteps(const StepLogList& logs, Keep keep, LeaveOut leaveOut) {
+  constexpr std::size_t atEachEnd = ActivityLog::stepsKeptAtEachEnd;
+  if (logs.size() <= 2 * atEachEnd + 1) {
+    for (const StepLog& log : logs) keep(log);
+    return;
+  }
+  for (std::size_t i = 0; i < atEachEnd; ++i) keep(logs[i]);
+  leaveOut(logs.size() - 2 * atEachEnd);
+  for (std::size_t i = logs.size() - atEachEnd; i < logs.size(); ++i) keep(logs[i]);
+}
+
+// A step of an entry as a step log; none when its status is not a run status.
+std::optional<StepLog> logOf(const ActivityLog::Step& step) {
+  const std::optional<RunStatus> status = runStatusFromRaw(step.status);
+  if (!status) return std::nullopt;
+  StepLog log;
+  log.name = step.name;
+  log.type = step.type;
+  log.label = step.label.value_or("");
+  log.status = *status;
+  log.message = step.message;
+  return log;
+}
+
 }  // namespace
+
+std::string ActivityLog::cut(std::string_view text) { return text::truncated(text, longestText); }
 
 ActivityLog::Entry ActivityLog::Entry::from(const RunRecord& record) {
   Entry entry{record.id,
               record.macroID,
-              cut(record.macroName),
-              cut(record.trigger),
+              shortened(record.macroName),
+              shortened(record.trigger),
               record.startedAt,
               record.duration(),
               std::string(rawValue(record.status)),
-              cut(record.error),
+              shortened(record.error),
               {},
               1};
-  const StepLogList& logs = record.steps;
-  if (logs.size() <= 2 * stepsKeptAtEachEnd + 1) {
-    for (const StepLog& log : logs) entry.steps.push_back(stepOf(log));
-    return entry;
-  }
-  entry.steps.reserve(2 * stepsKeptAtEachEnd + 1);
-  for (std::size_t i = 0; i < stepsKeptAtEachEnd; ++i) entry.steps.push_back(stepOf(logs[i]));
-  entry.steps.push_back(leftOut(logs.size() - 2 * stepsKeptAtEachEnd));
-  for (std::size_t i = logs.size() - stepsKeptAtEachEnd; i < logs.size(); ++i) {
-    entry.steps.push_back(stepOf(logs[i]));
-  }
+  forKeptSteps(
+      record.steps, [&](const StepLog& log) { entry.steps.push_back(stepOf(log)); },
+      [&](std::size_t count) { entry.steps.push_back(leftOut(count)); });
   return entry;
+}
+
+RunRecord ActivityLog::trimmed(const RunRecord& record) {
+  RunRecord kept = record;
+  kept.macroName = shortened(record.macroName);
+  kept.trigger = shortened(record.trigger);
+  kept.error = shortened(record.error);
+  kept.steps = {};
+  forKeptSteps(
+      record.steps,
+      [&](const StepLog& log) {
+        const Step shown = stepOf(log);
+        StepLog cutLog = log;
+        cutLog.name = shown.name;
+        cutLog.label = shown.label.value_or("");
+        cutLog.type = shown.type;
+        cutLog.message = shown.message;
+        kept.steps.push_back(std::move(cutLog));
+      },
+      [&](std::size_t count) { kept.steps.push_back(*logOf(leftOut(count))); });
+  return kept;
 }
 
 bool ActivityLog::repeats(const RunRecord& record, std::string_view status,
@@ -104,15 +146,9 @@ std::optional<RunRecord> recordOf(const ActivityLog::Entry& entry) {
                                       std::chrono::duration<double>(*entry.seconds));
   }
   for (const ActivityLog::Step& step : entry.steps) {
-    const std::optional<RunStatus> stepStatus = runStatusFromRaw(step.status);
-    if (!stepStatus) return std::nullopt;
-    StepLog log;
-    log.name = step.name;
-    log.type = step.type;
-    log.label = step.label.value_or("");
-    log.status = *stepStatus;
-    log.message = step.message;
-    record.steps.push_back(std::move(log));
+    std::optional<StepLog> log = logOf(step);
+    if (!log) return std::nullopt;
+    record.steps.push_back(std::move(*log));
   }
   return record;
 }

@@ -54,6 +54,13 @@ class ActivityLog {
   // characters. So the file stays a few tens of megabytes at most.
   static constexpr std::size_t stepsKeptAtEachEnd = 100;
   static constexpr std::size_t longestText = 1000;
+  // A text as an entry keeps it: its first `longestText` characters, then "…" when it has more.
+  static std::string cut(std::string_view text);
+
+  // A run's record cut as an entry cuts it: the first and the last steps with the step between
+  // them, and each text cut. The kept steps keep what an entry drops (ids, depth, outputs,
+  // durations), so it still tells how each step last went.
+  static RunRecord trimmed(const RunRecord& record);
 
   ActivityLog() = default;
 

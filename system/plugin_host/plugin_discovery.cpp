@@ -90,24 +90,28 @@ std::vector<PluginHost::Installed> PluginHost::builtIn(const Places& places, std
   return plugins;
 }
 
-void PluginHost::readFolder(const fs::path& folder, Source source,
-                            std::map<std::string, Installed>& table,
-                            std::vector<std::string>& problems) const {
+std::set<std::string> PluginHost::readFolder(const fs::path& folder, Source source,
+                                             std::map<std::string, Installed>& table,
+                                             std::vector<std::string>& problems) const {
+  std::set<std::string> ids;
   for (const fs::path& file : entriesWithExtension(folder, ".json")) {
     try {
       PluginManifest manifest = loadFile(file);
       // An app that merely announces itself can never make the application run code.
       if (source == Source::announced) manifest = manifest.withoutCommands();
+      ids.insert(manifest.id);
       std::string id = manifest.id;
       table.insert_or_assign(std::move(id), Installed{std::move(manifest), source});
     } catch (const std::exception& error) {
       problems.push_back(file.filename().string() + ": " + error.what());
     }
   }
+  return ids;
 }
 
 void PluginHost::reloadNow() {
   assertOnStrand();
+  reloadDue_ = false;
   std::map<std::string, Installed> table;
   std::vector<std::string> problems;
 
@@ -135,7 +139,7 @@ void PluginHost::reloadNow() {
 
   // Announcements whose saving was interrupted leave temporary files beside them.
   AtomicFile::removeLeftoversIn(places_.directory / "Announced", ".json");
-  readFolder(places_.directory / "Announced", Source::announced, table, problems);
+  announced_ = readFolder(places_.directory / "Announced", Source::announced, table, problems);
   readFolder(places_.directory, Source::file, table, problems);
 
   std::vector<Installed> plugins;

@@ -70,6 +70,7 @@ asio::awaitable<void> PluginHost::remove(std::string id) {
 asio::awaitable<std::vector<PluginHost::Installed>> PluginHost::plugins() {
   return onStrand(shared_from_this(), [](PluginHost& host) {
     host.assertOnStrand();
+    if (host.reloadDue_) host.reloadNow();
     return host.plugins_;
   });
 }
@@ -160,13 +161,29 @@ void PluginHost::announceReceived(const std::string& object) {
         (installed->source == Installed::Source::file || installed->manifest == manifest)) {
       return;
     }
+    if (!announced_.contains(manifest.id) && announced_.size() >= maxAnnounced) {
+      addProblem(name + " wasn't added: no more than " + std::to_string(maxAnnounced) +
+                 " plugins can announce themselves. Remove one on the Plugins page first.");
+      return;
+    }
     // Kept as sent; discovery drops the actions that run code whenever it reads the copy. The
     // id is a valid plugin id (load checks it), so it can name a file.
     AtomicFile::write(places_.directory / "Announced" / (manifest.id + ".json"), object);
-    reloadNow();
+    announced_.insert(manifest.id);
+    reloadSoon();
   } catch (const std::exception& error) {
     addProblem(name + " announced an invalid manifest: " + error.what());
   }
+}
+
+void PluginHost::reloadSoon() {
+  assertOnStrand();
+  if (reloadDue_) return;
+  reloadDue_ = true;
+  asio::post(strand(), [weak = weak_from_this()] {
+    // An event or a question may have caught up with it already.
+    if (const std::shared_ptr<PluginHost> host = weak.lock(); host && host->reloadDue_) host->reloadNow();
+  });
 }
 
 void PluginHost::eventReceived(const std::string& object) {
@@ -175,6 +192,8 @@ void PluginHost::eventReceived(const std::string& object) {
 
 bool PluginHost::receiveNow(const PluginEventMessage& message) {
   assertOnStrand();
+  // An event knows every plugin announced before it.
+  if (reloadDue_) reloadNow();
   const auto installed = std::find_if(plugins_.begin(), plugins_.end(),
                                       [&](const Installed& p) { return p.id() == message.plugin; });
   if (installed == plugins_.end()) return false;

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,8 @@ class PluginHost : public SerialService, public std::enable_shared_from_this<Plu
   asio::awaitable<std::optional<bool>> isRunning(PluginManifest manifest);
 
   static constexpr std::size_t maxProblems = 20;
+  // The most announced plugins kept; an app announcing one more is turned away with a problem.
+  static constexpr std::size_t maxAnnounced = 100;
 
  private:
   struct Pending;
@@ -114,8 +117,12 @@ class PluginHost : public SerialService, public std::enable_shared_from_this<Plu
 
   // Discovery, on the strand.
   void reloadNow();
-  void readFolder(const std::filesystem::path& folder, Installed::Source source,
-                  std::map<std::string, Installed>& table, std::vector<std::string>& problems) const;
+  // Gives the ids it read.
+  std::set<std::string> readFolder(const std::filesystem::path& folder, Installed::Source source,
+                                   std::map<std::string, Installed>& table,
+                                   std::vector<std::string>& problems) const;
+  // One reload after the messages already waiting on the strand, however many ask for it.
+  void reloadSoon();
   void addProblem(std::string problem);
   void removeNow(const std::string& id);
   void watchAppOwners(const std::vector<std::string>& bundleIDs);
@@ -144,6 +151,8 @@ class PluginHost : public SerialService, public std::enable_shared_from_this<Plu
 
   std::vector<Installed> plugins_;
   std::vector<std::string> problems_;
+  std::set<std::string> announced_;  // the ids stored in the folder of announcements
+  bool reloadDue_ = false;
   std::map<std::string, std::shared_ptr<Pending>> pending_;
   bool started_ = false;
   std::vector<BusSubscription> subscriptions_;

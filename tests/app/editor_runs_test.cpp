@@ -4,6 +4,7 @@
 
 #include "app_fixture.h"
 #include "macro_with.h"
+#include "stores/activity_log.h"
 #include "templates/macro_building.h"
 
 namespace brindlet {
@@ -158,6 +159,33 @@ TEST_F(EditorRuns, QueriesReadTheRunsListAsItIs) {
   EXPECT_EQ(app.lastRunSteps(macro).at(looped.id).message, std::optional<std::string>("third"));
   app.record(bareRecordOf(macro, RunStatus::running));
   EXPECT_TRUE(app.isRunning(macro));
+}
+
+// A long run is kept in memory as the activity log keeps it, while it runs whole; its last
+// steps still show how each step went last.
+TEST_F(EditorRuns, AnEndedLongRunIsKeptTrimmedAndItsLastStepsStillShow) {
+  AppModel& app = startWith({});
+  const Uuid macro = Uuid::random();
+  const Uuid inner = Uuid::random();
+  RunRecord run = bareRecordOf(macro, RunStatus::running);
+  for (int i = 0; i < 5000; ++i) {
+    StepLog log;
+    log.stepID = inner;
+    log.status = i == 4999 ? RunStatus::failed : RunStatus::success;
+    log.message = "iteration " + std::to_string(i);
+    run.steps.push_back(log);
+  }
+  app.record(run);
+  EXPECT_EQ(app.runs().front().steps.size(), 5000u);
+
+  run.status = RunStatus::failed;
+  app.record(run);
+  ASSERT_EQ(app.runs().size(), 1u);
+  EXPECT_EQ(app.runs().front().steps.size(), 2 * ActivityLog::stepsKeptAtEachEnd + 1);
+  const std::map<Uuid, StepLog> last = app.lastRunSteps(macro);
+  ASSERT_TRUE(last.contains(inner));
+  EXPECT_EQ(last.at(inner).status, RunStatus::failed);
+  EXPECT_EQ(last.at(inner).message, std::optional<std::string>("iteration 4999"));
 }
 
 TEST_F(EditorRuns, TriggerOutputsListEachKeyOnceAndIssuesComeFromTheCatalogue) {

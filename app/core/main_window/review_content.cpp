@@ -7,6 +7,7 @@
 #include "exchange/agent_safety.h"
 #include "logic/scope.h"
 #include "permissions/permissions.h"
+#include "stores/activity_log.h"
 #include "text/text.h"
 #include "core/linux_wording.h"
 
@@ -14,7 +15,10 @@ namespace brindlet::Review {
 
 namespace {
 
-std::string inQuotes(const std::string& text) { return "\u201C" + text + "\u201D"; }
+// Texts from the offer are shown cut as the activity log cuts them; the macro keeps them whole.
+std::string cut(std::string_view text) { return ActivityLog::cut(text); }
+
+std::string inQuotes(const std::string& text) { return "\u201C" + cut(text) + "\u201D"; }
 
 // A row's definition as the outline shows it.
 struct Definition {
@@ -73,8 +77,8 @@ class Outliner {
               .icon = definition.icon,
               .tint = row.change == MacroReview::Change::removed ? Theme::ThemeColor::gray : definition.tint};
     const std::string label(text::trimmedWhitespaceAndNewlines(row.label));
-    line.title = (row.negated ? "Not: " : "") + (label.empty() ? definition.name : label);
-    if (!label.empty()) line.caption = definition.name;
+    line.title = (row.negated ? "Not: " : "") + cut(label.empty() ? definition.name : label);
+    if (!label.empty()) line.caption = cut(definition.name);
 
     const std::optional<Uuid> before =
         row.kind == MacroReview::Kind::step ? std::optional<Uuid>(row.id) : std::nullopt;
@@ -84,19 +88,21 @@ class Outliner {
     if (row.previous) {
       const std::string was = Summary::plain(
           Summary::text(*row.previous, definition.specs, context_.macros, describe, context_.appName));
-      if (!was.empty() && was != Summary::plain(summary)) line.was = "Was: " + was;
+      if (!was.empty() && was != Summary::plain(summary)) line.was = "Was: " + cut(was);
     }
 
     if (row.kind == MacroReview::Kind::step && !line.removed()) {
       if (const auto risk = firstRisk_.find(row.id); risk != firstRisk_.end()) line.risk = risks_[risk->second];
-      if (const auto warnings = warnings_.find(row.id); warnings != warnings_.end()) line.warnings = warnings->second;
+      if (const auto warnings = warnings_.find(row.id); warnings != warnings_.end()) {
+        for (const std::string& warning : warnings->second) line.warnings.push_back(cut(warning));
+      }
     }
     const bool runsCode = line.risk && line.risk->level == MacroExchange::Risk::Level::code;
     line.needsTick = runsCode;
     if (runsCode && !line.risk->detail.empty()) {
-      line.code = line.risk->detail;
+      line.code = cut(line.risk->detail);
     } else {
-      line.summary = summary;
+      line.summary = cut(summary);
     }
     return line;
   }
@@ -144,8 +150,8 @@ Content content(const PendingImport& offer, const Context& context) {
   Content content;
   content.style = Theme::style(offered, context.registry);
   content.title = replaced ? "Change " + inQuotes(replaced->name) + "?" : "Add " + inQuotes(offered.name) + "?";
-  content.source = offer.source;
-  content.from = fromLine(offer.source, context.waiting);
+  content.source = cut(offer.source);
+  content.from = fromLine(content.source, context.waiting);
 
   if (replaced) {
     if (offered.name != replaced->name) content.changes.push_back("It would be renamed " + inQuotes(offered.name) + ".");

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "gui/main_window/review_labels.h"
 #include "gui/main_window/review_line.h"
 #include "gui/theme/metrics.h"
@@ -12,30 +14,38 @@ namespace brindlet {
 
 namespace Metrics = Theme::ReviewMetrics;
 
-ReviewSection::ReviewSection(const Review::Section& section, const std::function<void(const Uuid&, bool)>& ticked,
+ReviewSection::ReviewSection(const Review::Section& section, std::function<void(const Uuid&, bool)> ticked,
                              QWidget* parent)
-    : QWidget(parent), tint_(section.tint) {
+    : QWidget(parent), section_(section), ticked_(std::move(ticked)), column_(new QVBoxLayout(this)) {
   setObjectName(QString::fromStdString("section " + section.title));
   setAccessibleName(QString::fromStdString(section.title));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(Metrics::sectionPadding, Metrics::sectionPadding, Metrics::sectionPadding,
-                             Metrics::sectionPadding);
-  column->setSpacing(Metrics::sectionLineSpacing);
-  column->addWidget(ReviewLabels::text(section.title, Theme::font(Theme::TextStyle::caption, QFont::Bold), tint_, this));
+  column_->setContentsMargins(Metrics::sectionPadding, Metrics::sectionPadding, Metrics::sectionPadding,
+                              Metrics::sectionPadding);
+  column_->setSpacing(Metrics::sectionLineSpacing);
+  column_->addWidget(
+      ReviewLabels::text(section.title, Theme::font(Theme::TextStyle::caption, QFont::Bold), section.tint, this));
   if (section.lines.empty() && section.emptyText) {
     auto* empty = ReviewLabels::text(*section.emptyText, Theme::font(Theme::TextStyle::callout),
                                      Theme::Semantic::secondaryText, this);
     empty->setObjectName(QStringLiteral("empty"));
-    column->addWidget(empty);
+    column_->addWidget(empty);
   }
-  for (const Review::Line& line : section.lines) column->addWidget(new ReviewLine(line, ticked, this));
+}
+
+void ReviewSection::addLines(std::size_t from, std::size_t to) {
+  auto* block = new QWidget(this);
+  auto* lines = new QVBoxLayout(block);
+  lines->setContentsMargins(0, 0, 0, 0);
+  lines->setSpacing(Metrics::sectionLineSpacing);
+  for (std::size_t index = from; index < to; ++index) lines->addWidget(new ReviewLine(section_.lines[index], ticked_, block));
+  column_->addWidget(block);
 }
 
 void ReviewSection::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(Theme::faded(ReviewLabels::colour(tint_, *this), Metrics::sectionFill));
+  painter.setBrush(Theme::faded(ReviewLabels::colour(section_.tint, *this), Metrics::sectionFill));
   painter.drawRoundedRect(rect(), Theme::Metrics::cardRadius, Theme::Metrics::cardRadius);
 }
 

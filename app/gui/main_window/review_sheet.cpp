@@ -4,14 +4,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/app_model.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/layouts.h"
 #include "gui/main_window/review_labels.h"
-#include "gui/main_window/review_section.h"
+#include "gui/main_window/review_outline.h"
 #include "gui/theme/metrics.h"
 #include "gui/theme/review_metrics.h"
 
@@ -73,22 +72,8 @@ ReviewSheet::ReviewSheet(Review::Content content, std::function<void(bool)> deci
     column->addWidget(warning);
   }
 
-  auto* outline = new QWidget;
-  outline->setObjectName(QStringLiteral("outline"));
-  auto* sections = Kit::column(outline, Metrics::sectionSpacing);
-  const auto ticked = [this](const Uuid& step, bool isTicked) { this->ticked(step, isTicked); };
-  for (const Review::Section& section : content_.sections) sections->addWidget(new ReviewSection(section, ticked, outline));
-  sections->addStretch(1);
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("outlineScroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  scroll->setWidget(outline);
-  scroll->setMaximumHeight(Metrics::outlineMaxHeight);
-  scroll->setMinimumHeight(std::min(outline->sizeHint().height(), Metrics::outlineMaxHeight));
-  column->addWidget(scroll);
+  column->addWidget(new ReviewOutline(content_.sections,
+                                     [this](const Uuid& step, bool isTicked) { this->ticked(step, isTicked); }, this));
 
   if (content_.allClear) {
     QWidget* clear = ReviewLabels::symbolLine("checkmark.shield.fill", *content_.allClear, callout,

@@ -161,5 +161,26 @@ TEST_F(ReviewContent, LabelsTitleTheRowAndUnknownTypesSaySo) {
   EXPECT_EQ(section(content, "ONLY IF").lines.at(0).title, "Not: Something this computer doesn't have (nothingLikeThis)");
 }
 
+// A stranger's file may carry megabytes in one text: the review shows each cut as the activity
+// log cuts it.
+TEST_F(ReviewContent, LongTextsFromTheOfferAreShownCut) {
+  const std::string longText(20000, 'x');
+  const std::string shown = std::string(1000, 'x') + "\u2026";
+  Step labelled = step("wait", "wait1");
+  labelled.label = longText;
+  Macro offered = macroWith(longText, {step("setVariable", "set1", {{"name", Value("v")}, {"value", Value(longText)}}),
+                                       step("shell", "run", {{"script", Value(longText)}}), labelled});
+  PendingImport offer = offerOf(offered);
+  offer.source = longText;
+  const auto content = reviewOf(offer);
+  EXPECT_EQ(content.title, "Add \u201C" + shown + "\u201D?");
+  EXPECT_EQ(content.from, "From " + shown);
+  const auto& lines = section(content, "DO").lines;
+  EXPECT_LT(lines[0].summary.size(), 1100u);
+  EXPECT_TRUE(lines[0].summary.ends_with("\u2026"));
+  EXPECT_EQ(lines[1].code, shown);
+  EXPECT_EQ(lines[2].title, shown);
+}
+
 }  // namespace
 }  // namespace brindlet

@@ -139,6 +139,40 @@ TEST(ActivityLogTest, AnEntryKeepsBothEndsOfALongRunAndShortTexts) {
   EXPECT_EQ(log.entries().front().steps.size(), 201u);
 }
 
+// What the application keeps in memory of a recent run is cut the same way, yet each kept step
+// still says which step it was and what it gave.
+TEST(ActivityLogTest, ATrimmedRecordKeepsBothEndsWithWhatTheirStepsGave) {
+  RunRecord run = endedRun(macroA, RunStatus::failed, std::string(5000, 'e'));
+  run.returnValue = Value("done");
+  const Uuid repeated = Uuid::random();
+  for (int i = 0; i < 1000; ++i) {
+    StepLog log = stepLog("step " + std::to_string(i), "log", RunStatus::success, "", std::string(2000, 'm'));
+    log.stepID = repeated;
+    log.indent = 1;
+    log.outputs = {{"i", Value(i)}};
+    log.duration = 0.5;
+    run.steps.push_back(log);
+  }
+  const RunRecord kept = ActivityLog::trimmed(run);
+  ASSERT_EQ(kept.steps.size(), 2 * ActivityLog::stepsKeptAtEachEnd + 1);
+  EXPECT_EQ(kept.steps[100].name, "800 steps in between were left out");
+  EXPECT_EQ(kept.steps[100].status, RunStatus::skipped);
+  const StepLog& last = kept.steps.back();
+  EXPECT_EQ(last.name, "step 999");
+  EXPECT_EQ(last.stepID, repeated);
+  EXPECT_EQ(last.indent, 1);
+  EXPECT_EQ(last.outputs, (Value::Dict{{"i", Value(999)}}));
+  EXPECT_EQ(last.duration, 0.5);
+  EXPECT_EQ(last.message, std::string(ActivityLog::longestText, 'm') + "\u2026");
+  EXPECT_EQ(kept.error, std::string(ActivityLog::longestText, 'e') + "\u2026");
+  EXPECT_EQ(kept.returnValue, Value("done"));
+  EXPECT_EQ(kept.endedAt, run.endedAt);
+
+  RunRecord shortRun = endedRun(macroB, RunStatus::success);
+  for (int i = 0; i < 201; ++i) shortRun.steps.push_back(stepLog("s", "log", RunStatus::success));
+  EXPECT_EQ(ActivityLog::trimmed(shortRun), shortRun);
+}
+
 TEST(ActivityLogTest, FileIsCompactWithIsoDatesEscapedSlashesAndNoAbsentKeys) {
   TempDir dir;
   const auto file = dir / "Brindlet" / "activity.json";

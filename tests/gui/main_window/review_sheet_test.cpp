@@ -5,12 +5,15 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/app_fixture.h"
 #include "base/atomic_file.h"
 #include "builtins/standard_registry.h"
 #include "exchange/macro_exchange.h"
+#include "gui/main_window/review_line.h"
 #include "gui/main_window/review_sheet.h"
 #include "gui/gui_application.h"
 
@@ -110,6 +113,35 @@ TEST_F(ReviewSheetTest, WhatTheOfferCarriesIsPlainText) {
   EXPECT_TRUE(shows("From <a href='x'>Your IT team</a>"));
   EXPECT_TRUE(shows("<span style='display:none'>rm</span>"));
   EXPECT_TRUE(shows("<font color=white>hidden</font>"));
+}
+
+// A large offer's rows come a block at a time as they come into reach: the sheet is shown at
+// once, scrolling brings the rest, and every code step's tick still counts.
+TEST_F(ReviewSheetTest, ALargeOfferGetsItsRowsAsTheyComeIntoReachAndEveryTickCounts) {
+  Macro macro;
+  macro.name = "Large";
+  constexpr int steps = 600;
+  for (int index = 0; index < steps; ++index) {
+    const std::string name = "step" + std::to_string(index);
+    macro.actions.push_back(index % 100 == 99 ? Step{.type = "shell", .name = name, .params = {{"script", Value("echo")}}}
+                                              : Step{.type = "wait", .name = name});
+  }
+  auto sheet = sheetFor(macro, "Large.brindlet");
+  const auto rows = [&] { return sheet->findChildren<ReviewLine*>(QStringLiteral("reviewLine")).size(); };
+  EXPECT_LT(rows(), steps) << "built at once";
+  auto* accept = sheet->findChild<QPushButton*>(QStringLiteral("accept"));
+  auto* scroll = sheet->findChild<QScrollArea*>(QStringLiteral("outlineScroll"));
+  ASSERT_TRUE(accept && scroll);
+  QTRY_VERIFY_WITH_TIMEOUT((scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum()),
+                            rows() == steps),
+                           20000);
+  const auto boxes = ticks(*sheet);
+  ASSERT_EQ(boxes.size(), steps / 100);
+  for (QCheckBox* box : boxes) {
+    EXPECT_FALSE(accept->isEnabled());
+    box->click();
+  }
+  EXPECT_TRUE(accept->isEnabled());
 }
 
 class ReviewOfTheOffer : public testing::AppFixture {

@@ -210,6 +210,36 @@ TEST_P(PluginHostTest, BadAnnouncementsBecomeProblemsOnceEachAndTheLast20AreKept
   EXPECT_EQ(problems.front(), "N1 announced an invalid manifest: \u201Cid\u201D is missing");
 }
 
+TEST_P(PluginHostTest, ABurstOfAnnouncementsIsReadOnceAndTheAnnouncedPluginsAreBounded) {
+  const auto announcement = [](std::size_t number, const std::string& name) {
+    return R"({"id":"p)" + std::to_string(number) + R"(","name":")" + name + R"(","events":[{"key":"e"}]})";
+  };
+  for (std::size_t i = 0; i < PluginHost::maxAnnounced; ++i) {
+    appBus->post(std::string(PluginProtocol::announce), announcement(i, "P" + std::to_string(i)));
+  }
+  // An event right after the burst already finds the last plugin of it.
+  appBus->post(std::string(PluginProtocol::event), R"({"plugin":"p99","event":"e"})");
+  ASSERT_TRUE(runUntil(io, [&] { return events.size() == 1; }));
+  if (!realBus()) {
+    EXPECT_EQ(changes, 2) << "one reload for the whole burst";
+  }
+  EXPECT_EQ(plugins().size(), PluginHost::maxAnnounced + 1);
+
+  // One more is turned away; one already kept may still change.
+  const int before = changes;
+  appBus->post(std::string(PluginProtocol::announce), announcement(PluginHost::maxAnnounced, "Late"));
+  ASSERT_TRUE(runUntil(io, [&] { return changes == before + 1; }));
+  EXPECT_THAT(awaitOn(io, host->problems()),
+              ElementsAre("Late wasn't added: no more than 100 plugins can announce themselves. Remove one on "
+                          "the Plugins page first."));
+  EXPECT_FALSE(fs::exists(places.directory / "Announced/p100.json"));
+  appBus->post(std::string(PluginProtocol::announce), announcement(0, "Renamed"));
+  appBus->post(std::string(PluginProtocol::event), R"({"plugin":"p0","event":"e"})");
+  ASSERT_TRUE(runUntil(io, [&] { return events.size() == 2; }));
+  const auto all = plugins();
+  EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const auto& p) { return p.manifest.name == "Renamed"; }));
+}
+
 TEST_P(PluginHostTest, AcceptsOnlyTheEventsAnInstalledPluginDeclares) {
   for (const char* message : {R"({"plugin":"nobody","event":"done"})", R"({"plugin":"tester","event":"other"})",
                               R"({"plugin":"tester"})", R"({"plugin":"tester","event":"done"})",

@@ -1,0 +1,49 @@
+// Plugin announcements that come faster than the application object takes them in.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <asio/co_spawn.hpp>
+#include <asio/use_future.hpp>
+#include <string>
+
+#include "app_fixture.h"
+#include "plugins/plugin_protocol.h"
+
+namespace brindlet {
+namespace {
+
+using PluginAnnouncements = testing::AppFixture;
+
+TEST_F(PluginAnnouncements, ABurstWhileTheMainThreadIsBusyRebuildsTheCatalogueOnceFromTheLastList) {
+  std::shared_ptr<PluginHost> host;
+  moreServices = [&](ApplicationServices& services, const ApplicationCallbacks&, asio::any_io_executor) {
+    host = services.plugins;
+  };
+  AppModel& app = start();
+  ASSERT_TRUE(until([&] {
+    const auto posted = bus->posted();
+    return std::any_of(posted.begin(), posted.end(),
+                       [](const FakeBus::Posted& p) { return p.name == PluginProtocol::hello; });
+  }));
+  settle();
+  QSignalSpy rebuilt(&app, &AppModel::registryChanged);
+
+  // Each plugin and each bad announcement changes the host's lists; this thread takes in none
+  // of the changes until the host has handled them all.
+  constexpr int plugins = 30;
+  for (int i = 0; i < plugins; ++i) {
+    const std::string number = std::to_string(i);
+    bus->post(std::string(PluginProtocol::announce), R"({"id":"p)" + number + R"(","events":[{"key":"e"}]})");
+    bus->post(std::string(PluginProtocol::announce), R"({"name":"Broken )" + number + R"("})");
+  }
+  ASSERT_EQ(asio::co_spawn(serviceThread(), host->plugins(), asio::use_future).get().size(), std::size_t{plugins});
+
+  ASSERT_TRUE(until([&] { return app.plugins().installed().size() == plugins; }));
+  settle();
+  EXPECT_EQ(rebuilt.count(), 1);
+  EXPECT_NE(app.registry().trigger("plugin:p29.e"), nullptr);
+}
+
+}  // namespace
+}  // namespace brindlet
