@@ -20,6 +20,18 @@ std::string cut(std::string_view text) { return ActivityLog::cut(text); }
 
 std::string inQuotes(const std::string& text) { return "\u201C" + cut(text) + "\u201D"; }
 
+// Code to be ticked as read is shown whole up to a length the sheet lays out at once; past it,
+// the line says how much isn't shown, so that nothing the person ticked hides more code after it.
+constexpr std::size_t longestShownCode = 20000;
+
+std::string shownCode(std::string_view code) {
+  const std::size_t length = text::characterCount(code);
+  if (length <= longestShownCode) return std::string(code);
+  return text::truncated(code, longestShownCode) + "\n" +
+         text::formatNumber(static_cast<double>(length - longestShownCode)) +
+         " more characters aren't shown here. Read them in the editor before you switch the macro on.";
+}
+
 // A row's definition as the outline shows it.
 struct Definition {
   std::string name;
@@ -100,7 +112,7 @@ class Outliner {
     const bool runsCode = line.risk && line.risk->level == MacroExchange::Risk::Level::code;
     line.needsTick = runsCode;
     if (runsCode && !line.risk->detail.empty()) {
-      line.code = cut(line.risk->detail);
+      line.code = shownCode(line.risk->detail);
     } else {
       line.summary = cut(summary);
     }

@@ -169,7 +169,8 @@ TEST_F(ReviewContent, LongTextsFromTheOfferAreShownCut) {
   Step labelled = step("wait", "wait1");
   labelled.label = longText;
   Macro offered = macroWith(longText, {step("setVariable", "set1", {{"name", Value("v")}, {"value", Value(longText)}}),
-                                       step("shell", "run", {{"script", Value(longText)}}), labelled});
+                                       step("shell", "run", {{"script", Value(longText)}}), labelled,
+                                       step("shell", "longer", {{"script", Value(longText + std::string(5000, 'y'))}})});
   PendingImport offer = offerOf(offered);
   offer.source = longText;
   const auto content = reviewOf(offer);
@@ -178,8 +179,11 @@ TEST_F(ReviewContent, LongTextsFromTheOfferAreShownCut) {
   const auto& lines = section(content, "DO").lines;
   EXPECT_LT(lines[0].summary.size(), 1100u);
   EXPECT_TRUE(lines[0].summary.ends_with("\u2026"));
-  EXPECT_EQ(lines[1].code, shown);
   EXPECT_EQ(lines[2].title, shown);
+  // Code to be ticked is cut much later, and never without saying how much more there is.
+  EXPECT_EQ(lines[1].code, longText);
+  EXPECT_EQ(lines[3].code, longText + "\u2026\n5000 more characters aren't shown here. Read them in the editor before you "
+                                      "switch the macro on.");
 }
 
 }  // namespace
