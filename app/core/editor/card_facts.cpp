@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "logic/quoted.h"
 #include "logic/scope.h"
 #include "text/text.h"
 #include "core/linux_wording.h"
@@ -21,6 +22,19 @@ bool refersToValues(const Value::Dict& params) {
     const std::string* text = entry.second.stringPayload();
     return text == nullptr || text->find("{{") != std::string::npos;
   });
+}
+
+// The sentence for a trigger whose shortcut an earlier trigger in the macro list has, naming
+// the macro that has it.
+std::optional<std::string> heldShortcut(const Macro& macro, const TriggerConfig& trigger, const CardContext& context) {
+  if (context.hotkeysHeldByMacro == nullptr) return std::nullopt;
+  const auto held = context.hotkeysHeldByMacro->find(trigger.id);
+  if (held == context.hotkeysHeldByMacro->end()) return std::nullopt;
+  if (held->second == macro.id) return "Another trigger of this macro already uses this shortcut. Pick a different one.";
+  const auto holder = std::find_if(context.macros.begin(), context.macros.end(),
+                                   [&](const Macro& other) { return other.id == held->second; });
+  const std::string name = holder != context.macros.end() ? quoted(holder->name) : std::string("another macro");
+  return "This shortcut is already used by your macro " + name + ", which keeps it. Pick a different one.";
 }
 
 Summary::AppName appNames(const CardContext& context) {
@@ -63,7 +77,6 @@ const std::vector<PaymentAccount>& accountsOf(const CardContext& context) {
 }  // namespace
 
 CardFacts trigger(const Macro& macro, const TriggerConfig& trigger, const CardContext& context) {
-  (void)macro;
   const TriggerDefinition* def = context.registry.trigger(trigger.type);
   CardFacts card{.tint = Theme::trigger};
   card.icon = def != nullptr ? def->descriptor.icon : "questionmark";
@@ -74,6 +87,7 @@ CardFacts trigger(const Macro& macro, const TriggerConfig& trigger, const CardCo
                                          : Described{{}, {}, noSpecs, noApps};
   describe(card, trigger.type, trigger.params, item, {}, accountsOf(context), context);
   card.issues = issuesOf(context, trigger.id);
+  if (auto held = heldShortcut(macro, trigger, context)) card.issues.push_back(std::move(*held));
   if (context.hotkeyConflicts.contains(trigger.id)) card.issues.emplace_back(LinuxWording::hotkeyConflict);
   return card;
 }
