@@ -22,10 +22,7 @@ dup_soon() {
   done
   return 1
 }
-dup_added() {
-  "$brindlet" propose "$dup_draft" >/dev/null 2>&1
-  walk window "Add “$dup_macro”?" && walk press "Add, Switched Off" && eventually macro_file "$dup_macro" >/dev/null
-}
+dup_added() { proposal_added "$dup_macro" "$dup_draft"; }
 check "a macro started by Ctrl+Alt+J is proposed and added" dup_added
 click "Open Editor…"
 dup_on() { walk select "$dup_macro" && walk press Brindlet Enabled && eventually has_field "$dup_macro" '"isEnabled" : true'; }

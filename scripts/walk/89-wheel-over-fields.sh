@@ -18,10 +18,7 @@ cat >"$wheel_draft" <<JSON
                 { "type" : "wait", "name" : "wait7", "params" : { "seconds" : 5 } },
                 { "type" : "wait", "name" : "wait8", "params" : { "seconds" : 5 } } ] }
 JSON
-wheel_added() {
-  "$brindlet" propose "$wheel_draft" >/dev/null 2>&1
-  walk window "Add “$wheel_macro”?" && walk press "Add, Switched Off" && eventually macro_file "$wheel_macro" >/dev/null
-}
+wheel_added() { proposal_added "$wheel_macro" "$wheel_draft"; }
 check "a macro with a time and a sound is proposed and added" wheel_added
 click "Open Editor…"
 wheel_opened() { walk select "$wheel_macro" && walk press Brindlet "Time of Day" && walk press Brindlet "Play Sound"; }
