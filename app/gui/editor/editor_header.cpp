@@ -73,8 +73,7 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   grid_->addWidget(badge_, 0, 0, Qt::AlignVCenter);
 
   column_ = new QVBoxLayout();
-  QVBoxLayout* column = column_;
-  column->setSpacing(Space::tiny);
+  column_->setSpacing(Space::tiny);
   auto* nameRow = new QHBoxLayout();
   nameRow->setSpacing(0);
   name_ = new Kit::ElidedField(QStringLiteral("Click to rename"), this);
@@ -105,11 +104,11 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   nameRow->addSpacing(Space::small);
   nameRow->addWidget(pencil_);
   nameRow->addStretch();
-  column->addLayout(nameRow);
+  column_->addLayout(nameRow);
   lines_ = new QVBoxLayout();
   lines_->setSpacing(Space::tiny);
-  column->addLayout(lines_);
-  grid_->addLayout(column, 0, 1, Qt::AlignVCenter);
+  column_->addLayout(lines_);
+  grid_->addLayout(column_, 0, 1, Qt::AlignVCenter);
 
   controls_ = new QWidget(this);
   auto* row = new QHBoxLayout(controls_);
