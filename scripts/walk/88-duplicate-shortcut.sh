@@ -22,9 +22,10 @@ dup_soon() {
   done
   return 1
 }
-dup_added() { proposal_added "$dup_macro" "$dup_draft"; }
-check "a macro started by Ctrl+Alt+J is proposed and added" dup_added
+# The offer is reviewed in the editor's window, which an earlier part may have closed.
 click "Open Editor…"
+dup_added() { offered_and_added "$dup_macro" "$dup_draft"; }
+check "a macro started by Ctrl+Alt+J is proposed and added" dup_added
 dup_on() { walk select "$dup_macro" && walk press Brindlet Enabled && eventually has_field "$dup_macro" '"isEnabled" : true'; }
 check "it is switched on in its editor" dup_on
 dup_pressed() { sleep 1 && xdotool key ctrl+alt+j && eventually dup_ran "$dup_macro" "$1"; }

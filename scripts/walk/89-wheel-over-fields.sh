@@ -18,9 +18,10 @@ cat >"$wheel_draft" <<JSON
                 { "type" : "wait", "name" : "wait7", "params" : { "seconds" : 5 } },
                 { "type" : "wait", "name" : "wait8", "params" : { "seconds" : 5 } } ] }
 JSON
-wheel_added() { proposal_added "$wheel_macro" "$wheel_draft"; }
-check "a macro with a time and a sound is proposed and added" wheel_added
+# The offer is reviewed in the editor's window, which an earlier part may have closed.
 click "Open Editor…"
+wheel_added() { offered_and_added "$wheel_macro" "$wheel_draft"; }
+check "a macro with a time and a sound is proposed and added" wheel_added
 wheel_opened() { walk select "$wheel_macro" && walk press Brindlet "Time of Day" && walk press Brindlet "Play Sound"; }
 check "its editor opens the time's and the sound's cards" wheel_opened
 # Written by now: the proposal was saved before the editor showed it.
