@@ -14,6 +14,7 @@
 #include "core/fields/summary.h"
 #include "core/theme/editor_environment.h"
 #include "core/theme/theme_rules.h"
+#include "logic/scope.h"
 #include "model/macro.h"
 
 namespace brindlet {
@@ -38,11 +39,12 @@ struct CardFacts {
   bool operator==(const CardFacts&) const = default;
 };
 
-// What every card of one editor reads besides its own item.
+// What every card of one editor reads besides its own item: among it the macro's scope, worked
+// out once for all its cards.
 struct CardContext {
   const Registry& registry;
   const std::vector<Macro>& macros;
-  std::vector<std::string> globalNames{};
+  const Scope::Places& scope;
   const EditorEnvironment& environment;
   const std::set<Uuid>& hotkeyConflicts;
   // Triggers whose shortcut an earlier trigger has, each with that trigger's macro.
@@ -55,6 +57,8 @@ struct CardContext {
 };
 
 namespace CardRules {
+
+// The context's scope is the macro's.
 
 CardFacts trigger(const Macro& macro, const TriggerConfig& trigger, const CardContext& context);
 CardFacts condition(const Macro& macro, const ConditionConfig& condition, const CardContext& context);
