@@ -6,6 +6,7 @@
 
 #include "app_fixture.h"
 #include "core/editor/card_facts.h"
+#include "logic/scope.h"
 #include "core/quick_run.h"
 #include "plugins/plugin_protocol.h"
 
@@ -136,7 +137,9 @@ TEST_F(Shortcuts, ADuplicatedMacroLeavesItsShortcutWithTheOriginal) {
   };
   const auto cardIssues = [&](const Macro& macro) {
     const EditorEnvironment environment;
-    const CardContext context{.registry = app.registry(), .macros = app.macros(), .environment = environment,
+    const Scope::Places scope(macro, app.registry(), {});
+    const CardContext context{.registry = app.registry(), .macros = app.macros(), .scope = scope,
+                              .environment = environment,
                               .hotkeyConflicts = app.shortcuts().conflicts(),
                               .hotkeysHeldByMacro = &app.shortcuts().heldByMacro()};
     return CardRules::trigger(macro, macro.triggers.at(0), context).issues;
