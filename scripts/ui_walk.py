@@ -48,6 +48,9 @@ when it was done, 1 when not.
                                  lower edge (or, opened upward, its upper edge) and just after the
                                  end of the label reading LABEL (its setting's name), 1 when not
                                  (the places are printed)
+  ui_walk.py wheel NAME NOTCHES  turns the mouse wheel down NOTCHES notches with the pointer over the
+                                 showing picker, spin box or slider named NAME: 0 when the page under it scrolled (the
+                                 control moved up), 1 when not (the places are printed)
   ui_walk.py disclose TITLE NAME STATE
                                  acts Toggle on the header in the window TITLE whose name begins
                                  with NAME and a comma (a plugin card's), which then is described
@@ -415,6 +418,29 @@ def main():
         sibling = wait_for(lambda: named(arguments[0]))
         button = sibling and find(sibling.get_parent(), Atspi.Role.PUSH_BUTTON, arguments[1], showing=True)
         return 0 if button is not None and act(button, "Press") else 1
+    if command == "wheel" and len(arguments) == 2:
+        def field():
+            for role in (Atspi.Role.COMBO_BOX, Atspi.Role.SPIN_BUTTON, Atspi.Role.SLIDER):
+                found = named(arguments[0], role)
+                if found is not None:
+                    return found
+            return None
+        control = wait_for(field)
+        if control is None:
+            any_role = named(arguments[0])
+            print(f"no picker, spin box or slider named {arguments[0]}" +
+                  (f" (a {any_role.get_role_name()} is)" if any_role is not None else ""))
+            return 1
+        before = settled(control)
+        pointer("mousemove", *centre(control))
+        for _ in range(int(arguments[1])):
+            pointer("click", "5")
+            time.sleep(0.1)
+        after = settled(control)
+        if after[1] < before[1]:
+            return 0
+        print(f"{arguments[0]} ({control.get_role_name()}) stayed at {before} -> {after}")
+        return 1
     if command == "drag" and len(arguments) == 2:
         source = wait_for(lambda: named(arguments[0], Atspi.Role.PUSH_BUTTON))
         target = source and wait_for(lambda: named(arguments[1], Atspi.Role.PUSH_BUTTON))

@@ -1,31 +1,62 @@
 #include "core/shortcuts.h"
 
+#include <algorithm>
+
 #include "core/quick_run.h"
 
 namespace brindlet {
+
+namespace {
+
+// The modifiers a shortcut is grabbed with; other bits (caps lock) don't make another one.
+constexpr std::uint64_t grabbedModifiers = 0x20000 | 0x40000 | 0x80000 | 0x100000;
+
+bool sameKeys(const Hotkey& a, const Hotkey& b) {
+  return a.keyCode == b.keyCode && (a.modifiers & grabbedModifiers) == (b.modifiers & grabbedModifiers);
+}
+
+}  // namespace
 
 Shortcuts::Shortcuts(const ApplicationServices& services, std::shared_ptr<TriggerRoute> triggers, QObject* parent)
     : QObject(parent), services_(services), triggers_(std::move(triggers)) {}
 
 void Shortcuts::registerFor(const std::vector<Macro>& macros) {
   std::map<Uuid, Hotkey> hotkeys;
+  // Each shortcut taken so far in list order, with the macro that has it.
+  std::vector<std::pair<Hotkey, Uuid>> taken;
+  std::map<Uuid, Uuid> held;
   for (const Macro& macro : macros) {
     if (!macro.isEnabled) continue;
     for (const TriggerConfig& trigger : macro.triggers) {
       if (trigger.type != "hotkey") continue;
       const auto stored = trigger.params.find("hotkey");
       if (stored == trigger.params.end()) continue;
-      if (auto hotkey = Hotkey::fromValue(stored->second)) hotkeys.emplace(trigger.id, *hotkey);
+      const std::optional<Hotkey> hotkey = Hotkey::fromValue(stored->second);
+      if (!hotkey) continue;
+      const auto holder = std::find_if(taken.begin(), taken.end(), [&](const auto& t) { return sameKeys(t.first, *hotkey); });
+      if (holder != taken.end()) {
+        held.emplace(trigger.id, holder->second);
+        continue;
+      }
+      taken.emplace_back(*hotkey, macro.id);
+      hotkeys.emplace(trigger.id, *hotkey);
     }
   }
-  if (auto quickRun = QuickRun::hotkey(*services_.stores.defaults)) hotkeys.emplace(QuickRun::id(), *quickRun);
-  if (!services_.registerHotkeys || hotkeys == registered_) return;
-  std::set<Uuid> refused = services_.registerHotkeys(hotkeys);
-  registered_ = std::move(hotkeys);
-  if (refused != conflicts_) {
-    conflicts_ = std::move(refused);
-    Q_EMIT conflictsChanged();
+  bool changed = false;
+  if (held != heldByMacro_) {
+    heldByMacro_ = std::move(held);
+    changed = true;
   }
+  if (auto quickRun = QuickRun::hotkey(*services_.stores.defaults)) hotkeys.emplace(QuickRun::id(), *quickRun);
+  if (services_.registerHotkeys && hotkeys != registered_) {
+    std::set<Uuid> refused = services_.registerHotkeys(hotkeys);
+    registered_ = std::move(hotkeys);
+    if (refused != conflicts_) {
+      conflicts_ = std::move(refused);
+      changed = true;
+    }
+  }
+  if (changed) Q_EMIT conflictsChanged();
 }
 
 void Shortcuts::setQuickRunVersion(int version) {

@@ -1,8 +1,10 @@
 #pragma once
 // The keyboard shortcuts the application registers with the desktop: the switched-on macros'
 // under their triggers' ids and the Quick Run one under its fixed id, and those the desktop
-// refused. A pressed shortcut toggles the quick-run palette or becomes a "hotkey" event for
-// its trigger. Every property has its own change signal.
+// refused. A shortcut that an earlier trigger in the macro list already has (a duplicated
+// macro's) stays with that trigger: the later one is not handed to the desktop, and is listed
+// with the macro that holds it. A pressed shortcut toggles the quick-run palette or becomes a
+// "hotkey" event for its trigger. Every property has its own change signal.
 //
 // It lives on the main thread, beside the application object that owns it.
 #include <QObject>
@@ -28,6 +30,8 @@ class Shortcuts final : public QObject {
   // The triggers whose shortcuts the desktop refused at the last registration; they stay listed
   // while the shortcuts stay the same.
   const std::set<Uuid>& conflicts() const { return conflicts_; }
+  // The triggers whose shortcut an earlier trigger has, each with that trigger's macro.
+  const std::map<Uuid, Uuid>& heldByMacro() const { return heldByMacro_; }
   // Registers the macros' shortcuts and the Quick Run one, unless they are those registered.
   void registerFor(const std::vector<Macro>& macros);
   int quickRunVersion() const { return quickRunVersion_; }
@@ -40,6 +44,7 @@ class Shortcuts final : public QObject {
   void pressed(const Uuid& id, const Hotkey& hotkey);
 
  Q_SIGNALS:
+  // Also when the triggers held by another macro change.
   void conflictsChanged();
   void quickRunVersionChanged();
   // The palette should open, or close when it is showing (the windows own it).
@@ -49,6 +54,7 @@ class Shortcuts final : public QObject {
   const ApplicationServices& services_;
   std::shared_ptr<TriggerRoute> triggers_;
   std::set<Uuid> conflicts_;
+  std::map<Uuid, Uuid> heldByMacro_;
   std::optional<std::map<Uuid, Hotkey>> registered_;
   int quickRunVersion_ = 0;
 };

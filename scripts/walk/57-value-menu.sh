@@ -11,10 +11,7 @@ cat >"$choose_draft" <<JSON
   "triggers" : [ { "type" : "media", "params" : { "device" : "any", "event" : "any" } } ],
   "actions" : [ { "type" : "if", "name" : "if1", "params" : { "left" : "{{trigger.device}}", "operator" : "equals" } } ] }
 JSON
-choose_added() {
-  "$brindlet" propose "$choose_draft" >/dev/null 2>&1
-  walk window "Add “$choose_macro”?" && walk press "Add, Switched Off" && eventually macro_file "$choose_macro" >/dev/null
-}
+choose_added() { offered_and_added "$choose_macro" "$choose_draft"; }
 check "a macro whose If step compares the trigger's device is proposed and added" choose_added
 click "Open Editor…"
 choose_opened() { walk select "$choose_macro" && walk press Brindlet If; }

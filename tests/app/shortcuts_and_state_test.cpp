@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "app_fixture.h"
+#include "core/editor/card_facts.h"
+#include "logic/scope.h"
 #include "core/quick_run.h"
 #include "plugins/plugin_protocol.h"
 
@@ -102,6 +104,70 @@ TEST_F(Shortcuts, APressRunsTheMacroOfThatTriggerOnlyAndQuickRunIsNoEvent) {
   settle(std::chrono::milliseconds(200));
   ASSERT_EQ(app.runs().size(), 1u);
   EXPECT_EQ(app.runs().front().macroID, second.id);
+}
+
+// The desktop grabs a map's shortcuts in its order and refuses a combination grabbed already:
+// a press of the combination reaches the id that grabbed it first.
+std::optional<Uuid> grabbedFirst(const std::map<Uuid, Hotkey>& registered, const Hotkey& pressed) {
+  for (const auto& [id, hotkey] : registered) {
+    if (hotkey.keyCode == pressed.keyCode && hotkey.modifiers == pressed.modifiers) return id;
+  }
+  return std::nullopt;
+}
+
+TEST_F(Shortcuts, ADuplicatedMacroLeavesItsShortcutWithTheOriginal) {
+  const Hotkey keys{38, 0x100000 | 0x80000, "\u2325\u2318J"};
+  Macro original;
+  original.name = "Say Hello";
+  original.triggers = {hotkeyTrigger(keys.value())};
+  Step stop;
+  stop.type = "stop";
+  stop.name = "stop1";
+  original.actions = {stop};
+  MacroStore(files().macros).save(original);
+  AppModel& app = start();
+  settle(std::chrono::milliseconds(300));
+  const auto press = [&]() -> std::optional<Uuid> {
+    const std::size_t before = app.runs().size();
+    const std::optional<Uuid> trigger = grabbedFirst(registrations.back(), keys);
+    if (!trigger) return std::nullopt;
+    app.shortcuts().pressed(*trigger, keys);
+    if (!until([&] { return app.runs().size() > before && app.runs().front().endedAt.has_value(); })) return std::nullopt;
+    return app.runs().front().macroID;
+  };
+  const auto cardIssues = [&](const Macro& macro) {
+    const EditorEnvironment environment;
+    const Scope::Places scope(macro, app.registry(), {});
+    const CardContext context{.registry = app.registry(), .macros = app.macros(), .scope = scope,
+                              .environment = environment,
+                              .hotkeyConflicts = app.shortcuts().conflicts(),
+                              .hotkeysHeldByMacro = &app.shortcuts().heldByMacro()};
+    return CardRules::trigger(macro, macro.triggers.at(0), context).issues;
+  };
+
+  app.duplicate(original.id);
+  ASSERT_TRUE(until([&] { return !app.shortcuts().heldByMacro().empty(); }));
+  const Macro copy = app.macros().back();
+  EXPECT_EQ(app.shortcuts().heldByMacro(), (std::map<Uuid, Uuid>{{copy.triggers[0].id, original.id}}));
+  EXPECT_FALSE(registrations.back().contains(copy.triggers[0].id));
+  EXPECT_EQ(press(), original.id);
+  EXPECT_TRUE(cardIssues(app.macros().front()).empty());
+  EXPECT_EQ(cardIssues(copy), std::vector<std::string>{
+      "This shortcut is already used by your macro \u201CSay Hello\u201D, which keeps it. Pick a different one."});
+
+  // Deleting the copy leaves the registration as it was; deleting the original hands the
+  // shortcut to the copy.
+  const std::size_t registered = registrations.size();
+  app.deleteMacro(copy.id);
+  ASSERT_TRUE(until([&] { return app.shortcuts().heldByMacro().empty(); }));
+  EXPECT_EQ(registrations.size(), registered);
+  EXPECT_EQ(press(), original.id);
+  app.duplicate(original.id);
+  ASSERT_TRUE(until([&] { return !app.shortcuts().heldByMacro().empty(); }));
+  const Uuid second = app.macros().back().id;
+  app.deleteMacro(original.id);
+  ASSERT_TRUE(until([&] { return app.shortcuts().heldByMacro().empty(); }));
+  EXPECT_EQ(press(), second);
 }
 
 using ServiceState = AppFixture;

@@ -1,5 +1,8 @@
 #include "core/editor/card_facts.h"
 
+#include <algorithm>
+
+#include "logic/quoted.h"
 #include "logic/scope.h"
 #include "text/text.h"
 #include "core/linux_wording.h"
@@ -11,6 +14,19 @@ namespace {
 std::vector<std::string> issuesOf(const CardContext& context, const Uuid& id) {
   const auto found = context.environment.macroIssues.find(id);
   return found == context.environment.macroIssues.end() ? std::vector<std::string>{} : found->second;
+}
+
+// The sentence for a trigger whose shortcut an earlier trigger in the macro list has, naming
+// the macro that has it.
+std::optional<std::string> heldShortcut(const Macro& macro, const TriggerConfig& trigger, const CardContext& context) {
+  if (context.hotkeysHeldByMacro == nullptr) return std::nullopt;
+  const auto held = context.hotkeysHeldByMacro->find(trigger.id);
+  if (held == context.hotkeysHeldByMacro->end()) return std::nullopt;
+  if (held->second == macro.id) return "Another trigger of this macro already uses this shortcut. Pick a different one.";
+  const auto holder = std::find_if(context.macros.begin(), context.macros.end(),
+                                   [&](const Macro& other) { return other.id == held->second; });
+  const std::string name = holder != context.macros.end() ? quoted(holder->name) : std::string("another macro");
+  return "This shortcut is already used by your macro " + name + ", which keeps it. Pick a different one.";
 }
 
 Summary::AppName appNames(const CardContext& context) {
@@ -53,7 +69,6 @@ const std::vector<PaymentAccount>& accountsOf(const CardContext& context) {
 }  // namespace
 
 CardFacts trigger(const Macro& macro, const TriggerConfig& trigger, const CardContext& context) {
-  (void)macro;
   const TriggerDefinition* def = context.registry.trigger(trigger.type);
   CardFacts card{.tint = Theme::trigger};
   card.icon = def != nullptr ? def->descriptor.icon : "questionmark";
@@ -67,6 +82,7 @@ CardFacts trigger(const Macro& macro, const TriggerConfig& trigger, const CardCo
            [](std::string_view reference) { return ReferenceDisplay::describe(reference, {}); }, accountsOf(context),
            context);
   card.issues = issuesOf(context, trigger.id);
+  if (auto held = heldShortcut(macro, trigger, context)) card.issues.push_back(std::move(*held));
   if (context.hotkeyConflicts.contains(trigger.id)) card.issues.emplace_back(LinuxWording::hotkeyConflict);
   return card;
 }

@@ -3,6 +3,7 @@
 // the macro, the catalogue and what the editor hands down. Compared as a whole, so a card is
 // redrawn only when what it shows changed.
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -46,6 +47,8 @@ struct CardContext {
   const Scope::Places& scope;
   const EditorEnvironment& environment;
   const std::set<Uuid>& hotkeyConflicts;
+  // Triggers whose shortcut an earlier trigger has, each with that trigger's macro.
+  const std::map<Uuid, Uuid>* hotkeysHeldByMacro = nullptr;
   Summary::AppName appName{};
   // The installed apps and the connected payment accounts, for the pictures and the owning apps;
   // without them a card shows its symbol and no app.

@@ -23,6 +23,7 @@ void EditorContext::refresh() {
 CardContext EditorContext::cards() const {
   return CardContext{.registry = app.registry(), .macros = app.macros(), .scope = scope(),
                      .environment = environment_, .hotkeyConflicts = app.shortcuts().conflicts(),
+                     .hotkeysHeldByMacro = &app.shortcuts().heldByMacro(),
                      .appName = services.appName(),
                      .apps = services.apps != nullptr ? &services.apps->catalog() : nullptr, .accounts = &app.payments().accounts()};
 }

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "core/linux_wording.h"
 #include "core/qt_text.h"
 #include "gui/editor/editor_context.h"
+#include "gui/kit/elided_field.h"
 #include "gui/kit/elided_label.h"
 #include "gui/kit/filled_button.h"
 #include "gui/kit/icon_badge.h"
@@ -56,9 +58,10 @@ void explain(QMenu& menu, const QString& text) {
 EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTestValues, QWidget* parent)
     : QFrame(parent), context_(context), showTestValues_(std::move(showTestValues)) {
   setObjectName(QStringLiteral("editorHeader"));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(Kit::margins(Space::loose));
-  row->setSpacing(Space::loose);
+  grid_ = new QGridLayout(this);
+  grid_->setContentsMargins(Kit::margins(Space::loose));
+  grid_->setSpacing(Space::loose);
+  grid_->setColumnStretch(1, 1);
 
   badge_ = new QToolButton(this);
   badge_->setObjectName(QStringLiteral("badge"));
@@ -67,18 +70,17 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   badge_->setAccessibleName(QStringLiteral("Change icon and colour"));
   badge_->setIconSize(QSize(headerBadgeSize, headerBadgeSize));
   connect(badge_, &QToolButton::clicked, this, [this] { openStylePicker(); });
-  row->addWidget(badge_);
+  grid_->addWidget(badge_, 0, 0, Qt::AlignVCenter);
 
-  auto* column = new QVBoxLayout();
-  column->setSpacing(Space::tiny);
+  column_ = new QVBoxLayout();
+  column_->setSpacing(Space::tiny);
   auto* nameRow = new QHBoxLayout();
   nameRow->setSpacing(0);
-  name_ = new QLineEdit(this);
+  name_ = new Kit::ElidedField(QStringLiteral("Click to rename"), this);
   name_->setObjectName(QStringLiteral("macroName"));
   name_->setFrame(false);
   name_->setPlaceholderText(QStringLiteral("Macro name"));
   name_->setAccessibleName(QStringLiteral("Macro name"));
-  name_->setToolTip(QStringLiteral("Click to rename"));
   QFont title = Theme::font(Theme::TextStyle::body, QFont::Bold);
   title.setPixelSize(static_cast<int>(title.pixelSize() * nameScale));
   name_->setFont(title);
@@ -89,7 +91,6 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) {
     const std::string name = text.toStdString();
     if (name != context_.current().name) context_.edit([&](Macro& m) { m.name = name; });
-    fitName();
   });
   connect(name_, &QLineEdit::returnPressed, this, [this] { name_->clearFocus(); });
   // The field's box reaches out past the column's edge, so its text lines up with the lines under it.
@@ -103,20 +104,25 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   nameRow->addSpacing(Space::small);
   nameRow->addWidget(pencil_);
   nameRow->addStretch();
-  column->addLayout(nameRow);
+  column_->addLayout(nameRow);
   lines_ = new QVBoxLayout();
   lines_->setSpacing(Space::tiny);
-  column->addLayout(lines_);
-  row->addLayout(column, 1);
+  column_->addLayout(lines_);
+  grid_->addLayout(column_, 0, 1, Qt::AlignVCenter);
 
-  run_ = new QPushButton(QStringLiteral("Run"), this);
+  controls_ = new QWidget(this);
+  auto* row = new QHBoxLayout(controls_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(Space::loose);
+
+  run_ = new QPushButton(QStringLiteral("Run"), controls_);
   run_->setObjectName(QStringLiteral("run"));
   run_->setToolTip(QStringLiteral("Run this macro now to try it (Ctrl+R)"));
   Kit::fillWithBrand(*run_);
   showSymbol(*run_, "play.fill", 14, [](const QWidget& w) { return w.palette().color(QPalette::ButtonText); });
   connect(run_, &QPushButton::clicked, this, [this] { context_.app.run(context_.current().id); });
   row->addWidget(run_);
-  more_ = new QToolButton(this);
+  more_ = new QToolButton(controls_);
   more_->setObjectName(QStringLiteral("moreWaysToRun"));
   more_->setAutoRaise(true);
   more_->setAccessibleName(QStringLiteral("More ways to run"));
@@ -131,14 +137,14 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   });
   more_->setMenu(menu);
   row->addWidget(more_);
-  stop_ = new QPushButton(QStringLiteral("Stop"), this);
+  stop_ = new QPushButton(QStringLiteral("Stop"), controls_);
   stop_->setObjectName(QStringLiteral("stop"));
   stop_->setToolTip(QStringLiteral("Stop this macro"));
   showSymbol(*stop_, "stop.fill", 14, [](const QWidget& w) { return w.palette().color(QPalette::ButtonText); });
   connect(stop_, &QPushButton::clicked, this, [this] { context_.app.stop(context_.current().id); });
   row->addWidget(stop_);
 
-  menuBar_ = new QToolButton(this);
+  menuBar_ = new QToolButton(controls_);
   menuBar_->setObjectName(QStringLiteral("showInMenuBar"));
   menuBar_->setCheckable(true);
   menuBar_->setAutoRaise(true);
@@ -148,12 +154,50 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
     context_.edit([&](Macro& m) { m.showInMenuBar = on; });
   });
   row->addWidget(menuBar_);
-  enabled_ = new QCheckBox(this);
+  enabled_ = new QCheckBox(controls_);
   enabled_->setObjectName(QStringLiteral("enabled"));
   enabled_->setAccessibleName(QStringLiteral("Enabled"));
   connect(enabled_, &QCheckBox::toggled, this, [this](bool on) { context_.edit([&](Macro& m) { m.isEnabled = on; }); });
   row->addWidget(enabled_);
+  grid_->addWidget(controls_, 0, 2, Qt::AlignVCenter);
   refresh();
+}
+
+// The least room of the name's column beside the badge, and the room the header needs with its
+// controls beside that column or on a line of their own under it.
+int EditorHeader::nameWidth() const {
+  return badge_->sizeHint().width() + grid_->horizontalSpacing() + column_->minimumSize().width();
+}
+
+int EditorHeader::besideWidth() const {
+  const QMargins margins = grid_->contentsMargins();
+  return margins.left() + margins.right() + nameWidth() + grid_->horizontalSpacing() + controls_->sizeHint().width();
+}
+
+int EditorHeader::underWidth() const {
+  const QMargins margins = grid_->contentsMargins();
+  return margins.left() + margins.right() + std::max(nameWidth(), controls_->sizeHint().width());
+}
+
+// The controls stand beside the name while that leaves the name its least room, else on a line
+// of their own under it, at the trailing side; the header is never narrower than that.
+void EditorHeader::placeControls() {
+  const int least = underWidth();
+  if (minimumWidth() != least) setMinimumWidth(least);
+  const bool beside = width() >= besideWidth();
+  if (beside == controlsBeside_) return;
+  controlsBeside_ = beside;
+  grid_->removeWidget(controls_);
+  if (beside) {
+    grid_->addWidget(controls_, 0, 2, Qt::AlignVCenter);
+  } else {
+    grid_->addWidget(controls_, 1, 0, 1, 3, Qt::AlignRight | Qt::AlignVCenter);
+  }
+}
+
+void EditorHeader::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  placeControls();
 }
 
 void EditorHeader::refresh() {
@@ -174,7 +218,6 @@ void EditorHeader::refresh() {
     update();
   }
   if (name_->text().toStdString() != macro.name) name_->setText(toQt(macro.name));
-  fitName();
   showLines(EditorTexts::runLines(macro, app.lastRun(macro.id), app.lastHeld(macro.id), app.now()));
   const bool running = app.isRunning(macro.id);
   run_->setVisible(!running);
@@ -193,6 +236,7 @@ void EditorHeader::refresh() {
   enabled_->setToolTip(macro.isEnabled ? QStringLiteral("On: its triggers are active")
                                        : QStringLiteral("Off: its triggers are ignored. You can still run it by hand."));
   if (picker_ != nullptr) picker_->refresh();
+  placeControls();
 }
 
 bool EditorHeader::eventFilter(QObject* watched, QEvent* event) {
@@ -239,12 +283,6 @@ void EditorHeader::runIfIdle() {
 }
 
 QWidget* EditorHeader::stylePopup() const { return popup_; }
-
-void EditorHeader::fitName() {
-  const QString shown = name_->text().isEmpty() ? name_->placeholderText() : name_->text();
-  const QMargins margins = name_->textMargins();
-  name_->setFixedWidth(name_->fontMetrics().horizontalAdvance(shown) + 3 + margins.left() + margins.right() + 4);
-}
 
 void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
   if (lines == shownLines_ && lines_->count() > 0) return;

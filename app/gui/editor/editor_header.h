@@ -1,7 +1,9 @@
 #pragma once
 // The first region of the macro editor: a card in the macro's colour with its badge (which opens
-// the style picker), its name (edited in place, as wide as its text), how its last run went,
-// Run / Stop and the other ways to run it, and its two switches.
+// the style picker), its name (edited in place, as wide as its text where there is room, else
+// shortened with an ellipsis), how its last run went, Run / Stop and the other ways to run it,
+// and its two switches, which go on a line of their own under the name when the header is too
+// narrow for them beside it.
 #include <QFrame>
 
 #include <functional>
@@ -12,6 +14,7 @@
 
 class QAbstractButton;
 class QCheckBox;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -36,12 +39,16 @@ class EditorHeader final : public QFrame {
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void fillRunMenu(QMenu& menu);
   void showLines(const std::vector<EditorTexts::RunLine>& lines);
-  void fitName();
   void openStylePicker();
+  int nameWidth() const;
+  int besideWidth() const;
+  int underWidth() const;
+  void placeControls();
   // The name's box and the pencil as hovering and the focus have them.
   void showNameState();
 
@@ -49,6 +56,10 @@ class EditorHeader final : public QFrame {
   std::function<void()> showTestValues_;
   Theme::ThemeColor tint_ = Theme::ThemeColor::gray;
   std::string badgeSymbol_;
+  QGridLayout* grid_;
+  QVBoxLayout* column_;
+  QWidget* controls_;
+  bool controlsBeside_ = true;
   QToolButton* badge_;
   QLineEdit* name_;
   QToolButton* pencil_;

@@ -51,9 +51,11 @@ PillTextView::PillTextView(QWidget* parent) : QTextEdit(parent), describe(unknow
   document()->setUndoRedoEnabled(false);
   document()->setDocumentMargin(documentMargin);
   document()->setDefaultFont(baseFont_);
-  document()->documentLayout()->registerHandler(PillObject::objectType, new PillObject(this));
+  pills_ = new PillObject(this);
+  document()->documentLayout()->registerHandler(PillObject::objectType, pills_);
   connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
           [this] { updateGeometry(); });
+  connect(document(), &QTextDocument::contentsChanged, this, [this] { measured_.reset(); });
   connect(this, &QTextEdit::textChanged, this, [this] { changed(); });
 }
 
@@ -66,6 +68,7 @@ void PillTextView::setBaseFont(const QFont& font) {
   if (font == baseFont_) return;
   baseFont_ = font;
   document()->setDefaultFont(font);
+  measured_.reset();
   setRaw(raw(), hasFocus() ? std::optional(rawCursorOffset()) : std::nullopt);
 }
 
@@ -139,12 +142,18 @@ void PillTextView::insertPasted(const QString& text) {
   setTextCursor(cursor);
 }
 
+QTextDocument& PillTextView::measured() const {
+  if (!measured_) {
+    measured_.reset(document()->clone());
+    measured_->documentLayout()->registerHandler(PillObject::objectType, pills_);
+  }
+  return *measured_;
+}
+
 int PillTextView::height(int width, int minimumLines) const {
-  QTextDocument& shown = *document();
-  const qreal kept = shown.textWidth();
-  shown.setTextWidth(std::max(width - 2 * sideMargin, narrowest + 2 * documentMargin));
-  const qreal used = shown.size().height() - 2 * documentMargin;
-  shown.setTextWidth(kept);
+  QTextDocument& text = measured();
+  text.setTextWidth(std::max(width - 2 * sideMargin, narrowest + 2 * documentMargin));
+  const qreal used = text.size().height() - 2 * documentMargin;
   const qreal lines = minimumLines * QFontMetricsF(baseFont_).lineSpacing();
   return static_cast<int>(std::ceil(std::max(used, lines) + 2 * documentMargin));
 }

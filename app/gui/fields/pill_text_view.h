@@ -10,11 +10,14 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/fields/pill_text.h"
 
 namespace brindlet {
+
+class PillObject;
 
 class PillTextView final : public QTextEdit {
  public:
@@ -67,11 +70,17 @@ class PillTextView final : public QTextEdit {
   void changed();
   QTextCharFormat textFormat() const;
   qsizetype rawCursorOffset() const;
+  // A copy of the shown text, made when it is first measured after a change: heights are
+  // measured on it, since laying out the shown text again at another width would ask the
+  // window for a new layout, which measures again.
+  QTextDocument& measured() const;
 
   bool singleLine_ = false;
   QFont baseFont_;
   int minimumLines_ = 1;
   bool updating_ = false;
+  PillObject* pills_;
+  mutable std::unique_ptr<QTextDocument> measured_;
 };
 
 }  // namespace brindlet

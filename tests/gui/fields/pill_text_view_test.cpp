@@ -4,14 +4,17 @@
 
 #include <cmath>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QClipboard>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QVBoxLayout>
 
 #include "gui/fields/pill_document.h"
 #include "gui/fields/pill_text_view.h"
@@ -242,6 +245,48 @@ TEST_F(PillTextViewTest, APillKeepsTheLineOfItsText) {
   ASSERT_EQ(pills(), 1);
   EXPECT_NEAR(firstLine().ascent(), ascent, 0.5);
   EXPECT_NEAR(firstLine().descent(), descent, 0.5);
+}
+
+// Counts the layout requests a widget is sent.
+struct LayoutRequests : QObject {
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest) ++count;
+    return false;
+  }
+};
+
+// Laying the view out asks for its height at several widths, and a scrolling page around it asks
+// again whenever its page is laid out: measuring must not lay the shown text out again, which
+// would ask for the next layout, and so on for as long as the window is open.
+TEST(PillTextViewAtRest, ShownInAScrollingPageAsksForNoFurtherLayout) {
+  testing::ensureGuiApplication();
+  QScrollArea area;
+  area.setWidgetResizable(true);
+  auto* page = new QWidget();
+  auto* column = new QVBoxLayout(page);
+  auto* view = new PillTextView(page);
+  view->describe = describe;
+  view->setRaw(QStringLiteral("Dear {{trigger.name}}, a line long enough to wrap at some of the widths asked. ").repeated(3));
+  column->addWidget(view);
+  column->addStretch(1);
+  area.setWidget(page);
+  area.resize(520, 300);
+  area.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  LayoutRequests requests;
+  page->installEventFilter(&requests);
+  const QTextDocument* shown = view->document();
+  QSignalSpy resized(shown->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged);
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(requests.count, 0);
+  EXPECT_EQ(resized.count(), 0);
+  // Measuring leaves the shown text as it is laid out.
+  const QSizeF before = shown->size();
+  EXPECT_GT(view->height(200, 1), view->height(900, 1));
+  EXPECT_EQ(shown->size(), before);
+  EXPECT_EQ(resized.count(), 0);
 }
 
 TEST_F(PillTextViewTest, NamesItselfByItsPlaceholder) {

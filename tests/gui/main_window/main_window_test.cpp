@@ -212,6 +212,51 @@ TEST_F(MainWindow, ALongRunErrorEndsInAnEllipsisAndLeavesTheHeadersControlsInThe
   EXPECT_TRUE(elided->shownText().endsWith(QStringLiteral("\u2026"))) << elided->shownText().toStdString();
 }
 
+// At the window's smallest size, with Options open and a long name, the name shortens and every
+// control of the header and each card's menu button stays inside the editor's visible column,
+// light and dark.
+TEST_F(MainWindow, AtTheSmallestSizeTheHeaderAndTheCardsMenusStayInTheVisibleColumn) {
+  const std::string name = "Copy the day's photos to the backup drive every night at ten";
+  ASSERT_EQ(name.size(), 60u);
+  Macro macro = named(name);
+  macro.triggers = {TriggerConfig{.type = "hotkey"}};
+  macro.conditions = {ConditionConfig{.type = "wifi"}};
+  macro.actions = {Step{.type = "notification", .name = "notify1"}, Step{.type = "wait", .name = "wait1"}};
+  MainWindowView& view = show({macro});
+  EditorState& editor = model->editor();
+  editor.setShowInspector(true);
+  editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = macro.id});
+  view.resize(860, 520);
+  for (const Theme::Appearance appearance : {Theme::Appearance::light, Theme::Appearance::dark}) {
+    SCOPED_TRACE(appearance == Theme::Appearance::dark ? "dark" : "light");
+    Theme::apply(appearance);
+    settle();
+    auto* editorView = dynamic_cast<MacroEditorView*>(view.detail());
+    ASSERT_NE(editorView, nullptr);
+    auto* column = editorView->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(column, nullptr);
+    QWidget* seen = column->viewport();
+    const auto inView = [&](QWidget* control) {
+      column->ensureWidgetVisible(control, 0, 0);
+      settle();
+      return seen->rect().contains(QRect(control->mapTo(seen, QPoint()), control->size()));
+    };
+    for (const char* control : {"badge", "macroName", "rename", "run", "moreWaysToRun", "showInMenuBar", "enabled"}) {
+      QWidget* shown = shownChild(*editorView, QString::fromLatin1(control));
+      ASSERT_NE(shown, nullptr) << control;
+      EXPECT_TRUE(inView(shown)) << control;
+    }
+    const QList<QWidget*> menus = editorView->findChildren<QWidget*>(QStringLiteral("more"));
+    EXPECT_EQ(menus.size(), 4);
+    for (QWidget* menu : menus) EXPECT_TRUE(inView(menu)) << menu->parentWidget()->accessibleName().toStdString();
+    auto* field = shownChild<QLineEdit>(*editorView, QStringLiteral("macroName"));
+    EXPECT_EQ(field->text().toStdString(), name);
+    EXPECT_LT(field->width(), field->fontMetrics().horizontalAdvance(field->text()));
+    EXPECT_EQ(field->toolTip().toStdString(), name);
+  }
+  Theme::apply(Theme::Appearance::light);
+}
+
 TEST_F(MainWindow, TheEditorsOptionsButtonShowsAndHidesTheInspector) {
   Macro macro = named("A");
   for (int i = 0; i < 12; ++i) macro.actions.push_back(Step{.type = "wait"});
