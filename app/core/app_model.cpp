@@ -73,6 +73,9 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   kept_->activitySaveSoon.setSingleShot(true);
   kept_->activitySaveSoon.setInterval(1000);
   connect(&kept_->activitySaveSoon, &QTimer::timeout, this, &AppModel::saveActivity);
+  kept_->usageSaveSoon.setSingleShot(true);
+  kept_->usageSaveSoon.setInterval(1000);
+  connect(&kept_->usageSaveSoon, &QTimer::timeout, this, &AppModel::saveUsage);
 
   triggers_->connect(services_.engine.engine, services_.executor, services_.now);
   // A permission granted starts the watchers that waited for it.
@@ -244,10 +247,8 @@ void AppModel::prepareToQuit() {
     kept_->syncSoon.stop();
     sync();
   }
-  if (kept_->activitySaveSoon.isActive()) {
-    kept_->activitySaveSoon.stop();
-    saveActivity();
-  }
+  if (kept_->activitySaveSoon.isActive()) saveActivity();
+  if (kept_->usageSaveSoon.isActive()) saveUsage();
   services_.engine.saver->flush();
 }
 

@@ -219,6 +219,7 @@ class AppModel final : public QObject {
   // changed since the last pass are looked at, all of them when `whole`.
   void sync(bool whole = false);
   void saveActivity();
+  void saveUsage();
   // Puts the macro in place of the one with its id: an edit of one macro; nothing when it is
   // the same or no macro has its id.
   void setMacro(Macro macro);

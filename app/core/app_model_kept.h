@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/recent_ids.h"
 #include "core/app_model.h"
 #include "core/external_events.h"
 #include "core/run_batch.h"
@@ -73,7 +74,10 @@ struct AppModel::Kept {
   SystemMonitors::Needs lastNeeds;
   QTimer syncSoon;
 
-  std::set<Uuid> counted;  // the runs that counted towards the macros' usage
+  // The runs that counted towards the macros' usage; a record comes again only while its run is
+  // recent, so the last few thousand are enough.
+  RecentIDs counted{4096};
+  QTimer usageSaveSoon;  // the counts are written at most once a second
   ActivityLog activity;
   QTimer activitySaveSoon;
   RunFeed runFeed;

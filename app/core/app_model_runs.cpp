@@ -15,9 +15,9 @@ constexpr std::size_t runsKept = 300;
 
 void AppModel::record(const RunRecord& record) {
   // A preview keeps no counts and no log.
-  if (!isPreview_ && countsTowardsUsage(record) && kept_->counted.insert(record.id).second) {
+  if (!isPreview_ && countsTowardsUsage(record) && kept_->counted.insert(record.id)) {
     usage_[record.macroID].count(record);
-    services_.stores.usage->save(usage_);
+    if (!kept_->usageSaveSoon.isActive()) kept_->usageSaveSoon.start();
     Q_EMIT usageChanged();
   }
   if (!isPreview_ && kept_->activity.add(record) && !kept_->activitySaveSoon.isActive()) kept_->activitySaveSoon.start();
@@ -49,6 +49,11 @@ void AppModel::clearRuns() {
     if (ended(run)) kept_->runFeed.note(run);
   }
   std::erase_if(runs_, ended);
+}
+
+void AppModel::saveUsage() {
+  kept_->usageSaveSoon.stop();
+  services_.stores.usage->save(usage_);
 }
 
 void AppModel::saveActivity() {

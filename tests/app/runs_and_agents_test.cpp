@@ -127,9 +127,40 @@ TEST_F(Running, TheMainThreadAnswersWhileAUsageSaveIsHeld) {
   EXPECT_FALSE(fs::exists(files().usage));
 
   usage.release();
+  const auto savedCounts = [&] {
+    flushSaves();
+    const auto all = UsageStore(SavedFile{files().usage, saver}).load();
+    const auto found = all.find(macro);
+    return found == all.end() ? std::pair(std::int64_t{0}, std::int64_t{0})
+                              : std::pair(found->second.runs, found->second.failures);
+  };
+  EXPECT_TRUE(until([&] { return savedCounts() == std::pair(std::int64_t{2}, std::int64_t{1}); }));
+}
+
+// The counts are written once for a burst of runs, a second after the first of them, and at a
+// quit whatever is left; a record that comes again is counted once however many runs came since.
+TEST_F(Running, UsageIsWrittenOnceForABurstOfRunsAndAtTheQuit) {
+  AppModel& app = startWith({});
   flushSaves();
-  const MacroUsage saved = UsageStore(SavedFile{files().usage, saver}).load().at(macro);
-  EXPECT_EQ(std::pair(saved.runs, saved.failures), std::pair(std::int64_t{2}, std::int64_t{1}));
+  const auto writes = [&] { return fs::exists(files().usage) ? fs::last_write_time(files().usage) : fs::file_time_type{}; };
+  const auto before = writes();
+  const Uuid macro = Uuid::random();
+  const RunRecord first = recordOf(macro, RunStatus::success);
+  for (int i = 0; i < 50; ++i) app.record(i == 0 ? first : recordOf(macro, RunStatus::success));
+  app.record(first);
+  EXPECT_EQ(app.usage().at(macro).runs, 50);
+  flushSaves();
+  EXPECT_EQ(writes(), before);  // nothing yet: the burst is still coming
+  ASSERT_TRUE(until([&] {
+    flushSaves();
+    const auto all = UsageStore(SavedFile{files().usage, saver}).load();
+    return all.contains(macro) && all.at(macro).runs == 50;
+  }));
+
+  app.record(recordOf(macro, RunStatus::failed));
+  app.prepareToQuit();
+  flushSaves();
+  EXPECT_EQ(UsageStore(SavedFile{files().usage, saver}).load().at(macro).failures, 1);
 }
 
 TEST_F(Running, QuittingWritesTheActivityLogAtOnceWithTheRunsStillOnTheirWay) {
