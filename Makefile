@@ -5,7 +5,7 @@ ifdef CI
 CMAKE_FLAGS += -DBRINDLET_WERROR=ON
 endif
 
-.PHONY: deps configure build run test test-deps bench clean
+.PHONY: deps configure program build run test test-deps bench clean
 
 deps:
 	scripts/install-deps
@@ -13,12 +13,18 @@ deps:
 configure: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
-# Also installs the desktop entry for this user, so that links reach the build.
+# Both also install the desktop entry for this user, so that links and files reach the build.
+# Only what the program needs: the executable, the modules it loads and the desktop's icons.
+program: configure
+	cmake --build $(BUILD) --target brindlet-program
+	scripts/install-desktop-entry $(BUILD)
+
+# Everything, the tests and the benchmarks too.
 build: configure
 	cmake --build $(BUILD)
 	scripts/install-desktop-entry $(BUILD)
 
-run: build
+run: program
 	$(BUILD)/app/brindlet
 
 # The MCP client test's own packages, at the versions its lock file pins.

@@ -144,8 +144,9 @@ BENCHMARK(BM_IntakeNoneFiring)
     ->Unit(benchmark::kMicrosecond);
 
 // Built-in trigger types whose events are told apart by what decides them: each macro watches
-// its own app, minute, window or folder, none the event's.
-enum class RealType { app, time, window, file };
+// its own app, minute, window or folder, none the event's; or a window by its title alone, of
+// any app, so that every macro looks at the event's title.
+enum class RealType { app, time, window, file, windowTitle };
 
 TriggerConfig realTrigger(RealType type, int i) {
   const std::string n = std::to_string(i);
@@ -171,6 +172,10 @@ TriggerConfig realTrigger(RealType type, int i) {
       trigger.type = "file";
       trigger.params = {{"path", "~/Projects/folder" + n + "/"}, {"event", "added"}, {"matching", "*.pdf, *.txt"}};
       break;
+    case RealType::windowTitle:
+      trigger.type = "window";
+      trigger.params = {{"title", "Invoice " + n}};
+      break;
   }
   return trigger;
 }
@@ -183,6 +188,7 @@ TriggerEvent realEvent(RealType type, Timestamp date) {
     case RealType::time:
       return TriggerEvent("time", {{"time", "17:00"}, {"weekday", 3}, {"date", "2026-12-16"}}, date);
     case RealType::window:
+    case RealType::windowTitle:
       return TriggerEvent("window", {{"title", "Report 1 - Inbox"}, {"appName", "Other"}, {"bundleID", "org.example.other"}}, date);
     case RealType::file:
       return TriggerEvent("file", {{"event", "added"}, {"watched", "/home/me/Downloads"}, {"path", "/home/me/Downloads/a.pdf"},
@@ -192,10 +198,10 @@ TriggerEvent realEvent(RealType type, Timestamp date) {
 }
 
 // One event that none of 1,000 macros takes, all with a trigger of one built-in type (range(0):
-// app, time, window, file) or, with range(0) = 4, of every built-in type in turn (the event an
-// app's).
+// app, time, window, file, window by title) or, with range(0) = 5, of every built-in type in turn
+// (the event an app's).
 void BM_IntakeBuiltInTypes(benchmark::State& state) {
-  const bool mixed = state.range(0) == 4;
+  const bool mixed = state.range(0) == 5;
   const RealType eventType = mixed ? RealType::app : static_cast<RealType>(state.range(0));
   Bench bench(true);
   std::vector<std::string> types;
@@ -229,7 +235,7 @@ void BM_IntakeBuiltInTypes(benchmark::State& state) {
 }
 BENCHMARK(BM_IntakeBuiltInTypes)
     ->ArgName("type")
-    ->DenseRange(0, 4)
+    ->DenseRange(0, 5)
     ->Unit(benchmark::kMicrosecond);
 
 // A run of 1,000 cheap steps: every other one sets a variable, the rest read it.

@@ -9,8 +9,6 @@ namespace brindlet {
 
 namespace {
 
-constexpr const char* itemLabel = "Brindlet payment account key";
-
 const SecretSchema* schema() {
   static const SecretSchema keySchema = {
       "org.brindlet.Brindlet.PaymentKey",
@@ -69,16 +67,17 @@ class LibsecretKeyring final : public Keyring {
     return found;
   }
 
-  std::optional<std::string> store(const std::string& service, const std::string& account,
-                                   const std::string& secret) override {
+  std::optional<std::string> store(const std::string& service, const std::string& account, const std::string& secret,
+                                   const std::string& label) override {
     Error failed;
     const bool stored = withKeyring(
         [&](SecretService* keyring, GError** error) {
           GHashTable* attributes = attributesOf(service, account);
           SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
-          // One call replaces an item with the same attributes, so a refusal leaves the old key.
+          // One call replaces an item with the same attributes (and its label), so a refusal leaves
+          // the old key.
           const gboolean kept = secret_service_store_sync(keyring, schema(), attributes, SECRET_COLLECTION_DEFAULT,
-                                                          itemLabel, value, nullptr, error);
+                                                          label.c_str(), value, nullptr, error);
           secret_value_unref(value);
           g_hash_table_unref(attributes);
           return kept != FALSE;

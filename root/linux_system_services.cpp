@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "apps/current_desktop.h"
 #include "base/app_info.h"
 #include "bus/bus_client.h"
 #include "desktop/window_placement.h"
@@ -106,6 +107,7 @@ std::shared_ptr<const SystemServices> linuxSystemServices(std::shared_ptr<BusNot
       .calendar = std::move(calendar),
       .bundledSounds = bundledSoundsFolder(),
       .dataDirectories = AppInfo::dataDirectories(),
+      .currentDesktop = CurrentDesktop::ofThisSession(),
       .hasDisplay = display != nullptr && *display != '\0',
   });
 }

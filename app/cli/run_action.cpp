@@ -41,7 +41,8 @@ asio::awaitable<int> runAction(std::vector<std::string> arguments) {
 
   // Only the requested entry is looked up: a one-shot command builds no more of the catalogue.
   const std::string& type = arguments.front();
-  const std::optional<ActionDefinition> action = SystemItems::action(type, Composition::linuxSystemServices());
+  const std::optional<ActionDefinition> action =
+      SystemItems::action(type, [] { return Composition::linuxSystemServices(); });
   if (!action || !action->run) {
     co_return fail("\u201C" + type + "\u201D isn't an action that can be run on its own", 64);
   }

@@ -14,6 +14,7 @@
 #include "application_entry.h"
 #include "base/app_info.h"
 #include "base/brindlet_error.h"
+#include "base/program_module.h"
 #include "bus/application_name.h"
 #include "console/output.h"
 #include "text/url.h"
@@ -81,8 +82,7 @@ bool handOver(ApplicationName& name, const std::vector<std::string>& arguments) 
 }
 
 int runModule(ApplicationName name, const std::vector<std::string>& arguments) {
-  std::error_code error;
-  const fs::path module = fs::read_symlink("/proc/self/exe", error).parent_path() / applicationModuleFile;
+  const fs::path module = ProgramModule::path(applicationModuleFile);
   void* library = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   auto* entry = library == nullptr ? nullptr
                                    : reinterpret_cast<RunApplication*>(dlsym(library, runApplicationSymbol));

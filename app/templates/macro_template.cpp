@@ -49,7 +49,7 @@ std::vector<MacroTemplate> catalogue() {
       entry("joinMeeting", "Mail and calendar", "Open the meeting link",
             "A minute before an event starts, if it has a link to join", "video.fill", "red", made::joinMeeting),
       entry("importantMail", "Mail and calendar", "Mail from someone important",
-            "Hear about it the moment it arrives in Mail", "envelope.badge.fill", "red", made::importantMail),
+            "Hear about it the moment it arrives (never here: there's no mail app to ask)", "envelope.badge.fill", "red", made::importantMail),
       entry("paid", "Money", "Tell me when I'm paid", "A sound and the amount, for Stripe, Paddle, Polar, Creem or Dodo",
             "banknote.fill", "mint", made::paid),
       entry("salesLog", "Money", "Keep a log of every sale",

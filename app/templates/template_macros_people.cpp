@@ -124,10 +124,10 @@ Macro goingLive() {
 Macro announceRelease() {
   Macro made = macro("Announce a Release", "shippingbox.fill", false, false);
   made.triggers = {trigger("file", {{"path", Value("")}, {"event", Value("added")}, {"subfolders", Value(false)}})};
-  made.actions = {branch("if1", "Only if it's a .dmg or .zip",
+  made.actions = {branch("if1", "Only if it's a .deb or .zip",
                          {{"left", Value("{{trigger.name}}")},
                           {"operator", Value("matchesPattern")},
-                          {"right", Value("*.dmg, *.zip")}},
+                          {"right", Value("*.deb, *.zip")}},
                          {post("post1", "x", "New release: {{trigger.name}}")})};
   return made;
 }

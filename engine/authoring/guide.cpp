@@ -30,7 +30,7 @@ as the step's title in place of the kind of step, such as "Is it a picture?" or 
 Pictures". It changes nothing, and later steps still refer to the step by its "name". A step's
 optional "continueOnError": true carries on if it fails.
 
-The macro may also have "showInMenuBar" (true unless you say false: listed in the menu-bar menu to be
+The macro may also have "showInMenuBar" (true unless you say false: listed in the tray's menu to be
 run by hand) and "inputs" (a list of objects with "name" and "defaultValue" that another macro can
 pass in when it runs this one; to ask the person for something, use an "askForText" step).
 
@@ -74,9 +74,9 @@ The "if" action and the "variable" condition compare "left" with "right" using "
   goes in "kind", not "right": picture, document, installer, archive, video or audio. Preferred for
   files.
 - matchesPattern: "right" is a pattern the whole of "left" must fit: * is any text, ? any one
-  character, commas separate alternatives, and capitals don't matter ("Screenshot *.png", "*.dmg,
-  *.pkg"). Preferred to a regular expression, because the person can follow it.
-- matches: "right" is a regular expression (ICU, as NSRegularExpression reads it), found anywhere in
+  character, commas separate alternatives, and capitals don't matter ("Screenshot *.png", "*.deb,
+  *.rpm"). Preferred to a regular expression, because the person can follow it.
+- matches: "right" is a regular expression (ICU's syntax), found anywhere in
   "left" unless anchored with ^ and $; (?i) ignores capitals. Only when the two above can't say it.
 
 ## Kinds of setting

@@ -79,7 +79,7 @@ ActionDefinition appleScript() {
           {
               .type = "appleScript",
               .name = "Run AppleScript",
-              .summary = "Run AppleScript or JavaScript for Automation",
+              .summary = "Run AppleScript or JavaScript for Automation (never here: Linux has neither)",
               .icon = "applescript",
               .category = std::string(Category::scripts),
               .namePrefix = "script",
@@ -105,7 +105,7 @@ ActionDefinition shortcut() {
           {
               .type = "shortcut",
               .name = "Run Shortcut",
-              .summary = "Run a shortcut from the Shortcuts app",
+              .summary = "Run a shortcut from the Shortcuts app (never here: Linux has no Shortcuts app)",
               .icon = "square.2.layers.3d",
               .category = std::string(Category::scripts),
               .namePrefix = "shortcut",

@@ -22,13 +22,19 @@ struct PreparedTrigger {
 using TriggerPreparation = std::function<PreparedTrigger(const TriggerConfig&)>;
 // The key of an event's payload; nothing when it has none (then no trigger with a key fires).
 using TriggerEventKey = std::function<std::optional<std::string>(const Value::Dict& payload)>;
+// What the type's prepared triggers read of an event, worked out once for the event rather than
+// by each trigger (a title folded for searching): intake hands `matches` this in place of the
+// payload.
+using TriggerEventView = std::function<Value::Dict(const Value::Dict& payload)>;
 
 struct PreparedMatch {
   TriggerPreparation prepare;
-  TriggerEventKey eventKey;  // empty when the type's triggers have no keys
+  TriggerEventKey eventKey;    // empty when the type's triggers have no keys
+  TriggerEventView eventView{};  // empty when they read the payload as it is
 
   bool operator()(const TriggerConfig& trigger, const Value::Dict& payload) const {
-    return prepare(trigger).matches(payload);
+    const PreparedTrigger prepared = prepare(trigger);
+    return eventView ? prepared.matches(eventView(payload)) : prepared.matches(payload);
   }
 };
 

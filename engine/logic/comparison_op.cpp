@@ -182,7 +182,7 @@ std::vector<ParamSpec> comparisonParams(std::string_view leftPlaceholder) {
                 .kind = ParamKind::text(),
                 .help = "For \u201Cmatches pattern\u201D: * stands for any text and ? for any one "
                         "character, capitals don't matter, and commas separate alternatives, as "
-                        "in \u201C*.dmg, *.pkg\u201D.",
+                        "in \u201C*.deb, *.rpm\u201D.",
                 .onlyWhen = ParamSpec::OnlyWhen{"operator", std::move(comparedWithValue)}},
       ParamSpec{.key = "kind",
                 .label = "Kind",

@@ -20,7 +20,9 @@ constexpr std::string_view pictureEndings[] = {"png", "jpg", "jpeg", "heic", "gi
 constexpr std::string_view documentEndings[] = {
     "pdf", "doc", "docx", "pages", "rtf", "txt",  "md",  "odt", "xls",
     "xlsx", "numbers", "csv", "ods", "ppt", "pptx", "key", "odp", "epub"};
-constexpr std::string_view installerEndings[] = {"dmg", "pkg", "mpkg"};
+// Linux's packages first (the help names the first four); the others are still installers when
+// downloaded.
+constexpr std::string_view installerEndings[] = {"deb", "rpm", "flatpak", "appimage", "snap", "dmg", "pkg", "mpkg"};
 constexpr std::string_view archiveEndings[] = {"zip", "tar", "gz", "tgz", "bz2", "xz", "7z", "rar"};
 constexpr std::string_view videoEndings[] = {"mp4", "mov", "m4v", "mkv", "avi", "webm"};
 constexpr std::string_view audioEndings[] = {"mp3", "m4a", "wav", "aiff", "aif", "flac", "aac", "ogg"};

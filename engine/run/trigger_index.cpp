@@ -82,4 +82,10 @@ std::vector<const TriggerIndex::Candidate*> TriggerIndex::candidates(
   return found;
 }
 
+std::optional<Value::Dict> TriggerIndex::viewOf(const Value::Dict& payload, const TriggerDefinition& definition) {
+  const PreparedMatch* preparable = definition.matches.target<PreparedMatch>();
+  if (preparable == nullptr || !preparable->eventView) return std::nullopt;
+  return preparable->eventView(payload);
+}
+
 }  // namespace brindlet

@@ -36,6 +36,9 @@ class TriggerIndex {
   // whose key is the event's; in the order the macros were handed in.
   std::vector<const Candidate*> candidates(std::string_view type, const Value::Dict& payload,
                                            const TriggerDefinition& definition) const;
+  // What the candidates' matches are to be given for the event: the type's view of it, made once
+  // for all of them, or nothing when they take the payload itself.
+  static std::optional<Value::Dict> viewOf(const Value::Dict& payload, const TriggerDefinition& definition);
 
  private:
   struct OfType {

@@ -21,3 +21,17 @@ exchange_file "Closed File" "$scratch/Closed File.brindlet"
 "$brindlet" "$scratch/Closed File.brindlet" >/dev/null 2>&1
 check "a file opened while the window is closed is reviewed, ticked, accepted and listed switched off" \
   accepted "Closed File"
+
+# The same through the desktop's opener, with the desktop entry and the file type installed for
+# the person as the build installs them: the file reads as a macro, and `gio open` hands it to the
+# running copy, which offers it for review; declined, it stores nothing.
+"$here/scripts/install-desktop-entry" "$build" >/dev/null
+exchange_file "Opened File" "$scratch/Opened File.brindlet"
+reads_as_a_macro() {
+  gio info -a standard::content-type "$scratch/Opened File.brindlet" |
+    grep -qx "  standard::content-type: application/x-brindlet"
+}
+check "the desktop reads a .brindlet file as a Brindlet macro" reads_as_a_macro
+gio open "$scratch/Opened File.brindlet" >/dev/null 2>&1 || true
+opened_declined() { walk window 'Add “Opened File”?' && walk press "Don't Add" && eventually no_macro "Opened File"; }
+check "gio open reaches the running copy, which shows the review" opened_declined

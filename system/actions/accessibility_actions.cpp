@@ -111,8 +111,9 @@ std::vector<ActionDefinition> accessibilityActions(SharedServices services) {
                       .summary = "Press a keyboard shortcut, as if you'd typed it", .icon = "command",
                       .category = category, .namePrefix = "keys",
                       .params = {{.key = "keys", .label = "Keys", .kind = ParamKind::text(),
-                                  .placeholder = "cmd+shift+4",
-                                  .help = "Modifiers (cmd, shift, opt, ctrl) then one key: a letter, a number, or "
+                                  .placeholder = "cmd+alt+t",
+                                  .help = "Modifiers (cmd for Ctrl, shift, opt for Alt, ctrl for Super) then one key: a "
+                                          "letter, a number, or "
                                           "return, space, tab, escape, delete, left, right, up, down, f1\u2013f12",
                                   .required = true}}},
        .run = bound(services, pressKeys)},

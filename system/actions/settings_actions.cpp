@@ -1,6 +1,6 @@
 // Get System Status, Set Volume, Control Music, Set Appearance, Sleep and Keep Awake: the
 // power and network readings, the sound server's default output (pactl), media players on the
-// session bus, the desktop's colour scheme (gsettings), and the power controls.
+// session bus, the desktop's light or dark appearance, and the power controls.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "actions/desktop_appearance.h"
+#include "actions/desktop_tools.h"
 #include "actions/system_groups.h"
 #include "base/brindlet_error.h"
 #include "builtins/category.h"
@@ -18,8 +20,6 @@ namespace brindlet::SystemItems {
 
 namespace {
 
-constexpr double commandTimeout = 15;
-
 asio::awaitable<Value::Dict> systemInfo(SharedServices services, Params, ActionContext) {
   SystemState::Power power;
   if (services->power) power = co_await services->power->power();
@@ -28,18 +28,6 @@ asio::awaitable<Value::Dict> systemInfo(SharedServices services, Params, ActionC
   co_return Value::Dict{{"wifi", wifi.value_or(std::string())},
                         {"onPower", power.onAC},
                         {"batteryLevel", power.batteryLevel ? Value(*power.batteryLevel) : Value()}};
-}
-
-// Runs one of the desktop's command-line tools; gives its result whatever its status.
-asio::awaitable<ProcessResult> runTool(const ActionContext& context, std::string path,
-                                       std::vector<std::string> arguments) {
-  co_return co_await context.services->processes->run(std::move(path), std::move(arguments), std::nullopt,
-                                                      commandTimeout, std::nullopt, context.cancellation);
-}
-
-std::string complaintOr(const ProcessResult& result, std::string_view otherwise) {
-  const std::string_view reason = text::trimmedWhitespaceAndNewlines(result.stderr);
-  return std::string(reason.empty() ? otherwise : reason);
 }
 
 asio::awaitable<Value::Dict> setVolume(SharedServices services, Params params, ActionContext context) {
@@ -54,7 +42,13 @@ asio::awaitable<Value::Dict> setVolume(SharedServices services, Params params, A
     arguments = {"set-sink-mute", "@DEFAULT_SINK@", "1"};
   }
   const ProcessResult result = co_await runTool(context, services->programs.soundServer, std::move(arguments));
-  if (result.exitCode != 0) throw BrindletError::message(complaintOr(result, "The sound server refused to do that"));
+  if (result.exitCode != 0) {
+    // pactl's own two lines when nothing answers: one sentence instead.
+    if (result.stderr.find("pa_context_connect") != std::string::npos) {
+      throw BrindletError::message("The volume can't be changed: no sound server runs on this desktop.");
+    }
+    throw BrindletError::message(complaintOr(result, "The sound server refused to do that"));
+  }
   co_return Value::Dict{};
 }
 
@@ -100,37 +94,6 @@ asio::awaitable<Value::Dict> music(SharedServices services, Params params, Actio
   std::string apps;
   for (const std::string& app : controlled) apps += (apps.empty() ? "" : ", ") + app;
   co_return Value::Dict{{"apps", std::move(apps)}};
-}
-
-constexpr std::string_view interfaceSchema = "org.gnome.desktop.interface";
-
-// The colour-scheme tool's failure: a desktop without the setting gets one sentence.
-[[noreturn]] void failAppearance(const ProcessResult& result) {
-  if (result.stderr.find("No such") != std::string::npos) {
-    throw BrindletError::message("This desktop has no setting for light and dark: its GNOME interface "
-                                 "settings aren't installed.");
-  }
-  throw BrindletError::message(complaintOr(result, "The desktop refused to change its appearance"));
-}
-
-asio::awaitable<Value::Dict> appearance(SharedServices services, Params params, ActionContext context) {
-  const std::string mode = params.string("mode");
-  const std::string& tool = services->programs.settings;
-  std::string scheme;
-  if (mode == "dark") {
-    scheme = "prefer-dark";
-  } else if (mode == "light") {
-    scheme = "default";
-  } else {
-    std::vector<std::string> get{"get", std::string(interfaceSchema), "color-scheme"};
-    const ProcessResult current = co_await runTool(context, tool, std::move(get));
-    if (current.exitCode != 0) failAppearance(current);
-    scheme = text::trimmedWhitespaceAndNewlines(current.stdout) == "'prefer-dark'" ? "default" : "prefer-dark";
-  }
-  std::vector<std::string> set{"set", std::string(interfaceSchema), "color-scheme", scheme};
-  const ProcessResult result = co_await runTool(context, tool, std::move(set));
-  if (result.exitCode != 0) failAppearance(result);
-  co_return Value::Dict{};
 }
 
 PowerControl& powerControlOf(const SystemServices& services) {
@@ -203,7 +166,7 @@ std::vector<ActionDefinition> settingsActions(SharedServices services) {
                                                 {.value = "light", .label = "Light"},
                                                 {.value = "toggle", .label = "The other one"}},
                                                "toggle")}},
-       .run = bound(services, appearance)},
+       .run = bound(services, setAppearance)},
       {.descriptor = {.type = "sleep", .name = "Sleep", .summary = "Put the display or the whole computer to sleep",
                       .icon = "moon", .category = system, .namePrefix = "sleep",
                       .params = {choiceSetting("what", "Put to sleep",

@@ -47,8 +47,9 @@ Registry withSystem(std::shared_ptr<const SystemServices> services) {
   return registry;
 }
 
-std::optional<ActionDefinition> action(std::string_view type, std::shared_ptr<const SystemServices> services) {
+std::optional<ActionDefinition> action(std::string_view type, const ServicesSource& source) {
   if (const ActionDefinition* standard = Builtins::standardAction(type)) return *standard;
+  const std::shared_ptr<const SystemServices> services = source();
   for (std::vector<ActionDefinition> list : {actions(services), calendarActions(services), accessibilityActions(services)}) {
     for (ActionDefinition& definition : list) {
       if (definition.descriptor.type == type) return std::move(definition);

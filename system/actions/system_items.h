@@ -5,6 +5,7 @@
 // conditions about the computer's state.
 // Their operations use the services they are built with; the lists are made afresh on every
 // call and never change afterwards.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -26,7 +27,9 @@ std::vector<ConditionDefinition> conditions(std::shared_ptr<const SystemServices
 Registry withSystem(std::shared_ptr<const SystemServices> services);
 
 // The action that withSystem's catalogue holds for the type, found without building the rest of
-// the catalogue; nothing when it holds none.
-std::optional<ActionDefinition> action(std::string_view type, std::shared_ptr<const SystemServices> services);
+// the catalogue; nothing when it holds none. The services are asked for only when the type isn't
+// a built-in action, which needs none of the desktop's.
+using ServicesSource = std::function<std::shared_ptr<const SystemServices>()>;
+std::optional<ActionDefinition> action(std::string_view type, const ServicesSource& services);
 
 }  // namespace brindlet::SystemItems

@@ -37,6 +37,9 @@ struct SystemPrograms {
   std::string settings = "/usr/bin/gsettings";
   std::string soundServer = "/usr/bin/pactl";
   std::string clipboard = "/usr/bin/xclip";
+  std::string plasmaColours = "/usr/bin/plasma-apply-colorscheme";
+  std::string kdeConfig = "/usr/bin/kreadconfig5";
+  std::string xfceSettings = "/usr/bin/xfconf-query";
 };
 
 struct SystemServices {
@@ -61,6 +64,8 @@ struct SystemServices {
   std::vector<std::filesystem::path> dataDirectories{};
   // The present moment, for the time-range condition.
   std::function<Timestamp()> now = [] { return std::chrono::system_clock::now(); };
+  // The desktop this session runs (XDG_CURRENT_DESKTOP's list), whose settings Set Appearance changes.
+  std::string currentDesktop{};
   // Whether an X11 display is there to hold the clipboard.
   bool hasDisplay = false;
 };

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <system_error>
+
+#include "apps/current_desktop.h"
 
 namespace brindlet {
 
@@ -36,17 +37,6 @@ const char* pageArgument(const SettingsProgram& settings, Page page) {
   return nullptr;
 }
 
-// Whether the colon-separated list names the desktop.
-bool names(const std::string& desktops, std::string_view desktop) {
-  std::size_t from = 0;
-  while (from <= desktops.size()) {
-    const std::size_t to = std::min(desktops.find(':', from), desktops.size());
-    if (std::string_view(desktops).substr(from, to - from) == desktop) return true;
-    from = to + 1;
-  }
-  return false;
-}
-
 }  // namespace
 
 InstalledDesktopSettings::InstalledDesktopSettings(Launch launch, std::vector<std::filesystem::path> folders,
@@ -54,14 +44,13 @@ InstalledDesktopSettings::InstalledDesktopSettings(Launch launch, std::vector<st
     : launch_(std::move(launch)), folders_(std::move(folders)), currentDesktop_(std::move(currentDesktop)) {}
 
 InstalledDesktopSettings InstalledDesktopSettings::forThisSession(Launch launch) {
-  const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
-  return InstalledDesktopSettings(std::move(launch), {"/usr/bin"}, desktop == nullptr ? "" : desktop);
+  return InstalledDesktopSettings(std::move(launch), {"/usr/bin"}, CurrentDesktop::ofThisSession());
 }
 
 bool InstalledDesktopSettings::open(Page page) {
   std::vector<const SettingsProgram*> order;
   for (const SettingsProgram& settings : programs) {
-    if (names(currentDesktop_, settings.desktop)) order.push_back(&settings);
+    if (CurrentDesktop::names(currentDesktop_, settings.desktop)) order.push_back(&settings);
   }
   for (const SettingsProgram& settings : programs) {
     if (std::find(order.begin(), order.end(), &settings) == order.end()) order.push_back(&settings);

@@ -42,9 +42,17 @@ bool LinuxMediaState::holdsVideoDevice(const fs::path& procRoot, uid_t user) {
 }
 
 std::optional<PulseState> LinuxMediaState::readSoundServer() {
-  if (!pulse_) pulse_ = openPulseSession();
+  if (!pulse_) {
+    if (!reconnect_.due(now_())) return std::nullopt;
+    pulse_ = open_();
+  }
   std::optional<PulseState> state = pulse_ ? pulse_->read() : std::nullopt;
-  if (!state) pulse_.reset();
+  if (state) {
+    reconnect_.succeeded();
+  } else {
+    pulse_.reset();
+    reconnect_.failed(now_());
+  }
   serverMissing_ = !state;
   return state;
 }

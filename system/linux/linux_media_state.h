@@ -6,9 +6,11 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "base/retry_backoff.h"
 #include "desktop/pulse_session.h"
 #include "desktop/pulse_watch.h"
 #include "linux/video_device_watch.h"
@@ -18,8 +20,14 @@ namespace brindlet {
 
 class LinuxMediaState final : public MediaState {
  public:
-  // `devices`: the folder holding the video devices.
-  explicit LinuxMediaState(std::filesystem::path devices = "/dev") : devices_(std::move(devices)) {}
+  using OpenSession = std::function<std::unique_ptr<PulseSession>()>;
+  using Now = std::function<RetryBackoff::Clock::time_point()>;
+
+  // `devices`: the folder holding the video devices; `open`, a new session with the sound server
+  // (through the desktop module); `now`, the time its retries are counted in.
+  explicit LinuxMediaState(std::filesystem::path devices = "/dev", OpenSession open = openPulseSession,
+                           Now now = RetryBackoff::Clock::now)
+      : devices_(std::move(devices)), open_(std::move(open)), now_(std::move(now)) {}
 
   asio::awaitable<bool> cameraInUse() override;
   bool watchCamera(asio::any_io_executor executor, std::function<void()> changed) override;
@@ -34,10 +42,15 @@ class LinuxMediaState final : public MediaState {
   static bool holdsVideoDevice(const std::filesystem::path& procRoot, uid_t user);
 
  private:
-  // The sound server's state; a session that failed is dropped and the next call opens anew.
+  // The sound server's state; a session that failed is dropped and a later call opens anew:
+  // while no server answers, after a pause that grows from 2 s to a minute, so that a desktop
+  // without one isn't asked every time a watcher polls.
   std::optional<PulseState> readSoundServer();
 
   std::filesystem::path devices_;
+  OpenSession open_;
+  Now now_;
+  RetryBackoff reconnect_{std::chrono::seconds(2), std::chrono::minutes(1)};
   std::unique_ptr<VideoDeviceWatch> cameraWatch_;
   std::unique_ptr<PulseSession> pulse_;
   std::unique_ptr<PulseWatch> soundWatch_;

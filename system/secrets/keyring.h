@@ -20,10 +20,11 @@ class Keyring {
   // The secrets of the unlocked items filed under the service and the account, as they are
   // (bytes); none when no keyring answers.
   virtual std::vector<std::string> secrets(const std::string& service, const std::string& account) = 0;
-  // Files the secret under the service and the account, replacing an item with the same two;
-  // nothing when it was kept, else why not ("no keyring is running" when none answers).
+  // Files the secret under the service and the account, replacing an item with the same two,
+  // as an item with the label, which keyring managers show; nothing when it was kept, else why
+  // not ("no keyring is running" when none answers).
   virtual std::optional<std::string> store(const std::string& service, const std::string& account,
-                                           const std::string& secret) = 0;
+                                           const std::string& secret, const std::string& label) = 0;
   // Removes the items filed under the service and the account; none is no error.
   virtual void clear(const std::string& service, const std::string& account) = 0;
 };

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "base/app_info.h"
 #include "base/program_module.h"
 #include "secrets/keyring.h"
 #include "text/text.h"
@@ -48,7 +49,8 @@ asio::awaitable<void> KeyringSecrets::set(std::string secret, std::string accoun
   auto write = [module = module_, service = service_, account = std::move(account), secret = std::move(secret)] {
     Keyring* keyring = module->get();
     if (keyring == nullptr) throw SecretError::couldNotSave(module->whyNot);
-    if (auto failure = keyring->store(service, account, secret)) throw SecretError::couldNotSave(*failure);
+    const std::string label = std::string(AppInfo::name) + " payment account key (" + account + ")";
+    if (auto failure = keyring->store(service, account, secret, label)) throw SecretError::couldNotSave(*failure);
   };
   return runBlocking(*pool_, std::move(write));
 }

@@ -14,7 +14,8 @@ namespace brindlet {
 class KeyringSecrets final : public SecretStore {
  public:
   // Items carry the attributes "service" (this name, such as "org.brindlet.Brindlet.payments")
-  // and "account". Touches nothing until used.
+  // and "account", and the label "Brindlet payment account key (<account>)", so that a keyring
+  // manager tells the accounts' keys apart. Touches nothing until used.
   explicit KeyringSecrets(std::string service);
   ~KeyringSecrets() override;
 

@@ -3,8 +3,11 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 #include <string>
@@ -76,25 +79,81 @@ TEST(Mark, IconSetWritesTenFilesAndReplacesThem) {
   EXPECT_EQ(QImage(QString::fromStdString((folder / "icon_16x16.png").string())).size(), QSize(16, 16));
 }
 
-// The desktop's icon theme finds the icon under the desktop entry's Icon name, at every usual
-// size and as a scalable picture of the same design.
-TEST(Mark, DesktopIconsAreTheMarkUnderTheEntrysIconName) {
+// The desktop's icon theme finds the application icon under the desktop entry's Icon name and
+// the macro file's icon under its MIME type's icon name, at every usual size and as scalable
+// pictures of the same designs, and the tray's symbolic forms under the names the tray gives.
+TEST(Mark, DesktopIconsAreTheMarkUnderTheirThemeNames) {
   testing::ensureGuiApplication();
   testing::TempDir dir;
   Mark::writeDesktopIcons(dir.path() / "icons");
   const fs::path theme = dir.path() / "icons" / "hicolor";
+  const auto image = [](const fs::path& file) { return QImage(QString::fromStdString(file.string())); };
   for (const int pixels : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
     const std::string side = std::to_string(pixels);
-    const QImage image(QString::fromStdString((theme / (side + "x" + side) / "apps" / "org.brindlet.Brindlet.png").string()));
-    ASSERT_EQ(image.size(), QSize(pixels, pixels)) << pixels;
-    EXPECT_EQ(image, QImage::fromData(*Mark::appIconPNG(pixels), "png").convertToFormat(image.format())) << pixels;
+    const QImage app = image(theme / (side + "x" + side) / "apps" / "org.brindlet.Brindlet.png");
+    ASSERT_EQ(app.size(), QSize(pixels, pixels)) << pixels;
+    EXPECT_EQ(app, QImage::fromData(*Mark::appIconPNG(pixels), "png").convertToFormat(app.format())) << pixels;
+    const QImage document = image(theme / (side + "x" + side) / "mimetypes" / "application-x-brindlet.png");
+    ASSERT_EQ(document.size(), QSize(pixels, pixels)) << pixels;
+    EXPECT_EQ(document, QImage::fromData(*Mark::documentIconPNG(pixels), "png").convertToFormat(document.format()))
+        << pixels;
   }
-  const QIcon scalable(QString::fromStdString((theme / "scalable" / "apps" / "org.brindlet.Brindlet.svg").string()));
-  const QImage drawn = scalable.pixmap(256, 256).toImage();
-  ASSERT_EQ(drawn.size(), QSize(256, 256));
-  EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0);
-  EXPECT_EQ(drawn.pixel(122, 122), Mark::faceColour);
-  EXPECT_EQ(drawn.pixel(37, 128), Mark::tileColour);
+  const auto drawn = [&](const fs::path& file) {
+    return QIcon(QString::fromStdString(file.string())).pixmap(256, 256).toImage();
+  };
+  const QImage app = drawn(theme / "scalable" / "apps" / "org.brindlet.Brindlet.svg");
+  ASSERT_EQ(app.size(), QSize(256, 256));
+  EXPECT_EQ(qAlpha(app.pixel(0, 0)), 0);
+  EXPECT_EQ(app.pixel(122, 122), Mark::faceColour);
+  EXPECT_EQ(app.pixel(37, 128), Mark::tileColour);
+  EXPECT_EQ(drawn(theme / "scalable" / "mimetypes" / "application-x-brindlet.svg"),
+            QImage::fromData(*Mark::documentIconPNG(256), "png").convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  for (const char* name : {"org.brindlet.Brindlet-symbolic", "org.brindlet.Brindlet-paused-symbolic",
+                           "org.brindlet.Brindlet-waiting-symbolic", "org.brindlet.Brindlet-paused-waiting-symbolic"}) {
+    EXPECT_TRUE(fs::is_regular_file(theme / "symbolic" / "apps" / (std::string(name) + ".svg"))) << name;
+  }
+  EXPECT_EQ(Mark::symbolicIconName(true, true), "org.brindlet.Brindlet-paused-waiting-symbolic");
+}
+
+// A page with a folded corner: clear around the page and in the fold's cut, the face on it.
+TEST(Mark, DocumentIconIsAPageWithTheFace) {
+  const auto png = Mark::documentIconPNG(1024);
+  ASSERT_TRUE(png);
+  const QImage image = QImage::fromData(*png, "png");
+  ASSERT_EQ(image.size(), QSize(1024, 1024));
+  for (const QPoint clear : {QPoint(100, 500), QPoint(920, 500), QPoint(500, 20), QPoint(800, 90)}) {
+    EXPECT_EQ(qAlpha(image.pixel(clear)), 0) << clear.x() << "," << clear.y();
+  }
+  EXPECT_EQ(image.pixel(500, 560), Mark::faceColour);
+  EXPECT_EQ(image.pixel(260, 900), Mark::tileColour);
+  EXPECT_FALSE(Mark::documentIconPNG(0));
+}
+
+// The panel colours a symbolic icon itself: one path, in the scheme's text colour, of the
+// tray mark's shape in each of its forms.
+TEST(Mark, SymbolicIconsAreTheTrayMarksShapeInOneColour) {
+  testing::ensureGuiApplication();
+  for (const bool paused : {false, true}) {
+    for (const bool waiting : {false, true}) {
+      const QByteArray svg = Mark::symbolicIconSVG(paused, waiting);
+      EXPECT_EQ(svg.count("<path"), 1);
+      EXPECT_TRUE(svg.contains("class=\"ColorScheme-Text\" fill=\"currentColor\""));
+      QSvgRenderer renderer(svg);
+      ASSERT_TRUE(renderer.isValid());
+      QImage symbolic(72, 72, QImage::Format_ARGB32);
+      symbolic.fill(Qt::transparent);
+      {
+        QPainter painter(&symbolic);
+        renderer.render(&painter);
+      }
+      const QImage tray = Mark::menuBarImage(paused, waiting, Qt::black).pixmap(72, 72).toImage().convertToFormat(QImage::Format_ARGB32);
+      int differing = 0;
+      for (int y = 0; y < 72; ++y) {
+        for (int x = 0; x < 72; ++x) differing += std::abs(qAlpha(symbolic.pixel(x, y)) - qAlpha(tray.pixel(x, y))) > 128;
+      }
+      EXPECT_EQ(differing, 0) << paused << waiting;
+    }
+  }
 }
 
 TEST(Mark, MenuBarImageDescriptionsAndShapes) {

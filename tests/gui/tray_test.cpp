@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTest>
 #include <QUrl>
 
 #include <string>
@@ -22,7 +23,10 @@
 #include "gui/scenes/brindlet_app.h"
 #include "gui/tray/tray.h"
 #include "gui_application.h"
+#include "base/atomic_file.h"
+#include "exchange/macro_exchange.h"
 #include "plugins/plugin_protocol.h"
+#include "support/temp_dir.h"
 
 namespace brindlet {
 namespace {
@@ -158,6 +162,44 @@ TEST_F(TrayTest, MenuIconAndTooltipFollowTheModel) {
   menuEntry(*submenu(tray.menu(), "Tea: "), "Stop Timer")->trigger();
   ASSERT_TRUE(until([&] { return app.timers().running().empty(); }));
   EXPECT_TRUE(until([&] { return tray.menu().actions().front()->text() == "Waiting for you"; }));
+}
+
+// A click on the icon shows the menu; a middle click opens the editor window.
+TEST_F(TrayTest, AClickShowsTheMenuAndAMiddleClickOpensTheEditor) {
+  AppModel& app = start();
+  int editorOpened = 0;
+  auto shown = std::make_unique<QSystemTrayIcon>(Mark::menuBarImage(false, false, Qt::black));
+  QSystemTrayIcon* icon = shown.get();
+  Tray tray(app, {.openEditor = [&] { ++editorOpened; }}, defaults(), nullptr, std::move(shown));
+  Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&tray.menu()));
+  EXPECT_EQ(editorOpened, 0);
+  tray.menu().close();
+  Q_EMIT icon->activated(QSystemTrayIcon::MiddleClick);
+  EXPECT_EQ(editorOpened, 1);
+  EXPECT_FALSE(tray.menu().isVisible());
+}
+
+// The icon asks for attention while an agent or an offered macro waits, and no longer once the
+// person has answered.
+TEST_F(TrayTest, NeedsAttentionWhileAnAgentOrAnOfferWaits) {
+  AppModel& app = start();
+  Tray tray(app, {}, defaults());
+  EXPECT_FALSE(tray.needsAttention());
+  app.agents().note(TriggerEvent("plugin:claude-code.needsYou", {{"session", Value("s1")}, {"project", Value("shop")}},
+                                 std::chrono::system_clock::now()));
+  EXPECT_TRUE(tray.needsAttention());
+  app.agents().attend(app.agents().activity().waiting.front());
+  EXPECT_FALSE(tray.needsAttention());
+
+  testing::TempDir shared;
+  const std::filesystem::path file = shared / "shared.brindlet";
+  AtomicFile::write(file, MacroExchange::exportMacro(brew));
+  app.offers().offerImport(file);
+  ASSERT_TRUE(until([&] { return app.offers().pendingImport().has_value(); }));
+  EXPECT_TRUE(tray.needsAttention());
+  app.offers().decide(*app.offers().pendingImport(), false);
+  EXPECT_FALSE(tray.needsAttention());
 }
 
 TEST_F(TrayTest, ChoosingAMacroRunsItByHand) {

@@ -38,6 +38,14 @@ void ItemPickerModel::refill() {
 
 std::optional<std::string> ItemPickerModel::firstMatch() const { return first_; }
 
+QModelIndex ItemPickerModel::firstMatchRow() const {
+  if (!first_) return {};
+  for (std::size_t row = 0; row < rows_.size(); ++row) {
+    if (rows_[row].item != nullptr && rows_[row].item->id == *first_) return index(static_cast<int>(row));
+  }
+  return {};
+}
+
 int ItemPickerModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
@@ -70,7 +78,8 @@ QVariant ItemPickerModel::data(const QModelIndex& index, int role) const {
 
 Qt::ItemFlags ItemPickerModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  if (rows_[static_cast<std::size_t>(index.row())].item == nullptr) return Qt::ItemIsEnabled;
+  // A heading is neither picked nor stepped onto with the arrow keys.
+  if (rows_[static_cast<std::size_t>(index.row())].item == nullptr) return Qt::NoItemFlags;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 

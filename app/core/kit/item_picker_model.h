@@ -23,6 +23,8 @@ class ItemPickerModel final : public QAbstractListModel {
   const QString& query() const { return query_; }
   // The id of the first match in the items' given order (not necessarily the first row shown).
   std::optional<std::string> firstMatch() const;
+  // The row of that match; invalid when nothing matches.
+  QModelIndex firstMatchRow() const;
   bool nothingMatches() const { return matches_ == 0; }
 
   int rowCount(const QModelIndex& parent = {}) const override;

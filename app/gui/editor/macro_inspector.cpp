@@ -98,7 +98,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
   rows->addWidget(agentsWarning_);
 
   column->addWidget(section(QStringLiteral("Links"),
-                            QStringLiteral("Lets Shortcuts, scripts, a Stream Deck or a bookmark run this macro by "
+                            QStringLiteral("Lets scripts, launchers, a Stream Deck or a bookmark run this macro by "
                                            "opening its link. Leave it off for anything you wouldn't want started by "
                                            "a link in a web page or document."),
                             rows));

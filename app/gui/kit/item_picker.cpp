@@ -50,6 +50,7 @@ ItemPicker::ItemPicker(std::vector<PickerItem> items, std::function<void(const s
   field->addWidget(search_);
   column->addLayout(field);
   focusOnAppear(*search_);
+  search_->installEventFilter(this);
   auto* divider = new Kit::Divider(this);
   column->addWidget(divider);
 
@@ -87,6 +88,7 @@ ItemPicker::ItemPicker(std::vector<PickerItem> items, std::function<void(const s
   showMatches();
 }
 
+// The row Return adds is the current one, drawn as chosen, so the person sees which it is.
 void ItemPicker::showMatches() {
   const bool none = model_->nothingMatches();
   list_->setVisible(!none);
@@ -94,6 +96,19 @@ void ItemPicker::showMatches() {
   if (none) {
     nothing_->setText(QStringLiteral("Nothing matches \u201C") + search_->text() + QStringLiteral("\u201D"));
   }
+  const QModelIndex first = model_->firstMatchRow();
+  list_->setCurrentIndex(first);
+  if (first.isValid()) list_->scrollTo(first);
+}
+
+// Down in the search field goes on into the rows, from the one Return would add.
+bool ItemPicker::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == search_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && list_->isVisible()) {
+    list_->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void ItemPicker::setItems(std::vector<PickerItem> items) {

@@ -28,6 +28,9 @@ class ItemPicker final : public QWidget {
   // Lists these items in place of the earlier ones; what the person typed stays.
   void setItems(std::vector<PickerItem> items);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void pick(const std::string& id);
   void showMatches();

@@ -7,17 +7,16 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QPixmap>
+#include <QPolygonF>
+#include <QTransform>
 #include <QSvgGenerator>
 
 #include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
-#include <system_error>
 
 #include "base/app_info.h"
-#include "base/atomic_file.h"
-#include "base/brindlet_error.h"
 
 namespace brindlet::Mark {
 
@@ -31,41 +30,42 @@ void fillCircle(QPainter& painter, QPointF center, double radius, QRgb colour) {
 
 // The tray icon in its 18-point design, y growing downwards, drawn in `colour`.
 void drawMenuBarMark(QPainter& painter, bool paused, bool waiting, const QColor& colour) {
-  const QPointF c(9, 9);
   painter.setRenderHint(QPainter::Antialiasing);
-  if (paused) {
-    QPen pen(colour, 1.5, Qt::SolidLine, Qt::RoundCap);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(c, 6.75, 6.75);
-    painter.drawLine(QPointF(c.x() - 6.5, c.y() - 6.5), QPointF(c.x() + 6.5, c.y() + 6.5));
-  } else {
-    QPainterPathStroker stroker;
-    stroker.setWidth(1.6);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    stroker.setMiterLimit(1);
-    QPainterPath face;
-    face.addEllipse(c, 8, 8);
-    face.addPath(stroker.createStroke(rays(c, 8, 0.36, 0.72)));
-    face.setFillRule(Qt::OddEvenFill);
-    painter.fillPath(face, colour);
-  }
-  if (waiting) {
-    // A transparent ring around a solid dot in the top right corner.
-    const QPointF dot(18 - 3, 3);
-    painter.setPen(Qt::NoPen);
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(dot, 4.5, 4.5);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setBrush(colour);
-    painter.drawEllipse(dot, 3, 3);
-  }
+  painter.fillPath(menuBarShape(paused, waiting), colour);
 }
 
-// Paints the tray mark at the size asked. The clear ring needs a picture of its own, so the
-// mark is drawn into an image first and the image onto the painter.
+// The path's curves as fine straight segments. Qt's boolean operations on paths turn each
+// curve into a few segments (a small circle into an octagon): given segments already, they keep
+// them.
+QPainterPath flattened(const QPainterPath& path) {
+  constexpr double fineness = 64;  // the curves are flattened as if drawn this many times larger
+  const QTransform larger = QTransform::fromScale(fineness, fineness);
+  const QTransform back = larger.inverted();
+  QPainterPath segments;
+  segments.setFillRule(path.fillRule());
+  for (const QPolygonF& polygon : path.toSubpathPolygons(larger)) {
+    segments.addPolygon(back.map(polygon));
+    segments.closeSubpath();
+  }
+  return segments;
+}
+
+QPainterPath circle(QPointF center, double radius) {
+  QPainterPath path;
+  path.addEllipse(center, radius, radius);
+  return flattened(path);
+}
+
+QPainterPath stroked(const QPainterPath& path, double width) {
+  QPainterPathStroker stroker;
+  stroker.setWidth(width);
+  stroker.setCapStyle(Qt::RoundCap);
+  stroker.setJoinStyle(Qt::RoundJoin);
+  stroker.setMiterLimit(1);
+  return flattened(stroker.createStroke(path));
+}
+
+// Paints the tray mark at the size asked, through an image of that size.
 class MenuBarImageEngine final : public QIconEngine {
  public:
   MenuBarImageEngine(bool paused, bool waiting, QColor ink) : paused_(paused), waiting_(waiting), ink_(ink) {}
@@ -103,61 +103,58 @@ class MenuBarImageEngine final : public QIconEngine {
   QColor ink_;
 };
 
-// The application icon over a square of `pixels` on the painter: a 1024-unit design with its
-// origin at the bottom left, y growing upwards.
+// The face with its shadow and rays, centred at `center` with the face's radius `radius`, in a
+// design whose y grows downwards.
+void paintFace(QPainter& painter, QPointF center, double radius) {
+  const double unit = radius / 232;
+  fillCircle(painter, center + QPointF(44, 44) * unit, 268 * unit, inkColour);
+  fillCircle(painter, center, 268 * unit, inkColour);
+  fillCircle(painter, center, 232 * unit, faceColour);
+  painter.setPen(QPen(QColor(rayColour), 250 * unit * rayWidthFactor, Qt::SolidLine, Qt::RoundCap));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(rays(center, 250 * unit, rayInner, rayOuter));
+}
+
+// The application icon over a square of `pixels` on the painter, in a 1024-unit design.
 void paintAppIcon(QPainter& painter, int pixels) {
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.translate(0, pixels);
-  painter.scale(pixels / 1024.0, -pixels / 1024.0);
+  painter.scale(pixels / 1024.0, pixels / 1024.0);
   QPainterPath tile;
   tile.addRoundedRect(QRectF(100, 100, 824, 824), 186, 186);
   painter.fillPath(tile, QColor(tileColour));
-  fillCircle(painter, QPointF(534, 490), 268, inkColour);
-  fillCircle(painter, QPointF(490, 534), 268, inkColour);
-  fillCircle(painter, QPointF(490, 534), 232, faceColour);
-  painter.setPen(QPen(QColor(rayColour), 250 * rayWidthFactor, Qt::SolidLine, Qt::RoundCap));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawPath(rays(QPointF(490, 534), 250, rayInner, rayOuter));
+  paintFace(painter, QPointF(490, 490), 232);
 }
 
-std::string iconFileName(int size, int scale) {
-  const std::string side = std::to_string(size);
-  return "icon_" + side + "x" + side + (scale == 2 ? "@2x" : "") + ".png";
+// The macro file's icon over a square of `pixels`, in a 1024-unit design: a page with its top
+// right corner folded over, the face on it.
+void paintDocumentIcon(QPainter& painter, int pixels) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(pixels / 1024.0, pixels / 1024.0);
+  constexpr double left = 196, top = 64, right = 828, bottom = 960, fold = 216;
+  QPainterPath page;
+  page.moveTo(left, top);
+  page.lineTo(right - fold, top);
+  page.lineTo(right, top + fold);
+  page.lineTo(right, bottom);
+  page.lineTo(left, bottom);
+  page.closeSubpath();
+  QPainterPath corner;
+  corner.moveTo(right - fold, top);
+  corner.lineTo(right - fold, top + fold);
+  corner.lineTo(right, top + fold);
+  corner.closeSubpath();
+  QPen outline(QColor(inkColour), 28, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin);
+  painter.setPen(outline);
+  painter.setBrush(QColor(tileColour));
+  painter.drawPath(page);
+  painter.setBrush(QColor(faceColour).lighter(150));
+  painter.drawPath(corner);
+  paintFace(painter, QPointF(500, 560), 200);
 }
 
-void makeFolder(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) {
-    throw BrindletError::message("the folder \u201C" + folder.string() + "\u201D couldn't be made (" +
-                                 error.message() + ").");
-  }
-}
+using Painting = void (*)(QPainter&, int);
 
-void saveIcon(const std::filesystem::path& folder, const std::string& name, const std::optional<QByteArray>& data) {
-  if (!data) throw BrindletError::message("an unknown error occurred while writing the file.");
-  try {
-    AtomicFile::write(folder / name, std::string_view(data->constData(), static_cast<std::size_t>(data->size())));
-  } catch (const BrindletError& failure) {
-    throw BrindletError::message("\u201C" + name + "\u201D couldn't be saved in \u201C" + folder.string() + "\u201D (" +
-                                 failure.what() + ").");
-  }
-}
-
-}  // namespace
-
-QPainterPath rays(QPointF center, double radius, double inner, double outer) {
-  QPainterPath path;
-  for (int k = 0; k < 8; ++k) {
-    const double angle = (2 * k + 1) * 22.5 * std::numbers::pi / 180;
-    const QPointF direction(std::cos(angle), std::sin(angle));
-    path.moveTo(center + direction * radius * inner);
-    path.lineTo(center + direction * radius * outer);
-  }
-  return path;
-}
-
-std::optional<QByteArray> appIconPNG(int pixels) {
+std::optional<QByteArray> pngOf(Painting paint, int pixels) {
   if (pixels <= 0) return std::nullopt;
   QImage image(pixels, pixels, QImage::Format_ARGB32);
   if (image.isNull()) return std::nullopt;
@@ -165,7 +162,7 @@ std::optional<QByteArray> appIconPNG(int pixels) {
   {
     QPainter painter(&image);
     if (!painter.isActive()) return std::nullopt;
-    paintAppIcon(painter, pixels);
+    paint(painter, pixels);
   }
   QByteArray data;
   QBuffer buffer(&data);
@@ -175,7 +172,7 @@ std::optional<QByteArray> appIconPNG(int pixels) {
   return data;
 }
 
-std::optional<QByteArray> appIconSVG() {
+std::optional<QByteArray> svgOf(Painting paint) {
   constexpr int side = 1024;
   QByteArray data;
   QBuffer buffer(&data);
@@ -188,11 +185,51 @@ std::optional<QByteArray> appIconSVG() {
   {
     QPainter painter(&generator);
     if (!painter.isActive()) return std::nullopt;
-    paintAppIcon(painter, side);
+    paint(painter, side);
   }
   if (data.isEmpty()) return std::nullopt;
   return data;
 }
+
+}  // namespace
+
+QPainterPath menuBarShape(bool paused, bool waiting) {
+  const QPointF c(9, 9);
+  QPainterPath shape;
+  if (paused) {
+    QPainterPath slash;
+    slash.moveTo(c.x() - 6.5, c.y() - 6.5);
+    slash.lineTo(c.x() + 6.5, c.y() + 6.5);
+    shape = stroked(circle(c, 6.75), 1.5).united(stroked(slash, 1.5));
+  } else {
+    shape = circle(c, 8).subtracted(stroked(rays(c, 8, 0.36, 0.72), 1.6));
+  }
+  if (waiting) {
+    // A clear ring around a solid dot in the top right corner.
+    const QPointF dot(18 - 3, 3);
+    shape = shape.subtracted(circle(dot, 4.5)).united(circle(dot, 3));
+  }
+  return shape;
+}
+
+QPainterPath rays(QPointF center, double radius, double inner, double outer) {
+  QPainterPath path;
+  for (int k = 0; k < 8; ++k) {
+    const double angle = (2 * k + 1) * 22.5 * std::numbers::pi / 180;
+    const QPointF direction(std::cos(angle), std::sin(angle));
+    path.moveTo(center + direction * radius * inner);
+    path.lineTo(center + direction * radius * outer);
+  }
+  return path;
+}
+
+std::optional<QByteArray> appIconPNG(int pixels) { return pngOf(paintAppIcon, pixels); }
+
+std::optional<QByteArray> appIconSVG() { return svgOf(paintAppIcon); }
+
+std::optional<QByteArray> documentIconPNG(int pixels) { return pngOf(paintDocumentIcon, pixels); }
+
+std::optional<QByteArray> documentIconSVG() { return svgOf(paintDocumentIcon); }
 
 QIcon appIcon() {
   QIcon icon;
@@ -200,27 +237,6 @@ QIcon appIcon() {
     if (const std::optional<QByteArray> png = appIconPNG(pixels)) icon.addPixmap(QPixmap::fromImage(QImage::fromData(*png, "png")));
   }
   return icon;
-}
-
-void writeIconSet(const std::filesystem::path& folder) {
-  makeFolder(folder);
-  for (const int size : {16, 32, 128, 256, 512}) {
-    for (const int scale : {1, 2}) saveIcon(folder, iconFileName(size, scale), appIconPNG(size * scale));
-  }
-}
-
-void writeDesktopIcons(const std::filesystem::path& iconsFolder) {
-  const std::filesystem::path theme = iconsFolder / "hicolor";
-  const std::string name(AppInfo::bundleID);
-  for (const int pixels : desktopIconSizes) {
-    const std::string side = std::to_string(pixels);
-    const std::filesystem::path folder = theme / (side + "x" + side) / "apps";
-    makeFolder(folder);
-    saveIcon(folder, name + ".png", appIconPNG(pixels));
-  }
-  const std::filesystem::path scalable = theme / "scalable" / "apps";
-  makeFolder(scalable);
-  saveIcon(scalable, name + ".svg", appIconSVG());
 }
 
 QString menuBarDescription(bool paused, bool waiting) {

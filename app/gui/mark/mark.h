@@ -14,6 +14,8 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace brindlet::Mark {
 
@@ -27,6 +29,11 @@ inline constexpr double rayWidthFactor = 0.16071428571428573;
 // The rays of the icon and the view reach from 13/28 to 3/4 of their radius.
 inline constexpr double rayInner = 0.4642857142857143;
 inline constexpr double rayOuter = 0.75;
+
+// The tray mark in its 18-point design, y growing downwards: the area to fill. The plain form
+// is a face cut by its rays, the paused one a struck-through ring; an agent waiting cuts a clear
+// ring around a dot into the top right corner.
+QPainterPath menuBarShape(bool paused, bool waiting);
 
 // Eight separate straight segments around `center`, segment k on the direction
 // (2k + 1) × 22.5° from the x axis, from radius × inner to radius × outer.
@@ -48,13 +55,30 @@ QIcon appIcon();
 // failure stay.
 void writeIconSet(const std::filesystem::path& folder);
 
+// The macro file's icon (a page with the face on it) as PNG data of pixels × pixels, and as a
+// scalable SVG document; nothing when it can't be made.
+std::optional<QByteArray> documentIconPNG(int pixels);
+std::optional<QByteArray> documentIconSVG();
+
+// The tray mark's form as a monochrome symbolic SVG of 16 × 16, which the panel colours as its
+// text: one path in the text colour of the desktop's colour scheme.
+QByteArray symbolicIconSVG(bool paused, bool waiting);
+
+// The name the tray mark's symbolic form goes by in the desktop's icon theme:
+// "org.brindlet.Brindlet-symbolic", with "-paused" and "-waiting" before "-symbolic" as they hold.
+std::string symbolicIconName(bool paused, bool waiting);
+
+// The name the macro file's icon goes by in the desktop's icon theme: its MIME type's icon name.
+inline constexpr std::string_view documentIconName = "application-x-brindlet";
+
 // The sizes of the PNG forms in the desktop's icon theme.
 inline constexpr std::array desktopIconSizes{16, 22, 24, 32, 48, 64, 128, 256, 512};
 
-// The application icon for the desktop's icon theme: writes hicolor/<N>x<N>/apps/<bundle id>.png
-// at each of the sizes and hicolor/scalable/apps/<bundle id>.svg into `iconsFolder` (an icons
-// folder such as ~/.local/share/icons), the name the desktop entry's Icon key gives, creating
-// the folders; existing files are replaced. Throws as writeIconSet does.
+// The icons for the desktop's icon theme, written into `iconsFolder` (an icons folder such as
+// ~/.local/share/icons), creating the folders; existing files are replaced:
+// hicolor/<N>x<N>/apps/<bundle id>.png and hicolor/<N>x<N>/mimetypes/<document icon>.png at each
+// of the sizes, their scalable SVGs in hicolor/scalable/apps and hicolor/scalable/mimetypes, and
+// the tray mark's four symbolic forms in hicolor/symbolic/apps. Throws as writeIconSet does.
 void writeDesktopIcons(const std::filesystem::path& iconsFolder);
 
 // The application's name, then ", paused" and ", an agent is waiting for you" as they hold.

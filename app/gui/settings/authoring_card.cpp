@@ -104,7 +104,7 @@ AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
   auto* snippetColumn = new QVBoxLayout(snippets);
   snippetColumn->setContentsMargins(0, Space::close, 0, 0);
   snippetColumn->setSpacing(Space::regular);
-  snippetColumn->addWidget(copyable("For Claude Code, in Terminal", model_->connection().claudeCode));
+  snippetColumn->addWidget(copyable("For Claude Code, in a terminal", model_->connection().claudeCode));
   snippetColumn->addWidget(copyable("For other apps that use MCP, in their settings", model_->connection().settings));
   snippets->setVisible(false);
   column->addWidget(snippets);

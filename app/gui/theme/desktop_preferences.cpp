@@ -1,10 +1,12 @@
-// The settings portal through QtDBus: asynchronous calls, answered on the Qt thread.
+// The settings portal, and on XFCE its settings daemon, through QtDBus: asynchronous calls,
+// answered on the Qt thread.
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 
+#include "apps/current_desktop.h"
 #include "gui/theme/desktop_preferences.h"
 
 namespace brindlet::Theme {
@@ -18,6 +20,19 @@ const QString appearanceNamespace = QStringLiteral("org.freedesktop.appearance")
 const QString colorSchemeKey = QStringLiteral("color-scheme");
 const QString interfaceNamespace = QStringLiteral("org.gnome.desktop.interface");
 const QString animationsKey = QStringLiteral("enable-animations");
+
+// XFCE's settings daemon, whose GTK theme is what XFCE's own switch changes (the portal there
+// keeps saying "no preference").
+const QString xfconfService = QStringLiteral("org.xfce.Xfconf");
+const QString xfconfPath = QStringLiteral("/org/xfce/Xfconf");
+const QString xfconfInterface = QStringLiteral("org.xfce.Xfconf");
+const QString xsettingsChannel = QStringLiteral("xsettings");
+const QString themeProperty = QStringLiteral("/Net/ThemeName");
+
+// The colour scheme's values: 1 prefers dark, 2 prefers light, 0 no preference.
+constexpr uint noPreference = 0;
+constexpr uint prefersDarkScheme = 1;
+constexpr uint prefersLightScheme = 2;
 
 // Read answers a variant inside a variant, ReadOne a plain one.
 QVariant unwrapped(QVariant value) {
@@ -36,15 +51,26 @@ class PortalPreferences final : public DesktopPreferences {
     bus.connect(service, path, interface, QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QDBusMessage)));
     ask(appearanceNamespace, colorSchemeKey, QStringLiteral("ReadOne"));
     ask(interfaceNamespace, animationsKey, QStringLiteral("ReadOne"));
+    if (CurrentDesktop::names(CurrentDesktop::ofThisSession(), "XFCE")) followXfceTheme(bus);
   }
 
-  bool prefersDark() const override { return dark_; }
+  // The portal's wish where it has one; without, a dark GTK theme on XFCE.
+  bool prefersDark() const override {
+    return scheme_ == prefersDarkScheme || (scheme_ != prefersLightScheme && xfceThemeDark_);
+  }
   bool reduceMotion() const override { return reduceMotion_; }
 
  private Q_SLOTS:
   void settingChanged(const QDBusMessage& signal) {
     const QList<QVariant> arguments = signal.arguments();
     if (arguments.size() == 3) take(arguments[0].toString(), arguments[1].toString(), arguments[2]);
+  }
+
+  void xfconfChanged(const QDBusMessage& signal) {
+    const QList<QVariant> arguments = signal.arguments();
+    if (arguments.size() == 3 && arguments[0].toString() == xsettingsChannel && arguments[1].toString() == themeProperty) {
+      takeXfceTheme(unwrapped(arguments[2]).toString());
+    }
   }
 
  private:
@@ -63,11 +89,34 @@ class PortalPreferences final : public DesktopPreferences {
     });
   }
 
+  void followXfceTheme(QDBusConnection& bus) {
+    bus.connect(xfconfService, xfconfPath, xfconfInterface, QStringLiteral("PropertyChanged"), this,
+                SLOT(xfconfChanged(QDBusMessage)));
+    QDBusMessage call = QDBusMessage::createMethodCall(xfconfService, xfconfPath, xfconfInterface,
+                                                       QStringLiteral("GetProperty"));
+    call << xsettingsChannel << themeProperty;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
+      done->deleteLater();
+      const QDBusPendingReply<QDBusVariant> reply = *done;
+      if (!reply.isError()) takeXfceTheme(unwrapped(reply.value().variant()).toString());
+    });
+  }
+
+  // A theme named "…-dark" (Adwaita-dark, Greybird-dark) is XFCE's dark appearance.
+  void takeXfceTheme(const QString& theme) {
+    const bool wasDark = prefersDark();
+    xfceThemeDark_ = theme.endsWith(QLatin1String("-dark"), Qt::CaseInsensitive);
+    if (prefersDark() != wasDark) Q_EMIT changed();
+  }
+
   void take(const QString& group, const QString& key, const QVariant& raw) {
     const QVariant value = unwrapped(raw);
     if (group == appearanceNamespace && key == colorSchemeKey) {
-      // 1 prefers dark; 0 (no preference) and 2 (prefers light) are light.
-      set(dark_, value.toUInt() == 1);
+      const bool wasDark = prefersDark();
+      const uint scheme = value.toUInt();
+      scheme_ = scheme == prefersDarkScheme || scheme == prefersLightScheme ? scheme : noPreference;
+      if (prefersDark() != wasDark) Q_EMIT changed();
     } else if (group == interfaceNamespace && key == animationsKey && value.canConvert<bool>()) {
       set(reduceMotion_, !value.toBool());
     }
@@ -79,7 +128,8 @@ class PortalPreferences final : public DesktopPreferences {
     Q_EMIT changed();
   }
 
-  bool dark_ = false;
+  uint scheme_ = noPreference;
+  bool xfceThemeDark_ = false;
   bool reduceMotion_ = false;
 };
 

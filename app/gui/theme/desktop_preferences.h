@@ -1,7 +1,9 @@
 #pragma once
 // The desktop's wishes the theme follows: its colour scheme and whether it animates. Read from
 // the settings portal (org.freedesktop.portal.Settings) without waiting on the bus, and kept up
-// to date from its SettingChanged signal. Where no portal answers: light, with animations.
+// to date from its SettingChanged signal; on XFCE, whose theme switch doesn't reach the portal,
+// a dark GTK theme in its settings daemon (xfconf's xsettings channel) counts as dark where the
+// portal states no preference. Where nothing answers: light, with animations.
 #include <QObject>
 
 namespace brindlet::Theme {

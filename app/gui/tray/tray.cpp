@@ -1,6 +1,7 @@
 #include "gui/tray/tray.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -73,6 +74,7 @@ Tray::Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defau
   connect(&model_.timers(), &RunningTimers::countdownChanged, this, soon);
   connect(&model_, &AppModel::macrosChanged, this, soon);
   connect(&model_.session(), &SessionState::isPausedChanged, this, soon);
+  connect(&model_.offers(), &Offers::waitingImportsChanged, this, soon);
   if (desktop_) connect(desktop_, &Theme::DesktopPreferences::changed, this, &Tray::refreshMark);
   // Relative times are as of the moment the menu opens.
   connect(&menu_, &QMenu::aboutToShow, this, &Tray::refresh);
@@ -85,6 +87,7 @@ Tray::Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defau
     shownMark_ = std::tuple(markAtStart.first, markAtStart.second, panelInk(nullptr));
     refreshMark();
     giveMenu();
+    takeClicks();
   }
 }
 
@@ -110,6 +113,35 @@ void Tray::makeIcon() {
   refreshMark();
   icon_->show();
   giveMenu();
+  takeClicks();
+}
+
+// A click shows the menu, as a panel that reads the item's ItemIsMenu does itself; an
+// activation the panel sends (a middle click, or a left click where it reads no ItemIsMenu)
+// opens the editor window.
+void Tray::takeClicks() {
+  const auto openEditor = [this] {
+    if (actions_.openEditor) actions_.openEditor();
+  };
+  connect(icon_.get(), &QSystemTrayIcon::activated, this, [this, openEditor](QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::Trigger) menu_.popup(QCursor::pos());
+    if (reason == QSystemTrayIcon::MiddleClick) openEditor();
+  });
+  item_ = StatusNotifierItem::takeOver({.activate = openEditor, .contextMenu = [this](QPoint at) { menu_.popup(at); }},
+                                       itemLook());
+}
+
+bool Tray::needsAttention() const {
+  return !model_.agents().activity().waiting.empty() || !model_.offers().waitingImports().empty();
+}
+
+StatusNotifierItem::Look Tray::itemLook() const {
+  const bool paused = model_.session().isPaused();
+  const bool waiting = !model_.agents().activity().waiting.empty();
+  return {.iconName = QString::fromStdString(Mark::symbolicIconName(paused, waiting)),
+          .icon = icon_ ? icon_->icon() : QIcon(),
+          .toolTip = toolTip_,
+          .needsAttention = needsAttention()};
 }
 
 // Handed over once the icon has registered with the tray, which asks for the menu only when the
@@ -188,6 +220,7 @@ void Tray::refreshMark() {
     toolTip_ += QStringLiteral(" \u00B7 ") + QString::fromStdString(*countdown);
   }
   if (icon_ && icon_->toolTip() != toolTip_) icon_->setToolTip(toolTip_);
+  if (item_) item_->show(itemLook());
 }
 
 void Tray::choose(const TrayMenu::Item& item, bool checked) {

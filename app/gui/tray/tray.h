@@ -2,7 +2,11 @@
 // The tray icon (a StatusNotifierItem where a watcher runs, else XEmbed) and its menu, both
 // following the application object's published state; the icon's colour follows the desktop's
 // colour scheme, as the panel does, not the windows' appearance. A tray can't show text beside its icon:
-// the soonest timer's countdown goes into the tooltip, after the description.
+// the soonest timer's countdown goes into the tooltip, after the description. A click shows the
+// menu; an activation the panel sends (a middle click, or a StatusNotifierItem's Activate) opens
+// the editor window. On a watcher's panel the item also names the mark's symbolic icon of the
+// theme, which the panel colours, and needs attention while an agent or an offered macro waits
+// for the person.
 //
 // Qt decides once per process, when its first tray icon is made, whether icons go to a
 // StatusNotifierWatcher, so the icon is made only once a tray runs: when none does at start
@@ -25,6 +29,7 @@
 
 #include "core/app_model.h"
 #include "gui/theme/desktop_preferences.h"
+#include "gui/tray/status_notifier_item.h"
 #include "gui/tray/tray_menu.h"
 #include "stores/user_defaults.h"
 
@@ -62,6 +67,8 @@ class Tray final : public QObject {
   // The icon, once a tray runs to show it.
   const QSystemTrayIcon* icon() const { return icon_.get(); }
   const QString& toolTip() const { return toolTip_; }
+  // An agent or an offered macro waits for the person.
+  bool needsAttention() const;
   // The menu's description for the model's state now.
   std::vector<TrayMenu::Item> describe() const;
 
@@ -72,6 +79,9 @@ class Tray final : public QObject {
   void refreshMark();
   void choose(const TrayMenu::Item& item, bool checked);
   void makeIcon();
+  // Answers the panel's clicks, and on a watcher's panel answers for the icon's item.
+  void takeClicks();
+  StatusNotifierItem::Look itemLook() const;
   // Hands the icon its menu, filled now.
   void giveMenu();
   void watchForWatcher();
@@ -83,6 +93,7 @@ class Tray final : public QObject {
   QPointer<Theme::DesktopPreferences> desktop_;
   QMenu menu_;
   std::unique_ptr<QSystemTrayIcon> icon_;
+  std::unique_ptr<StatusNotifierItem> item_;  // where the icon is on a watcher's panel
   QString toolTip_;
   QTimer refreshSoon_;
   QTimer hostCheck_;  // while a watcher runs without a host and no icon is shown

@@ -34,6 +34,17 @@ bool typedTextMatches(const TriggerConfig& trigger, const Value::Dict& payload) 
   return !wanted.empty() && holdsText(payload, "abbreviation", wanted);
 }
 
+// The window event as its prepared triggers read it: the app as sent, and the title folded for
+// searching once for every trigger.
+constexpr std::string_view foldedTitleKey = "foldedTitle";
+
+Value::Dict windowView(const Value::Dict& payload) {
+  Value::Dict view;
+  if (const auto app = payload.find(std::string_view("bundleID")); app != payload.end()) view.insert(*app);
+  view.emplace(std::string(foldedTitleKey), text::foldedForSearch(textOf(payload, "title")));
+  return view;
+}
+
 // Keyed by the app, when one is set; the wanted title is folded once.
 PreparedTrigger prepareWindow(const TriggerConfig& trigger) {
   std::string app = textOf(trigger.params, "app");
@@ -43,9 +54,12 @@ PreparedTrigger prepareWindow(const TriggerConfig& trigger) {
   return {.key = std::move(key),
           .matches = [app = std::move(app), title = title.empty() ? std::optional<std::string>()
                                                                    : text::foldedForSearch(title)](
-                         const Value::Dict& payload) {
-            if (!app.empty() && !holdsText(payload, "bundleID", app)) return false;
-            return !title || text::foldedContains(text::foldedForSearch(textOf(payload, "title")), *title);
+                         const Value::Dict& view) {
+            if (!app.empty() && !holdsText(view, "bundleID", app)) return false;
+            if (!title) return true;
+            const auto folded = view.find(foldedTitleKey);
+            const std::string* text = folded == view.end() ? nullptr : folded->second.stringPayload();
+            return text != nullptr && text::foldedContains(*text, *title);
           }};
 }
 
@@ -159,7 +173,7 @@ std::vector<TriggerDefinition> activityTriggers() {
             .outputs = {{.key = "title", .label = "Window title"},
                         {.key = "appName", .label = "App name"},
                         {.key = "bundleID", .label = "App bundle ID"}}},
-       .matches = PreparedMatch{prepareWindow, appOfWindow}},
+       .matches = PreparedMatch{prepareWindow, appOfWindow, windowView}},
       {.descriptor = {.type = "media",
                       .name = "Camera or Microphone",
                       .summary = "Something starts or stops using them, such as a call",
@@ -239,7 +253,7 @@ std::vector<TriggerDefinition> activityTriggers() {
       {.descriptor =
            {.type = "mail",
             .name = "New Mail",
-            .summary = "An email arrives in Apple Mail",
+            .summary = "An email arrives (never here: there's no mail app to ask)",
             .icon = "envelope.badge",
             .params = {{.key = "from",
                         .label = "From",
@@ -330,7 +344,7 @@ std::vector<TriggerDefinition> activityTriggers() {
                       .params = {{.key = "name",
                                   .label = "Notification name",
                                   .kind = ParamKind::text(),
-                                  .placeholder = "com.apple.screenIsLocked",
+                                  .placeholder = "org.example.backup.finished",
                                   .help = "A distributed notification name, exactly as the app posts it",
                                   .required = true}},
                       .outputs = {{.key = "notification", .label = "The notification's name"},

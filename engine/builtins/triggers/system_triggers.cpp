@@ -287,7 +287,7 @@ std::vector<TriggerDefinition> systemTriggers() {
                        {.key = "matching",
                         .label = "Only if named",
                         .kind = ParamKind::text(),
-                        .placeholder = "*.dmg, *.pkg",
+                        .placeholder = "*.deb, *.rpm",
                         .help = "Only items whose name fits one of these, separated by commas. * stands for "
                                 "any text, ? for any one character; capitals don't matter. Leave empty for "
                                 "any name."},

@@ -40,7 +40,7 @@ TEST(TemplateCatalogue, ListsEachEntryAsTheGalleryShowsIt) {
        "When a meeting invitation arrives, open Calendar on that day", "calendar.badge.plus", "red", "", "sellers"},
       {"joinMeeting", "Mail and calendar", "Open the meeting link",
        "A minute before an event starts, if it has a link to join", "video.fill", "red", "", "sellers"},
-      {"importantMail", "Mail and calendar", "Mail from someone important", "Hear about it the moment it arrives in Mail",
+      {"importantMail", "Mail and calendar", "Mail from someone important", "Hear about it the moment it arrives (never here: there's no mail app to ask)",
        "envelope.badge.fill", "red", "", "sellers"},
       {"paid", "Money", "Tell me when I'm paid", "A sound and the amount, for Stripe, Paddle, Polar, Creem or Dodo",
        "banknote.fill", "mint", "", "sellers"},

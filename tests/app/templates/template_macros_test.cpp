@@ -96,7 +96,7 @@ const std::map<std::string, std::vector<std::string>>& expectedOutlines() {
         R"(step composePost post1 {"channel": "x", "text": "{{trigger.title}} starts in 5 minutes.", "link": "{{trigger.link}}", "server": ""})"}},
       {"announceRelease",
        {"Announce a Release | off | no menu bar", R"(trigger file {"path": "", "event": "added", "subfolders": false})",
-        R"(step if if1 "Only if it's a .dmg or .zip" {"left": "{{trigger.name}}", "operator": "matchesPattern", "right": "*.dmg, *.zip"})",
+        R"(step if if1 "Only if it's a .deb or .zip" {"left": "{{trigger.name}}", "operator": "matchesPattern", "right": "*.deb, *.zip"})",
         R"(  then step composePost post1 {"channel": "x", "text": "New release: {{trigger.name}}", "link": "", "server": ""})"}},
       {"postSale",
        {"Post About a Sale | off | no menu bar", R"(trigger payment {"event": "payment", "account": "", "minimum": ""})",

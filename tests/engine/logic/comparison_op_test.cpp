@@ -162,8 +162,8 @@ TEST(ComparisonOp, DeclaresItsSettings) {
   EXPECT_EQ(params[2].key, "right");
   EXPECT_EQ(params[2].help,
             "For \u201Cmatches pattern\u201D: * stands for any text and ? for any one character, "
-            "capitals don't matter, and commas separate alternatives, as in \u201C*.dmg, "
-            "*.pkg\u201D.");
+            "capitals don't matter, and commas separate alternatives, as in \u201C*.deb, "
+            "*.rpm\u201D.");
   EXPECT_EQ(params[2].onlyWhen->values,
             (std::vector<std::string>{"equals", "notEquals", "contains", "notContains",
                                       "startsWith", "endsWith", "greaterThan", "lessThan",
@@ -174,7 +174,7 @@ TEST(ComparisonOp, DeclaresItsSettings) {
   EXPECT_EQ(params[3].kind.choices()[2], (Choice{"installer", "Installer", std::nullopt}));
   EXPECT_EQ(params[3].help,
             "Judged by the ending of the name: picture (.png, .jpg, .jpeg, .heic \u2026); document "
-            "(.pdf, .doc, .docx, .pages \u2026); installer (.dmg, .pkg, .mpkg \u2026); archive "
+            "(.pdf, .doc, .docx, .pages \u2026); installer (.deb, .rpm, .flatpak, .appimage \u2026); archive "
             "(.zip, .tar, .gz, .tgz \u2026); video (.mp4, .mov, .m4v, .mkv \u2026); audio (.mp3, "
             ".m4a, .wav, .aiff \u2026).");
   EXPECT_EQ(params[3].onlyWhen->key, "operator");

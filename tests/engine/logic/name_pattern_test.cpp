@@ -13,7 +13,7 @@ TEST(FileKind, HasItsTable) {
   EXPECT_EQ(fileKindFromRaw("installer"), FileKind::installer);
   EXPECT_EQ(fileKindFromRaw("Picture"), std::nullopt);
   EXPECT_EQ(label(FileKind::audio), "Audio");
-  const std::size_t sizes[] = {12, 18, 3, 8, 6, 8};
+  const std::size_t sizes[] = {12, 18, 8, 8, 6, 8};
   for (std::size_t i = 0; i < allFileKinds.size(); ++i) {
     EXPECT_EQ(endings(allFileKinds[i]).size(), sizes[i]) << rawValue(allFileKinds[i]);
   }
@@ -22,8 +22,9 @@ TEST(FileKind, HasItsTable) {
 TEST(FileKind, JudgesNamesByTheirEnding) {
   const auto installer = regex(FileKind::installer);
   ASSERT_TRUE(installer);
-  EXPECT_EQ(installer->pattern(), "\\.(dmg|pkg|mpkg)$");
+  EXPECT_EQ(installer->pattern(), "\\.(deb|rpm|flatpak|appimage|snap|dmg|pkg|mpkg)$");
   EXPECT_TRUE(installer->findsMatch("Setup.DMG"));
+  EXPECT_TRUE(installer->findsMatch("Tool-x86_64.AppImage"));
   EXPECT_FALSE(installer->findsMatch("setup.dmg.zip"));
   EXPECT_FALSE(installer->findsMatch("dmg"));
 }

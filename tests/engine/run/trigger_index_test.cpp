@@ -30,9 +30,11 @@ Registry unprepared(const Registry& registry) {
 std::set<std::string> firing(const TriggerIndex& index, const Registry& registry, const std::string& type,
                              const Value::Dict& payload) {
   std::set<std::string> names;
-  for (const TriggerIndex::Candidate* candidate : index.candidates(type, payload, *registry.trigger(type))) {
+  const TriggerDefinition& definition = *registry.trigger(type);
+  const std::optional<Value::Dict> view = TriggerIndex::viewOf(payload, definition);
+  for (const TriggerIndex::Candidate* candidate : index.candidates(type, payload, definition)) {
     for (const TriggerIndex::Match& matches : candidate->matches) {
-      if (matches(payload)) names.insert(candidate->macro->name);
+      if (matches(view ? *view : payload)) names.insert(candidate->macro->name);
     }
   }
   return names;

@@ -53,6 +53,31 @@ TEST(ItemPicker, FiltersAsThePersonTypesAndReturnPicksTheFirstMatch) {
   EXPECT_EQ(picked.size(), 1U);
 }
 
+// The row Return adds is the first match in the items' order, which needn't be the first row
+// shown: it is the current, chosen row; Down goes on into the rows from it.
+TEST(ItemPicker, TheRowReturnAddsIsShownAsCurrentAndDownEntersTheRows) {
+  testing::ensureGuiApplication();
+  std::vector<std::string> picked;
+  ItemPicker picker(items(), [&](const std::string& id) { picked.push_back(id); });
+  picker.show();
+  auto* search = picker.findChild<QLineEdit*>(QStringLiteral("search"));
+  auto* list = picker.findChild<QListView*>(QStringLiteral("items"));
+  search->setFocus();
+  QTest::keyClicks(search, QStringLiteral("runs"));
+  ASSERT_EQ(rows(*list), QStringList({"Flow", "If", "Scripts", "Run Shell Script"}));
+  EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("Run Shell Script"));
+  EXPECT_TRUE(list->selectionModel()->isSelected(list->currentIndex()));
+  search->clear();
+  EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("Run Shell Script"));
+
+  QTest::keyClick(search, Qt::Key_Down);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("If"));
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(picked, std::vector<std::string>{"if"});
+}
+
 // The tint under the pointer fades in on the row it enters and out on the row it leaves, at once
 // when motion is reduced.
 TEST(ItemPicker, TheRowUnderThePointerFadesItsTintInAndOut) {

@@ -187,7 +187,7 @@ TEST_F(AgentViewsTest, TheAuthoringCardConnectsThroughClaudesToolAndKeepsTheSwit
   EXPECT_EQ(copies[0]->text(), "Copy");
   EXPECT_EQ(copies[1]->text(), "Copied");
   // Said to assistive technology too.
-  EXPECT_EQ(copies[0]->accessibleName(), "Copy For Claude Code, in Terminal");
+  EXPECT_EQ(copies[0]->accessibleName(), "Copy For Claude Code, in a terminal");
   EXPECT_EQ(copies[1]->accessibleName(), "Copied For other apps that use MCP, in their settings");
 }
 

@@ -82,6 +82,64 @@ TEST(PortalPreferences, LightWithoutAPortalThenFollowsWhatItReadsAndAnnounces) {
   bus.unregisterObject(portalPath);
 }
 
+// XFCE's settings daemon as the test's own: the GTK theme it holds and announces.
+class StandInXfconf final : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.xfce.Xfconf")
+ public:
+  static QDBusConnection bus() {
+    return QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("stand-in xfconf"));
+  }
+
+  QString theme = QStringLiteral("Greybird-dark");
+
+  void announce(const QString& value) {
+    theme = value;
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/xfce/Xfconf"), QStringLiteral("org.xfce.Xfconf"),
+                                                     QStringLiteral("PropertyChanged"));
+    signal << QStringLiteral("xsettings") << QStringLiteral("/Net/ThemeName") << QVariant::fromValue(QDBusVariant(value));
+    bus().send(signal);
+  }
+
+ public Q_SLOTS:
+  Q_SCRIPTABLE QDBusVariant GetProperty(const QString& channel, const QString& property) {
+    if (channel == QLatin1String("xsettings") && property == QLatin1String("/Net/ThemeName")) return QDBusVariant(theme);
+    return QDBusVariant(QString());
+  }
+};
+
+// Where the portal states no wish (here: there is none), XFCE's dark GTK theme is dark, and a
+// switch of theme is followed; on another desktop the daemon isn't asked.
+TEST(PortalPreferences, OnXfceADarkGtkThemeIsDark) {
+  testing::ensureGuiApplication();
+  if (!onABus()) GTEST_SKIP() << "no session bus";
+  StandInXfconf xfconf;
+  auto bus = StandInXfconf::bus();
+  ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/xfce/Xfconf"), &xfconf, QDBusConnection::ExportScriptableSlots));
+  ASSERT_TRUE(bus.registerService(QStringLiteral("org.xfce.Xfconf")));
+  const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+  QObject owner;
+
+  qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+  Theme::DesktopPreferences* gnome = Theme::portalPreferences(&owner);
+  qputenv("XDG_CURRENT_DESKTOP", "XFCE");
+  Theme::DesktopPreferences* xfce = Theme::portalPreferences(&owner);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return xfce->prefersDark(); }));
+  EXPECT_FALSE(gnome->prefersDark());
+
+  QSignalSpy changes(xfce, &Theme::DesktopPreferences::changed);
+  xfconf.announce(QStringLiteral("Greybird"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !xfce->prefersDark(); }));
+  xfconf.announce(QStringLiteral("Adwaita-Dark"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return xfce->prefersDark(); }));
+  EXPECT_EQ(changes.count(), 2);
+  EXPECT_FALSE(gnome->prefersDark());
+
+  qputenv("XDG_CURRENT_DESKTOP", desktop);
+  bus.unregisterService(QStringLiteral("org.xfce.Xfconf"));
+  bus.unregisterObject(QStringLiteral("/org/xfce/Xfconf"));
+}
+
 }  // namespace
 }  // namespace brindlet
 

@@ -29,7 +29,7 @@ class AccessibilityActionsTest : public ::testing::Test {
 
   std::string failure(std::string_view type, Value::Dict settings) {
     const auto shared = std::make_shared<const SystemServices>(services);
-    const std::optional<ActionDefinition> action = SystemItems::action(type, shared);
+    const std::optional<ActionDefinition> action = SystemItems::action(type, [&shared] { return shared; });
     if (!action) throw std::logic_error("no such action");
     try {
       testing::runCoroutine(context, action->run(Params(std::move(settings), action->descriptor.params), {}));

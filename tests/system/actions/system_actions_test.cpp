@@ -42,7 +42,7 @@ class SystemActionsTest : public ::testing::Test {
 
   Value::Dict run(std::string_view type, Value::Dict settings) {
     const auto shared = std::make_shared<const SystemServices>(services);
-    const std::optional<ActionDefinition> action = SystemItems::action(type, shared);
+    const std::optional<ActionDefinition> action = SystemItems::action(type, [&shared] { return shared; });
     if (!action) throw std::logic_error("no such action");
     auto engineServices = std::make_shared<Services>(Services{.processes = processes, .http = nullptr, .clock = [this] { return now; }});
     return testing::runCoroutine(context, action->run(Params(std::move(settings), action->descriptor.params),
@@ -200,6 +200,9 @@ TEST_F(SystemActionsTest, VolumeLevelsAreRoundedAndHeldBetweenNoneAndAll) {
   }
   processes->results["/usr/bin/pactl"] = ProcessResult{"", "Connection refused\n", 1};
   EXPECT_EQ(failure("setVolume", {}), "Connection refused");
+  processes->results["/usr/bin/pactl"] =
+      ProcessResult{"", "Connection failure: Connection refused\npa_context_connect() failed: Connection refused\n", 1};
+  EXPECT_EQ(failure("setVolume", {}), "The volume can't be changed: no sound server runs on this desktop.");
 }
 
 TEST_F(SystemActionsTest, MusicMeansEveryOtherPlayerThenSpotify) {
@@ -231,7 +234,8 @@ TEST_F(SystemActionsTest, KeepAwakeAndSleep) {
   EXPECT_EQ(run("keepAwake", {{"mode", "stop"}}), Value::Dict{});
 }
 
-TEST_F(SystemActionsTest, AppearanceFlipsTheColourScheme) {
+TEST_F(SystemActionsTest, AppearanceFlipsGnomesColourScheme) {
+  services.currentDesktop = "ubuntu:GNOME";
   processes->results["/usr/bin/gsettings"] = ProcessResult{"'prefer-dark'\n", "", 0};
   run("appearance", {});
   EXPECT_EQ(processes->runs.back().arguments,
@@ -245,6 +249,56 @@ TEST_F(SystemActionsTest, AppearanceFlipsTheColourScheme) {
       ProcessResult{"", "No such schema \u201Corg.gnome.desktop.interface\u201D\n", 1};
   EXPECT_EQ(failure("appearance", {{"mode", "dark"}}),
             "This desktop has no setting for light and dark: its GNOME interface settings aren't installed.");
+}
+
+TEST_F(SystemActionsTest, AppearanceSwitchesPlasmasColourScheme) {
+  services.currentDesktop = "KDE";
+  processes->results["/usr/bin/kreadconfig5"] = ProcessResult{"BreezeDark\n", "", 0};
+  run("appearance", {});
+  EXPECT_EQ(processes->runs.back().executable, "/usr/bin/plasma-apply-colorscheme");
+  EXPECT_EQ(processes->runs.back().arguments, std::vector<std::string>{"BreezeLight"});
+  run("appearance", {{"mode", "dark"}});
+  EXPECT_EQ(processes->runs.back().arguments, std::vector<std::string>{"BreezeDark"});
+  processes->results["/usr/bin/plasma-apply-colorscheme"] = ProcessResult{"", "", 1};
+  EXPECT_EQ(failure("appearance", {{"mode", "light"}}), "KDE Plasma refused to change its colour scheme");
+}
+
+// A theme's dark form where it is installed; else GTK's own Adwaita pair.
+TEST_F(SystemActionsTest, AppearanceSwitchesXfcesThemeToItsOtherForm) {
+  services.currentDesktop = "XFCE";
+  std::filesystem::create_directories(folder / "themes/Greybird-dark");
+  std::filesystem::create_directories(folder / "themes/Greybird");
+  const std::vector<std::string> get{"--channel", "xsettings", "--property", "/Net/ThemeName"};
+  const auto setTo = [&get](std::string theme) {
+    std::vector<std::string> set = get;
+    set.insert(set.end(), {"--set", std::move(theme)});
+    return set;
+  };
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases{
+      {"Greybird", "toggle", "Greybird-dark"},
+      {"Greybird-dark", "toggle", "Greybird"},
+      {"Greybird-dark", "dark", "Greybird-dark"},
+      {"Plain", "dark", "Adwaita-dark"},
+      {"Adwaita-dark", "light", "Adwaita"},
+  };
+  for (const auto& [current, mode, shown] : cases) {
+    processes->results["/usr/bin/xfconf-query"] = ProcessResult{current + "\n", "", 0};
+    run("appearance", {{"mode", mode}});
+    ASSERT_GE(processes->runs.size(), 2u);
+    EXPECT_EQ(processes->runs[processes->runs.size() - 2].arguments, get) << current << " " << mode;
+    EXPECT_EQ(processes->runs.back().arguments, setTo(shown)) << current << " " << mode;
+  }
+}
+
+TEST_F(SystemActionsTest, AppearanceOnAnotherDesktopFailsWithoutWritingAnything) {
+  for (const char* desktop : {"", "LXQt", "sway:wlroots"}) {
+    services.currentDesktop = desktop;
+    EXPECT_EQ(failure("appearance", {{"mode", "dark"}}),
+              "Brindlet can switch between light and dark only on GNOME, KDE Plasma and XFCE, and this desktop "
+              "isn't one of them.")
+        << desktop;
+  }
+  EXPECT_TRUE(processes->runs.empty());
 }
 
 TEST_F(SystemActionsTest, NotificationsCarryTheirClick) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -171,11 +172,15 @@ TEST(SystemItems, TheActionsThatControlOtherAppsComeLast) {
 TEST(SystemItems, ASingleActionIsTheOneTheCatalogueHolds) {
   const Registry registry = SystemItems::withSystem(noServices());
   for (const ActionDefinition& definition : registry.actions()) {
-    const auto found = SystemItems::action(definition.descriptor.type, noServices());
+    const auto found = SystemItems::action(definition.descriptor.type, noServices);
     ASSERT_TRUE(found) << definition.descriptor.type;
     EXPECT_EQ(found->descriptor.name, definition.descriptor.name);
   }
-  EXPECT_FALSE(SystemItems::action("nonesuch", noServices()));
+  EXPECT_FALSE(SystemItems::action("nonesuch", noServices));
+  // A built-in action is found without the desktop's services.
+  EXPECT_TRUE(SystemItems::action("calculate", []() -> std::shared_ptr<const SystemServices> {
+    throw std::logic_error("the services were made");
+  }));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -119,6 +121,39 @@ TEST_F(ImageConversionTest, ReplacingPutsTheOriginalInTheTrash) {
       BrindletError);
   EXPECT_TRUE(fs::exists(replaced.path));
   EXPECT_FALSE(fs::exists(folder / "photo.png"));
+}
+
+// A picture on another mount than the home Trash (shared memory's tmpfs stands for a USB stick)
+// goes to that mount's own Trash, its info giving the path from the mount's top.
+TEST_F(ImageConversionTest, AnOriginalOnAnotherMountGoesToThatMountsTrash) {
+  struct stat home {}, other {};
+  const fs::path mount = "/dev/shm";
+  if (::stat(folder.path().c_str(), &home) != 0 || ::stat(mount.c_str(), &other) != 0 || home.st_dev == other.st_dev ||
+      ::access(mount.c_str(), W_OK) != 0) {
+    GTEST_SKIP() << "no writable second mount";
+  }
+  const fs::path pictures = mount / ("brindlet-trash-test-" + std::to_string(::getpid()));
+  fs::create_directories(pictures);
+  const fs::path ownTrash = mount / (".Trash-" + std::to_string(::getuid()));
+  const bool trashWasThere = fs::exists(ownTrash);
+  const std::string name = pictures.filename().string() + "-photo.pbm";
+  writeBitmap(pictures / name, 64, 48);
+
+  const ConvertedImage replaced = convert(pictures / name, "png", 0, "replace");
+  EXPECT_EQ(replaced.path, (pictures / (pictures.filename().string() + "-photo.png")).string());
+  EXPECT_FALSE(fs::exists(pictures / name));
+  EXPECT_TRUE(fs::exists(ownTrash / "files" / name));
+  const std::string info = bytesOf(ownTrash / "info" / (name + ".trashinfo"));
+  EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + pictures.filename().string() + "/" + name + "\nDeletionDate="))
+      << info;
+  EXPECT_FALSE(fs::exists(folder / "data/Trash/files" / name));
+  fs::remove_all(pictures);
+  if (trashWasThere) {
+    fs::remove(ownTrash / "files" / name);
+    fs::remove(ownTrash / "info" / (name + ".trashinfo"));
+  } else {
+    fs::remove_all(ownTrash);
+  }
 }
 
 TEST_F(ImageConversionTest, AnOrientationFlagIsApplied) {

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "linux/linux_media_state.h"
+#include "support/run_coroutine.h"
 #include "support/temp_dir.h"
 
 namespace brindlet {
@@ -36,6 +37,46 @@ TEST(LinuxMediaState, ACameraIsInUseWhileAProcessOfThisUserHoldsAVideoDevice) {
   // Another user's process holding it is not this user's camera use.
   EXPECT_FALSE(LinuxMediaState::holdsVideoDevice(proc.path(), ::getuid() + 1));
   EXPECT_FALSE(LinuxMediaState::holdsVideoDevice(proc / "missing", ::getuid()));
+}
+
+// A sound server that answers every reading once it is there.
+class StandInPulse final : public PulseSession {
+ public:
+  std::optional<PulseState> read() override { return PulseState{.outputs = {"Speakers"}, .defaultOutput = "Speakers"}; }
+};
+
+// Without a sound server the connection is tried again after 2, 4, 8 … seconds, up to a minute,
+// not at every reading; once one answers, its session serves every reading.
+TEST(LinuxMediaState, AMissingSoundServerIsAskedAgainLessAndLessOften) {
+  asio::io_context io;
+  RetryBackoff::Clock::time_point now{};
+  int opened = 0;
+  bool serverThere = false;
+  LinuxMediaState media(
+      "/dev",
+      [&]() -> std::unique_ptr<PulseSession> {
+        ++opened;
+        return serverThere ? std::make_unique<StandInPulse>() : nullptr;
+      },
+      [&] { return now; });
+  const auto readAt = [&](int second) {
+    now = RetryBackoff::Clock::time_point(std::chrono::seconds(second));
+    return testing::runCoroutine(io, media.outputDeviceName());
+  };
+  std::vector<int> tries;
+  for (int second = 0; second <= 200; ++second) {
+    const int before = opened;
+    readAt(second);
+    if (opened != before) tries.push_back(second);
+  }
+  EXPECT_EQ(tries, (std::vector<int>{0, 2, 6, 14, 30, 62, 122, 182}));
+
+  serverThere = true;
+  EXPECT_EQ(readAt(241), "");  // not due yet
+  EXPECT_EQ(readAt(242), "Speakers");
+  const int sessions = opened;
+  EXPECT_EQ(readAt(243), "Speakers");
+  EXPECT_EQ(opened, sessions);
 }
 
 // A folder of stand-in devices: plain files named like the kernel's.

@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/scoped_environment.h"
 #include "secrets/keyring.h"
@@ -29,19 +31,29 @@ constexpr const char* service = "org.brindlet.Brindlet.payments";
 
 bool inTestKeyring() { return std::getenv("BRINDLET_TEST_KEYRING_BUS") != nullptr; }
 
-// The items the keyring holds for one account of the service, whatever their schema.
-int itemsFor(const char* serviceName, const char* account) {
+// The labels of the items the keyring holds for one account of the service, whatever their
+// schema.
+std::vector<std::string> labelsFor(const char* serviceName, const char* account) {
   SecretService* keyring = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, nullptr);
-  if (keyring == nullptr) return -1;
+  if (keyring == nullptr) return {"no keyring"};
   GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
   g_hash_table_insert(attributes, const_cast<char*>("service"), const_cast<char*>(serviceName));
   g_hash_table_insert(attributes, const_cast<char*>("account"), const_cast<char*>(account));
   GList* items = secret_service_search_sync(keyring, nullptr, attributes, SECRET_SEARCH_ALL, nullptr, nullptr);
-  const int count = static_cast<int>(g_list_length(items));
+  std::vector<std::string> labels;
+  for (GList* item = items; item != nullptr; item = item->next) {
+    gchar* label = secret_item_get_label(static_cast<SecretItem*>(item->data));
+    labels.emplace_back(label != nullptr ? label : "");
+    g_free(label);
+  }
   g_list_free_full(items, g_object_unref);
   g_hash_table_unref(attributes);
   g_object_unref(keyring);
-  return count;
+  return labels;
+}
+
+int itemsFor(const char* serviceName, const char* account) {
+  return static_cast<int>(labelsFor(serviceName, account).size());
 }
 
 TEST(KeyringSecrets, KeepsTheStoresPromisesInTheKeyring) {
@@ -53,7 +65,12 @@ TEST(KeyringSecrets, KeepsTheStoresPromisesInTheKeyring) {
   checks.set("first", "A9");
   checks.set("second", "A9");
   EXPECT_EQ(itemsFor(service, "A9"), 1);
+  // A keyring manager tells the accounts' keys apart by their labels.
+  checks.set("third", "B7");
+  EXPECT_EQ(labelsFor(service, "A9"), std::vector<std::string>{"Brindlet payment account key (A9)"});
+  EXPECT_EQ(labelsFor(service, "B7"), std::vector<std::string>{"Brindlet payment account key (B7)"});
   checks.remove("A9");
+  checks.remove("B7");
   EXPECT_EQ(itemsFor(service, "A9"), 0);
 }
 

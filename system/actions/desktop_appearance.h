@@ -1,0 +1,14 @@
+#pragma once
+// Set Appearance: light or dark, in the settings of the desktop this session runs (GNOME's colour
+// scheme, KDE Plasma's colour scheme, XFCE's GTK theme). Any other desktop fails with a sentence,
+// since nothing there would read what was written.
+#include <asio/awaitable.hpp>
+
+#include "actions/system_groups.h"
+#include "catalogue/definition.h"
+
+namespace brindlet::SystemItems {
+
+asio::awaitable<Value::Dict> setAppearance(SharedServices services, Params params, ActionContext context);
+
+}  // namespace brindlet::SystemItems
