@@ -49,7 +49,8 @@ class StandInPortal final : public QObject {
 
 bool onABus() { return QDBusConnection::sessionBus().isConnected(); }
 
-// One test, so that no other test of a parallel run holds the portal's name meanwhile.
+// Run by ctest on a bus of their own (tests/CMakeLists.txt): no other test holds the portal's
+// name meanwhile.
 TEST(PortalPreferences, LightWithoutAPortalThenFollowsWhatItReadsAndAnnounces) {
   testing::ensureGuiApplication();
   if (!onABus()) GTEST_SKIP() << "no session bus";
