@@ -161,7 +161,10 @@ class AppFixture : public ::testing::Test {
       auto reached = std::make_shared<std::promise<void>>();
       std::future<void> there = reached->get_future();
       asio::post(io_, [reached] { reached->set_value(); });
-      there.wait();
+      if (there.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the services' thread didn't come round";
+        return;
+      }
     }
     runPostedEvents();
   }

@@ -587,12 +587,13 @@ TEST_F(EditorView, AnotherMacrosRunLeavesTheCardsAsTheyAreAndOnlyItsOwnRunsRefre
   Macro made;
   made.triggers = {TriggerConfig{.type = "app", .params = {{"app", Value("firefox")}}}};
   open(made, std::move(services));
-  testing::runPostedEvents();
+  // What the start hands back (the plugins' steps among them) redraws the cards: in first.
+  runQueuedWork();
   const int before = faces;
   ASSERT_GT(before, 0);
   model->record(failedRun(Uuid::random()));
   publishRuns();
-  testing::runPostedEvents();
+  runQueuedWork();
   EXPECT_EQ(faces, before) << "another macro's run reached the open macro's cards";
 
   model->record(failedRun(id));
