@@ -101,8 +101,8 @@ ApplicationServices sharedServices(asio::any_io_executor executor, std::shared_p
     }
   };
   services.engine = assembleEngine(executor, services.registry(), std::move(systemServices),
-                                   EngineOptions{.files = std::move(engineFiles)});
-  services.stores = applicationStores(services.files, services.engine.saver, callbacks.saveFailed);
+                                   EngineOptions{.files = std::move(engineFiles), .unreadable = callbacks.storeProblem});
+  services.stores = applicationStores(services.files, services.engine.saver, callbacks.storeProblem);
   services.plugins = PluginHost::create(
       executor, bus, PluginHost::Places::standard(pluginAppFolders(*services.stores.defaults)),
       PluginHost::Callbacks{.onChange = callbacks.pluginsChanged, .onEvent = callbacks.pluginEvent});
@@ -148,7 +148,8 @@ ApplicationServices assembleApplication(asio::any_io_executor executor,
   services.payments = PaymentsMonitor::make(
       executor, services.files.payments,
       std::make_shared<KeyringSecrets>(std::string(AppInfo::bundleID) + ".payments"),
-      PaymentNetwork::fetch(systemServices->http), callbacks.paymentEvent);
+      PaymentNetwork::fetch(systemServices->http), callbacks.paymentEvent, PaymentsMonitor::Clock::system(),
+      callbacks.storeProblem);
   return services;
 }
 

@@ -41,8 +41,9 @@ struct ApplicationCallbacks {
   // A sentence about a problem the monitors found while watching, or that the desktop has no
   // shortcuts, for the person to see.
   std::function<void(std::string)> monitorProblem;
-  // A sentence saying that one of the application's stores couldn't save its file.
-  std::function<void(std::string)> saveFailed;
+  // A sentence about one of the application's stores' files: it couldn't be saved, or it
+  // couldn't be read and was set aside.
+  std::function<void(std::string)> storeProblem;
 };
 
 struct ApplicationServices {
@@ -56,6 +57,10 @@ struct ApplicationServices {
   std::shared_ptr<PaymentsMonitor> payments;  // none where nothing is polled
   std::shared_ptr<PermissionSource> permissions;  // none where no permission is read
   std::shared_ptr<Bus> bus;
+  // The agents' run requests are handed to the application object (AppModel::runRequested) from
+  // the connection that owns the application's name, which held them from before it was
+  // claimed; false: the object hears them on `bus`.
+  bool runRequestsHeld = false;
   // Replaces the registered global shortcuts and gives the ids the system refused; none where
   // shortcuts can't be registered.
   std::function<std::set<Uuid>(const std::map<Uuid, Hotkey>&)> registerHotkeys;

@@ -32,30 +32,33 @@ namespace brindlet::Composition {
 namespace {
 
 // Tells "Couldn't save <what>: <why>" for the first of a run of failed saves of one file.
-FileSaver::Done reportedOnce(std::string what, SaveFailed saveFailed) {
+FileSaver::Done reportedOnce(std::string what, StoreProblem told) {
   auto failing = std::make_shared<bool>(false);  // only the saver's thread reads and writes it
-  return [what = std::move(what), saveFailed = std::move(saveFailed),
-          failing](const std::optional<std::string>& failure) {
+  return [what = std::move(what), told = std::move(told), failing](const std::optional<std::string>& failure) {
     const bool wasFailing = *failing;
     *failing = failure.has_value();
-    if (failure && !wasFailing && saveFailed) saveFailed("Couldn't save " + what + ": " + *failure);
+    if (failure && !wasFailing && told) told("Couldn't save " + what + ": " + *failure);
   };
 }
 
 }  // namespace
 
 ApplicationStores applicationStores(const ApplicationFiles& files, std::shared_ptr<FileSaver> saver,
-                                    SaveFailed saveFailed) {
-  const auto saved = [&](const std::filesystem::path& path, std::string what) {
-    return SavedFile{.path = path, .saver = saver, .done = reportedOnce(std::move(what), saveFailed)};
+                                    StoreProblem told) {
+  const UnreadableFile::Tell unreadable = [told](const std::string& sentence) {
+    if (told) told(sentence);
   };
-  auto history = std::make_shared<MacroHistory>(files.history);
+  const auto saved = [&](const std::filesystem::path& path, std::string what) {
+    return SavedFile{
+        .path = path, .saver = saver, .done = reportedOnce(std::move(what), told), .unreadable = unreadable};
+  };
+  auto history = std::make_shared<MacroHistory>(files.history, unreadable);
   history->spacing = 600;
   history->limit = 20;
   return {.defaults = std::make_shared<UserDefaults>(saved(files.defaults, "the settings")),
           .macros = std::make_shared<MacroStore>(files.macros),
           .history = std::move(history),
-          .proposals = std::make_shared<const Proposals>(files.proposals),
+          .proposals = std::make_shared<const Proposals>(files.proposals, Proposals::randomId, unreadable),
           .usage = std::make_shared<const UsageStore>(saved(files.usage, "the run counts")),
           .activity = saved(files.activity, "the activity log"),
           .order = saved(files.order, "the macros' order")};

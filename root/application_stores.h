@@ -51,11 +51,13 @@ struct ApplicationStores {
 
 namespace brindlet::Composition {
 
-// Hears the sentence for a failed save, on the saver's thread.
-using SaveFailed = std::function<void(std::string)>;
+// Hears a sentence about one of the stores' files: a save that failed (on the saver's thread),
+// or a file that couldn't be read and was set aside (on the thread that read it).
+using StoreProblem = std::function<void(std::string)>;
 
-// The stores over `files`, writing through `saver`; the settings file is read now.
+// The stores over `files`, writing through `saver`; the settings file is read now. Each store
+// sets aside a file of its own that it can't read (stores/unreadable_file.h).
 ApplicationStores applicationStores(const ApplicationFiles& files, std::shared_ptr<FileSaver> saver,
-                                    SaveFailed saveFailed);
+                                    StoreProblem told);
 
 }  // namespace brindlet::Composition

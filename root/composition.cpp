@@ -26,7 +26,7 @@ EngineAssembly assembleEngine(asio::any_io_executor executor, Registry registry,
   parts.saver = std::make_shared<FileSaver>(std::move(options.writer));
   const auto saved = [&](const std::filesystem::path StoreFiles::*file) -> std::optional<SavedFile> {
     if (!options.files) return std::nullopt;
-    return SavedFile{(*options.files).*file, parts.saver};
+    return SavedFile{.path = (*options.files).*file, .saver = parts.saver, .unreadable = options.unreadable};
   };
   parts.globals = std::make_shared<GlobalStore>(executor, saved(&StoreFiles::globals));
   parts.timers = TimerCenter::make(executor, saved(&StoreFiles::timers), std::move(options.timerClock));

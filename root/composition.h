@@ -53,6 +53,9 @@ struct EngineOptions {
   TimerCenter::Clock timerClock = TimerCenter::Clock::system();
   // Writes the stores' files; atomic replacement by default.
   FileSaver::Writer writer = FileSaver::atomicWriter();
+  // Hears that a store's file couldn't be read and was set aside; without it such a file is
+  // only read, and replaced by the store's next save.
+  UnreadableFile::Tell unreadable = {};
 };
 
 // An engine on `executor` with the registry, the services and stores as the options say.

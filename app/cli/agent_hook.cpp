@@ -13,6 +13,7 @@
 #include "agents/agent_hook.h"
 #include "apps/host_app.h"
 #include "bus/session_bus.h"
+#include "bus/wire_signal.h"
 #include "model/json.h"
 #include "base/brindlet_error.h"
 #include "plugins/plugin_protocol.h"
@@ -84,8 +85,11 @@ asio::awaitable<void> postAndFlush(std::shared_ptr<Bus> bus, std::string object)
   co_await bus->flush();
 }
 
-// Posts the event and waits until it has left this process (or the limit has passed).
+// Posts the event and waits until it has left this process (or the limit has passed): in the
+// bus's own protocol, which needs no bus library loaded, else through the full client.
 void postWithinLimit(const std::string& object) {
+  const Clock::time_point deadline = Clock::now() + postingLimit;
+  if (WireSignal::post(PluginProtocol::event, object, deadline) != WireSignal::Outcome::unreachable) return;
   asio::io_context loop;
   std::shared_ptr<Bus> bus;
   try {
@@ -97,7 +101,6 @@ void postWithinLimit(const std::string& object) {
   asio::co_spawn(loop, postAndFlush(bus, object), [&done](std::exception_ptr) { done = true; });
   // One handler at a time, so the loop returns as soon as the flush has completed: the bus
   // keeps a read pending that would otherwise hold it until the slice runs out.
-  const Clock::time_point deadline = Clock::now() + postingLimit;
   while (!done && loop.run_one_until(deadline) > 0) {
   }
 }

@@ -85,7 +85,7 @@ int emit(const std::vector<std::string>& arguments) {
 
 int validate(const std::optional<std::string>& path) {
   if (!path) return fail("Couldn't read a manifest: give its path", 66);
-  const std::optional<std::string> bytes = AtomicFile::read(expandingTilde(*path));
+  const std::optional<std::string> bytes = AtomicFile::read(expandingTilde(*path), PluginManifest::largestFile);
   if (!bytes) return fail("Couldn't read " + *path, 66);
 
   PluginManifest manifest;

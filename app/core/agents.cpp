@@ -3,6 +3,7 @@
 #include "core/agents.h"
 
 #include <asio/this_coro.hpp>
+#include <utility>
 
 #include "agents/agent_run.h"
 #include "apps/desktop_entries.h"
@@ -115,22 +116,29 @@ void Agents::dismissWaiting() {
 }
 
 void Agents::listenForRuns() {
-  if (!services_.bus) return;
-  auto engine = services_.engine.engine;
-  // The bus keeps the handler: the handler must not keep the bus.
-  std::weak_ptr<Bus> weakBus = services_.bus;
+  answering_ = true;
+  for (const std::string& object : std::exchange(heldRequests_, {})) answer(object);
+  if (!services_.bus || services_.runRequestsHeld) return;
   QPointer<Agents> self(this);
-  subscriptions_.push_back(services_.bus->observe(
-      std::string(AppInfo::agentRunRequest), main_, [self, engine, weakBus](std::string object) {
-        auto bus = weakBus.lock();
-        // An unreadable request gets no answer: the asker gives up at its own time limit.
-        auto request = AgentRun::Request::decode(object);
-        if (!self || !bus || !request) return;
-        const Macro* named = findMacro(request->macro, self->macros_);
-        startDetached(self->main_, "answer an agent's run request",
-                      answerAgentRun(engine, std::move(bus), std::move(*request),
-                                     named ? std::optional<Macro>(*named) : std::nullopt));
-      }));
+  subscriptions_.push_back(services_.bus->observe(std::string(AppInfo::agentRunRequest), main_,
+                                                  [self](std::string object) {
+                                                    if (self) self->answer(object);
+                                                  }));
+}
+
+void Agents::runRequested(std::string object) {
+  if (!answering_) return heldRequests_.push_back(std::move(object));
+  answer(object);
+}
+
+void Agents::answer(const std::string& object) {
+  // An unreadable request gets no answer: the asker gives up at its own time limit.
+  auto request = AgentRun::Request::decode(object);
+  if (!services_.bus || !request) return;
+  const Macro* named = findMacro(request->macro, macros_);
+  startDetached(main_, "answer an agent's run request",
+                answerAgentRun(services_.engine.engine, services_.bus, std::move(*request),
+                               named ? std::optional<Macro>(*named) : std::nullopt));
 }
 
 }  // namespace brindlet

@@ -40,14 +40,20 @@ class Agents final : public QObject {
   // The person picked a waiting session: it is dismissed and its app brought forward.
   void attend(const AgentActivity::Session& session);
   void dismissWaiting();
-  // Answers AI agents' requests to run a macro from now on.
+  // Answers AI agents' requests to run a macro from now on: those heard before now first, then
+  // each one heard, or, unless the services say the requests are handed in (`runRequestsHeld`),
+  // each one posted on the services' bus.
   void listenForRuns();
+  // A request's object, handed in from the connection that owns the application's name; kept
+  // until listenForRuns when it comes before.
+  void runRequested(std::string object);
 
  Q_SIGNALS:
   void activityChanged();
 
  private:
   void rememberWhenHeard();
+  void answer(const std::string& object);
   static asio::awaitable<void> expire(QPointer<Agents> self);
 
   asio::any_io_executor main_;
@@ -56,6 +62,8 @@ class Agents final : public QObject {
   const std::vector<Macro>& macros_;
   AgentActivity activity_;
   std::vector<BusSubscription> subscriptions_;
+  bool answering_ = false;
+  std::vector<std::string> heldRequests_;  // heard before listenForRuns
   CancellationSource expiries_;  // the waits of `expire`
 };
 

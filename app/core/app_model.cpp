@@ -13,6 +13,7 @@
 #include "core/quick_run.h"
 #include "templates/samples.h"
 #include "model/macro_order.h"
+#include "stores/json_file.h"
 
 namespace brindlet {
 
@@ -51,7 +52,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
                             .registry = registry_,
                             .add = [this](Macro macro) { return add(std::move(macro)); },
                             .replace = [this](const Uuid& id, const Macro& accepted) { replace(id, accepted); },
-                            .saveNow = [this] { sync(macros_); }}),
+                            .saveNow = [this] { sync(true); }}),
       plugins_(main_, services_.plugins, macros_),
       payments_(main_, services_.payments, services_.now, macros_),
       agents_(main_, services_, isPreview_, macros_),
@@ -67,7 +68,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   });
   kept_->syncSoon.setSingleShot(true);
   kept_->syncSoon.setInterval(250);
-  connect(&kept_->syncSoon, &QTimer::timeout, this, [this] { sync(macros_); });
+  connect(&kept_->syncSoon, &QTimer::timeout, this, [this] { sync(); });
   kept_->activitySaveSoon.setSingleShot(true);
   kept_->activitySaveSoon.setInterval(1000);
   connect(&kept_->activitySaveSoon, &QTimer::timeout, this, &AppModel::saveActivity);
@@ -78,9 +79,11 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
     if (services_.monitors) services_.monitors->configure(kept_->lastNeeds);
   });
   connect(this, &AppModel::macrosChanged, &permissions_, &PermissionState::neededChanged);
+  connect(this, &AppModel::macroListChanged, &questions_, &MacroQuestions::listChanged);
+  connect(this, &AppModel::macroListChanged, &permissions_, &PermissionState::listChanged);
   // A new Quick Run shortcut is registered with the macros' next pass.
   connect(&shortcuts_, &Shortcuts::quickRunVersionChanged, this, [this] {
-    if (!isPreview_) QTimer::singleShot(0, this, [this] { sync(macros_); });
+    if (!isPreview_) QTimer::singleShot(0, this, [this] { sync(); });
   });
   connect(&offers_, &Offers::problem, this, [this](const std::string& text) { session_.addLoadError(text); });
   connect(&offers_, &Offers::shown, this, &AppModel::showEditor);
@@ -92,7 +95,8 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   });
   session_.setShowOnboarding(!stores.defaults->boolValue("hasOnboarded"));
   registry_ = services_.registry();
-  kept_->activity = ActivityLog::load(stores.activity.path);
+  // A preview writes nothing, so it only reads: a file it can't read stays where it is.
+  kept_->activity = isPreview_ ? ActivityLog::load(stores.activity.path) : ActivityLog::load(stores.activity);
   versions_ = std::make_unique<MacroVersions>(main_, services_.engine.saver, stores.history);
   connect(&editor_, &EditorState::selectionChanged, this, [this] {
     const std::optional<SidebarItem>& selected = editor_.selection();
@@ -116,7 +120,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
   // The recent runs start with those the activity log kept, so what the windows say of a
   // macro's past runs agrees with its run counts after a restart.
   runs_ = kept_->activity.records();
-  sync(macros_);
+  sync(true);
   permissions_.start();
   spawn("start the application", Kept::startUp(QPointer<AppModel>(this), main_, services_));
 }
@@ -171,7 +175,7 @@ ApplicationCallbacks AppModel::Kept::callbacks(AppModel& owner) {
       .monitorProblem = onMain<std::string>(owner.main_, self, [](AppModel& model, std::string text) {
         model.session_.addLoadError(std::move(text));
       }),
-      .saveFailed = onMain<std::string>(owner.main_, self, [](AppModel& model, std::string text) {
+      .storeProblem = onMain<std::string>(owner.main_, self, [](AppModel& model, std::string text) {
         model.session_.addLoadError(std::move(text));
       }),
   };
@@ -185,7 +189,8 @@ void AppModel::load() {
   MacroStore& store = *services_.stores.macros;
   const bool existed = store.exists();
   MacroStore::Loaded loaded = store.loadAll();
-  kept_->savedOrder = MacroOrder::load(services_.stores.order.path);
+  const SavedFile& order = services_.stores.order;
+  kept_->savedOrder = JsonFile::load(order, "the order of its macros", MacroOrder::decode).value_or(std::vector<Uuid>{});
   for (const Macro& macro : loaded.macros) kept_->saved.emplace(macro.id, std::make_shared<const Macro>(macro));
   if (existed) {
     macros_ = MacroOrder::arranged(std::move(loaded.macros), kept_->savedOrder);
@@ -200,12 +205,33 @@ void AppModel::setMacros(std::vector<Macro> macros) {
   const MacroListDiff diff = MacroListDiff::between(macros_, macros);
   noteChange(macros, diff);
   macros_ = std::move(macros);
+  for (const auto* ids : {&diff.inserted, &diff.removed, &diff.changed}) kept_->unsynced.insert(ids->begin(), ids->end());
+  publish(diff);
+}
+
+void AppModel::setMacro(Macro macro) {
+  const auto found = Kept::find(macros_, macro.id);
+  if (found == macros_.cend() || *found == macro) return;
+  Macro& current = macros_[static_cast<std::size_t>(found - macros_.cbegin())];
+  noteEdit(current, macro);
+  current = std::move(macro);
+  kept_->unsynced.insert(current.id);
+  publish(MacroListDiff{.inserted = {}, .removed = {}, .moved = {}, .changed = {current.id}});
+}
+
+void AppModel::publish(const MacroListDiff& diff) {
   if (!diff.empty()) Q_EMIT macroListChanged(diff);
   Q_EMIT macrosChanged();
   if (!isPreview_) kept_->syncSoon.start();
 }
 
+std::vector<Macro>::const_iterator AppModel::Kept::find(const std::vector<Macro>& macros, const Uuid& id) {
+  return std::find_if(macros.begin(), macros.end(), [&](const Macro& macro) { return macro.id == id; });
+}
+
 void AppModel::open(const std::vector<std::string>& uris) { kept_->external.open(uris); }
+
+void AppModel::runRequested(std::string object) { agents_.runRequested(std::move(object)); }
 
 void AppModel::prepareToQuit() {
   // What the services handed over before the quit (the records of runs that just ended) may
@@ -213,7 +239,7 @@ void AppModel::prepareToQuit() {
   QCoreApplication::sendPostedEvents();
   if (kept_->syncSoon.isActive()) {
     kept_->syncSoon.stop();
-    sync(macros_);
+    sync();
   }
   if (kept_->activitySaveSoon.isActive()) {
     kept_->activitySaveSoon.stop();

@@ -81,7 +81,9 @@ class AppModel final : public QObject {
   const std::vector<Macro>& macros() const { return macros_; }
   // Every assignment is a change: recorded for undo, published as what changed in it
   // (macroListChanged, when anything did) and as macrosChanged, and saved 250 ms after the last
-  // one of a burst.
+  // one of a burst. An edit of one macro (its binding, update, an earlier version) goes the
+  // same way without the list being copied or compared: it is published as a change of that
+  // macro, recorded as that macro before and after, and only its file is looked at.
   void setMacros(std::vector<Macro> macros);
   const std::vector<RunRecord>& runs() const { return runs_; }
   const Registry& registry() const { return registry_; }
@@ -125,6 +127,9 @@ class AppModel final : public QObject {
 
   // Links and files the application was asked to open.
   void open(const std::vector<std::string>& uris);
+  // An agent's run request, handed in from the connection that owns the application's name
+  // (ApplicationServices::runRequestsHeld); answered once the application has started.
+  void runRequested(std::string object);
 
   // Imports and agents' proposals waiting for the person's decision.
   Offers& offers() { return offers_; }
@@ -178,6 +183,9 @@ class AppModel final : public QObject {
   void setUndoStack(QUndoStack* stack);
   // Puts the whole list back without recording it (undo and redo).
   void restore(std::vector<Macro> macros);
+  // Puts the macro back in place of the one with its id without recording it (undo and redo
+  // of an edit of one macro).
+  void restoreOne(Macro macro);
   // Puts an earlier version of a macro in place of the macro: an edit that can be undone.
   void restore(const MacroHistory::Version& version);
   // Before the application quits: a pending synchronisation and activity save happen now, and
@@ -207,10 +215,19 @@ class AppModel final : public QObject {
   AppModel(asio::any_io_executor mainThread, const ApplicationAssembler& assemble, bool isPreview,
            QObject* parent);
   void load();
-  void sync(const std::vector<Macro>& macros);
+  // Brings the files, the engine and the watchers in line with the list: only the macros
+  // changed since the last pass are looked at, all of them when `whole`.
+  void sync(bool whole = false);
   void saveActivity();
+  // Puts the macro in place of the one with its id: an edit of one macro; nothing when it is
+  // the same or no macro has its id.
+  void setMacro(Macro macro);
+  // What both kinds of change publish.
+  void publish(const MacroListDiff& diff);
   // Records the change of the list to `next` as an undo step, or folds it into the last one.
   void noteChange(const std::vector<Macro>& next, const MacroListDiff& diff);
+  // Records the edit of one macro the same way.
+  void noteEdit(const Macro& before, const Macro& after);
 
   // Starts the work on the main thread; its failure is told on standard error as "Couldn't
   // <what>: <why>".

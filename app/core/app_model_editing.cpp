@@ -1,6 +1,7 @@
 // What the editor, the sidebar and the New Macro gallery change: one macro through a binding,
-// new, copied and deleted macros with the selection that follows, and small edits. Every change goes through the macro list, so saving, undo and the engine
-// follow from it.
+// new, copied and deleted macros with the selection that follows, and small edits. Every change
+// goes through the macro list, so saving, undo and the engine follow from it; an edit of one
+// macro is put in place without the rest of the list being copied.
 #include <algorithm>
 
 #include "core/app_model_kept.h"
@@ -9,33 +10,22 @@
 
 namespace brindlet {
 
-namespace {
-
-std::vector<Macro>::const_iterator findIn(const std::vector<Macro>& macros, const Uuid& id) {
-  return std::find_if(macros.begin(), macros.end(), [&](const Macro& macro) { return macro.id == id; });
-}
-
-}  // namespace
-
 std::optional<Binding<Macro>> AppModel::binding(const Uuid& macroID) {
-  const auto found = findIn(macros_, macroID);
+  const auto found = Kept::find(macros_, macroID);
   if (found == macros_.end()) return std::nullopt;
   QPointer<AppModel> self(this);
   return Binding<Macro>(
       [self, snapshot = *found] {
         if (self) {
-          if (auto now = findIn(self->macros_, snapshot.id); now != self->macros_.end()) return *now;
+          if (auto now = Kept::find(self->macros_, snapshot.id); now != self->macros_.end()) return *now;
         }
         return snapshot;
       },
       [self, macroID](const Macro& value) {
         if (!self) return;
-        const auto current = findIn(self->macros_, macroID);
+        const auto current = Kept::find(self->macros_, macroID);
         if (current == self->macros_.end() || *current == value) return;
-        std::vector<Macro> macros = self->macros_;
-        const auto index = static_cast<std::size_t>(current - self->macros_.begin());
-        macros[index] = KnownValues::followingRenames(*current, value, self->registry_);
-        self->setMacros(std::move(macros));
+        self->setMacro(KnownValues::followingRenames(*current, value, self->registry_));
       });
 }
 
@@ -56,7 +46,7 @@ void AppModel::create(const MacroTemplate& from) {
 }
 
 void AppModel::duplicate(const Uuid& macroID) {
-  const auto found = findIn(macros_, macroID);
+  const auto found = Kept::find(macros_, macroID);
   if (found == macros_.end()) return;
   Macro copy = *found;
   copy.id = Uuid::random();
@@ -72,7 +62,7 @@ void AppModel::duplicate(const Uuid& macroID) {
 }
 
 void AppModel::deleteMacro(const Uuid& macroID) {
-  const auto found = findIn(macros_, macroID);
+  const auto found = Kept::find(macros_, macroID);
   if (found == macros_.end()) return;
   const auto index = static_cast<std::size_t>(found - macros_.begin());
   std::vector<Macro> macros = macros_;
@@ -84,14 +74,11 @@ void AppModel::deleteMacro(const Uuid& macroID) {
 }
 
 void AppModel::update(const Uuid& macroID, const std::function<void(Macro&)>& edit) {
-  const auto found = findIn(macros_, macroID);
+  const auto found = Kept::find(macros_, macroID);
   if (found == macros_.end()) return;
   Macro edited = *found;
   edit(edited);
-  if (edited == *found) return;
-  std::vector<Macro> macros = macros_;
-  macros[static_cast<std::size_t>(found - macros_.begin())] = std::move(edited);
-  setMacros(std::move(macros));
+  setMacro(std::move(edited));
 }
 
 }  // namespace brindlet

@@ -39,12 +39,9 @@ Uuid AppModel::add(Macro macro) {
 }
 
 void AppModel::replace(const Uuid& id, const Macro& accepted) {
-  const auto existing =
-      std::find_if(macros_.begin(), macros_.end(), [&](const Macro& macro) { return macro.id == id; });
+  const auto existing = Kept::find(macros_, id);
   if (existing == macros_.end()) return;
-  std::vector<Macro> macros = macros_;
-  macros[static_cast<std::size_t>(existing - macros_.begin())] = MacroExchange::replacing(*existing, accepted);
-  setMacros(std::move(macros));
+  setMacro(MacroExchange::replacing(*existing, accepted));
 }
 
 // The exchange file is written by the saver, away from the main thread; a failure comes back

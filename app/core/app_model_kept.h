@@ -33,6 +33,15 @@ struct AppModel::Kept {
 
   // The macros as shared copies: the saved copy where the macro is saved as it is.
   std::vector<MacroRef> sharedWithSaved(const std::vector<Macro>& macros) const;
+  // The macro with the id, else the list's end.
+  static std::vector<Macro>::const_iterator find(const std::vector<Macro>& macros, const Uuid& id);
+  // Whether a change that touched this macro (nothing: none or several) folds into the undo
+  // step on top; the change is remembered for the next one.
+  bool folds(const std::optional<Uuid>& touched, Timestamp now);
+  // A pass's save of a macro that changed since it was saved, or the delete of one gone from
+  // the list; `saved` follows at once.
+  void save(AppModel& model, const Macro& macro, std::uint64_t pass, Timestamp now);
+  void remove(AppModel& model, const Uuid& id, std::uint64_t pass, Timestamp now);
   // The name, or the name followed by " 2", " 3" and so on: the first none of `macros` has.
   static std::string unusedName(const std::vector<Macro>& macros, const std::string& name);
   // The services' callbacks: what reaches the engine at once, and what reaches `owner` on the
@@ -53,6 +62,9 @@ struct AppModel::Kept {
   ExternalEvents external;
 
   std::map<Uuid, MacroRef> saved;  // shared with the engine
+  // The macros the next synchronisation looks at: those added, edited or removed since the
+  // last one, and those whose save or delete failed.
+  std::set<Uuid> unsynced;
   // How the macro files' saves end, heard back from the saver.
   std::shared_ptr<SaveOutcomes> saveOutcomes;
   std::uint64_t syncPasses = 0;

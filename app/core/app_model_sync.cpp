@@ -21,74 +21,47 @@ void keepVersion(const ApplicationServices& services, MacroVersions& versions, c
 
 }  // namespace
 
-void AppModel::sync(const std::vector<Macro>& macros) {
+void AppModel::sync(bool whole) {
   kept_->syncSoon.stop();
   const Timestamp now = services_.now();
-  std::set<Uuid> ids;
-  for (const Macro& macro : macros) ids.insert(macro.id);
+  // The macros looked at: those changed since the last pass, every one in a whole pass. What
+  // is left of them once the list is walked is gone from it.
+  std::set<Uuid> looked = std::exchange(kept_->unsynced, {});
+  if (whole) {
+    for (const Macro& macro : macros_) looked.insert(macro.id);
+    for (const auto& [id, macro] : kept_->saved) looked.insert(id);
+  }
 
   // What is on disk once this pass's saves are written: a save or delete that fails puts the
-  // old entry back (applySaveOutcomes), so the next pass tries again.
-  FileSaver& saver = *services_.engine.saver;
+  // old entry back (applySaveOutcomes), so the next pass tries again. The engine is handed the
+  // copies kept as saved: one copy of each macro beside the list.
   const std::uint64_t pass = ++kept_->syncPasses;
-  // The engine is handed the copies kept as saved: one copy of each macro beside the list.
-  std::map<Uuid, MacroRef> onDisk;
   std::vector<MacroRef> handed;
-  handed.reserve(macros.size());
-  for (const Macro& macro : macros) {
-    const auto before = kept_->saved.find(macro.id);
-    if (before != kept_->saved.end() && *before->second == macro) {
-      handed.push_back(before->second);
-      onDisk.insert(kept_->saved.extract(before));  // what is left in kept_->saved is changed or deleted
-      offers_.macroSaved(macro.id);  // accepted as it already was on disk
-      continue;
-    }
-    MacroRef previous;
-    if (before != kept_->saved.end()) {
-      keepVersion(services_, *versions_, *before->second, now);
-      previous = before->second;
-    }
-    auto written = std::make_shared<const Macro>(macro);
-    services_.stores.macros->save(macro, saver,
-                 kept_->saveOutcomes->recorder({.pass = pass,
-                                          .id = macro.id,
-                                          .written = written,
-                                          .previous = std::move(previous),
-                                          .what = "Couldn't save " + quoted(macro.name) + ": ",
-                                          .failure = std::nullopt}));
-    handed.push_back(written);
-    onDisk.emplace(macro.id, std::move(written));
+  handed.reserve(macros_.size());
+  for (const Macro& macro : macros_) {
+    if (looked.erase(macro.id) != 0) kept_->save(*this, macro, pass, now);
+    handed.push_back(kept_->saved.at(macro.id));
   }
-  for (const auto& [id, macro] : kept_->saved) {
-    if (ids.contains(id)) continue;
-    keepVersion(services_, *versions_, *macro, now);
-    services_.stores.macros->remove(id, saver,
-                   kept_->saveOutcomes->recorder({.pass = pass,
-                                            .id = id,
-                                            .written = nullptr,
-                                            .previous = macro,
-                                            .what = "Couldn't delete " + quoted(macro->name) + ": ",
-                                            .failure = std::nullopt}));
-  }
-  kept_->saved = std::move(onDisk);
+  for (const Uuid& id : looked) kept_->remove(*this, id, pass, now);
 
   spawn("hand the macros to the engine", [](std::shared_ptr<Engine> engine, std::vector<MacroRef> macros) -> asio::awaitable<void> {
     co_await engine->setMacros(std::move(macros));
   }(services_.engine.engine, std::move(handed)));
 
   std::vector<Uuid> order;
-  for (const Macro& macro : macros) order.push_back(macro.id);
+  order.reserve(macros_.size());
+  for (const Macro& macro : macros_) order.push_back(macro.id);
   if (order != kept_->savedOrder) {
     kept_->savedOrder = order;
     services_.stores.order.save(MacroOrder::text(order));
   }
-  services_.engine.lastEvents->keepOnly(ids);
+  services_.engine.lastEvents->keepOnly(std::set<Uuid>(order.begin(), order.end()));
 
-  shortcuts_.registerFor(macros);
-  SystemMonitors::Needs needs = monitorNeeds(macros);
+  shortcuts_.registerFor(macros_);
+  SystemMonitors::Needs needs = monitorNeeds(macros_);
   if (services_.monitors) services_.monitors->configure(needs);
   if (services_.payments) {
-    const bool polled = std::any_of(macros.begin(), macros.end(), [](const Macro& macro) {
+    const bool polled = std::any_of(macros_.begin(), macros_.end(), [](const Macro& macro) {
       return macro.isEnabled && std::any_of(macro.triggers.begin(), macro.triggers.end(),
                                             [](const TriggerConfig& trigger) { return trigger.type == "payment"; });
     });
@@ -98,6 +71,43 @@ void AppModel::sync(const std::vector<Macro>& macros) {
   }
   kept_->lastNeeds = std::move(needs);
   permissions_.refresh();
+}
+
+void AppModel::Kept::save(AppModel& model, const Macro& macro, std::uint64_t pass, Timestamp now) {
+  const auto before = saved.find(macro.id);
+  if (before != saved.end() && *before->second == macro) {
+    model.offers_.macroSaved(macro.id);  // accepted as it already was on disk
+    return;
+  }
+  MacroRef previous;
+  if (before != saved.end()) {
+    keepVersion(model.services_, *model.versions_, *before->second, now);
+    previous = before->second;
+  }
+  auto written = std::make_shared<const Macro>(macro);
+  model.services_.stores.macros->save(macro, *model.services_.engine.saver,
+                                      saveOutcomes->recorder({.pass = pass,
+                                                              .id = macro.id,
+                                                              .written = written,
+                                                              .previous = std::move(previous),
+                                                              .what = "Couldn't save " + quoted(macro.name) + ": ",
+                                                              .failure = std::nullopt}));
+  saved.insert_or_assign(macro.id, std::move(written));
+}
+
+void AppModel::Kept::remove(AppModel& model, const Uuid& id, std::uint64_t pass, Timestamp now) {
+  const auto found = saved.find(id);
+  if (found == saved.end()) return;
+  MacroRef macro = found->second;
+  saved.erase(found);
+  keepVersion(model.services_, *model.versions_, *macro, now);
+  model.services_.stores.macros->remove(id, *model.services_.engine.saver,
+                                        saveOutcomes->recorder({.pass = pass,
+                                                                .id = id,
+                                                                .written = nullptr,
+                                                                .previous = macro,
+                                                                .what = "Couldn't delete " + quoted(macro->name) + ": ",
+                                                                .failure = std::nullopt}));
 }
 
 std::vector<MacroRef> AppModel::Kept::sharedWithSaved(const std::vector<Macro>& macros) const {
@@ -132,6 +142,7 @@ void AppModel::Kept::applySaveOutcomes(AppModel& model, std::vector<SaveOutcome>
     const bool unchangedSince = outcome.written ? now != saved.end() && *now->second == *outcome.written
                                                 : now == saved.end();
     if (!unchangedSince) continue;  // a later pass has asked for something else already
+    unsynced.insert(outcome.id);
     if (outcome.previous) {
       saved.insert_or_assign(outcome.id, std::move(outcome.previous));
     } else {

@@ -1,6 +1,7 @@
 // Undo of every change of the macro list: each change becomes one step of the editor window's
 // undo stack, named after what it did, and quick edits of the same macro fold into one step.
-// Undo and redo put the whole list back without being recorded again.
+// An edit of one macro is recorded as that macro before and after; undo and redo put the macro
+// or the whole list back without being recorded again.
 #include <QUndoStack>
 
 #include <algorithm>
@@ -28,46 +29,85 @@ std::optional<Uuid> singleTouched(const MacroListDiff& diff) {
   return std::nullopt;
 }
 
+// The list with `macro` in place of the macro with its id.
+std::vector<Macro> withInPlace(std::vector<Macro> macros, const Macro& macro) {
+  const auto found = std::find_if(macros.begin(), macros.end(), [&](const Macro& m) { return m.id == macro.id; });
+  if (found != macros.end()) *found = macro;
+  return macros;
+}
+
 }  // namespace
 
 MacroListChange::MacroListChange(QPointer<AppModel> model, std::vector<Macro> before, std::vector<Macro> after,
                                  const QString& name, bool folds)
-    : QUndoCommand(name), model_(std::move(model)), before_(std::move(before)), after_(std::move(after)),
+    : QUndoCommand(name), model_(std::move(model)), change_(WholeList{std::move(before), std::move(after)}),
       folds_(folds) {}
 
+MacroListChange::MacroListChange(QPointer<AppModel> model, Macro before, Macro after, bool folds)
+    : QUndoCommand(QStringLiteral("Edit Macro")), model_(std::move(model)),
+      change_(OneMacro{std::move(before), std::move(after)}), folds_(folds) {}
+
 void MacroListChange::undo() {
-  if (model_) model_->restore(before_);
+  if (!model_) return;
+  if (const auto* one = std::get_if<OneMacro>(&change_)) return model_->restoreOne(one->before);
+  model_->restore(std::get<WholeList>(change_).before);
 }
 
 void MacroListChange::redo() {
   // Pushed once the change had happened.
   if (!std::exchange(pushed_, true)) return;
-  if (model_) model_->restore(after_);
+  if (!model_) return;
+  if (const auto* one = std::get_if<OneMacro>(&change_)) return model_->restoreOne(one->after);
+  model_->restore(std::get<WholeList>(change_).after);
 }
 
 int MacroListChange::id() const { return listChangeID; }
 
+// A folding change touched the macro this step last touched: the step now ends where it ends.
 bool MacroListChange::mergeWith(const QUndoCommand* other) {
   const auto* next = dynamic_cast<const MacroListChange*>(other);
   if (next == nullptr || !next->folds_ || next->model_ != model_) return false;
-  after_ = next->after_;
+  const auto* nextOne = std::get_if<OneMacro>(&next->change_);
+  if (auto* one = std::get_if<OneMacro>(&change_)) {
+    if (nextOne != nullptr) {
+      one->after = nextOne->after;
+    } else {
+      // The list before the folding change holds this edit's outcome; before the step it held
+      // the edited macro as it was.
+      const WholeList& whole = std::get<WholeList>(next->change_);
+      change_ = WholeList{withInPlace(whole.before, one->before), whole.after};
+    }
+    return true;
+  }
+  WholeList& whole = std::get<WholeList>(change_);
+  whole.after = nextOne != nullptr ? withInPlace(std::move(whole.after), nextOne->after)
+                                   : std::get<WholeList>(next->change_).after;
   return true;
 }
 
 void AppModel::setUndoStack(QUndoStack* stack) { kept_->undoStack = stack; }
 
+bool AppModel::Kept::folds(const std::optional<Uuid>& touched, Timestamp now) {
+  const bool folding = touched && touched == lastChangedMacro && now < lastUndoPoint + foldWithin;
+  lastUndoPoint = now;
+  if (!folding) lastChangedMacro = touched;
+  return folding;
+}
+
 void AppModel::noteChange(const std::vector<Macro>& next, const MacroListDiff& diff) {
   if (kept_->isRestoring || !kept_->undoStack || diff.empty()) return;
   const std::vector<Macro>& old = macros_;
-  const std::optional<Uuid> single = singleTouched(diff);
-  const Timestamp now = services_.now();
-  const bool folds = single && single == kept_->lastChangedMacro && now < kept_->lastUndoPoint + foldWithin;
-  kept_->lastUndoPoint = now;
-  if (!folds) kept_->lastChangedMacro = single;
+  const bool folds = kept_->folds(singleTouched(diff), services_.now());
   const QString name = next.size() == old.size() ? QStringLiteral("Edit Macro")
                        : next.size() > old.size() ? QStringLiteral("Add Macro")
                                                   : QStringLiteral("Delete Macro");
   kept_->undoStack->push(new MacroListChange(QPointer<AppModel>(this), old, next, name, folds));
+}
+
+void AppModel::noteEdit(const Macro& before, const Macro& after) {
+  if (kept_->isRestoring || !kept_->undoStack) return;
+  const bool folds = kept_->folds(before.id, services_.now());
+  kept_->undoStack->push(new MacroListChange(QPointer<AppModel>(this), before, after, folds));
 }
 
 void AppModel::restore(std::vector<Macro> macros) {
@@ -76,20 +116,19 @@ void AppModel::restore(std::vector<Macro> macros) {
   kept_->isRestoring = false;
   kept_->lastChangedMacro.reset();
   const std::optional<SidebarItem>& selection = editor_.selection();
-  if (selection && selection->kind == SidebarItem::Kind::macro &&
-      std::none_of(macros_.begin(), macros_.end(), [&](const Macro& macro) { return macro.id == selection->macro; })) {
+  if (selection && selection->kind == SidebarItem::Kind::macro && Kept::find(macros_, selection->macro) == macros_.cend()) {
     editor_.setSelection(macros_.empty() ? std::nullopt
                                  : std::optional(SidebarItem{SidebarItem::Kind::macro, macros_.front().id}));
   }
 }
 
-void AppModel::restore(const MacroHistory::Version& version) {
-  const auto found = std::find_if(macros_.begin(), macros_.end(),
-                                  [&](const Macro& macro) { return macro.id == version.macro.id; });
-  if (found == macros_.end()) return;
-  std::vector<Macro> macros = macros_;
-  macros[static_cast<std::size_t>(found - macros_.begin())] = version.macro;
-  setMacros(std::move(macros));
+void AppModel::restoreOne(Macro macro) {
+  kept_->isRestoring = true;
+  setMacro(std::move(macro));
+  kept_->isRestoring = false;
+  kept_->lastChangedMacro.reset();
 }
+
+void AppModel::restore(const MacroHistory::Version& version) { setMacro(version.macro); }
 
 }  // namespace brindlet

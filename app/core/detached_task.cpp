@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/brindlet_error.h"
+#include "console/output.h"
 
 namespace brindlet {
 
@@ -24,10 +25,10 @@ std::string taskFailureLine(std::string_view what, std::exception_ptr error) {
 
 void startDetached(const asio::any_io_executor& executor, std::string what, asio::awaitable<void> work) {
   asio::co_spawn(executor, std::move(work), [what = std::move(what)](std::exception_ptr error) {
-    const std::string line = taskFailureLine(what, error);
+    std::string line = taskFailureLine(what, error);
     if (line.empty()) return;
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    line.pop_back();  // its line break: writeLine ends the line
+    console::writeLine(stderr, line);
   });
 }
 

@@ -50,9 +50,15 @@ std::optional<LastEvents::Event> MacroQuestions::lastEvent(const Uuid& macroID) 
 }
 
 std::map<Uuid, std::vector<std::string>> MacroQuestions::issues(const Macro& macro) const {
-  std::set<std::string> ids;
-  for (const Macro& existing : macros_) ids.insert(existing.id.string());
-  return Lint::issues(macro, registry_, ids);
+  if (!ids_) {
+    ids_.emplace();
+    for (const Macro& existing : macros_) ids_->insert(existing.id.string());
+  }
+  return Lint::issues(macro, registry_, ids_);
+}
+
+void MacroQuestions::listChanged(const MacroListDiff& diff) {
+  if (!diff.inserted.empty() || !diff.removed.empty()) ids_.reset();
 }
 
 std::vector<OutputSpec> MacroQuestions::triggerOutputs(const Macro& macro) const {

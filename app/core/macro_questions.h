@@ -5,15 +5,18 @@
 // are open ("showStepDetails"), the one property, with its change signal.
 //
 // It lives on the main thread, beside the application object that owns it, and reads the
-// object's macro list and catalogue as they are now.
+// object's macro list and catalogue as they are now; what every macro's answer needs of the
+// whole list (the macros' ids) is gathered once per change of the list's ids (listChanged).
 #include <QObject>
 
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/macro_list_diff.h"
 #include "root/application_services.h"
 #include "stores/last_events.h"
 
@@ -37,6 +40,8 @@ class MacroQuestions final : public QObject {
   std::map<Uuid, std::vector<std::string>> issues(const Macro& macro) const;
   // The values the macro's triggers bring, each key once.
   std::vector<OutputSpec> triggerOutputs(const Macro& macro) const;
+  // The owner's list changed so.
+  void listChanged(const MacroListDiff& diff);
   bool showStepDetails() const;
   // A preview keeps the choice in memory only.
   void setShowStepDetails(bool shown);
@@ -50,6 +55,7 @@ class MacroQuestions final : public QObject {
   const std::vector<Macro>& macros_;
   const Registry& registry_;
   std::function<void(std::string)> problem_;
+  mutable std::optional<std::set<std::string>> ids_;  // the macros' ids, gathered when first asked
   mutable std::optional<bool> showStepDetails_;  // read from the settings once
 };
 

@@ -6,7 +6,6 @@
 #include <asio/post.hpp>
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 #include "core/detached_task.h"
@@ -42,11 +41,46 @@ void PermissionState::start() {
 }
 
 bool PermissionState::needsPolling() const {
-  return std::any_of(macros_.begin(), macros_.end(), [](const Macro& macro) {
-    if (!macro.isEnabled) return false;
-    const std::vector<Permission> required = Permissions::required(macro);
-    return std::any_of(required.begin(), required.end(), &Permissions::changesUnannounced);
-  });
+  const std::map<Permission, int>& needed = enabledNeeds().counts;
+  return std::any_of(needed.begin(), needed.end(),
+                     [](const auto& entry) { return Permissions::changesUnannounced(entry.first); });
+}
+
+void PermissionState::EnabledNeeds::add(const Macro& macro) {
+  if (!macro.isEnabled) return;
+  std::vector<Permission> required = Permissions::required(macro);
+  for (const Permission& permission : required) ++counts[permission];
+  byMacro.insert_or_assign(macro.id, std::move(required));
+}
+
+void PermissionState::EnabledNeeds::remove(const Uuid& macroID) {
+  const auto found = byMacro.find(macroID);
+  if (found == byMacro.end()) return;
+  for (const Permission& permission : found->second) {
+    const auto counted = counts.find(permission);
+    if (--counted->second == 0) counts.erase(counted);
+  }
+  byMacro.erase(found);
+}
+
+const PermissionState::EnabledNeeds& PermissionState::enabledNeeds() const {
+  if (!enabledNeeds_) {
+    enabledNeeds_.emplace();
+    for (const Macro& macro : macros_) enabledNeeds_->add(macro);
+  }
+  return *enabledNeeds_;
+}
+
+void PermissionState::listChanged(const MacroListDiff& diff) {
+  if (!enabledNeeds_) return;
+  if (!diff.inserted.empty() || !diff.removed.empty() || diff.changed.size() != 1) {
+    enabledNeeds_.reset();
+    return;
+  }
+  const Uuid& id = diff.changed.front();
+  enabledNeeds_->remove(id);
+  const auto edited = std::find_if(macros_.begin(), macros_.end(), [&](const Macro& macro) { return macro.id == id; });
+  if (edited != macros_.end()) enabledNeeds_->add(*edited);
 }
 
 void PermissionState::showing(bool shown) {
@@ -160,12 +194,11 @@ std::vector<Permission> PermissionState::missingPermissions(const Macro& macro) 
 
 int PermissionState::missingPermissionCount() const {
   // Denied, not asked yet or unavailable: each keeps a switched-on macro from working.
-  std::set<Permission> missing;
-  for (const Macro& macro : macros_) {
-    if (!macro.isEnabled) continue;
-    for (const Permission& permission : missingPermissions(macro)) missing.insert(permission);
-  }
-  return static_cast<int>(missing.size());
+  const std::map<Permission, int>& needed = enabledNeeds().counts;
+  return static_cast<int>(std::count_if(needed.begin(), needed.end(), [&](const auto& entry) {
+    const auto recorded = status_.find(entry.first);
+    return recorded != status_.end() && !recorded->second.isGranted();
+  }));
 }
 
 }  // namespace brindlet

@@ -18,8 +18,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "core/macro_list_diff.h"
 #include "model/macro.h"
 #include "permissions/permissions.h"
 
@@ -59,6 +61,8 @@ class PermissionState final : public QObject {
   std::vector<Permission> missingPermissions(const Macro& macro) const;
   // The missing permissions of switched-on macros: denied, not asked yet or unavailable.
   int missingPermissionCount() const;
+  // The owner's list changed so.
+  void listChanged(const MacroListDiff& diff);
 
  Q_SIGNALS:
   void statusChanged();
@@ -75,6 +79,18 @@ class PermissionState final : public QObject {
                                     int generation);
   static asio::awaitable<void> askFor(QPointer<PermissionState> self, Permission permission);
 
+  // What the switched-on macros need: how many of them need each permission, and what each
+  // needs. Gathered when first asked after a change of several macros; an edit of one macro
+  // takes back what it needed and adds what it needs now.
+  struct EnabledNeeds {
+    std::map<Permission, int> counts;
+    std::unordered_map<Uuid, std::vector<Permission>> byMacro;
+
+    void add(const Macro& macro);
+    void remove(const Uuid& macroID);
+  };
+  const EnabledNeeds& enabledNeeds() const;
+
   asio::any_io_executor main_;
   std::shared_ptr<PermissionSource> source_;
   const std::vector<Macro>& macros_;
@@ -83,6 +99,7 @@ class PermissionState final : public QObject {
   QTimer timer_;
   int reads_ = 0;  // the latest read publishes
   int views_ = 0;  // views on screen that show the statuses
+  mutable std::optional<EnabledNeeds> enabledNeeds_;
 };
 
 }  // namespace brindlet

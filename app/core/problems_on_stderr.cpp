@@ -4,15 +4,20 @@
 #include <utility>
 
 #include "base/app_info.h"
+#include "console/output.h"
 
 namespace brindlet {
 
 namespace {
 
-void toStandardError(const std::string& line) {
-  const std::string text = line + "\n";
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
+void toStandardError(const std::string& line) { console::writeLine(stderr, line); }
+
+// The line with the program's name before it, once: a sentence that starts with the name already
+// ("Brindlet can only …") isn't given it twice.
+std::string withProgramsName(const std::string& problem) {
+  const std::string name(AppInfo::name);
+  if (problem.starts_with(name + " ")) return problem;
+  return name + ": " + problem;
 }
 
 }  // namespace
@@ -25,7 +30,7 @@ ProblemsOnStandardError::ProblemsOnStandardError(SessionState& session, Write wr
 
 void ProblemsOnStandardError::writeNew() {
   for (const std::string& problem : session_.loadErrors()) {
-    if (written_.insert(problem).second) write_(std::string(AppInfo::name) + ": " + problem);
+    if (written_.insert(problem).second) write_(withProgramsName(problem));
   }
 }
 

@@ -27,6 +27,7 @@
 #include "base/unique_fd.h"
 #include "bus/application_name.h"
 #include "bus/sd_bus_connection.h"
+#include "bus/session_bus.h"
 #include "core/app_model.h"
 #include "core/main_thread_executor.h"
 #include "core/problems_on_stderr.h"
@@ -60,7 +61,23 @@ void failWithoutDisplay(QtMsgType type, const QMessageLogContext&, const QString
   std::_Exit(1);
 }
 
-int runApplication(sd_bus* claimed, std::vector<std::string> uris) {
+// The agents' run requests that the start held on the name's connection, handed to the
+// application object on the main thread; read on the services' thread.
+struct RunRequests {
+  asio::any_io_executor mainThread;
+  AppModel* app = nullptr;
+
+  static void read(sd_bus_message* message, void* context) {
+    const auto* requests = static_cast<const RunRequests*>(context);
+    std::optional<std::string> object = postedObject(message, AppInfo::agentRunRequest);
+    if (!object) return;
+    asio::post(requests->mainThread, [app = requests->app, object = std::move(*object)]() mutable {
+      app->runRequested(std::move(object));
+    });
+  }
+};
+
+int runApplication(sd_bus* claimed, HeldMessages* held, std::vector<std::string> uris) {
   // SIGTERM and SIGINT are read from a signalfd on the main thread, as a quit; blocked before
   // any thread starts so that every thread inherits the mask.
   sigset_t quitSignals;
@@ -94,11 +111,18 @@ int runApplication(sd_bus* claimed, std::vector<std::string> uris) {
     auto connection = SdBusConnection::adopt(claimed, io.get_executor());
     auto sessionBus = SdBusConnection::open(SdBusConnection::Kind::session, io.get_executor());
     auto dialogs = std::make_shared<QtDialogs>(mainThread);
-    auto model = std::make_unique<AppModel>(mainThread, [&io, sessionBus, dialogs](ApplicationCallbacks callbacks) {
-      return Composition::assembleApplication(io.get_executor(), sessionBus, std::move(callbacks), dialogs);
+    auto model = std::make_unique<AppModel>(mainThread, [&io, sessionBus, dialogs, held](ApplicationCallbacks callbacks) {
+      ApplicationServices services =
+          Composition::assembleApplication(io.get_executor(), sessionBus, std::move(callbacks), dialogs);
+      services.runRequestsHeld = held != nullptr;  // they come on the name's connection, below
+      return services;
     });
     AppModel* app = model.get();
     new ProblemsOnStandardError(app->session());  // owned by the session
+    // The agents' run requests held on the name's connection since before it was claimed, and
+    // those that follow: set before serving, which first reads the connection.
+    RunRequests runRequests{mainThread, app};
+    if (held != nullptr) *held = HeldMessages{.read = &RunRequests::read, .context = &runRequests};
     auto service = ApplicationService::serve(
         connection, mainThread,
         {.open = [app](std::vector<std::string> links) { app->open(links); },
@@ -145,8 +169,10 @@ int runApplication(sd_bus* claimed, std::vector<std::string> uris) {
 }  // namespace brindlet
 
 extern "C" __attribute__((visibility("default"))) int brindletRunApplication(void* claimedBus,
+                                                                           void* heldMessages,
                                                                            const char* const* uris,
                                                                            int count) {
   std::vector<std::string> links(uris, uris + count);
-  return brindlet::runApplication(static_cast<sd_bus*>(claimedBus), std::move(links));
+  return brindlet::runApplication(static_cast<sd_bus*>(claimedBus), static_cast<brindlet::HeldMessages*>(heldMessages),
+                                  std::move(links));
 }

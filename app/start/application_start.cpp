@@ -16,6 +16,7 @@
 #include "base/brindlet_error.h"
 #include "base/program_module.h"
 #include "bus/application_name.h"
+#include "bus/session_bus.h"
 #include "console/output.h"
 #include "text/url.h"
 
@@ -76,8 +77,9 @@ bool handOver(ApplicationName& name, const std::vector<std::string>& arguments) 
   } catch (const BrindletError&) {
     return false;
   }
-  const std::string message = alreadyRunning(where(name.ownerProcess(bundleID)));
-  std::fwrite(message.data(), 1, message.size(), stderr);
+  std::string message = alreadyRunning(where(name.ownerProcess(bundleID)));
+  message.pop_back();  // its line break: writeLine ends the line
+  console::writeLine(stderr, message);
   return true;
 }
 
@@ -95,7 +97,8 @@ int runModule(ApplicationName name, const std::vector<std::string>& arguments) {
   const std::vector<std::string> uris = links(arguments);
   std::vector<const char*> texts;
   for (const auto& uri : uris) texts.push_back(uri.c_str());
-  return entry(name.release(), texts.data(), static_cast<int>(texts.size()));
+  HeldMessages* held = name.held();
+  return entry(name.release(), held, texts.data(), static_cast<int>(texts.size()));
 }
 
 }  // namespace
@@ -131,6 +134,14 @@ int run(const std::vector<std::string>& arguments) {
     return 1;
   }
   const std::string bundleID(AppInfo::bundleID);
+  try {
+    // An agent's run request sent the moment the name is owned waits on this connection until
+    // the application reads it.
+    name->hold(postedRule(AppInfo::agentRunRequest));
+  } catch (const BrindletError& error) {
+    sayAndFail(std::string(AppInfo::name) + " can't start: " + error.description() + ".");
+    return 1;
+  }
   const auto deadline = std::chrono::steady_clock::now() + claimFor;
   for (;;) {
     bool claimed = false;

@@ -1,9 +1,11 @@
-// The macro editor over a macro of 200 steps (nested If and Repeat steps): opening it (the view
-// built, filled and laid out), and one edit's round trip (a step's setting written through the
-// binding, the application object's change published, the cards refreshed and laid out).
+// The macro editor over a macro of 200 and of 2,000 steps (nested If and Repeat steps): opening
+// it (the view built, filled and laid out), and one edit's round trip with the window's undo
+// stack set (a step's setting written through the binding, the application object's change
+// published and recorded, the cards refreshed and laid out).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QUndoStack>
 
 #include <string>
 
@@ -22,11 +24,12 @@ Step step(std::string type, std::string name) {
   return made;
 }
 
-// 40 groups of five: an If holding two Waits and a Repeat with one Wait, then a Wait.
-Macro twoHundredSteps() {
+// Groups of five, `steps` / 5 of them: an If holding two Waits and a Repeat with one Wait, then
+// a Wait.
+Macro longMacro(std::int64_t steps) {
   Macro macro;
   macro.name = "Long";
-  for (int group = 0; group < 40; ++group) {
+  for (std::int64_t group = 0; group < steps / 5; ++group) {
     const std::string n = std::to_string(group);
     Step repeat = step("repeat", "repeat" + n);
     repeat.children = {step("wait", "inner" + n)};
@@ -42,7 +45,7 @@ Macro twoHundredSteps() {
 void settle() { QCoreApplication::processEvents(); }
 
 void openLongMacro(benchmark::State& state) {
-  const Macro macro = twoHundredSteps();
+  const Macro macro = longMacro(state.range(0));
   PreviewSession session({macro});
   settle();
   const double before = residentMiB();
@@ -58,11 +61,13 @@ void openLongMacro(benchmark::State& state) {
   state.counters["rssBeforeMiB"] = before;
   state.counters["rssOpenMiB"] = open;
 }
-BENCHMARK(openLongMacro)->Unit(benchmark::kMillisecond);
+BENCHMARK(openLongMacro)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void oneEditRoundTrip(benchmark::State& state) {
-  const Macro macro = twoHundredSteps();
+  const Macro macro = longMacro(state.range(0));
   PreviewSession session({macro});
+  QUndoStack stack;
+  session.model().setUndoStack(&stack);
   MacroEditorView view(session.model(), *session.model().binding(macro.id));
   view.resize(820, 900);
   view.show();
@@ -76,7 +81,7 @@ void oneEditRoundTrip(benchmark::State& state) {
     settle();
   }
 }
-BENCHMARK(oneEditRoundTrip)->Unit(benchmark::kMillisecond);
+BENCHMARK(oneEditRoundTrip)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brindlet

@@ -15,6 +15,9 @@ namespace brindlet {
 namespace fs = std::filesystem;
 namespace {
 
+// A coding agent's settings are a page or two; a larger file is left alone rather than read.
+constexpr std::size_t largestSettings = std::size_t{4} << 20;
+
 // The file a chain of links ends at (the path itself when it is no link), so that writing
 // replaces the file the person keeps, not their link to it.
 fs::path throughLinks(fs::path path) {
@@ -91,7 +94,7 @@ fs::path AgentInstaller::backupFile(Agent agent) const {
 }
 
 AgentSetup::Status AgentInstaller::status(Agent agent) const {
-  const std::optional<std::string> bytes = AtomicFile::read(file(agent));
+  const std::optional<std::string> bytes = AtomicFile::read(file(agent), largestSettings);
   const std::string executable = executable_();
   if (agent == Agent::claude) return AgentSetup::claudeStatus(bytes, executable);
   return AgentSetup::codexStatus(bytes, executable);
@@ -99,7 +102,7 @@ AgentSetup::Status AgentInstaller::status(Agent agent) const {
 
 std::optional<std::string> AgentInstaller::readForChange(Agent agent) const {
   try {
-    return AtomicFile::readIfPresent(file(agent));
+    return AtomicFile::readIfPresent(file(agent), largestSettings);
   } catch (const BrindletError& error) {
     throw BrindletError::message("Brindlet couldn't read " + std::string(shownPath(agent)) + " (" +
                                  error.description() + "), so it has been left alone.");

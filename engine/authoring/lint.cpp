@@ -36,11 +36,12 @@ class Linter {
     triggerValues_ = {"type", "name", "firedAt"};
     for (const TriggerConfig& trigger : macro_.triggers) checkTrigger(trigger);
     for (const MacroInput& input : macro_.inputs) inputNames_.insert(input.name);
-    steps_ = StepList::flattened(macro_.actions);
-    for (const Step& step : steps_) stepsByName_.try_emplace(step.name, &step);
+    StepList::visit(macro_.actions, [this](const Step& step) { steps_.push_back(&step); });
+    for (const Step* step : steps_) stepsByName_.try_emplace(step->name, step);
     for (const ConditionConfig& condition : macro_.conditions) checkCondition(condition);
     Names earlier, locals;
-    for (const Step& step : steps_) {
+    for (const Step* each : steps_) {
+      const Step& step = *each;
       checkStep(step, earlier, locals);
       earlier.insert(step.name);
       if (step.type == "setVariable") {
@@ -202,7 +203,7 @@ class Linter {
   const std::optional<std::set<std::string>>& macroIDs_;
   Names triggerValues_;
   Names inputNames_;
-  std::vector<Step> steps_;
+  std::vector<const Step*> steps_;  // the macro's, in pre-order
   std::map<std::string, const Step*, std::less<>> stepsByName_;
   std::map<Uuid, std::vector<std::string>> found_;
 };

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "base/unique_fd.h"
 #include "base/brindlet_error.h"
@@ -103,69 +105,109 @@ void write(const fs::path& path, std::string_view bytes, mode_t mode,
 
 namespace {
 
-// A failure of the system while reading, with its errno.
-struct ReadFailure {
-  int error;
+// The file opened without waiting (a pipe would otherwise wait here for a writer), never as the
+// process's terminal (a link to a terminal's device), and checked to be a regular file: its
+// descriptor and size, or why it is refused.
+struct Opened {
+  UniqueFd file;
+  std::size_t size = 0;
 };
+Reading refusal(Reading::Outcome outcome, int error = 0) {
+  return Reading{.outcome = outcome, .content = {}, .error = error};
+}
 
-// The file's content; throws ReadFailure when the system fails, and BrindletError::message for a
-// file that isn't regular or is too large.
-std::string readRegularFile(const fs::path& path) {
-  const auto tooLarge = [] {
-    return BrindletError::message("The file couldn't be read because it is larger than " +
-                                  std::to_string(maxReadBytes >> 20) + " MB.");
-  };
-  // Opening without waiting: a pipe would otherwise wait here for a writer.
-  const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+std::variant<Opened, Reading> openRegular(const fs::path& path) {
+  UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
-  if (!file.isOpen() || ::fstat(file.get(), &info) != 0) throw ReadFailure{errno};
-  if (S_ISDIR(info.st_mode)) throw ReadFailure{EISDIR};
-  if (!S_ISREG(info.st_mode)) {
-    throw BrindletError::message("The file couldn't be read because it isn't a regular file.");
-  }
-  if (static_cast<std::uintmax_t>(info.st_size) > maxReadBytes) throw tooLarge();
-  std::string content;
-  content.reserve(static_cast<std::size_t>(info.st_size));
+  if (!file.isOpen() || ::fstat(file.get(), &info) != 0) return refusal(Reading::Outcome::failed, errno);
+  if (S_ISDIR(info.st_mode)) return refusal(Reading::Outcome::failed, EISDIR);
+  if (!S_ISREG(info.st_mode)) return refusal(Reading::Outcome::notRegular);
+  return Opened{std::move(file), static_cast<std::size_t>(info.st_size)};
+}
+
+// Reads from the descriptor until its end or until `most` bytes came: 0, or the errno of the
+// failure.
+int readAtMost(int fd, std::size_t most, std::string& content) {
   char buffer[65536];
-  while (true) {
-    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-    if (n == 0) return content;
+  while (content.size() < most) {
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, most - content.size()));
+    if (n == 0) return 0;
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw ReadFailure{errno};
+      return errno;
     }
-    // The file may have grown since it was measured.
-    if (content.size() + static_cast<std::size_t>(n) > maxReadBytes) throw tooLarge();
     content.append(buffer, static_cast<std::size_t>(n));
   }
+  return 0;
+}
+
+std::string reason(const Reading& reading, std::size_t limit) {
+  switch (reading.outcome) {
+    case Reading::Outcome::notRegular: return "The file couldn't be read because it isn't a regular file.";
+    case Reading::Outcome::tooLarge:
+      return "The file couldn't be read because it is larger than " + sizeText(limit) + ".";
+    case Reading::Outcome::read:
+    case Reading::Outcome::failed: break;
+  }
+  return "The file couldn't be read.";
 }
 
 }  // namespace
 
-std::string readWhole(const fs::path& path) {
-  try {
-    return readRegularFile(path);
-  } catch (const ReadFailure&) {
-    throw BrindletError::message("The file couldn't be read.");
+Reading readRegular(const fs::path& path, std::size_t limit) {
+  std::variant<Opened, Reading> opened = openRegular(path);
+  if (Reading* refused = std::get_if<Reading>(&opened)) return std::move(*refused);
+  const Opened& file = std::get<Opened>(opened);
+  if (file.size > limit) return refusal(Reading::Outcome::tooLarge);
+  Reading reading{.outcome = Reading::Outcome::read, .content = {}, .error = 0};
+  reading.content.reserve(file.size);
+  // One byte past the limit tells a file that grew since it was measured.
+  if (const int error = readAtMost(file.file.get(), limit + 1, reading.content); error != 0) {
+    return refusal(Reading::Outcome::failed, error);
   }
+  if (reading.content.size() > limit) return refusal(Reading::Outcome::tooLarge);
+  return reading;
 }
 
-std::optional<std::string> read(const fs::path& path) {
-  try {
-    return readRegularFile(path);
-  } catch (const ReadFailure&) {
-  } catch (const BrindletError&) {
-  }
-  return std::nullopt;
+std::string readWhole(const fs::path& path, std::size_t limit) {
+  Reading reading = readRegular(path, limit);
+  if (reading.outcome != Reading::Outcome::read) throw BrindletError::message(reason(reading, limit));
+  return std::move(reading.content);
 }
 
-std::optional<std::string> readIfPresent(const fs::path& path) {
-  try {
-    return readRegularFile(path);
-  } catch (const ReadFailure& failure) {
-    if (failure.error == ENOENT) return std::nullopt;
-    fail(failure.error);
+std::optional<std::string> read(const fs::path& path, std::size_t limit) {
+  Reading reading = readRegular(path, limit);
+  if (reading.outcome != Reading::Outcome::read) return std::nullopt;
+  return std::move(reading.content);
+}
+
+std::optional<std::string> readIfPresent(const fs::path& path, std::size_t limit) {
+  Reading reading = readRegular(path, limit);
+  switch (reading.outcome) {
+    case Reading::Outcome::read: return std::move(reading.content);
+    case Reading::Outcome::failed:
+      if (reading.error == ENOENT) return std::nullopt;
+      fail(reading.error);
+    case Reading::Outcome::notRegular:
+    case Reading::Outcome::tooLarge: break;
   }
+  throw BrindletError::message(reason(reading, limit));
+}
+
+std::optional<std::string> readStart(const fs::path& path, std::size_t count) {
+  std::variant<Opened, Reading> opened = openRegular(path);
+  const Opened* file = std::get_if<Opened>(&opened);
+  if (file == nullptr) return std::nullopt;
+  std::string start;
+  if (readAtMost(file->file.get(), count, start) != 0) return std::nullopt;
+  return start;
+}
+
+std::string sizeText(std::size_t bytes) {
+  constexpr std::size_t kilo = 1024;
+  if (bytes >= kilo * kilo && bytes % (kilo * kilo) == 0) return std::to_string(bytes / (kilo * kilo)) + " MB";
+  if (bytes >= kilo && bytes % kilo == 0) return std::to_string(bytes / kilo) + " KB";
+  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
 void removeLeftoversIn(const fs::path& folder, std::string_view extension) {

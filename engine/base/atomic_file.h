@@ -27,19 +27,37 @@ void write(const std::filesystem::path& path, std::string_view bytes, mode_t mod
 // Folders that already exist keep their mode. Throws BrindletError::message on failure.
 void createPrivateDirectory(const std::filesystem::path& folder);
 
-// What read() takes at most: more than any file written here holds.
+// What the reads below take at most when not told otherwise: more than any file written here
+// holds. Files the program reads but doesn't own (desktop entries, manifests, icons, other
+// programs' settings) are read through them too, each with a bound that fits its kind.
 inline constexpr std::size_t maxReadBytes = std::size_t{64} << 20;
 
+// How reading a file ended: its content, or why there is none.
+struct Reading {
+  enum class Outcome { read, failed, notRegular, tooLarge };
+  Outcome outcome = Outcome::failed;
+  std::string content;  // when read
+  int error = 0;        // the system's errno when failed
+};
 // The whole content of the file at path (links followed) when it is a regular file of at most
-// maxReadBytes. Anything else (a pipe, a device, a folder, a larger file) is refused without
-// waiting on it. Throws BrindletError::message: "The file couldn't be read", with the reason
-// when it is one of these.
-std::string readWhole(const std::filesystem::path& path);
+// `limit` bytes. Anything else (a pipe, a device, a folder, a larger file) is refused without
+// waiting on it: the file is opened without blocking and measured before anything is read.
+Reading readRegular(const std::filesystem::path& path, std::size_t limit = maxReadBytes);
+
+// The same as a sentence: throws BrindletError::message: "The file couldn't be read", with
+// the reason when it isn't a regular file or is larger than `limit` ("… larger than 64 MB.").
+std::string readWhole(const std::filesystem::path& path, std::size_t limit = maxReadBytes);
 // The same, nothing when the file cannot be read.
-std::optional<std::string> read(const std::filesystem::path& path);
+std::optional<std::string> read(const std::filesystem::path& path, std::size_t limit = maxReadBytes);
 // The same, nothing when the file does not exist. Any other failure throws
 // BrindletError::message: the system's sentence (no permission), or one of the reasons above.
-std::optional<std::string> readIfPresent(const std::filesystem::path& path);
+std::optional<std::string> readIfPresent(const std::filesystem::path& path, std::size_t limit = maxReadBytes);
+// The first `count` bytes of a regular file (all of a shorter one), opened the same way, for
+// telling a file's kind by its first bytes; nothing when it isn't one or can't be read.
+std::optional<std::string> readStart(const std::filesystem::path& path, std::size_t count);
+
+// A size as the sentences above say it: "64 MB", "512 KB", "100 bytes".
+std::string sizeText(std::size_t bytes);
 
 // A process that ends between creating write()'s temporary file and renaming it leaves the
 // file behind: "." + the target's name + "." + six letters or digits. These remove such files

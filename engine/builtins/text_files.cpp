@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
@@ -52,27 +51,13 @@ mode_t newFileMode() {
 }  // namespace
 
 std::string read(const std::string& path) {
-  const auto fail = [&path] { return BrindletError::message("Couldn't read " + path); };
-  // Opening without waiting, so that a pipe with no writer cannot hold the step.
-  UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  struct stat status {};
-  if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) throw fail();
-  const auto tooLarge = [&path] {
-    return BrindletError::message("Couldn't read " + path + ": it is larger than " +
-                                  std::to_string(maxReadBytes >> 20) + " MB, the most Read File takes");
-  };
-  if (static_cast<std::size_t>(status.st_size) > maxReadBytes) throw tooLarge();
-  std::string bytes;
-  std::array<char, 1 << 16> buffer;
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw fail();
-    if (got == 0) break;
-    bytes.append(buffer.data(), static_cast<std::size_t>(got));
-    if (bytes.size() > maxReadBytes) throw tooLarge();  // it grew while being read
+  AtomicFile::Reading reading = AtomicFile::readRegular(path, maxReadBytes);
+  if (reading.outcome == AtomicFile::Reading::Outcome::tooLarge) {
+    throw BrindletError::message("Couldn't read " + path + ": it is larger than " +
+                                 AtomicFile::sizeText(maxReadBytes) + ", the most Read File takes");
   }
-  return text::sanitizedUtf8(bytes);
+  if (reading.outcome != AtomicFile::Reading::Outcome::read) throw BrindletError::message("Couldn't read " + path);
+  return text::sanitizedUtf8(reading.content);
 }
 
 void write(const std::string& path, std::string_view bytes, bool append) {

@@ -135,29 +135,29 @@ std::vector<fs::path> Proposals::waiting() const {
   return paths;
 }
 
-std::map<std::string, Proposals::Decision> Proposals::decisions() const {
-  std::optional<std::string> bytes = AtomicFile::read(decisionsFile());
-  if (!bytes) return {};
-  Value json;
-  try {
-    json = json::parse(*bytes);
-  } catch (const BrindletError&) {
-    return {};
-  }
-  const Value::Dict* entries = json.dictPayload();
-  if (entries == nullptr) return {};
-  std::map<std::string, Decision> read;
-  for (const auto& [id, entry] : *entries) {
-    std::optional<Decision> decision = decisionFrom(entry);
-    if (!decision) return {};
-    read.emplace(id, std::move(*decision));
-  }
-  return read;
+std::map<std::string, Proposals::Decision> Proposals::decisions() const { return answers(false); }
+
+std::map<std::string, Proposals::Decision> Proposals::answers(bool toChange) const {
+  const auto decode = [](const Value& json) -> std::optional<std::map<std::string, Decision>> {
+    const Value::Dict* entries = json.dictPayload();
+    if (entries == nullptr) return std::nullopt;
+    std::map<std::string, Decision> read;
+    for (const auto& [id, entry] : *entries) {
+      std::optional<Decision> decision = decisionFrom(entry);
+      if (!decision) return std::nullopt;
+      read.emplace(id, std::move(*decision));
+    }
+    return read;
+  };
+  // Only a change sets an unusable file aside: the command line reads the file too.
+  return (toChange ? JsonFile::loadOwn(decisionsFile(), "the answers to its proposals", unreadable_, decode)
+                   : JsonFile::read(decisionsFile(), decode))
+      .value_or(std::map<std::string, Decision>{});
 }
 
 void Proposals::decide(std::string_view id, std::string_view name, bool accepted,
                        Timestamp at) const {
-  std::map<std::string, Decision> answers = decisions();
+  std::map<std::string, Decision> answers = this->answers(true);
   answers.insert_or_assign(
       std::string(id),
       Decision{std::string(name), accepted ? Outcome::accepted : Outcome::declined, at});

@@ -14,6 +14,7 @@
 #include "base/time.h"
 #include "base/uuid.h"
 #include "model/macro.h"
+#include "stores/unreadable_file.h"
 
 namespace brindlet {
 
@@ -34,8 +35,11 @@ class Proposals {
   using IdSource = std::function<std::string()>;
   static std::string randomId();
 
-  explicit Proposals(std::filesystem::path directory, IdSource drawId = randomId)
-      : directory_(std::move(directory)), drawId_(std::move(drawId)) {}
+  // `unreadable` hears that decide() found decisions.json unusable and set it aside
+  // (JsonFile::loadOwn); may be empty.
+  explicit Proposals(std::filesystem::path directory, IdSource drawId = randomId,
+                     UnreadableFile::Tell unreadable = {})
+      : directory_(std::move(directory)), drawId_(std::move(drawId)), unreadable_(std::move(unreadable)) {}
 
   const std::filesystem::path& directory() const { return directory_; }
   // The proposal file of an id: the id followed by ".brindlet", in the folder.
@@ -62,9 +66,12 @@ class Proposals {
 
  private:
   std::filesystem::path decisionsFile() const { return directory_ / "decisions.json"; }
+  // The recorded answers; to change them, an unusable decisions.json is set aside first.
+  std::map<std::string, Decision> answers(bool toChange) const;
 
   std::filesystem::path directory_;
   IdSource drawId_;
+  UnreadableFile::Tell unreadable_;
 };
 
 std::string_view rawValue(Proposals::Outcome outcome);

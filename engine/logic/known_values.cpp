@@ -204,23 +204,26 @@ std::vector<Step> ifs(const Source& source, const Macro& macro, const Registry& 
 }
 
 Macro followingRenames(const Macro& from, const Macro& to, const Registry& registry) {
-  std::map<Uuid, Step> stored;
-  for (Step& step : StepList::flattened(from.actions)) stored.try_emplace(step.id, std::move(step));
+  // The steps before and after, by pointer: an edit compares them without copying either macro.
+  std::map<Uuid, const Step*> stored;
+  StepList::visit(from.actions, [&](const Step& step) { stored.try_emplace(step.id, &step); });
 
   // Under each output's reference: each old item and its new text.
   // Texts match under canonical equivalence, as the If step compares them.
   std::map<std::string, std::map<std::string, std::string, text::CanonicalLess>, text::CanonicalLess> renames;
-  const std::vector<Step> edited = StepList::flattened(to.actions);
-  for (const Step& step : edited) {
+  std::vector<const Step*> edited;
+  StepList::visit(to.actions, [&](const Step& step) { edited.push_back(&step); });
+  for (const Step* changed : edited) {
+    const Step& step = *changed;
     const auto old = stored.find(step.id);
-    if (old == stored.end() || sameParams(old->second.params, step.params)) continue;
+    if (old == stored.end() || sameParams(old->second->params, step.params)) continue;
     const ActionDefinition* action = registry.action(step.type);
     if (!action) continue;
     const auto& paramSpecs = action->descriptor.params;
     for (const OutputSpec& output : action->descriptor.outputs) {
       if (!output.values || !output.values->isListIn()) continue;
       const std::string& key = *output.values->listKey();
-      const auto before = itemsInPlace(settingText(key, old->second.params, paramSpecs).value_or(""));
+      const auto before = itemsInPlace(settingText(key, old->second->params, paramSpecs).value_or(""));
       const auto after = itemsInPlace(settingText(key, step.params, paramSpecs).value_or(""));
       if (before.size() != after.size()) continue;
       for (std::size_t i = 0; i < before.size(); ++i) {
@@ -233,7 +236,8 @@ Macro followingRenames(const Macro& from, const Macro& to, const Registry& regis
   if (renames.empty()) return to;
 
   Macro result = to;
-  for (const Step& step : edited) {
+  for (const Step* ifStep : edited) {
+    const Step& step = *ifStep;
     if (step.type != "if") continue;
     const auto record = renames.find(std::string(text::trimmedSpacesAndTabs(entryText(step.params, "left"))));
     const auto right = step.params.find("right");

@@ -51,6 +51,13 @@ std::string joined(const std::vector<std::string>& parts, std::size_t from, std:
   return out;
 }
 
+// The steps in pre-order, as flattened lists them, without copying them.
+std::vector<const Step*> inPreOrder(const std::vector<Step>& steps) {
+  std::vector<const Step*> ordered;
+  StepList::visit(steps, [&](const Step& step) { ordered.push_back(&step); });
+  return ordered;
+}
+
 // Collects options, keeping the first of each token.
 class Listing {
  public:
@@ -68,9 +75,9 @@ class Listing {
 // macro's steps of the same type when there are several.
 class StepTitles {
  public:
-  explicit StepTitles(const std::vector<Step>& flattened) {
-    for (const Step& step : flattened) {
-      positions_[step.id] = ++counts_[step.type];
+  explicit StepTitles(const std::vector<const Step*>& flattened) {
+    for (const Step* step : flattened) {
+      positions_[step->id] = ++counts_[step->type];
     }
   }
 
@@ -89,11 +96,11 @@ class StepTitles {
 // The options of the steps in pre-order, up to the step `before` (all of them when no step has
 // that id), each handed on with its step's place in that order.
 template <typename Add>
-void listSteps(const std::vector<Step>& steps, const std::optional<Uuid>& before, const Registry& registry,
+void listSteps(const std::vector<const Step*>& steps, const std::optional<Uuid>& before, const Registry& registry,
                Add add) {
   const StepTitles titles(steps);
   for (std::size_t place = 0; place < steps.size(); ++place) {
-    const Step& step = steps[place];
+    const Step& step = *steps[place];
     if (step.id == before) break;
     const ActionDefinition* action = registry.action(step.type);
     if (!action) continue;
@@ -131,8 +138,9 @@ void listSteps(const std::vector<Step>& steps, const std::optional<Uuid>& before
 // then (given steps, which may be none) the steps' options with their places, then globals and
 // built-in values.
 template <typename Add>
-void eachOption(const Macro& macro, const std::optional<std::vector<Step>>& steps, const std::optional<Uuid>& before,
-                const Registry& registry, const std::vector<std::string>& globalNames, Add add) {
+void eachOption(const Macro& macro, const std::optional<std::vector<const Step*>>& steps,
+                const std::optional<Uuid>& before, const Registry& registry,
+                const std::vector<std::string>& globalNames, Add add) {
   using Kind = VariableOption::Kind;
   const auto always = [&](VariableOption option) { add(std::move(option), std::nullopt); };
   always({.token = "trigger.name", .label = "Name", .group = "Trigger", .kind = Kind::trigger,
@@ -260,17 +268,17 @@ std::vector<VariableOption> Scope::variables(const Macro& macro, const std::opti
                                              const Registry& registry,
                                              const std::vector<std::string>& globalNames) {
   Listing listing;
-  const std::optional<std::vector<Step>> steps =
-      before ? std::optional(StepList::flattened(macro.actions)) : std::nullopt;
+  const std::optional<std::vector<const Step*>> steps =
+      before ? std::optional(inPreOrder(macro.actions)) : std::nullopt;
   eachOption(macro, steps, before, registry, globalNames,
              [&](VariableOption option, std::optional<std::size_t>) { listing.add(std::move(option)); });
   return listing.take();
 }
 
 Scope::Places::Places(const Macro& macro, const Registry& registry, const std::vector<std::string>& globalNames) {
-  const std::vector<Step> steps = StepList::flattened(macro.actions);
+  const std::vector<const Step*> steps = inPreOrder(macro.actions);
   stepCount_ = steps.size();
-  for (std::size_t place = 0; place < steps.size(); ++place) places_.try_emplace(steps[place].id, place);
+  for (std::size_t place = 0; place < steps.size(); ++place) places_.try_emplace(steps[place]->id, place);
   eachOption(macro, steps, std::nullopt, registry, globalNames,
              [&](VariableOption option, std::optional<std::size_t> place) {
                Firsts& firsts = byToken_[text::nfc(option.token)];

@@ -56,25 +56,27 @@ std::vector<Macro> movedToStartOf(std::vector<Macro> macros, const Uuid& dragged
   return macros;
 }
 
+std::optional<std::vector<Uuid>> decode(const Value& json) {
+  const Value::List* items = json.listPayload();
+  if (items == nullptr) return std::nullopt;
+  std::vector<Uuid> order;
+  for (const Value& item : *items) {
+    const std::string* text = item.stringPayload();
+    if (text == nullptr) return std::nullopt;
+    if (auto id = Uuid::parse(*text)) order.push_back(*id);
+  }
+  return order;
+}
+
 std::vector<Uuid> load(const std::filesystem::path& file) {
   AtomicFile::removeLeftoversOf(file);
   std::optional<std::string> content = AtomicFile::read(file);
   if (!content) return {};
-  Value json;
   try {
-    json = json::parse(*content);
+    return decode(json::parse(*content)).value_or(std::vector<Uuid>{});
   } catch (const BrindletError&) {
     return {};
   }
-  const Value::List* items = json.listPayload();
-  if (items == nullptr) return {};
-  std::vector<Uuid> order;
-  for (const Value& item : *items) {
-    const std::string* text = item.stringPayload();
-    if (text == nullptr) return {};
-    if (auto id = Uuid::parse(*text)) order.push_back(*id);
-  }
-  return order;
 }
 
 std::string text(const std::vector<Uuid>& order) {

@@ -3,6 +3,7 @@
 // order ("order.json", a compact JSON array of upper-case UUID texts). Only functions: the
 // caller holds the current order, and none of them reports a failure.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,10 @@ std::vector<Macro> movedOnto(std::vector<Macro> macros, const Uuid& dragged, con
 // end when there is none). Unchanged when it is not in the list.
 std::vector<Macro> movedToStartOf(std::vector<Macro> macros, const Uuid& dragged, std::string_view folder);
 
-// The saved order; empty when the file is missing or is not a JSON array of strings. Strings
-// that are no UUID are passed over.
+// The order a file's JSON holds; nothing when it is not an array of strings. Strings that are
+// no UUID are passed over.
+std::optional<std::vector<Uuid>> decode(const Value& json);
+// The saved order; empty when the file is missing or decode takes nothing from it.
 std::vector<Uuid> load(const std::filesystem::path& file);
 
 // The order as the file holds it.

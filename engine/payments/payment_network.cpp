@@ -4,6 +4,7 @@
 #include <chrono>
 #include <utility>
 
+#include "base/atomic_file.h"
 #include "payments/payment_error.h"
 #include "payments/payment_hosts.h"
 #include "payments/payment_query.h"
@@ -31,6 +32,7 @@ HttpRequest httpRequest(PaymentRequest request, const std::optional<TestRoute>& 
   http.httpsOnly = true;
   http.pathAsIs = true;
   http.idleTimeout = idle;
+  http.bodyLimit = largestAnswer;
   if (route) {
     http.localRoute = HttpRequest::LocalRoute{
         {PaymentHosts::all.begin(), PaymentHosts::all.end()}, route->port, route->caFile};
@@ -49,6 +51,7 @@ asio::awaitable<PaymentResponse> send(std::shared_ptr<HttpClient> client, Paymen
   } catch (const std::exception&) {
     throw PaymentError::offline();
   }
+  if (answer.cut) throw PaymentError::unexpected("larger than " + AtomicFile::sizeText(largestAnswer));
   co_return PaymentResponse{answer.status, std::move(answer.body), {}};
 }
 

@@ -2,6 +2,7 @@
 // A plugin's manifest: who the plugin is, the events it sends (they become trigger types) and
 // the actions it offers (they become action types). Plain values; load() is the one way to
 // read a manifest, and it refuses one that breaks a rule.
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -104,6 +105,8 @@ struct PluginManifest {
   // doesn't decode ("Not valid JSON", "“actions.Index 1.key” has the wrong kind of value",
   // "“id” is missing"), or every problem validate() finds.
   static PluginManifest load(std::string_view bytes);
+  // The most a manifest's file is read up to: far more than any plugin's events and actions take.
+  static constexpr std::size_t largestFile = std::size_t{1} << 20;
 
   // Every rule the manifest breaks, one sentence each, in the order of the checks.
   std::vector<std::string> validate() const;

@@ -224,18 +224,23 @@ Value encodeEntry(const ActivityLog::Entry& entry) {
 
 }  // namespace
 
-ActivityLog ActivityLog::load(const std::filesystem::path& file) {
-  std::optional<Value> json = JsonFile::read(file);
-  const Value* entries = json ? json->find("entries") : nullptr;
-  if (!entries || !entries->isList()) return {};
+std::optional<ActivityLog> ActivityLog::decode(const Value& json) {
+  const Value* entries = json.find("entries");
+  if (!entries || !entries->isList()) return std::nullopt;
   ActivityLog log;
   for (const Value& object : *entries->listPayload()) {
     std::optional<Entry> entry = decodeEntry(object);
-    if (!entry) return {};
+    if (!entry) return std::nullopt;
     log.entries_.push_back(std::move(*entry));
   }
   return log;
 }
+
+ActivityLog ActivityLog::load(const SavedFile& file) {
+  return JsonFile::load(file, "its activity log", decode).value_or(ActivityLog{});
+}
+
+ActivityLog ActivityLog::load(const std::filesystem::path& file) { return load(SavedFile{.path = file}); }
 
 void ActivityLog::save(const SavedFile& file) const {
   Value::List entries;

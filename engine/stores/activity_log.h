@@ -57,7 +57,9 @@ class ActivityLog {
 
   ActivityLog() = default;
 
-  // The log in the file; an empty log when the file is missing or does not read whole.
+  // The log in the file; an empty log when the file is missing or does not read whole (a file
+  // with a saver is then set aside, as JsonFile::load says; a path is only read).
+  static ActivityLog load(const SavedFile& file);
   static ActivityLog load(const std::filesystem::path& file);
   // Hands the file's new text to its saver; a failure leaves the old file and is told to the
   // file's `done`.
@@ -83,6 +85,8 @@ class ActivityLog {
   friend bool operator==(const ActivityLog&, const ActivityLog&) = default;
 
  private:
+  static std::optional<ActivityLog> decode(const Value& json);
+
   std::vector<Entry> entries_;  // newest first
 };
 

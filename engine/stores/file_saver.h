@@ -18,6 +18,8 @@
 #include <thread>
 #include <variant>
 
+#include "stores/unreadable_file.h"
+
 namespace brindlet {
 
 class FileSaver {
@@ -82,8 +84,10 @@ class FileSaver {
 // A store's file and the saver that writes it.
 struct SavedFile {
   std::filesystem::path path;
-  std::shared_ptr<FileSaver> saver;
+  std::shared_ptr<FileSaver> saver = {};  // none: the file is only read, never written
   FileSaver::Done done = {};  // hears how each save ended; may be empty
+  // Hears that the store found the file unusable and set it aside (JsonFile::load); may be empty.
+  UnreadableFile::Tell unreadable = {};
 
   void save(std::string text) const { saver->save(path, std::move(text), done); }
 };

@@ -11,8 +11,12 @@ namespace brindlet {
 GlobalStore::GlobalStore(asio::any_io_executor executor, std::optional<SavedFile> file)
     : SerialService(std::move(executor)), file_(std::move(file)) {
   if (!file_) return;
-  std::optional<Value> saved = JsonFile::read(file_->path);
-  if (saved && saved->isDict()) values_ = *saved->dictPayload();
+  std::optional<Value::Dict> saved =
+      JsonFile::load(*file_, "its global variables", [](const Value& json) -> std::optional<Value::Dict> {
+                       if (const Value::Dict* values = json.dictPayload()) return *values;
+                       return std::nullopt;
+                     });
+  if (saved) values_ = std::move(*saved);
 }
 
 asio::awaitable<void> GlobalStore::setOnChange(Listener listener) {

@@ -24,8 +24,8 @@ class GlobalStore : public SerialService, public std::enable_shared_from_this<Gl
   // the values on and never wait for the store.
   using Listener = std::function<void(const Value::Dict& values)>;
 
-  // Loads the file when one is given (a file that is not one JSON object reads as no globals);
-  // without one the store lives in memory only.
+  // Loads the file when one is given (a file that is not one JSON object reads as no globals,
+  // and is set aside as JsonFile::load says); without one the store lives in memory only.
   explicit GlobalStore(asio::any_io_executor executor, std::optional<SavedFile> file = std::nullopt);
 
   asio::awaitable<void> setOnChange(Listener listener);

@@ -18,6 +18,19 @@ std::optional<Value> read(const std::filesystem::path& path) {
   }
 }
 
+std::optional<Value> readOwn(const std::filesystem::path& path, std::string_view what,
+                             const UnreadableFile::Tell& tell) {
+  AtomicFile::removeLeftoversOf(path);
+  try {
+    const std::optional<std::string> text = AtomicFile::readIfPresent(path);
+    if (!text) return std::nullopt;
+    return json::parse(*text);
+  } catch (const std::exception&) {
+    UnreadableFile::keep(path, what, tell);
+    return std::nullopt;
+  }
+}
+
 void refuseUnreadable(std::string_view text) {
   if (text.size() <= AtomicFile::maxReadBytes) return;
   throw BrindletError::message("It would take " + std::to_string((text.size() + (1 << 20) - 1) >> 20) +

@@ -37,9 +37,8 @@ Value::Dict cutLongTexts(const Value::Dict& values) {
 
 LastEvents::LastEvents(std::optional<SavedFile> file) : file_(std::move(file)) {
   if (!file_) return;
-  std::optional<Value> saved = JsonFile::read(file_->path);
-  if (!saved) return;
-  std::optional<std::map<Uuid, Event>> decoded = decodeUuidKeyed<Event>(*saved, decodeEvent);
+  std::optional<std::map<Uuid, Event>> decoded =
+      JsonFile::load(*file_, "the last events of its macros", [](const Value& json) { return decodeUuidKeyed<Event>(json, decodeEvent); });
   if (decoded) events_ = std::move(*decoded);
 }
 

@@ -37,7 +37,14 @@ struct MacroHistory::StoredVersion {
   fs::path file;
 };
 
-std::vector<MacroHistory::StoredVersion> MacroHistory::stored(const Uuid& macroID) const {
+std::vector<MacroHistory::StoredVersion> MacroHistory::stored(const Uuid& macroID, bool toChange) const {
+  const auto decode = [](const Value& json) -> std::optional<Macro> {
+    try {
+      return Macro::fromValue(json);
+    } catch (const BrindletError&) {
+      return std::nullopt;
+    }
+  };
   const fs::path folder = directory_ / macroID.string();
   AtomicFile::removeLeftoversIn(folder, ".json");
   std::vector<StoredVersion> found;
@@ -48,12 +55,10 @@ std::vector<MacroHistory::StoredVersion> MacroHistory::stored(const Uuid& macroI
     if (file.extension() != ".json") continue;
     std::optional<Timestamp> date = dateOfName(file.stem().string());
     if (!date) continue;
-    std::optional<std::string> text = AtomicFile::read(file);
-    if (!text) continue;
-    try {
-      found.push_back({{*date, Macro::fromJson(*text)}, file});
-    } catch (const BrindletError&) {
-    }
+    // Only a change sets an unusable version aside.
+    std::optional<Macro> macro = toChange ? JsonFile::loadOwn(file, "an earlier version of a macro", unreadable_, decode)
+                                          : JsonFile::read(file, decode);
+    if (macro) found.push_back({{*date, std::move(*macro)}, file});
   }
   if (error) return {};
   std::stable_sort(found.begin(), found.end(), [](const StoredVersion& a, const StoredVersion& b) {
@@ -64,12 +69,12 @@ std::vector<MacroHistory::StoredVersion> MacroHistory::stored(const Uuid& macroI
 
 std::vector<MacroHistory::Version> MacroHistory::versions(const Uuid& macroID) const {
   std::vector<Version> versions;
-  for (StoredVersion& version : stored(macroID)) versions.push_back(std::move(version.version));
+  for (StoredVersion& version : stored(macroID, false)) versions.push_back(std::move(version.version));
   return versions;
 }
 
 bool MacroHistory::keep(const Macro& macro, Timestamp now) const {
-  const std::vector<StoredVersion> earlier = stored(macro.id);
+  const std::vector<StoredVersion> earlier = stored(macro.id, true);
   if (!earlier.empty()) {
     const Version& newest = earlier.front().version;
     if (newest.macro == macro) return false;

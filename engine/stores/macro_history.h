@@ -9,6 +9,7 @@
 #include "base/time.h"
 #include "base/uuid.h"
 #include "model/macro.h"
+#include "stores/unreadable_file.h"
 
 namespace brindlet {
 
@@ -22,7 +23,10 @@ class MacroHistory {
     friend bool operator==(const Version&, const Version&) = default;
   };
 
-  explicit MacroHistory(std::filesystem::path directory) : directory_(std::move(directory)) {}
+  // `unreadable` hears of a version file that keep() couldn't read and set aside
+  // (JsonFile::loadOwn); may be empty.
+  explicit MacroHistory(std::filesystem::path directory, UnreadableFile::Tell unreadable = {})
+      : directory_(std::move(directory)), unreadable_(std::move(unreadable)) {}
 
   const std::filesystem::path& directory() const { return directory_; }
   // Newest first; files that are not named by a number or hold no macro are passed over.
@@ -36,9 +40,11 @@ class MacroHistory {
 
  private:
   struct StoredVersion;
-  std::vector<StoredVersion> stored(const Uuid& macroID) const;
+  // To change them, unusable version files are set aside first.
+  std::vector<StoredVersion> stored(const Uuid& macroID, bool toChange) const;
 
   std::filesystem::path directory_;
+  UnreadableFile::Tell unreadable_;
 };
 
 }  // namespace brindlet

@@ -68,8 +68,8 @@ std::shared_ptr<TimerCenter> TimerCenter::make(asio::any_io_executor executor,
 TimerCenter::TimerCenter(Passkey, asio::any_io_executor executor, std::optional<SavedFile> file, Clock clock)
     : SerialService(std::move(executor)), file_(std::move(file)), clock_(std::move(clock)) {
   if (!file_) return;
-  std::optional<Value> saved = JsonFile::read(file_->path);
-  std::optional<std::vector<RunningTimer>> restored = saved ? decodeTimers(*saved) : std::nullopt;
+  std::optional<std::vector<RunningTimer>> restored =
+      JsonFile::load(*file_, "its running timers", decodeTimers);
   if (!restored) return;
   for (RunningTimer& timer : *restored) {
     std::string key = RunningTimer::key(timer.name);

@@ -49,7 +49,7 @@ class TimerCenter : public SerialService, public std::enable_shared_from_this<Ti
   static constexpr std::string_view eventType = "timer";
 
   // Restores the saved timers when a file is given (a file that does not read whole restores
-  // none); without one the center lives in memory only.
+  // none, and is set aside as JsonFile::load says); without one the center lives in memory only.
   static std::shared_ptr<TimerCenter> make(asio::any_io_executor executor,
                                            std::optional<SavedFile> file = std::nullopt,
                                            Clock clock = Clock::system());

@@ -53,9 +53,8 @@ Value encodeUsage(const MacroUsage& usage) {
 }  // namespace
 
 std::map<Uuid, MacroUsage> UsageStore::load() const {
-  std::optional<Value> file = JsonFile::read(file_.path);
-  if (!file) return {};
-  return decodeUuidKeyed<MacroUsage>(*file, decodeUsage).value_or(std::map<Uuid, MacroUsage>{});
+  return JsonFile::load(file_, "its run counts", [](const Value& json) { return decodeUuidKeyed<MacroUsage>(json, decodeUsage); })
+      .value_or(std::map<Uuid, MacroUsage>{});
 }
 
 void UsageStore::save(const std::map<Uuid, MacroUsage>& usage) const {

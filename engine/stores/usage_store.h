@@ -35,7 +35,8 @@ class UsageStore {
   explicit UsageStore(SavedFile file) : file_(std::move(file)) {}
 
   const std::filesystem::path& file() const { return file_.path; }
-  // Every macro's totals; nothing at all when the file cannot be read whole.
+  // Every macro's totals; nothing at all when the file cannot be read whole (it is then set
+  // aside as JsonFile::load says).
   std::map<Uuid, MacroUsage> load() const;
   // Hands the file's new text to its saver; a failure leaves the old file and is told to the
   // file's `done`.

@@ -4,6 +4,7 @@
 #include "base/atomic_file.h"
 #include "model/json.h"
 #include "stores/json_file.h"
+#include "stores/unreadable_file.h"
 #include "base/brindlet_error.h"
 
 namespace brindlet {
@@ -12,18 +13,6 @@ namespace {
 
 // Where the set-aside file went, until the person has been told.
 constexpr std::string_view setAsideKey = "UnreadableSettingsFile";
-
-// The file's name with ".unreadable" added, numbered when an earlier one is still there.
-std::filesystem::path asideName(const std::filesystem::path& file) {
-  std::filesystem::path aside = file;
-  aside += ".unreadable";
-  std::error_code error;
-  for (int n = 2; std::filesystem::exists(aside, error); ++n) {
-    aside = file;
-    aside += ".unreadable-" + std::to_string(n);
-  }
-  return aside;
-}
 
 }  // namespace
 
@@ -59,12 +48,11 @@ UserDefaults::Stored UserDefaults::stored() const {
 Value::Dict UserDefaults::forChange() {
   Stored current = stored();
   if (!current.unreadable) return std::move(current.entries);
-  const std::filesystem::path aside = asideName(file_);
-  std::error_code error;
-  std::filesystem::rename(file_, aside, error);
-  if (error) {
-    throw BrindletError::message("Your settings file couldn't be read, nor moved aside: " +
-                                 error.message());
+  std::filesystem::path aside;
+  try {
+    aside = UnreadableFile::setAside(file_);
+  } catch (const BrindletError& error) {
+    throw BrindletError::message("Your settings file couldn't be read, nor moved aside: " + error.description());
   }
   Value::Dict entries{{std::string(setAsideKey), Value(aside.filename().string())}};
   if (cached_) cached_ = Stored{.entries = entries};

@@ -12,7 +12,7 @@ check "a macro to hide is proposed and added" added_as_proposed "Search Hidden"
 check "a macro to keep is proposed and added after it" added_as_proposed "Search Kept"
 hidden_deleted() {
   walk select "Search Hidden" && walk search "Search Kept" && walk no-row "Search Hidden" &&
-    walk key Macros Delete && walk window "Delete “Search Hidden”?" && walk press Delete &&
+    walk key Macros Delete && walk window "Delete Macro" && walk press Delete &&
     eventually no_macro "Search Hidden" && macro_file "Search Kept" >/dev/null
 }
 check "Delete deletes the selected macro the search hides, not the one it shows" hidden_deleted

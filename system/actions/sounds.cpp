@@ -1,12 +1,12 @@
 #include "actions/sounds.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
 #include "actions/expanding_home.h"
 #include "actions/system_services.h"
 #include "base/app_info.h"
+#include "base/atomic_file.h"
 #include "base/brindlet_error.h"
 #include "logic/quoted.h"
 #include "process/process_runner.h"
@@ -49,10 +49,9 @@ std::string_view themeID(std::string_view name) {
 }
 
 bool looksLikeSound(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  char bytes[12] = {};
-  in.read(bytes, sizeof bytes);
-  const std::string_view head(bytes, static_cast<std::size_t>(in.gcount()));
+  // The person's own file: a pipe or a device is no sound, and is never waited on.
+  const std::string start = AtomicFile::readStart(file, 12).value_or("");
+  const std::string_view head(start);
   if (head.size() < 4) return false;
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(head[i]); };
   const auto at = [&](std::size_t offset) { return head.size() >= offset + 4 ? head.substr(offset, 4) : std::string_view(); };

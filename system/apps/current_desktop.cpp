@@ -12,6 +12,15 @@ std::string ofThisSession() {
   return desktop == nullptr ? std::string() : std::string(desktop);
 }
 
+std::vector<std::string> each(std::string_view desktops) {
+  std::vector<std::string> list;
+  for (std::size_t from = 0, to = 0; from < desktops.size(); from = to + 1) {
+    to = std::min(desktops.find(':', from), desktops.size());
+    if (to > from) list.emplace_back(desktops.substr(from, to - from));
+  }
+  return list;
+}
+
 bool names(std::string_view desktops, std::string_view desktop) {
   std::size_t from = 0;
   while (from <= desktops.size()) {

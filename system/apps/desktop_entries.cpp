@@ -1,13 +1,15 @@
 #include "apps/desktop_entries.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <system_error>
 #include <utility>
 
 #include "base/app_info.h"
+#include "base/atomic_file.h"
 #include "text/text.h"
 
 namespace brindlet::DesktopEntries {
@@ -17,6 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view extension = ".desktop";
+// Far more than an entry with every language's name holds; a larger file is no entry.
+constexpr std::size_t largestEntry = std::size_t{1} << 20;
 
 // A value of a desktop entry with its escapes undone (\s, \n, \t, \r, \\).
 std::string unescaped(std::string_view value) {
@@ -90,7 +94,57 @@ std::string programOfExec(std::string_view exec) {
   return first < words.size() ? words[first] : std::string();
 }
 
+// The items of a list value ("GNOME;KDE;"), empty ones left out.
+std::vector<std::string> listItems(std::string_view value) {
+  std::vector<std::string> items;
+  for (std::size_t start = 0, end = 0; start < value.size(); start = end + 1) {
+    end = std::min(value.find(';', start), value.size());
+    if (end > start) items.push_back(unescaped(value.substr(start, end - start)));
+  }
+  return items;
+}
+
+bool contains(const std::vector<std::string>& items, const std::string& item) {
+  return std::find(items.begin(), items.end(), item) != items.end();
+}
+
 }  // namespace
+
+bool isListed(const App& app, const std::vector<std::string>& desktops) {
+  if (app.hidden || app.noDisplay) return false;
+  bool shown = app.onlyShowIn.empty();
+  for (const std::string& desktop : desktops) {
+    if (contains(app.onlyShowIn, desktop)) {
+      shown = true;
+      break;
+    }
+    if (contains(app.notShowIn, desktop)) {
+      shown = false;
+      break;
+    }
+  }
+  if (!shown) return false;
+  if (app.tryExec.empty()) return true;
+  const fs::path program = programPath(app.tryExec);
+  return !program.empty() && ::access(program.c_str(), X_OK) == 0;
+}
+
+fs::path programPath(const std::string& program) {
+  if (program.empty()) return {};
+  if (program.find('/') != std::string::npos) return program;
+  const char* path = std::getenv("PATH");
+  const std::string_view list = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  for (std::size_t start = 0, end = 0; start <= list.size(); start = end + 1) {
+    end = std::min(list.find(':', start), list.size());
+    const fs::path candidate = fs::path(list.substr(start, end - start)) / program;
+    std::error_code error;
+    if (!candidate.parent_path().empty() && ::access(candidate.c_str(), X_OK) == 0 &&
+        fs::is_regular_file(candidate, error)) {
+      return candidate;
+    }
+  }
+  return {};
+}
 
 std::string messagesLocale(const std::function<const char*(const char*)>& variable) {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -107,8 +161,9 @@ std::string messagesLocale() {
 std::optional<App> read(const fs::path& file) { return read(file, messagesLocale()); }
 
 std::optional<App> read(const fs::path& file, std::string_view locale) {
-  std::ifstream in(file);
-  if (!in) return std::nullopt;
+  // Another program's file: a pipe or a device among the entries is passed over, never waited on.
+  const std::optional<std::string> content = AtomicFile::read(file, largestEntry);
+  if (!content) return std::nullopt;
   std::optional<std::string> name;
   const std::vector<std::string> keys = localizedKeys(locale);
   std::optional<std::string> localized;
@@ -118,10 +173,15 @@ std::optional<App> read(const fs::path& file, std::string_view locale) {
   std::string exec;
   std::string icon;
   bool noDisplay = false;
+  bool application = true;  // an entry without Type= is taken for an app, as it is usually meant
+  std::vector<std::string> onlyShowIn;
+  std::vector<std::string> notShowIn;
+  std::string tryExec;
   bool inEntryGroup = false;
-  std::string line;
-  while (std::getline(in, line)) {
-    const std::string_view trimmed = text::trimmedSpacesAndTabs(line);
+  for (std::size_t start = 0, end = 0; start < content->size(); start = end + 1) {
+    end = std::min(content->find('\n', start), content->size());
+    const std::string_view trimmed =
+        text::trimmedSpacesAndTabs(std::string_view(*content).substr(start, end - start));
     if (trimmed.starts_with('[')) {
       if (inEntryGroup) break;
       inEntryGroup = trimmed == "[Desktop Entry]";
@@ -136,6 +196,10 @@ std::optional<App> read(const fs::path& file, std::string_view locale) {
     if (key == "Exec") exec = unescaped(value);
     if (key == "Icon") icon = unescaped(value);
     if (key == "NoDisplay") noDisplay = value == "true";
+    if (key == "Type") application = value == "Application";
+    if (key == "OnlyShowIn") onlyShowIn = listItems(value);
+    if (key == "NotShowIn") notShowIn = listItems(value);
+    if (key == "TryExec") tryExec = unescaped(value);
     if (key == "Name" && !name) name = unescaped(value);
     const std::size_t rank = static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
     if (rank < localizedRank) {
@@ -147,8 +211,17 @@ std::optional<App> read(const fs::path& file, std::string_view locale) {
   std::string id = file.filename().string();
   if (id.ends_with(extension)) id.erase(id.size() - extension.size());
   std::string shown = localized.value_or(*name);
-  return App{*name,          std::move(id),  hidden, std::move(shown), std::move(startupWMClass),
-             programOfExec(exec), std::move(icon), noDisplay};
+  return App{*name,
+             std::move(id),
+             hidden || !application,
+             std::move(shown),
+             std::move(startupWMClass),
+             programOfExec(exec),
+             std::move(icon),
+             noDisplay,
+             std::move(onlyShowIn),
+             std::move(notShowIn),
+             std::move(tryExec)};
 }
 
 std::vector<fs::path> applicationFolders() {

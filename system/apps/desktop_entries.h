@@ -13,13 +13,18 @@ namespace brindlet::DesktopEntries {
 struct App {
   std::string name;  // the entry's Name=
   std::string id;    // the file name without ".desktop"
-  bool hidden = false;  // Hidden=true: deleted, also for the same id in later folders
+  // Hidden=true (deleted), or a Type= other than Application (a link, a menu's folder): the id
+  // names no app, also in later folders.
+  bool hidden = false;
   // What the app is called on screen: the entry's Name[…]= for the messages locale, else Name=.
   std::string localizedName{};
   std::string startupWMClass{};  // StartupWMClass=: the class its windows give themselves
   std::string execProgram{};     // the program Exec= starts (its first word, after any env settings)
   std::string icon{};            // Icon=: a name in the icon theme, or a file's absolute path
   bool noDisplay = false;        // NoDisplay=true: installed, but not listed in menus
+  std::vector<std::string> onlyShowIn{};  // OnlyShowIn=: the desktops it is listed on (any, when empty)
+  std::vector<std::string> notShowIn{};   // NotShowIn=: the desktops it isn't listed on
+  std::string tryExec{};                  // TryExec=: a program that must be installed for it to be listed
   friend bool operator==(const App&, const App&) = default;
 };
 
@@ -28,6 +33,15 @@ struct App {
 // set. `variable` reads one environment variable; without it, the process's environment.
 std::string messagesLocale(const std::function<const char*(const char*)>& variable);
 std::string messagesLocale();
+
+// Whether the desktop lists the app in its menus and choosers: not hidden, not NoDisplay, not
+// kept from these desktops by OnlyShowIn= or NotShowIn= (the first desktop either names
+// decides; an app with OnlyShowIn= is listed only on a desktop it names), and its TryExec=
+// program installed. `desktops` are the session's, most specific first (CurrentDesktop::each).
+bool isListed(const App& app, const std::vector<std::string>& desktops);
+// A program as an Exec= or TryExec= value names it: a path as written, else the first
+// executable file of that name in a folder of $PATH; empty when there is none.
+std::filesystem::path programPath(const std::string& program);
 
 // The "applications" folders of $XDG_DATA_HOME, then of each of $XDG_DATA_DIRS, in order.
 std::vector<std::filesystem::path> applicationFolders();

@@ -1,16 +1,11 @@
 #include "apps/window_apps.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <string_view>
 #include <system_error>
 
 #include "apps/desktop_entries.h"
+#include "base/atomic_file.h"
 #include "text/text.h"
 
 namespace brindlet::WindowApps {
@@ -19,47 +14,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The installed entries, each id once, hidden ones left out.
-std::vector<DesktopEntries::App> installedEntries(const std::vector<fs::path>& folders) {
-  std::set<std::string> seen;
-  std::vector<DesktopEntries::App> entries;
-  for (const fs::path& folder : folders) {
-    for (DesktopEntries::App& app : DesktopEntries::appsIn(folder)) {
-      if (!seen.insert(app.id).second || app.hidden) continue;
-      entries.push_back(std::move(app));
-    }
-  }
-  return entries;
-}
-
 fs::path canonicalOrEmpty(const fs::path& path) {
   std::error_code error;
   fs::path resolved = fs::canonical(path, error);
   return error ? fs::path() : resolved;
 }
 
-// A program as an Exec line names it: a path, or a name looked up on $PATH.
-fs::path resolvedProgram(const std::string& program) {
-  if (program.empty()) return {};
-  if (program.find('/') != std::string::npos) return canonicalOrEmpty(program);
-  const char* path = std::getenv("PATH");
-  const std::string_view list = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    const std::size_t end = std::min(list.find(':', start), list.size());
-    const fs::path candidate = fs::path(list.substr(start, end - start)) / program;
-    if (!candidate.parent_path().empty() && access(candidate.c_str(), X_OK) == 0) return canonicalOrEmpty(candidate);
-    start = end + 1;
-  }
-  return {};
-}
+// A program as an Exec line names it, with its links resolved.
+fs::path resolvedProgram(const std::string& program) { return canonicalOrEmpty(DesktopEntries::programPath(program)); }
 
 // The program the process runs: the script an interpreter was given (its first argument, when
 // that is a file), else its executable.
 fs::path programOf(int pid) {
   const std::string proc = "/proc/" + std::to_string(pid);
-  std::ifstream in(proc + "/cmdline", std::ios::binary);
-  const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string cmdline = AtomicFile::read(proc + "/cmdline").value_or("");
   std::vector<std::string> arguments;
   for (std::size_t start = 0; start < cmdline.size() && arguments.size() < 2;) {
     const std::size_t end = std::min(cmdline.find('\0', start), cmdline.size());
@@ -96,7 +64,7 @@ std::optional<HostApp::App> appOf(const Window& window, const std::vector<fs::pa
   if (window.pid > 0) {
     if (std::optional<HostApp::App> app = HostApp::of(window.pid, applicationFolders)) return app;
   }
-  const std::vector<DesktopEntries::App> entries = installedEntries(applicationFolders);
+  const std::vector<DesktopEntries::App> entries = DesktopEntries::installed(applicationFolders);
   for (const DesktopEntries::App& entry : entries) {
     if (namesWindow(entry.startupWMClass, window)) return appOfEntry(entry);
   }

@@ -3,6 +3,7 @@
 #include <asio/post.hpp>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include "base/brindlet_error.h"
@@ -56,10 +57,35 @@ ApplicationName ApplicationName::connect() {
 }
 
 ApplicationName::ApplicationName(ApplicationName&& other) noexcept
-    : bus_(std::exchange(other.bus_, nullptr)) {}
+    : bus_(std::exchange(other.bus_, nullptr)), held_(std::exchange(other.held_, nullptr)) {}
 
 ApplicationName::~ApplicationName() {
   if (bus_ != nullptr) sd_bus_flush_close_unref(bus_);
+}
+
+namespace {
+
+int readHeld(sd_bus_message* message, void* userdata, sd_bus_error*) {
+  const auto* held = static_cast<const HeldMessages*>(userdata);
+  if (held->read != nullptr) held->read(message, held->context);
+  return 0;
+}
+
+void forgetHeld(void* userdata) { delete static_cast<HeldMessages*>(userdata); }
+
+}  // namespace
+
+void ApplicationName::hold(const std::string& rule) {
+  auto held = std::make_unique<HeldMessages>();
+  sd_bus_slot* slot = nullptr;
+  // Waits for the bus's answer: the match then sees every message it selects from here on.
+  const int added = sd_bus_add_match(bus_, &slot, rule.c_str(), readHeld, held.get());
+  if (added < 0) throw BrindletError::message("Couldn't listen on the session bus (" + errnoReason(added) + ")");
+  held_ = held.release();
+  sd_bus_slot_set_destroy_callback(slot, forgetHeld);
+  // The connection keeps the slot, and the slot what it holds.
+  sd_bus_slot_set_floating(slot, 1);
+  sd_bus_slot_unref(slot);
 }
 
 bool ApplicationName::claim(std::string_view name) {

@@ -20,6 +20,15 @@
 
 namespace brindlet {
 
+// The messages a starting copy held for the running one (ApplicationName::hold): each one is
+// handed to `read`, with `context`, on the thread that processes the connection, once the
+// running copy has set it (before anything processes the connection). Plain C: the executable
+// and the application module each have their own copy of the code, and share this.
+struct HeldMessages {
+  void (*read)(sd_bus_message* message, void* context) = nullptr;
+  void* context = nullptr;
+};
+
 class ApplicationName {
  public:
   static constexpr std::string_view objectPath = "/org/brindlet/Brindlet";
@@ -31,6 +40,14 @@ class ApplicationName {
   ApplicationName& operator=(ApplicationName&&) = delete;
   ~ApplicationName();
 
+  // From now on the messages the match rule selects come to this connection and are held for
+  // the running copy: asked before the name is claimed, no message sent to its new owner is
+  // lost while the application starts (sd-bus hands a match only what it reads after the match
+  // was in place). Throws BrindletError with one sentence when the bus refuses.
+  void hold(const std::string& rule);
+  // What hold() keeps, for the running copy to read; it lasts as long as the connection. None
+  // before hold().
+  HeldMessages* held() const { return held_; }
   // One attempt to own the name without queueing behind its owner; true when this connection
   // owns it now.
   bool claim(std::string_view name);
@@ -47,6 +64,7 @@ class ApplicationName {
   explicit ApplicationName(sd_bus* bus) : bus_(bus) {}
   void call(std::string_view name, const char* member, const std::vector<std::string>* uris);
   sd_bus* bus_;
+  HeldMessages* held_ = nullptr;  // owned by the match's slot, which the connection keeps
 };
 
 // Serves org.freedesktop.Application on the running copy's connection. Open hands over the

@@ -32,6 +32,7 @@ struct SdBus {
   decltype(&sd_bus_close_unref) closeUnref;
   decltype(&sd_bus_flush_close_unref) flushCloseUnref;
   decltype(&sd_bus_add_match_async) addMatchAsync;
+  decltype(&sd_bus_add_match) addMatch;
   decltype(&sd_bus_call_async) callAsync;
   decltype(&sd_bus_emit_signalv) emitSignalv;
   decltype(&sd_bus_slot_set_destroy_callback) slotSetDestroyCallback;
@@ -81,7 +82,8 @@ std::optional<SdBus> load() {
       find(library, "sd_bus_get_n_queued_write", f.getNQueuedWrite) && find(library, "sd_bus_process", f.process) &&
       find(library, "sd_bus_close_unref", f.closeUnref) &&
       find(library, "sd_bus_flush_close_unref", f.flushCloseUnref) &&
-      find(library, "sd_bus_add_match_async", f.addMatchAsync) && find(library, "sd_bus_call_async", f.callAsync) &&
+      find(library, "sd_bus_add_match_async", f.addMatchAsync) &&
+      find(library, "sd_bus_add_match", f.addMatch) && find(library, "sd_bus_call_async", f.callAsync) &&
       find(library, "sd_bus_emit_signalv", f.emitSignalv) &&
       find(library, "sd_bus_slot_set_destroy_callback", f.slotSetDestroyCallback) &&
       find(library, "sd_bus_slot_set_floating", f.slotSetFloating) && find(library, "sd_bus_slot_unref", f.slotUnref) &&
@@ -159,6 +161,10 @@ sd_bus* sd_bus_flush_close_unref(sd_bus* bus) { return forward<&SdBus::flushClos
 int sd_bus_add_match_async(sd_bus* bus, sd_bus_slot** slot, const char* match, sd_bus_message_handler_t callback,
                            sd_bus_message_handler_t install_callback, void* userdata) {
   return forward<&SdBus::addMatchAsync>(bus, slot, match, callback, install_callback, userdata);
+}
+int sd_bus_add_match(sd_bus* bus, sd_bus_slot** slot, const char* match, sd_bus_message_handler_t callback,
+                     void* userdata) {
+  return forward<&SdBus::addMatch>(bus, slot, match, callback, userdata);
 }
 int sd_bus_call_async(sd_bus* bus, sd_bus_slot** slot, sd_bus_message* m, sd_bus_message_handler_t callback,
                       void* userdata, uint64_t usec) {

@@ -41,16 +41,11 @@ class SessionBus final : public Bus {
   }
 
   BusSubscription observe(std::string name, Executor executor, PostedHandler handler) override {
-    const std::string rule = BusClient::signalRule("", objectPath, interfaceName, signalName, name);
     detail::BusDelivery<std::string> delivery(std::move(executor), std::move(handler));
     auto read = [delivery, wanted = name](sd_bus_message* message) {
-      const char* name = nullptr;
-      const char* object = nullptr;
-      if (sd_bus_message_read(message, "ss", &name, &object) >= 0 && name == wanted) {
-        delivery(object);
-      }
+      if (std::optional<std::string> object = postedObject(message, wanted)) delivery(std::move(*object));
     };
-    return connection_->subscribe(rule, [delivery] { delivery.stop(); }, std::move(read));
+    return connection_->subscribe(postedRule(name), [delivery] { delivery.stop(); }, std::move(read));
   }
 
   asio::awaitable<bool> nameHasOwner(std::string name) override {
@@ -123,6 +118,17 @@ class SessionBus final : public Bus {
 };
 
 }  // namespace
+
+std::string postedRule(std::string_view name) {
+  return BusClient::signalRule("", Bus::objectPath, Bus::interfaceName, Bus::signalName, name);
+}
+
+std::optional<std::string> postedObject(sd_bus_message* message, std::string_view name) {
+  const char* posted = nullptr;
+  const char* object = nullptr;
+  if (sd_bus_message_read(message, "ss", &posted, &object) < 0 || posted != name) return std::nullopt;
+  return std::string(object);
+}
 
 std::shared_ptr<Bus> openSessionBus(asio::any_io_executor executor) {
   return sessionBusOn(SdBusConnection::open(SdBusConnection::Kind::session, std::move(executor)));

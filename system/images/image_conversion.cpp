@@ -105,10 +105,14 @@ ConvertedImage CodecImageConverter::convert(const ImageRequest& request) {
   std::error_code error;
   if (source.empty() || !fs::exists(source, error)) throw BrindletError::message("There's no file at " + request.path);
   const std::string fileName = source.filename().string();
+  const auto unreadable = [&fileName] { return BrindletError::message(fileName + " isn't a picture the computer can read"); };
+  // The picture readers open the file themselves, waiting on a pipe or reading a device forever:
+  // only a regular file goes to them.
+  if (!fs::is_regular_file(source, error)) throw unreadable();
 
   ImageCodec& codec = codec_();
   const std::optional<ImageInfo> info = codec.inspect(source.string());
-  if (!info) throw BrindletError::message(fileName + " isn't a picture the computer can read");
+  if (!info) throw unreadable();
   const std::string type = targetType(request.format, *info);
   const std::string extension = extensionFor(type);
 

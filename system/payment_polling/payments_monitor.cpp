@@ -77,12 +77,13 @@ PaymentsMonitor::Clock PaymentsMonitor::Clock::system() {
 std::shared_ptr<PaymentsMonitor> PaymentsMonitor::make(asio::any_io_executor executor,
                                                        std::optional<fs::path> fileURL,
                                                        std::shared_ptr<SecretStore> secrets,
-                                                       PaymentFetch fetch, Emit emit, Clock clock) {
+                                                       PaymentFetch fetch, Emit emit, Clock clock,
+                                                       UnreadableFile::Tell unreadable) {
   auto monitor = std::make_shared<PaymentsMonitor>(Passkey{}, std::move(executor), std::move(fileURL),
                                                    std::move(secrets), std::move(fetch),
                                                    std::move(emit), std::move(clock));
-  const bool unreadable = monitor->load();
-  if (monitor->fileURL_) monitor->saver_ = std::make_unique<FileSaver>(fileWriter(monitor, unreadable));
+  monitor->load(unreadable);
+  if (monitor->fileURL_) monitor->saver_ = std::make_unique<FileSaver>(fileWriter(monitor));
   return monitor;
 }
 
@@ -345,33 +346,18 @@ asio::awaitable<void> PaymentsMonitor::pollAccount(std::shared_ptr<PaymentsMonit
 
 // ---- State ----
 
-bool PaymentsMonitor::load() {
-  if (!fileURL_) return false;
-  std::error_code error;
-  const bool exists = fs::exists(*fileURL_, error);
-  const std::optional<Value> value = JsonFile::read(*fileURL_);
-  const std::optional<Saved> saved = value ? decodeSaved(*value) : std::nullopt;
-  if (!saved) return exists;
+void PaymentsMonitor::load(const UnreadableFile::Tell& unreadable) {
+  if (!fileURL_) return;
+  const std::optional<Saved> saved = JsonFile::loadOwn(*fileURL_, "its payment accounts", unreadable, decodeSaved);
+  if (!saved) return;
   accounts_ = saved->accounts;
   cursors_ = saved->cursors;
-  return false;
 }
 
-FileSaver::Writer PaymentsMonitor::fileWriter(std::weak_ptr<PaymentsMonitor> monitor, bool moveAsideFirst) {
-  // Touched only on the saver's thread, one save at a time.
-  auto moveAside = std::make_shared<bool>(moveAsideFirst);
-  return [monitor = std::move(monitor), moveAside](const fs::path& path, std::string_view text) {
+FileSaver::Writer PaymentsMonitor::fileWriter(std::weak_ptr<PaymentsMonitor> monitor) {
+  return [monitor = std::move(monitor)](const fs::path& path, std::string_view text) {
     std::optional<std::string> failure;
     try {
-      if (*moveAside) {
-        // A file that didn't read is kept beside the new one, never overwritten.
-        fs::path aside = path;
-        aside += ".unreadable";
-        std::error_code error;
-        fs::rename(path, aside, error);
-        if (error && error != std::errc::no_such_file_or_directory) throw std::system_error(error);
-        *moveAside = false;
-      }
       JsonFile::replace(path, text);
     } catch (const std::exception& error) {
       failure = midSentenceReason(error);

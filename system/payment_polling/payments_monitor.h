@@ -76,13 +76,14 @@ class PaymentsMonitor : public SerialService, public std::enable_shared_from_thi
   static constexpr std::chrono::seconds slowDown{900};
 
   // Loads the payments file when one is given (a file that doesn't read whole gives no
-  // accounts and is moved aside, to "payments.json.unreadable", before the first save);
+  // accounts and is set aside at once, as JsonFile::loadOwn says, told to `unreadable`);
   // without one nothing is read or written. Starts with polling off.
   static std::shared_ptr<PaymentsMonitor> make(asio::any_io_executor executor,
                                                std::optional<std::filesystem::path> fileURL,
                                                std::shared_ptr<SecretStore> secrets,
                                                PaymentFetch fetch, Emit emit,
-                                               Clock clock = Clock::system());
+                                               Clock clock = Clock::system(),
+                                               UnreadableFile::Tell unreadable = {});
   ~PaymentsMonitor();
 
   asio::awaitable<void> setOnChange(ChangeCallback callback);
@@ -136,10 +137,9 @@ class PaymentsMonitor : public SerialService, public std::enable_shared_from_thi
   static asio::awaitable<void> tickEvery(std::weak_ptr<PaymentsMonitor> monitor, Clock clock,
                                          CancellationToken token);
 
-  static FileSaver::Writer fileWriter(std::weak_ptr<PaymentsMonitor> monitor, bool moveAsideFirst);
+  static FileSaver::Writer fileWriter(std::weak_ptr<PaymentsMonitor> monitor);
 
-  // Whether a payments file is there that doesn't read.
-  bool load();
+  void load(const UnreadableFile::Tell& unreadable);
   void tick(bool evenIfIdle);
   void saved(std::optional<std::string> failure);
   void update(const std::string& id, const Status& status);

@@ -34,9 +34,7 @@ std::vector<fs::path> entriesWithExtension(const fs::path& folder, std::string_v
 }
 
 PluginManifest loadFile(const fs::path& file) {
-  const std::optional<std::string> bytes = AtomicFile::read(file);
-  if (!bytes) throw BrindletError::message("The file couldn't be read");
-  return PluginManifest::load(*bytes);
+  return PluginManifest::load(AtomicFile::readWhole(file, PluginManifest::largestFile));
 }
 
 // A plugin app's manifest: inside a <Name>.app bundle, or <desktop-id>.json among the

@@ -1,18 +1,21 @@
 #include "state/user_folders.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/app_info.h"
+#include "base/atomic_file.h"
 
 namespace brindlet::UserFolders {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The file holds a dozen short lines; anything much larger isn't the folders' list.
+constexpr std::size_t largestList = std::size_t{64} << 10;
 
 fs::path configFolder() {
   const char* value = std::getenv("XDG_CONFIG_HOME");
@@ -51,10 +54,13 @@ std::optional<fs::path> lineValue(std::string_view line, std::string_view key) {
 }  // namespace
 
 fs::path pictures() {
-  std::ifstream file(configFolder() / "user-dirs.dirs");
+  const std::string file = AtomicFile::read(configFolder() / "user-dirs.dirs", largestList).value_or("");
   std::optional<fs::path> found;
-  for (std::string line; std::getline(file, line);) {
-    if (auto value = lineValue(line, "XDG_PICTURES_DIR")) found = std::move(value);
+  for (std::size_t start = 0, end = 0; start < file.size(); start = end + 1) {
+    end = std::min(file.find('\n', start), file.size());
+    if (auto value = lineValue(std::string_view(file).substr(start, end - start), "XDG_PICTURES_DIR")) {
+      found = std::move(value);
+    }
   }
   return found ? *found : AppInfo::homeDirectory() / "Pictures";
 }

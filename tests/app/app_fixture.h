@@ -71,8 +71,10 @@ class AppFixture : public ::testing::Test {
       services.registry = catalogue;
       services.engine = Composition::assembleEngine(io_.get_executor(), services.registry(),
                                                     Composition::systemServices(),
-                                                    {.files = services.files.engine, .writer = writer});
-      services.stores = Composition::applicationStores(services.files, services.engine.saver, callbacks.saveFailed);
+                                                    {.files = services.files.engine,
+                                                     .writer = writer,
+                                                     .unreadable = callbacks.storeProblem});
+      services.stores = Composition::applicationStores(services.files, services.engine.saver, callbacks.storeProblem);
       services.plugins = PluginHost::create(io_.get_executor(), bus,
                                             PluginHost::Places{.directory = support / "Plugins"},
                                             {.onChange = callbacks.pluginsChanged, .onEvent = callbacks.pluginEvent});

@@ -176,5 +176,28 @@ TEST_F(EditorRuns, TriggerOutputsListEachKeyOnceAndIssuesComeFromTheCatalogue) {
   EXPECT_TRUE(issues.contains(macro.actions[0].id)) << "the calculation lacks its expression";
 }
 
+// The ids the answers check against follow the list: a step running a macro is flagged once
+// that macro is deleted and no longer once it is back; an edit of the macro changes neither.
+TEST_F(EditorRuns, AStepRunningADeletedMacroIsFlaggedUntilTheMacroIsBack) {
+  Macro target = macroWith("Target", {sum("calc1")});
+  const Macro caller = macroWith("Caller", {step("runMacro", "run1", {{"macro", Value(target.id.string())}})});
+  AppModel& app = startWith({caller, target});
+  const auto flagged = [&] {
+    const auto issues = app.questions().issues(caller);
+    const auto found = issues.find(caller.actions[0].id);
+    return found != issues.end() && std::find(found->second.begin(), found->second.end(),
+                                              "The macro this runs has been deleted") != found->second.end();
+  };
+  EXPECT_FALSE(flagged());
+  app.update(target.id, [](Macro& macro) { macro.name = "Target renamed"; });
+  EXPECT_FALSE(flagged());
+
+  app.deleteMacro(target.id);
+  EXPECT_TRUE(flagged());
+  target.name = "Target again";
+  app.add(target);
+  EXPECT_FALSE(flagged());
+}
+
 }  // namespace
 }  // namespace brindlet

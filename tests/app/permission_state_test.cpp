@@ -92,6 +92,15 @@ TEST_F(PermissionState, NeededPermissionsAreReadAndCountedAsTheViewsShowThem) {
   EXPECT_TRUE(app.permissions().missingPermissions(app.macros()[3]).empty());
   // Unavailable counts as much as denied; a switched-off macro's needs are not counted.
   EXPECT_EQ(app.permissions().missingPermissionCount(), 3);
+
+  // Edits of one macro at a time: switched off and on, and its triggers changed.
+  const Uuid invites = app.macros()[1].id;
+  app.update(invites, [](Macro& macro) { macro.isEnabled = false; });
+  EXPECT_EQ(app.permissions().missingPermissionCount(), 2);
+  app.update(invites, [](Macro& macro) { macro.isEnabled = true; });
+  EXPECT_EQ(app.permissions().missingPermissionCount(), 3);
+  app.update(app.macros()[0].id, [](Macro& macro) { macro.triggers = {{.type = "hotkey"}}; });
+  EXPECT_EQ(app.permissions().missingPermissionCount(), 1);
 }
 
 TEST_F(PermissionState, AGrantedPermissionConfiguresTheMonitorsAgainAndAWithdrawnOneDoesNot) {

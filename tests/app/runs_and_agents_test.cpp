@@ -302,6 +302,25 @@ TEST_F(AgentRuns, EachRequestIsAnsweredWithHowItsRunWent) {
   EXPECT_EQ(*answerTo("u"), (AgentRun::Answer{"u", none, none, none, none, "noSuchMacro"}));
 }
 
+TEST_F(AgentRuns, RequestsHandedInAreAnsweredAndTheBusIsNotListenedToTwice) {
+  moreServices = [](ApplicationServices& services, const ApplicationCallbacks&, asio::any_io_executor) {
+    services.runRequestsHeld = true;
+  };
+  Macro returns = macroForAgents("Returns", {firstStepOf("stop", {{"value", Value("ok")}})});
+  MacroStore(files().macros).save(returns);
+  AppModel& app = start();
+  // Handed in before the start has finished (its steps run on this thread's loop), and after.
+  app.runRequested(AgentRun::Request{"early", returns.id.string(), {}}.encode());
+  ASSERT_TRUE(until([&] { return answered.size() == 1; }));
+  app.runRequested(AgentRun::Request{"later", "returns", {}}.encode());
+  ask("posted", returns);  // the bus is not listened to for them
+  ASSERT_TRUE(until([&] { return answered.size() >= 2; }));
+  settle(std::chrono::milliseconds(200));
+  ASSERT_EQ(answered.size(), 2u);
+  EXPECT_EQ(*answerTo("early"), (AgentRun::Answer{"early", "success", std::nullopt, "ok", "Returns", std::nullopt}));
+  EXPECT_NE(answerTo("later"), nullptr);
+}
+
 TEST_F(AgentRuns, ASecondRequestWhileADropMacroRunsIsDropped) {
   Macro slow = macroForAgents("Slow", {firstStepOf("wait", {{"seconds", Value(0.5)}})});
   startWith({slow});

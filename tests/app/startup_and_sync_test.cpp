@@ -1,14 +1,17 @@
 // Loading or seeding the macros at start, and saving each change of the list where it belongs.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <atomic>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include <QTest>
 
 #include "app_fixture.h"
+#include "base/atomic_file.h"
 #include "core/problems_on_stderr.h"
 #include "held_write.h"
 #include "exchange/proposals.h"
@@ -110,6 +113,35 @@ TEST_F(StartUp, EachProblemIsWrittenToStandardErrorOnceWithTheProgramsName) {
   monitorProblem("Mail can't be watched.");
   ASSERT_TRUE(until([&] { return app.session().loadErrors().size() == 3; }));
   EXPECT_EQ(lines, (std::vector<std::string>{lines[0], "Brindlet: Mail can't be watched."}));
+  // A sentence that names the program first is written as it is.
+  monitorProblem("Brindlet can only see X11 windows in front in this Wayland session.");
+  ASSERT_TRUE(until([&] { return lines.size() == 3; }));
+  EXPECT_EQ(lines[2], "Brindlet can only see X11 windows in front in this Wayland session.");
+}
+
+TEST_F(StartUp, StoreFilesThatDontReadAreKeptAsideAndToldOnceAndTheStoresStartEmpty) {
+  const std::string handEdited = R"({"counter":"3","kept1":"one","kept2":"two",})";
+  const std::vector<fs::path> stores = {files().engine.globals, files().engine.timers, files().engine.lastEvents,
+                                        files().usage,          files().activity,       files().order};
+  fs::create_directories(files().support);
+  for (const fs::path& file : stores) std::ofstream(file) << handEdited;
+  AppModel& app = start();
+  ASSERT_TRUE(until([&] { return app.session().loadErrors().size() == stores.size(); }))
+      << app.session().loadErrors().size();
+  settle();
+  flushSaves();
+  for (const fs::path& file : stores) {
+    const fs::path aside = fs::path(file) += ".unreadable";
+    EXPECT_EQ(AtomicFile::read(aside), handEdited) << file;
+    const auto& told = app.session().loadErrors();
+    EXPECT_EQ(std::count_if(told.begin(), told.end(),
+                            [&](const std::string& sentence) { return sentence.find(aside.string()) != std::string::npos; }),
+              1)
+        << file;
+  }
+  // The first start's macros and their order were written beside what was kept.
+  EXPECT_EQ(MacroOrder::load(files().order).size(), app.macros().size());
+  EXPECT_EQ(app.session().loadErrors().size(), stores.size());
 }
 
 using Sync = AppFixture;
@@ -144,6 +176,40 @@ TEST_F(Sync, WritesOnlyWhatChanged) {
   app.setMacros({app.macros()[1]});
   ASSERT_TRUE(until([&] { return !fs::exists(fileOf(files().macros, b)); }));
   EXPECT_EQ(versionsOf(files().history, b), 1u);
+}
+
+// An edit of one macro in the editor: its pass writes that macro's file and keeps its earlier
+// state, and no other file.
+TEST_F(Sync, AnEditThroughTheBindingWritesThatMacrosFileOnly) {
+  const std::vector<Macro> macros = {named("A"), named("B"), named("C")};
+  saveInOrder(macros);
+  std::mutex lock;
+  std::vector<fs::path> writes;
+  writer = [&, atomic = FileSaver::atomicWriter()](const fs::path& path, std::string_view text) {
+    {
+      std::lock_guard guard(lock);
+      writes.push_back(path);
+    }
+    atomic(path, text);
+  };
+  AppModel& app = start();
+  flushSaves();
+  {
+    std::lock_guard guard(lock);
+    writes.clear();
+  }
+
+  const auto binding = app.binding(macros[1].id);
+  ASSERT_TRUE(binding);
+  Macro edited = binding->get();
+  edited.name = "B2";
+  binding->set(edited);
+  ASSERT_TRUE(until([&] { return nameOnDisk(fileOf(files().macros, macros[1])) == "B2"; }));
+  flushSaves();
+  std::lock_guard guard(lock);
+  EXPECT_EQ(writes, std::vector<fs::path>{fileOf(files().macros, macros[1])});
+  EXPECT_EQ(versionsOf(files().history, macros[1]), 1u);
+  EXPECT_EQ(versionsOf(files().history, macros[0]) + versionsOf(files().history, macros[2]), 0u);
 }
 
 TEST_F(Sync, FailedSavesAndDeletesAreReportedAndTriedAgain) {

@@ -3,6 +3,7 @@
 // an ordinary edit.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QUndoStack>
 
 #include "app_fixture.h"
@@ -34,6 +35,16 @@ class Undo : public AppFixture {
     model->setMacros(macros);
   }
 
+  // Renames the macro through its binding, as the editor writes.
+  void renameThroughBinding(const Uuid& id, std::string name, std::chrono::milliseconds later = 0ms) {
+    now += later;
+    const auto binding = model->binding(id);
+    ASSERT_TRUE(binding);
+    Macro macro = binding->get();
+    macro.name = std::move(name);
+    binding->set(macro);
+  }
+
   QUndoStack stack;
 };
 
@@ -59,6 +70,87 @@ TEST_F(Undo, EditsOfOneMacroWithinASecondOfEachOtherAreOneStep) {
     for (const auto& [index, later] : c.edits) rename(index, "x" + std::to_string(++n), later);
     EXPECT_EQ(stack.count() - before, c.steps);
   }
+}
+
+TEST_F(Undo, AnEditThroughTheBindingIsUndoneAndRedoneAsThatMacroAlone) {
+  AppModel& app = startWithStack();
+  const Uuid a = app.macros()[0].id;
+  const Uuid b = app.macros()[1].id;
+  renameThroughBinding(b, "B1");
+  renameThroughBinding(a, "A1", 2s);
+  std::vector<Macro> reordered = app.macros();
+  std::swap(reordered[0], reordered[2]);
+  now += 2s;
+  app.setMacros(reordered);
+  ASSERT_EQ(stack.count(), 3);
+
+  QSignalSpy published(&app, &AppModel::macroListChanged);
+  stack.undo();
+  EXPECT_EQ(macroNames(), "A1 B1 C");
+  stack.undo();
+  EXPECT_EQ(macroNames(), "A B1 C") << "only the edited macro goes back, in its place";
+  ASSERT_EQ(published.count(), 2);
+  EXPECT_EQ(published.last()[0].value<MacroListDiff>(), (MacroListDiff{.inserted = {}, .removed = {}, .moved = {}, .changed = {a}}));
+  stack.undo();
+  EXPECT_EQ(macroNames(), "A B C");
+  EXPECT_EQ(stack.index(), 0);
+  stack.redo();
+  stack.redo();
+  EXPECT_EQ(macroNames(), "A1 B1 C");
+  stack.redo();
+  EXPECT_EQ(macroNames(), "C B1 A1");
+  EXPECT_EQ(stack.count(), 3) << "undo and redo record nothing";
+}
+
+// Whether a change folds depends on the macro it touched and the time since the last, whichever
+// kind of step is on top: a binding's edit folds into the add of its macro, and a delete into
+// the edit before it.
+TEST_F(Undo, EditsThroughTheBindingFoldByMacroAndTimeWithListChanges) {
+  AppModel& app = startWithStack();
+  const Uuid a = app.macros()[0].id;
+  const Uuid b = app.macros()[1].id;
+
+  renameThroughBinding(a, "A1");
+  renameThroughBinding(a, "A2", 600ms);
+  renameThroughBinding(b, "B1", 100ms);
+  renameThroughBinding(b, "B2", 1000ms);
+  EXPECT_EQ(stack.count(), 3) << "another macro, or a second later, starts a step";
+  stack.undo();
+  EXPECT_EQ(macroNames(), "A2 B1 C");
+  stack.undo();
+  EXPECT_EQ(macroNames(), "A2 B C");
+  stack.undo();
+  EXPECT_EQ(macroNames(), "A B C");
+  stack.redo();
+  EXPECT_EQ(macroNames(), "A2 B C") << "redo brings back the last of the folded edits";
+
+  // Added, then renamed in the editor: one "Add Macro" step, redone with the new name.
+  Macro added;
+  added.name = "D";
+  std::vector<Macro> macros = app.macros();
+  macros.push_back(added);
+  now += 2s;
+  app.setMacros(macros);
+  renameThroughBinding(added.id, "D1", 300ms);
+  EXPECT_EQ(stack.undoText(), "Add Macro");
+  const int afterAdd = stack.index();
+  stack.undo();
+  EXPECT_EQ(macroNames(), "A2 B C");
+  stack.redo();
+  EXPECT_EQ(macroNames(), "A2 B C D1");
+  EXPECT_EQ(stack.index(), afterAdd);
+
+  // Renamed in the editor, then deleted: one step, whose undo brings back the name before both.
+  renameThroughBinding(b, "B3", 2s);
+  macros = app.macros();
+  macros.erase(macros.begin() + 1);
+  now += 300ms;
+  app.setMacros(macros);
+  EXPECT_EQ(stack.index(), afterAdd + 1);
+  stack.undo();
+  EXPECT_EQ(macroNames(), "A2 B C D1");
+  stack.redo();
+  EXPECT_EQ(macroNames(), "A2 C D1");
 }
 
 TEST_F(Undo, ChangesOfSeveralMacrosOrOfTheOrderAreStepsOfTheirOwn) {

@@ -1,6 +1,7 @@
 // The authoring commands that only read: texts and exit statuses of the built executable.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -114,6 +115,22 @@ TEST(AuthoringCommands, MacrosListsEveryMacro) {
   }
 }
 
+TEST(AuthoringCommands, NamesFromOutsideReachTheTerminalWithoutTheirControlCharacters) {
+  testing::Sandbox sandbox;
+  const Macro evil = macroNamed("Evil\x1b]0;PWNED\x07\x1b[2J\u202Eexe.txt\nfake line");
+  sandbox.save(evil);
+  EXPECT_EQ(sandbox.run({"macros"}),
+            printed(evil.id.string() + "  on   Evil\\u001B]0;PWNED\\u0007\\u001B[2J\\u202Eexe.txt\\u000Afake line\n",
+                    "", 0));
+  EXPECT_EQ(sandbox.run({"macros", "Gone\x1b[2J"}),
+            printed("", "There's no macro called \u201CGone\\u001B[2J\u201D. Run \u201CBrindlet macros\u201D for the list.\n",
+                    1));
+  // A desktop entry's name, its "\n" read as a line break.
+  sandbox.write(sandbox.dataHome() / "applications" / "evil.desktop",
+                "[Desktop Entry]\nType=Application\nName=Evil\x1b]0;PWNED\x07\u202Eexe\\nfake: line\n");
+  EXPECT_EQ(sandbox.run({"apps"}), printed("Evil\\u001B]0;PWNED\\u0007\\u202Eexe\\u000Afake: line: evil\n", "", 0));
+}
+
 TEST(AuthoringCommands, ActivityNeedsThePersonsLeave) {
   testing::Sandbox sandbox;
   sandbox.save(macroNamed("Backup"));
@@ -144,6 +161,8 @@ TEST(AuthoringCommands, AppsFromDesktopEntries) {
   entry(sandbox.dataDirs(), "gone", "Name=Old Browser\n");
   entry(sandbox.dataDirs(), "firefox", "Name=Firefox Web Browser\n");
   entry(sandbox.dataDirs(), "zed", "Name=zed\n");
+  entry(sandbox.dataDirs(), "kde-only", "Name=Plasma Files\nOnlyShowIn=KDE;\n");
+  entry(sandbox.dataDirs(), "helper", "Name=Files Helper\nNoDisplay=true\n");
   EXPECT_EQ(sandbox.run({"apps"}),
             printed("Files: org.example.Files\nFirefox Web Browser: firefox\nzed: zed\n", "", 0));
   EXPECT_EQ(sandbox.run({"apps", "WEB", "browser"}), printed("Firefox Web Browser: firefox\n", "", 0));
@@ -155,6 +174,19 @@ TEST(AuthoringCommands, AppsFromDesktopEntries) {
   EXPECT_EQ(many.exitCode, 0);
   EXPECT_THAT(many.stdout, StartsWith("App 100: app0\n"));
   EXPECT_THAT(many.stdout, HasSubstr("App 123: app23\nFiles: org.example.Files\n(and 2 more: narrow the name)\n"));
+}
+
+// Desktop entries are other programs' files: a pipe would wait for a writer, a link to a device
+// would be read without end, and a file far larger than any entry is none.
+TEST(AuthoringCommands, AppsPassOverPipesDevicesAndHugeFilesAmongTheEntries) {
+  testing::Sandbox sandbox;
+  const std::filesystem::path folder = sandbox.dataHome() / "applications";
+  sandbox.write(folder / "org.example.Files.desktop", "[Desktop Entry]\nType=Application\nName=Files x\n");
+  sandbox.write(folder / "huge.desktop",
+                "[Desktop Entry]\nType=Application\nName=Huge x\nComment=" + std::string(std::size_t{2} << 20, 'x'));
+  ASSERT_EQ(::mkfifo((folder / "aaa.desktop").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder / "zero.desktop");
+  EXPECT_EQ(sandbox.run({"apps", "x"}), printed("Files x: org.example.Files\n", "", 0));
 }
 
 TEST(AuthoringCommands, RunAsksOnlyForMacrosAgentsMayRun) {

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <asio/this_coro.hpp>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <utility>
 
 #include "base/app_info.h"
+#include "base/atomic_file.h"
 #include "actions/system_items.h"
 #include "root/linux_system_services.h"
 #include "base/uuid.h"
@@ -185,15 +184,7 @@ std::optional<std::string> read(const std::string& path) {
   if (path == "-") {
     return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   }
-  const std::filesystem::path file = expandingTilde(path);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(contents).str();
+  return AtomicFile::read(expandingTilde(path));
 }
 
 std::string noSuchMacro(std::string_view text) {

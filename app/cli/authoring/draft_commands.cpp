@@ -53,9 +53,9 @@ asio::awaitable<Outcome> dryRun(std::string draft, Value::Dict values, std::opti
     if (replayed == nullptr) {
       co_return Outcome{"", "There's no macro called \u201C" + *lastEventOf + "\u201D.", 1};
     }
-    // Only read: nothing is recorded, so the saver never writes.
-    const LastEvents recorded(SavedFile{AppInfo::supportDirectory() / "last-events.json",
-                                        std::make_shared<FileSaver>()});
+    // Only read, without a saver: nothing is recorded, and a file that doesn't read stays where
+    // it is for the application.
+    const LastEvents recorded(SavedFile{.path = AppInfo::supportDirectory() / "last-events.json"});
     const std::optional<LastEvents::Event> event = recorded.event(replayed->id);
     if (!event) {
       co_return Outcome{"", "Nothing has triggered \u201C" + replayed->name + "\u201D yet, so there's no real event to use.", 1};

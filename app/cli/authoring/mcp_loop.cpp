@@ -54,11 +54,11 @@ asio::awaitable<int> serve(Registry catalogue) {
   LineReader lines(STDIN_FILENO);
   while (std::optional<std::string> line = lines.next()) {
     if (lines.tooLong()) {
-      writeOut(MCPServer::tooLongAnswer(lines.limit()) + "\n");
+      writeMessage(MCPServer::tooLongAnswer(lines.limit()) + "\n");
       continue;
     }
     const std::optional<std::string> reply = co_await server->respond(std::move(*line));
-    if (reply) writeOut(*reply + "\n");
+    if (reply) writeMessage(*reply + "\n");
   }
   co_return lines.failed() ? 74 : 0;
 }

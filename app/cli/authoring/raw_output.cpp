@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <string>
 
+#include "console/visible_text.h"
+
 namespace brindlet::AuthoringCLI {
 
 namespace {
@@ -21,8 +23,10 @@ void writeAll(int fd, std::string_view text) {
 
 }  // namespace
 
-void writeOut(std::string_view text) { writeAll(STDOUT_FILENO, text); }
+void writeOut(std::string_view text) { writeAll(STDOUT_FILENO, console::visible(text)); }
 
-void writeError(std::string_view message) { writeAll(STDERR_FILENO, std::string(message) + "\n"); }
+void writeError(std::string_view message) { writeAll(STDERR_FILENO, console::visible(message) + "\n"); }
+
+void writeMessage(std::string_view text) { writeAll(STDOUT_FILENO, text); }
 
 }  // namespace brindlet::AuthoringCLI

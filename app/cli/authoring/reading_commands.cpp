@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <set>
 #include <utility>
 
+#include "apps/current_desktop.h"
 #include "apps/desktop_entries.h"
 #include "base/app_info.h"
+#include "console/visible_text.h"
 #include "state/devices.h"
 #include "stores/user_defaults.h"
 #include "exchange/macro_exchange.h"
@@ -104,7 +105,7 @@ Outcome listMacros(const std::optional<std::string>& text, const std::vector<Mac
   if (macros.empty()) return {"There are no macros yet.\n", "", 0};
   std::string lines;
   for (const Macro& macro : macros) {
-    lines += macro.id.string() + "  " + (macro.isEnabled ? "on " : "off") + "  " + macro.name + "\n";
+    lines += macro.id.string() + "  " + (macro.isEnabled ? "on " : "off") + "  " + console::oneLine(macro.name) + "\n";
   }
   return {lines, "", 0};
 }
@@ -127,15 +128,12 @@ Outcome activity(std::string_view text, int limit, const std::vector<Macro>& mac
 
 Outcome apps(std::string_view query, const std::optional<std::vector<std::filesystem::path>>& folders) {
   std::vector<DesktopEntries::App> found;
-  std::set<std::string> seen;
-  for (const std::filesystem::path& folder : folders ? *folders : DesktopEntries::applicationFolders()) {
-    for (DesktopEntries::App& app : DesktopEntries::appsIn(folder)) {
-      // An id met in an earlier folder, listed or hidden there, stands.
-      if (!seen.insert(app.id).second || app.hidden) continue;
-      if (query.empty() || text::localizedCaseInsensitiveContains(app.name, query)) {
-        found.push_back(std::move(app));
-      }
-    }
+  const std::vector<std::string> desktops = CurrentDesktop::each(CurrentDesktop::ofThisSession());
+  // An id met in an earlier folder, listed or hidden there, stands.
+  for (DesktopEntries::App& app : DesktopEntries::installed(folders ? *folders : DesktopEntries::applicationFolders())) {
+    // Only what the desktop itself lists: an agent picks an app the person knows.
+    if (!DesktopEntries::isListed(app, desktops)) continue;
+    if (query.empty() || text::localizedCaseInsensitiveContains(app.name, query)) found.push_back(std::move(app));
   }
   if (found.empty()) {
     return {"", "No app with \u201C" + std::string(query) + "\u201D in its name was found on this computer.", 1};
@@ -146,7 +144,7 @@ Outcome apps(std::string_view query, const std::optional<std::vector<std::filesy
   std::string lines;
   for (std::size_t i = 0; i < std::min(found.size(), appsShown); ++i) {
     if (i > 0) lines += "\n";
-    lines += found[i].name + ": " + found[i].id;
+    lines += console::oneLine(found[i].name) + ": " + console::oneLine(found[i].id);
   }
   if (found.size() > appsShown) {
     lines += "\n(and " + std::to_string(found.size() - appsShown) + " more: narrow the name)";

@@ -1,7 +1,5 @@
 #include "core/editor/card_facts.h"
 
-#include <algorithm>
-
 #include "logic/scope.h"
 #include "text/text.h"
 #include "core/linux_wording.h"
@@ -13,14 +11,6 @@ namespace {
 std::vector<std::string> issuesOf(const CardContext& context, const Uuid& id) {
   const auto found = context.environment.macroIssues.find(id);
   return found == context.environment.macroIssues.end() ? std::vector<std::string>{} : found->second;
-}
-
-// Only settings that hold a reference need the values around them to be named.
-bool refersToValues(const Value::Dict& params) {
-  return std::any_of(params.begin(), params.end(), [](const auto& entry) {
-    const std::string* text = entry.second.stringPayload();
-    return text == nullptr || text->find("{{") != std::string::npos;
-  });
 }
 
 Summary::AppName appNames(const CardContext& context) {
@@ -42,9 +32,9 @@ const std::vector<std::string> noApps;
 
 // The subtitle (the owning app before the summary) and the picture of an item.
 void describe(CardFacts& card, std::string_view type, const Value::Dict& params, const Described& item,
-              const std::vector<VariableOption>& variables, const std::vector<PaymentAccount>& accounts,
+              const Summary::Describe& reference, const std::vector<PaymentAccount>& accounts,
               const CardContext& context) {
-  const std::string summary = Summary::text(params, item.specs, context.macros, variables, appNames(context));
+  const std::string summary = Summary::text(params, item.specs, context.macros, reference, appNames(context));
   if (context.apps == nullptr) {
     card.subtitle = summary;
     return;
@@ -72,31 +62,35 @@ CardFacts trigger(const Macro& macro, const TriggerConfig& trigger, const CardCo
   const Described item = def != nullptr ? Described{def->descriptor.name, def->descriptor.category,
                                                     def->descriptor.params, def->descriptor.apps}
                                          : Described{{}, {}, noSpecs, noApps};
-  describe(card, trigger.type, trigger.params, item, {}, accountsOf(context), context);
+  // A trigger's settings name no values: what it brings comes after it.
+  describe(card, trigger.type, trigger.params, item,
+           [](std::string_view reference) { return ReferenceDisplay::describe(reference, {}); }, accountsOf(context),
+           context);
   card.issues = issuesOf(context, trigger.id);
   if (context.hotkeyConflicts.contains(trigger.id)) card.issues.emplace_back(LinuxWording::hotkeyConflict);
   return card;
 }
 
 CardFacts condition(const Macro& macro, const ConditionConfig& condition, const CardContext& context) {
+  (void)macro;  // its scope is the context's
   const ConditionDefinition* def = context.registry.condition(condition.type);
   CardFacts card{.tint = Theme::condition};
   card.icon = def != nullptr ? def->descriptor.icon : "questionmark";
   card.title = def != nullptr ? def->descriptor.name : "Unknown condition (" + condition.type + ")";
   if (condition.negate) card.badge = "NOT";
   if (def != nullptr) card.help = def->descriptor.summary;
-  const auto variables = refersToValues(condition.params)
-                             ? Scope::variables(macro, std::nullopt, context.registry, context.globalNames)
-                             : std::vector<VariableOption>{};
   // Conditions have no category, and no payment account decides their picture.
   const Described item = def != nullptr ? Described{def->descriptor.name, {}, def->descriptor.params, def->descriptor.apps}
                                          : Described{{}, {}, noSpecs, noApps};
-  describe(card, condition.type, condition.params, item, variables, noAccounts, context);
+  describe(card, condition.type, condition.params, item,
+           [&](std::string_view reference) { return context.scope.describe(reference, std::nullopt); }, noAccounts,
+           context);
   card.issues = issuesOf(context, condition.id);
   return card;
 }
 
 CardFacts step(const Macro& macro, const Step& step, const CardContext& context) {
+  (void)macro;  // its scope is the context's
   const ActionDefinition* action = context.registry.action(step.type);
   const ActionDescriptor* desc = action != nullptr ? &action->descriptor : nullptr;
   CardFacts card;
@@ -110,12 +104,11 @@ CardFacts step(const Macro& macro, const Step& step, const CardContext& context)
     card.title = desc != nullptr ? desc->name : "Unknown action (" + step.type + ")";
   }
   if (desc != nullptr) card.help = desc->summary;
-  const auto variables = refersToValues(step.params)
-                             ? Scope::variables(macro, step.id, context.registry, context.globalNames)
-                             : std::vector<VariableOption>{};
   const Described item = desc != nullptr ? Described{desc->name, desc->category, desc->params, desc->apps}
                                           : Described{{}, {}, noSpecs, noApps};
-  describe(card, step.type, step.params, item, variables, accountsOf(context), context);
+  describe(card, step.type, step.params, item,
+           [&](std::string_view reference) { return context.scope.describe(reference, step.id); }, accountsOf(context),
+           context);
   card.dimmed = !step.isEnabled;
   const bool paused = context.environment.pausedStep == step.id;
   if (step.isEnabled) {

@@ -13,6 +13,7 @@
 #include "core/fields/summary.h"
 #include "core/theme/editor_environment.h"
 #include "core/theme/theme_rules.h"
+#include "logic/scope.h"
 #include "model/macro.h"
 
 namespace brindlet {
@@ -37,11 +38,12 @@ struct CardFacts {
   bool operator==(const CardFacts&) const = default;
 };
 
-// What every card of one editor reads besides its own item.
+// What every card of one editor reads besides its own item: among it the macro's scope, worked
+// out once for all its cards.
 struct CardContext {
   const Registry& registry;
   const std::vector<Macro>& macros;
-  std::vector<std::string> globalNames{};
+  const Scope::Places& scope;
   const EditorEnvironment& environment;
   const std::set<Uuid>& hotkeyConflicts;
   Summary::AppName appName{};
@@ -52,6 +54,8 @@ struct CardContext {
 };
 
 namespace CardRules {
+
+// The context's scope is the macro's.
 
 CardFacts trigger(const Macro& macro, const TriggerConfig& trigger, const CardContext& context);
 CardFacts condition(const Macro& macro, const ConditionConfig& condition, const CardContext& context);

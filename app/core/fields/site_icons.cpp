@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "base/app_info.h"
+#include "base/atomic_file.h"
 #include "base/brindlet_error.h"
 #include "core/fields/site_icon_rules.h"
 #include "text/text.h"
@@ -152,7 +153,9 @@ QImage SiteIcons::icon(std::string_view link) {
   // is none.
   const std::filesystem::path file = setup_.folder / (*host + ".png");
   setup_.saver->run([self = QPointer<SiteIcons>(this), main = setup_.executor, host = *host, file] {
-    QImage cached(QString::fromStdString(file.string()));
+    // Read as any file of the folder may be, never waited on: a pipe put there is no icon.
+    const std::optional<std::string> bytes = AtomicFile::read(file, iconBytesBelow - 1);
+    QImage cached = bytes ? QImage::fromData(QByteArray::fromStdString(*bytes)) : QImage();
     asio::post(main, [self, host, file, cached = std::move(cached)] {
       if (!self) return;
       if (cached.isNull()) return self->fetch(host, file);

@@ -98,21 +98,34 @@ bool SidebarModel::reordering() const { return SidebarRules::reorderingAllowed(q
 
 void SidebarModel::macrosChanged(const MacroListDiff& diff) {
   const auto& macros = model_->macros();
-  macroPlace_.clear();
-  macroPlace_.reserve(macros.size());
-  const bool everything = sections_.empty();
-  std::unordered_map<std::string, std::string> folded;
-  folded.reserve(macros.size());
-  for (std::size_t i = 0; i < macros.size(); ++i) {
-    const std::string id = macros[i].id.string();
-    macroPlace_[id] = i;
-    auto known = foldedNames_.find(id);
-    const bool changed = everything || known == foldedNames_.end() ||
-                         std::find(diff.changed.begin(), diff.changed.end(), macros[i].id) != diff.changed.end();
-    folded[id] = changed ? SidebarRules::NameSearch::fold(macros[i].name) : std::move(known->second);
+  if (!sections_.empty() && diff.inserted.empty() && diff.removed.empty() && diff.moved.empty()) {
+    // Edits alone leave every macro in its place; the rows move only when a name or a folder
+    // changed.
+    bool moves = false;
+    for (const Uuid& id : diff.changed) {
+      Placed& known = placed_.at(id.string());
+      const Macro& macro = macros[known.place];
+      std::string folded = SidebarRules::NameSearch::fold(macro.name);
+      moves = moves || folded != known.folded || macro.folder != known.folder;
+      known.folded = std::move(folded);
+      known.folder = macro.folder;
+    }
+    if (moves) lay();
+  } else {
+    std::unordered_map<std::string, Placed> placed;
+    placed.reserve(macros.size());
+    for (std::size_t i = 0; i < macros.size(); ++i) {
+      const std::string id = macros[i].id.string();
+      auto known = placed_.find(id);
+      const bool changed = known == placed_.end() ||
+                           std::find(diff.changed.begin(), diff.changed.end(), macros[i].id) != diff.changed.end();
+      placed[id] = Placed{.place = i,
+                          .folded = changed ? SidebarRules::NameSearch::fold(macros[i].name) : std::move(known->second.folded),
+                          .folder = macros[i].folder};
+    }
+    placed_ = std::move(placed);
+    lay();
   }
-  foldedNames_ = std::move(folded);
-  lay();
   for (const Uuid& id : diff.changed) {
     const QModelIndex row = indexOf(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = id});
     if (row.isValid()) Q_EMIT dataChanged(row, row);
@@ -134,7 +147,7 @@ void SidebarModel::lay() {
   const SidebarRules::NameSearch search(query_);
   std::vector<bool> shown(macros.size(), true);
   if (!search.isEmpty()) {
-    for (std::size_t i = 0; i < macros.size(); ++i) shown[i] = search.matches(foldedNames_[macros[i].id.string()]);
+    for (std::size_t i = 0; i < macros.size(); ++i) shown[i] = search.matches(placed_.at(macros[i].id.string()).folded);
   }
   const auto folderSections = SidebarRules::sections(macros, model_->questions().folders(), shown);
 
@@ -237,8 +250,8 @@ std::optional<std::string> SidebarModel::sectionFolder(const QModelIndex& index)
 
 const Macro* SidebarModel::macro(const QModelIndex& index) const {
   if (!index.isValid() || kind(index) != Kind::macro) return nullptr;
-  const auto place = macroPlace_.find(sectionOf(index)->rows[static_cast<std::size_t>(index.row())]);
-  return place == macroPlace_.end() ? nullptr : &model_->macros()[place->second];
+  const auto place = placed_.find(sectionOf(index)->rows[static_cast<std::size_t>(index.row())]);
+  return place == placed_.end() ? nullptr : &model_->macros()[place->second.place];
 }
 
 const RunningTimer* SidebarModel::timer(const QModelIndex& index) const {
@@ -271,9 +284,9 @@ QModelIndex SidebarModel::indexOf(const SidebarItem& item) const {
   switch (item.kind) {
     case SidebarItem::Kind::macro: {
       key = item.macro.string();
-      const auto place = macroPlace_.find(key);
-      if (place == macroPlace_.end()) return {};
-      folder = model_->macros()[place->second].folder;
+      const auto place = placed_.find(key);
+      if (place == placed_.end()) return {};
+      folder = place->second.folder;
       break;
     }
     case SidebarItem::Kind::activity:

@@ -79,8 +79,13 @@ class SidebarModel final : public QAbstractItemModel {
   std::string query_;
   std::vector<std::unique_ptr<Section>> sections_;
   std::vector<std::string> sectionKeys_;
-  std::unordered_map<std::string, std::size_t> macroPlace_;  // id text -> place in the macro list
-  std::unordered_map<std::string, std::string> foldedNames_;  // id text -> name folded for search
+  // What a macro's row is laid out by.
+  struct Placed {
+    std::size_t place;   // in the macro list
+    std::string folded;  // the name folded for search
+    std::string folder;
+  };
+  std::unordered_map<std::string, Placed> placed_;  // by the macro's id text
 };
 
 }  // namespace brindlet

@@ -36,13 +36,15 @@ BranchRow::BranchRow(EditorContext& context, const Uuid& parent, Branch branch, 
 }
 
 void BranchRow::refresh(const std::vector<Step>& steps, Theme::ThemeColor tint, std::optional<QString> label) {
-  if (tint != tint_) {
+  // Coloured when the tint changes (and the first time), not again with every refresh.
+  if (tint != tint_ || !coloured_) {
     tint_ = tint;
+    coloured_ = true;
+    colourLabel();
     update();
   }
   label_->setVisible(label.has_value());
   if (label) label_->setText(label->toUpper());
-  colourLabel();
   list_->refresh(steps);
 }
 

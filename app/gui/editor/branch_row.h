@@ -29,6 +29,7 @@ class BranchRow final : public QWidget {
   void colourLabel();
 
   Theme::ThemeColor tint_ = Theme::ThemeColor::gray;
+  bool coloured_ = false;
   QLabel* label_;
   StepListView* list_;
 };

@@ -17,10 +17,11 @@ void EditorContext::refresh() {
   environment_.pausedStep = stepping && stepping->macroID == current_.id ? stepping->pausedBefore : std::nullopt;
   globalNames_.clear();
   for (const auto& [name, value] : app.globals().values()) globalNames_.push_back(name);
+  scope_.emplace(current_, app.registry(), globalNames_);
 }
 
 CardContext EditorContext::cards() const {
-  return CardContext{.registry = app.registry(), .macros = app.macros(), .globalNames = globalNames_,
+  return CardContext{.registry = app.registry(), .macros = app.macros(), .scope = scope(),
                      .environment = environment_, .hotkeyConflicts = app.shortcuts().conflicts(),
                      .appName = services.appName(),
                      .apps = services.apps != nullptr ? &services.apps->catalog() : nullptr, .accounts = &app.payments().accounts()};

@@ -1,11 +1,12 @@
 #pragma once
 // What every part of one macro's editor shares: the application object, the macro's binding,
-// the views' services, and what the editor worked out at its last refresh (the macro as it is now
-// and the values it hands down to the cards).
+// the views' services, and what the editor worked out at its last refresh (the macro as it is now,
+// its scope and the values it hands down to the cards).
 #include <QPixmap>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ class EditorContext {
   const Macro& current() const { return current_; }
   const EditorEnvironment& environment() const { return environment_; }
   const std::vector<std::string>& globalNames() const { return globalNames_; }
+  // What each place of the macro may reference, worked out once per refresh for every card.
+  const Scope::Places& scope() const { return *scope_; }
   CardContext cards() const;
   // A card's header as the kit's shell draws it, with the picture the rules chose.
   CardFace face(const CardFacts& facts) const;
@@ -54,6 +57,7 @@ class EditorContext {
   Macro current_;
   EditorEnvironment environment_;
   std::vector<std::string> globalNames_;
+  std::optional<Scope::Places> scope_;
   // Each picture converted once, by its image's key, so an unchanged face compares equal.
   mutable std::map<qint64, QPixmap> pictures_;
 };

@@ -1,8 +1,11 @@
 #include "gui/fields/app_images.h"
 
 #include <QPainter>
+#include <QSvgRenderer>
 
 #include <cmath>
+
+#include "core/fields/icon_files.h"
 
 namespace brindlet {
 
@@ -11,12 +14,36 @@ namespace {
 // The share of the icon's side cut away on each edge.
 constexpr double artworkMargin = 0.09;
 
+// An icon file as the entry names it: a raster picture, or a drawing drawn as large as the
+// artwork. Its bytes are read here rather than by Qt, which would wait on a pipe.
+QIcon iconOfFile(const std::string& path) {
+  const std::optional<std::string> bytes = IconFiles::read(path);
+  if (!bytes) return {};
+  const QByteArray data(bytes->data(), static_cast<qsizetype>(bytes->size()));
+  if (path.ends_with(".svg") || path.ends_with(".svgz")) {
+    QSvgRenderer drawing(data);
+    if (!drawing.isValid()) return {};
+    drawing.setAspectRatioMode(Qt::KeepAspectRatio);
+    QImage image(AppImages::artworkSide, AppImages::artworkSide, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    drawing.render(&painter);
+    painter.end();
+    return QIcon(QPixmap::fromImage(image));
+  }
+  QImage image;
+  if (!image.loadFromData(data)) return {};
+  return QIcon(QPixmap::fromImage(image));
+}
+
 QIcon iconNamed(const std::string& name) {
   const QIcon generic = QIcon::fromTheme(QStringLiteral("application-x-executable"));
   if (name.empty()) return generic;
-  const QString text = QString::fromStdString(name);
-  if (text.startsWith(u'/')) return QIcon(text);
-  return QIcon::fromTheme(text, generic);
+  if (name.starts_with('/')) {
+    QIcon fromFile = iconOfFile(name);
+    return fromFile.isNull() ? generic : fromFile;
+  }
+  return QIcon::fromTheme(QString::fromStdString(name), generic);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ class KeyedColumn final {
 
   // Shows one view per key, in order; `make` builds the view of a new key.
   void reconcile(const std::vector<Key>& keys, const std::function<QWidget*(const Key&)>& make) {
+    if (keys == shown_) return;  // every view is in its place already
+    shown_ = keys;
     const std::set<Key> wanted(keys.begin(), keys.end());
     for (auto it = views_.begin(); it != views_.end();) {
       if (wanted.contains(it->first)) {
@@ -57,6 +59,7 @@ class KeyedColumn final {
   QVBoxLayout& layout_;
   int first_;
   std::map<Key, QWidget*> views_;
+  std::vector<Key> shown_;  // the keys of the last reconcile, in order
 };
 
 }  // namespace brindlet

@@ -18,10 +18,11 @@ Kit::MessageBox* confirmDelete(AppModel& model, const Macro& macro, QWidget* win
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::WindowModal);
   box->setIcon(Kit::MessageBox::Warning);
-  const QString title = QString::fromStdString(SidebarRules::deleteTitle(macro));
-  box->setWindowTitle(title);
-  box->setText(title);
-  box->setInformativeText(QStringLiteral("This can't be undone."));
+  // The question is the box's own text; the window's title names the act, not the question again.
+  // The deleted macro comes back with Undo, as any change does, so the box says so.
+  box->setWindowTitle(QStringLiteral("Delete Macro"));
+  box->setText(QString::fromStdString(SidebarRules::deleteTitle(macro)));
+  box->setInformativeText(QStringLiteral("Edit \u203A Undo (Ctrl+Z) brings it back."));
   QPushButton* remove = box->addButton(QStringLiteral("Delete"), Kit::MessageBox::DestructiveRole);
   box->addButton(Kit::MessageBox::Cancel);
   box->setDefaultButton(Kit::MessageBox::Cancel);

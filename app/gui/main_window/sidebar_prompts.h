@@ -10,7 +10,8 @@ class QLineEdit;
 
 namespace brindlet {
 
-// "Delete “Name”?" / "This can't be undone." with Delete and Cancel; Delete removes the macro.
+// "Delete “Name”?" / "Edit › Undo (Ctrl+Z) brings it back." with Delete and Cancel; Delete removes
+// the macro.
 Kit::MessageBox* confirmDelete(AppModel& model, const Macro& macro, QWidget* window);
 
 // "New Folder": Create moves the macro into the folder named (trimmed; nothing when empty).

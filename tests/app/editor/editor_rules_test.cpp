@@ -61,8 +61,9 @@ RunRecord record(RunStatus status, Timestamp at, std::optional<std::string> erro
 
 class EditorRules : public ::testing::Test {
  protected:
+  Scope::Places scope() const { return Scope::Places(macro, registry, {}); }
   CardFacts stepFacts(const Step& shown) {
-    return CardRules::step(macro, shown, {registry, macros, {}, environment, conflicts, {}});
+    return CardRules::step(macro, shown, {registry, macros, scope(), environment, conflicts, {}});
   }
 
   Registry registry = catalogue();
@@ -133,7 +134,7 @@ TEST_F(EditorRules, SteppingTextNamesTheWaitingStepByItsAction) {
 TEST_F(EditorRules, CardsOfUnknownItemsStayAndSayWhatTheyAre) {
   const TriggerConfig trigger{.type = "fromTheFuture"};
   const ConditionConfig condition{.type = "removedPlugin", .negate = true};
-  const CardContext context{registry, macros, {}, environment, conflicts, {}};
+  const CardContext context{registry, macros, scope(), environment, conflicts, {}};
   const CardFacts t = CardRules::trigger(macro, trigger, context);
   EXPECT_EQ(t.title, "Unknown trigger (fromTheFuture)");
   EXPECT_EQ(t.icon, "questionmark");
@@ -156,7 +157,7 @@ TEST_F(EditorRules, CardsShowTheirAppsPictureAndNameTheAppBeforeTheSummary) {
   registry.add(ConditionDefinition{.descriptor = {
       .type = "appOpen", .name = "App Is Open", .icon = "app",
       .params = {{.key = "app", .label = "App", .kind = ParamKind::app()}}, .apps = {"firefox"}}});
-  CardContext context{registry, macros, {}, environment, conflicts, {}};
+  CardContext context{registry, macros, scope(), environment, conflicts, {}};
   context.apps = &apps;
   Step typing = step("typeText", "typeText1");
   typing.params = {{"text", Value("Hi {{trigger.title}}")}};
@@ -183,7 +184,7 @@ TEST_F(EditorRules, AHotkeyConflictComesAfterTheTriggersOtherIssues) {
   const TriggerConfig trigger{.type = "hotkey"};
   environment.macroIssues[trigger.id] = {"No key chosen"};
   conflicts.insert(trigger.id);
-  const CardFacts card = CardRules::trigger(macro, trigger, {registry, macros, {}, environment, conflicts, {}});
+  const CardFacts card = CardRules::trigger(macro, trigger, {registry, macros, scope(), environment, conflicts, {}});
   EXPECT_EQ(card.issues, (std::vector<std::string>{"No key chosen", std::string(LinuxWording::hotkeyConflict)}));
 }
 

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -188,6 +189,17 @@ TEST_F(SiteIconsTest, AnIconIsFetchedOnceKeptAsA64PixelPngAndReadFromTheCacheLat
   EXPECT_TRUE(later->icon("https://touch.example").isNull());
   EXPECT_EQ(arrived(*later, "https://touch.example").size(), QSize(64, 64));
   EXPECT_EQ(sites.asked().size(), 1u);
+}
+
+// Whatever stands in the cache is read without waiting: a pipe in a cached icon's place is no
+// icon, and the host is asked instead.
+TEST_F(SiteIconsTest, APipeWhereTheCachedIconWouldBeIsPassedOver) {
+  std::filesystem::create_directories(cache.path() / "SiteIcons");
+  ASSERT_EQ(::mkfifo((cache.path() / "SiteIcons" / "touch.example.png").c_str(), 0600), 0);
+  Websites sites({{"touch.example/apple-touch-icon.png", {200, pngOf(180, 90).toStdString()}}});
+  auto icons = loader(sites);
+  EXPECT_EQ(arrived(*icons, "https://touch.example").size(), QSize(64, 64));
+  EXPECT_EQ(sites.asked(), std::vector<std::string>{"touch.example/apple-touch-icon.png"});
 }
 
 // The cache is read and written on the saver's thread, after what was asked of it before: while

@@ -62,6 +62,10 @@ TEST_F(SidebarList, FollowsEditsAndTheSearchWithoutAReset) {
   list.setQuery("  lamp ");
   EXPECT_FALSE(list.reordering());
   EXPECT_EQ(listText(list), "Macros: | Work: Lamps | Tools: Activity Global Variables");
+  app.update(lights.id, [](Macro& m) { m.name = "Lights"; });
+  EXPECT_EQ(listText(list), "Macros: | Tools: Activity Global Variables") << "a rename is searched again";
+  app.update(lights.id, [](Macro& m) { m.name = "Lamps"; });
+  EXPECT_EQ(listText(list), "Macros: | Work: Lamps | Tools: Activity Global Variables");
   list.setQuery("");
   EXPECT_EQ(listText(list), "Macros: | Home: Mail digest | Work: Lamps Backup | Tools: Activity Global Variables");
 

@@ -159,6 +159,38 @@ TEST(AtomicFile, ReadsOnlyRegularFilesUpToTheBound) {
   EXPECT_EQ(AtomicFile::read(dir / "link.json"), "{}");
 }
 
+// Each kind of outside file has a bound of its own, said in the sentence; a file's first
+// bytes are read the same way, never from a pipe or a device.
+TEST(AtomicFile, ReadsUpToTheBoundItIsGivenAndTheStartOfRegularFilesOnly) {
+  testing::TempDir dir;
+  std::ofstream(dir / "entry") << std::string(2048, 'x');
+  EXPECT_EQ(AtomicFile::read(dir / "entry", 2048), std::string(2048, 'x'));
+  EXPECT_EQ(AtomicFile::read(dir / "entry", 2047), std::nullopt);
+  const struct {
+    std::size_t limit;
+    const char* sentence;
+  } bounds[] = {
+      {std::size_t{1} << 10, "The file couldn't be read because it is larger than 1 KB."},
+      {1500, "The file couldn't be read because it is larger than 1500 bytes."},
+  };
+  for (const auto& c : bounds) {
+    try {
+      AtomicFile::readIfPresent(dir / "entry", c.limit);
+      ADD_FAILURE() << c.limit << " was read";
+    } catch (const BrindletError& e) {
+      EXPECT_EQ(e.description(), c.sentence);
+    }
+  }
+  EXPECT_EQ(AtomicFile::sizeText(std::size_t{8} << 20), "8 MB");
+
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "zero");
+  EXPECT_EQ(AtomicFile::readStart(dir / "entry", 4), "xxxx");
+  EXPECT_EQ(AtomicFile::readStart(dir / "pipe", 4), std::nullopt);
+  EXPECT_EQ(AtomicFile::readStart(dir / "zero", 4), std::nullopt);
+  EXPECT_EQ(AtomicFile::readStart(dir / "missing", 4), std::nullopt);
+}
+
 TEST(AtomicFile, RemovesOnlyStaleLeftoversOfItsOwnWrites) {
   testing::TempDir dir;
   const auto make = [&](const std::string& name, bool stale) {

@@ -94,6 +94,18 @@ TEST_F(PaymentNetworkTest, GivesEveryStatusAsAnAnswerAndFollowsNoRedirect) {
   for (const SeenRequest& request : providers.seen()) EXPECT_EQ(request.path, "/v1/events");
 }
 
+// An answer is parsed whole, so one larger than any page of a provider is refused with the
+// provider's sentence; an answer of exactly the most is taken.
+TEST_F(PaymentNetworkTest, RefusesAnAnswerLargerThanAPage) {
+  const std::string page = "[" + std::string(PaymentNetwork::largestAnswer - 2, ' ') + "]";
+  providers.route([&page](const SeenRequest& request) {
+    return Reply{200, request.path == "/v1/events" ? page : page + " "};
+  });
+  EXPECT_EQ(get("https://api.stripe.com/v1/events").body.size(), PaymentNetwork::largestAnswer);
+  const PaymentError refused = errorOf("https://api.stripe.com/v1/charges");
+  EXPECT_EQ(refused.description(), "The provider gave an answer that couldn't be read (larger than 8 MB).");
+}
+
 TEST_F(PaymentNetworkTest, RefusesOtherAddressesBeforeConnecting) {
   for (const char* url : {"http://api.stripe.com/v1/events", "https://api.stripe.com:443/v1/events",
                           "https://me@api.stripe.com/v1/events", "https://example.com/"}) {

@@ -151,14 +151,18 @@ TEST_F(GlobalStoreTest, WithoutAFileLivesInMemory) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-TEST_F(GlobalStoreTest, UnreadableFilesLoadAsNoGlobalsAndAreOverwritten) {
-  for (const std::string text : {"[1, 2]", "{\"a\": 1", "not json"}) {
+TEST_F(GlobalStoreTest, UnreadableFilesLoadAsNoGlobalsAndAreKeptAsideFromTheNextSave) {
+  const std::vector<std::string> texts = {"[1, 2]", "{\"a\": 1", "not json"};
+  for (const std::string& text : texts) {
     writeText(file, text);
     GlobalStore& store = open(file);
     EXPECT_TRUE(runCoroutine(context, store.all()).empty()) << text;
     runCoroutine(context, store.set("b", Value(2)));
     EXPECT_EQ(json::parse(files.saved(file)), Value::dict({{"b", 2}})) << text;
   }
+  std::filesystem::path aside = file;
+  aside += ".unreadable";
+  EXPECT_EQ(testing::readText(aside), texts[0]);
 }
 
 asio::awaitable<void> setMany(GlobalStore& store, int first, int count) {

@@ -83,7 +83,7 @@ TEST_F(MacroHistoryTest, PrunesTheOldestBeyondTheLimit) {
   EXPECT_EQ(single.versions(fetchMacro().id).size(), 1u);
 }
 
-TEST_F(MacroHistoryTest, PassesOverFilesThatAreNoVersionsAndNeverPrunesThem) {
+TEST_F(MacroHistoryTest, PassesOverFilesThatAreNoVersionsAndNeverPrunesThemKeepingAsideAVersionThatDoesntRead) {
   const std::vector<std::string> strangers{"latest.json", "nan.json", "inf.json", "-nan.json",
                                            "1e999.json", "1767225000.json", "notes.txt"};
   for (const std::string& name : strangers) {
@@ -96,6 +96,7 @@ TEST_F(MacroHistoryTest, PassesOverFilesThatAreNoVersionsAndNeverPrunesThem) {
   EXPECT_TRUE(single.keep(edited(1), t0));
   EXPECT_TRUE(single.keep(edited(2), t0 + 1h));
   std::vector<std::string> expected = strangers;
+  std::replace(expected.begin(), expected.end(), std::string("1767225000.json"), std::string("1767225000.json.unreadable"));
   expected.push_back("1767229200.json");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(fileNames(), expected);

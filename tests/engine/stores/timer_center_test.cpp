@@ -179,9 +179,12 @@ TEST_F(TimerCenterTest, FileListsSoonestFirstAndRestoresAfterARestart) {
   EXPECT_EQ(fired.size(), 3u);
 }
 
-TEST_F(TimerCenterTest, AFileWithOneIncompleteTimerRestoresNone) {
-  auto center = make(fixture("timers-missing-started-by.json"));
+TEST_F(TimerCenterTest, AFileWithOneIncompleteTimerRestoresNoneAndIsKeptAside) {
+  const auto file = dir / "timers.json";
+  std::filesystem::copy_file(fixture("timers-missing-started-by.json"), file);
+  auto center = make(file);
   EXPECT_TRUE(driver.run(center->all()).empty());
+  EXPECT_EQ(testing::readText(dir / "timers.json.unreadable"), testing::readText(fixture("timers-missing-started-by.json")));
 }
 
 TEST_F(TimerCenterTest, WithoutAFileFiresAndTellsButNeverWrites) {

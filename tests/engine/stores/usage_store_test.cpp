@@ -77,7 +77,10 @@ TEST(UsageStoreTest, ReadsKeysInEitherCaseAndDropsKeysThatAreNoIds) {
 
 TEST(UsageStoreTest, OneIncompleteEntryEmptiesTheWholeFile) {
   for (const char* name : {"usage-missing-runs.json", "usage-fractional-runs.json"}) {
-    EXPECT_TRUE(UsageStore(TestFiles()(fixture(name))).load().empty()) << name;
+    TempDir dir;
+    std::filesystem::copy_file(fixture(name), dir / "usage.json");
+    EXPECT_TRUE(UsageStore(TestFiles()(dir / "usage.json")).load().empty()) << name;
+    EXPECT_EQ(testing::readText(dir / "usage.json.unreadable"), testing::readText(fixture(name))) << name;
   }
 }
 

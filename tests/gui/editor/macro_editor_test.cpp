@@ -494,6 +494,34 @@ TEST_F(EditorView, CardsShowTheAppOfTheirSettingAndTheirReferencesStyled) {
   view.reset();  // before the apps its cards ask
 }
 
+// The cards share the macro's scope, worked out again after each change: a step names an
+// earlier step's value by that step's title as it is now, and a value no step before it makes
+// stays as written.
+TEST_F(EditorView, ACardNamesAnEarlierStepsValueByItsTitleAfterEachChange) {
+  Macro made;
+  Step sum;
+  sum.type = "calculate";
+  sum.name = "calc1";
+  sum.params = {{"expression", Value("1 + 1")}};
+  Step wait;
+  wait.type = "wait";
+  wait.name = "wait1";
+  wait.params = {{"seconds", Value("{{calc1.result}}")}};
+  Step early = wait;
+  early.id = Uuid::random();
+  early.name = "wait2";
+  made.actions = {early, sum, wait};
+  open(made);
+  const auto shows = [&](const Step& step, const std::string& text) {
+    return faceOf(step.id).facts(false).subtitle.find(text) != std::string::npos;
+  };
+  EXPECT_TRUE(shows(wait, "Calculate \u203A Result"));
+  EXPECT_TRUE(shows(early, "calc1.result"));
+  model->update(id, [&](Macro& m) { m.actions[1].label = "Total"; });
+  EXPECT_TRUE(shows(wait, "Total \u203A Result"));
+  EXPECT_TRUE(shows(early, "calc1.result"));
+}
+
 // The application's catalogue reads its lists on the saver's thread, here held until the cards
 // are drawn: they name and show their app once the lists come.
 TEST_F(EditorView, CardsDrawnBeforeTheAppsAreReadShowTheirAppOnceTheyAre) {

@@ -1,6 +1,7 @@
 // The app field: its title, its menu (any app, the running apps, the list of installed apps)
 // and what it writes; the apps' artwork.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QListWidget>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fstream>
 #include <memory>
 
 #include "app/fields/fake_apps.h"
@@ -51,9 +53,19 @@ struct AppFieldTest : ::testing::Test {
     return nullptr;
   }
 
+  // The editor's entry names an icon file, as installed apps' entries may.
+  static std::string editorIcon() {
+    static const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("editor.png"));
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    picture.save(file);
+    return file.toStdString();
+  }
+
   bool application = (testing::ensureGuiApplication(), true);
   std::shared_ptr<testing::FakeInstalledApps> installed = std::make_shared<testing::FakeInstalledApps>(
-      std::vector<InstalledApp>{{"editor", "Editor", "/nowhere/editor.png", true},
+      std::vector<InstalledApp>{{"editor", "Editor", editorIcon(), true},
                                 {"agent", "Agent", "", false},
                                 {"cartoons", "<b>Tom & Jerry</b>", "", true}});
   std::shared_ptr<testing::FakeRunningApps> running = std::make_shared<testing::FakeRunningApps>();
@@ -213,6 +225,26 @@ TEST_F(AppFieldTest, ArtworkIsASquareOfInstalledAppsKeptOnce) {
   EXPECT_EQ(ItemImage::of({Kind::appArtwork, "editor"}, images, &sites).cacheKey(), artwork.cacheKey());
   EXPECT_TRUE(ItemImage::of({Kind::siteIcon, "https://example.com"}, images, &sites).isNull());
   EXPECT_TRUE(ItemImage::of({}, images, &sites).isNull());
+}
+
+// An entry's icon file is another program's file: a pipe or a device there is passed over as
+// if the entry named none, and a drawing is drawn as large as the artwork.
+TEST_F(AppFieldTest, IconFilesAreReadOnlyWhenRegularAndDrawingsFillTheArtwork) {
+  QTemporaryDir folder;
+  const std::string pipe = folder.filePath(QStringLiteral("pipe.png")).toStdString();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string drawing = folder.filePath(QStringLiteral("square.svg")).toStdString();
+  std::ofstream(drawing) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
+                         << R"(<rect width="16" height="16" fill="#ff0000"/></svg>)";
+  installed->apps = {{"piped", "Piped", pipe, true}, {"device", "Device", "/dev/zero", true},
+                     {"drawn", "Drawn", drawing, true}};
+  catalog.refresh();
+  const QString generic = QIcon::fromTheme(QStringLiteral("application-x-executable")).name();
+  EXPECT_EQ(images.icon("piped").name(), generic);
+  EXPECT_EQ(images.icon("device").name(), generic);
+  const QImage artwork = images.artwork("drawn");
+  EXPECT_EQ(artwork.pixelColor(8, AppImages::artworkSide / 2), QColor(Qt::red));
+  EXPECT_EQ(artwork.pixelColor(AppImages::artworkSide - 8, AppImages::artworkSide - 8), QColor(Qt::red));
 }
 
 }  // namespace

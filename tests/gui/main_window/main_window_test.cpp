@@ -316,7 +316,8 @@ TEST_F(MainWindow, TheDeleteKeyAsksFirst) {
   QMessageBox* box = nullptr;
   ASSERT_TRUE(until([&] { return (box = openBox("delete-confirmation")) != nullptr; }));
   EXPECT_EQ(box->text(), "Delete \u201CBackup\u201D?");
-  EXPECT_EQ(testing::informativeText(*box), "This can't be undone.");
+  EXPECT_EQ(testing::informativeText(*box), "Edit \u203A Undo (Ctrl+Z) brings it back.");
+  EXPECT_EQ(box->windowTitle(), "Delete Macro");
   button(*box, "Cancel")->click();
   EXPECT_EQ(model->macros().size(), 2U);
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,6 +179,9 @@ TEST_F(SystemActionsTest, SoundsComeFromTheThemeTheProgramOrTheirOwnFile) {
   EXPECT_EQ(failure("playSound", {{"sound", "file"}, {"file", "  /nonesuch.mp3 "}}), "There's no file at /nonesuch.mp3");
   EXPECT_EQ(failure("playSound", {{"sound", "file"}, {"file", (folder / "notes.mp3").string()}}),
             "notes.mp3 isn't a sound the computer can play");
+  ASSERT_EQ(::mkfifo((folder / "pipe.mp3").c_str(), 0600), 0);
+  EXPECT_EQ(failure("playSound", {{"sound", "file"}, {"file", (folder / "pipe.mp3").string()}}),
+            "pipe.mp3 isn't a sound the computer can play");
   run("playSound", {{"sound", "file"}, {"file", " " + (folder / "sale.mp3").string() + " "}});
   EXPECT_EQ(processes->launches.back().arguments.back(), (folder / "sale.mp3").string());
   EXPECT_EQ(failure("playSound", {{"sound", "Cash Register"}}),

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/current_desktop.h"
 #include "apps/desktop_entries.h"
+#include "linux/desktop_entry_apps.h"
 #include "engine/base/scoped_environment.h"
 #include "support/temp_dir.h"
 
@@ -133,6 +135,66 @@ TEST(DesktopEntries, TheFirstFolderDecidesEachIdAndAHiddenEntryHidesIt) {
   const std::map<std::string, std::pair<std::string, bool>> expected{
       {"editor", {"/home/me/editor.svg", false}}, {"agent", {"agent", true}}};
   EXPECT_EQ(listed, expected);
+}
+
+// Which entries the desktop lists, by the entry's keys, the session's desktops and the
+// programs installed.
+TEST(DesktopEntries, ListedAsTheDesktopListsThem) {
+  testing::TempDir dir;
+  writeEntry(dir / "bin", "tool", "#!/bin/sh\n");
+  fs::permissions(dir / "bin" / "tool", fs::perms::owner_all);
+  writeEntry(dir / "bin", "notes", "not a program\n");
+  testing::ScopedEnvironment path("PATH", (dir / "bin").c_str());
+  const std::vector<std::string> none, gnome{"GNOME"}, kde{"KDE"}, ubuntu{"ubuntu", "GNOME"};
+  const struct {
+    std::string keys;
+    std::vector<std::string> desktops;
+    bool listed;
+  } cases[] = {
+      {"", none, true},
+      {"Type=Application\n", gnome, true},
+      {"NoDisplay=true\n", gnome, false},
+      {"Hidden=true\n", gnome, false},
+      {"Type=Link\nURL=https://example.com\n", gnome, false},
+      {"Type=Directory\n", gnome, false},
+      {"OnlyShowIn=KDE;\n", gnome, false},
+      {"OnlyShowIn=KDE;GNOME;\n", gnome, true},
+      {"OnlyShowIn=GNOME;\n", none, false},
+      {"OnlyShowIn=GNOME;\n", ubuntu, true},
+      {"OnlyShowIn=gnome;\n", gnome, false},
+      {"NotShowIn=GNOME;\n", gnome, false},
+      {"NotShowIn=GNOME;\n", kde, true},
+      {"NotShowIn=GNOME;\n", none, true},
+      {"OnlyShowIn=GNOME;\nNotShowIn=ubuntu;\n", ubuntu, false},
+      {"TryExec=tool\n", gnome, true},
+      {"TryExec=" + (dir / "bin" / "tool").string() + "\n", gnome, true},
+      {"TryExec=missing-tool\n", gnome, false},
+      {"TryExec=" + (dir / "bin" / "missing").string() + "\n", gnome, false},
+      {"TryExec=notes\n", gnome, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys + " on " + std::to_string(c.desktops.size()) + " desktops");
+    writeEntry(dir.path(), "app.desktop", "[Desktop Entry]\nName=App\nExec=app\n" + c.keys);
+    const std::optional<DesktopEntries::App> app = DesktopEntries::read(dir / "app.desktop", "");
+    ASSERT_TRUE(app);
+    EXPECT_EQ(DesktopEntries::isListed(*app, c.desktops), c.listed);
+  }
+
+  EXPECT_EQ(CurrentDesktop::each("ubuntu::GNOME:"), ubuntu);
+}
+
+// The installed apps the choosers offer: every app, each marked as the desktop lists it.
+TEST(DesktopEntries, TheChoosersMarkWhatTheDesktopLists) {
+  testing::TempDir dir;
+  testing::ScopedEnvironment home("XDG_DATA_HOME", dir.path().c_str());
+  testing::ScopedEnvironment dirs("XDG_DATA_DIRS", (dir / "none").c_str());
+  testing::ScopedEnvironment session("XDG_CURRENT_DESKTOP", "GNOME");
+  writeEntry(dir / "applications", "editor.desktop", "[Desktop Entry]\nName=Editor\n");
+  writeEntry(dir / "applications", "kde.desktop", "[Desktop Entry]\nName=Plasma Only\nOnlyShowIn=KDE;\n");
+  writeEntry(dir / "applications", "site.desktop", "[Desktop Entry]\nType=Link\nName=Site\n");
+  std::map<std::string, bool> listed;
+  for (const InstalledApp& app : DesktopEntryApps().all()) listed[app.id] = app.listed;
+  EXPECT_EQ(listed, (std::map<std::string, bool>{{"editor", true}, {"kde", false}}));
 }
 
 }  // namespace

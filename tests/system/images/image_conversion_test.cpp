@@ -173,6 +173,9 @@ TEST_F(ImageConversionTest, WhatIsRefused) {
             "a.jpg isn't a picture the computer can read");
   EXPECT_EQ(failure({.path = "~/nonesuch.png", .format = "jpeg", .destination = "beside"}),
             "There's no file at ~/nonesuch.png");
+  ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+  EXPECT_EQ(failure({.path = (folder / "pipe.png").string(), .format = "jpeg", .destination = "beside"}),
+            "pipe.png isn't a picture the computer can read");
   writeBitmap(folder / "p.pbm", 8, 8);
   const std::string p = (folder / "p.pbm").string();
   EXPECT_EQ(failure({.path = p, .format = "gif", .destination = "beside"}), "\u201Cgif\u201D isn't one of the formats");

@@ -84,13 +84,15 @@ struct PaymentsMonitorTest : ::testing::Test {
   std::shared_ptr<MemorySecrets> secrets = std::make_shared<MemorySecrets>();
   std::vector<TriggerEvent> emitted;
   int changes = 0;
+  std::vector<std::string> told;  // files set aside
   std::shared_ptr<PaymentsMonitor> monitor;
 
   void make(std::optional<std::filesystem::path> where) {
     settle();
     monitor = PaymentsMonitor::make(driver.io.get_executor(), std::move(where), secrets, stripe.fetch(),
                                     [this](TriggerEvent event) { emitted.push_back(std::move(event)); },
-                                    clock.as<PaymentsMonitor::Clock>());
+                                    clock.as<PaymentsMonitor::Clock>(),
+                                    [this](const std::string& sentence) { told.push_back(sentence); });
     driver.run(monitor->setOnChange([this](const auto&, const auto&) { ++changes; }));
   }
   void SetUp() override { make(file); }
@@ -333,20 +335,25 @@ TEST_F(PaymentsMonitorTest, LoadsTheFileAndPollsAccountsWithoutACursorFresh) {
   EXPECT_NE(readText(file).find("GONE"), std::string::npos);  // carried along untouched
 }
 
-TEST_F(PaymentsMonitorTest, AFileThatDoesNotReadIsMovedAsideBeforeTheFirstSave) {
+TEST_F(PaymentsMonitorTest, AFileThatDoesNotReadIsSetAsideNeverOverAnEarlierOneAndTold) {
   std::filesystem::create_directories(file.parent_path());
+  const std::filesystem::path earlier = dir / "Brindlet" / "payments.json.unreadable";
+  std::ofstream(earlier) << "an earlier one";
   const std::string unreadable = R"({"accounts": [], "cursor": {}})";
   std::ofstream(file) << unreadable;
   make(file);
   EXPECT_TRUE(accounts().empty());
-  EXPECT_EQ(readText(file), unreadable);  // untouched until a save
 
   add();
   settle();
-  EXPECT_EQ(readText(dir / "Brindlet" / "payments.json.unreadable"), unreadable);
+  EXPECT_EQ(readText(earlier), "an earlier one");
+  EXPECT_EQ(readText(dir / "Brindlet" / "payments.json.unreadable-2"), unreadable);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("its payment accounts"), std::string::npos) << told[0];
   EXPECT_EQ(accounts().size(), 1u);
   make(file);
   EXPECT_EQ(accounts().size(), 1u);
+  EXPECT_EQ(told.size(), 1u);
 }
 
 TEST_F(PaymentsMonitorTest, AFailedSaveIsToldOnceAndShownUntilASaveSucceeds) {

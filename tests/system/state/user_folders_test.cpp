@@ -1,5 +1,6 @@
 // The Pictures folder as xdg-user-dirs records it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -35,6 +36,9 @@ TEST(UserFolders, PicturesFromUserDirsElseTheHomeFoldersPictures) {
     EXPECT_EQ(UserFolders::pictures(), c.pictures) << c.file;
   }
   std::filesystem::remove(dir / "user-dirs.dirs");
+  EXPECT_EQ(UserFolders::pictures(), "/home/anna/Pictures");
+  // Another program's file: a pipe in its place is never waited on.
+  ASSERT_EQ(::mkfifo((dir / "user-dirs.dirs").c_str(), 0600), 0);
   EXPECT_EQ(UserFolders::pictures(), "/home/anna/Pictures");
 }
 
