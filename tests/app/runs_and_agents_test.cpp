@@ -315,7 +315,7 @@ TEST_F(AgentRuns, RequestsHandedInAreAnsweredAndTheBusIsNotListenedToTwice) {
   app.runRequested(AgentRun::Request{"later", "returns", {}}.encode());
   ask("posted", returns);  // the bus is not listened to for them
   ASSERT_TRUE(until([&] { return answered.size() >= 2; }));
-  settle(std::chrono::milliseconds(200));
+  runQueuedWork();
   ASSERT_EQ(answered.size(), 2u);
   EXPECT_EQ(*answerTo("early"), (AgentRun::Answer{"early", "success", std::nullopt, "ok", "Returns", std::nullopt}));
   EXPECT_NE(answerTo("later"), nullptr);

@@ -128,7 +128,7 @@ TEST_F(StartUp, StoreFilesThatDontReadAreKeptAsideAndToldOnceAndTheStoresStartEm
   AppModel& app = start();
   ASSERT_TRUE(until([&] { return app.session().loadErrors().size() == stores.size(); }))
       << app.session().loadErrors().size();
-  settle();
+  runQueuedWork();
   flushSaves();
   for (const fs::path& file : stores) {
     const fs::path aside = fs::path(file) += ".unreadable";
