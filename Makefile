@@ -31,8 +31,10 @@ run: program
 test-deps: deps
 	npm ci --prefix tests/mcp --no-audit --no-fund
 
+# On a session bus of the tests' own (tests/support/session-bus.conf): it starts none of the
+# machine's services.
 test: build test-deps
-	dbus-run-session -- ctest --test-dir $(BUILD) --output-on-failure -j$$(nproc)
+	scripts/with-test-bus ctest --test-dir $(BUILD) --output-on-failure -j$$(nproc)
 
 bench: build
 	$(BUILD)/bench/brindlet-bench

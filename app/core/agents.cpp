@@ -46,6 +46,8 @@ Agents::Agents(asio::any_io_executor mainThread, const ApplicationServices& serv
                const std::vector<Macro>& macros, QObject* parent)
     : QObject(parent), main_(std::move(mainThread)), services_(services), isPreview_(isPreview), macros_(macros) {}
 
+Agents::~Agents() { expiries_.cancel(); }
+
 // Every value must be a number of seconds since 1970.
 void Agents::readLastHeard() {
   const auto heard = services_.stores.defaults->value(AgentActivity::lastHeardKey);
@@ -82,10 +84,11 @@ void Agents::rememberWhenHeard() {
 asio::awaitable<void> Agents::expire(QPointer<Agents> self) {
   if (!self) co_return;
   auto sleep = self->services_.sleepCountingSuspend;
-  CancellationToken never;
+  const CancellationToken token = self->expiries_.token();
   try {
-    co_await sleep(expiryDelay, never);
+    co_await sleep(expiryDelay, token);
   } catch (const CancelledError&) {
+    co_return;  // the agents are gone
   }
   if (!self) co_return;
   self->activity_.expire(self->services_.now());

@@ -5,12 +5,14 @@
 //
 // It lives on the main thread, beside the application object that owns it; the runs that the
 // requests ask for run in the engine, and their answers are posted from the services' thread.
+// The waits for sessions to go stale end with it.
 #include <QObject>
 #include <QPointer>
 
 #include <vector>
 
 #include "agents/agent_activity.h"
+#include "async/cancellation.h"
 #include "model/macro.h"
 #include "root/application_services.h"
 
@@ -24,6 +26,9 @@ class Agents final : public QObject {
   // agents remember nothing in the settings.
   Agents(asio::any_io_executor mainThread, const ApplicationServices& services, bool isPreview,
          const std::vector<Macro>& macros, QObject* parent = nullptr);
+  ~Agents() override;
+  Agents(const Agents&) = delete;
+  Agents& operator=(const Agents&) = delete;
 
   const AgentActivity& activity() const { return activity_; }
   // When each agent was last heard, as the settings keep it; unreadable times are left out.
@@ -59,6 +64,7 @@ class Agents final : public QObject {
   std::vector<BusSubscription> subscriptions_;
   bool answering_ = false;
   std::vector<std::string> heldRequests_;  // heard before listenForRuns
+  CancellationSource expiries_;  // the waits of `expire`
 };
 
 }  // namespace brindlet

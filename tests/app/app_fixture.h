@@ -9,22 +9,27 @@
 
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
+#include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/experimental/as_tuple.hpp>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "async/sleep.h"
 #include "builtins/standard_registry.h"
 #include "bus/fake_bus.h"
 #include "core/app_model.h"
 #include "core/main_thread_executor.h"
 #include "model/macro_order.h"
 #include "stores/macro_store.h"
+#include "support/posted_events.h"
 #include "support/temp_dir.h"
 
 namespace brindlet::testing {
@@ -40,12 +45,15 @@ class AppFixture : public ::testing::Test {
 
   AppFixture() : work_(asio::make_work_guard(io_)), thread_([this] { io_.run(); }) {}
 
+  // What the application object left queued runs before the next test: on the Qt thread, then
+  // what the services' thread handed back once it has stopped.
   ~AppFixture() override {
     model.reset();
-    settle();
+    runQueuedWork();
     work_.reset();
     io_.stop();
     thread_.join();
+    runPostedEvents();
   }
 
   ApplicationFiles files() const { return ApplicationFiles::in(support.path()); }
@@ -72,9 +80,9 @@ class AppFixture : public ::testing::Test {
                                             {.onChange = callbacks.pluginsChanged, .onEvent = callbacks.pluginEvent});
       services.bus = bus;
       services.now = [this] { return now; };
-      services.sleepCountingSuspend = [this](std::chrono::nanoseconds duration, CancellationToken) {
+      services.sleepCountingSuspend = [this](std::chrono::nanoseconds duration, CancellationToken token) {
         sleeps.push_back(duration);
-        return shortSleep(duration / 100000);
+        return shortSleep(duration / shortening, std::move(token), sleeping);
       };
       services.registerHotkeys = [this](const std::map<Uuid, Hotkey>& hotkeys) {
         registrations.push_back(hotkeys);
@@ -144,15 +152,34 @@ class AppFixture : public ::testing::Test {
     failed.error = std::move(error);
     return failed;
   }
-  // Runs the event loop for a while.
-  static void settle(std::chrono::milliseconds time = std::chrono::milliseconds(50)) {
-    until([] { return false; }, time);
+  // Returns once the work the Qt thread and the services' thread have handed each other so far
+  // has run: a few turns back and forth, each running what the Qt thread has waiting, then what
+  // was posted to the services' thread before. For a test that looks at what did not happen.
+  void runQueuedWork() {
+    for (int turn = 0; turn < 3; ++turn) {
+      runPostedEvents();
+      // The promise lives as long as the handler that keeps it: it may still be returning from
+      // set_value on the services' thread when the wait here ends.
+      auto reached = std::make_shared<std::promise<void>>();
+      std::future<void> there = reached->get_future();
+      asio::post(io_, [reached] { reached->set_value(); });
+      if (there.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the services' thread didn't come round";
+        return;
+      }
+    }
+    runPostedEvents();
   }
 
-  static asio::awaitable<void> shortSleep(std::chrono::nanoseconds duration) {
-    const auto executor = co_await asio::this_coro::executor;
-    asio::steady_timer timer(executor, duration);
-    co_await timer.async_wait(asio::experimental::as_tuple(asio::use_awaitable));
+  // The services' sleeps, shortened; `sleeping` counts those that have not ended.
+  static asio::awaitable<void> shortSleep(std::chrono::nanoseconds duration, CancellationToken token,
+                                          std::shared_ptr<std::atomic<int>> sleeping) {
+    ++*sleeping;
+    const struct Ended {
+      std::atomic<int>& count;
+      ~Ended() { --count; }
+    } ended{*sleeping};
+    co_await sleepFor(duration, token);
   }
 
   TempDir support;
@@ -161,6 +188,8 @@ class AppFixture : public ::testing::Test {
   std::shared_ptr<FakeBus> bus = std::make_shared<FakeBus>();
   Timestamp now = std::chrono::system_clock::now();
   std::vector<std::chrono::nanoseconds> sleeps;
+  std::shared_ptr<std::atomic<int>> sleeping = std::make_shared<std::atomic<int>>(0);
+  int shortening = 100000;  // how many times shorter the services' sleeps are; set before start()
   std::vector<std::string> broughtForward;
   std::vector<std::map<Uuid, Hotkey>> registrations;
   std::string refusedShortcut = "taken";  // shortcuts shown so are refused by the system

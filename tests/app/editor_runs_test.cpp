@@ -90,7 +90,7 @@ TEST_F(EditorRuns, SteppingThroughPausesBeforeEachStepAndStopEndsItWhereverItIs)
 
   // Stop for another macro leaves the step-through alone.
   app.stop(other.id);
-  settle(100ms);
+  runQueuedWork();
   EXPECT_EQ(app.stepper().stepping()->pausedBefore, three.actions[1].id);
 
   app.stop(three.id);
@@ -108,7 +108,7 @@ TEST_F(EditorRuns, AfterFinishTheRunGoesOnUnpausedAndStopStillEndsIt) {
   app.stepper().finish();
   EXPECT_EQ(app.stepper().stepping(), (Stepper::Stepping{slow.id, std::nullopt}));
   ASSERT_TRUE(until([&] { return app.isRunning(slow.id) && !app.lastRunSteps(slow.id).empty(); }));
-  settle(300ms);  // within the wait now
+  runQueuedWork();  // within the wait now
   EXPECT_EQ(app.stepper().stepping(), (Stepper::Stepping{slow.id, std::nullopt}));
   app.stop(slow.id);
   ASSERT_TRUE(until([&] { return !app.stepper().stepping(); }, 5s)) << "the run was left to go on";

@@ -40,9 +40,11 @@ class FieldServicesOfTheApp : public AppFixture {
   // Runs `work` on the services' thread and waits for it.
   template <typename Work>
   auto onServices(Work work) {
-    std::packaged_task<decltype(work())()> task(std::move(work));
-    auto result = task.get_future();
-    asio::post(serviceThread(), [&task] { task(); });
+    // The task lives as long as the handler that keeps it: it may still be returning on the
+    // services' thread when its result is here.
+    auto task = std::make_shared<std::packaged_task<decltype(work())()>>(std::move(work));
+    auto result = task->get_future();
+    asio::post(serviceThread(), [task] { (*task)(); });
     return result.get();
   }
 
@@ -91,7 +93,7 @@ TEST_F(FieldServicesOfTheApp, AnAnswerArrivingAfterTheApplicationObjectIsGoneRea
   ASSERT_TRUE(until([&] { return onServices([&] { return location->pending.size(); }) == 1; }));
   model.reset();
   onServices([&] { location->settle(LocationFix{1, 2, 20}); });
-  settle();
+  runQueuedWork();
   EXPECT_FALSE(answered);
 }
 

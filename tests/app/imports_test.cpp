@@ -124,7 +124,7 @@ TEST_F(Imports, OffersQueueInOrderAndTheNextIsShownHalfASecondAfterADecision) {
   EXPECT_EQ(offeredNames(app.offers().waitingImports()), std::vector<std::string>{"Second"});
   EXPECT_EQ(app.macros().back().name, "First");
   EXPECT_EQ(app.editor().selection(), (SidebarItem{SidebarItem::Kind::macro, app.macros().back().id}));
-  settle(std::chrono::milliseconds(300));
+  runQueuedWork();
   EXPECT_FALSE(app.offers().pendingImport()) << "the review closes before the next offer opens";
   ASSERT_TRUE(until([&] { return app.offers().pendingImport().has_value(); }, std::chrono::seconds(2)));
   EXPECT_EQ(app.offers().pendingImport()->macro.name, "Second");
@@ -148,7 +148,7 @@ TEST_F(Imports, OfferedFilesAreReadByTheSaverAndQueuedInTheirOrder) {
   app.offers().offerImport(sharedFile(macroWithSteps("First"), "first.brindlet"));
   app.offers().offerImport(support / "missing.brindlet");
   app.offers().offerImport(sharedFile(macroWithSteps("Second"), "second.brindlet"));
-  settle();
+  runQueuedWork();
   EXPECT_TRUE(app.offers().waitingImports().empty()) << "read only once the saver comes to them";
   EXPECT_TRUE(app.session().loadErrors().empty());
 
@@ -244,7 +244,8 @@ TEST_F(Imports, AcceptingAChangeKeepsTheMacrosIdentityOrAddsItWhenTheMacroWasDel
   std::vector<Macro> without = app.macros();
   std::erase_if(without, [&](const Macro& macro) { return macro.id == other.id; });
   app.setMacros(without);
-  settle(std::chrono::milliseconds(600));
+  ASSERT_TRUE(until([&] { return app.offers().pendingImport().has_value(); }));
+  runQueuedWork();
   ASSERT_TRUE(app.offers().pendingImport());
   app.offers().decide(*app.offers().pendingImport(), true);
   ASSERT_EQ(app.macros().size(), without.size() + 1);
@@ -276,7 +277,7 @@ TEST_F(Imports, ExportAsksWhereWritesTheFileAndReportsAFailure) {
   EXPECT_EQ(chooser->asked, std::vector<std::string>{"Macro.brindlet"});
   ASSERT_TRUE(until([&] { return chooser->answered == 1; }));
   flushSaves();
-  settle();
+  runQueuedWork();
   EXPECT_TRUE(app.session().loadErrors().empty()) << "a cancel does nothing";
 
   chooser->answer = support / "out" / "Shared.brindlet";
@@ -332,7 +333,7 @@ TEST_F(Imports, AtTheStartFilesOpenedEarlyComeBeforeTheWaitingProposalsInTheirOr
   AppModel& app = start();
   app.open({"file://" + shared.string()});
   ASSERT_TRUE(until([&] { return app.offers().waitingImports().size() == 3; }));
-  settle();
+  runQueuedWork();
   EXPECT_EQ(offeredNames(app.offers().waitingImports()),
             (std::vector<std::string>{"Shared", "Proposed First", "Proposed Second"}));
   EXPECT_EQ(outcomeOf(refused), Proposals::Outcome::declined);

@@ -118,7 +118,7 @@ TEST_F(PermissionState, AGrantedPermissionConfiguresTheMonitorsAgainAndAWithdraw
   accessibility->granted = false;
   app.permissions().refresh();
   ASSERT_TRUE(until([&] { return statusOf(Permission::accessibility()) == Case::denied; }));
-  settle();
+  runQueuedWork();
   EXPECT_EQ(calendar->requests, 2);
 
   // Asking turns accessibility on and reads again.
@@ -155,8 +155,11 @@ TEST_F(PermissionState, TheMonitorsProblemsReachTheLoadErrorsOnce) {
   AppModel& app = start();
   app.setMacros({macroWithTriggers("Mail", {"mail"})});
   ASSERT_TRUE(until([&] { return !app.session().loadErrors().empty(); }));
-  app.setMacros({macroWithTriggers("Mail", {"mail"}), macroWithTriggers("More mail", {"mail"})});
-  settle(std::chrono::milliseconds(400));
+  const Macro more = macroWithTriggers("More mail", {"mail"});
+  app.setMacros({macroWithTriggers("Mail", {"mail"}), more});
+  // Once the second list is saved, the engine has it: its monitors' problems have come back.
+  ASSERT_TRUE(until([&] { return std::filesystem::exists(files().macros / (more.id.string() + ".json")); }));
+  runQueuedWork();
   EXPECT_EQ(app.session().loadErrors(), std::vector<std::string>{
                                   "Brindlet has no mail app it can ask for new messages on this computer, so "
                                   "\u201CNew Mail\u201D triggers won't start."});

@@ -39,7 +39,7 @@ class Previews : public AppFixture {
  protected:
   ~Previews() override {
     model.reset();
-    settle();
+    testing::runPostedEvents();
   }
 
   testing::TempDir home;
@@ -103,7 +103,8 @@ TEST_F(Previews, EditingRunningAndDecidingInAPreviewLeaveTheSupportFolderAndTheS
   app.offers().decide(*app.offers().pendingImport(), true);
   EXPECT_EQ(app.macros().back().name, "Proposed");
   app.prepareToQuit();
-  settle(std::chrono::milliseconds(1500));  // past the saves' debounce
+  // The quit takes in the saves still waiting for their pause and waits for them to be written.
+  runQueuedWork();
 
   EXPECT_EQ(contents(home.path()), before);
   EXPECT_TRUE(app.questions().testValues(second.id).empty());

@@ -244,7 +244,7 @@ TEST_F(Running, WaitingAgentSessionsComeGoAndExpire) {
   app.agents().note(TriggerEvent("plugin:backup.needsYou", payload, now));
   // One expiry for each event an agent sent, none for the other.
   ASSERT_TRUE(until([&] { return sleeps.size() >= 2; }));
-  settle();
+  runQueuedWork();
   EXPECT_EQ(sleeps.size(), 2u);
 
   // Left waiting: gone once the 1801 s wait has passed, with no further event.
@@ -254,6 +254,17 @@ TEST_F(Running, WaitingAgentSessionsComeGoAndExpire) {
   ASSERT_TRUE(until([&] { return sleeps.size() == 3; }));
   EXPECT_EQ(sleeps.back(), std::chrono::seconds(1801));
   ASSERT_TRUE(until([&] { return app.agents().activity().waiting.empty(); }));
+}
+
+// A wait for a session to go stale ends with the application object, not half an hour later.
+TEST_F(Running, TheWaitsForSessionsToGoStaleEndWithTheApplicationObject) {
+  shortening = 1;
+  AppModel& app = startWith({});
+  app.agents().note(TriggerEvent("plugin:claude-code.needsYou", {{"session", Value("s1")}}, now));
+  ASSERT_TRUE(until([&] { return *sleeping == 1; }));
+  model.reset();
+  runQueuedWork();
+  EXPECT_EQ(*sleeping, 0);
 }
 
 TEST_F(Running, AttendingASessionBringsForwardOnlyADesktopFileID) {
@@ -309,7 +320,7 @@ TEST_F(AgentRuns, EachRequestIsAnsweredWithHowItsRunWent) {
             "{\"request\":\"n\",\"macro\":\"" + returns.id.string() + "\"}");
   bus->post(std::string(AppInfo::agentRunRequest), "not json");
   ASSERT_TRUE(until([&] { return answered.size() >= 6; }));
-  settle(std::chrono::milliseconds(200));
+  runQueuedWork();
   EXPECT_EQ(answered.size(), 6u);
   const std::nullopt_t none = std::nullopt;
   EXPECT_EQ(*answerTo("r"), (AgentRun::Answer{"r", "success", none, "ok", "Returns", none}));
@@ -335,7 +346,7 @@ TEST_F(AgentRuns, RequestsHandedInAreAnsweredAndTheBusIsNotListenedToTwice) {
   app.runRequested(AgentRun::Request{"later", "returns", {}}.encode());
   ask("posted", returns);  // the bus is not listened to for them
   ASSERT_TRUE(until([&] { return answered.size() >= 2; }));
-  settle(std::chrono::milliseconds(200));
+  runQueuedWork();
   ASSERT_EQ(answered.size(), 2u);
   EXPECT_EQ(*answerTo("early"), (AgentRun::Answer{"early", "success", std::nullopt, "ok", "Returns", std::nullopt}));
   EXPECT_NE(answerTo("later"), nullptr);
@@ -345,7 +356,7 @@ TEST_F(AgentRuns, ASecondRequestWhileADropMacroRunsIsDropped) {
   Macro slow = macroForAgents("Slow", {firstStepOf("wait", {{"seconds", Value(0.5)}})});
   startWith({slow});
   ask("first", slow);
-  settle(std::chrono::milliseconds(100));
+  ASSERT_TRUE(until([&] { return model->isRunning(slow.id); }));
   ask("second", slow);
   ASSERT_TRUE(until([&] { return answered.size() == 2; }));
   EXPECT_EQ(answered[0].request, "second");
@@ -364,7 +375,7 @@ TEST_F(Running, LinksOpenedBeforeTheStartRunOnceItIsDone) {
   app.open({PluginProtocol::runLink(linked), PluginProtocol::runLink(closed), "https://example.com",
             "file:///tmp/x.BRINDLET"});
   ASSERT_TRUE(until([&] { return ranTo(linked.id, RunStatus::success); }));
-  settle(std::chrono::milliseconds(200));
+  runQueuedWork();
   EXPECT_FALSE(ranTo(closed.id, RunStatus::success));
 }
 

@@ -97,11 +97,12 @@ TEST_F(Shortcuts, APressRunsTheMacroOfThatTriggerOnlyAndQuickRunIsNoEvent) {
   store.save(first);
   store.save(second);
   AppModel& app = start();
-  settle(std::chrono::milliseconds(300));
+  ASSERT_TRUE(until([&] { return app.macros().size() == 2; }));
+  runQueuedWork();
   app.shortcuts().pressed(QuickRun::id(), Hotkey{49, 0xC0000, "\u2303\u2325Space"});
   app.shortcuts().pressed(second.triggers[0].id, Hotkey{2, 0x100000, "\u2318B"});
   ASSERT_TRUE(until([&] { return !app.runs().empty() && app.runs().front().endedAt.has_value(); }));
-  settle(std::chrono::milliseconds(200));
+  runQueuedWork();
   ASSERT_EQ(app.runs().size(), 1u);
   EXPECT_EQ(app.runs().front().macroID, second.id);
 }

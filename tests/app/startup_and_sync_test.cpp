@@ -128,7 +128,7 @@ TEST_F(StartUp, StoreFilesThatDontReadAreKeptAsideAndToldOnceAndTheStoresStartEm
   AppModel& app = start();
   ASSERT_TRUE(until([&] { return app.session().loadErrors().size() == stores.size(); }))
       << app.session().loadErrors().size();
-  settle();
+  runQueuedWork();
   flushSaves();
   for (const fs::path& file : stores) {
     const fs::path aside = fs::path(file) += ".unreadable";
@@ -251,7 +251,9 @@ TEST_F(Sync, ABurstOfEditsIsSavedOnceWithTheLastList) {
     edited[0].name = "Edit " + std::to_string(i);
     app.setMacros(edited);
   }
-  settle(std::chrono::milliseconds(100));
+  // The start's save is written; the burst's waits for the burst to end.
+  runQueuedWork();
+  flushSaves();
   EXPECT_EQ(nameOnDisk(fileOf(files().macros, seeded[0])), seeded[0].name);
   ASSERT_TRUE(until([&] {
     return nameOnDisk(fileOf(files().macros, seeded[0])) == "Edit 4";
@@ -339,7 +341,7 @@ TEST_F(Sync, TheSelectedMacrosVersionsArePublishedOnceTheSaverHasReadThem) {
   writer = settings.writer();
   AppModel& app = start();
   ASSERT_TRUE(until([&] { return app.macros().size() == 2; }));
-  settle();
+  runQueuedWork();
   int published = 0;
   QObject::connect(&app.versions(), &MacroVersions::changed, [&] { ++published; });
   app.editor().setSelection(SidebarItem{SidebarItem::Kind::activity});
@@ -352,7 +354,10 @@ TEST_F(Sync, TheSelectedMacrosVersionsArePublishedOnceTheSaverHasReadThem) {
   app.questions().setShowStepDetails(true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return settings.isHeld(); }));
   app.update(kept.id, [](Macro& macro) { macro.name = "Kept2"; });
-  settle(std::chrono::milliseconds(400));  // past the edit's save
+  // Past the edit's save, which waits for the edits' pause (a quarter of a second) and shows in
+  // nothing but the saver's queue, held here.
+  QTest::qWait(400);
+  runQueuedWork();
   EXPECT_EQ(published, 2);
   EXPECT_EQ(versionsOf(files().history, kept), 0u);
   settings.release();
@@ -366,7 +371,7 @@ TEST_F(Sync, TheSelectedMacrosVersionsArePublishedOnceTheSaverHasReadThem) {
   app.editor().setSelection(SidebarItem{SidebarItem::Kind::activity});
   app.editor().setSelection(SidebarItem{SidebarItem::Kind::macro, kept.id});
   ASSERT_TRUE(until([&] { return published == 5; }));
-  settle();
+  runQueuedWork();
   EXPECT_EQ(published, 5);
   EXPECT_EQ(app.versions().of(kept.id).size(), 1u);
 }
@@ -387,7 +392,9 @@ TEST_F(Sync, AFailedSaveOfAStoreIsShownOnceUntilItWorksAgain) {
   const std::vector<std::string> expected = {"Couldn't save the macros' order: The disk is full",
                                              "Couldn't save the settings: The disk is full"};
   ASSERT_TRUE(until([&] { return app.session().loadErrors().size() >= 2; }));
-  settle(std::chrono::milliseconds(400));
+  runQueuedWork();
+  flushSaves();
+  runQueuedWork();
   std::vector<std::string> shown = app.session().loadErrors();
   std::sort(shown.begin(), shown.end());
   EXPECT_EQ(shown, expected);

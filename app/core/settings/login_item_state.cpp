@@ -9,7 +9,12 @@
 namespace brindlet {
 
 LoginItemState::LoginItemState(LoginItem& item, std::shared_ptr<FileSaver> saver, QObject* parent)
-    : QObject(parent), item_(item), saver_(std::move(saver)) {}
+    : QObject(parent), reach_(std::make_shared<Reach>(item)), saver_(std::move(saver)) {}
+
+LoginItemState::~LoginItemState() {
+  const std::lock_guard guard(reach_->lock);
+  reach_->item = nullptr;
+}
 
 void LoginItemState::read() {
   ask([](LoginItem&) { return std::optional<std::string>(); });
@@ -29,9 +34,11 @@ void LoginItemState::set(bool enabled) {
 
 void LoginItemState::ask(std::function<std::optional<std::string>(LoginItem&)> work) {
   const int asking = ++asked_;
-  saver_->run([self = QPointer<LoginItemState>(this), item = &item_, work = std::move(work), asking] {
-    std::optional<std::string> failure = work(*item);
-    const bool enabled = item->isEnabled();
+  saver_->run([self = QPointer<LoginItemState>(this), reach = reach_, work = std::move(work), asking] {
+    const std::lock_guard guard(reach->lock);
+    if (reach->item == nullptr) return;
+    std::optional<std::string> failure = work(*reach->item);
+    const bool enabled = reach->item->isEnabled();
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [self, asking, enabled, failure = std::move(failure)] {

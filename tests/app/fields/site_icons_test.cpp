@@ -215,7 +215,7 @@ TEST_F(SiteIconsTest, TheCacheIsReadAndWrittenByTheSaverAwayFromTheMainThread) {
   ASSERT_TRUE(until([&] { return held.isHeld(); }));
 
   EXPECT_TRUE(icons->icon("https://plain.example").isNull());
-  settle();
+  runQueuedWork();
   EXPECT_TRUE(icons->icon("https://plain.example").isNull()) << "read only once the saver comes to it";
   EXPECT_TRUE(sites.asked().empty()) << "not fetched while the cache may hold it";
   held.release();
@@ -293,7 +293,7 @@ TEST_F(SiteIconsTest, IconsAreRefusedAtTwoMillionBytesAndBelowEightPixelsWide) {
   // A host that failed isn't asked again in this process.
   const std::size_t asked = sites.asked().size();
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(icons->icon("https://big.example").isNull());
-  settle();
+  runQueuedWork();
   EXPECT_EQ(sites.asked().size(), asked);
 }
 

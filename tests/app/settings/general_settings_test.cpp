@@ -81,7 +81,7 @@ TEST_F(GeneralSettingsTest, TheDataFolderIsMadeByTheSaverThenShown) {
   app.questions().setShowStepDetails(true);
   ASSERT_TRUE(until([&] { return settings.isHeld(); }));
   general.showDataFolder();
-  settle();
+  runQueuedWork();
   EXPECT_TRUE(shown.empty()) << "shown once the saver has made it";
   settings.release();
   ASSERT_TRUE(until([&] { return !shown.empty(); }));
@@ -133,7 +133,7 @@ TEST_F(GeneralSettingsTest, TheLoginEntryIsWrittenByTheSaver) {
   app.questions().setShowStepDetails(true);
   ASSERT_TRUE(until([&] { return settings.isHeld(); }));
   general.setLaunchAtLogin(true);
-  settle();
+  runQueuedWork();
   EXPECT_FALSE(std::filesystem::exists(entry));
   settings.release();
   EXPECT_TRUE(until([&] { return std::filesystem::exists(entry); }));

@@ -302,39 +302,40 @@ TEST_F(ProcessRunnerTest, LaunchedProgramsRunOnTheirOwnAndRestartInTheirSlot) {
   EXPECT_THROW(runner.launch("/nonesuch/program", {}), BrindletError);
 }
 
-// The children of this process that have ended and not been reaped.
-int zombieChildren() {
-  int zombies = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    // pid (name) state ppid ...; the name may hold spaces and parentheses.
-    std::istringstream rest(line.substr(line.rfind(')') + 1));
-    char state = 0;
-    pid_t parent = 0;
-    if (rest >> state >> parent && state == 'Z' && parent == getpid()) ++zombies;
-  }
-  return zombies;
+// The id a launched shell wrote to the file, once it has written it.
+pid_t eventuallyPid(const std::filesystem::path& file) {
+  for (int tries = 0; tries < 500 && readPid(file) <= 0; ++tries) std::this_thread::sleep_for(10ms);
+  return readPid(file);
 }
 
-bool eventuallyNoZombieChildren() {
-  for (int i = 0; i < 200 && zombieChildren() > 0; ++i) std::this_thread::sleep_for(10ms);
-  return zombieChildren() == 0;
+// Whether the process ends and is reaped: nothing is left of it, not even a zombie.
+bool becomesReaped(pid_t pid) {
+  const std::filesystem::path entry = "/proc/" + std::to_string(pid);
+  for (int tries = 0; tries < 500 && std::filesystem::exists(entry); ++tries) std::this_thread::sleep_for(10ms);
+  return !std::filesystem::exists(entry);
 }
 
 TEST_F(ProcessRunnerTest, LaunchedProgramsAreReapedWhenTheyEndWithoutAnotherLaunch) {
+  const auto launched = [&](ProcessRunner& runner, const std::string& name, const std::string& rest,
+                            std::string slot = {}) {
+    const auto file = folder / name;
+    runner.launch("/bin/sh", {"-c", "echo $$ > '" + file.string() + "'" + rest}, std::move(slot));
+    return eventuallyPid(file);
+  };
+  pid_t last = 0;
   {
     ProcessRunner runner;
-    runner.launch("/bin/true", {});
-    runner.launch("/bin/sh", {"-c", "exit 3"}, "slot");
-    std::this_thread::sleep_for(100ms);
-    EXPECT_TRUE(eventuallyNoZombieChildren());
-    runner.launch("/bin/sh", {"-c", "sleep 0.2"});
+    const pid_t plain = launched(runner, "plain", "");
+    const pid_t failing = launched(runner, "failing", "; exit 3", "slot");
+    ASSERT_GT(plain, 0);
+    ASSERT_GT(failing, 0);
+    EXPECT_TRUE(becomesReaped(plain));
+    EXPECT_TRUE(becomesReaped(failing));
+    last = launched(runner, "last", "; sleep 0.2");
   }
   // Also once the runner that launched it is gone.
-  std::this_thread::sleep_for(300ms);
-  EXPECT_TRUE(eventuallyNoZombieChildren());
+  ASSERT_GT(last, 0);
+  EXPECT_TRUE(becomesReaped(last));
 }
 
 TEST(TrimmingTrailingNewlines, RemovesOnlyLineBreaksAtTheEnd) {

@@ -2,12 +2,12 @@
 // width, whether its lines are its own or wrapped, the last of them ending in "…".
 #include <gtest/gtest.h>
 
-#include <QTest>
 #include <QVBoxLayout>
 
 #include "gui/editor/last_run_box_view.h"
 #include "gui/gui_application.h"
 #include "gui/kit/capped_label.h"
+#include "support/posted_events.h"
 
 namespace brindlet {
 namespace {
@@ -34,7 +34,7 @@ TEST(LastRunBox, AValueShowsAtMostThreeLinesWrappedOrNot) {
     box->show(log);
     window.resize(320, 600);
     window.show();
-    QTest::qWait(20);  // the layouts settle over a few turns of the event loop, as on screen
+    testing::runPostedEvents();  // the layouts settle over a few turns of the event loop, as on screen
     QLabel* value = nullptr;  // the one label besides the heading, the key and the symbol
     for (QLabel* label : box->findChildren<QLabel*>()) {
       const QString shown = label->text();

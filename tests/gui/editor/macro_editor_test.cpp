@@ -28,6 +28,7 @@
 #include "gui/editor/step_list_view.h"
 #include "gui/editor/test_values_sheet.h"
 #include "gui/gui_application.h"
+#include "gui/popups_gone.h"
 #include "gui/kit/card_main_area.h"
 #include "gui/kit/card_shell.h"
 #include "gui/kit/item_picker.h"
@@ -67,7 +68,7 @@ class EditorView : public testing::AppFixture {
   // Opens the add button's picker and picks the first match of the query.
   static void pick(AddButton* add, const QString& query) {
     ASSERT_NE(add, nullptr);
-    QTest::qWait(10);  // a popup that just closed lets the next click through
+    ASSERT_TRUE(testing::popupsGone());
     QTest::mouseClick(add, Qt::LeftButton);
     ASSERT_NE(add->popup(), nullptr);
     auto* search = add->popup()->findChild<QLineEdit*>(QStringLiteral("search"));
@@ -155,7 +156,7 @@ TEST_F(EditorView, ThePickersFollowPluginsInstalledAndRemovedWhileTheMacroIsOpen
   model->plugins().reload();
   ASSERT_TRUE(until([&] { return model->registry().trigger("plugin:deploy.done") == nullptr; }));
   for (AddButton* add : {find<AddButton>("addTrigger"), view->steps()->addButton()}) {
-    QTest::qWait(10);
+    ASSERT_TRUE(testing::popupsGone());
     QTest::mouseClick(add, Qt::LeftButton);
     ASSERT_NE(add->popup(), nullptr);
     QTest::keyClicks(add->popup()->findChild<QLineEdit*>(QStringLiteral("search")), QStringLiteral("Deploy"));
@@ -539,7 +540,7 @@ TEST_F(EditorView, CardsDrawnBeforeTheAppsAreReadShowTheirAppOnceTheyAre) {
   TriggerConfig trigger{.type = "app", .params = {{"app", Value("firefox")}}};
   made.triggers = {trigger};
   open(made, std::move(services));
-  settle();
+  testing::runPostedEvents();
   EXPECT_TRUE(faceOf(trigger.id).picture.isNull());
   EXPECT_EQ(faceOf(trigger.id).subtitle.find("Firefox"), std::string::npos);
   gate.set_value();
@@ -573,7 +574,7 @@ TEST_F(EditorView, AWebsitesIconIsDrawnOnTheCardWhenTheLoaderAnnouncesIt) {
   open.params = {{"url", Value("https://example.com/today")}};
   made.actions = {open};
   this->open(made, std::move(services));
-  settle();
+  testing::runPostedEvents();
   EXPECT_TRUE(faceOf(open.id).picture.isNull());  // switched off
 
   // Switched on, another asker starts the load; the card, drawn long before, follows.
@@ -614,12 +615,13 @@ TEST_F(EditorView, AnotherMacrosRunLeavesTheCardsAsTheyAreAndOnlyItsOwnRunsRefre
   Macro made;
   made.triggers = {TriggerConfig{.type = "app", .params = {{"app", Value("firefox")}}}};
   open(made, std::move(services));
-  settle();
+  // What the start hands back (the plugins' steps among them) redraws the cards: in first.
+  runQueuedWork();
   const int before = faces;
   ASSERT_GT(before, 0);
   model->record(failedRun(Uuid::random()));
   publishRuns();
-  settle();
+  runQueuedWork();
   EXPECT_EQ(faces, before) << "another macro's run reached the open macro's cards";
 
   model->record(failedRun(id));

@@ -80,7 +80,7 @@ TEST_F(Inspector, HasNoSidewaysScrollingAtItsNarrowest) {
   view->show();
   column.resize(260, 700);
   column.show();
-  QTest::qWait(20);  // the layouts settle over a few turns of the event loop, as on screen
+  testing::runPostedEvents();  // the layouts settle over a few turns of the event loop, as on screen
   EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
   EXPECT_LE(view->widget()->width(), view->viewport()->width());
   EXPECT_LE(view->widget()->minimumSizeHint().width(), view->viewport()->width());

@@ -187,7 +187,7 @@ TEST_F(UpdatesAndGuideScene, TheGuideStaysUntilDoneWhichShowsTheTipOnItsMacro) {
   QCloseEvent close;
   QSpontaneKeyEvent::setSpontaneous(&close);
   QApplication::instance()->notify(view, &close);
-  settle();
+  testing::runPostedEvents();
   EXPECT_TRUE(view->isVisible());
   EXPECT_TRUE(app.session().showOnboarding());
 

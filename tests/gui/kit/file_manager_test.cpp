@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/gui_application.h"
+#include "gui/session_bus_delivery.h"
 
 namespace brindlet {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(FileManagerTest, AskedOnTheBusWhereAFileManagerAnswersElseTheFolderIsOpen
   ASSERT_TRUE(QTest::qWaitFor([&] { return manager.calls.size() == 2; }));
   EXPECT_EQ(manager.calls, (std::vector<std::string>{"ShowFolders file:///tmp/Brindlet%20Plugins",
                                                      "ShowItems file:///tmp/Macros/A1.json"}));
-  QTest::qWait(50);
+  testing::deliverSessionBus();  // the file manager's answers
   EXPECT_TRUE(opened.places.empty());
 }
 

@@ -11,6 +11,7 @@
 #include <QVariantAnimation>
 
 #include "gui/gui_application.h"
+#include "gui/popups_gone.h"
 #include "gui/kit/item_picker.h"
 #include "gui/theme/appearance.h"
 
@@ -156,7 +157,7 @@ TEST(AddButton, ClosesItsPopupBeforeThePickIsHeard) {
   EXPECT_EQ(chosen, "openApp");
   EXPECT_TRUE(popupGone);
   // Each opening starts with an empty query.
-  QTest::qWait(10);
+  ASSERT_TRUE(testing::popupsGone());
   QTest::mouseClick(&add, Qt::LeftButton);
   ASSERT_NE(add.popup(), nullptr);
   EXPECT_TRUE(add.popup()->findChild<QLineEdit*>(QStringLiteral("search"))->text().isEmpty());
@@ -182,7 +183,7 @@ TEST(AddButton, OpensUpwardWhenThereIsNoRoomBelow) {
                                            << button.y();
     EXPECT_EQ(popup.top() > button.top(), top < screen.center().y()) << top;
     add.popup()->close();
-    QTest::qWait(10);  // a popup that just closed lets the next click through
+    ASSERT_TRUE(testing::popupsGone());
   }
 }
 

@@ -36,7 +36,7 @@ class PlainText : public testing::AppFixture {
   static void SetUpTestSuite() { testing::ensureGuiApplication(); }
   ~PlainText() override {
     window.reset();
-    settle();
+    testing::runPostedEvents();
   }
 
   using AppFixture::saveInOrder;

@@ -12,6 +12,7 @@
 
 #include "gui/gui_application.h"
 #include "gui/kit/reordering.h"
+#include "support/posted_events.h"
 
 namespace brindlet {
 namespace {
@@ -48,9 +49,8 @@ TEST(ReorderingSession, ADragThatIsCancelledEndsOnce) {
   });
   Reordering::drag(source, {.text = "id", .onEnd = [&] { ++ended; }});
   EXPECT_EQ(ended, 0);
-  QTest::qWait(20);
-  EXPECT_EQ(ended, 1);
-  QTest::qWait(20);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ended == 1; }));
+  testing::runPostedEvents();
   EXPECT_EQ(ended, 1);
 }
 

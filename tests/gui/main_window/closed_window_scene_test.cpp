@@ -37,7 +37,7 @@ class ClosedWindow : public testing::AppFixture {
 
   ~ClosedWindow() override {
     scenes.reset();
-    settle();
+    testing::runPostedEvents();
   }
 
   // The application with its editor window opened once and closed again.
@@ -46,7 +46,7 @@ class ClosedWindow : public testing::AppFixture {
     AppModel& app = start();
     scenes = std::make_unique<BrindletApp>(app, defaults, serviceThread());
     scenes->showEditor();
-    settle();
+    testing::runPostedEvents();
     scenes->editor()->close();
     EXPECT_FALSE(scenes->editor()->isVisible());
     return app;

@@ -50,13 +50,19 @@ TEST_F(GlobalsViewTest, AddRetypeAndRemoveAGlobal) {
   EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("globals"));
 
   // Typing and leaving stores nothing; Return stores, a word that isn't a finite number as text.
+  // The values stored reach the view in the order asked: once the one Return stored is there,
+  // one the leaving had stored would have come first.
+  std::vector<Value> counts;
+  const QMetaObject::Connection stored = QObject::connect(
+      &app.globals(), &GlobalVariables::valuesChanged, [&] { counts.push_back(app.globals().values().at("count")); });
   field->setText(QStringLiteral("7"));
   name->setFocus();
-  settle();
   EXPECT_EQ(app.globals().values().at("count"), Value(3.5));
   field->setText(QStringLiteral("nan"));
   QTest::keyClick(field, Qt::Key_Return);
   ASSERT_TRUE(until([&] { return app.globals().values().at("count") == Value("nan"); }));
+  QObject::disconnect(stored);
+  EXPECT_EQ(counts, std::vector<Value>{Value("nan")});
   EXPECT_EQ(field->text(), QStringLiteral("nan"));
 
   QTest::keyClicks(name, QStringLiteral("count"));
@@ -82,16 +88,18 @@ TEST_F(GlobalsViewTest, ValuesOfAnyLengthAreShownAndKeptWhole) {
   // Return without typing gives back the value stored: nothing changes.
   QSignalSpy changes(&app.globals(), &GlobalVariables::valuesChanged);
   QTest::keyClick(field, Qt::Key_Return);
-  settle();
   EXPECT_EQ(changes.count(), 0);
   EXPECT_EQ(app.globals().values().at("long"), Value(stored));
 
-  // A long paste into the add bar is added whole.
+  // A long paste into the add bar is added whole: the one change, after what Return would have
+  // stored.
   QTest::keyClicks(view.findChild<QLineEdit*>(QStringLiteral("newName")), QStringLiteral("pasted"));
   auto* value = view.findChild<QLineEdit*>(QStringLiteral("newValue"));
   value->insert(QString(2000000, QLatin1Char('y')));
   QTest::keyClick(value, Qt::Key_Return);
   ASSERT_TRUE(until([&] { return app.globals().values().contains("pasted"); }));
+  EXPECT_EQ(changes.count(), 1);
+  EXPECT_EQ(app.globals().values().at("long"), Value(stored));
   EXPECT_EQ(app.globals().values().at("pasted"), Value(std::string(2000000, 'y')));
 }
 

@@ -114,7 +114,7 @@ class MainWindow : public AppFixture {
 
   ~MainWindow() override {
     window.reset();
-    settle();
+    testing::runPostedEvents();
   }
 
   MainWindowView& show(const std::vector<Macro>& macros, HostedViews views = {}) {
@@ -170,9 +170,9 @@ TEST_F(MainWindow, WithNoMacrosTheWindowFollowsTheAppearanceToDarkAndBack) {
   model->editor().setSelection(std::nullopt);
   ASSERT_TRUE(until([&] { return shownChild(view, "empty-state") != nullptr; }));
   Theme::apply(Theme::Appearance::dark);
-  settle();
+  testing::runPostedEvents();
   Theme::apply(Theme::Appearance::light);
-  settle();
+  testing::runPostedEvents();
   EXPECT_NE(shownChild(view, "empty-state"), nullptr);
 }
 
@@ -197,7 +197,7 @@ TEST_F(MainWindow, ALongRunErrorEndsInAnEllipsisAndLeavesTheHeadersControlsInThe
     }
     return error != nullptr;
   }));
-  settle();
+  testing::runPostedEvents();
   const QRect window = view.rect();
   const QRect options = shownChild(view, "inspector")->geometry();
   for (const char* name : {"run", "moreWaysToRun", "showInMenuBar", "enabled"}) {
@@ -454,7 +454,7 @@ TEST_F(MainWindow, OneAlertShowsEveryProblemAndOKEmptiesThem) {
   EXPECT_EQ(testing::informativeText(*alert).count('\n'), 1);
   alert->button(QMessageBox::Ok)->click();
   EXPECT_TRUE(model->session().loadErrors().empty());
-  settle();
+  testing::runPostedEvents();
   EXPECT_EQ(openBox("problems-alert"), nullptr);
 }
 
@@ -524,7 +524,7 @@ TEST_F(MainWindow, RowsALiveMoveShiftsSlideToTheirNewPlaces) {
   const auto drawn = [&] { return list.viewport()->grab().toImage(); };
   auto* slide = list.findChild<QVariantAnimation*>(QStringLiteral("liveMove"));
   ASSERT_NE(slide, nullptr);
-  settle();
+  testing::runPostedEvents();
   Theme::setReduceMotion(false);
   model->editor().beginDrag(a.id);
   list.viewport()->repaint();
@@ -672,7 +672,7 @@ TEST_F(MainWindow, TheRunningMarkTurnsUnlessTheDesktopAsksForLessMotion) {
 
   Theme::setReduceMotion(true);
   view.show();
-  settle();
+  testing::runPostedEvents();
   EXPECT_FALSE(list.isSpinning());
   Theme::setReduceMotion(false);
   model->stop(slow.id);

@@ -28,7 +28,7 @@ TEST_F(NoMacroSelectedTest, ItsExplanationsShowEveryLine) {
       face->resize(size);
       face->show();
     }
-    QTest::qWait(20);  // the layouts settle over a few turns of the event loop, as on screen
+    testing::runPostedEvents();  // the layouts settle over a few turns of the event loop, as on screen
     EXPECT_EQ(testing::squeezedLabels(middle), std::vector<std::string>()) << size.width();
     EXPECT_EQ(testing::squeezedLabels(inspector), std::vector<std::string>()) << size.width();
   }

@@ -70,7 +70,7 @@ TEST_F(AccountsPageTest, TheSheetsHeightFollowsItsProvidersAdvice) {
   AddAccountSheet* sheet = openSheet(page);
   ASSERT_NE(sheet, nullptr);
   const auto cutLines = [sheet] {
-    QTest::qWait(20);  // the layouts settle over a few turns of the event loop, as on screen
+    testing::runPostedEvents();  // the layouts settle over a few turns of the event loop, as on screen
     std::vector<std::string> cut;
     for (const QLabel* label : sheet->findChildren<QLabel*>()) {
       if (!label->isVisible() || label->text().isEmpty()) continue;

@@ -114,7 +114,7 @@ TEST_F(AgentViewsTest, TheAgentsFileIsChangedByTheSaverWhileTheWindowGoesOn) {
   ASSERT_TRUE(until([&] { return settings.isHeld(); }));
   row.confirm();
   named<QPushButton>(named<QDialog>(&row, "confirm-agent-setup"), "add-hook")->click();
-  settle();
+  testing::runPostedEvents();
   EXPECT_EQ(read(home.path() / ".claude/settings.json"), R"({"model": "opus"})");
   settings.release();
   EXPECT_TRUE(until([&] { return named<SymbolLabel>(&row, "agent-status")->text()->text() == "Connected to Claude Code"; }));
@@ -134,7 +134,7 @@ TEST_F(AgentViewsTest, ATestNobodyHearsGivesUpAndAnUnreadableFileIsLeftAlone) {
   EXPECT_TRUE(fs::is_directory(home.path() / ".codex/config.toml"));
 
   fs::remove(home.path() / ".codex/config.toml");
-  settle();  // the first sheet is gone
+  testing::runPostedEvents();  // the first sheet is gone
   row.confirm();
   named<QPushButton>(named<QDialog>(&row, "confirm-agent-setup"), "add-hook")->click();
   EXPECT_TRUE(until([&] { return !error->isVisibleTo(&row); }));

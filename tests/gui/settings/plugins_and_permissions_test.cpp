@@ -270,7 +270,7 @@ TEST_F(IntegrationPagesTest, AKeystrokeInTheEditorRebuildsNoPageUnlessItChangesW
   PluginsPage plugins(app, tools());
   AccountsPage accounts(app);
   ASSERT_TRUE(until([&] { return cardNamed(plugins, "Codex") != nullptr; }));
-  settle();
+  testing::runPostedEvents();
   std::vector<QPointer<QWidget>> shown;
   for (const QWidget* page : {static_cast<QWidget*>(&permissions), static_cast<QWidget*>(&plugins),
                               static_cast<QWidget*>(&accounts)}) {
@@ -318,7 +318,7 @@ TEST_F(IntegrationPagesTest, APermissionsStatusTakesItsNaturalWidthBesideOrUnder
   for (const auto& [width, beside] : {std::pair{820, true}, std::pair{520, false}}) {
     SCOPED_TRACE(width);
     page.resize(width, 900);
-    settle();
+    testing::runPostedEvents();
     const SymbolLabel* state = card()->findChild<SymbolLabel*>("permission-state");
     const QLabel* title = nullptr;
     for (const QLabel* label : card()->findChildren<QLabel*>()) {

@@ -65,8 +65,10 @@ TEST_F(SettingsWindowTest, TheGeneralPageSwitchesOpeningAtLoginAndTheAppearance)
   EXPECT_TRUE(until([&] { return std::filesystem::exists(entry); }));
   openAtLogin->click();
   EXPECT_TRUE(until([&] { return !std::filesystem::exists(entry); }));
-  // Switched on elsewhere while the window was closed: shown when it opens again.
-  settle();
+  // Switched on elsewhere while the window was closed: shown when it opens again (after the
+  // last switch's answer has come back).
+  flushSaves();
+  testing::runPostedEvents();
   login.setEnabled(true);
   window.hide();
   window.show();

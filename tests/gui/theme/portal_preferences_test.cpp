@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "gui/gui_application.h"
+#include "gui/session_bus_delivery.h"
 #include "gui/theme/desktop_preferences.h"
 
 namespace brindlet {
@@ -48,14 +49,15 @@ class StandInPortal final : public QObject {
 
 bool onABus() { return QDBusConnection::sessionBus().isConnected(); }
 
-// One test, so that no other test of a parallel run holds the portal's name meanwhile.
+// Run by ctest on a bus of their own (tests/CMakeLists.txt): no other test holds the portal's
+// name meanwhile.
 TEST(PortalPreferences, LightWithoutAPortalThenFollowsWhatItReadsAndAnnounces) {
   testing::ensureGuiApplication();
   if (!onABus()) GTEST_SKIP() << "no session bus";
   ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(portalName).value());
   QObject owner;
   Theme::DesktopPreferences* alone = Theme::portalPreferences(&owner);
-  QTest::qWait(100);
+  testing::deliverSessionBus();  // the bus's answer to its reading
   EXPECT_FALSE(alone->prefersDark());
   EXPECT_FALSE(alone->reduceMotion());
 
@@ -74,7 +76,7 @@ TEST(PortalPreferences, LightWithoutAPortalThenFollowsWhatItReadsAndAnnounces) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !desktop->reduceMotion(); }));
   // Another key of the namespace changes nothing.
   portal.announce(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("accent-color"), 1U);
-  QTest::qWait(50);
+  testing::deliverSessionBus(StandInPortal::bus());
   EXPECT_EQ(changes.count(), 2);
 
   bus.unregisterService(portalName);

@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../fakes/fake_ports.h"
@@ -32,11 +31,17 @@ class TypingWatcherTest : public ::testing::Test {
     }
     return all;
   }
-  void settle() {
+  // Runs the watcher's work until `done` holds (the erase waits a moment after the match), then
+  // what that made ready; false when it doesn't hold within a few seconds.
+  bool until(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      driver.io.restart();
+      driver.io.run_one_for(10ms);
+    }
     driver.drain();
-    // The erase waits a moment after the match.
-    std::this_thread::sleep_for(TypingWatcher::eraseDelay + 20ms);
-    driver.drain();
+    return true;
   }
 
   testing::IoDriver driver;
@@ -123,7 +128,7 @@ TEST_F(TypingWatcherTest, AnErasedCodeGetsOneBackSpacePerCharacterAndTheirEchoIs
   keyboard->type(code);
   driver.drain();
   keyboard->type("si");  // typed before the erase goes out
-  settle();
+  ASSERT_TRUE(until([&] { return keys->pressed.size() >= 4; }));
   ASSERT_EQ(keys->pressed.size(), 4u);
   for (const KeyCombo& key : keys->pressed) EXPECT_EQ(key, KeyCombo{.keyCode = 51});
 

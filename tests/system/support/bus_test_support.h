@@ -65,12 +65,15 @@ inline bool hasSessionBus() { return std::getenv("DBUS_SESSION_BUS_ADDRESS") != 
   } while (false)
 
 // A session bus of the test's own while it lives: tests that start hosts and apps on the bus
-// must not hear those of other test processes that share the outer bus.
+// must not hear those of other test processes that share the outer bus. Like the outer one, it
+// starts none of the machine's services.
 class PrivateSessionBus {
  public:
   PrivateSessionBus() {
     if (const char* outer = std::getenv("DBUS_SESSION_BUS_ADDRESS")) outer_ = outer;
-    FILE* daemon = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
+    FILE* daemon = popen("dbus-daemon --config-file='" BRINDLET_SESSION_BUS_CONFIG
+                         "' --fork --print-address=1 --print-pid=1",
+                         "r");
     char line[1024];
     std::string address;
     if (daemon != nullptr && std::fgets(line, sizeof line, daemon) != nullptr) address = line;
