@@ -26,7 +26,7 @@ TEST_F(PluginAnnouncements, ABurstWhileTheMainThreadIsBusyRebuildsTheCatalogueOn
     return std::any_of(posted.begin(), posted.end(),
                        [](const FakeBus::Posted& p) { return p.name == PluginProtocol::hello; });
   }));
-  settle();
+  runQueuedWork();
   QSignalSpy rebuilt(&app, &AppModel::registryChanged);
 
   // Each plugin and each bad announcement changes the host's lists; this thread takes in none
@@ -40,7 +40,7 @@ TEST_F(PluginAnnouncements, ABurstWhileTheMainThreadIsBusyRebuildsTheCatalogueOn
   ASSERT_EQ(asio::co_spawn(serviceThread(), host->plugins(), asio::use_future).get().size(), std::size_t{plugins});
 
   ASSERT_TRUE(until([&] { return app.plugins().installed().size() == plugins; }));
-  settle();
+  runQueuedWork();
   EXPECT_EQ(rebuilt.count(), 1);
   EXPECT_NE(app.registry().trigger("plugin:p29.e"), nullptr);
 }

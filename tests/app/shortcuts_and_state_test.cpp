@@ -127,7 +127,7 @@ TEST_F(Shortcuts, ADuplicatedMacroLeavesItsShortcutWithTheOriginal) {
   original.actions = {stop};
   MacroStore(files().macros).save(original);
   AppModel& app = start();
-  settle(std::chrono::milliseconds(300));
+  ASSERT_TRUE(until([&] { return !registrations.empty(); }));
   const auto press = [&]() -> std::optional<Uuid> {
     const std::size_t before = app.runs().size();
     const std::optional<Uuid> trigger = grabbedFirst(registrations.back(), keys);

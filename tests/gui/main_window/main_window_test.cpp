@@ -230,7 +230,7 @@ TEST_F(MainWindow, AtTheSmallestSizeTheHeaderAndTheCardsMenusStayInTheVisibleCol
   for (const Theme::Appearance appearance : {Theme::Appearance::light, Theme::Appearance::dark}) {
     SCOPED_TRACE(appearance == Theme::Appearance::dark ? "dark" : "light");
     Theme::apply(appearance);
-    settle();
+    testing::runPostedEvents();
     auto* editorView = dynamic_cast<MacroEditorView*>(view.detail());
     ASSERT_NE(editorView, nullptr);
     auto* column = editorView->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
@@ -238,7 +238,7 @@ TEST_F(MainWindow, AtTheSmallestSizeTheHeaderAndTheCardsMenusStayInTheVisibleCol
     QWidget* seen = column->viewport();
     const auto inView = [&](QWidget* control) {
       column->ensureWidgetVisible(control, 0, 0);
-      settle();
+      testing::runPostedEvents();
       return seen->rect().contains(QRect(control->mapTo(seen, QPoint()), control->size()));
     };
     for (const char* control : {"badge", "macroName", "rename", "run", "moreWaysToRun", "showInMenuBar", "enabled"}) {
