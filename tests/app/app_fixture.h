@@ -50,6 +50,11 @@ class AppFixture : public ::testing::Test {
   ~AppFixture() override {
     model.reset();
     runQueuedWork();
+    // The start-up task holds the services until it ends, which may take more turns between the
+    // two threads than runQueuedWork's; a frame left in the Qt thread's queue would release them
+    // in a later test, after this fixture's services' thread has gone.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!startedServices.expired() && std::chrono::steady_clock::now() < deadline) runQueuedWork();
     work_.reset();
     io_.stop();
     thread_.join();
@@ -98,6 +103,7 @@ class AppFixture : public ::testing::Test {
       };
       if (moreServices) moreServices(services, callbacks, io_.get_executor());
       saver = services.engine.saver;
+      startedServices = services.plugins;
       return services;
     });
     return *model;
@@ -186,6 +192,8 @@ class AppFixture : public ::testing::Test {
   // The catalogue of the editor and the engine.
   std::function<Registry()> catalogue = [] { return Builtins::standardRegistry(); };
   std::shared_ptr<FakeBus> bus = std::make_shared<FakeBus>();
+  // One of the services handed to the application object: gone once nothing holds them.
+  std::weak_ptr<PluginHost> startedServices;
   Timestamp now = std::chrono::system_clock::now();
   std::vector<std::chrono::nanoseconds> sleeps;
   std::shared_ptr<std::atomic<int>> sleeping = std::make_shared<std::atomic<int>>(0);
