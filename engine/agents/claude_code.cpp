@@ -52,8 +52,10 @@ asio::awaitable<Result> run(ProcessRunner& runner, fs::path home, std::vector<st
   try {
     std::string program = tool->string();
     CancellationToken uncancelled;
-    result = co_await runner.run(std::move(program), std::move(arguments), std::nullopt,
-                                 static_cast<double>(limit.count()), std::nullopt, std::move(uncancelled));
+    asio::awaitable<ProcessResult> running = runner.run(std::move(program), std::move(arguments), std::nullopt,
+                                                        static_cast<double>(limit.count()), std::nullopt,
+                                                        std::move(uncancelled));
+    result = co_await std::move(running);
   } catch (const std::exception& error) {
     failure = error.what();
   }

@@ -103,8 +103,9 @@ asio::awaitable<std::optional<RunRecord>> EngineCore::triggered(MacroRef macro, 
     co_return std::nullopt;
   }
   Value::Dict noInputs;
-  co_return co_await dispatch(std::move(macro), std::move(trigger), std::move(noInputs), RunOptions(),
-                              std::move(cancellation));
+  auto dispatched = dispatch(std::move(macro), std::move(trigger), std::move(noInputs), RunOptions(),
+                             std::move(cancellation));
+  co_return co_await std::move(dispatched);
 }
 
 asio::awaitable<std::optional<ConditionConfig>> EngineCore::unmetCondition(MacroRef macro, Value trigger) {

@@ -63,7 +63,10 @@ asio::awaitable<Value::Dict> openApp(SharedServices services, Params params, Act
   } else if (activate) {
     // Without a window manager to ask, launching it again hands the request to the app.
     bool raised = false;
-    if (services->windows) raised = co_await services->windows->activate(std::move(running));
+    if (services->windows) {
+      asio::awaitable<bool> activating = services->windows->activate(std::move(running));
+      raised = co_await std::move(activating);
+    }
     if (!raised) co_await launchEntry(*services, context, *entry);
   }
   co_return Value::Dict{};
