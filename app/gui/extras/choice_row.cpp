@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -30,8 +30,12 @@ constexpr int detailIndent = 42;
 
 ChoiceRow::ChoiceRow(const std::string& icon, Theme::ThemeColor tint, const QString& title, QWidget* detail,
                      std::function<void()> select, QWidget* parent)
-    : QFrame(parent), icon_(icon), tint_(tint), detail_(detail), select_(std::move(select)) {
+    : QAbstractButton(parent), icon_(icon), tint_(tint), detail_(detail), select_(std::move(select)) {
+  setText(title);
   setAccessibleName(title);
+  setCheckable(true);
+  setAutoExclusive(true);
+  setFocusPolicy(Qt::ClickFocus);
   setCursor(Qt::PointingHandCursor);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(Kit::margins(Space::roomy));
@@ -53,24 +57,36 @@ ChoiceRow::ChoiceRow(const std::string& icon, Theme::ThemeColor tint, const QStr
     indented->addWidget(detail_);
     column->addLayout(indented);
     detail_->hide();
+    setTabOrder(this, detail_);
   }
   drawTick();
+  connect(this, &QAbstractButton::toggled, this, [this](bool chosen) {
+    showChosen(chosen);
+    if (chosen && !quiet_ && select_) select_();
+  });
 }
 
-void ChoiceRow::setSelected(bool selected) {
-  if (selected == selected_) return;
-  selected_ = selected;
-  badge_->setSymbol(icon_, selected ? tint_ : Theme::ThemeColor::gray);
-  if (detail_ != nullptr) detail_->setVisible(selected);
+void ChoiceRow::setChosen() {
+  if (isChecked()) return;
+  quiet_ = true;
+  setChecked(true);
+  quiet_ = false;
+}
+
+void ChoiceRow::showChosen(bool chosen) {
+  // Tab reaches a page's answers at the chosen one, as with any radio buttons; the arrows go on.
+  setFocusPolicy(chosen ? Qt::StrongFocus : Qt::ClickFocus);
+  badge_->setSymbol(icon_, chosen ? tint_ : Theme::ThemeColor::gray);
+  if (detail_ != nullptr) detail_->setVisible(chosen);
   drawTick();
   update();
 }
 
 void ChoiceRow::drawTick() {
   const auto appearance = Theme::appearanceOf(*this);
-  const QColor colour = selected_ ? Theme::color(Theme::ThemeColor::brand, appearance)
+  const QColor colour = isChecked() ? Theme::color(Theme::ThemeColor::brand, appearance)
                                   : Theme::faded(Theme::color(Theme::Semantic::secondaryText, appearance), 0.5);
-  tick_->setPixmap(Theme::symbol(selected_ ? "checkmark.circle.fill" : "circle", colour, tickSize, devicePixelRatioF()));
+  tick_->setPixmap(Theme::symbol(isChecked() ? "checkmark.circle.fill" : "circle", colour, tickSize, devicePixelRatioF()));
 }
 
 void ChoiceRow::paintEvent(QPaintEvent*) {
@@ -81,20 +97,26 @@ void ChoiceRow::paintEvent(QPaintEvent*) {
   QPainterPath shape;
   shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::Metrics::cardRadius,
                        Theme::Metrics::cardRadius);
-  painter.fillPath(shape, selected_ ? Theme::faded(brand, 0.08)
-                                    : Theme::color(Theme::Semantic::controlBackground, appearance));
-  painter.setPen(QPen(selected_ ? Theme::faded(brand, 0.6) : Theme::color(Theme::Semantic::separator, appearance), 1));
+  painter.fillPath(shape, isChecked() ? Theme::faded(brand, 0.08)
+                                      : Theme::color(Theme::Semantic::controlBackground, appearance));
+  // The keyboard's place: a ring in the brand colour, thicker than the chosen row's edge.
+  if (hasFocus()) {
+    painter.setPen(QPen(brand, 2));
+  } else {
+    painter.setPen(QPen(isChecked() ? Theme::faded(brand, 0.6) : Theme::color(Theme::Semantic::separator, appearance), 1));
+  }
   painter.drawPath(shape);
 }
 
-void ChoiceRow::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) select_();
-  QFrame::mouseReleaseEvent(event);
+void ChoiceRow::keyPressEvent(QKeyEvent* event) {
+  // Return is the guide's: it presses the default button, whatever the platform's buttons do.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return event->ignore();
+  QAbstractButton::keyPressEvent(event);
 }
 
 void ChoiceRow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange) drawTick();
-  QFrame::changeEvent(event);
+  QAbstractButton::changeEvent(event);
 }
 
 }  // namespace brindlet

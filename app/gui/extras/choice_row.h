@@ -1,7 +1,10 @@
 #pragma once
 // One answer the first-run guide offers: a badge, a title and a tick on a rounded card that
-// takes the click as a whole; while chosen, it is tinted and shows its detail below.
-#include <QFrame>
+// takes the click as a whole; while chosen, it is tinted and shows its detail below. It is one
+// of its page's exclusive buttons: a radio button to assistive technology (checked as chosen,
+// chosen by its Toggle action), taking the keyboard focus, chosen with Space or the arrows,
+// and ringed while it has the focus. Return goes on to the guide's default button.
+#include <QAbstractButton>
 
 #include <functional>
 #include <string>
@@ -14,21 +17,23 @@ namespace brindlet {
 
 class IconBadge;
 
-class ChoiceRow final : public QFrame {
+class ChoiceRow final : public QAbstractButton {
  public:
-  // `detail` may be null; it is shown, indented, only while the row is chosen.
+  // `detail` may be null; it is shown, indented, only while the row is chosen, and comes after
+  // the row in the Tab order. `select` is told each time the row becomes chosen, however.
   ChoiceRow(const std::string& icon, Theme::ThemeColor tint, const QString& title, QWidget* detail,
             std::function<void()> select, QWidget* parent = nullptr);
 
-  void setSelected(bool selected);
-  bool isSelected() const { return selected_; }
+  // Checks the row without telling `select`; its page's other rows go unchecked.
+  void setChosen();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
+  void showChosen(bool chosen);
   void drawTick();
 
   std::string icon_;
@@ -37,7 +42,7 @@ class ChoiceRow final : public QFrame {
   QLabel* tick_ = nullptr;
   QWidget* detail_ = nullptr;
   std::function<void()> select_;
-  bool selected_ = false;
+  bool quiet_ = false;
 };
 
 }  // namespace brindlet

@@ -37,7 +37,10 @@ QWidget* OnboardingView::finishedPage() {
   name_->setPlaceholderText(QStringLiteral("Name"));
   name_->setAccessibleName(QStringLiteral("Name"));
   name_->setFont(OnboardingPages::sized(15));
-  connect(name_, &QLineEdit::textEdited, this, [this](const QString& typed) { guide_.setName(typed.toStdString()); });
+  // Whatever changed the text: typing, or assistive technology setting it.
+  connect(name_, &QLineEdit::textChanged, this, [this](const QString& typed) {
+    if (typed.toStdString() != guide_.draft().name) guide_.setName(typed.toStdString());
+  });
   boxColumn->addWidget(name_);
   sentence_ = Kit::label({}, {.wraps = true}, box);
   sentence_->setObjectName(QStringLiteral("sentence"));

@@ -57,6 +57,7 @@ OnboardingView::OnboardingView(OnboardingGuide& guide, OnboardingFields fields, 
   for (int page = 0; page <= OnboardingGuide::lastPage; ++page) {
     auto* dot = Kit::label(this);
     dot->setFixedSize(7, 7);
+    dot->setAccessibleName(QStringLiteral("Page %1 of %2").arg(page + 1).arg(OnboardingGuide::lastPage + 1));
     dots_.append(dot);
     dots->addWidget(dot);
   }
@@ -78,7 +79,9 @@ QWidget* OnboardingView::textField(const QString& placeholder, std::function<std
   auto* edit = new QLineEdit(QString::fromStdString(read(guide_.draft())), this);
   edit->setPlaceholderText(placeholder);
   edit->setAccessibleName(placeholder);
-  connect(edit, &QLineEdit::textEdited, this, [this, write](const QString& typed) {
+  // Whatever changed the text: typing, or assistive technology setting it.
+  connect(edit, &QLineEdit::textChanged, this, [this, read, write](const QString& typed) {
+    if (typed.toStdString() == read(guide_.draft())) return;
     OnboardingDraft draft = guide_.draft();
     write(draft, typed.toStdString());
     guide_.setDraft(std::move(draft));
@@ -115,8 +118,12 @@ void OnboardingView::refresh() {
   right_->setEnabled(guide_.canGoOn());
   drawDots();
   const OnboardingDraft& draft = guide_.draft();
-  for (auto& [row, action] : actionRows_) row->setSelected(draft.action == action);
-  for (auto& [row, start] : startRows_) row->setSelected(draft.start == start);
+  for (auto& [row, action] : actionRows_) {
+    if (draft.action == action) row->setChosen();
+  }
+  for (auto& [row, start] : startRows_) {
+    if (draft.start == start) row->setChosen();
+  }
   const QString name = QString::fromStdString(draft.name);
   if (name_->text() != name) name_->setText(name);
   const auto appName = fields_.appName ? fields_.appName : [](const std::string& id) { return id; };
@@ -136,6 +143,19 @@ void OnboardingView::refresh() {
   Kit::tintText(*result_, result.kind == Kind::worked   ? Kit::Ink(Theme::ThemeColor::green)
                           : result.kind == Kind::failed ? Kit::Ink(Theme::ThemeColor::red)
                                                         : Kit::Ink(Theme::Semantic::secondaryText));
+  if (page != shownPage_) focusOnArrival(page);
+}
+
+// A page opens with the focus on its default button, so Return does what that button says; while
+// that button waits for an answer, on the page's chosen row.
+void OnboardingView::focusOnArrival(int page) {
+  shownPage_ = page;
+  if (right_->isEnabled()) return right_->setFocus(Qt::OtherFocusReason);
+  for (QWidget* child : pages_->currentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (auto* row = dynamic_cast<ChoiceRow*>(child); row != nullptr && row->isChecked()) {
+      return row->setFocus(Qt::OtherFocusReason);
+    }
+  }
 }
 
 // The page's dot in the brand colour, the others faint, in the appearance the guide is drawn in.
@@ -154,6 +174,7 @@ void OnboardingView::drawDots() {
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(QRectF(0, 0, 7, 7));
     dots_[dot]->setPixmap(circle);
+    dots_[dot]->setAccessibleDescription(dot == page ? QStringLiteral("This page") : QString());
   }
 }
 

@@ -53,6 +53,7 @@ class OnboardingView final : public QDialog {
   QWidget* field(const std::function<QWidget*(Binding<std::string>, QWidget*)>& make, const QString& placeholder,
                  std::string OnboardingDraft::*member);
   void refresh();
+  void focusOnArrival(int page);
   void drawDots();
 
   OnboardingGuide& guide_;
@@ -61,6 +62,7 @@ class OnboardingView final : public QDialog {
   QPushButton* left_ = nullptr;
   QPushButton* right_ = nullptr;
   QList<QLabel*> dots_;
+  int shownPage_ = -1;
   std::vector<std::pair<ChoiceRow*, OnboardingDraft::Action>> actionRows_;
   std::vector<std::pair<ChoiceRow*, OnboardingDraft::Start>> startRows_;
   QLineEdit* name_ = nullptr;

@@ -45,6 +45,8 @@ QAbstractButton* SegmentedChoice::add(int id, const QString& text, const QString
   if (look_ == Look::segments) {
     auto* segment = new QPushButton(text, this);
     segment->setAutoDefault(false);
+    // One of exclusive options: a radio button to assistive technology, not a check box.
+    segment->setAutoExclusive(true);
     Kit::fillWithBrandWhileChecked(*segment);
     button = segment;
   } else {

@@ -172,12 +172,13 @@ void MainWindowView::showSheet(Sheet sheet) {
   dialog->setWindowModality(Qt::WindowModal);
   // Closing the sheet by any means clears what showed it (a review is answered by the person's
   // decision, which the review itself hands to the application object).
-  connect(dialog, &QDialog::finished, this, [this, sheet] {
+  connect(dialog, &QDialog::finished, this, [this, sheet, dialog] {
     switch (sheet) {
       case newMacro:
         model_.editor().setShowNewMacro(false);
         break;
       case onboarding:
+        keepSheetsOf(*dialog);
         model_.session().setShowOnboarding(false);
         break;
       case feedback:
@@ -197,18 +198,34 @@ void MainWindowView::showSheet(Sheet sheet) {
 QDialog* MainWindowView::makeSheet(Sheet sheet) {
   switch (sheet) {
     case newMacro:
-      return WindowSheets::gallery(model_, window());
+      return WindowSheets::gallery(model_, sheetHolder());
     case onboarding:
       return WindowSheets::guide(model_, services_, window());
     case importReview:
-      return ReviewSheet::openFor(model_, window(), services_.appName());
+      return ReviewSheet::openFor(model_, sheetHolder(), services_.appName());
     case feedback:
-      return WindowSheets::feedback(model_, services_, hosted_.update.currentVersion, window());
+      return WindowSheets::feedback(model_, services_, hosted_.update.currentVersion, sheetHolder());
     case update:
     case sheetCount:
       break;
   }
-  return WindowSheets::update(hosted_.update, window());
+  return WindowSheets::update(hosted_.update, sheetHolder());
+}
+
+// Two window-modal sheets of one window block each other, so a sheet beside the guide would sit
+// behind it and leave it deaf to clicks and keys: it opens over the guide, which answers again
+// once the sheet is closed.
+QWidget* MainWindowView::sheetHolder() const {
+  if (QDialog* guide = sheets_[onboarding]; guide != nullptr && guide->isVisible()) return guide;
+  return window();
+}
+
+void MainWindowView::keepSheetsOf(QDialog& guide) {
+  for (QDialog* sheet : guide.findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+    if (!sheet->isWindow() || !sheet->isVisible()) continue;
+    sheet->setParent(window(), sheet->windowFlags());
+    sheet->open();
+  }
 }
 
 void MainWindowView::showProblems() {
@@ -221,7 +238,7 @@ void MainWindowView::showProblems() {
   for (const std::string& error : errors) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(error);
   if (!problems_) {
     if (!isVisible()) return;
-    problems_ = new Kit::MessageBox(window());
+    problems_ = new Kit::MessageBox(sheetHolder());
     problems_->setObjectName(QStringLiteral("problems-alert"));
     problems_->setAttribute(Qt::WA_DeleteOnClose);
     problems_->setWindowModality(Qt::WindowModal);

@@ -52,6 +52,10 @@ class MainWindowView final : public QWidget {
   void showDetail();
   void showSheet(Sheet sheet);
   QDialog* makeSheet(Sheet sheet);
+  // What a sheet or alert opens over: the guide while it shows, else the window.
+  QWidget* sheetHolder() const;
+  // The sheets open over the closing guide go on over the window.
+  void keepSheetsOf(QDialog& guide);
   // Every sheet and the alert that the application object asks for now.
   void showWhatIsAsked();
   void showProblems();

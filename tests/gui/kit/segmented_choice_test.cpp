@@ -42,7 +42,13 @@ TEST(SegmentedChoice, ActsOnTheCheckedButtonWhateverCheckedIt) {
     QAccessibleInterface* group = QAccessible::queryAccessibleInterface(&choice);
     EXPECT_EQ(group->role(), QAccessible::Grouping);
     EXPECT_EQ(group->text(QAccessible::Name), QStringLiteral("Kind"));
-    for (QAbstractButton* button : buttons) EXPECT_EQ(button->accessibleDescription(), QStringLiteral("Kind"));
+    // Each option one of exclusive ones: a radio button, checked as chosen, not a check box.
+    for (QAbstractButton* button : buttons) {
+      EXPECT_EQ(button->accessibleDescription(), QStringLiteral("Kind"));
+      QAccessibleInterface* option = QAccessible::queryAccessibleInterface(button);
+      EXPECT_EQ(option->role(), QAccessible::RadioButton);
+      EXPECT_EQ(option->state().checked, button == buttons[0]);
+    }
     EXPECT_EQ(buttons[1]->objectName(), QStringLiteral("problem"));
   }
 }
