@@ -8,6 +8,7 @@
 
 #include "gui/extras/quick_run_view.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/window_role.h"
 
 namespace brindlet {
 
@@ -19,6 +20,7 @@ class PalettePanel final : public QWidget {
   PalettePanel(AppModel& model, std::function<void()> close, bool placeable)
       : QWidget(nullptr, windowFlags(placeable)),
         list_([&model](const Uuid& id) { return model.isRunning(id); }, this) {
+    Kit::exposeWindowAs<PalettePanel, QAccessible::Dialog>();
     setObjectName(QStringLiteral("quickRunPanel"));
     setWindowTitle(QStringLiteral("Quick Run"));
     setAttribute(Qt::WA_TranslucentBackground);

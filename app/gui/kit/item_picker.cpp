@@ -12,6 +12,7 @@
 
 #include "core/kit/item_picker_model.h"
 #include "core/kit/popup_placement.h"
+#include "gui/kit/add_button_accessible.h"
 #include "gui/kit/divider.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/picker_row_delegate.h"
@@ -123,6 +124,7 @@ void ItemPicker::pick(const std::string& id) {
 AddButton::AddButton(const std::string& title, Items items, std::function<void(const std::string&)> onPick,
                      QWidget* parent)
     : QToolButton(parent), items_(std::move(items)), onPick_(std::move(onPick)) {
+  describeAddButtons();
   const QString text = QString::fromStdString(title);
   setObjectName(QStringLiteral("add"));
   setText(text);

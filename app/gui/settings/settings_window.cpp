@@ -10,6 +10,7 @@
 #include "core/qt_text.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/window_role.h"
 #include "gui/theme/colors.h"
 
 namespace brindlet {
@@ -29,6 +30,7 @@ QWidget* placeholder(QWidget* parent) {
 
 SettingsWindow::SettingsWindow(UserDefaults& defaults, Pages pages, QWidget* parent)
     : QWidget(parent, Qt::Window), defaults_(defaults), tabs_(new QTabWidget(this)) {
+  Kit::exposeWindowAs<SettingsWindow, QAccessible::Window>();
   setObjectName(QStringLiteral("settings"));
   setWindowTitle(QStringLiteral("Settings"));
   setFixedSize(contentSize);

@@ -2,6 +2,7 @@
 // a query without matches says so, and the add button's popup closes before the pick is heard.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -161,6 +162,37 @@ TEST(AddButton, ClosesItsPopupBeforeThePickIsHeard) {
   QTest::mouseClick(&add, Qt::LeftButton);
   ASSERT_NE(add.popup(), nullptr);
   EXPECT_TRUE(add.popup()->findChild<QLineEdit*>(QStringLiteral("search"))->text().isEmpty());
+}
+
+// The popup, which Qt leaves out of the application's windows for assistive technology, is the
+// add button's child there while it shows: a screen reader reaches its search field and list.
+TEST(AddButton, ItsOpenPopupIsReachedFromTheButtonsWindow) {
+  testing::ensureGuiApplication();
+  QWidget window;
+  auto* add = new AddButton("Add Step", items, [](const std::string&) {}, &window);
+  window.show();
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(add);
+  ASSERT_TRUE(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  EXPECT_EQ(button->childCount(), 0);
+  button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return add->popup() != nullptr && add->popup()->isVisible(); }));
+  ASSERT_EQ(button->childCount(), 1);
+  QAccessibleInterface* popup = button->child(0);
+  EXPECT_EQ(popup->role(), QAccessible::Pane);
+  EXPECT_EQ(popup->text(QAccessible::Name), QStringLiteral("Add Step"));
+  EXPECT_EQ(popup->parent(), button);
+  EXPECT_EQ(button->indexOfChild(popup), 0);
+  QAccessibleInterface* search = QAccessible::queryAccessibleInterface(add->popup()->findChild<QLineEdit*>(QStringLiteral("search")));
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(add->popup()->findChild<QListView*>(QStringLiteral("items")));
+  // Up from the field and the list to the window, as a screen reader walks to say where it is.
+  for (QAccessibleInterface* inside : {search, list}) {
+    QAccessibleInterface* up = inside;
+    while (up != nullptr && up->object() != &window) up = up->parent();
+    EXPECT_NE(up, nullptr) << inside->text(QAccessible::Name).toStdString();
+  }
+  add->popup()->close();
+  ASSERT_TRUE(testing::popupsGone());
+  EXPECT_EQ(button->childCount(), 0);
 }
 
 // Near the screen's bottom the popup opens over the button; elsewhere under it. Either way it
