@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,6 +40,11 @@ SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& 
   search_->setPlaceholderText(QStringLiteral("Search macros"));
   search_->setAccessibleName(QStringLiteral("Search macros"));
   search_->setClearButtonEnabled(true);
+  // Ctrl+F from anywhere in the window goes to the search, its text chosen to type over.
+  connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] {
+    search_->setFocus(Qt::ShortcutFocusReason);
+    search_->selectAll();
+  });
   top->addWidget(search_, 1);
   newMacro_->setObjectName(QStringLiteral("sidebar-new-macro"));
   newMacro_->setAutoRaise(true);

@@ -155,6 +155,7 @@ void BrindletApp::showEditor() {
         .newMacro = [model] { model->editor().setShowNewMacro(true); },
         .importMacro = [model] { model->chooseFileToImport(); },
         .exportMacro = [model] { exportSelected(*model); },
+        .settings = [this] { showSettings(); },
         .quit = [] { QApplication::quit(); },
         .welcomeGuide = [model] { model->session().setShowOnboarding(true); },
         .sendFeedback = [model] { model->editor().setShowFeedback(true); },

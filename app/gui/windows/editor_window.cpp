@@ -35,6 +35,8 @@ EditorWindow::EditorWindow(Commands commands, QWidget* parent) : QMainWindow(par
   add(file, QStringLiteral("Import Macro\u2026"), QKeySequence(QStringLiteral("Ctrl+Shift+I")), commands.importMacro);
   add(file, QStringLiteral("Export Macro\u2026"), QKeySequence(QStringLiteral("Ctrl+Shift+E")), commands.exportMacro);
   file->addSeparator();
+  add(file, QStringLiteral("Settings\u2026"), QKeySequence(QStringLiteral("Ctrl+,")), commands.settings);
+  file->addSeparator();
   add(file, QStringLiteral("Quit ") + qtext(AppInfo::name), QKeySequence(QStringLiteral("Ctrl+Q")), commands.quit);
 
   // Undo and Redo name the step they act on ("Undo Edit Macro").

@@ -17,6 +17,7 @@ class EditorWindow final : public QMainWindow {
     std::function<void()> newMacro{};
     std::function<void()> importMacro{};
     std::function<void()> exportMacro{};
+    std::function<void()> settings{};
     std::function<void()> quit{};
     std::function<void()> welcomeGuide{};
     std::function<void()> sendFeedback{};
