@@ -1,7 +1,9 @@
 #pragma once
 // A column of child views, one per key, kept in the order of the keys it is given: views of keys
 // it already shows are moved, never rebuilt (one may hold the focus), new keys get a new view,
-// and the views of keys that are gone are removed.
+// and the views of keys that are gone are removed. Tab goes through the views in their order, after
+// what comes before them in the column and before what follows: a view made later would
+// otherwise be reached last of all in the window.
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -33,19 +35,21 @@ class KeyedColumn final {
       it->second->deleteLater();
       it = views_.erase(it);
     }
+    QWidget* after = tabStart();
     for (std::size_t i = 0; i < keys.size(); ++i) {
       const int place = first_ + static_cast<int>(i);
       const auto found = views_.find(keys[i]);
+      QWidget* view = nullptr;
       if (found == views_.end()) {
-        QWidget* made = make(keys[i]);
-        views_.emplace(keys[i], made);
-        layout_.insertWidget(place, made);
-        continue;
+        view = make(keys[i]);
+        views_.emplace(keys[i], view);
+        layout_.insertWidget(place, view);
+      } else if (QLayoutItem* item = layout_.itemAt(place); item == nullptr || item->widget() != found->second) {
+        view = found->second;
+        layout_.removeWidget(view);
+        layout_.insertWidget(place, view);
       }
-      QLayoutItem* item = layout_.itemAt(place);
-      if (item != nullptr && item->widget() == found->second) continue;
-      layout_.removeWidget(found->second);
-      layout_.insertWidget(place, found->second);
+      after = view != nullptr ? chainAfter(after, *view) : lastTabStop(*views_.at(keys[i]), after);
     }
   }
 
@@ -56,6 +60,58 @@ class KeyedColumn final {
   const std::map<Key, QWidget*>& views() const { return views_; }
 
  private:
+  // What Tab reaches just before the views: the last widget taking the focus before the first
+  // widget that follows them in the column (the views are its items from first_ on), else before
+  // the column's own widget. Qt orders no Tab after a widget that never takes the focus.
+  QWidget* tabStart() const {
+    QWidget* next = layout_.parentWidget();
+    for (int index = first_ + static_cast<int>(views_.size()); index < layout_.count(); ++index) {
+      if (QWidget* widget = firstWidget(layout_.itemAt(index))) {
+        next = widget;
+        break;
+      }
+    }
+    if (next == nullptr) return nullptr;
+    for (QWidget* before = next->previousInFocusChain(); before != next; before = before->previousInFocusChain()) {
+      if (before->focusPolicy() != Qt::NoFocus) return before;
+    }
+    return nullptr;
+  }
+  static QWidget* firstWidget(QLayoutItem* item) {
+    if (item == nullptr) return nullptr;
+    if (QWidget* widget = item->widget()) return widget;
+    if (QLayout* inner = item->layout()) {
+      for (int index = 0; index < inner->count(); ++index) {
+        if (QWidget* widget = firstWidget(inner->itemAt(index))) return widget;
+      }
+    }
+    return nullptr;
+  }
+  // The view and those of its widgets Tab stops at, in the order they were made.
+  static std::vector<QWidget*> tabStops(QWidget& view) {
+    std::vector<QWidget*> stops;
+    const auto stopsAt = [&view](QWidget* widget) {
+      return (widget->focusPolicy() & Qt::TabFocus) != 0 && widget->focusProxy() == nullptr && widget->window() == view.window();
+    };
+    if (stopsAt(&view)) stops.push_back(&view);
+    for (QWidget* child : view.findChildren<QWidget*>()) {
+      if (stopsAt(child)) stops.push_back(child);
+    }
+    return stops;
+  }
+  // Puts the view's stops after `after`; the last of them, or `after` when it has none.
+  static QWidget* chainAfter(QWidget* after, QWidget& view) {
+    for (QWidget* stop : tabStops(view)) {
+      if (after != nullptr && after != stop) QWidget::setTabOrder(after, stop);
+      after = stop;
+    }
+    return after;
+  }
+  static QWidget* lastTabStop(QWidget& view, QWidget* otherwise) {
+    const std::vector<QWidget*> stops = tabStops(view);
+    return stops.empty() ? otherwise : stops.back();
+  }
+
   QVBoxLayout& layout_;
   int first_;
   std::map<Key, QWidget*> views_;

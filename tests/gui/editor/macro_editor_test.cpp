@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -653,6 +654,63 @@ TEST_F(EditorView, TestValuesStartFromTheExamplesAndOnlyARunStoresThem) {
   QTest::keyClick(sheet->field(key), Qt::Key_Return);
   EXPECT_TRUE(until([&] { return view->testValuesSheet() == nullptr; }));
   EXPECT_EQ(model->questions().testValues(id).at(key), "mine");
+}
+
+// Tab goes in reading order: each section's cards (made after the sections), then its add
+// buttons, and a card added later takes its place among them.
+TEST_F(EditorView, TabGoesThroughEachSectionsCardsBeforeItsAddButtons) {
+  Macro made;
+  made.name = "Ordered";
+  made.triggers = {TriggerConfig{.type = "time", .params = {{"time", Value("08:30")}}}};
+  made.actions = {Step{.type = "wait", .name = "wait1"}};
+  open(made);
+  const auto inCard = [&](QWidget* widget, const Uuid& item) {
+    for (; widget != nullptr; widget = widget->parentWidget()) {
+      if (widget->property("itemID").toString() == QString::fromStdString(item.string())) return true;
+    }
+    return false;
+  };
+  // Where Tab goes from the macro's name, named by the card it is in or its object name.
+  const auto tabOrder = [&] {
+    QStringList order;
+    auto* name = view->findChild<QWidget*>(QStringLiteral("macroName"));
+    view->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    name->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(until([&] { return name->hasFocus(); }));
+    for (int step = 0; step < 60 && QApplication::focusWidget() != nullptr; ++step) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* at = QApplication::focusWidget();
+      if (at == nullptr) break;
+      QString place = at->objectName();
+      if (inCard(at, macro().triggers[0].id)) place = QStringLiteral("trigger");
+      if (inCard(at, macro().actions[0].id)) place = QStringLiteral("step");
+      if (macro().triggers.size() > 1 && inCard(at, macro().triggers[1].id)) place = QStringLiteral("new trigger");
+      if (at == name) break;  // round the window once
+      if (order.isEmpty() || order.back() != place) order << place;
+    }
+    return order;
+  };
+  const auto before = [](const QStringList& order, const QString& first, const QString& second) {
+    return order.contains(first) && order.contains(second) && order.indexOf(first) < order.indexOf(second);
+  };
+  QStringList order = tabOrder();
+  EXPECT_TRUE(before(order, QStringLiteral("trigger"), QStringLiteral("addTrigger"))) << order.join(", ").toStdString();
+  EXPECT_TRUE(before(order, QStringLiteral("addCondition"), QStringLiteral("step"))) << order.join(", ").toStdString();
+  EXPECT_TRUE(before(order, QStringLiteral("step"), QStringLiteral("addAction"))) << order.join(", ").toStdString();
+
+  pick(find<AddButton>("addTrigger"), QStringLiteral("Keyboard Shortcut"));
+  ASSERT_EQ(macro().triggers.size(), 2u);
+  // The new card shows once the event loop turns.
+  ASSERT_TRUE(until([&] {
+    for (QWidget* widget : view->findChildren<QWidget*>(QStringLiteral("cardHeader"))) {
+      if (inCard(widget, macro().triggers[1].id)) return widget->isVisible();
+    }
+    return false;
+  }));
+  order = tabOrder();
+  EXPECT_TRUE(before(order, QStringLiteral("trigger"), QStringLiteral("new trigger"))) << order.join(", ").toStdString();
+  EXPECT_TRUE(before(order, QStringLiteral("new trigger"), QStringLiteral("addTrigger"))) << order.join(", ").toStdString();
 }
 
 }  // namespace
