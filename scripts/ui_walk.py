@@ -2,6 +2,7 @@
 reader would, for scripts/check-ui. Each command waits up to 10 s for what it needs and exits 0
 when it was done, 1 when not.
   ui_walk.py window TITLE        a window named TITLE shows
+  ui_walk.py focused NAME        the showing object with the keyboard focus is named NAME (waits 2 s)
   ui_walk.py row NAME            the sidebar lists a row NAME
   ui_walk.py no-row NAME         the sidebar lists no row NAME
   ui_walk.py search TEXT         types TEXT as the sidebar's search ("" clears it)
@@ -370,6 +371,11 @@ def main():
     command, arguments = (sys.argv[1], sys.argv[2:]) if len(sys.argv) > 1 else ("", [])
     if command == "window" and len(arguments) == 1:
         return 0 if wait_for(lambda: top_level(application(), arguments[0])) else 1
+    if command == "focused" and len(arguments) == 1:
+        def focused():
+            return find_where(application(), lambda it: it.get_name() == arguments[0] and
+                              it.get_state_set().contains(Atspi.StateType.FOCUSED), showing=True)
+        return 0 if wait_for(focused, seconds=2) else 1
     if command == "row" and len(arguments) == 1:
         return 0 if wait_for(lambda: row(arguments[0])) else 1
     if command == "no-row" and len(arguments) == 1:
