@@ -47,7 +47,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
       editor_([this] { return services_.now(); }),
       stepper_(main_, services_.engine.engine, editor_),
       session_(main_, services_.engine.engine),
-      permissions_(main_, services_.permissions, macros_),
+      permissions_(main_, services_.permissions, macros_, registry_),
       offers_(main_, services_, isPreview_, editor_,
               Offers::Owner{.macros = macros_,
                             .registry = registry_,
