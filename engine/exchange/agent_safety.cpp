@@ -161,8 +161,7 @@ void reviewTypingAndLinks(const std::vector<Step>& steps, const KnownVariables& 
     return step.type == "openApp" && isOneOf(appIdentifier(entryText(step.params, "app")), terminals());
   });
   for (const Step& step : steps) {
-    if (opener != steps.end() && types(step, registry) &&
-        !scriptsAllowed) {
+    if (opener != steps.end() && types(step, registry) && !scriptsAllowed) {
       findings.add(step,
                    "It types into a terminal that " + brindlet::quoted(opener->name) +
                        " opens, which is running a command by another route. Agents may not do "
