@@ -297,7 +297,8 @@ TEST_F(TrayTest, WithoutATrayTheEditorOpensOnceAndStaysOne) {
     }
   }
   EXPECT_EQ(items, (std::vector<std::string>{"New Macro Ctrl+N", "Import Macro\u2026 Ctrl+Shift+I",
-                                             "Export Macro\u2026 Ctrl+Shift+E", "Quit Brindlet Ctrl+Q", "Undo Ctrl+Z",
+                                             "Export Macro\u2026 Ctrl+Shift+E", "Settings\u2026 Ctrl+,",
+                                             "Quit Brindlet Ctrl+Q", "Undo Ctrl+Z",
                                              "Redo Ctrl+Shift+Z", "Welcome Guide ", "Send Feedback\u2026 "}));
   editor->menuBar()->actions().front()->menu()->actions().front()->trigger();
   EXPECT_TRUE(app.editor().showNewMacro());
