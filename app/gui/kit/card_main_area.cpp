@@ -155,6 +155,11 @@ void CardMainArea::paintEvent(QPaintEvent*) {
   const QColor tint = Theme::color(face_.tint, appearance);
   const QColor secondary = Theme::color(Theme::Semantic::secondaryText, appearance);
   const qreal ratio = devicePixelRatioF();
+  // The keyboard's place: a ring in the brand colour round the header while it has the focus.
+  if (hasFocus()) {
+    painter.setPen(QPen(Theme::color(Theme::ThemeColor::brand, appearance), 2));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+  }
   int x = 0;
   if (face_.dragID) {
     QColor ink = Theme::color(Theme::Semantic::tertiaryText, appearance);

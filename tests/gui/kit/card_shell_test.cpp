@@ -59,6 +59,26 @@ TEST_F(Card, OpensAndClosesByClickSpaceAndReturn) {
   EXPECT_EQ(toggled.count(), 3);
 }
 
+// With the keyboard's focus the header is ringed in the brand colour; without it, not.
+TEST_F(Card, RingsItsHeaderWhileItHasTheFocus) {
+  card.resize(400, 120);
+  card.show();
+  card.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+  const QColor brand = Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(*header()));
+  const auto ringed = [&] {
+    const QImage drawn = header()->grab().toImage();
+    const QColor edge = drawn.pixelColor(drawn.width() / 2, 1);
+    return std::abs(edge.red() - brand.red()) + std::abs(edge.green() - brand.green()) + std::abs(edge.blue() - brand.blue()) < 60;
+  };
+  header()->clearFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !header()->hasFocus(); }));
+  EXPECT_FALSE(ringed());
+  header()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return header()->hasFocus(); }));
+  EXPECT_TRUE(ringed());
+}
+
 // The open body's divider is the theme's faint separator in either appearance, not a line in
 // the text's colour.
 TEST_F(Card, DividesItsBodyWithTheSeparatorColour) {
