@@ -87,6 +87,21 @@ class EditorView : public testing::AppFixture {
     }
     return CardFace{};
   }
+  // A step working out "calc1.result", and a wait for as many seconds.
+  static Step calculation() {
+    Step sum;
+    sum.type = "calculate";
+    sum.name = "calc1";
+    sum.params = {{"expression", Value("1 + 1")}};
+    return sum;
+  }
+  static Step waitingForTheResult(std::string name) {
+    Step wait;
+    wait.type = "wait";
+    wait.name = std::move(name);
+    wait.params = {{"seconds", Value("{{calc1.result}}")}};
+    return wait;
+  }
   // A run of the macro that failed with "Disk full" now.
   RunRecord failedRun(const Uuid& macroID) const { return failedRunNow(macroID, "Disk full"); }
   std::string savedFile() const {
@@ -502,14 +517,8 @@ TEST_F(EditorView, CardsShowTheAppOfTheirSettingAndTheirReferencesStyled) {
 // stays as written.
 TEST_F(EditorView, ACardNamesAnEarlierStepsValueByItsTitleAfterEachChange) {
   Macro made;
-  Step sum;
-  sum.type = "calculate";
-  sum.name = "calc1";
-  sum.params = {{"expression", Value("1 + 1")}};
-  Step wait;
-  wait.type = "wait";
-  wait.name = "wait1";
-  wait.params = {{"seconds", Value("{{calc1.result}}")}};
+  const Step sum = calculation();
+  const Step wait = waitingForTheResult("wait1");
   Step early = wait;
   early.id = Uuid::random();
   early.name = "wait2";
@@ -531,18 +540,8 @@ TEST_F(EditorView, ACardNamesAnEarlierStepsValueByItsTitleAfterEachChange) {
 // what the first step's value is called reaches the last card.
 TEST_F(EditorView, ALongMacrosCardsAreMadeAsTheyComeWithinReach) {
   Macro made;
-  Step sum;
-  sum.type = "calculate";
-  sum.name = "calc1";
-  sum.params = {{"expression", Value("1 + 1")}};
-  made.actions = {sum};
-  for (int i = 0; i < 300; ++i) {
-    Step wait;
-    wait.type = "wait";
-    wait.name = "wait" + std::to_string(i);
-    wait.params = {{"seconds", Value("{{calc1.result}}")}};
-    made.actions.push_back(wait);
-  }
+  made.actions = {calculation()};
+  for (int i = 0; i < 300; ++i) made.actions.push_back(waitingForTheResult("wait" + std::to_string(i)));
   open(made);
   StepListView& steps = *view->steps();
   const Uuid last = made.actions.back().id;
