@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QStyleHints>
-#include <QTest>
 
 #include "gui/gui_application.h"
 #include "gui/kit/cursor_blink.h"
@@ -12,28 +10,24 @@
 namespace brindlet {
 namespace {
 
-bool activated(QWidget& window) {
-  window.show();
-  window.activateWindow();
-  return QTest::qWaitForWindowActive(&window);
-}
-
+// The desktop tells the application's state as the platform does, through its signal.
 TEST(KitCursorBlink, TheCursorBlinksOnlyWhileAWindowOfTheApplicationIsActive) {
   testing::ensureGuiApplication();
   QStyleHints* hints = QGuiApplication::styleHints();
-  QLineEdit field;
-  ASSERT_TRUE(activated(field));
   const int flashTime = hints->cursorFlashTime();
   ASSERT_GT(flashTime, 0);
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
   Kit::blinkOnlyWhenActive(*qApp);
   Kit::blinkOnlyWhenActive(*qApp);  // once is enough
-  EXPECT_EQ(hints->cursorFlashTime(), flashTime);
 
-  field.hide();
-  QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationInactive);
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
   EXPECT_EQ(hints->cursorFlashTime(), 0);
-  ASSERT_TRUE(activated(field));
-  QTRY_COMPARE(hints->cursorFlashTime(), flashTime);
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+  EXPECT_EQ(hints->cursorFlashTime(), flashTime);
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationHidden);
+  EXPECT_EQ(hints->cursorFlashTime(), 0);
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+  EXPECT_EQ(hints->cursorFlashTime(), flashTime);
 }
 
 }  // namespace
