@@ -405,8 +405,9 @@ Asked ask(std::string_view owner, std::string_view name, std::string_view object
 
   // The bus takes a connection's messages in order: the rule is in place before the question
   // goes out, so an answer that comes back at once is heard.
-  const std::string rule = "type='signal',path='" + std::string(Bus::objectPath) + "',interface='" +
-                           std::string(Bus::interfaceName) + "',member='" + std::string(Bus::signalName) + "'";
+  std::string rule = "type='signal',path='" + std::string(Bus::objectPath) + "',interface='" +
+                     std::string(Bus::interfaceName) + "',member='" + std::string(Bus::signalName) + "'";
+  if (answerName.find('\'') == std::string_view::npos) rule += ",arg0='" + std::string(answerName) + "'";
   if (!limitTo(socket.get(), deadline) ||
       !sendAll(socket.get(), busCall(3, "AddMatch", rule) + postedSignal(4, name, object))) {
     return {Asked::Kind::unsure};
