@@ -80,6 +80,7 @@ class ActivityLog {
   static bool repeats(const RunRecord& record, std::string_view status,
                       const std::optional<std::string>& error);
 
+  // A copy of the entries, newest first.
   std::vector<Entry> entries() const;
   // The runs the entries keep, newest first, as run records: their steps without outputs or
   // durations, at the top level, and nothing returned. An entry whose status or a step's status
