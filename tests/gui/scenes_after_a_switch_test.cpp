@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gui/gui_application.h"
+#include "gui/switch_appearance.h"
 #include "core/main_window/activity_model.h"
 #include "gui/main_window/activity_view.h"
 #include "gui/snapshot/preview_session.h"
@@ -24,6 +25,7 @@ namespace brindlet {
 namespace {
 
 using Theme::Appearance;
+using testing::switchTo;
 
 // Runs of the scene's one macro, the newest failed with its steps, and that run selected.
 std::unique_ptr<QWidget> activityScene(const std::vector<std::string>&) {
@@ -67,11 +69,6 @@ std::vector<Case> cases() {
   }
   all.push_back({{.name = "activity", .size = QSize(640, 360), .make = activityScene}, {"activity", "out.png"}});
   return all;
-}
-
-void switchTo(Appearance appearance) {
-  Theme::apply(appearance);
-  QCoreApplication::sendPostedEvents();  // windows learn of a new palette from a posted event
 }
 
 // The frame's picture once it no longer changes between two turns of the event loop (pictures

@@ -2,7 +2,6 @@
 // only where the build names one, and its two buttons by mouse and by key.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -10,7 +9,7 @@
 
 #include "gui/extras/update_view.h"
 #include "gui/gui_application.h"
-#include "gui/theme/appearance.h"
+#include "gui/switch_appearance.h"
 #include "gui/theme/colors.h"
 
 namespace brindlet {
@@ -63,8 +62,7 @@ TEST(UpdateView, TheLinkTakesTheBrandColourOfEachAppearance) {
   const auto* link = s.view.findChild<QLabel*>(QStringLiteral("changelog"));
   ASSERT_NE(link, nullptr);
   for (const Theme::Appearance appearance : {Theme::Appearance::dark, Theme::Appearance::light}) {
-    Theme::apply(appearance);
-    QCoreApplication::sendPostedEvents();
+    testing::switchTo(appearance);
     const QString brand = Theme::color(Theme::ThemeColor::brand, appearance).name();
     EXPECT_TRUE(link->text().contains(QStringLiteral("color: ") + brand)) << link->text().toStdString();
   }

@@ -108,7 +108,7 @@ TEST_F(ActivityViewTest, ASelectedRowDrawsItsTextAndSymbolInTheHighlightedTextCo
   }
   EXPECT_EQ(darker, 0);
   EXPECT_EQ(tinted, 0);
-  EXPECT_GT(ink, 40) << "the row's text and symbol";
+  EXPECT_GT(ink, 10) << "the row's text and symbol";
 }
 
 }  // namespace

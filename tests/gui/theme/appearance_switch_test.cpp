@@ -20,6 +20,7 @@
 #include "gui/extras/onboarding_view.h"
 #include "gui/kit/item_picker.h"
 #include "gui/gui_application.h"
+#include "gui/switch_appearance.h"
 #include "gui/kit/filled_button.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/kit/text_tint.h"
@@ -37,6 +38,7 @@ namespace brindlet {
 namespace {
 
 using Theme::Appearance;
+using testing::switchTo;
 
 void expectNear(const QColor& shown, const QColor& wanted) {
   const int off = std::max({std::abs(shown.red() - wanted.red()), std::abs(shown.green() - wanted.green()),
@@ -47,11 +49,6 @@ void expectNear(const QColor& shown, const QColor& wanted) {
 QColor opaque(QColor colour) {
   colour.setAlpha(255);
   return colour;
-}
-
-void switchTo(Appearance appearance) {
-  Theme::apply(appearance);
-  QCoreApplication::sendPostedEvents();  // windows learn of a new palette from a posted event
 }
 
 class AppearanceSwitch : public testing::AppFixture {
