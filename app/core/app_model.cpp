@@ -249,6 +249,7 @@ void AppModel::prepareToQuit() {
   }
   if (kept_->activitySaveSoon.isActive()) saveActivity();
   if (kept_->usageSaveSoon.isActive()) saveUsage();
+  if (!isPreview_) globals_.writeNow();
   services_.engine.saver->flush();
 }
 

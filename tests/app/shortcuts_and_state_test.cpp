@@ -9,6 +9,7 @@
 #include "logic/scope.h"
 #include "core/quick_run.h"
 #include "plugins/plugin_protocol.h"
+#include "stores/json_file.h"
 
 namespace brindlet {
 namespace {
@@ -239,6 +240,17 @@ TEST_F(ServiceState, GlobalsSetAndRemovedComeBackThroughTheStore) {
   ASSERT_TRUE(until([&] { return app.globals().values().contains("count"); }));
   app.globals().remove("count");
   ASSERT_TRUE(until([&] { return !app.globals().values().contains("count"); }));
+}
+
+// The globals' file follows a change a moment later; a quit writes what is still waiting.
+TEST_F(ServiceState, AGlobalSetJustBeforeAQuitIsInItsFile) {
+  AppModel& app = start();
+  app.globals().set("count", Value(3));
+  ASSERT_TRUE(until([&] { return app.globals().values().contains("count"); }));
+  app.prepareToQuit();
+  const std::optional<Value> saved = JsonFile::read(files().engine.globals);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(*saved, Value::dict({{"count", 3}}));
 }
 
 TEST_F(ServiceState, ARunningTimerShowsItsCountdownUntilItIsStopped) {
