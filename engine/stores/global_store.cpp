@@ -120,8 +120,10 @@ void GlobalStore::changed() {
 }
 
 asio::awaitable<void> GlobalStore::writeAfter(std::weak_ptr<GlobalStore> store, std::chrono::milliseconds delay) {
-  asio::steady_timer timer(co_await asio::this_coro::executor, delay);
-  co_await timer.async_wait(asio::experimental::as_tuple(asio::use_awaitable));
+  const auto executor = co_await asio::this_coro::executor;
+  asio::steady_timer timer(executor, delay);
+  const auto waited = asio::experimental::as_tuple(asio::use_awaitable);
+  co_await timer.async_wait(waited);
   // A store that has gone wrote what waited as it went.
   if (const std::shared_ptr<GlobalStore> alive = store.lock()) alive->write();
 }

@@ -179,11 +179,16 @@ TEST_F(GlobalStoreTest, ABurstOfChangesIsWrittenOnceAfterTheFirst) {
   std::vector<std::optional<Value>> seen;
   runCoroutine(context, [](GlobalStore& store, std::vector<std::optional<Value>>& seen) -> asio::awaitable<void> {
     for (int i = 0; i < 50; ++i) {
-      co_await store.set("n", Value(i));
-      seen.push_back(co_await store.get("n"));
+      std::string name = "n";
+      co_await store.set(std::move(name), Value(i));
+      std::string asked = "n";
+      std::optional<Value> now = co_await store.get(std::move(asked));
+      seen.push_back(std::move(now));
     }
-    co_await store.remove("gone");
-    co_await store.set("text", Value("last"));
+    std::string gone = "gone";
+    co_await store.remove(std::move(gone));
+    std::string last = "text";
+    co_await store.set(std::move(last), Value("last"));
   }(store, seen));
   ASSERT_EQ(seen.size(), 50u);
   EXPECT_EQ(seen.back(), Value(49));
