@@ -50,6 +50,9 @@ asio::awaitable<void> sleepFor(std::chrono::nanoseconds duration, CancellationTo
       asio::posix::stream_descriptor::wait_read,
       asio::bind_cancellation_slot(signal->slot(),
                                    asio::experimental::as_tuple(asio::use_awaitable)));
+  // The wait has ended, and with it the timer the slot's handler names: an emission still queued
+  // behind this resumption must find the slot empty.
+  signal->slot().clear();
   token.checkCancelled();
   if (error) throw std::system_error(error);
 }

@@ -1,6 +1,5 @@
 #include "gui/editor/branch_row.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +7,7 @@
 
 #include "gui/editor/step_list_view.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -40,23 +40,12 @@ void BranchRow::refresh(const std::vector<Step>& steps, Theme::ThemeColor tint, 
   if (tint != tint_ || !coloured_) {
     tint_ = tint;
     coloured_ = true;
-    colourLabel();
+    Kit::tintText(*label_, tint_);
     update();
   }
   label_->setVisible(label.has_value());
   if (label) label_->setText(label->toUpper());
   list_->refresh(steps);
-}
-
-void BranchRow::colourLabel() {
-  QPalette palette = label_->palette();
-  palette.setColor(QPalette::WindowText, Theme::color(tint_, Theme::appearanceOf(*this)));
-  label_->setPalette(palette);
-}
-
-void BranchRow::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) colourLabel();
 }
 
 void BranchRow::paintEvent(QPaintEvent*) {

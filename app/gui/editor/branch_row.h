@@ -23,11 +23,8 @@ class BranchRow final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
-  void colourLabel();
-
   Theme::ThemeColor tint_ = Theme::ThemeColor::gray;
   bool coloured_ = false;
   QLabel* label_;

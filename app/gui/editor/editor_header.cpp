@@ -31,6 +31,7 @@
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
+#include "gui/theme/themed_style.h"
 
 namespace brindlet {
 
@@ -129,7 +130,7 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   more_->setToolTip(QStringLiteral("Dry run, step through, or run with test values"));
   showSymbol(*more_, "chevron.down", 12, Theme::Semantic::secondaryText);
   more_->setPopupMode(QToolButton::InstantPopup);
-  more_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+  more_->setProperty(Theme::withoutMenuArrow, true);
   auto* menu = new QMenu(more_);
   connect(menu, &QMenu::aboutToShow, this, [this, menu] {
     menu->clear();

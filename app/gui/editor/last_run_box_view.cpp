@@ -1,6 +1,5 @@
 #include "gui/editor/last_run_box_view.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -12,10 +11,11 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/run_status_icon.h"
+#include "gui/kit/symbol_tint.h"
+#include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
-#include "gui/theme/symbols.h"
 
 namespace brindlet {
 
@@ -25,8 +25,8 @@ namespace {
 
 QLabel* statusSymbol(RunStatus status, QWidget* parent) {
   auto* icon = Kit::label(parent);
-  const QColor tint = RunStatusIcon::tint(status, Theme::appearanceOf(*parent));
-  icon->setPixmap(Theme::symbol(RunStatusIcon::symbol(status), tint, 12, parent->devicePixelRatioF()));
+  showSymbol(*icon, std::string(RunStatusIcon::symbol(status)), 12,
+             [status](const QWidget& shown) { return RunStatusIcon::tint(status, Theme::appearanceOf(shown)); });
   return icon;
 }
 
@@ -48,16 +48,13 @@ void LastRunBoxView::show(const std::optional<StepLog>& log) {
   setVisible(shown.layout != LastRunBox::Layout::none);
   skipped_ = shown.layout == LastRunBox::Layout::skipped;
   if (shown.layout == LastRunBox::Layout::none) return;
-  const Theme::Appearance appearance = Theme::appearanceOf(*this);
   if (skipped_) {
     auto* row = new QHBoxLayout();
     row->setSpacing(Space::close);
     row->addWidget(statusSymbol(RunStatus::skipped, this), 0, Qt::AlignTop);
     QLabel* message = Kit::label(QString::fromStdString(*log->message),
                                  {.text = Theme::TextStyle::callout, .wraps = true, .selectable = true}, this);
-    QPalette palette = message->palette();
-    palette.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::purple, appearance));
-    message->setPalette(palette);
+    Kit::tintText(*message, Theme::ThemeColor::purple);
     row->addWidget(message, 1);
     column_->addLayout(row);
   } else {
@@ -73,9 +70,7 @@ void LastRunBoxView::show(const std::optional<StepLog>& log) {
     if (log->status == RunStatus::failed && log->message) {
       QLabel* message = Kit::label(QString::fromStdString(*log->message),
                                    {.text = Theme::TextStyle::callout, .wraps = true, .selectable = true}, this);
-      QPalette palette = message->palette();
-      palette.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::red, appearance));
-      message->setPalette(palette);
+      Kit::tintText(*message, Theme::ThemeColor::red);
       column_->addWidget(message);
     }
     for (const std::string& key : shown.keys) {
@@ -98,14 +93,6 @@ void LastRunBoxView::show(const std::optional<StepLog>& log) {
 }
 
 // Its colours are taken when it is filled: a new palette fills it again.
-void LastRunBoxView::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() != QEvent::PaletteChange || !log_) return;
-  const auto log = log_;
-  log_.reset();
-  show(log);
-}
-
 void LastRunBoxView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);

@@ -19,7 +19,6 @@ class LastRunBoxView final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   std::optional<StepLog> log_;

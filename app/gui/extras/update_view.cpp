@@ -9,6 +9,7 @@
 
 #include "base/app_info.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/washed_box.h"
 #include "gui/theme/colors.h"
@@ -97,11 +98,13 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
   for (const ReleaseNotes::Point& point : ready->notes) notes->addWidget(pointRow(point, box));
   const QUrl address(QString::fromStdString(setup.changelog));
   if (!setup.changelog.empty() && address.isValid()) {
-    // In the brand colour of the window it opens over.
-    const QColor brand = Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(*this));
-    auto* link = Kit::richLabel(QStringLiteral("<a href=\"%1\" style=\"color: %2\">Every version's changes</a>")
-                                    .arg(address.toString().toHtmlEscaped(), brand.name()),
-                                box);
+    auto* link = Kit::richLabel({}, box);
+    // In the brand colour of the appearance it is drawn in.
+    Kit::PaletteFollower::follow(*link, QStringLiteral("linkColour"), [link, address] {
+      const QColor brand = Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(*link));
+      link->setText(QStringLiteral("<a href=\"%1\" style=\"color: %2\">Every version's changes</a>")
+                        .arg(address.toString().toHtmlEscaped(), brand.name()));
+    });
     link->setObjectName(QStringLiteral("changelog"));
     link->setOpenExternalLinks(true);
     link->setFont(Theme::font(Theme::TextStyle::callout));

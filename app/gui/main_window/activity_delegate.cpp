@@ -47,7 +47,11 @@ int wrappedHeight(const QFont& font, const QString& text, int width, int lineLim
 }
 
 QColor colour(Theme::Semantic role, const QStyleOptionViewItem& option) {
-  return Theme::color(role, Theme::appearanceOf(*option.widget));
+  return Theme::onRow(Theme::color(role, Theme::appearanceOf(option)), option);
+}
+
+QColor colour(Theme::ThemeColor named, const QStyleOptionViewItem& option) {
+  return Theme::onRow(Theme::color(named, Theme::appearanceOf(option)), option);
 }
 
 // The texts of a step line, laid out for one width.
@@ -86,7 +90,7 @@ struct StepLayout {
 };
 
 void drawIcon(QPainter& painter, RunStatus status, const QRect& box, const QStyleOptionViewItem& option) {
-  const QColor tint = RunStatusIcon::tint(status, Theme::appearanceOf(*option.widget));
+  const QColor tint = Theme::onRow(RunStatusIcon::tint(status, Theme::appearanceOf(option)), option);
   painter.drawPixmap(box.topLeft(), Theme::symbol(RunStatusIcon::symbol(status), tint, box.width(), painter.device()->devicePixelRatioF()));
 }
 
@@ -125,7 +129,7 @@ void paintRun(QPainter& painter, const QStyleOptionViewItem& option, const RunRe
     const QString text = QStringLiteral("nothing was changed");
     const QFontMetrics metrics(caption);
     const QRect pill(x, line.center().y() - metrics.height() / 2 - 1, metrics.horizontalAdvance(text) + 12, metrics.height() + 2);
-    const QColor purple = Theme::color(Theme::ThemeColor::purple, Theme::appearanceOf(*option.widget));
+    const QColor purple = colour(Theme::ThemeColor::purple, option);
     QPainterPath capsule;
     capsule.addRoundedRect(pill, pill.height() / 2.0, pill.height() / 2.0);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -166,7 +170,7 @@ void paintStep(QPainter& painter, const QStyleOptionViewItem& option, const Step
     y += height;
   };
   if (log.message) {
-    const QColor pen = log.status == RunStatus::failed ? Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*option.widget))
+    const QColor pen = log.status == RunStatus::failed ? colour(Theme::ThemeColor::red, option)
                                                        : colour(Theme::Semantic::secondaryText, option);
     block(toQt(*log.message), layout.messageHeight, layout.messageFont, pen);
   }
@@ -186,7 +190,7 @@ TextLine textLine(const QStyleOptionViewItem& option, const QModelIndex& index) 
   const ActivityModel& model = modelOf(index);
   const RunRecord& run = model.run(index);
   if (model.line(index) == ActivityModel::Line::error) {
-    const QColor pen = run.status == RunStatus::failed ? Theme::color(Theme::ThemeColor::red, Theme::appearanceOf(*option.widget))
+    const QColor pen = run.status == RunStatus::failed ? colour(Theme::ThemeColor::red, option)
                                                        : colour(Theme::Semantic::secondaryText, option);
     return {toQt(*run.error), Theme::font(TextStyle::body), pen};
   }

@@ -8,6 +8,7 @@
 
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/main_window/review_labels.h"
 #include "gui/theme/metrics.h"
 #include "gui/theme/review_metrics.h"
@@ -169,7 +170,10 @@ ReviewLine::ReviewLine(const Review::Line& line, std::function<void(const Uuid&,
     auto* summary = ReviewLabels::text("", struck(callout, line.removed()), Theme::Semantic::secondaryText, proper);
     summary->setObjectName(QStringLiteral("summary"));
     summary->setTextFormat(Qt::RichText);
-    summary->setText(styledSummary(line.summary, *proper));
+    // Its references' colours are in the text, so the text is made again in each appearance.
+    Kit::PaletteFollower::follow(*summary, QStringLiteral("summaryColours"), [summary, text = line.summary] {
+      summary->setText(styledSummary(text, *summary));
+    });
     summary->setAccessibleName(QString::fromStdString(Summary::plain(line.summary)));
     content->addWidget(summary);
   }

@@ -210,6 +210,10 @@ SiteIcons& BrindletApp::siteIcons() {
         .http = Composition::systemServices()->http,
         .saver = model_.saver(),
         .shown = [defaults] { return defaults->boolValue(GeneralSettings::siteIconsKey, true); }});
+    // The setting switched reaches the open cards at once, as an icon arriving does.
+    connect(&model_, &AppModel::defaultChanged, siteIcons_.get(), [sites = siteIcons_.get()](const std::string& key) {
+      if (key == GeneralSettings::siteIconsKey) Q_EMIT sites->changed();
+    });
   }
   return *siteIcons_;
 }

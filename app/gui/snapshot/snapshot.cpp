@@ -19,7 +19,9 @@
 #include "gui/snapshot/extras_scenes.h"
 #include "gui/snapshot/main_window_scenes.h"
 #include "gui/snapshot/settings_scenes.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/theme/appearance.h"
+#include "gui/theme/colors.h"
 
 namespace brindlet::Snapshot {
 
@@ -33,16 +35,8 @@ struct Drawn {
   std::string failure;
 };
 
-// Pictures are drawn at twice the scene's size in points, so they are sharp on dense screens.
-constexpr qreal pixelsPerPoint = 2;
-
-Drawn draw(QWidget& frame) {
-  QImage image(frame.size() * pixelsPerPoint, QImage::Format_ARGB32_Premultiplied);
+Drawn encoded(const QImage& image) {
   if (image.isNull()) return {{}, "Couldn't draw"};
-  image.setDevicePixelRatio(pixelsPerPoint);
-  image.fill(Qt::transparent);
-  // The background only where the frame fills its own (dark): clear otherwise.
-  frame.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
   QByteArray data;
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
@@ -79,6 +73,33 @@ std::string usage(const std::vector<Scene>& table) {
   return line;
 }
 
+QImage picture(QWidget& frame) {
+  constexpr qreal pixelsPerPoint = 2;
+  QImage image(frame.size() * pixelsPerPoint, QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return image;
+  image.setDevicePixelRatio(pixelsPerPoint);
+  image.fill(Qt::transparent);
+  // The background only where the frame fills its own (dark): clear otherwise.
+  frame.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
+}
+
+std::unique_ptr<QWidget> framed(const Scene& scene, const std::vector<std::string>& arguments) {
+  std::unique_ptr<QWidget> view = scene.make(arguments);
+  if (!view) return nullptr;
+  auto frame = std::make_unique<QWidget>();
+  frame->setAttribute(Qt::WA_DontShowOnScreen);
+  frame->setFixedSize(scene.sizeFor ? scene.sizeFor(arguments) : scene.size);
+  Kit::PaletteFollower::follow(*frame, QStringLiteral("sceneBackground"), [shown = frame.get()] {
+    shown->setAutoFillBackground(Theme::appearanceOf(*shown) == Theme::Appearance::dark);
+  });
+  auto* layout = new QVBoxLayout(frame.get());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view.release(), 0, Qt::AlignCenter);
+  frame->show();
+  return frame;
+}
+
 bool isDark(const char* appearance) { return appearance != nullptr && std::string_view(appearance) == "dark"; }
 
 std::unique_ptr<QWidget> run(const std::vector<std::string>& arguments, const std::vector<Scene>& table, bool dark,
@@ -96,24 +117,14 @@ std::unique_ptr<QWidget> run(const std::vector<std::string>& arguments, const st
   }
   // The view is built in the appearance it is drawn in, as the application builds its views.
   Theme::apply(dark ? Theme::Appearance::dark : Theme::Appearance::light);
-  std::unique_ptr<QWidget> view = scene->make(arguments);
-  if (!view || scene->pathArgument >= arguments.size()) {
+  std::unique_ptr<QWidget> frame = framed(*scene, arguments);
+  if (!frame || scene->pathArgument >= arguments.size()) {
     finish(64);
     return nullptr;
   }
   const std::string path = arguments[scene->pathArgument];
-
-  // The view at its size, centred, over the window's colour when dark and over nothing otherwise.
-  auto frame = std::make_unique<QWidget>();
-  frame->setAttribute(Qt::WA_DontShowOnScreen);
-  frame->setFixedSize(scene->sizeFor ? scene->sizeFor(arguments) : scene->size);
-  frame->setAutoFillBackground(dark);
-  auto* layout = new QVBoxLayout(frame.get());
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(view.release(), 0, Qt::AlignCenter);
-  frame->show();
   QTimer::singleShot(settle, frame.get(), [shown = frame.get(), path, finish = std::move(finish)] {
-    const Drawn drawn = draw(*shown);
+    const Drawn drawn = encoded(picture(*shown));
     if (!drawn.failure.empty()) {
       say(drawn.failure);
       return finish(1);

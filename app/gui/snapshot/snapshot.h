@@ -2,6 +2,7 @@
 // `brindlet snapshot <scene> … out.png`: draws one screen of the interface off-screen into a PNG,
 // for the documentation. The scenes live in their areas' files (editor_scenes, settings_scenes,
 // extras_scenes, main_window_scenes), and each joins the one list in snapshot.cpp with a line.
+#include <QImage>
 #include <QSize>
 #include <QWidget>
 
@@ -35,6 +36,14 @@ std::string usage(const std::vector<Scene>& scenes);
 
 // Whether BRINDLET_APPEARANCE (its value, or null when unset) asks for the dark appearance.
 bool isDark(const char* appearance);
+
+// The scene's view for these arguments at the scene's size, centred, shown off-screen: over the
+// window's colour while the appearance is dark and over nothing otherwise. Nothing when the
+// arguments make no view.
+std::unique_ptr<QWidget> framed(const Scene& scene, const std::vector<std::string>& arguments);
+
+// The shown frame drawn into a picture at twice its size in points, so it is sharp on dense screens.
+QImage picture(QWidget& frame);
 
 // How long a scene settles before it is drawn (tests wait less).
 inline constexpr std::chrono::milliseconds defaultSettle{1200};

@@ -100,6 +100,11 @@ Appearance appearanceOf(const QStyleOptionViewItem& option) {
   return option.widget != nullptr ? appearanceOf(*option.widget) : Appearance::light;
 }
 
+QColor onRow(const QColor& colour, const QStyleOptionViewItem& option) {
+  if (!(option.state & QStyle::State_Selected)) return colour;
+  return faded(option.palette.color(QPalette::HighlightedText), colour.alphaF());
+}
+
 QColor faded(QColor colour, double opacity) {
   colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
   return colour;

@@ -42,6 +42,10 @@ Appearance appearanceOf(const QWidget& widget);
 // The appearance a list's row is drawn in: its view's, or light where it has none.
 Appearance appearanceOf(const QStyleOptionViewItem& option);
 
+// Text or a symbol of that colour on a list's row: as it is on a row at rest, and on a selected
+// row the palette's highlighted-text colour at the same opacity, so it reads on the highlight.
+QColor onRow(const QColor& colour, const QStyleOptionViewItem& option);
+
 // A colour asked of a widget each time it is drawn: a palette role, or a theme colour in the
 // widget's appearance.
 using WidgetColour = std::function<QColor(const QWidget&)>;

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QVariant>
+#include <QWidget>
 
 #include "gui/theme/colors.h"
 #include "gui/theme/metrics.h"
@@ -55,11 +57,20 @@ void ThemedStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
   QProxyStyle::drawPrimitive(element, option, painter, widget);
   if (!isDark(*option)) return;
   if (element == PE_IndicatorCheckBox) outline(*option, *painter, 0);
+  if (element == PE_IndicatorRadioButton) outline(*option, *painter, option->rect.width() / 2.0);
   if (element == PE_FrameLineEdit) outline(*option, *painter, 2);
 }
 
 void ThemedStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                      const QWidget* widget) const {
+  const auto* toolButton = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+  if (control == CC_ToolButton && toolButton != nullptr && widget != nullptr &&
+      widget->property(withoutMenuArrow).toBool()) {
+    QStyleOptionToolButton plain = *toolButton;
+    plain.features &= ~QStyleOptionToolButton::HasMenu;
+    QProxyStyle::drawComplexControl(control, &plain, painter, widget);
+    return;
+  }
   QProxyStyle::drawComplexControl(control, option, painter, widget);
   const auto* spinBox = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
   if (control == CC_SpinBox && spinBox != nullptr && spinBox->frame && isDark(*option)) outline(*option, *painter, 2);

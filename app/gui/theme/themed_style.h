@@ -4,6 +4,10 @@
 
 namespace brindlet::Theme {
 
+// A tool button with this property set to true opens its menu without the small arrow the style
+// draws in its corner: its own symbol says that a menu opens.
+inline constexpr const char* withoutMenuArrow = "brindletWithoutMenuArrow";
+
 class ThemedStyle final : public QProxyStyle {
  public:
   ThemedStyle();

@@ -10,6 +10,9 @@
 #include <asio/thread_pool.hpp>
 #include <asio/use_awaitable.hpp>
 #include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "base/brindlet_error.h"
@@ -20,6 +23,40 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::runCoroutine;
+
+// Holds what it is given until the test runs it, so that a wait's end and a cancel can be queued
+// one behind the other, as on the application's main thread.
+class HeldWorkExecutor {
+ public:
+  HeldWorkExecutor(asio::io_context& context, std::deque<std::function<void()>>& held)
+      : context_(&context), held_(&held) {}
+  asio::execution_context& query(asio::execution::context_t) const noexcept { return *context_; }
+  static constexpr asio::execution::blocking_t query(asio::execution::blocking_t) noexcept {
+    return asio::execution::blocking.never;
+  }
+  HeldWorkExecutor require(asio::execution::blocking_t::never_t) const noexcept { return *this; }
+  template <class Function>
+  void execute(Function function) const {
+    auto work = std::make_shared<Function>(std::move(function));
+    held_->push_back([work] { (*work)(); });
+  }
+  friend bool operator==(const HeldWorkExecutor& a, const HeldWorkExecutor& b) noexcept {
+    return a.context_ == b.context_ && a.held_ == b.held_;
+  }
+  friend bool operator!=(const HeldWorkExecutor& a, const HeldWorkExecutor& b) noexcept { return !(a == b); }
+
+ private:
+  asio::io_context* context_;
+  std::deque<std::function<void()>>* held_;
+};
+
+void runHeld(std::deque<std::function<void()>>& held) {
+  while (!held.empty()) {
+    auto next = std::move(held.front());
+    held.pop_front();
+    next();
+  }
+}
 
 std::chrono::nanoseconds sinceBoot() {
   timespec now{};
@@ -60,6 +97,23 @@ TEST(SleepFor, CancelledFromAnotherThreadWhileSleepingOnAStrand) {
     cancelling.join();
   }
   pool.join();
+}
+
+// The timer has fired and its resumption is queued when the token is cancelled: the cancel is
+// queued behind it and runs once the wait and its timer are gone. (AddressSanitizer reports the
+// read of the freed timer this once made.)
+TEST(SleepFor, ACancelQueuedBehindTheWaitsEndTouchesNothingOfTheWait) {
+  asio::io_context context;
+  std::deque<std::function<void()>> held;
+  CancellationSource source;
+  bool ended = false;
+  asio::co_spawn(HeldWorkExecutor(context, held), sleepFor(1ms, source.token()),
+                 [&](std::exception_ptr) { ended = true; });
+  runHeld(held);
+  while (held.empty()) context.run_one();
+  source.cancel();
+  runHeld(held);
+  EXPECT_TRUE(ended);
 }
 
 }  // namespace

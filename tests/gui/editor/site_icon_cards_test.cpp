@@ -72,17 +72,17 @@ TEST_F(SiteIconCards, ALinksCardShowsItsWebsitesIconOnceItArrivesAndNoneWhileThe
   AppModel& app = start();
   ASSERT_TRUE(until([&] { return app.macros().size() == 1; }));
   app.editor().setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = macro.id});
-  BrindletApp scenes(app, defaults, serviceThread());
+  // The application's one store of settings, as the application hands it over.
+  const std::shared_ptr<UserDefaults> settings = app.defaults();
+  BrindletApp scenes(app, settings, serviceThread());
   scenes.showEditor();
   ASSERT_TRUE(until([&] { return !pictureOn(open.id).isNull(); }));
   EXPECT_EQ(pictureOn(open.id).pixelColor(SiteIcons::side / 2, SiteIcons::side / 2), QColor(Qt::red));
 
-  // Switched off, the card's next drawing shows none; back on, the icon kept in memory returns.
-  defaults->set(GeneralSettings::siteIconsKey, Value(false));
-  app.update(macro.id, [](Macro& m) { m.name = "Morning News"; });
+  // Switched off, the open card shows none at once; back on, the icon kept in memory returns.
+  settings->set(GeneralSettings::siteIconsKey, Value(false));
   EXPECT_TRUE(until([&] { return pictureOn(open.id).isNull(); }));
-  defaults->set(GeneralSettings::siteIconsKey, Value(true));
-  app.update(macro.id, [](Macro& m) { m.name = "News"; });
+  settings->set(GeneralSettings::siteIconsKey, Value(true));
   EXPECT_TRUE(until([&] { return !pictureOn(open.id).isNull(); }));
 }
 

@@ -9,6 +9,8 @@
 
 #include "gui/extras/update_view.h"
 #include "gui/gui_application.h"
+#include "gui/switch_appearance.h"
+#include "gui/theme/colors.h"
 
 namespace brindlet {
 namespace {
@@ -52,6 +54,18 @@ TEST(UpdateView, ShowsTheVersionsAndTheNotesAsPoints) {
   ASSERT_NE(link, nullptr);
   EXPECT_TRUE(link->text().contains(QStringLiteral("href=\"https://example.org/brindlet/releases\"")));
   EXPECT_TRUE(link->text().contains(QStringLiteral(">Every version's changes<")));
+}
+
+TEST(UpdateView, TheLinkTakesTheBrandColourOfEachAppearance) {
+  testing::ensureGuiApplication();
+  UpdateSheet s({}, "https://example.org/brindlet/releases");
+  const auto* link = s.view.findChild<QLabel*>(QStringLiteral("changelog"));
+  ASSERT_NE(link, nullptr);
+  for (const Theme::Appearance appearance : {Theme::Appearance::dark, Theme::Appearance::light}) {
+    testing::switchTo(appearance);
+    const QString brand = Theme::color(Theme::ThemeColor::brand, appearance).name();
+    EXPECT_TRUE(link->text().contains(QStringLiteral("color: ") + brand)) << link->text().toStdString();
+  }
 }
 
 TEST(UpdateView, WithoutNotesOrAChangelogSaysFixesAndShowsNoLink) {

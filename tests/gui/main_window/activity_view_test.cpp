@@ -1,6 +1,7 @@
 // The activity page over a real application object, on the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -74,6 +75,40 @@ TEST_F(ActivityViewTest, EmptyUntilARunIsRecordedThenRowsOpenByAClickAndClearKee
   ASSERT_EQ(view.model().rowCount(), 1);
   EXPECT_EQ(view.model().run(view.model().index(0, 0)).status, RunStatus::running);
   EXPECT_TRUE(clear->isEnabled());
+}
+
+// A selected run's row is drawn in the highlighted-text colour on the highlight: its name, times
+// and status symbol, none of them in the colours of a row at rest.
+TEST_F(ActivityViewTest, ASelectedRowDrawsItsTextAndSymbolInTheHighlightedTextColour) {
+  AppModel& app = start();
+  ActivityView view(app);
+  view.resize(600, 400);
+  view.show();
+  RunRecord failed = ranWithSteps(RunStatus::failed);
+  failed.endedAt = failed.startedAt + std::chrono::milliseconds(12);
+  app.record(failed);
+  publishRuns();
+  QTreeView& list = view.list();
+  const QModelIndex run = list.model()->index(0, 0);
+  list.setCurrentIndex(run);
+  ASSERT_TRUE(list.selectionModel()->isSelected(run));
+  const QImage drawn = list.viewport()->grab(list.visualRect(run)).toImage();
+  const QColor highlight = list.palette().color(QPalette::Highlight);
+  const QColor highlighted = list.palette().color(QPalette::HighlightedText);
+  // Every pixel lies between the highlight and the highlighted text's colour: none darker, none
+  // of another tint.
+  int ink = 0, darker = 0, tinted = 0;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QColor shown = drawn.pixelColor(x, y);
+      if (shown.lightness() < highlight.lightness() - 8) ++darker;
+      if (shown.hsvSaturation() > 60 && std::abs(shown.hsvHue() - highlight.hsvHue()) > 20) ++tinted;
+      if (std::abs(shown.lightness() - highlighted.lightness()) < 20) ++ink;
+    }
+  }
+  EXPECT_EQ(darker, 0);
+  EXPECT_EQ(tinted, 0);
+  EXPECT_GT(ink, 10) << "the row's text and symbol";
 }
 
 }  // namespace

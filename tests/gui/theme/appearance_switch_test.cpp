@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -19,6 +20,7 @@
 #include "gui/extras/onboarding_view.h"
 #include "gui/kit/item_picker.h"
 #include "gui/gui_application.h"
+#include "gui/switch_appearance.h"
 #include "gui/kit/filled_button.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/kit/text_tint.h"
@@ -36,6 +38,7 @@ namespace brindlet {
 namespace {
 
 using Theme::Appearance;
+using testing::switchTo;
 
 void expectNear(const QColor& shown, const QColor& wanted) {
   const int off = std::max({std::abs(shown.red() - wanted.red()), std::abs(shown.green() - wanted.green()),
@@ -46,11 +49,6 @@ void expectNear(const QColor& shown, const QColor& wanted) {
 QColor opaque(QColor colour) {
   colour.setAlpha(255);
   return colour;
-}
-
-void switchTo(Appearance appearance) {
-  Theme::apply(appearance);
-  QCoreApplication::sendPostedEvents();  // windows learn of a new palette from a posted event
 }
 
 class AppearanceSwitch : public testing::AppFixture {
@@ -139,7 +137,7 @@ TEST_F(AppearanceSwitch, TextInANamedColourTakesTheNewForm) {
   flushSaves();  // the page's reading of the login item is done before the item goes
 }
 
-// The outline of a check box, a text field and a time field stands apart from the card they sit on
+// The outline of a check box, a radio button, a text field and a time field stands apart from the card they sit on
 // in either appearance.
 TEST_F(AppearanceSwitch, AnEmptyBoxOnACardCanBeSeen) {
   QWidget card;
@@ -147,16 +145,21 @@ TEST_F(AppearanceSwitch, AnEmptyBoxOnACardCanBeSeen) {
   card.setBackgroundRole(QPalette::Base);
   auto* column = new QVBoxLayout(&card);
   auto* box = new QCheckBox(QStringLiteral("Enabled"), &card);
+  auto* radio = new QRadioButton(QStringLiteral("Daily"), &card);
   auto* text = new QLineEdit(&card);
   auto* time = new QTimeEdit(&card);
-  for (QWidget* shown : std::initializer_list<QWidget*>{box, text, time}) column->addWidget(shown);
-  card.resize(160, 120);
+  for (QWidget* shown : std::initializer_list<QWidget*>{box, radio, text, time}) column->addWidget(shown);
+  card.resize(160, 150);
   column->activate();
-  QStyleOptionButton option;
-  option.initFrom(box);
-  const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+  const auto leftEdge = [](QWidget& button, QStyle::SubElement element) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const QRect indicator = button.style()->subElementRect(element, &option, &button);
+    return button.pos() + QPoint(indicator.left(), indicator.center().y());
+  };
   const std::vector<std::pair<const char*, QPoint>> edges{
-      {"check box", box->pos() + QPoint(indicator.left(), indicator.center().y())},
+      {"check box", leftEdge(*box, QStyle::SE_CheckBoxIndicator)},
+      {"radio button", leftEdge(*radio, QStyle::SE_RadioButtonIndicator)},
       {"text field", text->pos() + QPoint(0, text->height() / 2)},
       {"time field", time->pos() + QPoint(0, time->height() / 2)}};
   for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
