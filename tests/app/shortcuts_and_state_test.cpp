@@ -6,6 +6,7 @@
 
 #include "app_fixture.h"
 #include "core/editor/card_facts.h"
+#include "core/main_window/sidebar_model.h"
 #include "logic/scope.h"
 #include "core/quick_run.h"
 #include "plugins/plugin_protocol.h"
@@ -146,9 +147,22 @@ TEST_F(Shortcuts, ADuplicatedMacroLeavesItsShortcutWithTheOriginal) {
     return CardRules::trigger(macro, macro.triggers.at(0), context).issues;
   };
 
+  // The sidebar marks the copy's row as it marks other trigger problems, redrawn once the
+  // shortcut is found held.
+  SidebarModel sidebar(app);
+  const auto markOf = [&](const Macro& macro) { return RowState::mark(macro, sidebar.facts(macro), app.now()); };
+  bool redrawnHeld = false;
+  QObject::connect(&sidebar, &QAbstractItemModel::dataChanged, [&](const QModelIndex& first, const QModelIndex& last) {
+    const QModelIndex copyRow = sidebar.indexOf({.kind = SidebarItem::Kind::macro, .macro = app.macros().back().id});
+    redrawnHeld = redrawnHeld || (!app.shortcuts().heldByMacro().empty() && copyRow.parent() == first.parent() &&
+                                  first.row() <= copyRow.row() && copyRow.row() <= last.row());
+  });
   app.duplicate(original.id);
   ASSERT_TRUE(until([&] { return !app.shortcuts().heldByMacro().empty(); }));
   const Macro copy = app.macros().back();
+  EXPECT_TRUE(redrawnHeld);
+  EXPECT_EQ(markOf(copy), RowState::Mark::needsSetup);
+  EXPECT_EQ(markOf(app.macros().front()), RowState::Mark::none);
   EXPECT_EQ(app.shortcuts().heldByMacro(), (std::map<Uuid, Uuid>{{copy.triggers[0].id, original.id}}));
   EXPECT_FALSE(registrations.back().contains(copy.triggers[0].id));
   EXPECT_EQ(press(), original.id);

@@ -84,6 +84,7 @@ SidebarModel::SidebarModel(AppModel& model, QObject* parent) : QAbstractItemMode
   });
   connect(&model, &AppModel::runsRecorded, this, &SidebarModel::runsRecorded);
   connect(&model, &AppModel::registryChanged, this, [this] { refreshAll(Kind::macro); });
+  connect(&model.shortcuts(), &Shortcuts::conflictsChanged, this, [this] { refreshAll(Kind::macro); });
 }
 
 SidebarModel::~SidebarModel() = default;
@@ -264,8 +265,12 @@ const RunningTimer* SidebarModel::timer(const QModelIndex& index) const {
 
 RowState::Facts SidebarModel::facts(const Macro& macro) const {
   const auto last = model_->lastRun(macro.id);
+  // A shortcut that an earlier trigger keeps is a problem of the trigger, though no lint finds it.
+  const auto& held = model_->shortcuts().heldByMacro();
+  const bool shortcutHeld = std::any_of(macro.triggers.begin(), macro.triggers.end(),
+                                        [&](const TriggerConfig& trigger) { return held.contains(trigger.id); });
   return {.running = model_->isRunning(macro.id),
-          .hasIssues = !model_->questions().issues(macro).empty(),
+          .hasIssues = shortcutHeld || !model_->questions().issues(macro).empty(),
           .lastRunFailed = last && last->status == RunStatus::failed};
 }
 

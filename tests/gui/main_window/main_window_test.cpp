@@ -36,6 +36,7 @@
 #include "gui/gui_application.h"
 #include "gui/shown_text.h"
 #include "gui/theme/appearance.h"
+#include "gui/theme/metrics.h"
 #include "support/named_macro.h"
 
 namespace brindlet {
@@ -363,6 +364,8 @@ TEST_F(MainWindow, TheDeleteKeyAsksFirst) {
   EXPECT_EQ(box->text(), "Delete \u201CBackup\u201D?");
   EXPECT_EQ(testing::informativeText(*box), "Edit \u203A Undo (Ctrl+Z) brings it back.");
   EXPECT_EQ(box->windowTitle(), "Delete Macro");
+  ASSERT_TRUE(until([&] { return box->isVisible(); }));
+  EXPECT_GE(box->width(), Theme::Metrics::messageBoxWidth) << "as wide as the desktop's message boxes";
   button(*box, "Cancel")->click();
   EXPECT_EQ(model->macros().size(), 2U);
 
@@ -371,6 +374,40 @@ TEST_F(MainWindow, TheDeleteKeyAsksFirst) {
   button(*box, "Delete")->click();
   ASSERT_EQ(model->macros().size(), 1U);
   EXPECT_EQ(model->editor().selection(), (SidebarItem{.kind = SidebarItem::Kind::macro, .macro = other.id}));
+}
+
+// As a person does it with the keys: the search hides the selected macro and is cleared, one
+// Tab moves on to the list (the results the search field narrows), and Delete asks about the
+// selected macro.
+TEST_F(MainWindow, AfterASearchHidTheSelectedMacroTabAndDeleteAskAboutIt) {
+  MainWindowView& view = show({named("Tell Me"), named("Say Hello"), named("Disk Space Check")});
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  SidebarList& list = view.sidebar().list();
+  const SidebarModel& rows = view.sidebar().listModel();
+  const Macro hello = model->macros()[1];
+  const QModelIndex row = rows.indexOf({.kind = SidebarItem::Kind::macro, .macro = hello.id});
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(row).center());
+  ASSERT_EQ(model->editor().selection(), (SidebarItem{.kind = SidebarItem::Kind::macro, .macro = hello.id}));
+
+  auto* search = view.findChild<QLineEdit*>("sidebar-search");
+  QTest::mouseClick(search, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasFocus(); }));
+  QTest::keyClicks(search, "Disk Space");
+  QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(search, Qt::Key_Backspace);
+  ASSERT_TRUE(search->text().isEmpty());
+  QTest::keyClick(search, Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list.hasFocus(); }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(until([&] { return (box = openBox("delete-confirmation")) != nullptr; }));
+  EXPECT_EQ(box->text(), "Delete \u201CSay Hello\u201D?");
+  button(*box, "Cancel")->click();
+
+  // Tab goes on from the list to the New Macro button.
+  QTest::keyClick(&list, Qt::Key_Tab);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view.findChild<QWidget*>("sidebar-new-macro")->hasFocus(); }));
 }
 
 // Rows that leave the list (hidden by the search, moved to another folder, deleted) don't hand
