@@ -23,6 +23,7 @@
 #include "base/atomic_file.h"
 #include "exchange/macro_exchange.h"
 #include "core/main_window/sidebar_model.h"
+#include "gui/brand_filled.h"
 #include "gui/editor/editor_toolbar.h"
 #include "gui/editor/macro_editor_view.h"
 #include "gui/fields/param_form.h"
@@ -141,6 +142,7 @@ TEST_F(MainWindow, TheMiddleAndTheInspectorFollowTheSelection) {
   editor.setShowInspector(true);
   editor.setSelection(std::nullopt);
   EXPECT_TRUE(until([&] { return shownChild(view, "empty-state") && shownChild(view, "inspector-empty"); }));
+  EXPECT_TRUE(testing::isBrandFilled(*shownChild<QPushButton>(view, "empty-state-new-macro")));
 
   editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = a.id});
   ASSERT_TRUE(until([&] { return shownChild(view, "macroEditor") && shownChild(view, "macroInspector"); }));
