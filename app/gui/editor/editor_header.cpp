@@ -289,7 +289,8 @@ QWidget* EditorHeader::stylePopup() const { return popup_; }
 void EditorHeader::showRunLines() {
   const Macro& macro = context_.current();
   const AppModel& app = context_.app;
-  showLines(EditorTexts::runLines(macro, app.lastRun(macro.id), app.lastHeld(macro.id), app.now()));
+  showLines(EditorTexts::runLines(macro, app.lastRun(macro.id), app.lastHeld(macro.id), app.now(),
+                                  suspensionOf(app.runs(), macro.id, app.now())));
 }
 
 void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
@@ -315,7 +316,7 @@ void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
     QLabel* text = Kit::label(toQt(line.text), {.text = Theme::TextStyle::callout}, this);
     text->setObjectName(QStringLiteral("runLine"));
     if (line.kind == EditorTexts::RunLine::Kind::origin) text->setFont(Theme::font(Theme::TextStyle::caption));
-    if (line.kind == EditorTexts::RunLine::Kind::held) text->setToolTip(toQt(line.error.value_or("")).toHtmlEscaped());
+    if (line.kind == EditorTexts::RunLine::Kind::held || line.kind == EditorTexts::RunLine::Kind::suspended) text->setToolTip(toQt(line.error.value_or("")).toHtmlEscaped());
     tintText(*text, tint);
     row->addWidget(text);
     if (line.kind == EditorTexts::RunLine::Kind::lastRun && line.error) {
