@@ -39,6 +39,7 @@
 #include "gui/theme/appearance.h"
 #include "gui/theme/metrics.h"
 #include "support/named_macro.h"
+#include "system/fakes/fake_ports.h"
 
 namespace brindlet {
 namespace {
@@ -716,6 +717,31 @@ TEST_F(MainWindow, TheRunningMarkTurnsUnlessTheDesktopAsksForLessMotion) {
   Theme::setReduceMotion(false);
   model->stop(slow.id);
   EXPECT_TRUE(until([&] { return !model->isRunning(slow.id) && !list.isSpinning(); }));
+}
+
+// A warning in the status bar keeps its words whole beside a waiting update, whose button then
+// shows only its symbol.
+TEST_F(MainWindow, TheStatusBarsWarningIsNotCutBesideTheUpdateButton) {
+  auto accessibility = std::make_shared<testing::FakeAccessibility>();
+  accessibility->granted = false;
+  moreServices = [accessibility](ApplicationServices& services, const ApplicationCallbacks&, asio::any_io_executor) {
+    services.permissions = std::make_shared<Permissions>(PermissionPorts{.accessibility = accessibility});
+  };
+  Macro windows = named("Windows");
+  windows.triggers = {TriggerConfig{.type = "window"}};
+  saveInOrder({windows});
+  AppModel& app = start();
+  app.session().setShowOnboarding(false);
+  MainWindowView view(app, {}, HostedViews{.update = {.currentVersion = "1.4.2", .ready = UpdateService::Ready{.version = "1.5.0"}}});
+  view.resize(1120, 740);
+  view.show();
+  auto* status = view.findChild<QToolButton*>("sidebar-status-button");
+  auto* update = view.findChild<QToolButton*>("sidebar-update");
+  ASSERT_TRUE(until([&] { return status->text() == "1 permission needed"; })) << status->text().toStdString();
+  ASSERT_TRUE(update->isVisible());
+  testing::runPostedEvents();
+  EXPECT_GE(status->width(), status->sizeHint().width()) << "its words are cut";
+  EXPECT_EQ(update->accessibleName(), "Update");
 }
 
 TEST_F(MainWindow, TheStatusButtonOpensTheSettingsOnItsPage) {
