@@ -15,7 +15,7 @@ std::optional<Suspension> suspensionOf(const std::vector<RunRecord>& runs, const
   const auto rest = std::chrono::duration_cast<Timestamp::duration>(std::chrono::duration<double>(Engine::rateLimit.suspension));
   const Timestamp until = refused->startedAt + rest;
   if (until <= now) return std::nullopt;
-  return Suspension{.until = until, .reason = refused->error.value_or("")};
+  return Suspension{.since = refused->startedAt, .until = until, .reason = refused->error.value_or("")};
 }
 
 }  // namespace brindlet

@@ -12,6 +12,7 @@
 namespace brindlet {
 
 struct Suspension {
+  Timestamp since;  // the refusal's date
   Timestamp until;
   std::string reason;
   bool operator==(const Suspension&) const = default;

@@ -10,12 +10,14 @@
 #include "logic/scope.h"
 #include "core/quick_run.h"
 #include "plugins/plugin_protocol.h"
+#include "support/named_macro.h"
 
 namespace brindlet {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::AppFixture;
+using testing::named;
 
 TriggerConfig hotkeyTrigger(std::optional<Value> stored) {
   TriggerConfig trigger;
@@ -186,6 +188,38 @@ TEST_F(Shortcuts, ADuplicatedMacroLeavesItsShortcutWithTheOriginal) {
 }
 
 using ServiceState = AppFixture;
+
+// A refusal by the rate limit suspends the macro's triggers for the minute after it, unless the
+// macro is changed: the engine then forgets the suspension, and so do the views.
+TEST_F(ServiceState, ARateLimitedMacroIsSuspendedUntilTheMinuteEndsOrItChanges) {
+  const Macro busy = named("Busy");
+  saveInOrder({busy});
+  AppModel& app = start();
+  const auto refuse = [&] {
+    RunRecord refusal;
+    refusal.id = Uuid::random();
+    refusal.macroID = busy.id;
+    refusal.macroName = busy.name;
+    refusal.status = RunStatus::rateLimited;
+    refusal.startedAt = now;
+    refusal.endedAt = now;
+    refusal.error = "Triggered too many times in a row. Its triggers are suspended for 60 seconds.";
+    app.record(refusal);
+  };
+  refuse();
+  ASSERT_TRUE(until([&] { return app.suspension(busy.id).has_value(); }));
+  EXPECT_EQ(app.suspension(busy.id)->until, now + std::chrono::seconds(60));
+  now += std::chrono::seconds(60);
+  EXPECT_EQ(app.suspension(busy.id), std::nullopt) << "the minute is over";
+
+  now -= std::chrono::seconds(30);
+  ASSERT_TRUE(app.suspension(busy.id).has_value());
+  app.update(busy.id, [](Macro& macro) { macro.name = "Busy Too"; });
+  EXPECT_EQ(app.suspension(busy.id), std::nullopt) << "changed since the refusal";
+  now += std::chrono::seconds(1);
+  refuse();
+  EXPECT_TRUE(until([&] { return app.suspension(busy.id).has_value(); })) << "refused again after the change";
+}
 
 TEST_F(ServiceState, MacrosUsingAPluginLookIntoNestedStepsAndNotAtLongerIds) {
   Step nested;

@@ -8,7 +8,6 @@
 
 #include "core/keyed_rows.h"
 #include "core/main_window/sidebar_rules.h"
-#include "core/suspension.h"
 
 namespace brindlet {
 
@@ -143,7 +142,7 @@ void SidebarModel::runsRecorded(const RunBatch& batch) {
     const QModelIndex row = indexOf(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = id});
     if (row.isValid()) Q_EMIT dataChanged(row, row);
     // A suspended macro's row is drawn again once its triggers resume.
-    if (const auto suspension = suspensionOf(model_->runs(), id, model_->now())) {
+    if (const auto suspension = model_->suspension(id)) {
       const auto rest = std::chrono::ceil<std::chrono::milliseconds>(suspension->until - model_->now());
       QTimer::singleShot(rest, this, [this, id] {
         const QModelIndex resumed = indexOf(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = id});
@@ -279,7 +278,7 @@ RowState::Facts SidebarModel::facts(const Macro& macro) const {
   const auto last = model_->lastRun(macro.id);
   // A shortcut that an earlier trigger keeps is a problem of the trigger, though no lint finds it.
   const auto& held = model_->shortcuts().heldByMacro();
-  const auto suspension = suspensionOf(model_->runs(), macro.id, model_->now());
+  const auto suspension = model_->suspension(macro.id);
   const bool shortcutHeld = std::any_of(macro.triggers.begin(), macro.triggers.end(),
                                         [&](const TriggerConfig& trigger) { return held.contains(trigger.id); });
   return {.running = model_->isRunning(macro.id),

@@ -290,7 +290,7 @@ void EditorHeader::showRunLines() {
   const Macro& macro = context_.current();
   const AppModel& app = context_.app;
   showLines(EditorTexts::runLines(macro, app.lastRun(macro.id), app.lastHeld(macro.id), app.now(),
-                                  suspensionOf(app.runs(), macro.id, app.now())));
+                                  app.suspension(macro.id)));
 }
 
 void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {

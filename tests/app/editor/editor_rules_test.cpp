@@ -134,7 +134,7 @@ TEST_F(EditorRules, ASuspendedMacroSaysWhenItsTriggersResume) {
   EXPECT_EQ(suspensionOf({success}, macro.id, now), std::nullopt);
   EXPECT_EQ(suspensionOf({other}, macro.id, now), std::nullopt) << "another macro's";
   const std::optional<Suspension> suspension = suspensionOf({success, refusal}, macro.id, now);
-  ASSERT_EQ(suspension, (Suspension{.until = now + seconds(47), .reason = reason}));
+  ASSERT_EQ(suspension, (Suspension{.since = now - seconds(13), .until = now + seconds(47), .reason = reason}));
   EXPECT_EQ(suspensionOf({refusal}, macro.id, now + seconds(47)), std::nullopt) << "resumed";
 
   auto lines = EditorTexts::runLines(macro, refusal, std::nullopt, now, suspension);
