@@ -15,6 +15,7 @@ namespace brindlet {
 namespace {
 
 constexpr int permissionPeriod = 3000;  // milliseconds
+constexpr int longestPeriod = 60000;
 
 bool contains(const std::vector<Permission>& list, const Permission& permission) {
   return std::find(list.begin(), list.end(), permission) != list.end();
@@ -23,8 +24,13 @@ bool contains(const std::vector<Permission>& list, const Permission& permission)
 }  // namespace
 
 PermissionState::PermissionState(asio::any_io_executor mainThread, std::shared_ptr<PermissionSource> source,
-                                 const std::vector<Macro>& macros, QObject* parent)
-    : QObject(parent), main_(std::move(mainThread)), source_(std::move(source)), macros_(macros) {
+                                 const std::vector<Macro>& macros, const Registry& registry, QObject* parent)
+    : QObject(parent),
+      main_(std::move(mainThread)),
+      source_(std::move(source)),
+      macros_(macros),
+      registry_(registry),
+      restingPeriod_(permissionPeriod) {
   timer_.setInterval(permissionPeriod);
   connect(&timer_, &QTimer::timeout, this, &PermissionState::refresh);
 }
@@ -46,9 +52,9 @@ bool PermissionState::needsPolling() const {
                      [](const auto& entry) { return Permissions::changesUnannounced(entry.first); });
 }
 
-void PermissionState::EnabledNeeds::add(const Macro& macro) {
+void PermissionState::EnabledNeeds::add(const Macro& macro, const Registry& registry) {
   if (!macro.isEnabled) return;
-  std::vector<Permission> required = Permissions::required(macro);
+  std::vector<Permission> required = Permissions::required(macro, registry);
   for (const Permission& permission : required) ++counts[permission];
   byMacro.insert_or_assign(macro.id, std::move(required));
 }
@@ -66,12 +72,14 @@ void PermissionState::EnabledNeeds::remove(const Uuid& macroID) {
 const PermissionState::EnabledNeeds& PermissionState::enabledNeeds() const {
   if (!enabledNeeds_) {
     enabledNeeds_.emplace();
-    for (const Macro& macro : macros_) enabledNeeds_->add(macro);
+    for (const Macro& macro : macros_) enabledNeeds_->add(macro, registry_);
   }
   return *enabledNeeds_;
 }
 
 void PermissionState::listChanged(const MacroListDiff& diff) {
+  needed_.reset();
+  restingPeriod_ = permissionPeriod;
   if (!enabledNeeds_) return;
   if (!diff.inserted.empty() || !diff.removed.empty() || diff.changed.size() != 1) {
     enabledNeeds_.reset();
@@ -80,7 +88,7 @@ void PermissionState::listChanged(const MacroListDiff& diff) {
   const Uuid& id = diff.changed.front();
   enabledNeeds_->remove(id);
   const auto edited = std::find_if(macros_.begin(), macros_.end(), [&](const Macro& macro) { return macro.id == id; });
-  if (edited != macros_.end()) enabledNeeds_->add(*edited);
+  if (edited != macros_.end()) enabledNeeds_->add(*edited, registry_);
 }
 
 void PermissionState::showing(bool shown) {
@@ -95,10 +103,17 @@ void PermissionState::showing(bool shown) {
 void PermissionState::pollAsNeeded() {
   // The timer rests while nothing it would read can change unannounced or be seen.
   if (views_ > 0 || needsPolling()) {
+    const int period = views_ > 0 ? permissionPeriod : restingPeriod_;
+    if (timer_.interval() != period) timer_.setInterval(period);
     if (!timer_.isActive()) timer_.start();
   } else {
     timer_.stop();
   }
+}
+
+void PermissionState::readFound(bool unchanged) {
+  restingPeriod_ = unchanged ? std::min(restingPeriod_ * 2, longestPeriod) : permissionPeriod;
+  if (timer_.isActive()) pollAsNeeded();
 }
 
 void PermissionState::refresh() {
@@ -119,7 +134,9 @@ asio::awaitable<void> PermissionState::read(QPointer<PermissionState> self, std:
     fresh.insert_or_assign(permission, std::move(status));
   }
   PermissionState* state = self.data();
-  if (state == nullptr || generation != state->reads_ || fresh == state->status_) co_return;
+  if (state == nullptr || generation != state->reads_) co_return;
+  state->readFound(fresh == state->status_);
+  if (fresh == state->status_) co_return;
   const bool newlyGranted = std::any_of(fresh.begin(), fresh.end(), [state](const auto& entry) {
     const auto recorded = state->status_.find(entry.first);
     return entry.second.isGranted() && recorded != state->status_.end() && !recorded->second.isGranted();
@@ -166,26 +183,28 @@ std::vector<Permission> PermissionState::allPermissions() const {
 }
 
 std::vector<Permission> PermissionState::neededPermissions() const {
-  std::vector<Permission> needed;
-  for (const Macro& macro : macros_) {
-    for (const Permission& permission : Permissions::required(macro)) {
-      if (!contains(needed, permission)) needed.push_back(permission);
+  if (!needed_) {
+    needed_.emplace();
+    for (const Macro& macro : macros_) {
+      for (const Permission& permission : Permissions::required(macro, registry_)) {
+        if (!contains(*needed_, permission)) needed_->push_back(permission);
+      }
     }
   }
-  return needed;
+  return *needed_;
 }
 
 std::vector<Macro> PermissionState::macrosNeeding(const Permission& permission) const {
   std::vector<Macro> needing;
   for (const Macro& macro : macros_) {
-    if (contains(Permissions::required(macro), permission)) needing.push_back(macro);
+    if (contains(Permissions::required(macro, registry_), permission)) needing.push_back(macro);
   }
   return needing;
 }
 
 std::vector<Permission> PermissionState::missingPermissions(const Macro& macro) const {
   std::vector<Permission> missing;
-  for (const Permission& permission : Permissions::required(macro)) {
+  for (const Permission& permission : Permissions::required(macro, registry_)) {
     const auto recorded = status_.find(permission);
     if (recorded != status_.end() && !recorded->second.isGranted()) missing.push_back(permission);
   }
