@@ -1,6 +1,7 @@
 // The global variables page over a real application object, on the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -30,6 +31,7 @@ TEST_F(GlobalsViewTest, AddRetypeAndRemoveAGlobal) {
   auto* value = view.findChild<QLineEdit*>(QStringLiteral("newValue"));
   auto* add = view.findChild<QPushButton*>(QStringLiteral("add"));
   EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("empty"));
+  EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("page-title"))->text(), "Global Variables");
   EXPECT_FALSE(add->isEnabled());
 
   QTest::keyClicks(name, QStringLiteral("my count"));
