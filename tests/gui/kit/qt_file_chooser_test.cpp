@@ -28,8 +28,8 @@ using Answers = std::vector<std::optional<std::filesystem::path>>;
 // A file in a folder of its own, and the window the choices open over.
 class QtFileChooserTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { testing::ensureGuiApplication(); }
   void SetUp() override {
-    testing::ensureGuiApplication();
     std::ofstream(file) << "notes";
     window.resize(640, 480);
     window.show();
