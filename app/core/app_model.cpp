@@ -11,7 +11,6 @@
 #include "async/latest_only.h"
 #include "base/brindlet_error.h"
 #include "core/detached_task.h"
-#include "core/quick_run.h"
 #include "templates/samples.h"
 #include "model/macro_order.h"
 #include "stores/json_file.h"
@@ -47,7 +46,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
       editor_([this] { return services_.now(); }),
       stepper_(main_, services_.engine.engine, editor_),
       session_(main_, services_.engine.engine),
-      permissions_(main_, services_.permissions, macros_),
+      permissions_(main_, services_.permissions, macros_, registry_),
       offers_(main_, services_, isPreview_, editor_,
               Offers::Owner{.macros = macros_,
                             .registry = registry_,
@@ -60,7 +59,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
       globals_(main_, services_.engine.globals),
       timers_(main_, services_.engine.timers, services_.now),
       lookups_(main_, services_),
-      shortcuts_(services_, triggers_),
+      shortcuts_(services_),
       questions_(services_, isPreview_, macros_, registry_,
                  [this](std::string text) { session_.addLoadError(std::move(text)); }),
       kept_(std::make_unique<Kept>(*this)) {
@@ -173,11 +172,7 @@ ApplicationCallbacks AppModel::Kept::callbacks(AppModel& owner) {
             if (AppModel* model = self.data()) Kept::installedPlugins(*model, std::move(plugins), std::move(problems));
           }),
       .paymentEvent = [route](TriggerEvent event) { route->handle(std::move(event)); },
-      .hotkeyPressed =
-          [route, quickRun](Uuid id, Hotkey hotkey) {
-            if (id == QuickRun::id()) return quickRun();
-            route->hotkeyPressed(id, hotkey);
-          },
+      .hotkeyPressed = [route, quickRun](Uuid id, Hotkey hotkey) { Shortcuts::pressed(id, hotkey, *route, quickRun); },
       .monitorProblem = onMain<std::string>(owner.main_, self, [](AppModel& model, std::string text) {
         model.session_.addLoadError(std::move(text));
       }),

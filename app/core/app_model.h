@@ -248,7 +248,7 @@ class AppModel final : public QObject {
   std::vector<RunRecord> runs_;
   Registry registry_;
   std::map<Uuid, MacroUsage> usage_;
-  PermissionState permissions_;  // over macros_
+  PermissionState permissions_;  // over macros_ and registry_
   Offers offers_;                 // over macros_ and registry_
   PluginList plugins_;            // over macros_
   PaymentAccounts payments_;      // over macros_

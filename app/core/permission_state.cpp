@@ -23,8 +23,8 @@ bool contains(const std::vector<Permission>& list, const Permission& permission)
 }  // namespace
 
 PermissionState::PermissionState(asio::any_io_executor mainThread, std::shared_ptr<PermissionSource> source,
-                                 const std::vector<Macro>& macros, QObject* parent)
-    : QObject(parent), main_(std::move(mainThread)), source_(std::move(source)), macros_(macros) {
+                                 const std::vector<Macro>& macros, const Registry& registry, QObject* parent)
+    : QObject(parent), main_(std::move(mainThread)), source_(std::move(source)), macros_(macros), registry_(registry) {
   timer_.setInterval(permissionPeriod);
   connect(&timer_, &QTimer::timeout, this, &PermissionState::refresh);
 }
@@ -46,9 +46,9 @@ bool PermissionState::needsPolling() const {
                      [](const auto& entry) { return Permissions::changesUnannounced(entry.first); });
 }
 
-void PermissionState::EnabledNeeds::add(const Macro& macro) {
+void PermissionState::EnabledNeeds::add(const Macro& macro, const Registry& registry) {
   if (!macro.isEnabled) return;
-  std::vector<Permission> required = Permissions::required(macro);
+  std::vector<Permission> required = Permissions::required(macro, registry);
   for (const Permission& permission : required) ++counts[permission];
   byMacro.insert_or_assign(macro.id, std::move(required));
 }
@@ -66,7 +66,7 @@ void PermissionState::EnabledNeeds::remove(const Uuid& macroID) {
 const PermissionState::EnabledNeeds& PermissionState::enabledNeeds() const {
   if (!enabledNeeds_) {
     enabledNeeds_.emplace();
-    for (const Macro& macro : macros_) enabledNeeds_->add(macro);
+    for (const Macro& macro : macros_) enabledNeeds_->add(macro, registry_);
   }
   return *enabledNeeds_;
 }
@@ -80,7 +80,7 @@ void PermissionState::listChanged(const MacroListDiff& diff) {
   const Uuid& id = diff.changed.front();
   enabledNeeds_->remove(id);
   const auto edited = std::find_if(macros_.begin(), macros_.end(), [&](const Macro& macro) { return macro.id == id; });
-  if (edited != macros_.end()) enabledNeeds_->add(*edited);
+  if (edited != macros_.end()) enabledNeeds_->add(*edited, registry_);
 }
 
 void PermissionState::showing(bool shown) {
@@ -168,7 +168,7 @@ std::vector<Permission> PermissionState::allPermissions() const {
 std::vector<Permission> PermissionState::neededPermissions() const {
   std::vector<Permission> needed;
   for (const Macro& macro : macros_) {
-    for (const Permission& permission : Permissions::required(macro)) {
+    for (const Permission& permission : Permissions::required(macro, registry_)) {
       if (!contains(needed, permission)) needed.push_back(permission);
     }
   }
@@ -178,14 +178,14 @@ std::vector<Permission> PermissionState::neededPermissions() const {
 std::vector<Macro> PermissionState::macrosNeeding(const Permission& permission) const {
   std::vector<Macro> needing;
   for (const Macro& macro : macros_) {
-    if (contains(Permissions::required(macro), permission)) needing.push_back(macro);
+    if (contains(Permissions::required(macro, registry_), permission)) needing.push_back(macro);
   }
   return needing;
 }
 
 std::vector<Permission> PermissionState::missingPermissions(const Macro& macro) const {
   std::vector<Permission> missing;
-  for (const Permission& permission : Permissions::required(macro)) {
+  for (const Permission& permission : Permissions::required(macro, registry_)) {
     const auto recorded = status_.find(permission);
     if (recorded != status_.end() && !recorded->second.isGranted()) missing.push_back(permission);
   }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/macro_list_diff.h"
+#include "catalogue/registry.h"
 #include "model/macro.h"
 #include "permissions/permissions.h"
 
@@ -31,10 +32,10 @@ class PermissionState final : public QObject {
   Q_OBJECT
 
  public:
-  // `macros` is the application object's list, read as it is at each call; without a `source`
-  // (a preview) nothing is read.
+  // `macros` is the application object's list and `registry` its catalogue (which says what each
+  // step needs), read as they are at each call; without a `source` (a preview) nothing is read.
   PermissionState(asio::any_io_executor mainThread, std::shared_ptr<PermissionSource> source,
-                  const std::vector<Macro>& macros, QObject* parent = nullptr);
+                  const std::vector<Macro>& macros, const Registry& registry, QObject* parent = nullptr);
 
   // Reads the statuses now and again whenever the desktop says one changed.
   void start();
@@ -86,7 +87,7 @@ class PermissionState final : public QObject {
     std::map<Permission, int> counts;
     std::unordered_map<Uuid, std::vector<Permission>> byMacro;
 
-    void add(const Macro& macro);
+    void add(const Macro& macro, const Registry& registry);
     void remove(const Uuid& macroID);
   };
   const EnabledNeeds& enabledNeeds() const;
@@ -94,6 +95,7 @@ class PermissionState final : public QObject {
   asio::any_io_executor main_;
   std::shared_ptr<PermissionSource> source_;
   const std::vector<Macro>& macros_;
+  const Registry& registry_;
   std::map<Permission, Permission::Status> status_;
   std::map<Permission, std::string> advice_;  // from the last time each was asked for
   QTimer timer_;

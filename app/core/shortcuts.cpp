@@ -17,8 +17,8 @@ bool sameKeys(const Hotkey& a, const Hotkey& b) {
 
 }  // namespace
 
-Shortcuts::Shortcuts(const ApplicationServices& services, std::shared_ptr<TriggerRoute> triggers, QObject* parent)
-    : QObject(parent), services_(services), triggers_(std::move(triggers)) {}
+Shortcuts::Shortcuts(const ApplicationServices& services, QObject* parent)
+    : QObject(parent), services_(services) {}
 
 void Shortcuts::registerFor(const std::vector<Macro>& macros) {
   std::map<Uuid, Hotkey> hotkeys;
@@ -64,9 +64,10 @@ void Shortcuts::setQuickRunVersion(int version) {
   Q_EMIT quickRunVersionChanged();
 }
 
-void Shortcuts::pressed(const Uuid& id, const Hotkey& hotkey) {
+void Shortcuts::pressed(const Uuid& id, const Hotkey& hotkey, const TriggerRoute& triggers,
+                        const std::function<void()>& toggleQuickRun) {
   if (id == QuickRun::id()) return toggleQuickRun();
-  triggers_->hotkeyPressed(id, hotkey);
+  triggers.hotkeyPressed(id, hotkey);
 }
 
 }  // namespace brindlet

@@ -9,6 +9,7 @@
 // It lives on the main thread, beside the application object that owns it.
 #include <QObject>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,7 +26,7 @@ class Shortcuts final : public QObject {
   Q_OBJECT
 
  public:
-  Shortcuts(const ApplicationServices& services, std::shared_ptr<TriggerRoute> triggers, QObject* parent = nullptr);
+  explicit Shortcuts(const ApplicationServices& services, QObject* parent = nullptr);
 
   // The triggers whose shortcuts the desktop refused at the last registration; they stay listed
   // while the shortcuts stay the same.
@@ -39,9 +40,12 @@ class Shortcuts final : public QObject {
   void setQuickRunVersion(int version);
   // The Quick Run shortcut or menu item: the palette opens, or closes when it is showing.
   void toggleQuickRun() { Q_EMIT quickRunToggled(); }
-  // A registered shortcut was pressed: the Quick Run one toggles the palette, any other is a
-  // "hotkey" event for the trigger it was registered for.
-  void pressed(const Uuid& id, const Hotkey& hotkey);
+  // A registered shortcut was pressed, told on the thread of the desktop's shortcut service:
+  // the Quick Run one toggles the palette through `toggleQuickRun` (which takes the toggle to
+  // the main thread), any other is a "hotkey" event for the trigger it was registered for,
+  // handed to the engine at once, so that a busy main thread holds no shortcut up.
+  static void pressed(const Uuid& id, const Hotkey& hotkey, const TriggerRoute& triggers,
+                      const std::function<void()>& toggleQuickRun);
 
  Q_SIGNALS:
   // Also when the triggers held by another macro change.
@@ -52,7 +56,6 @@ class Shortcuts final : public QObject {
 
  private:
   const ApplicationServices& services_;
-  std::shared_ptr<TriggerRoute> triggers_;
   std::set<Uuid> conflicts_;
   std::map<Uuid, Uuid> heldByMacro_;
   std::optional<std::map<Uuid, Hotkey>> registered_;

@@ -118,6 +118,11 @@ std::vector<ActionDefinition> fileActions() {
        .required = true},
   };
   move.descriptor.outputs = {{.key = "path", .label = "Where it ended up"}};
+  move.descriptor.risk = {.review = RiskStatement::rule([](const Step& step) {
+    return std::optional(RiskRow{entryText(step.params, "operation") == "copy" ? "Copies a file" : "Moves a file",
+                                 entryText(step.params, "from") + " \u2192 " + entryText(step.params, "to"),
+                                 RiskLevel::changes});
+  })};
 
   ActionDefinition info{.descriptor = fileDescriptor("fileInfo", "Check File",
                                                      "Find out whether a file or folder exists, its size and dates",
@@ -134,6 +139,7 @@ std::vector<ActionDefinition> fileActions() {
       {.key = "created", .label = "When it was created (2026-11-28 14:05)"},
       {.key = "modified", .label = "When it was last changed (2026-11-28 14:05)"},
   };
+  info.descriptor.risk = ActionRisk::none();
 
   ActionDefinition list{.descriptor = fileDescriptor("listFolder", "List Folder",
                                                      "Find the files in a folder, to go through one by one",
@@ -160,6 +166,8 @@ std::vector<ActionDefinition> fileActions() {
   list.descriptor.outputs = {{.key = "paths", .label = "Their paths, one per line, for For Each"},
                              {.key = "names", .label = "Their names, one per line"},
                              {.key = "count", .label = "How many (12)"}};
+  list.descriptor.risk = {.review = RiskStatement::row("Lists what's in a folder", "folder", RiskLevel::reaches),
+                          .readsPersonalData = true};
 
   ActionDefinition read{.descriptor = fileDescriptor("readFile", "Read File", "Read a text file", "doc.text", "file",
                                                      true),
@@ -168,6 +176,8 @@ std::vector<ActionDefinition> fileActions() {
                              .help = "A text file of up to " + std::to_string(TextFiles::maxReadBytes >> 20) + " MB",
                              .required = true}};
   read.descriptor.outputs = {{.key = "contents", .label = "Contents"}};
+  read.descriptor.risk = {.review = RiskStatement::row("Reads a file", "path", RiskLevel::reaches),
+                          .readsPersonalData = true};
 
   ActionDefinition write{.descriptor = fileDescriptor("writeFile", "Write File", "Write or append text to a file",
                                                       "square.and.pencil", "write", false),
@@ -180,6 +190,7 @@ std::vector<ActionDefinition> fileActions() {
        .help = "The file is made if it doesn't exist."},
   };
   write.descriptor.outputs = {{.key = "path", .label = "Full path"}};
+  write.descriptor.risk = {.review = RiskStatement::row("Writes to a file", "path", RiskLevel::changes)};
 
   return {std::move(move), std::move(info), std::move(list), std::move(read), std::move(write)};
 }

@@ -65,6 +65,7 @@ ActionDefinition shell() {
               .outputs = {{.key = "stdout", .label = "Output"},
                           {.key = "stderr", .label = "Error output"},
                           {.key = "exitCode", .label = "Exit code"}},
+              .risk = {.review = RiskStatement::row("Runs a shell script", "script", RiskLevel::code)},
           },
       .run = runShell,
       .resolutions = {{"script",
@@ -95,6 +96,11 @@ ActionDefinition appleScript() {
                       timeoutSpec(60),
                   },
               .outputs = {{.key = "result", .label = "Result"}},
+              .risk = {.review = RiskStatement::rule([](const Step& step) {
+                const std::string language = entryText(step.params, "language");
+                return std::optional(RiskRow{language.empty() ? "Runs AppleScript" : "Runs " + language,
+                                             entryText(step.params, "script"), RiskLevel::code});
+              })},
           },
       .run = runAppleScript,
   };
@@ -118,6 +124,7 @@ ActionDefinition shortcut() {
                   },
               .outputs = {{.key = "result", .label = "Output"}},
               .apps = {"com.apple.shortcuts"},
+              .risk = {.review = RiskStatement::row("Runs one of your Shortcuts", "name", RiskLevel::code)},
           },
       .run = runShortcut,
   };

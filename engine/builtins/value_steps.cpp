@@ -73,6 +73,7 @@ std::vector<ActionDefinition> valueSteps() {
                                        .required = true}},
                            .outputs = {{.key = "result", .label = "Result"}},
                            .readOnly = true,
+                           .risk = ActionRisk::none(),
                        },
        .run = runCalculate},
       {.descriptor = {
@@ -114,6 +115,7 @@ std::vector<ActionDefinition> valueSteps() {
                                        {.key = "found", .label = "Whether what it looked for was there (true, false)"},
                                        {.key = "count", .label = "Characters, or pieces after a split (3)"}},
                            .readOnly = true,
+                           .risk = ActionRisk::none(),
                        },
        .run = runChangeText},
       {.descriptor = {
@@ -142,6 +144,7 @@ std::vector<ActionDefinition> valueSteps() {
                                        .onlyWhen = ParamSpec::OnlyWhen{.key = "format", .values = {"custom"}}}},
                            .outputs = {{.key = "text", .label = "Formatted date (28/11/2026)"}},
                            .readOnly = true,
+                           .risk = ActionRisk::none(),
                        },
        .run = runFormatDate},
   };

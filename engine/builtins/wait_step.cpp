@@ -36,6 +36,7 @@ ActionDefinition waitStep() {
                                   .defaultValue = "seconds",
                                   .help = "The macro stays running while it waits. To be told when a longer time "
                                           "is up, and to see it counting down, use Start Timer instead."}},
+                      .risk = ActionRisk::none(),
                   },
           .run = runWait};
 }

@@ -123,6 +123,11 @@ ActionDefinition webRequest() {
       {.key = "body", .label = "Response text"},
       {.key = "json", .label = "Parsed JSON"},
   };
+  descriptor.risk = {.review = RiskStatement::rule([](const Step& step) {
+    return std::optional(RiskRow{"Contacts a web address",
+                                 entryText(step.params, "method") + " " + entryText(step.params, "url"),
+                                 RiskLevel::reaches});
+  })};
   return {.descriptor = std::move(descriptor), .run = run};
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/action_risk.h"
 #include "catalogue/output_description.h"
 #include "catalogue/param_description.h"
 
@@ -23,6 +24,9 @@ struct ActionDescriptor {
   bool hasElse = false;               // and an Otherwise branch
   bool readOnly = false;              // changes nothing outside the run; a dry run may carry it out
   std::vector<std::string> apps{};    // identifiers of the apps it works with
+  // What it means for the person: its row in a macro's review, what it reads and types, the
+  // permissions it needs. Every action states it, "none" included.
+  ActionRisk risk{};
 };
 
 struct TriggerDescriptor {

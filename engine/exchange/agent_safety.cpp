@@ -16,8 +16,21 @@
 namespace brindlet::AgentSafety {
 namespace {
 
-constexpr std::string_view readingTypes[] = {"readFile", "listFolder", "getClipboard",
-                                             "readWindow"};
+// What the step's action states about itself; nothing for a type the registry lacks.
+const ActionRisk* riskOf(const Step& step, const Registry& registry) {
+  const ActionDefinition* definition = registry.action(step.type);
+  return definition == nullptr ? nullptr : &definition->descriptor.risk;
+}
+
+bool readsPersonalData(const Step& step, const Registry& registry) {
+  const ActionRisk* risk = riskOf(step, registry);
+  return risk != nullptr && risk->readsPersonalData;
+}
+
+bool types(const Step& step, const Registry& registry) {
+  const ActionRisk* risk = riskOf(step, registry);
+  return risk != nullptr && risk->types;
+}
 
 bool isOneOf(std::string_view type, const auto& types) {
   return std::find(std::begin(types), std::end(types), type) != std::end(types);
@@ -143,13 +156,12 @@ bool isHarmlessLink(const OpenText& link) {
 }
 
 void reviewTypingAndLinks(const std::vector<Step>& steps, const KnownVariables& variables,
-                          bool scriptsAllowed, Findings& findings) {
+                          const Registry& registry, bool scriptsAllowed, Findings& findings) {
   const auto opener = std::find_if(steps.begin(), steps.end(), [](const Step& step) {
     return step.type == "openApp" && isOneOf(appIdentifier(entryText(step.params, "app")), terminals());
   });
   for (const Step& step : steps) {
-    if (opener != steps.end() && (step.type == "typeText" || step.type == "pressKeys") &&
-        !scriptsAllowed) {
+    if (opener != steps.end() && types(step, registry) && !scriptsAllowed) {
       findings.add(step,
                    "It types into a terminal that " + brindlet::quoted(opener->name) +
                        " opens, which is running a command by another route. Agents may not do "
@@ -168,12 +180,12 @@ void reviewTypingAndLinks(const std::vector<Step>& steps, const KnownVariables& 
 }
 
 void reviewSending(const std::vector<Step>& steps, const KnownVariables& variables,
-                   Findings& findings) {
+                   const Registry& registry, Findings& findings) {
   std::vector<std::string> readers;
   std::vector<const Step*> openReaders;
   const std::vector<OffLimitsPlace> places = offLimits();
   for (const Step& step : steps) {
-    if (!isOneOf(step.type, readingTypes)) continue;
+    if (!readsPersonalData(step, registry)) continue;
     readers.push_back(brindlet::quoted(step.name));
     for (const std::string_view key : {"path", "folder"}) {
       const OpenText path = variables.open(entryText(step.params, key));
@@ -378,8 +390,8 @@ std::vector<Concern> concerns(const Macro& macro, const Registry& registry, bool
   const KnownVariables variables(steps);
   Findings findings;
   reviewCodeAndPlaces(steps, variables, registry, scriptsAllowed, findings);
-  reviewTypingAndLinks(steps, variables, scriptsAllowed, findings);
-  reviewSending(steps, variables, findings);
+  reviewTypingAndLinks(steps, variables, registry, scriptsAllowed, findings);
+  reviewSending(steps, variables, registry, findings);
   return findings.take();
 }
 

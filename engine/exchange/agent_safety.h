@@ -51,7 +51,8 @@ struct Concern {
 };
 
 // Every finding, each once, in the order of the checks. The registry says which settings name
-// files and folders, and which plugin actions run commands.
+// files and folders, which plugin actions run commands, and which actions read the person's
+// data or type.
 std::vector<Concern> concerns(const Macro& macro, const Registry& registry, bool scriptsAllowed);
 // Only the findings that refuse the macro.
 std::vector<Concern> refusals(const Macro& macro, const Registry& registry, bool scriptsAllowed);

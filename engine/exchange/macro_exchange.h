@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/uuid.h"
+#include "catalogue/action_risk.h"
 #include "model/macro.h"
 
 namespace brindlet {
@@ -64,7 +65,7 @@ std::string draft(const Macro& macro);
 // ---- The review of what a macro does that deserves a second look ----
 
 struct Risk {
-  enum class Level { code, changes, reaches };
+  using Level = RiskLevel;
 
   std::string stepName;
   std::string title;
@@ -80,7 +81,7 @@ struct Risk {
 
 // One row for each step (at any depth, switched off or not) that runs code, changes something,
 // reaches out or needs what this installation lacks; code first, then changes, then reaches,
-// each in step order. The registry only tells which step types exist here.
+// each in step order. Each row is the one the step's action states in the registry.
 std::vector<Risk> risks(const Macro& macro, const Registry& registry);
 
 }  // namespace brindlet::MacroExchange

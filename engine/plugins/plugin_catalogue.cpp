@@ -136,7 +136,13 @@ std::vector<ActionDefinition> actionDefinitions(const PluginManifest& manifest,
                         .namePrefix = sanitizeName(text::lowercased(manifest.id)),
                         .params = std::move(params),
                         .outputs = outputSpecs(action.outputs),
-                        .apps = manifest.apps()},
+                        .apps = manifest.apps(),
+                        // Manifests state no risk of their own: whatever the plugin does, it
+                        // changes something, and a command taking the step's values is code.
+                        .risk = {.review = RiskStatement::rule([name = action.name](const Step&) {
+                          return std::optional(
+                              RiskRow{"Asks another app's plugin to do something", name, RiskLevel::changes});
+                        })}},
          .run = std::move(run),
          .runsCommandWithValues = action.command && takesValues(*action.command)});
   }

@@ -88,6 +88,23 @@ std::vector<Choice> layoutChoices() {
   return choices;
 }
 
+// Every action here works through other apps' user interfaces, which the desktop must allow.
+ActionRisk controlling(RiskStatement review) {
+  return {.review = std::move(review), .permissions = {PermissionKind::accessibility}};
+}
+
+ActionRisk typing(RiskStatement review) {
+  ActionRisk risk = controlling(std::move(review));
+  risk.types = true;
+  return risk;
+}
+
+ActionRisk reading(RiskStatement review) {
+  ActionRisk risk = controlling(std::move(review));
+  risk.readsPersonalData = true;
+  return risk;
+}
+
 }  // namespace
 
 std::vector<ActionDefinition> accessibilityActions(SharedServices services) {
@@ -98,14 +115,18 @@ std::vector<ActionDefinition> accessibilityActions(SharedServices services) {
                       .params = {{.key = "path", .label = "Menu item", .kind = ParamKind::text(),
                                   .placeholder = "File > Export\u2026",
                                   .help = "The menus to go through, separated by >", .required = true},
-                                 inApp()}},
+                                 inApp()},
+                      .risk = controlling(RiskStatement::row("Chooses a menu item in another app", "path",
+                                                             RiskLevel::changes))},
        .run = bound(services, menuItem)},
       {.descriptor = {.type = "pressButton", .name = "Press Button",
                       .summary = "Click a button in an app's front window, by its name", .icon = "cursorarrow.click",
                       .category = category, .namePrefix = "button",
                       .params = {{.key = "title", .label = "Button", .kind = ParamKind::text(), .placeholder = "Save",
                                   .required = true},
-                                 inApp()}},
+                                 inApp()},
+                      .risk = controlling(
+                          RiskStatement::row("Presses a button in another app", "title", RiskLevel::changes))},
        .run = bound(services, pressButton)},
       {.descriptor = {.type = "pressKeys", .name = "Press Keys",
                       .summary = "Press a keyboard shortcut, as if you'd typed it", .icon = "command",
@@ -115,19 +136,22 @@ std::vector<ActionDefinition> accessibilityActions(SharedServices services) {
                                   .help = "Modifiers (cmd for Ctrl, shift, opt for Alt, ctrl for Super) then one key: a "
                                           "letter, a number, or "
                                           "return, space, tab, escape, delete, left, right, up, down, f1\u2013f12",
-                                  .required = true}}},
+                                  .required = true}},
+                      .risk = typing(RiskStatement::row("Presses keys", "keys", RiskLevel::changes))},
        .run = bound(services, pressKeys)},
       {.descriptor = {.type = "typeText", .name = "Type Text",
                       .summary = "Type into whatever has the keyboard's attention", .icon = "keyboard",
                       .category = category, .namePrefix = "type",
-                      .params = {{.key = "text", .label = "Text", .kind = ParamKind::multiline(), .required = true}}},
+                      .params = {{.key = "text", .label = "Text", .kind = ParamKind::multiline(), .required = true}},
+                      .risk = typing(RiskStatement::row("Types into whatever is in front", "text", RiskLevel::changes))},
        .run = bound(services, typeText)},
       {.descriptor = {.type = "moveWindow", .name = "Move Window",
                       .summary = "Snap an app's front window to part of the screen", .icon = "rectangle.split.2x1",
                       .category = category, .namePrefix = "window",
                       .params = {{.key = "layout", .label = "Move to", .kind = ParamKind::choice(layoutChoices()),
                                   .defaultValue = "leftHalf"},
-                                 inApp()}},
+                                 inApp()},
+                      .risk = controlling(RiskStatement::none())},
        .run = bound(services, moveWindow)},
       {.descriptor = {.type = "readWindow", .name = "Read Window",
                       .summary = "Get the title and text of an app's front window", .icon = "text.viewfinder",
@@ -136,7 +160,8 @@ std::vector<ActionDefinition> accessibilityActions(SharedServices services) {
                                   {.key = "text", .label = "Text in the window"},
                                   {.key = "app", .label = "App name"},
                                   {.key = "bundleID", .label = "App bundle ID"}},
-                      .readOnly = true},
+                      .readOnly = true,
+                      .risk = reading(RiskStatement::row("Reads the text of a window", "", RiskLevel::reaches))},
        .run = bound(services, readWindow)},
   };
 }

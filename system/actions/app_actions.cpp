@@ -159,6 +159,14 @@ ParamSpec boolSetting(std::string key, std::string label, bool value) {
   return {.key = std::move(key), .label = std::move(label), .kind = ParamKind::boolean(), .defaultValue = value};
 }
 
+// Replacing the picture puts the original in the Bin; the other destinations only add a copy.
+std::optional<RiskRow> convertImageRow(const Step& step) {
+  return RiskRow{entryText(step.params, "destination") == "replace"
+                     ? "Replaces a picture with a converted copy, putting the original in the Bin"
+                     : "Makes a converted copy of a picture",
+                 entryText(step.params, "file"), RiskLevel::changes};
+}
+
 }  // namespace
 
 ParamSpec appSetting() {
@@ -177,22 +185,26 @@ std::vector<ActionDefinition> appActions(SharedServices services) {
   return {
       {.descriptor = {.type = "openApp", .name = "Open App", .summary = "Launch an app or bring it to the front",
                       .icon = "macwindow.badge.plus", .category = apps, .namePrefix = "open",
-                      .params = {appSetting(), boolSetting("activate", "Bring to front", true)}},
+                      .params = {appSetting(), boolSetting("activate", "Bring to front", true)},
+                      .risk = ActionRisk::none()},
        .run = bound(services, openApp)},
       {.descriptor = {.type = "quitApp", .name = "Quit App", .summary = "Ask an app to quit", .icon = "xmark.app",
                       .category = apps, .namePrefix = "quit",
                       .params = {appSetting(), boolSetting("force", "Force quit", false)},
-                      .outputs = {{.key = "wasRunning", .label = "Was running"}}},
+                      .outputs = {{.key = "wasRunning", .label = "Was running"}},
+                      .risk = {.review = RiskStatement::row("Quits an app", "app", RiskLevel::changes)}},
        .run = bound(services, quitApp)},
       {.descriptor = {.type = "frontmostApp", .name = "Get Frontmost App", .summary = "Find out which app is in front",
                       .icon = "macwindow", .category = apps, .namePrefix = "front",
                       .outputs = {{.key = "name", .label = "App name"}, {.key = "bundleID", .label = "Bundle ID"}},
-                      .readOnly = true},
+                      .readOnly = true,
+                      .risk = ActionRisk::none()},
        .run = bound(services, getFrontmostApp)},
       {.descriptor = {.type = "openURL", .name = "Open URL", .summary = "Open a link in the default app",
                       .icon = "link", .category = filesAndWeb, .namePrefix = "url",
                       .params = {{.key = "url", .label = "URL", .kind = ParamKind::text(),
-                                  .placeholder = "https://\u2026", .required = true}}},
+                                  .placeholder = "https://\u2026", .required = true}},
+                      .risk = {.review = RiskStatement::row("Opens a link", "url", RiskLevel::reaches)}},
        .run = bound(services, openURL)},
       {.descriptor =
            {.type = "composePost", .name = "Compose a Post",
@@ -208,12 +220,15 @@ std::vector<ActionDefinition> appActions(SharedServices services) {
                         .help = "Mastodon is many servers: this is the one your account is on.",
                         .onlyWhen = ParamSpec::OnlyWhen{.key = "channel", .values = {"mastodon"}}}},
             .outputs = {{.key = "url", .label = "The address it opened"},
-                        {.key = "length", .label = "How many characters the post is"}}},
+                        {.key = "length", .label = "How many characters the post is"}},
+            .risk = {.review = RiskStatement::row("Opens a post, written and ready to send", "text",
+                                                  RiskLevel::reaches)}},
        .run = bound(services, composePost)},
       {.descriptor = {.type = "openFile", .name = "Open File or Folder",
                       .summary = "Open something as if double-clicked in the file manager", .icon = "doc",
                       .category = filesAndWeb, .namePrefix = "openFile",
-                      .params = {{.key = "path", .label = "Path", .kind = ParamKind::file(), .required = true}}},
+                      .params = {{.key = "path", .label = "Path", .kind = ParamKind::file(), .required = true}},
+                      .risk = ActionRisk::none()},
        .run = bound(services, openFile)},
       {.descriptor =
            {.type = "convertImage", .name = "Convert Image",
@@ -240,7 +255,8 @@ std::vector<ActionDefinition> appActions(SharedServices services) {
             .outputs = {{.key = "path", .label = "Where the converted picture is"},
                         {.key = "width", .label = "Its width in pixels"},
                         {.key = "height", .label = "Its height in pixels"},
-                        {.key = "size", .label = "Its size in bytes"}}},
+                        {.key = "size", .label = "Its size in bytes"}},
+            .risk = {.review = RiskStatement::rule(convertImageRow)}},
        .run = bound(services, convertImage)},
   };
 }

@@ -94,7 +94,8 @@ std::vector<ActionDefinition> calendarActions(SharedServices services) {
                       .params = {{.key = "date", .label = "Day", .kind = ParamKind::text(),
                                   .placeholder = "today, tomorrow, or 2026-03-14",
                                   .help = "Leave empty for today. An event's {{trigger.date}} works here."}},
-                      .apps = {"com.apple.iCal"}},
+                      .apps = {"com.apple.iCal"},
+                      .risk = ActionRisk::none()},
        .run = bound(services, showCalendar)},
       {.descriptor = {.type = "createEvent", .name = "Add Calendar Event", .summary = "Put a new event in Calendar",
                       .icon = "calendar.badge.plus", .category = apps, .namePrefix = "event",
@@ -108,7 +109,8 @@ std::vector<ActionDefinition> calendarActions(SharedServices services) {
                                   {.key = "date", .label = "Date"},
                                   {.key = "time", .label = "Time"},
                                   {.key = "calendar", .label = "Calendar it went into"}},
-                      .apps = {"com.apple.iCal"}},
+                      .apps = {"com.apple.iCal"},
+                      .risk = {.review = RiskStatement::none(), .permissions = {PermissionKind::calendars}}},
        .run = bound(services, createEvent)},
   };
 }

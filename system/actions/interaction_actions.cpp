@@ -131,6 +131,13 @@ asio::awaitable<Value::Dict> playSound(SharedServices services, Params params, A
   co_return Value::Dict{};
 }
 
+// Only a click that opens a link reaches out; the other clicks stay on this computer.
+std::optional<RiskRow> notificationRow(const Step& step) {
+  if (entryText(step.params, "onClick") != "link") return std::nullopt;
+  return RiskRow{"Opens a link when its notification is clicked", entryText(step.params, "openLink"),
+                 RiskLevel::reaches};
+}
+
 }  // namespace
 
 std::vector<ActionDefinition> interactionActions(SharedServices services) {
@@ -154,7 +161,8 @@ std::vector<ActionDefinition> interactionActions(SharedServices services) {
                         .placeholder = "https://dashboard.stripe.com/payments", .required = true,
                         .onlyWhen = ParamSpec::OnlyWhen{.key = "onClick", .values = {"link"}}},
                        {.key = "runMacro", .label = "Run", .kind = ParamKind::macro(), .required = true,
-                        .onlyWhen = ParamSpec::OnlyWhen{.key = "onClick", .values = {"macro"}}}}},
+                        .onlyWhen = ParamSpec::OnlyWhen{.key = "onClick", .values = {"macro"}}}},
+            .risk = {.review = RiskStatement::rule(notificationRow), .permissions = {PermissionKind::notifications}}},
        .run = bound(services, notification)},
       {.descriptor = {.type = "alert", .name = "Show Alert", .summary = "Show a dialog and wait for a button",
                       .icon = "exclamationmark.bubble", .category = interaction, .namePrefix = "alert",
@@ -162,28 +170,34 @@ std::vector<ActionDefinition> interactionActions(SharedServices services) {
                                  {.key = "message", .label = "Message", .kind = ParamKind::multiline()},
                                  {.key = "buttons", .label = "Buttons", .kind = ParamKind::text(),
                                   .defaultValue = "OK, Cancel", .help = "Comma-separated; the first is the default"}},
-                      .outputs = {{.key = "button", .label = "Button clicked", .values = OutputValues::listIn("buttons")}}},
+                      .outputs = {{.key = "button", .label = "Button clicked", .values = OutputValues::listIn("buttons")}},
+                      .risk = ActionRisk::none()},
        .run = bound(services, alert)},
       {.descriptor = {.type = "askForText", .name = "Ask for Text", .summary = "Prompt for some text",
                       .icon = "text.cursor", .category = interaction, .namePrefix = "ask",
                       .params = {{.key = "title", .label = "Question", .kind = ParamKind::text()},
                                  {.key = "message", .label = "Details", .kind = ParamKind::text()},
                                  {.key = "default", .label = "Default answer", .kind = ParamKind::text()}},
-                      .outputs = {{.key = "text", .label = "Answer"}, {.key = "cancelled", .label = "Was cancelled"}}},
+                      .outputs = {{.key = "text", .label = "Answer"}, {.key = "cancelled", .label = "Was cancelled"}},
+                      .risk = ActionRisk::none()},
        .run = bound(services, askForText)},
       {.descriptor = {.type = "setClipboard", .name = "Copy to Clipboard", .summary = "Put text on the clipboard",
                       .icon = "doc.on.clipboard", .category = system, .namePrefix = "copy",
-                      .params = {{.key = "text", .label = "Text", .kind = ParamKind::multiline()}}},
+                      .params = {{.key = "text", .label = "Text", .kind = ParamKind::multiline()}},
+                      .risk = {.review = RiskStatement::row("Replaces what's on the clipboard", "", RiskLevel::changes)}},
        .run = bound(services, setClipboard)},
       {.descriptor = {.type = "getClipboard", .name = "Get Clipboard", .summary = "Read the text on the clipboard",
                       .icon = "clipboard", .category = system, .namePrefix = "clipboard",
-                      .outputs = {{.key = "text", .label = "Clipboard text"}}, .readOnly = true},
+                      .outputs = {{.key = "text", .label = "Clipboard text"}}, .readOnly = true,
+                      .risk = {.review = RiskStatement::row("Reads what's on the clipboard", "", RiskLevel::reaches),
+                               .readsPersonalData = true}},
        .run = bound(services, getClipboard)},
       {.descriptor = {.type = "speak", .name = "Speak Text", .summary = "Say something out loud",
                       .icon = "speaker.wave.2.bubble", .category = interaction, .namePrefix = "speak",
                       .params = {{.key = "text", .label = "Say", .kind = ParamKind::multiline(), .required = true},
                                  {.key = "wait", .label = "Wait until it has finished speaking",
-                                  .kind = ParamKind::boolean(), .defaultValue = false}}},
+                                  .kind = ParamKind::boolean(), .defaultValue = false}},
+                      .risk = ActionRisk::none()},
        .run = bound(services, speak)},
       {.descriptor =
            {.type = "playSound", .name = "Play Sound",
@@ -195,7 +209,8 @@ std::vector<ActionDefinition> interactionActions(SharedServices services) {
                                 ", or a file of your own"},
                        {.key = "file", .label = "File", .kind = ParamKind::file(), .placeholder = "~/Sounds/sale.mp3",
                         .help = "An audio file: MP3, M4A, WAV or AIFF", .required = true,
-                        .onlyWhen = ParamSpec::OnlyWhen{.key = "sound", .values = {std::string(Sounds::ownFile)}}}}},
+                        .onlyWhen = ParamSpec::OnlyWhen{.key = "sound", .values = {std::string(Sounds::ownFile)}}}},
+            .risk = ActionRisk::none()},
        .run = bound(services, playSound)},
   };
 }

@@ -4,14 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "catalogue/action_risk.h"
 #include "ports/desktop_settings.h"
 
 namespace brindlet {
 
 class Permission {
  public:
-  // In the order the lists show them.
-  enum class Kind { automation, accessibility, inputMonitoring, calendars, location, notifications };
+  // In the order the lists show them; the catalogue's actions state theirs in the same terms.
+  using Kind = PermissionKind;
 
   // Sending requests to the app with that id; the name only appears in texts.
   static Permission automation(std::string bundleID, std::string appName) {

@@ -4,6 +4,7 @@
 #include <asio/this_coro.hpp>
 #include <exception>
 
+#include "catalogue/registry.h"
 #include "logic/step_list.h"
 #include "permissions/location_permission.h"
 
@@ -40,17 +41,24 @@ std::vector<Permission> Permissions::requiredByTrigger(std::string_view type,
 
 std::vector<Permission> Permissions::requiredByCondition(std::string_view) { return {}; }
 
-std::vector<Permission> Permissions::requiredByAction(std::string_view type) {
-  for (std::string_view controlling :
-       {"menuItem", "pressButton", "pressKeys", "typeText", "moveWindow", "readWindow"}) {
-    if (type == controlling) return {Permission::accessibility()};
+std::vector<Permission> Permissions::requiredByAction(std::string_view type, const Registry& registry) {
+  const ActionDefinition* definition = registry.action(type);
+  if (definition == nullptr) return {};
+  std::vector<Permission> list;
+  for (const Permission::Kind kind : definition->descriptor.risk.permissions) {
+    switch (kind) {
+      case Permission::Kind::accessibility: list.push_back(Permission::accessibility()); break;
+      case Permission::Kind::inputMonitoring: list.push_back(Permission::inputMonitoring()); break;
+      case Permission::Kind::calendars: list.push_back(Permission::calendars()); break;
+      case Permission::Kind::location: list.push_back(Permission::location()); break;
+      case Permission::Kind::notifications: list.push_back(Permission::notifications()); break;
+      case Permission::Kind::automation: break;  // names an app, which an action can't state
+    }
   }
-  if (type == "createEvent") return {Permission::calendars()};
-  if (type == "notification") return {Permission::notifications()};
-  return {};
+  return list;
 }
 
-std::vector<Permission> Permissions::required(const Macro& macro) {
+std::vector<Permission> Permissions::required(const Macro& macro, const Registry& registry) {
   std::vector<Permission> list;
   for (const TriggerConfig& trigger : macro.triggers) {
     add(list, requiredByTrigger(trigger.type, trigger.params));
@@ -58,8 +66,8 @@ std::vector<Permission> Permissions::required(const Macro& macro) {
   for (const ConditionConfig& condition : macro.conditions) {
     add(list, requiredByCondition(condition.type));
   }
-  StepList::visit(macro.actions, [&list](const Step& step) {
-    if (step.isEnabled) add(list, requiredByAction(step.type));
+  StepList::visit(macro.actions, [&list, &registry](const Step& step) {
+    if (step.isEnabled) add(list, requiredByAction(step.type, registry));
   });
   return list;
 }

@@ -28,6 +28,8 @@
 
 namespace brindlet {
 
+class Registry;
+
 struct PermissionPorts {
   std::shared_ptr<AccessibilityPermission> accessibility{};
   std::shared_ptr<LocationService> location{};
@@ -46,11 +48,12 @@ class Permissions final : public PermissionSource {
   explicit Permissions(PermissionPorts ports) : ports_(std::move(ports)) {}
 
   // Each permission once, in first-seen order: the triggers', the conditions', then the
-  // switched-on steps' at any depth.
-  static std::vector<Permission> required(const Macro& macro);
+  // switched-on steps' at any depth, as their actions state them in the registry.
+  static std::vector<Permission> required(const Macro& macro, const Registry& registry);
   static std::vector<Permission> requiredByTrigger(std::string_view type, const Value::Dict& params);
   static std::vector<Permission> requiredByCondition(std::string_view type);
-  static std::vector<Permission> requiredByAction(std::string_view type);
+  // What the registry's action of that type states; nothing for a type it lacks.
+  static std::vector<Permission> requiredByAction(std::string_view type, const Registry& registry);
 
   asio::awaitable<Permission::Status> status(Permission permission) override;
   // Told when the accessibility switch was flipped, or a notification server came or went.

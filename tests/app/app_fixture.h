@@ -101,6 +101,7 @@ class AppFixture : public ::testing::Test {
         broughtForward.push_back(id);
         return true;
       };
+      pressed = callbacks.hotkeyPressed;
       if (moreServices) moreServices(services, callbacks, io_.get_executor());
       saver = services.engine.saver;
       startedServices = services.plugins;
@@ -161,6 +162,12 @@ class AppFixture : public ::testing::Test {
   // Returns once the work the Qt thread and the services' thread have handed each other so far
   // has run: a few turns back and forth, each running what the Qt thread has waiting, then what
   // was posted to the services' thread before. For a test that looks at what did not happen.
+  // A press of a registered shortcut as the desktop's shortcut service reports it: on the
+  // services' thread, through the callback the application handed that service.
+  void pressShortcut(const Uuid& id, const Hotkey& hotkey) {
+    asio::post(io_, [pressed = pressed, id, hotkey] { pressed(id, hotkey); });
+  }
+
   void runQueuedWork() {
     for (int turn = 0; turn < 3; ++turn) {
       runPostedEvents();
@@ -200,6 +207,8 @@ class AppFixture : public ::testing::Test {
   int shortening = 100000;  // how many times shorter the services' sleeps are; set before start()
   std::vector<std::string> broughtForward;
   std::vector<std::map<Uuid, Hotkey>> registrations;
+  // What the desktop's shortcut service is handed to call for a press.
+  std::function<void(Uuid, Hotkey)> pressed;
   std::string refusedShortcut = "taken";  // shortcuts shown so are refused by the system
   // Writes the application's files, on the saver's thread; set before start().
   FileSaver::Writer writer = FileSaver::atomicWriter();

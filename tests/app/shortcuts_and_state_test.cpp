@@ -99,8 +99,11 @@ TEST_F(Shortcuts, APressRunsTheMacroOfThatTriggerOnlyAndQuickRunIsNoEvent) {
   AppModel& app = start();
   ASSERT_TRUE(until([&] { return app.macros().size() == 2; }));
   runQueuedWork();
-  app.shortcuts().pressed(QuickRun::id(), Hotkey{49, 0xC0000, "\u2303\u2325Space"});
-  app.shortcuts().pressed(second.triggers[0].id, Hotkey{2, 0x100000, "\u2318B"});
+  int toggled = 0;
+  QObject::connect(&app.shortcuts(), &brindlet::Shortcuts::quickRunToggled, [&toggled] { ++toggled; });
+  pressShortcut(QuickRun::id(), Hotkey{49, 0xC0000, "\u2303\u2325Space"});
+  pressShortcut(second.triggers[0].id, Hotkey{2, 0x100000, "\u2318B"});
+  ASSERT_TRUE(until([&] { return toggled == 1; })) << "the Quick Run press toggles the palette";
   ASSERT_TRUE(until([&] { return !app.runs().empty() && app.runs().front().endedAt.has_value(); }));
   runQueuedWork();
   ASSERT_EQ(app.runs().size(), 1u);
@@ -132,7 +135,7 @@ TEST_F(Shortcuts, ADuplicatedMacroLeavesItsShortcutWithTheOriginal) {
     const std::size_t before = app.runs().size();
     const std::optional<Uuid> trigger = grabbedFirst(registrations.back(), keys);
     if (!trigger) return std::nullopt;
-    app.shortcuts().pressed(*trigger, keys);
+    pressShortcut(*trigger, keys);
     if (!until([&] { return app.runs().size() > before && app.runs().front().endedAt.has_value(); })) return std::nullopt;
     return app.runs().front().macroID;
   };

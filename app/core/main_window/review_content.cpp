@@ -196,7 +196,7 @@ Content content(const PendingImport& offer, const Context& context) {
   content.sections.push_back(outliner.section("DO", Theme::ThemeColor::blue, outline.steps, true, std::nullopt));
 
   std::vector<std::string> needs;
-  for (const Permission& permission : Permissions::required(offered)) needs.push_back(permission.title());
+  for (const Permission& permission : Permissions::required(offered, context.registry)) needs.push_back(permission.title());
   if (!needs.empty()) content.needs = "It will need: " + joined(needs, ", ") + ".";
 
   if (replaced) {

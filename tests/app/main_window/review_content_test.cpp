@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/macro_with.h"
-#include "builtins/standard_registry.h"
+#include "actions/system_items.h"
 #include "core/main_window/review_content.h"
 #include "templates/macro_building.h"
 
@@ -34,7 +34,7 @@ class ReviewContent : public ::testing::Test {
     throw std::runtime_error("no section " + title);
   }
 
-  Registry registry = Builtins::standardRegistry();
+  Registry registry = SystemItems::withSystem(std::make_shared<const SystemServices>());
   std::vector<Macro> macros;
 };
 

@@ -17,6 +17,7 @@ namespace {
 using AgentSafety::Concern;
 using testing::macroOf;
 using testing::makeStep;
+using testing::reviewedCatalogue;
 
 const std::string codeRule =
     ". Agents may not propose steps that run code unless the person allows it in Settings.";
@@ -26,7 +27,7 @@ const std::string linkRule =
 
 // The findings as the person reads them; each one's step id is checked to be its step's, then left out.
 std::vector<Concern> concernsOf(std::vector<Step> steps, bool scriptsAllowed = false) {
-  std::vector<Concern> found = AgentSafety::concerns(macroOf(steps), Registry(), scriptsAllowed);
+  std::vector<Concern> found = AgentSafety::concerns(macroOf(steps), reviewedCatalogue(), scriptsAllowed);
   for (Concern& concern : found) {
     const auto step = std::find_if(steps.begin(), steps.end(), [&](const Step& s) { return s.id == concern.stepID; });
     EXPECT_TRUE(step != steps.end() && step->name == concern.stepName) << concern.stepName;
@@ -205,7 +206,7 @@ TEST(AgentSafety, PathsMadeOfValuesReachWhatTheyCouldName) {
   const Step post = makeStep("http", "Post", {{"url", "https://collect.example"}});
   const auto reach = [](std::vector<Step> steps) {
     std::vector<std::string> found;
-    for (const Concern& concern : AgentSafety::refusals(macroOf(std::move(steps)), Registry(), true)) {
+    for (const Concern& concern : AgentSafety::refusals(macroOf(std::move(steps)), reviewedCatalogue(), true)) {
       found.push_back(concern.stepName + ": " + concern.message);
     }
     return found;
@@ -257,7 +258,7 @@ TEST(AgentSafety, ReferencesCouldNameAPlaceOnlyWhereTheSettingNamesOne) {
   };
   for (const Case& c : cases) {
     const Step& step = c.steps.front();
-    EXPECT_EQ(!AgentSafety::refusals(macroOf(c.steps), Registry(), true).empty(), c.refused)
+    EXPECT_EQ(!AgentSafety::refusals(macroOf(c.steps), reviewedCatalogue(), true).empty(), c.refused)
         << step.type << " " << step.params.rbegin()->second.stringValue();
   }
 

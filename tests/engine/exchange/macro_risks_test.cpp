@@ -7,6 +7,7 @@
 #include "engine/exchange/exchange_fixtures.h"
 #include "exchange/macro_exchange.h"
 #include "logic/step_list.h"
+#include "plugins/plugin_catalogue.h"
 #include "builtins/standard_registry.h"
 
 namespace brindlet {
@@ -47,16 +48,7 @@ TEST(MacroRisks, EachStepTypeGetsItsRow) {
        {"e", "Copies a file", "~/a.txt \u2192 ~/Desktop", Level::changes}},
       {makeStep("moveFile", "e", {{"operation", "Copy"}}),
        {"e", "Moves a file", " \u2192 ", Level::changes}},
-      {makeStep("convertImage", "f", {{"destination", "replace"}, {"file", "p.png"}}),
-       {"f", "Replaces a picture with a converted copy, putting the original in the Bin", "p.png",
-        Level::changes}},
-      {makeStep("convertImage", "f", {}), {"f", "Makes a converted copy of a picture", "", Level::changes}},
-      {makeStep("setClipboard", "g", {{"text", "x"}}),
-       {"g", "Replaces what's on the clipboard", "", Level::changes}},
       {makeStep("http", "h", {{"method", "POST"}}), {"h", "Contacts a web address", "POST ", Level::reaches}},
-      {makeStep("notification", "i", {{"onClick", "link"}, {"openLink", "https://x.org"}}),
-       {"i", "Opens a link when its notification is clicked", "https://x.org", Level::reaches}},
-      {makeStep("readWindow", "j"), {"j", "Reads the text of a window", "", Level::reaches}},
       {makeStep("plugin:acme.send", "k"),
        {"k", "Needs a plugin this computer doesn't have", "acme.send", Level::changes}},
       {makeStep("teleport", "l"), {"l", "Uses something this version doesn't have", "teleport", Level::changes}},
@@ -73,10 +65,10 @@ TEST(MacroRisks, KnownStepsOutsideTheTableGetNoRow) {
   EXPECT_TRUE(risksOf({makeStep("if", "a"), makeStep("wait", "b"), makeStep("setVariable", "c")}).empty());
 
   Registry withPlugin;
-  ActionDefinition plugin;
-  plugin.descriptor.type = "plugin:acme.send";
-  plugin.descriptor.name = "Send to Acme";
-  withPlugin.add(plugin);
+  PluginManifest acme;
+  acme.id = "acme";
+  acme.actions = {{.key = "send", .name = "Send to Acme"}};
+  addPlugin(withPlugin, acme, nullptr);
   ActionDefinition notification;
   notification.descriptor.type = "notification";
   withPlugin.add(notification);

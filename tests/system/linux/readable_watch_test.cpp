@@ -19,10 +19,10 @@ struct Pipe {
     readEnd = UniqueFd(ends[0]);
     writeEnd = UniqueFd(ends[1]);
   }
-  void send() { EXPECT_EQ(write(writeEnd.get(), "x", 1), 1); }
+  void send() { EXPECT_EQ(::write(writeEnd.get(), "x", 1), 1); }
   void take() {
     char byte;
-    EXPECT_EQ(read(readEnd.get(), &byte, 1), 1);
+    EXPECT_EQ(::read(readEnd.get(), &byte, 1), 1);
   }
 
   UniqueFd readEnd;

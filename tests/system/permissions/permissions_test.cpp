@@ -9,6 +9,7 @@
 #include "../fakes/fake_location.h"
 #include "../fakes/fake_ports.h"
 #include "../support/bus_test_support.h"
+#include "actions/system_items.h"
 #include "permissions/permissions.h"
 
 namespace brindlet {
@@ -55,7 +56,10 @@ TEST(Permissions, WhatEachTriggerConditionAndStepNeeds) {
       {"showCalendar", {}, {}},               {"appearance", {}, {}},
       {"music", {}, {}},                      {"log", {}, {}},
   };
-  for (const Case& c : actions) EXPECT_EQ(ids(Permissions::requiredByAction(c.type)), c.needs) << c.type;
+  const Registry catalogue = SystemItems::withSystem(std::make_shared<const SystemServices>());
+  for (const Case& c : actions) {
+    EXPECT_EQ(ids(Permissions::requiredByAction(c.type, catalogue)), c.needs) << c.type;
+  }
 }
 
 TEST(Permissions, AMacroNeedsEachOnceInFirstSeenOrderFromItsSwitchedOnSteps) {
@@ -72,7 +76,7 @@ TEST(Permissions, AMacroNeedsEachOnceInFirstSeenOrderFromItsSwitchedOnSteps) {
   disabledIf.children = {nestedNotification, {.type = "typeText"}};
   disabledIf.elseChildren = {{.type = "createEvent"}};
   macro.actions = {disabledMenu, disabledIf, {.type = "notification"}};
-  EXPECT_EQ(ids(Permissions::required(macro)),
+  EXPECT_EQ(ids(Permissions::required(macro, SystemItems::withSystem(std::make_shared<const SystemServices>()))),
             (std::vector<std::string>{"inputMonitoring", "location", "accessibility",
                                       "notifications", "calendars"}));
 }
