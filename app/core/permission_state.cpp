@@ -15,6 +15,7 @@ namespace brindlet {
 namespace {
 
 constexpr int permissionPeriod = 3000;  // milliseconds
+constexpr int longestPeriod = 60000;
 
 bool contains(const std::vector<Permission>& list, const Permission& permission) {
   return std::find(list.begin(), list.end(), permission) != list.end();
@@ -24,7 +25,12 @@ bool contains(const std::vector<Permission>& list, const Permission& permission)
 
 PermissionState::PermissionState(asio::any_io_executor mainThread, std::shared_ptr<PermissionSource> source,
                                  const std::vector<Macro>& macros, const Registry& registry, QObject* parent)
-    : QObject(parent), main_(std::move(mainThread)), source_(std::move(source)), macros_(macros), registry_(registry) {
+    : QObject(parent),
+      main_(std::move(mainThread)),
+      source_(std::move(source)),
+      macros_(macros),
+      registry_(registry),
+      restingPeriod_(permissionPeriod) {
   timer_.setInterval(permissionPeriod);
   connect(&timer_, &QTimer::timeout, this, &PermissionState::refresh);
 }
@@ -72,6 +78,8 @@ const PermissionState::EnabledNeeds& PermissionState::enabledNeeds() const {
 }
 
 void PermissionState::listChanged(const MacroListDiff& diff) {
+  needed_.reset();
+  restingPeriod_ = permissionPeriod;
   if (!enabledNeeds_) return;
   if (!diff.inserted.empty() || !diff.removed.empty() || diff.changed.size() != 1) {
     enabledNeeds_.reset();
@@ -95,10 +103,17 @@ void PermissionState::showing(bool shown) {
 void PermissionState::pollAsNeeded() {
   // The timer rests while nothing it would read can change unannounced or be seen.
   if (views_ > 0 || needsPolling()) {
+    const int period = views_ > 0 ? permissionPeriod : restingPeriod_;
+    if (timer_.interval() != period) timer_.setInterval(period);
     if (!timer_.isActive()) timer_.start();
   } else {
     timer_.stop();
   }
+}
+
+void PermissionState::readFound(bool unchanged) {
+  restingPeriod_ = unchanged ? std::min(restingPeriod_ * 2, longestPeriod) : permissionPeriod;
+  if (timer_.isActive()) pollAsNeeded();
 }
 
 void PermissionState::refresh() {
@@ -119,7 +134,9 @@ asio::awaitable<void> PermissionState::read(QPointer<PermissionState> self, std:
     fresh.insert_or_assign(permission, std::move(status));
   }
   PermissionState* state = self.data();
-  if (state == nullptr || generation != state->reads_ || fresh == state->status_) co_return;
+  if (state == nullptr || generation != state->reads_) co_return;
+  state->readFound(fresh == state->status_);
+  if (fresh == state->status_) co_return;
   const bool newlyGranted = std::any_of(fresh.begin(), fresh.end(), [state](const auto& entry) {
     const auto recorded = state->status_.find(entry.first);
     return entry.second.isGranted() && recorded != state->status_.end() && !recorded->second.isGranted();
@@ -166,13 +183,15 @@ std::vector<Permission> PermissionState::allPermissions() const {
 }
 
 std::vector<Permission> PermissionState::neededPermissions() const {
-  std::vector<Permission> needed;
-  for (const Macro& macro : macros_) {
-    for (const Permission& permission : Permissions::required(macro, registry_)) {
-      if (!contains(needed, permission)) needed.push_back(permission);
+  if (!needed_) {
+    needed_.emplace();
+    for (const Macro& macro : macros_) {
+      for (const Permission& permission : Permissions::required(macro, registry_)) {
+        if (!contains(*needed_, permission)) needed_->push_back(permission);
+      }
     }
   }
-  return needed;
+  return *needed_;
 }
 
 std::vector<Macro> PermissionState::macrosNeeding(const Permission& permission) const {

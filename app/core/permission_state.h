@@ -1,7 +1,9 @@
 #pragma once
 // The permissions the macros need and their last known status, read after every
-// synchronisation, after asking, when the desktop says one changed, and every 3 s while a
-// switched-on macro needs one that changes unannounced or the statuses are on screen. Only while
+// synchronisation, after asking, when the desktop says one changed, and polled while a
+// switched-on macro needs one that changes unannounced or the statuses are on screen: every 3 s
+// while they are on screen, else from 3 s on, the pause doubling after each read that finds them
+// as they were, up to a minute, and starting over when a status or the macros change. Only while
 // a view shows them are the statuses of permissions no macro needs read too: asking for some
 // (the calendar store) loads whole libraries. A permission is missing when its recorded status
 // is anything but granted.
@@ -44,8 +46,9 @@ class PermissionState final : public QObject {
   // A view that shows the statuses came on screen (true) or went (false); while one is shown
   // they are read every 3 s.
   void showing(bool shown);
-  // Whether the statuses are read every 3 s now.
+  // Whether the statuses are polled now, and the pause before the next poll, in milliseconds.
   bool polls() const { return timer_.isActive(); }
+  int pollPeriod() const { return timer_.interval(); }
   // Asks the desktop for it, then reads the statuses again.
   void request(const Permission& permission);
   // What the person can do to allow the permission, in one sentence, when asking for it opened
@@ -76,6 +79,8 @@ class PermissionState final : public QObject {
   // Whether a switched-on macro needs a permission that changes unannounced.
   bool needsPolling() const;
   void pollAsNeeded();
+  // A read found the statuses as they were (true) or changed (false).
+  void readFound(bool unchanged);
   static asio::awaitable<void> read(QPointer<PermissionState> self, std::vector<Permission> permissions,
                                     int generation);
   static asio::awaitable<void> askFor(QPointer<PermissionState> self, Permission permission);
@@ -101,6 +106,8 @@ class PermissionState final : public QObject {
   QTimer timer_;
   int reads_ = 0;  // the latest read publishes
   int views_ = 0;  // views on screen that show the statuses
+  int restingPeriod_;  // the poll's pause while no view shows them, in milliseconds
+  mutable std::optional<std::vector<Permission>> needed_;  // until the list changes
   mutable std::optional<EnabledNeeds> enabledNeeds_;
 };
 

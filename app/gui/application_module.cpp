@@ -33,6 +33,7 @@
 #include "core/problems_on_stderr.h"
 #include "gui/dialogs/qt_dialogs.h"
 #include "gui/scenes/brindlet_app.h"
+#include "gui/kit/cursor_blink.h"
 #include "gui/kit/portal_file_chooser.h"
 #include "gui/kit/wheel_needs_focus.h"
 
@@ -105,6 +106,7 @@ int runApplication(sd_bus* claimed, HeldMessages* held, std::vector<std::string>
     // Closing a window never quits: the application lives in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
     Kit::wheelNeedsFocus(application);
+    Kit::blinkOnlyWhenActive(application);
 
     // The icon goes up before the macros are read; the tray takes it over with its menu.
     std::unique_ptr<QSystemTrayIcon> trayIcon = Tray::showAtStart();

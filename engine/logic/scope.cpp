@@ -294,6 +294,18 @@ Scope::Places::Places(const Macro& macro, const Registry& registry, const std::v
                }
                options_.push_back({std::move(option), place ? *place + 1 : 0});
              });
+  // Each option counted from the first place that sees it on, mixed with where it is listed.
+  seen_.assign(stepCount_ + 1, 0);
+  for (std::size_t index = 0; index < options_.size(); ++index) {
+    const std::size_t listed = (index + 1) * 0x9e3779b97f4a7c15ULL;
+    seen_[options_[index].from] += (options_[index].option.hash() ^ listed) * 0xff51afd7ed558ccdULL;
+  }
+  for (std::size_t place = 1; place < seen_.size(); ++place) seen_[place] += seen_[place - 1];
+}
+
+std::size_t Scope::Places::seenBy(const Uuid& step) const {
+  const auto found = places_.find(step);
+  return seen_[found != places_.end() ? found->second : stepCount_];
 }
 
 ReferenceDisplay Scope::Places::describe(std::string_view reference, const std::optional<Uuid>& before) const {

@@ -69,6 +69,9 @@ class Places {
   Places(const Macro& macro, const Registry& registry, const std::vector<std::string>& globalNames);
 
   ReferenceDisplay describe(std::string_view reference, const std::optional<Uuid>& before) const;
+  // What the step sees, as one number: places with equal numbers see the same options in the
+  // same order, so their references read the same.
+  std::size_t seenBy(const Uuid& step) const;
 
  private:
   struct Placed {
@@ -88,6 +91,7 @@ class Places {
   std::unordered_map<std::string, std::size_t> stepsByName_;  // a step's first listed output
   std::unordered_map<Uuid, std::size_t> places_;              // a step's place in pre-order
   std::size_t stepCount_ = 0;
+  std::vector<std::size_t> seen_;  // by a step's place: what it sees
 };
 
 }  // namespace brindlet::Scope

@@ -105,25 +105,25 @@ bool ActivityLog::add(const RunRecord& record) {
   if (record.status == RunStatus::running || record.isDryRun) return false;
 
   auto sameRun = std::find_if(entries_.begin(), entries_.end(),
-                              [&](const Entry& entry) { return entry.id == record.id; });
+                              [&](const Shared& entry) { return entry->id == record.id; });
   if (sameRun != entries_.end()) {
-    *sameRun = Entry::from(record);
+    *sameRun = std::make_shared<const Entry>(Entry::from(record));
     return true;
   }
 
-  auto newestOfMacro = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-    return entry.macroID == record.macroID;
+  auto newestOfMacro = std::find_if(entries_.begin(), entries_.end(), [&](const Shared& entry) {
+    return entry->macroID == record.macroID;
   });
   if (newestOfMacro != entries_.end() &&
-      repeats(record, newestOfMacro->status, newestOfMacro->error)) {
+      repeats(record, (*newestOfMacro)->status, (*newestOfMacro)->error)) {
     Entry folded = Entry::from(record);
-    folded.times = newestOfMacro->times + 1;
+    folded.times = (*newestOfMacro)->times + 1;
     entries_.erase(newestOfMacro);
-    entries_.insert(entries_.begin(), std::move(folded));
+    entries_.insert(entries_.begin(), std::make_shared<const Entry>(std::move(folded)));
     return true;
   }
 
-  entries_.insert(entries_.begin(), Entry::from(record));
+  entries_.insert(entries_.begin(), std::make_shared<const Entry>(Entry::from(record)));
   if (entries_.size() > limit) entries_.resize(limit);
   return true;
 }
@@ -155,11 +155,23 @@ std::optional<RunRecord> recordOf(const ActivityLog::Entry& entry) {
 
 }  // namespace
 
+std::vector<ActivityLog::Entry> ActivityLog::entries() const {
+  std::vector<Entry> entries;
+  entries.reserve(entries_.size());
+  for (const Shared& entry : entries_) entries.push_back(*entry);
+  return entries;
+}
+
+bool operator==(const ActivityLog& a, const ActivityLog& b) {
+  return std::equal(a.entries_.begin(), a.entries_.end(), b.entries_.begin(), b.entries_.end(),
+                    [](const ActivityLog::Shared& x, const ActivityLog::Shared& y) { return *x == *y; });
+}
+
 std::vector<RunRecord> ActivityLog::records() const {
   std::vector<RunRecord> records;
   records.reserve(entries_.size());
-  for (const Entry& entry : entries_) {
-    if (std::optional<RunRecord> record = recordOf(entry)) records.push_back(std::move(*record));
+  for (const Shared& entry : entries_) {
+    if (std::optional<RunRecord> record = recordOf(*entry)) records.push_back(std::move(*record));
   }
   return records;
 }
@@ -267,7 +279,7 @@ std::optional<ActivityLog> ActivityLog::decode(const Value& json) {
   for (const Value& object : *entries->listPayload()) {
     std::optional<Entry> entry = decodeEntry(object);
     if (!entry) return std::nullopt;
-    log.entries_.push_back(std::move(*entry));
+    log.entries_.push_back(std::make_shared<const Entry>(std::move(*entry)));
   }
   return log;
 }
@@ -279,11 +291,13 @@ ActivityLog ActivityLog::load(const SavedFile& file) {
 ActivityLog ActivityLog::load(const std::filesystem::path& file) { return load(SavedFile{.path = file}); }
 
 void ActivityLog::save(const SavedFile& file) const {
-  Value::List entries;
-  entries.reserve(entries_.size());
-  for (const Entry& entry : entries_) entries.push_back(encodeEntry(entry));
-  JsonFile::write(file, Value::dict({{"entries", Value(std::move(entries))}}),
-                  {.pretty = false, .escapeSlashes = true});
+  // Only the entries' handles are copied here: the text is made on the saver's thread.
+  file.save([kept = entries_] {
+    Value::List entries;
+    entries.reserve(kept.size());
+    for (const Shared& entry : kept) entries.push_back(encodeEntry(*entry));
+    return json::write(Value::dict({{"entries", Value(std::move(entries))}}), {.pretty = false, .escapeSlashes = true});
+  });
 }
 
 }  // namespace brindlet

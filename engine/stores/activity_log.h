@@ -1,9 +1,11 @@
 #pragma once
 // The lasting record of what the macros did: the last 200 finished runs, newest first, with
 // their steps, kept in "activity.json". Runs held back again and again for the same reason fold
-// into one entry with a count. A plain value, used from one thread by its owner.
+// into one entry with a count. A plain value, used from one thread by its owner; its entries
+// are shared with the saves still waiting, which write them on the saver's thread.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,8 +70,8 @@ class ActivityLog {
   // with a saver is then set aside, as JsonFile::load says; a path is only read).
   static ActivityLog load(const SavedFile& file);
   static ActivityLog load(const std::filesystem::path& file);
-  // Hands the file's new text to its saver; a failure leaves the old file and is told to the
-  // file's `done`.
+  // Hands the file's saver the entries as they are now, to be written as the file's new text on
+  // its thread; a failure leaves the old file and is told to the file's `done`.
   void save(const SavedFile& file) const;
 
   // Takes in a run's final record: false when it was turned away (still running, or a dry run).
@@ -78,7 +80,8 @@ class ActivityLog {
   static bool repeats(const RunRecord& record, std::string_view status,
                       const std::optional<std::string>& error);
 
-  const std::vector<Entry>& entries() const { return entries_; }
+  // A copy of the entries, newest first.
+  std::vector<Entry> entries() const;
   // The runs the entries keep, newest first, as run records: their steps without outputs or
   // durations, at the top level, and nothing returned. An entry whose status or a step's status
   // is not a run status is left out.
@@ -89,12 +92,13 @@ class ActivityLog {
   // by line feeds. Times are worded relative to `now` in the person's language.
   std::string report(const Macro& macro, int limit, Timestamp now) const;
 
-  friend bool operator==(const ActivityLog&, const ActivityLog&) = default;
+  friend bool operator==(const ActivityLog& a, const ActivityLog& b);
 
  private:
+  using Shared = std::shared_ptr<const Entry>;
   static std::optional<ActivityLog> decode(const Value& json);
 
-  std::vector<Entry> entries_;  // newest first
+  std::vector<Shared> entries_;  // newest first; never changed in place
 };
 
 }  // namespace brindlet

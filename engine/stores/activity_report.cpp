@@ -50,9 +50,9 @@ std::string stepLine(const ActivityLog::Step& step) {
 std::string ActivityLog::report(const Macro& macro, int limit, Timestamp now) const {
   const std::size_t most = static_cast<std::size_t>(std::max(limit, 1));
   std::vector<const Entry*> selected;
-  for (const Entry& entry : entries_) {
+  for (const Shared& entry : entries_) {
     if (selected.size() == most) break;
-    if (entry.macroID == macro.id) selected.push_back(&entry);
+    if (entry->macroID == macro.id) selected.push_back(entry.get());
   }
 
   std::vector<std::string> lines;

@@ -33,11 +33,15 @@ FileSaver::~FileSaver() {
 }
 
 void FileSaver::save(std::filesystem::path path, std::string text, Done done) {
-  ask(std::move(path), Request{std::move(text), std::move(done)});
+  save(std::move(path), [text = std::move(text)]() mutable { return std::move(text); }, std::move(done));
+}
+
+void FileSaver::save(std::filesystem::path path, MakeText makeText, Done done) {
+  ask(std::move(path), Request{std::move(makeText), std::move(done)});
 }
 
 void FileSaver::remove(std::filesystem::path path, Done done) {
-  ask(std::move(path), Request{std::nullopt, std::move(done)});
+  ask(std::move(path), Request{{}, std::move(done)});
 }
 
 void FileSaver::ask(std::filesystem::path path, Request request) {
@@ -102,7 +106,7 @@ void FileSaver::work() {
       guard.unlock();
       failure = carryOut([&] {
         if (request.text) {
-          writer_(path, *request.text);
+          writer_(path, request.text());
         } else {
           remover_(path);
         }

@@ -30,6 +30,9 @@ class FileSaver {
 
   // Removes one file; no file is no error; runs on the saver's thread. Throws BrindletError.
   using Remover = std::function<void(const std::filesystem::path& path)>;
+  // Makes a save's text on the saver's thread, when its turn comes. A thrown error drops that
+  // save and leaves the file as it was.
+  using MakeText = std::function<std::string()>;
   // Hears, on the saver's thread, how one request ended: nothing when it was carried out, else
   // why it failed. A request replaced while it waited is never carried out and never heard of.
   using Done = std::function<void(const std::optional<std::string>& failure)>;
@@ -46,6 +49,9 @@ class FileSaver {
 
   // Asks for the file to be replaced with the text and returns at once.
   void save(std::filesystem::path path, std::string text, Done done = {});
+  // The same with a text made on the saver's thread, for an owner whose writing is costly: it is
+  // never made when a later request for the file replaces this one.
+  void save(std::filesystem::path path, MakeText makeText, Done done = {});
   // Asks for the file to be removed, after everything asked for before, and returns at once.
   void remove(std::filesystem::path path, Done done = {});
   // Asks for `work` to run after everything asked for before, for a change that reads the
@@ -57,7 +63,7 @@ class FileSaver {
 
  private:
   struct Request {
-    std::optional<std::string> text;  // nothing: remove the file
+    MakeText text;  // none: remove the file
     Done done;
   };
   struct Job {
@@ -90,6 +96,7 @@ struct SavedFile {
   UnreadableFile::Tell unreadable = {};
 
   void save(std::string text) const { saver->save(path, std::move(text), done); }
+  void save(FileSaver::MakeText makeText) const { saver->save(path, std::move(makeText), done); }
 };
 
 }  // namespace brindlet

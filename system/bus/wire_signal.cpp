@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+#include <algorithm>
 
 #include "base/unique_fd.h"
 #include "bus/bus.h"
@@ -21,10 +23,12 @@ using Clock = std::chrono::steady_clock;
 // The message types and the header fields this writes.
 constexpr std::uint8_t methodCall = 1;
 constexpr std::uint8_t methodReturn = 2;
+constexpr std::uint8_t errorType = 3;
 constexpr std::uint8_t signalType = 4;
 constexpr std::uint8_t pathField = 1;
 constexpr std::uint8_t interfaceField = 2;
 constexpr std::uint8_t memberField = 3;
+constexpr std::uint8_t replySerialField = 5;
 constexpr std::uint8_t destinationField = 6;
 constexpr std::uint8_t signatureField = 8;
 
@@ -99,12 +103,23 @@ std::string message(std::uint8_t type, std::uint32_t serial, std::initializer_li
   return header.take() + body;
 }
 
-std::string hello(std::uint32_t serial) {
+// A call of one of the bus's own methods, with one text or none.
+std::string busCall(std::uint32_t serial, std::string_view member, std::optional<std::string_view> text = {}) {
+  if (!text) {
+    return message(methodCall, serial,
+                   {{pathField, 'o', busPath}, {interfaceField, 's', busName}, {memberField, 's', member},
+                    {destinationField, 's', busName}},
+                   {});
+  }
+  Marshal body;
+  body.text(*text);
   return message(methodCall, serial,
-                 {{pathField, 'o', busPath}, {interfaceField, 's', busName}, {memberField, 's', "Hello"},
-                  {destinationField, 's', busName}},
-                 {});
+                 {{pathField, 'o', busPath}, {interfaceField, 's', busName}, {memberField, 's', member},
+                  {destinationField, 's', busName}, {signatureField, 'g', "s"}},
+                 body.bytes());
 }
+
+std::string hello(std::uint32_t serial) { return busCall(serial, "Hello"); }
 
 // An address's value, where %XX stands for that byte.
 std::string addressValue(std::string_view value) {
@@ -168,6 +183,162 @@ bool receiveUntil(int socket, std::string& bytes, Enough enough) {
   return true;
 }
 
+
+// The session bus's socket, connected and authenticated; closed when it can't be reached.
+UniqueFd authenticated(Clock::time_point deadline) {
+  std::optional<std::string> path;
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr && *address != '\0') {
+    path = socketOf(address);
+  } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
+    path = std::string(runtime) + "/bus";
+  }
+  sockaddr_un where{};
+  where.sun_family = AF_UNIX;
+  if (!path || path->empty() || path->size() >= sizeof where.sun_path) return UniqueFd();
+  std::memcpy(where.sun_path, path->data(), path->size());
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path->size() + ((*path)[0] == '\0' ? 0 : 1));
+
+  UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!socket.isOpen() || !limitTo(socket.get(), deadline)) return UniqueFd();
+  if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&where), length) != 0) return UniqueFd();
+
+  // EXTERNAL: the bus knows us by the socket's credentials; we name our user id in hex.
+  const std::string auth = std::string(1, '\0') + "AUTH EXTERNAL " + hexOf(std::to_string(::geteuid())) + "\r\n";
+  std::string answer;
+  if (!sendAll(socket.get(), auth) ||
+      !receiveUntil(socket.get(), answer, [](const std::string& bytes) { return bytes.find("\r\n") != std::string::npos; }) ||
+      !answer.starts_with("OK ")) {
+    return UniqueFd();
+  }
+  return socket;
+}
+
+// What a question's exchange reads of a message that came.
+struct Received {
+  std::uint8_t type = 0;
+  std::uint32_t replySerial = 0;  // 0: none
+  std::string interface;
+  std::string member;
+  std::string signature;
+  std::vector<std::string> texts;  // the body's texts, when it holds only texts
+  std::optional<bool> flag;        // the body's boolean, when it is one
+};
+
+// Reads the values of one message in either byte order, each aligned from the message's start;
+// every read past its end fails.
+class Unmarshal {
+ public:
+  Unmarshal(std::string_view bytes, bool little) : bytes_(bytes), little_(little) {}
+  bool align(std::size_t to) {
+    at_ = (at_ + to - 1) / to * to;
+    return at_ <= bytes_.size();
+  }
+  std::optional<std::uint8_t> byte() {
+    if (at_ >= bytes_.size()) return std::nullopt;
+    return static_cast<std::uint8_t>(bytes_[at_++]);
+  }
+  std::optional<std::uint32_t> u32() {
+    if (!align(4) || bytes_.size() - at_ < 4) return std::nullopt;
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+      const auto part = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[at_ + static_cast<std::size_t>(i)]));
+      value |= part << (little_ ? 8 * i : 8 * (3 - i));
+    }
+    at_ += 4;
+    return value;
+  }
+  // A text of `length` bytes and its closing NUL.
+  std::optional<std::string> characters(std::size_t length) {
+    if (bytes_.size() - at_ < length + 1 || bytes_[at_ + length] != '\0') return std::nullopt;
+    std::string text(bytes_.substr(at_, length));
+    at_ += length + 1;
+    return text;
+  }
+  std::optional<std::string> text() {
+    const std::optional<std::uint32_t> length = u32();
+    return length ? characters(*length) : std::nullopt;
+  }
+  std::optional<std::string> signature() {
+    const std::optional<std::uint8_t> length = byte();
+    return length ? characters(*length) : std::nullopt;
+  }
+  std::size_t at() const { return at_; }
+  void moveTo(std::size_t at) { at_ = at; }
+
+ private:
+  std::string_view bytes_;
+  bool little_;
+  std::size_t at_ = 0;
+};
+
+// The header fields a question needs, read from the field array that ends at `end`.
+bool readFields(Unmarshal& in, std::size_t end, Received& message) {
+  while (in.at() < end) {
+    if (!in.align(8)) return false;
+    const std::optional<std::uint8_t> code = in.byte();
+    const std::optional<std::string> type = in.signature();
+    if (!code || !type || type->size() != 1) return false;
+    std::optional<std::string> value;
+    if ((*type)[0] == 'u') {
+      const std::optional<std::uint32_t> number = in.u32();
+      if (!number) return false;
+      if (*code == replySerialField) message.replySerial = *number;
+      continue;
+    }
+    if ((*type)[0] == 'g') {
+      value = in.signature();
+    } else if ((*type)[0] == 's' || (*type)[0] == 'o') {
+      value = in.text();
+    }
+    if (!value) return false;
+    if (*code == interfaceField) message.interface = std::move(*value);
+    if (*code == memberField) message.member = std::move(*value);
+    if (*code == signatureField) message.signature = std::move(*value);
+  }
+  return in.at() == end;
+}
+
+// The largest message the bus passes on.
+constexpr std::size_t largestMessage = 128u << 20;
+
+// Reads the next whole message into `message`, keeping what came after it in `bytes`: false at
+// the end, an error, the socket's limit, or a message this can't read.
+bool receiveMessage(int socket, std::string& bytes, Received& message) {
+  std::size_t whole = 0;
+  bool little = true;
+  const auto complete = [&](const std::string& got) {
+    if (got.size() < 16) return false;
+    little = got[0] == 'l';
+    Unmarshal fixed(std::string_view(got).substr(0, 16), little);
+    fixed.moveTo(4);
+    const std::uint32_t body = *fixed.u32();
+    fixed.moveTo(12);
+    const std::uint32_t fields = *fixed.u32();
+    whole = (16 + std::size_t{fields} + 7) / 8 * 8 + body;
+    return whole > largestMessage || got.size() >= whole;
+  };
+  if (!receiveUntil(socket, bytes, complete) || whole > largestMessage) return false;
+  const std::string one = bytes.substr(0, whole);
+  bytes.erase(0, whole);
+  Unmarshal in(one, little);
+  message = Received();
+  message.type = static_cast<std::uint8_t>(one[1]);
+  in.moveTo(12);
+  const std::uint32_t fields = *in.u32();
+  if (!readFields(in, 16 + std::size_t{fields}, message) || !in.align(8)) return false;
+  if (message.signature == "b") {
+    const std::optional<std::uint32_t> value = in.u32();
+    if (value) message.flag = *value != 0;
+  } else if (message.signature.find_first_not_of('s') == std::string::npos) {
+    for (std::size_t i = 0; i < message.signature.size(); ++i) {
+      std::optional<std::string> text = in.text();
+      if (!text) return false;
+      message.texts.push_back(std::move(*text));
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> socketOf(std::string_view address) {
@@ -201,30 +372,8 @@ std::string postedSignal(std::uint32_t serial, std::string_view name, std::strin
 }
 
 Outcome post(std::string_view name, std::string_view object, Clock::time_point deadline) {
-  std::optional<std::string> path;
-  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr && *address != '\0') {
-    path = socketOf(address);
-  } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
-    path = std::string(runtime) + "/bus";
-  }
-  sockaddr_un where{};
-  where.sun_family = AF_UNIX;
-  if (!path || path->empty() || path->size() >= sizeof where.sun_path) return Outcome::unreachable;
-  std::memcpy(where.sun_path, path->data(), path->size());
-  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path->size() + ((*path)[0] == '\0' ? 0 : 1));
-
-  UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!socket.isOpen() || !limitTo(socket.get(), deadline)) return Outcome::unreachable;
-  if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&where), length) != 0) return Outcome::unreachable;
-
-  // EXTERNAL: the bus knows us by the socket's credentials; we name our user id in hex.
-  const std::string auth = std::string(1, '\0') + "AUTH EXTERNAL " + hexOf(std::to_string(::geteuid())) + "\r\n";
-  std::string answer;
-  if (!sendAll(socket.get(), auth) ||
-      !receiveUntil(socket.get(), answer, [](const std::string& bytes) { return bytes.find("\r\n") != std::string::npos; }) ||
-      !answer.starts_with("OK ")) {
-    return Outcome::unreachable;
-  }
+  const UniqueFd socket = authenticated(deadline);
+  if (!socket.isOpen()) return Outcome::unreachable;
   // Hello first, as every client must, then the signal; the answer to Hello says the bus took us.
   const std::string messages = "BEGIN\r\n" + hello(1) + postedSignal(2, name, object);
   if (!sendAll(socket.get(), messages)) return Outcome::unsure;
@@ -233,6 +382,47 @@ Outcome post(std::string_view name, std::string_view object, Clock::time_point d
     return Outcome::unsure;
   }
   return static_cast<std::uint8_t>(reply[1]) == methodReturn ? Outcome::posted : Outcome::unsure;
+}
+
+Asked ask(std::string_view owner, std::string_view name, std::string_view object, std::string_view answerName,
+          const std::function<bool(std::string_view)>& wanted, Clock::time_point deadline) {
+  // Reaching the bus and asking whether the application runs take at most what a bus library
+  // gives a call; the answer may take until the deadline.
+  const UniqueFd socket = authenticated(std::min(deadline, Clock::now() + std::chrono::seconds(25)));
+  if (!socket.isOpen()) return {Asked::Kind::unreachable};
+  std::string bytes;
+  Received message;
+  const auto replyTo = [&](std::uint32_t serial) -> const Received* {
+    while (receiveMessage(socket.get(), bytes, message)) {
+      if ((message.type == methodReturn || message.type == errorType) && message.replySerial == serial) return &message;
+    }
+    return nullptr;
+  };
+  if (!sendAll(socket.get(), "BEGIN\r\n" + hello(1) + busCall(2, "NameHasOwner", owner))) return {Asked::Kind::unreachable};
+  const Received* owned = replyTo(2);
+  if (owned == nullptr || owned->type != methodReturn || !owned->flag) return {Asked::Kind::unreachable};
+  if (!*owned->flag) return {Asked::Kind::nobody};
+
+  // The bus takes a connection's messages in order: the rule is in place before the question
+  // goes out, so an answer that comes back at once is heard.
+  std::string rule = "type='signal',path='" + std::string(Bus::objectPath) + "',interface='" +
+                     std::string(Bus::interfaceName) + "',member='" + std::string(Bus::signalName) + "'";
+  if (answerName.find('\'') == std::string_view::npos) rule += ",arg0='" + std::string(answerName) + "'";
+  if (!limitTo(socket.get(), deadline) ||
+      !sendAll(socket.get(), busCall(3, "AddMatch", rule) + postedSignal(4, name, object))) {
+    return {Asked::Kind::unsure};
+  }
+  while (true) {
+    errno = 0;
+    if (!receiveMessage(socket.get(), bytes, message)) {
+      return {errno == EAGAIN || errno == EWOULDBLOCK ? Asked::Kind::late : Asked::Kind::unsure};
+    }
+    if (message.type == errorType && message.replySerial == 3) return {Asked::Kind::unsure};
+    if (message.type == signalType && message.interface == Bus::interfaceName && message.member == Bus::signalName &&
+        message.texts.size() == 2 && message.texts[0] == answerName && wanted(message.texts[1])) {
+      return {Asked::Kind::answered, std::move(message.texts[1])};
+    }
+  }
 }
 
 }  // namespace brindlet::WireSignal

@@ -1,11 +1,13 @@
 #pragma once
 // One of the program's messages (bus.h) posted on the session bus by speaking the bus's protocol
-// over its socket, for a command that starts, posts one message and ends (a coding agent's hook):
-// it then loads no bus library, and costs what the bus's own command-line tools cost. Only the
+// over its socket, for a command that starts, posts one message and ends (a coding agent's hook),
+// or that asks the running application one question and waits for its answer (`run`): it then
+// loads no bus library, and costs what the bus's own command-line tools cost. Only the
 // unix socket addresses of DBUS_SESSION_BUS_ADDRESS are known ("unix:path=", "unix:abstract=";
 // without the variable, $XDG_RUNTIME_DIR/bus); for any other the caller uses the full client.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,25 @@ enum class Outcome {
 };
 
 Outcome post(std::string_view name, std::string_view object, std::chrono::steady_clock::time_point deadline);
+
+// How a question went.
+struct Asked {
+  enum class Kind {
+    answered,     // `object` is the answer
+    nobody,       // nothing was sent: no program owns the name asked of
+    unreachable,  // nothing was sent: no address known here, no socket, or the bus refused us
+    late,         // asked, and no answer came before the deadline
+    unsure,       // asked, or maybe not, and the connection failed
+  };
+  Kind kind;
+  std::string object = {};
+};
+
+// Once `owner` is known to have an owner on the bus, posts the message `name` with `object`, then
+// waits until the deadline for the message `answerName` whose object `wanted` accepts; others are
+// passed over.
+Asked ask(std::string_view owner, std::string_view name, std::string_view object, std::string_view answerName,
+          const std::function<bool(std::string_view)>& wanted, std::chrono::steady_clock::time_point deadline);
 
 // The socket the address names: a file path, or an abstract name written with a leading NUL;
 // nothing when no part of the address is a unix socket this knows.

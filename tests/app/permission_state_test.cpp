@@ -151,6 +151,35 @@ TEST_F(PermissionState, AnnouncedStatusesAreReadOnTheirChangeAndTheOthersPolledO
   EXPECT_FALSE(app.permissions().polls());
 }
 
+// Unwatched, the poll pauses longer after each read that finds the statuses as they were, up to
+// a minute; a changed status, a changed list or a view on screen brings it back to 3 s.
+TEST_F(PermissionState, AnUnwatchedPollPausesLongerWhileNothingChangesAndStartsOverOnAChange) {
+  location->accuracy = 0;
+  AppModel& app = start();
+  app.setMacros({macroWithTriggers("Places", {"location"})});
+  ASSERT_TRUE(until([&] { return statusOf(Permission::location()) == Case::denied; }));
+  ASSERT_TRUE(app.permissions().polls());
+  EXPECT_EQ(app.permissions().pollPeriod(), 3000);
+  for (const int pause : {6000, 12000, 24000, 48000, 60000, 60000}) {
+    app.permissions().refresh();
+    EXPECT_TRUE(until([&] { return app.permissions().pollPeriod() == pause; })) << pause;
+  }
+  // The synchronisation's read after the change may have found the statuses as they were.
+  app.update(app.macros()[0].id, [](Macro& macro) { macro.name = "Somewhere"; });
+  EXPECT_TRUE(until([&] { return app.permissions().pollPeriod() <= 6000; }));
+  app.permissions().showing(true);
+  EXPECT_EQ(app.permissions().pollPeriod(), 3000);
+  app.permissions().showing(false);
+
+  location->accuracy = 6;
+  app.permissions().refresh();
+  ASSERT_TRUE(until([&] { return statusOf(Permission::location()) == Case::granted; }));
+  EXPECT_EQ(app.permissions().pollPeriod(), 3000);
+  app.permissions().refresh();
+  EXPECT_TRUE(until([&] { return app.permissions().pollPeriod() == 6000; }));
+  EXPECT_TRUE(app.permissions().polls());
+}
+
 TEST_F(PermissionState, TheMonitorsProblemsReachTheLoadErrorsOnce) {
   AppModel& app = start();
   app.setMacros({macroWithTriggers("Mail", {"mail"})});

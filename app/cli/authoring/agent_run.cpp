@@ -13,6 +13,7 @@
 #include "base/app_info.h"
 #include "base/brindlet_error.h"
 #include "bus/session_bus.h"
+#include "bus/wire_signal.h"
 
 namespace brindlet::AuthoringCLI {
 
@@ -60,6 +61,8 @@ std::optional<Outcome> outcomeOf(const std::optional<AgentRun::Answer>& answer, 
   return Outcome{"", inQuotes(name) + " didn't finish: " + answer->error.value_or(*answer->status) + ".", 1};
 }
 
+Outcome couldntAsk() { return Outcome{"", "Couldn't ask.", 70}; }
+
 // Asks the application on the bus to run the macro the text names, calling it `shown` until
 // its answer gives the macro's own name.
 asio::awaitable<std::optional<Outcome>> ask(std::shared_ptr<Bus> bus, std::string macro, std::string shown,
@@ -69,7 +72,7 @@ asio::awaitable<std::optional<Outcome>> ask(std::shared_ptr<Bus> bus, std::strin
   try {
     message = request.encode();
   } catch (const BrindletError&) {
-    co_return Outcome{"", "Couldn't ask.", 70};
+    co_return couldntAsk();
   }
 
   // Whichever of the answer and the timer comes first settles the wait; the other is ignored.
@@ -88,7 +91,7 @@ asio::awaitable<std::optional<Outcome>> ask(std::shared_ptr<Bus> bus, std::strin
   try {
     co_await bus->flush();
   } catch (const BrindletError&) {
-    co_return Outcome{"", "Couldn't ask.", 70};
+    co_return couldntAsk();
   }
   asio::steady_timer timer(executor, std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                          std::chrono::duration<double>(timeout)));
@@ -155,6 +158,37 @@ asio::awaitable<std::optional<Outcome>> runNamed(std::shared_ptr<Bus> bus, std::
                                                  Value::Dict inputs, double timeout) {
   std::string shown = idOrName;
   co_return co_await ask(std::move(bus), std::move(idOrName), std::move(shown), std::move(inputs), timeout);
+}
+
+WireRun runNamedOverWire(const std::string& idOrName, const Value::Dict& inputs, double timeout) {
+  const AgentRun::Request request{Uuid::random().string(), idOrName, inputs};
+  std::string message;
+  try {
+    message = request.encode();
+  } catch (const BrindletError&) {
+    return {WireRun::Kind::asked, couldntAsk()};
+  }
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(timeout));
+  const auto ours = [&request](std::string_view object) {
+    const std::optional<AgentRun::Answer> answer = AgentRun::Answer::decode(object);
+    return answer && answer->request == request.request;
+  };
+  const WireSignal::Asked asked = WireSignal::ask(AppInfo::bundleID, AppInfo::agentRunRequest, message,
+                                                  AppInfo::agentRunResponse, ours, deadline);
+  switch (asked.kind) {
+    case WireSignal::Asked::Kind::answered:
+      return {WireRun::Kind::asked, outcomeOf(AgentRun::Answer::decode(asked.object), idOrName, timeout)};
+    case WireSignal::Asked::Kind::late:
+      return {WireRun::Kind::asked, outcomeOf(std::nullopt, idOrName, timeout)};
+    case WireSignal::Asked::Kind::unsure:
+      return {WireRun::Kind::asked, couldntAsk()};
+    case WireSignal::Asked::Kind::nobody:
+      return {WireRun::Kind::notRunning};
+    case WireSignal::Asked::Kind::unreachable:
+      break;
+  }
+  return {WireRun::Kind::unreachable};
 }
 
 }  // namespace brindlet::AuthoringCLI

@@ -27,4 +27,14 @@ asio::awaitable<Outcome> runMacro(std::shared_ptr<Bus> bus, Macro macro, Value::
 asio::awaitable<std::optional<Outcome>> runNamed(std::shared_ptr<Bus> bus, std::string idOrName,
                                                  Value::Dict inputs, double timeout);
 
+// The same in the bus's own protocol (wire_signal.h), which loads no bus library: `asked` with
+// runNamed's outcome, or, with nothing asked, that the application isn't running or that the
+// bus can't be reached so (runNamed then asks through the full client).
+struct WireRun {
+  enum class Kind { asked, notRunning, unreachable };
+  Kind kind;
+  std::optional<Outcome> outcome = {};
+};
+WireRun runNamedOverWire(const std::string& idOrName, const Value::Dict& inputs, double timeout);
+
 }  // namespace brindlet::AuthoringCLI

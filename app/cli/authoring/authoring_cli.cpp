@@ -125,7 +125,10 @@ asio::awaitable<int> runCommand(const std::vector<std::string>& arguments) {
   if (!inputs) co_return 64;
   // The running application looks the macro up in the list it keeps; without it the files are
   // read only to tell why nothing can run.
-  std::shared_ptr<Bus> bus = co_await runningApplication();
+  const WireRun wire = runNamedOverWire(arguments[1], *inputs, 90);
+  if (wire.kind == WireRun::Kind::asked) co_return wire.outcome ? finish(*wire.outcome) : complain(usage(tail));
+  std::shared_ptr<Bus> bus;
+  if (wire.kind == WireRun::Kind::unreachable) bus = co_await runningApplication();
   if (bus) {
     const std::optional<Outcome> outcome = co_await runNamed(std::move(bus), arguments[1], *inputs, 90);
     co_return outcome ? finish(*outcome) : complain(usage(tail));

@@ -4,6 +4,7 @@
 // its scope and the values it hands down to the cards).
 #include <QPixmap>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -38,6 +39,11 @@ class EditorContext {
 
   // Reads the macro and the application object again; the cards then read what changed.
   void refresh();
+  // Counts the changes of what the cards read besides their own items, their places' scope,
+  // issues and last run: the catalogue, other macros, globals, pictures, shortcuts, stepping.
+  // A card whose own inputs are as they were shows the same while this count stays.
+  std::uint64_t revision() const { return revision_; }
+  void othersChanged() { ++revision_; }
   const Macro& current() const { return current_; }
   const EditorEnvironment& environment() const { return environment_; }
   const std::vector<std::string>& globalNames() const { return globalNames_; }
@@ -58,6 +64,7 @@ class EditorContext {
   EditorEnvironment environment_;
   std::vector<std::string> globalNames_;
   std::optional<Scope::Places> scope_;
+  std::uint64_t revision_ = 0;
   // Each picture converted once, by its image's key, so an unchanged face compares equal.
   mutable std::map<qint64, QPixmap> pictures_;
 };

@@ -123,10 +123,19 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServic
   auto* run = new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), this, nullptr, nullptr, Qt::WindowShortcut);
   connect(run, &QShortcut::activated, this, [this] { header_->runIfIdle(); });
 
-  const auto again = [this] { refresh(); };
+  // What every card reads changed; the editor's own state and this macro's changes and runs
+  // are read by each card for itself.
+  const auto again = [this] {
+    context_->othersChanged();
+    refresh();
+  };
+  const auto shown = [this] { refresh(); };
   connect(&app, &AppModel::macroListChanged, this, [this](const MacroListDiff& diff) {
     const Uuid id = context_->current().id;
     const auto mentions = [&](const std::vector<Uuid>& ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    const auto others = [&](const std::vector<Uuid>& ids) { return ids.size() > (mentions(ids) ? 1U : 0U); };
+    // A card may name another macro; it reads the list again at the next refresh.
+    if (others(diff.changed) || others(diff.inserted) || !diff.removed.empty()) context_->othersChanged();
     if (mentions(diff.changed) || mentions(diff.inserted)) refresh();
   });
   connect(&app, &AppModel::runsRecorded, this, [this](const RunBatch& batch) {
@@ -143,9 +152,9 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServic
   connect(&app.shortcuts(), &Shortcuts::conflictsChanged, this, again);
   connect(&app.globals(), &GlobalVariables::valuesChanged, this, again);
   connect(&app.payments(), &PaymentAccounts::accountsChanged, this, again);
-  connect(&app.editor(), &EditorState::expandedChanged, this, again);
-  connect(&app.editor(), &EditorState::openOtherwiseChanged, this, again);
-  connect(&app.editor(), &EditorState::draggingStepChanged, this, again);
+  connect(&app.editor(), &EditorState::expandedChanged, this, shown);
+  connect(&app.editor(), &EditorState::openOtherwiseChanged, this, shown);
+  connect(&app.editor(), &EditorState::draggingStepChanged, this, shown);
   if (SiteIcons* sites = context_->services.sites) connect(sites, &SiteIcons::changed, this, again);
   if (AppImages* apps = context_->services.apps) connect(&apps->catalog(), &AppCatalog::changed, this, again);
   refresh();

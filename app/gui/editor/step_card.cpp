@@ -68,11 +68,41 @@ StepCard::StepCard(EditorContext& context, const Uuid& id, QWidget* parent)
   connect(shell_, &CardShell::toggled, this, [this](bool open) { context_.app.editor().expandedBinding(id_).set(open); });
 }
 
+StepCard::Inputs StepCard::inputs() const {
+  const EditorEnvironment& environment = context_.environment();
+  Inputs now;
+  now.revision = context_.revision();
+  now.seen = context_.scope().seenBy(id_);
+  if (const auto issues = environment.macroIssues.find(id_); issues != environment.macroIssues.end()) {
+    now.issues = issues->second;
+  }
+  if (const auto log = environment.lastRunSteps.find(id_); log != environment.lastRunSteps.end()) now.lastRun = log->second;
+  now.paused = environment.pausedStep == id_;
+  now.dragged = context_.app.editor().draggingStep() == id_;
+  return now;
+}
+
 void StepCard::refresh(const Step& step) {
-  const Macro& macro = context_.current();
-  const CardFacts facts = CardRules::step(macro, step, context_.cards());
-  shell_->setFace(context_.face(facts));
   const ActionDefinition* action = context_.app.registry().action(step.type);
+  const bool open = context_.app.editor().expanded().contains(id_);
+  // An open card's form reads more of the macro, and a picture follows settings read as it is
+  // drawn, so those cards always look again.
+  Inputs now = inputs();
+  if (open || shell_->expanded() || pictured_ || now != shownInputs_ || shownStep_ != step) {
+    showStep(step, action);
+    shownInputs_ = std::move(now);
+    shownStep_ = step;
+  }
+  const bool flows = action != nullptr && action->descriptor.hasChildren;
+  const Theme::ThemeColor tint = Theme::tint(action != nullptr ? action->descriptor.category : "");
+  if (flows || branches_ != nullptr) refreshBranches(step, tint, flows && action->descriptor.hasElse);
+  if (branches_ != nullptr) branches_->setVisible(flows);
+}
+
+void StepCard::showStep(const Step& step, const ActionDefinition* action) {
+  const CardFacts facts = CardRules::step(context_.current(), step, context_.cards());
+  shell_->setFace(context_.face(facts));
+  pictured_ = facts.picture.kind != ItemPicture::Source::Kind::none;
   const bool open = context_.app.editor().expanded().contains(id_);
   if (open && form_ == nullptr && unavailable_ == nullptr) {
     if (action != nullptr) {
@@ -88,9 +118,6 @@ void StepCard::refresh(const Step& step) {
   shell_->setExpanded(open);
   if (form_ != nullptr && action != nullptr && open) form_->refresh(step, action->descriptor);
   fade(*holder_, context_.app.editor().draggingStep() == id_ ? 0.35 : 1.0);
-  const bool flows = action != nullptr && action->descriptor.hasChildren;
-  if (flows || branches_ != nullptr) refreshBranches(step, facts.tint, flows && action->descriptor.hasElse);
-  if (branches_ != nullptr) branches_->setVisible(flows);
 }
 
 void StepCard::refreshBranches(const Step& step, Theme::ThemeColor tint, bool hasElse) {

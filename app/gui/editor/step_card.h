@@ -3,8 +3,15 @@
 // and for a flow step its nested lists below it, behind a bar of its colour.
 #include <QWidget>
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "base/uuid.h"
 #include "core/theme/theme_rules.h"
+#include "model/run_record.h"
 #include "model/step.h"
 
 class QMenu;
@@ -20,6 +27,8 @@ class StepForm;
 class StepCard final : public QWidget {
  public:
   StepCard(EditorContext& context, const Uuid& id, QWidget* parent = nullptr);
+  // Shows the step as the editor's last refresh found it; a closed card whose inputs are as
+  // they were keeps what it shows, and only its nested lists look again.
   void refresh(const Step& step);
   CardShell* shell() const { return shell_; }
   // The label popup, while it shows.
@@ -29,6 +38,19 @@ class StepCard final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // What a card shows besides its step: every input it reads, cheap to compare.
+  struct Inputs {
+    std::uint64_t revision = 0;
+    std::size_t seen = 0;
+    std::vector<std::string> issues;
+    std::optional<StepLog> lastRun;
+    bool paused = false;
+    bool dragged = false;
+    friend bool operator==(const Inputs&, const Inputs&) = default;
+  };
+  Inputs inputs() const;
+  // Brings the header, the form and the fade up to date.
+  void showStep(const Step& step, const ActionDefinition* action);
   void fillMenu(QMenu& menu);
   void refreshBranches(const Step& step, Theme::ThemeColor tint, bool hasElse);
   void entered();
@@ -45,6 +67,9 @@ class StepCard final : public QWidget {
   BranchRow* otherwise_ = nullptr;
   QToolButton* otherwiseButton_ = nullptr;
   QWidget* popup_ = nullptr;
+  std::optional<Step> shownStep_;  // what the last full refresh showed
+  Inputs shownInputs_;
+  bool pictured_ = false;  // whether the card last showed a picture
 };
 
 }  // namespace brindlet

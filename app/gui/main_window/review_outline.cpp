@@ -1,11 +1,10 @@
 #include "gui/main_window/review_outline.h"
 
-#include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "gui/kit/fill_in_reach.h"
 #include "gui/kit/layouts.h"
 #include "gui/main_window/review_section.h"
 #include "gui/theme/review_metrics.h"
@@ -18,8 +17,6 @@ namespace Metrics = Theme::ReviewMetrics;
 
 // The rows built on one turn of the event loop.
 constexpr std::size_t linesPerBlock = 40;
-// How far below the shown part the rows are built ahead, in heights of the shown part.
-constexpr int screensAhead = 3;
 
 }  // namespace
 
@@ -43,8 +40,10 @@ ReviewOutline::ReviewOutline(const std::vector<Review::Section>& sections,
   setWidget(outline);
   setMaximumHeight(Metrics::outlineMaxHeight);
   setMinimumHeight(std::min(outline->sizeHint().height(), Metrics::outlineMaxHeight));
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fillSoon(); });
-  fillSoon();
+  auto* filling = new FillInReach(*outline, {.complete = [this] { return isComplete(); },
+                                             .addBlock = [this] { addBlock(); },
+                                             .builtEnd = [outline] { return outline->height(); }});
+  filling->fillSoon();
 }
 
 void ReviewOutline::addBlock() {
@@ -60,36 +59,6 @@ void ReviewOutline::addBlock() {
       line_ = 0;
     }
   }
-}
-
-void ReviewOutline::resizeEvent(QResizeEvent* event) {
-  QScrollArea::resizeEvent(event);
-  fillSoon();
-}
-
-void ReviewOutline::showEvent(QShowEvent* event) {
-  QScrollArea::showEvent(event);
-  fillSoon();
-}
-
-void ReviewOutline::fillSoon() {
-  if (fillDue_ || isComplete()) return;
-  fillDue_ = true;
-  QTimer::singleShot(0, this, [this] { fill(); });
-}
-
-void ReviewOutline::fill() {
-  fillDue_ = false;
-  // A hidden outline is measured once it is shown.
-  if (isComplete() || !isVisible() || !endIsInReach()) return;
-  addBlock();
-  // The next block waits for a later turn, after this one is laid out and drawn.
-  fillSoon();
-}
-
-bool ReviewOutline::endIsInReach() const {
-  const int shown = viewport()->height();
-  return widget()->height() < verticalScrollBar()->value() + shown * (1 + screensAhead);
 }
 
 }  // namespace brindlet

@@ -1,8 +1,6 @@
 #pragma once
 // The review's outline in its scroll area: a box per section and the rows in it. A large offer
-// gets its rows a block at a time, on later turns of the event loop and only while the end of
-// what is built is within a few screens of what is shown, so the window keeps answering while
-// it is shown; scrolling towards the end brings the rest.
+// gets its rows a block at a time, as they come within reach of what is shown (FillInReach).
 #include <QScrollArea>
 
 #include <cstddef>
@@ -24,23 +22,14 @@ class ReviewOutline final : public QScrollArea {
   // Whether every row is built.
   bool isComplete() const { return section_ >= sections_.size(); }
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-
  private:
   // Builds the next block of rows, across sections when one ends within it.
   void addBlock();
-  // Builds blocks on later turns while the built end is within reach of the shown part.
-  void fillSoon();
-  void fill();
-  bool endIsInReach() const;
 
   const std::vector<Review::Section>& sections_;
   std::vector<ReviewSection*> boxes_;
   std::size_t section_ = 0;  // where the next block starts
   std::size_t line_ = 0;
-  bool fillDue_ = false;
 };
 
 }  // namespace brindlet

@@ -178,6 +178,42 @@ TEST_F(ScopeTest, PlacesDescribeAsEachPlacesVariables) {
           << reference << " before " << (before ? before->string() : "nothing");
     }
   }
+  // Two steps that share the number of what they see list the same variables.
+  const std::vector<Step> steps = StepList::flattened(macro.actions);
+  std::size_t sharing = 0;
+  for (const Step& one : steps) {
+    for (const Step& other : steps) {
+      if (one.id == other.id || places.seenBy(one.id) != places.seenBy(other.id)) continue;
+      ++sharing;
+      EXPECT_EQ(Scope::variables(macro, one.id, registry, globals), Scope::variables(macro, other.id, registry, globals))
+          << one.name << " and " << other.name;
+    }
+  }
+  EXPECT_GT(sharing, 0U);
+}
+
+// What a step sees stays the same number across changes that leave it seeing the same: a step
+// without outputs put in front, or an edit further down; renaming an earlier step's value
+// changes it for the steps after that step only.
+TEST_F(ScopeTest, APlacesNumberChangesOnlyWithWhatItSees) {
+  Macro macro;
+  macro.actions = {makeStep("setGlobal", "global1"), makeStep("echo", "echo1"), makeStep("setGlobal", "global2"),
+                   makeStep("setGlobal", "global3")};
+  const auto seen = [&](const Macro& m, std::size_t i) { return Scope::Places(m, registry, {}).seenBy(m.actions[i].id); };
+  EXPECT_EQ(seen(macro, 0), seen(macro, 1));
+  EXPECT_EQ(seen(macro, 2), seen(macro, 3));
+  EXPECT_NE(seen(macro, 1), seen(macro, 2));
+
+  Macro labelled = macro;
+  labelled.actions[1].label = "Greeting";
+  EXPECT_EQ(seen(labelled, 1), seen(macro, 1));
+  EXPECT_NE(seen(labelled, 2), seen(macro, 2));
+
+  Macro longer = macro;
+  longer.actions.insert(longer.actions.begin(), makeStep("setGlobal", "global0"));
+  longer.actions.back().label = "Last";
+  EXPECT_EQ(seen(longer, 3), seen(macro, 2));
+  EXPECT_EQ(seen(longer, 4), seen(macro, 3));
 }
 
 TEST(VariableOptionKind, HasTextForms) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "base/atomic_file.h"
 #include "engine/stores/store_test_support.h"
 #include "support/temp_dir.h"
@@ -117,7 +119,7 @@ TEST(ActivityLogTest, AnEntryKeepsBothEndsOfALongRunAndShortTexts) {
   }
   ActivityLog log;
   log.add(run);
-  const ActivityLog::Entry& entry = log.entries().front();
+  const ActivityLog::Entry entry = log.entries().front();
   const std::string cutText = std::string(ActivityLog::longestText, 'm') + "\u2026";
   ASSERT_EQ(entry.steps.size(), 2 * ActivityLog::stepsKeptAtEachEnd + 1);
   EXPECT_EQ(entry.steps[0].name, "step 0");
@@ -199,6 +201,31 @@ TEST(ActivityLogTest, FileIsCompactWithIsoDatesEscapedSlashesAndNoAbsentKeys) {
   EXPECT_EQ(reloaded.entries()[0].seconds, 1.5);
   EXPECT_EQ(reloaded.entries()[0].steps, log.entries()[0].steps);
   EXPECT_EQ(reloaded.entries()[1], log.entries()[1]);
+}
+
+// The file is written later on the saver's thread, with the entries as they were at the save:
+// what the log takes in afterwards, or its going, changes nothing of it.
+TEST(ActivityLogTest, ASaveWritesTheEntriesAsTheyWereWhenItWasAskedFor) {
+  TempDir dir;
+  const auto file = dir / "activity.json";
+  std::promise<void> opening;
+  std::shared_future<void> gate = opening.get_future().share();
+  auto saver = std::make_shared<FileSaver>([gate](const std::filesystem::path& path, std::string_view text) {
+    gate.wait();
+    FileSaver::atomicWriter()(path, text);
+  });
+  const RunRecord first = endedRun(macroA, RunStatus::success);
+  {
+    ActivityLog log;
+    log.add(first);
+    log.save(SavedFile{.path = file, .saver = saver});
+    log.add(endedRun(macroB, RunStatus::failed, "late"));
+  }
+  opening.set_value();
+  saver->flush();
+  const std::vector<ActivityLog::Entry> saved = ActivityLog::load(file).entries();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0], ActivityLog::Entry::from(first));
 }
 
 TEST(ActivityLogTest, ItsRecordsAreTheRunsItKeptLeavingOutStatusesThatAreNoRunStatus) {

@@ -6,6 +6,7 @@
 #include <future>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <asio/io_context.hpp>
@@ -134,6 +135,29 @@ TEST_F(HeldFileSaver, AJobRunsInItsPlaceAmongTheSaves) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1", "1"}));
   EXPECT_EQ(testing::readText(dir / "a.json"), "2");
   EXPECT_EQ(failure, "The folder is gone");
+}
+
+// A text the saver makes itself is made on its thread when its turn comes, and not at all when
+// a later save of the file replaces it while it waits.
+TEST_F(HeldFileSaver, ATextItMakesIsMadeOnItsThreadAndNeverWhenReplaced) {
+  std::vector<std::string> made;  // on the saver's thread
+  std::thread::id maker;
+  const auto making = [&](std::string text) {
+    return FileSaver::MakeText([&made, &maker, text] {
+      made.push_back(text);
+      maker = std::this_thread::get_id();
+      return text;
+    });
+  };
+  saver.save(dir / "b.json", making("1"));
+  saver.save(dir / "b.json", making("2"));
+  saver.save(dir / "c.json", FileSaver::MakeText([]() -> std::string { throw BrindletError::message("no"); }));
+  slow.open();
+  saver.flush();
+  EXPECT_EQ(made, std::vector<std::string>{"2"});
+  EXPECT_NE(maker, std::this_thread::get_id());
+  EXPECT_EQ(testing::readText(dir / "b.json"), "2");
+  EXPECT_FALSE(std::filesystem::exists(dir / "c.json"));
 }
 
 TEST_F(HeldFileSaver, ARemovalComesAfterTheSavesAskedBeforeIt) {

@@ -11,11 +11,14 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <future>
 #include <set>
 
@@ -83,6 +86,21 @@ class EditorView : public testing::AppFixture {
       }
     }
     return CardFace{};
+  }
+  // A step working out "calc1.result", and a wait for as many seconds.
+  static Step calculation() {
+    Step sum;
+    sum.type = "calculate";
+    sum.name = "calc1";
+    sum.params = {{"expression", Value("1 + 1")}};
+    return sum;
+  }
+  static Step waitingForTheResult(std::string name) {
+    Step wait;
+    wait.type = "wait";
+    wait.name = std::move(name);
+    wait.params = {{"seconds", Value("{{calc1.result}}")}};
+    return wait;
   }
   // A run of the macro that failed with "Disk full" now.
   RunRecord failedRun(const Uuid& macroID) const { return failedRunNow(macroID, "Disk full"); }
@@ -499,14 +517,8 @@ TEST_F(EditorView, CardsShowTheAppOfTheirSettingAndTheirReferencesStyled) {
 // stays as written.
 TEST_F(EditorView, ACardNamesAnEarlierStepsValueByItsTitleAfterEachChange) {
   Macro made;
-  Step sum;
-  sum.type = "calculate";
-  sum.name = "calc1";
-  sum.params = {{"expression", Value("1 + 1")}};
-  Step wait;
-  wait.type = "wait";
-  wait.name = "wait1";
-  wait.params = {{"seconds", Value("{{calc1.result}}")}};
+  const Step sum = calculation();
+  const Step wait = waitingForTheResult("wait1");
   Step early = wait;
   early.id = Uuid::random();
   early.name = "wait2";
@@ -520,6 +532,52 @@ TEST_F(EditorView, ACardNamesAnEarlierStepsValueByItsTitleAfterEachChange) {
   model->update(id, [&](Macro& m) { m.actions[1].label = "Total"; });
   EXPECT_TRUE(shows(wait, "Total \u203A Result"));
   EXPECT_TRUE(shows(early, "calc1.result"));
+}
+
+// A long macro makes its cards from the top as they come within reach of the view; the steps
+// below stand behind a blank about as tall as their cards. Scrolled to the end every card is
+// there in order, a step changed before its card was made shows as it is now, and a change of
+// what the first step's value is called reaches the last card.
+TEST_F(EditorView, ALongMacrosCardsAreMadeAsTheyComeWithinReach) {
+  Macro made;
+  made.actions = {calculation()};
+  for (int i = 0; i < 300; ++i) made.actions.push_back(waitingForTheResult("wait" + std::to_string(i)));
+  open(made);
+  StepListView& steps = *view->steps();
+  const Uuid last = made.actions.back().id;
+  const Uuid far = made.actions[250].id;
+  ASSERT_NE(steps.card(made.actions[1].id), nullptr);
+  EXPECT_EQ(steps.card(last), nullptr);
+  auto* below = steps.findChild<QWidget*>(QStringLiteral("stepsBelow"));
+  ASSERT_NE(below, nullptr);
+  const int cardHeight = steps.card(made.actions[1].id)->height();
+  const auto unmade = [&] {
+    return static_cast<int>(std::count_if(made.actions.begin(), made.actions.end(),
+                                          [&](const Step& step) { return steps.card(step.id) == nullptr; }));
+  };
+  EXPECT_TRUE(until([&] { return below->isVisible() && below->height() >= unmade() * cardHeight; }));
+  EXPECT_GT(unmade(), 100);
+  model->update(id, [](Macro& m) { m.actions[250].label = "Far Away"; });
+
+  QScrollArea* area = nullptr;
+  for (auto* each : view->findChildren<QScrollArea*>()) {
+    if (each->isAncestorOf(&steps)) area = each;
+  }
+  ASSERT_NE(area, nullptr);
+  QScrollBar* bar = area->verticalScrollBar();
+  ASSERT_TRUE(until([&] {
+    bar->setValue(bar->maximum());
+    return steps.card(last) != nullptr && steps.card(last)->isVisible() && steps.card(last)->y() > 0;
+  }));
+  EXPECT_FALSE(below->isVisible());
+  EXPECT_TRUE(steps.isComplete());
+  for (std::size_t i = 1; i < made.actions.size(); ++i) {
+    EXPECT_LT(steps.card(made.actions[i - 1].id)->y(), steps.card(made.actions[i].id)->y()) << i;
+  }
+  EXPECT_EQ(faceOf(far).title, "Far Away");
+  EXPECT_NE(faceOf(last).subtitle.find("Calculate \u203A Result"), std::string::npos);
+  model->update(id, [](Macro& m) { m.actions[0].label = "Total"; });
+  EXPECT_NE(faceOf(last).subtitle.find("Total \u203A Result"), std::string::npos);
 }
 
 // The application's catalogue reads its lists on the saver's thread, here held until the cards

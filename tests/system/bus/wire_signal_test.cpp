@@ -2,12 +2,15 @@
 // through the full client hears.
 #include <gtest/gtest.h>
 
+#include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/strand.hpp>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bus/session_bus.h"
@@ -55,6 +58,10 @@ TEST(WireSignal, WithoutABusNothingIsSent) {
   const AddressFor nowhere("unix:path=/nonexistent/brindlet-bus");
   EXPECT_EQ(WireSignal::post("brindlet.test.wire", "{}", Clock::now() + std::chrono::seconds(1)),
             WireSignal::Outcome::unreachable);
+  EXPECT_EQ(WireSignal::ask("org.freedesktop.DBus", "brindlet.test.wire", "{}", "brindlet.test.answer",
+                             [](std::string_view) { return true; }, Clock::now() + std::chrono::seconds(1))
+                .kind,
+            WireSignal::Asked::Kind::unreachable);
   const AddressFor other("tcp:host=localhost,port=1");
   EXPECT_EQ(WireSignal::post("brindlet.test.wire", "{}", Clock::now() + std::chrono::seconds(1)),
             WireSignal::Outcome::unreachable);
@@ -80,6 +87,48 @@ TEST(WireSignal, AListenerHearsEachMessageWhole) {
   }
   ASSERT_TRUE(testing::runUntil(io, [&] { return heard->size() == objects.size(); }));
   EXPECT_EQ(*heard, objects);
+}
+
+// A question goes out only to a program that runs, and of the answers that come back the one
+// asked for is picked, whatever its length.
+TEST(WireSignal, AQuestionIsAskedOnlyOfARunningProgramAndItsOwnAnswerIsPicked) {
+  BRINDLET_REQUIRE_SESSION_BUS();
+  asio::io_context io;
+  auto responder = openSessionBus(io.get_executor());
+  auto strand = asio::make_strand(io);
+  auto heard = std::make_shared<std::vector<std::string>>();
+  BusSubscription answering = responder->observe("brindlet.test.question", strand, [responder, heard](std::string object) {
+    heard->push_back(object);
+    responder->post("brindlet.test.answer", "someone else's");
+    responder->post("brindlet.test.answer", object + " answered");
+  });
+  testing::awaitOn(io, responder->nameHasOwner("org.freedesktop.DBus"));
+  io.restart();
+  auto work = asio::make_work_guard(io);
+  std::thread serving([&io] { io.run(); });
+
+  const auto ours = [](std::string_view object) { return object.ends_with(" answered"); };
+  const auto soon = [] { return Clock::now() + std::chrono::seconds(5); };
+  const std::vector<std::string> questions{"a", "ab", std::string(100000, 'x')};
+  for (const std::string& question : questions) {
+    const WireSignal::Asked asked =
+        WireSignal::ask("org.freedesktop.DBus", "brindlet.test.question", question, "brindlet.test.answer", ours, soon());
+    EXPECT_EQ(asked.kind, WireSignal::Asked::Kind::answered);
+    EXPECT_EQ(asked.object, question + " answered");
+  }
+  EXPECT_EQ(WireSignal::ask("org.brindlet.Test.NobodyOwnsThis", "brindlet.test.question", "never",
+                            "brindlet.test.answer", ours, soon())
+                .kind,
+            WireSignal::Asked::Kind::nobody);
+  EXPECT_EQ(WireSignal::ask("org.freedesktop.DBus", "brindlet.test.unanswered", "x", "brindlet.test.answer", ours,
+                            Clock::now() + std::chrono::milliseconds(300))
+                .kind,
+            WireSignal::Asked::Kind::late);
+
+  work.reset();
+  io.stop();
+  serving.join();
+  EXPECT_EQ(*heard, questions);
 }
 
 }  // namespace
