@@ -11,6 +11,7 @@
 #include "gui/kit/divider.h"
 #include "gui/kit/empty_state.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/plain_label.h"
 #include "gui/main_window/globals_column.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -36,6 +37,9 @@ GlobalsView::GlobalsView(AppModel& app, QWidget* parent)
   setObjectName(QStringLiteral("variables"));
   setWindowTitle(QStringLiteral("Global Variables"));
   auto* layout = Kit::column(this, 0);
+  auto* title = Kit::pageTitle(*this);
+  title->setContentsMargins(Kit::margins(Space::roomy, Space::medium));
+  layout->addWidget(title);
 
   auto* empty = new EmptyState(QStringLiteral("No Global Variables"), "globe",
                                QStringLiteral("Global variables are shared by all macros and remembered between runs. "

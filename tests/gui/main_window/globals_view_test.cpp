@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -37,6 +38,7 @@ TEST_F(GlobalsViewTest, AddRetypeAndRemoveAGlobal) {
   auto* value = view.findChild<QLineEdit*>(QStringLiteral("newValue"));
   auto* add = view.findChild<QPushButton*>(QStringLiteral("add"));
   EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("empty"));
+  EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("page-title"))->text(), "Global Variables");
   EXPECT_FALSE(add->isEnabled());
 
   QTest::keyClicks(name, QStringLiteral("my count"));
