@@ -11,11 +11,13 @@
 #include <optional>
 
 #include "agents/agent_hook.h"
+#include "apps/desktop_entries.h"
 #include "apps/host_app.h"
 #include "bus/session_bus.h"
 #include "bus/wire_signal.h"
 #include "model/json.h"
 #include "base/brindlet_error.h"
+#include "linux/x11_window_owners.h"
 #include "plugins/plugin_protocol.h"
 
 namespace brindlet::cli {
@@ -116,7 +118,8 @@ void hookEvent(const std::vector<std::string>& arguments) {
   const std::optional<Value::Dict> data = payloadObject(*bytes);
   if (!data) return;
 
-  const HostApp::App host = HostApp::nearest(::getppid());
+  // A terminal started from a desktop's menu leaves no hint in its processes: its window names it.
+  const HostApp::App host = HostApp::nearest(::getppid(), x11WindowOwner(DesktopEntries::applicationFolders()));
   const AgentHook::Context context{.folder = currentFolder(), .app = host.name, .appBundleID = host.desktopID};
   const std::optional<PluginEventMessage> message = AgentHook::message(agent, *data, context);
   if (!message) return;

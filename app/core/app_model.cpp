@@ -207,6 +207,8 @@ void AppModel::setMacros(std::vector<Macro> macros) {
   noteChange(macros, diff);
   macros_ = std::move(macros);
   for (const auto* ids : {&diff.inserted, &diff.removed, &diff.changed}) kept_->unsynced.insert(ids->begin(), ids->end());
+  for (const Uuid& id : diff.changed) kept_->changedAt.insert_or_assign(id, services_.now());
+  for (const Uuid& id : diff.removed) kept_->changedAt.erase(id);
   publish(diff);
 }
 
@@ -217,6 +219,7 @@ void AppModel::setMacro(Macro macro) {
   noteEdit(current, macro);
   current = std::move(macro);
   kept_->unsynced.insert(current.id);
+  kept_->changedAt.insert_or_assign(current.id, services_.now());
   publish(MacroListDiff{.inserted = {}, .removed = {}, .moved = {}, .changed = {current.id}});
 }
 
@@ -244,6 +247,7 @@ void AppModel::prepareToQuit() {
   }
   if (kept_->activitySaveSoon.isActive()) saveActivity();
   if (kept_->usageSaveSoon.isActive()) saveUsage();
+  if (!isPreview_) globals_.writeNow();
   services_.engine.saver->flush();
 }
 

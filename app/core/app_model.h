@@ -45,6 +45,7 @@
 #include "core/shortcuts.h"
 #include "core/stepper.h"
 #include "core/trigger_route.h"
+#include "core/suspension.h"
 #include "root/application_services.h"
 #include "stores/macro_history.h"
 #include "stores/usage_store.h"
@@ -159,6 +160,9 @@ class AppModel final : public QObject {
   bool isRunning(const Uuid& macroID) const;
   std::optional<RunRecord> lastRun(const Uuid& macroID) const;
   std::optional<RunRecord> lastHeld(const Uuid& macroID) const;
+  // The rate limit's rest of the macro's triggers while it lasts; a change of the macro since the
+  // refusal has lifted it, as the engine does when it is handed the change.
+  std::optional<Suspension> suspension(const Uuid& macroID) const;
   // The last run's log of each step; a step that ran several times keeps its last pass.
   std::map<Uuid, StepLog> lastRunSteps(const Uuid& macroID) const;
   void dismissFailures(const Uuid& macroID);

@@ -62,6 +62,13 @@ std::optional<RunRecord> AppModel::lastHeld(const Uuid& macroID) const {
   return *newest;
 }
 
+std::optional<Suspension> AppModel::suspension(const Uuid& macroID) const {
+  std::optional<Suspension> suspension = suspensionOf(runs_, macroID, now());
+  const auto changed = kept_->changedAt.find(macroID);
+  if (suspension && changed != kept_->changedAt.end() && changed->second >= suspension->since) return std::nullopt;
+  return suspension;
+}
+
 std::map<Uuid, StepLog> AppModel::lastRunSteps(const Uuid& macroID) const {
   std::map<Uuid, StepLog> steps;
   if (auto last = lastRun(macroID)) {

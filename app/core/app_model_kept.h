@@ -66,6 +66,7 @@ struct AppModel::Kept {
   // The macros the next synchronisation looks at: those added, edited or removed since the
   // last one, and those whose save or delete failed.
   std::set<Uuid> unsynced;
+  std::map<Uuid, Timestamp> changedAt;  // when each macro was last changed
   // How the macro files' saves end, heard back from the saver.
   std::shared_ptr<SaveOutcomes> saveOutcomes;
   std::uint64_t syncPasses = 0;

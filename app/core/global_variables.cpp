@@ -1,5 +1,8 @@
 #include "core/global_variables.h"
 
+#include <asio/co_spawn.hpp>
+#include <asio/use_future.hpp>
+
 #include "core/detached_task.h"
 
 namespace brindlet {
@@ -22,6 +25,12 @@ void GlobalVariables::remove(const std::string& name) {
   startDetached(main_, "remove the variable", [](std::shared_ptr<GlobalStore> globals, std::string name) -> asio::awaitable<void> {
     co_await globals->remove(std::move(name));
   }(store_, name));
+}
+
+void GlobalVariables::writeNow() {
+  asio::co_spawn(store_->strand(), [](std::shared_ptr<GlobalStore> globals) -> asio::awaitable<void> {
+    co_await globals->writeNow();
+  }(store_), asio::use_future).wait();
 }
 
 }  // namespace brindlet

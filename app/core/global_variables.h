@@ -27,6 +27,9 @@ class GlobalVariables final : public QObject {
   // Each goes to the store at once; the store's report follows.
   void set(const std::string& name, Value value);
   void remove(const std::string& name);
+  // Has the store hand its change still waiting to the saver, and returns once it has: for a
+  // quit, while the store's thread still runs.
+  void writeNow();
 
  Q_SIGNALS:
   void valuesChanged();

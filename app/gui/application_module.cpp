@@ -33,8 +33,8 @@
 #include "core/problems_on_stderr.h"
 #include "gui/dialogs/qt_dialogs.h"
 #include "gui/scenes/brindlet_app.h"
-#include "gui/kit/qt_file_chooser.h"
 #include "gui/kit/cursor_blink.h"
+#include "gui/kit/portal_file_chooser.h"
 #include "gui/kit/wheel_needs_focus.h"
 
 namespace brindlet {
@@ -133,7 +133,7 @@ int runApplication(sd_bus* claimed, HeldMessages* held, std::vector<std::string>
          .activate = [app] { Q_EMIT app->activationRequested(); }});
     app->open(uris);
     auto scenes = std::make_unique<BrindletApp>(*app, app->defaults(), io.get_executor(), std::move(trayIcon));
-    app->setFileChooser(std::make_shared<QtFileChooser>([shown = QPointer<BrindletApp>(scenes.get())]() -> QWidget* {
+    app->setFileChooser(std::make_shared<PortalFileChooser>([shown = QPointer<BrindletApp>(scenes.get())]() -> QWidget* {
       return shown ? shown->editor() : nullptr;
     }));
     QObject::connect(app, &AppModel::activationRequested, scenes.get(), [shown = scenes.get()] { shown->showEditor(); });

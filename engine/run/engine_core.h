@@ -90,7 +90,7 @@ class EngineCore : public SerialService, public std::enable_shared_from_this<Eng
 
   // ---- Trigger intake helpers (trigger_intake.cpp) ----
   void holdIfMatching(const TriggerIndex::Candidate& candidate, const TriggerEvent& event,
-                      const TriggerDescriptor& firing, const Value::Dict& seen);
+                      const TriggerDescriptor& firing, const TriggerEventView* view);
   // The intake made anew for the current macros and registry.
   void indexTriggers();
   bool isSuspended(const Uuid& macroID, Timestamp at);

@@ -9,14 +9,17 @@ namespace {
 // The trigger prepared by its definition; asked through the plain match where the definition
 // has no preparation, and never matching where there is no definition.
 PreparedTrigger prepared(const TriggerConfig& trigger, const TriggerDefinition* definition) {
-  if (definition == nullptr) return {.key = std::nullopt, .matches = [](const Value::Dict&) { return false; }};
+  if (definition == nullptr) {
+    return {.key = std::nullopt, .matches = [](const Value::Dict&, const TriggerEventView*) { return false; }};
+  }
   if (const PreparedMatch* preparable = definition->matches.target<PreparedMatch>()) {
     PreparedTrigger ready = preparable->prepare(trigger);
     if (!preparable->eventKey) ready.key.reset();
     return ready;
   }
   // The macro, and with it the trigger, lives as long as the index.
-  return {.key = std::nullopt, .matches = [matches = definition->matches, trigger = &trigger](const Value::Dict& payload) {
+  return {.key = std::nullopt,
+          .matches = [matches = definition->matches, trigger = &trigger](const Value::Dict& payload, const TriggerEventView*) {
             return matches(*trigger, payload);
           }};
 }
@@ -82,9 +85,10 @@ std::vector<const TriggerIndex::Candidate*> TriggerIndex::candidates(
   return found;
 }
 
-std::optional<Value::Dict> TriggerIndex::viewOf(const Value::Dict& payload, const TriggerDefinition& definition) {
+std::unique_ptr<const TriggerEventView> TriggerIndex::viewOf(const Value::Dict& payload,
+                                                            const TriggerDefinition& definition) {
   const PreparedMatch* preparable = definition.matches.target<PreparedMatch>();
-  if (preparable == nullptr || !preparable->eventView) return std::nullopt;
+  if (preparable == nullptr || !preparable->eventView) return nullptr;
   return preparable->eventView(payload);
 }
 

@@ -21,7 +21,7 @@ namespace brindlet {
 
 class TriggerIndex {
  public:
-  using Match = std::function<bool(const Value::Dict& payload)>;
+  using Match = std::function<bool(const Value::Dict& payload, const TriggerEventView* view)>;
   struct Candidate {
     std::shared_ptr<const Macro> macro;
     std::vector<Match> matches;  // the macro's triggers of the type, in its order
@@ -36,9 +36,9 @@ class TriggerIndex {
   // whose key is the event's; in the order the macros were handed in.
   std::vector<const Candidate*> candidates(std::string_view type, const Value::Dict& payload,
                                            const TriggerDefinition& definition) const;
-  // What the candidates' matches are to be given for the event: the type's view of it, made once
-  // for all of them, or nothing when they take the payload itself.
-  static std::optional<Value::Dict> viewOf(const Value::Dict& payload, const TriggerDefinition& definition);
+  // What the candidates' matches are to be given beside the event's payload: the type's view of
+  // it, made once for all of them, or nothing when they read the payload alone.
+  static std::unique_ptr<const TriggerEventView> viewOf(const Value::Dict& payload, const TriggerDefinition& definition);
 
  private:
   struct OfType {

@@ -83,16 +83,15 @@ std::vector<Engine::RunTask> EngineCore::handle(const TriggerEvent& event) {
   const std::optional<Uuid> sender = followUpSender(event);
   const TriggerDescriptor& firing = definition->descriptor;
   const Value::Dict& payload = event.payload();
-  const std::optional<Value::Dict> view = TriggerIndex::viewOf(payload, *definition);
-  const Value::Dict& seen = view ? *view : payload;
+  const std::unique_ptr<const TriggerEventView> view = TriggerIndex::viewOf(payload, *definition);
   for (const TriggerIndex::Candidate* candidate : intake_.candidates(event.type(), payload, *definition)) {
     const MacroRef& macro = candidate->macro;
     if (sender && macro->id == *sender) continue;
     if (paused_ || (candidate->snoozedUntil && *candidate->snoozedUntil > event.date())) {
-      holdIfMatching(*candidate, event, firing, seen);
+      holdIfMatching(*candidate, event, firing, view.get());
       continue;
     }
-    const auto fires = [&seen](const TriggerIndex::Match& matches) { return matches(seen); };
+    const auto fires = [&payload, &view](const TriggerIndex::Match& matches) { return matches(payload, view.get()); };
     if (std::none_of(candidate->matches.begin(), candidate->matches.end(), fires) ||
         isSuspended(macro->id, event.date()) ||
         !admitFire(*macro, firing, event.date())) {
@@ -113,8 +112,8 @@ std::vector<Engine::RunTask> EngineCore::handle(const TriggerEvent& event) {
 // Paused or snoozed: only the first trigger of the event's type is tested, and a match is
 // recorded as held. The rate limit plays no part.
 void EngineCore::holdIfMatching(const TriggerIndex::Candidate& candidate, const TriggerEvent& event,
-                                const TriggerDescriptor& firing, const Value::Dict& seen) {
-  if (event.type() == followUpType || !candidate.matches.front()(seen)) return;
+                                const TriggerDescriptor& firing, const TriggerEventView* view) {
+  if (event.type() == followUpType || !candidate.matches.front()(event.payload(), view)) return;
   sendEnded(*candidate.macro, firing.name, RunStatus::held,
             paused_ ? "All triggers are paused." : "It's snoozed.", event.date());
 }

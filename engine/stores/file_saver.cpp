@@ -73,6 +73,11 @@ void FileSaver::flush() {
   changed_.wait(guard, [&] { return done_ >= wanted; });
 }
 
+std::size_t FileSaver::waiting() const {
+  std::lock_guard guard(lock_);
+  return order_.size();
+}
+
 std::optional<std::string> FileSaver::carryOut(const std::function<void()>& request) {
   try {
     request();

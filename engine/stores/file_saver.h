@@ -60,6 +60,8 @@ class FileSaver {
   void run(std::function<void()> work, Done done = {});
   // Returns once every request made before the call has been carried out (or failed).
   void flush();
+  // How many saves, removals and jobs wait their turn; the one being carried out is not counted.
+  std::size_t waiting() const;
 
  private:
   struct Request {
@@ -77,7 +79,7 @@ class FileSaver {
 
   const Writer writer_;
   const Remover remover_;
-  std::mutex lock_;
+  mutable std::mutex lock_;
   std::condition_variable changed_;
   std::deque<std::variant<std::filesystem::path, Job>> order_;  // files and jobs waiting, oldest first
   std::map<std::filesystem::path, Request> waiting_;  // what is asked of each waiting file

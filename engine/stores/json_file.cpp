@@ -31,9 +31,11 @@ std::optional<Value> readOwn(const std::filesystem::path& path, std::string_view
   }
 }
 
-void refuseUnreadable(std::string_view text) {
-  if (text.size() <= AtomicFile::maxReadBytes) return;
-  throw BrindletError::message("It would take " + std::to_string((text.size() + (1 << 20) - 1) >> 20) +
+void refuseUnreadable(std::string_view text) { refuseUnreadable(text.size()); }
+
+void refuseUnreadable(std::size_t bytes) {
+  if (bytes <= AtomicFile::maxReadBytes) return;
+  throw BrindletError::message("It would take " + std::to_string((bytes + (1 << 20) - 1) >> 20) +
                                " MB, more than the " + std::to_string(AtomicFile::maxReadBytes >> 20) +
                                " MB that can be read back");
 }

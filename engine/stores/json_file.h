@@ -1,6 +1,7 @@
 #pragma once
 // The JSON files of the stores: read whole or not at all, replaced atomically (a reader sees
 // the old file or the new one, and a failed write leaves the old one).
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -53,6 +54,8 @@ auto load(const SavedFile& file, std::string_view what, Decode decode) -> declty
 // Throws BrindletError::message when the text is larger than a store's file may be (what
 // AtomicFile::read takes): no store writes a file it couldn't read back.
 void refuseUnreadable(std::string_view text);
+// The same for a text of that many bytes.
+void refuseUnreadable(std::size_t bytes);
 
 // Creates the folders above the file when missing, then replaces the file with the text; a
 // text refuseUnreadable refuses is not written.

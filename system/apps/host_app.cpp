@@ -159,11 +159,14 @@ std::string desktopIDOf(const fs::path& file, const std::vector<fs::path>& appli
   return id;
 }
 
-App nearest(pid_t start) {
+App nearest(pid_t start, const WindowOwner& shownBy) {
   const std::vector<fs::path> folders = DesktopEntries::applicationFolders();
   pid_t pid = start;
   for (int examined = 0; examined < maxProcesses && pid > 1; ++examined) {
     if (std::optional<App> app = of(pid, folders)) return *app;
+    if (shownBy) {
+      if (std::optional<App> app = shownBy(pid)) return *app;
+    }
     const std::optional<pid_t> parent = parentOf(pid);
     if (!parent) break;
     pid = *parent;

@@ -1,11 +1,13 @@
 #pragma once
 // The app a coding agent runs in, found from the agent-hook command by walking up its
 // ancestors: the nearest one that a desktop entry names, either through the desktop file that
-// launched it (GIO_LAUNCHED_DESKTOP_FILE, BAMF_DESKTOP_FILE_HINT in its environment) or through
-// the systemd app unit that holds it (app-[<launcher>-]<desktop id>… in its cgroup).
+// launched it (GIO_LAUNCHED_DESKTOP_FILE, BAMF_DESKTOP_FILE_HINT in its environment), through
+// the systemd app unit that holds it (app-[<launcher>-]<desktop id>… in its cgroup) or through
+// a window it shows (a terminal started from a desktop's menu carries neither hint).
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,9 +21,13 @@ struct App {
   friend bool operator==(const App&, const App&) = default;
 };
 
+// The app of a window that a process shows; nothing when it shows none or no entry matches.
+using WindowOwner = std::function<std::optional<App>(pid_t)>;
+
 // Looks at most at 32 processes, `start` first, and never past the first process; both texts are
-// empty when none is an app.
-App nearest(pid_t start);
+// empty when none is an app. `shownBy` is asked about a process only when its own hints name no
+// app.
+App nearest(pid_t start, const WindowOwner& shownBy = {});
 
 // The app of one process: the desktop file that launched it, else the app unit that holds it;
 // nothing when neither names an installed app.

@@ -82,4 +82,11 @@ std::optional<HostApp::App> appOf(const Window& window, const std::vector<fs::pa
   return std::nullopt;
 }
 
+std::optional<HostApp::App> appOfProcess(int pid, const std::vector<Window>& windows,
+                                         const std::vector<fs::path>& applicationFolders) {
+  const auto shown = std::find_if(windows.begin(), windows.end(), [pid](const Window& window) { return window.pid == pid; });
+  if (pid <= 0 || shown == windows.end()) return std::nullopt;
+  return appOf(*shown, applicationFolders);
+}
+
 }  // namespace brindlet::WindowApps

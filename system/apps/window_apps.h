@@ -24,4 +24,9 @@ struct Window {
 // Nothing when no entry matches.
 std::optional<HostApp::App> appOf(const Window& window, const std::vector<std::filesystem::path>& applicationFolders);
 
+// The app of the first of `windows` that the process `pid` shows; nothing when it shows none or
+// no entry matches that window.
+std::optional<HostApp::App> appOfProcess(int pid, const std::vector<Window>& windows,
+                                         const std::vector<std::filesystem::path>& applicationFolders);
+
 }  // namespace brindlet::WindowApps

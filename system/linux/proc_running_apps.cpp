@@ -13,7 +13,7 @@
 #include "apps/desktop_entries.h"
 #include "apps/host_app.h"
 #include "apps/window_apps.h"
-#include "desktop/x11_session.h"
+#include "linux/x11_window_owners.h"
 
 namespace brindlet {
 
@@ -42,12 +42,9 @@ void eachAppProcess(const std::function<void(int, HostApp::App)>& found) {
       found(pid, std::move(*app));
     }
   }
-  const std::unique_ptr<X11Session> x11 = openX11Session();
-  if (!x11) return;
-  for (const X11Window& window : x11->clientWindows()) {
+  for (const WindowApps::Window& window : x11ClientWindows()) {
     if (window.pid <= 0 || window.pid == getpid() || seen.contains(window.pid) || !isThisUsers(window.pid)) continue;
-    const WindowApps::Window identity{window.pid, window.instance, window.appClass};
-    if (std::optional<HostApp::App> app = WindowApps::appOf(identity, folders)) {
+    if (std::optional<HostApp::App> app = WindowApps::appOf(window, folders)) {
       seen.insert(window.pid);
       found(window.pid, std::move(*app));
     }

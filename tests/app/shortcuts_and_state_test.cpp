@@ -6,15 +6,19 @@
 
 #include "app_fixture.h"
 #include "core/editor/card_facts.h"
+#include "core/main_window/sidebar_model.h"
 #include "logic/scope.h"
 #include "core/quick_run.h"
 #include "plugins/plugin_protocol.h"
+#include "stores/json_file.h"
+#include "support/named_macro.h"
 
 namespace brindlet {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::AppFixture;
+using testing::named;
 
 TriggerConfig hotkeyTrigger(std::optional<Value> stored) {
   TriggerConfig trigger;
@@ -149,9 +153,22 @@ TEST_F(Shortcuts, ADuplicatedMacroLeavesItsShortcutWithTheOriginal) {
     return CardRules::trigger(macro, macro.triggers.at(0), context).issues;
   };
 
+  // The sidebar marks the copy's row as it marks other trigger problems, redrawn once the
+  // shortcut is found held.
+  SidebarModel sidebar(app);
+  const auto markOf = [&](const Macro& macro) { return RowState::mark(macro, sidebar.facts(macro), app.now()); };
+  bool redrawnHeld = false;
+  QObject::connect(&sidebar, &QAbstractItemModel::dataChanged, [&](const QModelIndex& first, const QModelIndex& last) {
+    const QModelIndex copyRow = sidebar.indexOf({.kind = SidebarItem::Kind::macro, .macro = app.macros().back().id});
+    redrawnHeld = redrawnHeld || (!app.shortcuts().heldByMacro().empty() && copyRow.parent() == first.parent() &&
+                                  first.row() <= copyRow.row() && copyRow.row() <= last.row());
+  });
   app.duplicate(original.id);
   ASSERT_TRUE(until([&] { return !app.shortcuts().heldByMacro().empty(); }));
   const Macro copy = app.macros().back();
+  EXPECT_TRUE(redrawnHeld);
+  EXPECT_EQ(markOf(copy), RowState::Mark::needsSetup);
+  EXPECT_EQ(markOf(app.macros().front()), RowState::Mark::none);
   EXPECT_EQ(app.shortcuts().heldByMacro(), (std::map<Uuid, Uuid>{{copy.triggers[0].id, original.id}}));
   EXPECT_FALSE(registrations.back().contains(copy.triggers[0].id));
   EXPECT_EQ(press(), original.id);
@@ -175,6 +192,38 @@ TEST_F(Shortcuts, ADuplicatedMacroLeavesItsShortcutWithTheOriginal) {
 }
 
 using ServiceState = AppFixture;
+
+// A refusal by the rate limit suspends the macro's triggers for the minute after it, unless the
+// macro is changed: the engine then forgets the suspension, and so do the views.
+TEST_F(ServiceState, ARateLimitedMacroIsSuspendedUntilTheMinuteEndsOrItChanges) {
+  const Macro busy = named("Busy");
+  saveInOrder({busy});
+  AppModel& app = start();
+  const auto refuse = [&] {
+    RunRecord refusal;
+    refusal.id = Uuid::random();
+    refusal.macroID = busy.id;
+    refusal.macroName = busy.name;
+    refusal.status = RunStatus::rateLimited;
+    refusal.startedAt = now;
+    refusal.endedAt = now;
+    refusal.error = "Triggered too many times in a row. Its triggers are suspended for 60 seconds.";
+    app.record(refusal);
+  };
+  refuse();
+  ASSERT_TRUE(until([&] { return app.suspension(busy.id).has_value(); }));
+  EXPECT_EQ(app.suspension(busy.id)->until, now + std::chrono::seconds(60));
+  now += std::chrono::seconds(60);
+  EXPECT_EQ(app.suspension(busy.id), std::nullopt) << "the minute is over";
+
+  now -= std::chrono::seconds(30);
+  ASSERT_TRUE(app.suspension(busy.id).has_value());
+  app.update(busy.id, [](Macro& macro) { macro.name = "Busy Too"; });
+  EXPECT_EQ(app.suspension(busy.id), std::nullopt) << "changed since the refusal";
+  now += std::chrono::seconds(1);
+  refuse();
+  EXPECT_TRUE(until([&] { return app.suspension(busy.id).has_value(); })) << "refused again after the change";
+}
 
 TEST_F(ServiceState, MacrosUsingAPluginLookIntoNestedStepsAndNotAtLongerIds) {
   Step nested;
@@ -242,6 +291,17 @@ TEST_F(ServiceState, GlobalsSetAndRemovedComeBackThroughTheStore) {
   ASSERT_TRUE(until([&] { return app.globals().values().contains("count"); }));
   app.globals().remove("count");
   ASSERT_TRUE(until([&] { return !app.globals().values().contains("count"); }));
+}
+
+// The globals' file follows a change a moment later; a quit writes what is still waiting.
+TEST_F(ServiceState, AGlobalSetJustBeforeAQuitIsInItsFile) {
+  AppModel& app = start();
+  app.globals().set("count", Value(3));
+  ASSERT_TRUE(until([&] { return app.globals().values().contains("count"); }));
+  app.prepareToQuit();
+  const std::optional<Value> saved = JsonFile::read(files().engine.globals);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(*saved, Value::dict({{"count", 3}}));
 }
 
 TEST_F(ServiceState, ARunningTimerShowsItsCountdownUntilItIsStopped) {

@@ -353,10 +353,11 @@ TEST_F(Sync, TheSelectedMacrosVersionsArePublishedOnceTheSaverHasReadThem) {
   // While the saver is held, the version waits to be kept and the versions to be read again.
   app.questions().setShowStepDetails(true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return settings.isHeld(); }));
+  ASSERT_EQ(saver->waiting(), 0u);
   app.update(kept.id, [](Macro& macro) { macro.name = "Kept2"; });
-  // Past the edit's save, which waits for the edits' pause (a quarter of a second) and shows in
-  // nothing but the saver's queue, held here.
-  QTest::qWait(400);
+  // Past the edit's sync pass, after the edits' pause: the earlier version to keep, the new
+  // file and the versions to read again wait behind the held write.
+  ASSERT_TRUE(until([&] { return saver->waiting() == 3; }));
   runQueuedWork();
   EXPECT_EQ(published, 2);
   EXPECT_EQ(versionsOf(files().history, kept), 0u);

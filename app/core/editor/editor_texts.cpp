@@ -39,9 +39,10 @@ std::string lowerFirst(const std::string& text) {
 }  // namespace
 
 std::vector<RunLine> runLines(const Macro& macro, const std::optional<RunRecord>& lastRun,
-                              const std::optional<RunRecord>& lastHeld, Timestamp now) {
+                              const std::optional<RunRecord>& lastHeld, Timestamp now,
+                              const std::optional<Suspension>& suspension) {
   std::vector<RunLine> lines;
-  if (lastRun) {
+  if (lastRun && !(suspension && lastRun->status == RunStatus::rateLimited)) {
     RunLine line{.kind = RunLine::Kind::lastRun, .status = lastRun->status};
     line.text = lastRun->status == RunStatus::running
                     ? statusWord(RunStatus::running)
@@ -49,7 +50,7 @@ std::vector<RunLine> runLines(const Macro& macro, const std::optional<RunRecord>
     line.error = lastRun->error;
     line.failed = lastRun->status == RunStatus::failed;
     lines.push_back(std::move(line));
-  } else if (!lastHeld) {
+  } else if (!lastHeld && !suspension) {
     lines.push_back({.kind = RunLine::Kind::notRun, .text = macro.isEnabled ? "Hasn't run yet" : "Disabled"});
   }
   if (lastHeld) {
@@ -57,6 +58,12 @@ std::vector<RunLine> runLines(const Macro& macro, const std::optional<RunRecord>
     if (lastHeld->error) text += ": " + lowerFirst(*lastHeld->error);
     lines.push_back({.kind = RunLine::Kind::held, .status = RunStatus::held, .text = std::move(text),
                      .error = lastHeld->error.value_or("")});
+  }
+  if (suspension) {
+    lines.push_back({.kind = RunLine::Kind::suspended, .status = RunStatus::rateLimited,
+                     .text = statusWord(RunStatus::rateLimited) + ": its triggers resume " +
+                             relativeTime(suspension->until, now, RelativeStyle::named),
+                     .error = suspension->reason});
   }
   if (macro.origin) lines.push_back({.kind = RunLine::Kind::origin, .text = "Written or changed by " + *macro.origin});
   return lines;

@@ -9,6 +9,7 @@
 #include "catalogue/registry.h"
 #include "model/macro.h"
 #include "model/run_record.h"
+#include "core/suspension.h"
 
 namespace brindlet::EditorTexts {
 
@@ -22,18 +23,20 @@ std::string statusWord(RunStatus status);
 
 // One line of the header's last-run area.
 struct RunLine {
-  enum class Kind { lastRun, notRun, held, origin };
+  enum class Kind { lastRun, notRun, held, suspended, origin };
   Kind kind = Kind::lastRun;
   std::optional<RunStatus> status{};  // the symbol shown first
   std::string text{};
-  std::optional<std::string> error{};  // "– error" after the text (last run), the tooltip (held)
+  std::optional<std::string> error{};  // "– error" after the text (last run), the tooltip (held, suspended)
   bool failed = false;                 // red, with the dismiss button
   bool operator==(const RunLine&) const = default;
 };
 // The last-run area under the name: the last run (or "Hasn't run yet"/"Disabled" when nothing
-// ran), the held line, the origin line; each only when it applies.
+// ran), the held line, the suspension while it lasts (in place of the refusal it comes from),
+// the origin line; each only when it applies.
 std::vector<RunLine> runLines(const Macro& macro, const std::optional<RunRecord>& lastRun,
-                              const std::optional<RunRecord>& lastHeld, Timestamp now);
+                              const std::optional<RunRecord>& lastHeld, Timestamp now,
+                              const std::optional<Suspension>& suspension = std::nullopt);
 
 // The stepping bar's text: the paused text with the step's name in bold (the name is plain
 // text, escaped), or "Running…".

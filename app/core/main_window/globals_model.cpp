@@ -1,5 +1,7 @@
 #include "core/main_window/globals_model.h"
 
+#include <algorithm>
+
 #include "core/app_model.h"
 #include "core/main_window/globals_rules.h"
 
@@ -14,6 +16,12 @@ GlobalsModel::GlobalsModel(AppModel& app, QObject* parent) : QAbstractListModel(
 Value GlobalsModel::value(const std::string& name) const {
   const auto found = shown_.find(name);
   return found != shown_.end() ? found->second : Value();
+}
+
+std::optional<int> GlobalsModel::row(const std::string& name) const {
+  const auto found = std::lower_bound(names_.begin(), names_.end(), name);
+  if (found == names_.end() || *found != name) return std::nullopt;
+  return static_cast<int>(found - names_.begin());
 }
 
 bool GlobalsModel::canAdd(const std::string& name) const { return GlobalsRules::canAdd(name, app_.globals().values()); }
@@ -39,15 +47,16 @@ void GlobalsModel::follow() {
     while (at < names_.size() && names_[at] < name) {
       const int row = static_cast<int>(at);
       beginRemoveRows({}, row, row);
+      shown_.erase(names_[at]);
       names_.erase(names_.begin() + row);
       endRemoveRows();
     }
     const int row = static_cast<int>(at);
     if (at < names_.size() && names_[at] == name) {
       const Value& now = globals.find(name)->second;
-      const Value before = value(name);
+      Value& before = shown_.find(name)->second;
       if (!(before == now) || before.kind() != now.kind()) {
-        shown_[name] = now;
+        before = now;
         Q_EMIT dataChanged(index(row), index(row));
       }
     } else {
@@ -60,10 +69,10 @@ void GlobalsModel::follow() {
   }
   if (at < names_.size()) {
     beginRemoveRows({}, static_cast<int>(at), static_cast<int>(names_.size()) - 1);
+    for (std::size_t gone = at; gone < names_.size(); ++gone) shown_.erase(names_[gone]);
     names_.erase(names_.begin() + static_cast<std::ptrdiff_t>(at), names_.end());
     endRemoveRows();
   }
-  shown_ = globals;
 }
 
 int GlobalsModel::rowCount(const QModelIndex& parent) const {

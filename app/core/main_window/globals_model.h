@@ -5,6 +5,7 @@
 // removing go to the application object; what they change shows once the store reports back.
 #include <QAbstractListModel>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class GlobalsModel final : public QAbstractListModel {
   explicit GlobalsModel(AppModel& app, QObject* parent = nullptr);
 
   const std::string& name(int row) const { return names_[static_cast<std::size_t>(row)]; }
+  // The global's row; nothing when it has none.
+  std::optional<int> row(const std::string& name) const;
   // The global's value now; null when it is gone.
   Value value(const std::string& name) const;
 

@@ -1,5 +1,6 @@
 #include "core/main_window/row_state.h"
 
+#include "base/relative_time.h"
 #include "core/snooze.h"
 #include "core/timer_line.h"
 #include "stores/timer_text.h"
@@ -9,13 +10,17 @@ namespace brindlet::RowState {
 Mark mark(const Macro& macro, const Facts& facts, Timestamp now) {
   if (facts.running) return Mark::running;
   if (macro.isSnoozed(now)) return Mark::snoozed;
+  if (facts.suspendedUntil && *facts.suspendedUntil > now) return Mark::suspended;
   if (macro.isEnabled && facts.hasIssues) return Mark::needsSetup;
   if (facts.lastRunFailed) return Mark::lastRunFailed;
   return Mark::none;
 }
 
-std::string markTooltip(Mark mark, const Macro& macro, Timestamp now, const TimeZone& zone) {
+std::string markTooltip(Mark mark, const Macro& macro, const Facts& facts, Timestamp now, const TimeZone& zone) {
   switch (mark) {
+    case Mark::suspended:
+      return "Triggered too many times in a row: its triggers resume " +
+             relativeTime(facts.suspendedUntil.value_or(now), now, RelativeStyle::named);
     case Mark::snoozed:
       return "Snoozed until " + Snooze::describe(*macro.snoozedUntil, now, zone) + ": its triggers are ignored for now";
     case Mark::needsSetup:

@@ -2,6 +2,7 @@
 // What a macro row and a timer row say: the macro's one status mark, its spoken state and the
 // snooze's tooltip, the pin's and the moon's words; the timer's countdown, tooltips and stop
 // button's name.
+#include <optional>
 #include <string>
 
 #include "base/time.h"
@@ -10,19 +11,21 @@
 
 namespace brindlet::RowState {
 
-enum class Mark { none, running, snoozed, needsSetup, lastRunFailed };
+enum class Mark { none, running, snoozed, suspended, needsSetup, lastRunFailed };
 
 // What the application object knows of the macro's runs and problems.
 struct Facts {
   bool running = false;
   bool hasIssues = false;
   bool lastRunFailed = false;
+  std::optional<Timestamp> suspendedUntil = std::nullopt;  // the rate limit rests its triggers
 };
 
-// The first that holds: running, snoozed, needs setting up (switched on only), last run failed.
+// The first that holds: running, snoozed, suspended, needs setting up (switched on only), last
+// run failed.
 Mark mark(const Macro& macro, const Facts& facts, Timestamp now);
 // The mark's tooltip (empty for none and running).
-std::string markTooltip(Mark mark, const Macro& macro, Timestamp now, const TimeZone& zone);
+std::string markTooltip(Mark mark, const Macro& macro, const Facts& facts, Timestamp now, const TimeZone& zone);
 // "Disabled", "Snoozed until …", or nothing.
 std::string spokenState(const Macro& macro, Timestamp now, const TimeZone& zone);
 

@@ -1,6 +1,9 @@
 #include "core/main_window/sidebar_model.h"
 
+#include <QTimer>
+
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include "core/keyed_rows.h"
@@ -84,6 +87,7 @@ SidebarModel::SidebarModel(AppModel& model, QObject* parent) : QAbstractItemMode
   });
   connect(&model, &AppModel::runsRecorded, this, &SidebarModel::runsRecorded);
   connect(&model, &AppModel::registryChanged, this, [this] { refreshAll(Kind::macro); });
+  connect(&model.shortcuts(), &Shortcuts::conflictsChanged, this, [this] { refreshAll(Kind::macro); });
 }
 
 SidebarModel::~SidebarModel() = default;
@@ -137,6 +141,14 @@ void SidebarModel::runsRecorded(const RunBatch& batch) {
   for (const Uuid& id : batch.macros) {
     const QModelIndex row = indexOf(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = id});
     if (row.isValid()) Q_EMIT dataChanged(row, row);
+    // A suspended macro's row is drawn again once its triggers resume.
+    if (const auto suspension = model_->suspension(id)) {
+      const auto rest = std::chrono::ceil<std::chrono::milliseconds>(suspension->until - model_->now());
+      QTimer::singleShot(rest, this, [this, id] {
+        const QModelIndex resumed = indexOf(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = id});
+        if (resumed.isValid()) Q_EMIT dataChanged(resumed, resumed);
+      });
+    }
   }
   const QModelIndex activity = indexOf(SidebarItem{.kind = SidebarItem::Kind::activity, .macro = {}});
   if (activity.isValid()) Q_EMIT dataChanged(activity, activity);
@@ -264,9 +276,15 @@ const RunningTimer* SidebarModel::timer(const QModelIndex& index) const {
 
 RowState::Facts SidebarModel::facts(const Macro& macro) const {
   const auto last = model_->lastRun(macro.id);
+  // A shortcut that an earlier trigger keeps is a problem of the trigger, though no lint finds it.
+  const auto& held = model_->shortcuts().heldByMacro();
+  const auto suspension = model_->suspension(macro.id);
+  const bool shortcutHeld = std::any_of(macro.triggers.begin(), macro.triggers.end(),
+                                        [&](const TriggerConfig& trigger) { return held.contains(trigger.id); });
   return {.running = model_->isRunning(macro.id),
-          .hasIssues = !model_->questions().issues(macro).empty(),
-          .lastRunFailed = last && last->status == RunStatus::failed};
+          .hasIssues = shortcutHeld || !model_->questions().issues(macro).empty(),
+          .lastRunFailed = last && last->status == RunStatus::failed,
+          .suspendedUntil = suspension ? std::optional(suspension->until) : std::nullopt};
 }
 
 int SidebarModel::failedRuns() const { return SidebarRules::failedRuns(model_->runs()); }
@@ -336,7 +354,8 @@ QVariant SidebarModel::data(const QModelIndex& index, int role) const {
       if (role == Qt::DisplayRole) return qtext(SidebarRules::shownName(*shown));
       if (role == Qt::AccessibleDescriptionRole) return qtext(RowState::spokenState(*shown, at, zone));
       if (role == Qt::ToolTipRole) {
-        return qtext(RowState::markTooltip(RowState::mark(*shown, facts(*shown), at), *shown, at, zone));
+        const RowState::Facts known = facts(*shown);
+        return qtext(RowState::markTooltip(RowState::mark(*shown, known, at), *shown, known, at, zone));
       }
       return {};
     }

@@ -23,6 +23,7 @@
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/relative_times.h"
 #include "gui/kit/run_status_icon.h"
 #include "gui/kit/style_picker.h"
 #include "gui/kit/symbol_tint.h"
@@ -162,6 +163,7 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   row->addWidget(enabled_);
   grid_->addWidget(controls_, 0, 2, Qt::AlignVCenter);
   refresh();
+  Kit::refreshWhileShown(*this, [this] { showRunLines(); });
 }
 
 // The least room of the name's column beside the badge, and the room the header needs with its
@@ -219,7 +221,7 @@ void EditorHeader::refresh() {
     update();
   }
   if (name_->text().toStdString() != macro.name) name_->setText(toQt(macro.name));
-  showLines(EditorTexts::runLines(macro, app.lastRun(macro.id), app.lastHeld(macro.id), app.now()));
+  showRunLines();
   const bool running = app.isRunning(macro.id);
   run_->setVisible(!running);
   more_->setVisible(!running);
@@ -285,6 +287,13 @@ void EditorHeader::runIfIdle() {
 
 QWidget* EditorHeader::stylePopup() const { return popup_; }
 
+void EditorHeader::showRunLines() {
+  const Macro& macro = context_.current();
+  const AppModel& app = context_.app;
+  showLines(EditorTexts::runLines(macro, app.lastRun(macro.id), app.lastHeld(macro.id), app.now(),
+                                  app.suspension(macro.id)));
+}
+
 void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
   if (lines == shownLines_ && lines_->count() > 0) return;
   shownLines_ = lines;
@@ -308,7 +317,7 @@ void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
     QLabel* text = Kit::label(toQt(line.text), {.text = Theme::TextStyle::callout}, this);
     text->setObjectName(QStringLiteral("runLine"));
     if (line.kind == EditorTexts::RunLine::Kind::origin) text->setFont(Theme::font(Theme::TextStyle::caption));
-    if (line.kind == EditorTexts::RunLine::Kind::held) text->setToolTip(toQt(line.error.value_or("")).toHtmlEscaped());
+    if (line.kind == EditorTexts::RunLine::Kind::held || line.kind == EditorTexts::RunLine::Kind::suspended) text->setToolTip(toQt(line.error.value_or("")).toHtmlEscaped());
     tintText(*text, tint);
     row->addWidget(text);
     if (line.kind == EditorTexts::RunLine::Kind::lastRun && line.error) {

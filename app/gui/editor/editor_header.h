@@ -43,6 +43,8 @@ class EditorHeader final : public QFrame {
 
  private:
   void fillRunMenu(QMenu& menu);
+  // The lines under the name, told again as the clock moves on ("Succeeded 2 minutes ago").
+  void showRunLines();
   void showLines(const std::vector<EditorTexts::RunLine>& lines);
   void openStylePicker();
   int nameWidth() const;

@@ -23,6 +23,7 @@
 #include "gui/kit/file_manager.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/relative_times.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/kit/symbol_tint.h"
 #include "gui/kit/text_tint.h"
@@ -145,6 +146,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
   connect(&app_, &AppModel::usageChanged, this, [this] { refresh(); });
   connect(&app_.versions(), &MacroVersions::changed, this, [this] { showVersions(current_); });
   refresh();
+  Kit::refreshWhileShown(*this, [this] { showUsage(current_); });
 }
 
 MacroInspector::~MacroInspector() { delete takeWidget(); }
@@ -257,12 +259,16 @@ void MacroInspector::refresh() {
 }
 
 void MacroInspector::showUsage(const Macro& macro) {
-  Kit::clear(*usage_);
   const auto found = app_.usage().find(macro.id);
   const MacroUsage usage = found != app_.usage().end() ? found->second : MacroUsage{};
   const auto rows = InspectorRules::usageRows(usage, app_.now());
+  const std::string notRun = rows.empty() ? InspectorRules::notRunYet(macro) : std::string();
+  if (usage_->count() > 0 && rows == shownUsage_ && notRun == shownNotRun_) return;
+  shownUsage_ = rows;
+  shownNotRun_ = notRun;
+  Kit::clear(*usage_);
   if (rows.empty()) {
-    usage_->addWidget(Kit::label(toQt(InspectorRules::notRunYet(macro)),
+    usage_->addWidget(Kit::label(toQt(notRun),
                                  {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, this));
     return;
   }

@@ -5,8 +5,11 @@
 #include <QScrollArea>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/binding.h"
+#include "core/editor/inspector_rules.h"
 #include "gui/kit/keyed_column.h"
 #include "model/macro.h"
 
@@ -42,6 +45,8 @@ class MacroInspector final : public QScrollArea {
   QVBoxLayout* inputs_ = nullptr;
   std::unique_ptr<KeyedColumn<Uuid>> inputRows_;
   QVBoxLayout* usage_ = nullptr;
+  std::vector<InspectorRules::Row> shownUsage_;  // what `usage_` shows
+  std::string shownNotRun_;
   QCheckBox* agents_ = nullptr;
   QLabel* agentsWarning_ = nullptr;
   QCheckBox* links_ = nullptr;

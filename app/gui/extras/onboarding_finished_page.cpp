@@ -9,6 +9,7 @@
 #include "core/qt_text.h"
 #include "gui/extras/onboarding_pages.h"
 #include "gui/extras/onboarding_view.h"
+#include "gui/kit/filled_button.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_tint.h"
@@ -53,7 +54,8 @@ QWidget* OnboardingView::finishedPage() {
   auto* tryIt = new QPushButton(QStringLiteral("Try It Now"), page);
   tryIt->setObjectName(QStringLiteral("tryItNow"));
   tryIt->setAutoDefault(false);
-  showSymbol(*tryIt, "play.fill", 14, Theme::Semantic::primaryText);
+  Kit::fillWithBrand(*tryIt);
+  showSymbol(*tryIt, "play.fill", 14, [](const QWidget& w) { return w.palette().color(QPalette::ButtonText); });
   connect(tryIt, &QPushButton::clicked, this, [this] { guide_.tryIt(); });
   tryRow->addWidget(tryIt);
   resultMark_ = Kit::label(page);

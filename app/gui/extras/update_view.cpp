@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "base/app_info.h"
+#include "gui/kit/filled_button.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
@@ -127,6 +128,7 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
   auto* restart = new QPushButton(QStringLiteral("Restart to Update"), this);
   restart->setObjectName(QStringLiteral("restart"));
   restart->setDefault(true);
+  Kit::fillWithBrand(*restart);
   connect(restart, &QPushButton::clicked, this, [restartToUpdate = std::move(setup.restartToUpdate)] {
     if (restartToUpdate) restartToUpdate();
   });

@@ -28,4 +28,10 @@ QLabel* richLabel(const QString& html, QWidget* parent) {
   return made;
 }
 
+QLabel* pageTitle(QWidget& page) {
+  QLabel* title = label(page.windowTitle(), LabelStyle{.text = Theme::TextStyle::body, .weight = QFont::DemiBold}, &page);
+  title->setObjectName(QStringLiteral("page-title"));
+  return title;
+}
+
 }  // namespace brindlet::Kit

@@ -28,5 +28,7 @@ QLabel* label(const QString& text, QWidget* parent = nullptr);
 QLabel* label(QWidget* parent = nullptr);
 QLabel* label(const QString& text, const LabelStyle& style, QWidget* parent = nullptr);
 QLabel* richLabel(const QString& html, QWidget* parent = nullptr);
+// The title a page of the main window shows at its top: its window title, in the body's size, bold.
+QLabel* pageTitle(QWidget& page);
 
 }  // namespace brindlet::Kit

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QStringList>
+#include <QTreeView>
 
 namespace brindlet {
 
@@ -14,6 +16,12 @@ namespace {
 // person accepts, nothing when they cancel, and the dialog goes once it has answered.
 void openAsSheet(QFileDialog* dialog, FileChooser::Answer answer) {
   dialog->setWindowModality(Qt::WindowModal);
+  // Qt's own dialog (not a desktop's, through a platform theme) gives its dates a column too
+  // narrow for them, so each was cut short in the middle.
+  if (auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    constexpr int dateColumn = 3;
+    details->header()->setSectionResizeMode(dateColumn, QHeaderView::ResizeToContents);
+  }
   QObject::connect(dialog, &QDialog::finished, dialog, [dialog, answer = std::move(answer)](int result) {
     std::optional<std::filesystem::path> chosen;
     const QStringList files = dialog->selectedFiles();
@@ -28,9 +36,12 @@ void openAsSheet(QFileDialog* dialog, FileChooser::Answer answer) {
 // kind when the person confirms, while a double click still opens a folder.
 class FileOrFolderDialog final : public QFileDialog {
  public:
-  explicit FileOrFolderDialog(QWidget* parent) : QFileDialog(parent, QString(), QDir::homePath()) {
+  explicit FileOrFolderDialog(QWidget* parent)
+      : QFileDialog(parent, QStringLiteral("Choose a File or Folder"), QDir::homePath()) {
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFile);
+    // "Open" would say the choice opens something.
+    setLabelText(QFileDialog::Accept, QStringLiteral("Choose"));
   }
 
   void accept() override {
@@ -45,26 +56,26 @@ class FileOrFolderDialog final : public QFileDialog {
 
 }  // namespace
 
-QWidget* QtFileChooser::over() const {
+QWidget* choiceParent(const std::function<QWidget*()>& window) {
   if (QWidget* active = QApplication::activeWindow()) return active;
-  return window_ ? window_() : nullptr;
+  return window ? window() : nullptr;
 }
 
 void QtFileChooser::fileToImport(const std::string& message, Answer answer) {
-  auto* dialog = new QFileDialog(over(), QString::fromStdString(message), QDir::homePath());
+  auto* dialog = new QFileDialog(choiceParent(window_), QString::fromStdString(message), QDir::homePath());
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setNameFilters({QStringLiteral("Macros (*.brindlet *.json)"), QStringLiteral("All files (*)")});
   openAsSheet(dialog, std::move(answer));
 }
 
 void QtFileChooser::placeToExport(const std::string& suggestedName, Answer answer) {
-  auto* dialog = new QFileDialog(over(), QString(), QDir::homePath());
+  auto* dialog = new QFileDialog(choiceParent(window_), QString(), QDir::homePath());
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->selectFile(QString::fromStdString(suggestedName));
   openAsSheet(dialog, std::move(answer));
 }
 
-void QtFileChooser::fileOrFolder(Answer answer) { openAsSheet(new FileOrFolderDialog(over()), std::move(answer)); }
+void QtFileChooser::fileOrFolder(Answer answer) { openAsSheet(new FileOrFolderDialog(choiceParent(window_)), std::move(answer)); }
 
 }  // namespace brindlet

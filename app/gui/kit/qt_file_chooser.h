@@ -9,6 +9,10 @@
 
 namespace brindlet {
 
+// The window a choice opens over: the application's active window, else the one `window`
+// gives (none: the choice stands alone).
+QWidget* choiceParent(const std::function<QWidget*()>& window);
+
 class QtFileChooser final : public FileChooser {
  public:
   // `window`: the window a choice opens over when none of the application's windows is active
@@ -20,8 +24,6 @@ class QtFileChooser final : public FileChooser {
   void fileOrFolder(Answer answer) override;
 
  private:
-  QWidget* over() const;
-
   std::function<QWidget*()> window_;
 };
 

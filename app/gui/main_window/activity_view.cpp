@@ -51,9 +51,7 @@ ActivityView::ActivityView(AppModel& app, QWidget* parent)
 
   auto* bar = new QHBoxLayout();
   bar->setContentsMargins(Kit::margins(Space::roomy, Space::medium));
-  auto* title = Kit::label(windowTitle(), this);
-  title->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
-  bar->addWidget(title);
+  bar->addWidget(Kit::pageTitle(*this));
   bar->addStretch(1);
   clear_->setObjectName(QStringLiteral("clear"));
   clear_->setAccessibleName(clear_->text());

@@ -16,6 +16,7 @@
 #include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 #include "core/qt_text.h"
+#include "text/text.h"
 
 namespace brindlet {
 
@@ -42,12 +43,13 @@ GlobalRow::GlobalRow(const std::string& name, const Value& value, QWidget* paren
   layout->addWidget(reference);
 
   field_->setPlaceholderText(QStringLiteral("value"));
-  // A value of any length is shown and kept whole.
+  // A value of any length is edited and kept whole.
   field_->setMaxLength(std::numeric_limits<int>::max());
   field_->setAccessibleName(QStringLiteral("Value of ") + toQt(name));
+  field_->installEventFilter(this);
   layout->addWidget(field_, 1);
   connect(field_, &QLineEdit::returnPressed, this, [this] {
-    if (commit) commit(name_, field_->text().toStdString());
+    if (commit && !cut_) commit(name_, field_->text().toStdString());
   });
 
   kind_->setFont(Theme::font(Theme::TextStyle::caption));
@@ -67,7 +69,10 @@ GlobalRow::GlobalRow(const std::string& name, const Value& value, QWidget* paren
 }
 
 void GlobalRow::setValue(const Value& value) {
-  const QString text = toQt(value.stringValue());
+  whole_ = value.stringValue();
+  const std::string shown = field_->hasFocus() ? whole_ : text::truncated(whole_, previewCharacters);
+  cut_ = shown.size() != whole_.size();
+  const QString text = toQt(shown);
   if (field_->text() != text) field_->setText(text);
   const QString kind = toQt(value.typeName());
   if (kind_->text() != kind) kind_->setText(kind);
@@ -76,6 +81,14 @@ void GlobalRow::setValue(const Value& value) {
 void GlobalRow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange) drawTrash();
   QWidget::changeEvent(event);
+}
+
+bool GlobalRow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == field_ && event->type() == QEvent::FocusIn && cut_) {
+    cut_ = false;
+    field_->setText(toQt(whole_));
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void GlobalRow::drawTrash() {

@@ -1,12 +1,9 @@
 #include "gui/main_window/globals_view.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include <limits>
 
@@ -14,7 +11,8 @@
 #include "gui/kit/divider.h"
 #include "gui/kit/empty_state.h"
 #include "gui/kit/layouts.h"
-#include "gui/main_window/globals_row.h"
+#include "gui/kit/plain_label.h"
+#include "gui/main_window/globals_column.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
 
@@ -32,13 +30,16 @@ GlobalsView::GlobalsView(AppModel& app, QWidget* parent)
     : QWidget(parent),
       model_(new GlobalsModel(app, this)),
       pages_(new QStackedWidget(this)),
-      column_(nullptr),
+      column_(new GlobalsColumn(*model_, pages_)),
       newName_(new QLineEdit(this)),
       newValue_(new QLineEdit(this)),
       add_(new QPushButton(QStringLiteral("Add"), this)) {
   setObjectName(QStringLiteral("variables"));
   setWindowTitle(QStringLiteral("Global Variables"));
   auto* layout = Kit::column(this, 0);
+  auto* title = Kit::pageTitle(*this);
+  title->setContentsMargins(Kit::margins(Space::roomy, Space::medium));
+  layout->addWidget(title);
 
   auto* empty = new EmptyState(QStringLiteral("No Global Variables"), "globe",
                                QStringLiteral("Global variables are shared by all macros and remembered between runs. "
@@ -47,17 +48,7 @@ GlobalsView::GlobalsView(AppModel& app, QWidget* parent)
                                pages_);
   empty->setObjectName(QStringLiteral("empty"));
   pages_->addWidget(empty);
-  auto* scroll = new QScrollArea(pages_);
-  scroll->setObjectName(QStringLiteral("globals"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* list = new QWidget(scroll);
-  column_ = new QVBoxLayout(list);
-  column_->setContentsMargins(Kit::margins(0, Space::medium));
-  column_->setSpacing(0);
-  column_->addStretch(1);
-  scroll->setWidget(list);
-  pages_->addWidget(scroll);
+  pages_->addWidget(column_);
   layout->addWidget(pages_, 1);
 
   auto* divider = new Kit::Divider(this);
@@ -87,38 +78,8 @@ GlobalsView::GlobalsView(AppModel& app, QWidget* parent)
   connect(newName_, &QLineEdit::textChanged, this, &GlobalsView::refresh);
   connect(newValue_, &QLineEdit::returnPressed, this, &GlobalsView::add);
   connect(add_, &QPushButton::clicked, this, &GlobalsView::add);
-  connect(model_, &QAbstractItemModel::rowsInserted, this,
-          [this](const QModelIndex&, int first, int last) { insertRows(first, last); });
-  connect(model_, &QAbstractItemModel::rowsRemoved, this,
-          [this](const QModelIndex&, int first, int last) { removeRows(first, last); });
-  connect(model_, &QAbstractItemModel::dataChanged, this,
-          [this](const QModelIndex& first, const QModelIndex& last) { changeRows(first.row(), last.row()); });
-  if (model_->rowCount() > 0) insertRows(0, model_->rowCount() - 1);
-  refresh();
-}
-
-void GlobalsView::insertRows(int first, int last) {
-  for (int row = first; row <= last; ++row) {
-    const std::string& name = model_->name(row);
-    auto* widget = new GlobalRow(name, model_->value(name), column_->parentWidget());
-    widget->commit = [this](const std::string& global, const std::string& draft) { model_->commit(global, draft); };
-    widget->remove = [this](const std::string& global) { model_->remove(global); };
-    column_->insertWidget(row, widget);
-    rows_.insert(rows_.begin() + row, widget);
-  }
-  refresh();
-}
-
-void GlobalsView::removeRows(int first, int last) {
-  for (int row = last; row >= first; --row) {
-    delete rows_[static_cast<std::size_t>(row)];
-    rows_.erase(rows_.begin() + row);
-  }
-  refresh();
-}
-
-void GlobalsView::changeRows(int first, int last) {
-  for (int row = first; row <= last; ++row) rows_[static_cast<std::size_t>(row)]->setValue(model_->value(model_->name(row)));
+  connect(model_, &QAbstractItemModel::rowsInserted, this, &GlobalsView::refresh);
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, &GlobalsView::refresh);
   refresh();
 }
 
@@ -129,7 +90,7 @@ void GlobalsView::add() {
 }
 
 void GlobalsView::refresh() {
-  pages_->setCurrentIndex(rows_.empty() ? 0 : 1);
+  pages_->setCurrentIndex(model_->rowCount() == 0 ? 0 : 1);
   add_->setEnabled(model_->canAdd(newName_->text().toStdString()));
 }
 

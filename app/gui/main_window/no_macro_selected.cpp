@@ -9,6 +9,7 @@
 #include "core/editor_state.h"
 #include "core/linux_wording.h"
 #include "core/qt_text.h"
+#include "gui/kit/filled_button.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_tint.h"
 #include "gui/mark/mark.h"
@@ -60,6 +61,7 @@ NoMacroSelected::NoMacroSelected(EditorState& editor, QWidget* parent) : QWidget
   auto* create = new QPushButton(QStringLiteral("New Macro"), this);
   create->setObjectName(QStringLiteral("empty-state-new-macro"));
   create->setDefault(true);
+  Kit::fillWithBrand(*create);
   connect(create, &QPushButton::clicked, this, [&editor] { editor.setShowNewMacro(true); });
   column->addWidget(create, 0, Qt::AlignHCenter);
   column->addStretch(1);

@@ -46,7 +46,8 @@ QWidget* header(const Review::Content& content, QWidget* parent) {
 ReviewSheet::ReviewSheet(Review::Content content, std::function<void(bool)> decide, QWidget* parent)
     : QDialog(parent), content_(std::move(content)), decide_(std::move(decide)) {
   setObjectName(QStringLiteral("reviewSheet"));
-  setAccessibleName(QString::fromStdString(content_.title));
+  setWindowTitle(QString::fromStdString(content_.title));
+  setAccessibleName(windowTitle());
   setFixedWidth(Metrics::sheetWidth);
   const QFont callout = Theme::font(Theme::TextStyle::callout);
   const QFont calloutMedium = Theme::font(Theme::TextStyle::callout, QFont::Medium);

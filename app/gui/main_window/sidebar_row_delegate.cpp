@@ -111,6 +111,9 @@ void SidebarRowDelegate::paintMacro(QPainter& painter, const QStyleOptionViewIte
     case RowState::Mark::snoozed:
       drawSymbol(painter, markPlace, "moon.zzz.fill", Theme::color(Theme::Semantic::secondaryText, appearance));
       break;
+    case RowState::Mark::suspended:
+      drawSymbol(painter, markPlace, "hourglass", Theme::color(Theme::ThemeColor::orange, appearance));
+      break;
     case RowState::Mark::needsSetup:
       drawSymbol(painter, markPlace, "exclamationmark.triangle.fill", Theme::color(Theme::ThemeColor::orange, appearance));
       break;

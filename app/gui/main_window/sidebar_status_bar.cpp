@@ -56,6 +56,7 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
   update_->setAutoRaise(true);
   update_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   update_->setText(QStringLiteral("Update"));
+  update_->setAccessibleName(update_->text());
   update_->setToolTip(QStringLiteral("An update is ready to install"));
   update_->setVisible(readyUpdate.has_value());
   connect(update_, &QToolButton::clicked, this, [this] { model_.editor().setShowUpdate(true); });
@@ -110,6 +111,8 @@ void SidebarStatusBar::refresh() {
   QPalette updateInk = this->palette();
   updateInk.setColor(QPalette::ButtonText, green);
   update_->setPalette(updateInk);
+  // A warning's words take the room of the Update button's: beside one it shows only its symbol.
+  update_->setToolButtonStyle(button.warning ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
 
   paused_->setVisible(model_.session().isPaused());
 }

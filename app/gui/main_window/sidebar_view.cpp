@@ -55,6 +55,10 @@ SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& 
   column->addLayout(top);
   column->addWidget(list_, 1);
   column->addWidget(new SidebarStatusBar(model, std::move(openSettings), std::move(readyUpdate), this));
+  // Tab goes from the search field to the rows it narrows, as in a file manager, and then on to
+  // the New Macro button.
+  setTabOrder(search_, list_);
+  setTabOrder(list_, newMacro_);
 
   connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
     listModel_->setQuery(text.toStdString());

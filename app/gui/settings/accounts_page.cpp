@@ -9,6 +9,7 @@
 #include "core/app_model.h"
 #include "core/qt_text.h"
 #include "core/settings/account_texts.h"
+#include "gui/kit/filled_button.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/message_box.h"
 #include "gui/kit/plain_label.h"
@@ -65,6 +66,7 @@ QWidget* emptyView(QWidget* parent, QPushButton* connectButton) {
   description->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(description);
   connectButton->setDefault(true);
+  Kit::fillWithBrand(*connectButton);
   column->addWidget(connectButton, 0, Qt::AlignCenter);
   return view;
 }

@@ -15,6 +15,8 @@ inline constexpr double badgeCornerShare = 0.26;
 // Cards open and close, and fade on hover, over these times unless motion is reduced.
 inline constexpr int openCloseMs = 150;
 inline constexpr int hoverFadeMs = 120;
+// A message box is at least this wide, as the desktop's own are; its words wrap within it.
+inline constexpr int messageBoxWidth = 400;
 
 // The room between the views' parts and around them, smallest first; a size that has a single
 // role is named by it.

@@ -20,6 +20,9 @@ constexpr int filledSaturation = 60;
 // margin leaves the text nearly touching it.
 constexpr int buttonTextRoom = Metrics::Space::roomy;
 
+// A menu's separator line stops this far from the menu's sides, as Fusion's own.
+constexpr int menuSeparatorInset = Metrics::Space::snug;
+
 bool isDark(const QStyleOption& option) { return option.palette.color(QPalette::Window).lightness() < 128; }
 
 // The theme's faint line around a box whose own outline Fusion draws a shade darker than the
@@ -59,6 +62,23 @@ void ThemedStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
   if (element == PE_IndicatorCheckBox) outline(*option, *painter, 0);
   if (element == PE_IndicatorRadioButton) outline(*option, *painter, option->rect.width() / 2.0);
   if (element == PE_FrameLineEdit) outline(*option, *painter, 2);
+}
+
+void ThemedStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const {
+  QProxyStyle::drawControl(element, option, painter, widget);
+  // Fusion draws a menu's separator a shade off the window's colour, which can't be seen on a
+  // dark menu: the theme's separator line is drawn over it.
+  const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+  if (element != CE_MenuItem || item == nullptr || item->menuItemType != QStyleOptionMenuItem::Separator ||
+      !item->text.isEmpty() || !isDark(*option)) {
+    return;
+  }
+  painter->save();
+  painter->setPen(color(Semantic::separator, Appearance::dark));
+  const qreal y = option->rect.center().y() + 0.5;
+  painter->drawLine(QPointF(option->rect.left() + menuSeparatorInset, y), QPointF(option->rect.right() - menuSeparatorInset, y));
+  painter->restore();
 }
 
 void ThemedStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,

@@ -34,14 +34,15 @@ bool typedTextMatches(const TriggerConfig& trigger, const Value::Dict& payload) 
   return !wanted.empty() && holdsText(payload, "abbreviation", wanted);
 }
 
-// The window event as its prepared triggers read it: the app as sent, and the title folded for
-// searching once for every trigger.
-constexpr std::string_view foldedTitleKey = "foldedTitle";
+// The window event as its prepared triggers read it: the title folded for searching, once for
+// every trigger.
+struct WindowView final : TriggerEventView {
+  std::string foldedTitle;
+};
 
-Value::Dict windowView(const Value::Dict& payload) {
-  Value::Dict view;
-  if (const auto app = payload.find(std::string_view("bundleID")); app != payload.end()) view.insert(*app);
-  view.emplace(std::string(foldedTitleKey), text::foldedForSearch(textOf(payload, "title")));
+std::unique_ptr<const TriggerEventView> windowView(const Value::Dict& payload) {
+  auto view = std::make_unique<WindowView>();
+  view->foldedTitle = text::foldedForSearch(textOf(payload, "title"));
   return view;
 }
 
@@ -54,12 +55,10 @@ PreparedTrigger prepareWindow(const TriggerConfig& trigger) {
   return {.key = std::move(key),
           .matches = [app = std::move(app), title = title.empty() ? std::optional<std::string>()
                                                                    : text::foldedForSearch(title)](
-                         const Value::Dict& view) {
-            if (!app.empty() && !holdsText(view, "bundleID", app)) return false;
-            if (!title) return true;
-            const auto folded = view.find(foldedTitleKey);
-            const std::string* text = folded == view.end() ? nullptr : folded->second.stringPayload();
-            return text != nullptr && text::foldedContains(*text, *title);
+                         const Value::Dict& payload, const TriggerEventView* view) {
+            if (!app.empty() && !holdsText(payload, "bundleID", app)) return false;
+            // The window type's view is always a WindowView.
+            return !title || text::foldedContains(static_cast<const WindowView*>(view)->foldedTitle, *title);
           }};
 }
 

@@ -32,11 +32,11 @@ bool hotkeyMatches(const TriggerConfig& trigger, const Value::Dict& payload) {
 // the day.
 PreparedTrigger prepareTime(const TriggerConfig& trigger) {
   const auto wanted = Clock::minutes(textOf(trigger.params, "time"));
-  if (!wanted) return {.key = std::nullopt, .matches = [](const Value::Dict&) { return false; }};
+  if (!wanted) return {.key = std::nullopt, .matches = [](const Value::Dict&, const TriggerEventView*) { return false; }};
   const auto chosen = trigger.params.find(std::string_view("weekdays"));
   Value days = chosen == trigger.params.end() ? Value(Value::List{}) : chosen->second;
   return {.key = std::to_string(*wanted),
-          .matches = [wanted = *wanted, days = std::move(days)](const Value::Dict& payload) {
+          .matches = [wanted = *wanted, days = std::move(days)](const Value::Dict& payload, const TriggerEventView*) {
             const auto now = Clock::minutes(textOf(payload, "time"));
             const auto weekday = numberOf(payload, "weekday");
             if (!now || !weekday || *now != wanted) return false;
@@ -69,13 +69,13 @@ PreparedTrigger prepareApp(const TriggerConfig& trigger) {
   PreparedChoice event(trigger, "event", "any");
   std::string app = textOf(trigger.params, "app");
   if (app.empty()) {
-    return {.key = std::nullopt, .matches = [event = std::move(event)](const Value::Dict& payload) {
+    return {.key = std::nullopt, .matches = [event = std::move(event)](const Value::Dict& payload, const TriggerEventView*) {
               return event.fits(payload);
             }};
   }
   std::string key = text::nfc(app);
   return {.key = std::move(key),
-          .matches = [event = std::move(event), app = std::move(app)](const Value::Dict& payload) {
+          .matches = [event = std::move(event), app = std::move(app)](const Value::Dict& payload, const TriggerEventView*) {
             return event.fits(payload) && holdsText(payload, "bundleID", app);
           }};
 }
@@ -110,7 +110,7 @@ PreparedTrigger prepareFile(const TriggerConfig& trigger) {
   const bool subfolders = isOn(trigger.params, "subfolders");
   return {.key = std::move(key),
           .matches = [event = std::move(event), folder = std::move(folder), pattern,
-                      subfolders](const Value::Dict& payload) {
+                      subfolders](const Value::Dict& payload, const TriggerEventView*) {
             if (!event.fits(payload) || !holdsText(payload, "watched", folder)) return false;
             if (!NamePattern::fits(textOf(payload, "name"), *pattern)) return false;
             if (subfolders) return true;

@@ -14,12 +14,14 @@
 #include "logic/step_list.h"
 #include "templates/macro_building.h"
 #include "core/linux_wording.h"
+#include "core/suspension.h"
 
 namespace brindlet {
 namespace {
 
 using std::chrono::hours;
 using std::chrono::minutes;
+using std::chrono::seconds;
 using MacroBuilding::step;
 
 ParamSpec setting(std::string key, Value fallback) {
@@ -114,6 +116,39 @@ TEST_F(EditorRules, LastRunAreaFollowsTheRecords) {
   EXPECT_EQ(EditorTexts::runLines(macro, record(RunStatus::running, now), std::nullopt, now)[0].text, "Running\u2026");
   macro.origin = "Claude";
   EXPECT_EQ(EditorTexts::runLines(macro, std::nullopt, std::nullopt, now).back().text, "Written or changed by Claude");
+}
+
+// While the rate limit rests a macro's triggers, the runs it let through keep their line and the
+// suspension says when the triggers resume, in place of the refusal it comes from.
+TEST_F(EditorRules, ASuspendedMacroSaysWhenItsTriggersResume) {
+  using Kind = EditorTexts::RunLine::Kind;
+  const Timestamp now = Timestamp{} + hours(24 * 365 * 30);
+  const std::string reason = "Triggered too many times in a row. Its triggers are suspended for 60 seconds.";
+  RunRecord refusal = record(RunStatus::rateLimited, now - seconds(13), reason);
+  refusal.macroID = macro.id;
+  RunRecord other = refusal;
+  other.macroID = Uuid::random();
+  RunRecord success = record(RunStatus::success, now - seconds(2));
+  success.macroID = macro.id;
+
+  EXPECT_EQ(suspensionOf({success}, macro.id, now), std::nullopt);
+  EXPECT_EQ(suspensionOf({other}, macro.id, now), std::nullopt) << "another macro's";
+  const std::optional<Suspension> suspension = suspensionOf({success, refusal}, macro.id, now);
+  ASSERT_EQ(suspension, (Suspension{.since = now - seconds(13), .until = now + seconds(47), .reason = reason}));
+  EXPECT_EQ(suspensionOf({refusal}, macro.id, now + seconds(47)), std::nullopt) << "resumed";
+
+  auto lines = EditorTexts::runLines(macro, refusal, std::nullopt, now, suspension);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].kind, Kind::suspended);
+  EXPECT_EQ(lines[0].status, RunStatus::rateLimited);
+  EXPECT_EQ(lines[0].text, "Suspended: its triggers resume in 47 seconds");
+  EXPECT_EQ(lines[0].error, reason);
+  lines = EditorTexts::runLines(macro, success, std::nullopt, now, suspension);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text.rfind("Succeeded ", 0), 0u);
+  EXPECT_EQ(lines[1].kind, Kind::suspended);
+  // Once it is over the refusal is the last run again.
+  EXPECT_EQ(EditorTexts::runLines(macro, refusal, std::nullopt, now + minutes(2))[0].kind, Kind::lastRun);
 }
 
 TEST_F(EditorRules, SteppingTextNamesTheWaitingStepByItsAction) {

@@ -149,6 +149,9 @@ TEST(RowState, OneMarkAndTheSpokenState) {
       {false, false, {.running = false, .hasIssues = true, .lastRunFailed = true}, Mark::lastRunFailed},
       {false, false, {.running = false, .hasIssues = true, .lastRunFailed = false}, Mark::none},
       {false, true, {.running = false, .hasIssues = false, .lastRunFailed = false}, Mark::snoozed},
+      {true, false, {.running = false, .hasIssues = true, .lastRunFailed = true, .suspendedUntil = now + 1s}, Mark::suspended},
+      {true, true, {.running = false, .hasIssues = false, .lastRunFailed = false, .suspendedUntil = now + 1s}, Mark::snoozed},
+      {true, false, {.running = false, .hasIssues = false, .lastRunFailed = true, .suspendedUntil = now}, Mark::lastRunFailed},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     Macro macro = named("M");
@@ -163,8 +166,10 @@ TEST(RowState, OneMarkAndTheSpokenState) {
   EXPECT_EQ(RowState::mark(macro, {}, now), Mark::none);
   macro.snoozedUntil = now + 1h;
   EXPECT_EQ(RowState::spokenState(macro, now, zone), "Snoozed until " + Snooze::describe(now + 1h, now, zone));
-  EXPECT_EQ(RowState::markTooltip(Mark::snoozed, macro, now, zone),
+  EXPECT_EQ(RowState::markTooltip(Mark::snoozed, macro, {}, now, zone),
             "Snoozed until " + Snooze::describe(now + 1h, now, zone) + ": its triggers are ignored for now");
+  EXPECT_EQ(RowState::markTooltip(Mark::suspended, macro, {.suspendedUntil = now + 47s}, now, zone),
+            "Triggered too many times in a row: its triggers resume in 47 seconds");
   macro.isEnabled = false;
   EXPECT_EQ(RowState::spokenState(macro, now, zone), "Disabled");
 }

@@ -31,10 +31,10 @@ std::set<std::string> firing(const TriggerIndex& index, const Registry& registry
                              const Value::Dict& payload) {
   std::set<std::string> names;
   const TriggerDefinition& definition = *registry.trigger(type);
-  const std::optional<Value::Dict> view = TriggerIndex::viewOf(payload, definition);
+  const std::unique_ptr<const TriggerEventView> view = TriggerIndex::viewOf(payload, definition);
   for (const TriggerIndex::Candidate* candidate : index.candidates(type, payload, definition)) {
     for (const TriggerIndex::Match& matches : candidate->matches) {
-      if (matches(view ? *view : payload)) names.insert(candidate->macro->name);
+      if (matches(payload, view.get())) names.insert(candidate->macro->name);
     }
   }
   return names;

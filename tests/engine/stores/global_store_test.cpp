@@ -31,12 +31,14 @@ struct GlobalStoreTest : ::testing::Test {
   testing::TestFiles files;
   std::vector<std::shared_ptr<GlobalStore>> stores;
 
-  // A store on the file as every earlier save left it, or in memory only.
-  GlobalStore& open(std::optional<std::filesystem::path> path) {
+  // A store on the file as every earlier save left it, or in memory only. Each change is
+  // written as soon as its operation has ended, unless another delay is given.
+  GlobalStore& open(std::optional<std::filesystem::path> path,
+                    std::chrono::milliseconds writeDelay = std::chrono::milliseconds(0)) {
     files.saver->flush();
     std::optional<SavedFile> saved;
     if (path) saved = files(*path);
-    stores.push_back(std::make_shared<GlobalStore>(context.get_executor(), saved));
+    stores.push_back(std::make_shared<GlobalStore>(context.get_executor(), saved, writeDelay));
     return *stores.back();
   }
 
@@ -163,6 +165,56 @@ TEST_F(GlobalStoreTest, UnreadableFilesLoadAsNoGlobalsAndAreKeptAsideFromTheNext
   std::filesystem::path aside = file;
   aside += ".unreadable";
   EXPECT_EQ(testing::readText(aside), texts[0]);
+}
+
+// Readers see each change at once, while the file is written once for a burst of changes, with
+// the last of them.
+TEST_F(GlobalStoreTest, ABurstOfChangesIsWrittenOnceAfterTheFirst) {
+  int writes = 0;
+  files.saver = std::make_shared<FileSaver>([&writes](const std::filesystem::path& path, std::string_view text) {
+    ++writes;
+    FileSaver::atomicWriter()(path, text);
+  });
+  GlobalStore& store = open(file, std::chrono::milliseconds(300));
+  std::vector<std::optional<Value>> seen;
+  runCoroutine(context, [](GlobalStore& store, std::vector<std::optional<Value>>& seen) -> asio::awaitable<void> {
+    for (int i = 0; i < 50; ++i) {
+      std::string name = "n";
+      co_await store.set(std::move(name), Value(i));
+      std::string asked = "n";
+      std::optional<Value> now = co_await store.get(std::move(asked));
+      seen.push_back(std::move(now));
+    }
+    std::string gone = "gone";
+    co_await store.remove(std::move(gone));
+    std::string last = "text";
+    co_await store.set(std::move(last), Value("last"));
+  }(store, seen));
+  ASSERT_EQ(seen.size(), 50u);
+  EXPECT_EQ(seen.back(), Value(49));
+  EXPECT_EQ(json::parse(files.saved(file)), Value::dict({{"n", 49}, {"text", "last"}}));
+  EXPECT_EQ(writes, 1);
+}
+
+// A change waiting for its write is written when asked (as at a quit), or when the store goes.
+TEST_F(GlobalStoreTest, AWaitingChangeIsWrittenWhenAskedOrWhenTheStoreGoes) {
+  const auto setWithoutWaiting = [this](GlobalStore& store, std::string name) {
+    bool done = false;
+    asio::co_spawn(context, store.set(std::move(name), Value(1)), [&done](std::exception_ptr) { done = true; });
+    context.restart();
+    while (!done) context.run_one();
+  };
+  GlobalStore& store = open(file, std::chrono::hours(1));
+  setWithoutWaiting(store, "asked");
+  EXPECT_FALSE(files.exists(file));
+  bool written = false;
+  asio::co_spawn(context, store.writeNow(), [&written](std::exception_ptr) { written = true; });
+  while (!written) context.run_one();
+  EXPECT_EQ(json::parse(files.saved(file)), Value::dict({{"asked", 1}}));
+
+  setWithoutWaiting(store, "atTheEnd");
+  stores.clear();
+  EXPECT_EQ(json::parse(files.saved(file)), Value::dict({{"asked", 1}, {"atTheEnd", 1}}));
 }
 
 asio::awaitable<void> setMany(GlobalStore& store, int first, int count) {

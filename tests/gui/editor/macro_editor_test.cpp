@@ -36,6 +36,7 @@
 #include "gui/kit/card_main_area.h"
 #include "gui/kit/card_shell.h"
 #include "gui/kit/item_picker.h"
+#include "gui/kit/relative_times.h"
 #include "gui/text_start.h"
 #include "gui/theme/appearance.h"
 #include "gui/theme/colors.h"
@@ -407,6 +408,14 @@ TEST_F(EditorView, HeaderRunsWithCtrlRAndNamesTheLastRun) {
   // The header hears of the run when the event loop comes round.
   EXPECT_TRUE(until([&] { return lines().front().startsWith(QStringLiteral("Succeeded ")); }));
   EXPECT_TRUE(find<QPushButton>("run")->isVisible());
+  // The line says it again as the clock moves on, while it is shown and only then.
+  now += std::chrono::seconds(150);
+  EXPECT_TRUE(until([&] { return lines().front() == QStringLiteral("Succeeded 2 minutes ago"); })) << lines().front().toStdString();
+  EXPECT_TRUE(Kit::relativeTimesTicking());
+  view->hide();
+  EXPECT_FALSE(Kit::relativeTimesTicking());
+  view->show();
+  EXPECT_TRUE(Kit::relativeTimesTicking());
   // The enabled switch writes through the binding.
   find<QCheckBox>("enabled")->click();
   EXPECT_FALSE(macro().isEnabled);

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "gui/brand_filled.h"
 #include "gui/extras/update_view.h"
 #include "gui/gui_application.h"
 #include "gui/switch_appearance.h"
@@ -93,6 +94,7 @@ TEST(UpdateView, LaterOrEscapeCloseItAndRestartOrReturnRestart) {
   }
   {
     UpdateSheet s({});
+    EXPECT_TRUE(testing::isBrandFilled(*s.view.findChild<QPushButton*>(QStringLiteral("restart"))));
     QTest::mouseClick(s.view.findChild<QPushButton*>(QStringLiteral("restart")), Qt::LeftButton);
     EXPECT_EQ(s.restarts, 1);
   }

@@ -18,6 +18,7 @@
 #include "app/app_fixture.h"
 #include "catalogue/hotkey.h"
 #include "core/extras/onboarding_guide.h"
+#include "gui/brand_filled.h"
 #include "gui/extras/choice_row.h"
 #include "gui/extras/onboarding_view.h"
 #include "gui/extras/update_view.h"
@@ -213,6 +214,7 @@ TEST_F(UpdatesAndGuideScene, TheGuidesFinishedPageMarksTheRunsOutcome) {
   const QColor fill = box->grab().toImage().pixelColor(box->width() / 2, 3);
   EXPECT_LT(fill.lightness(), box->palette().color(QPalette::Window).lightness()) << fill.name().toStdString();
 
+  EXPECT_TRUE(testing::isBrandFilled(*view->findChild<QPushButton*>(QStringLiteral("tryItNow"))));
   auto* mark = view->findChild<QLabel*>(QStringLiteral("runResultMark"));
   ASSERT_NE(mark, nullptr);
   EXPECT_FALSE(mark->isVisible());

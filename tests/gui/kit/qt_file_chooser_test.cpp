@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QPointer>
 #include <QTest>
+#include <QTreeView>
 #include <QWidget>
 
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "gui/file_choices.h"
 #include "gui/gui_application.h"
 #include "gui/kit/qt_file_chooser.h"
 #include "support/temp_dir.h"
@@ -21,16 +25,26 @@ namespace {
 
 using Answers = std::vector<std::optional<std::filesystem::path>>;
 
-TEST(QtFileChooserTest, AChoiceOpensAsASheetAndIsAnsweredWhenItCloses) {
-  testing::ensureGuiApplication();
+// A file in a folder of its own, and the window the choices open over.
+class QtFileChooserTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testing::ensureGuiApplication(); }
+  void SetUp() override {
+    std::ofstream(file) << "notes";
+    window.resize(640, 480);
+    window.show();
+  }
+
   testing::TempDir folder;
   const std::filesystem::path file = folder / "notes.txt";
-  std::ofstream(file) << "notes";
   QWidget window;
-  window.show();
-  QtFileChooser chooser([&]() -> QWidget* { return &window; });
-  Answers answers;
-  const auto answer = [&](std::optional<std::filesystem::path> chosen) { answers.push_back(std::move(chosen)); };
+  QtFileChooser chooser{[this]() -> QWidget* { return &window; }};
+  testing::FileChoices choices;
+};
+
+TEST_F(QtFileChooserTest, AChoiceOpensAsASheetAndIsAnsweredWhenItCloses) {
+  const FileChooser::Answer answer = choices.answer();
+  const Answers& answers = choices.answers;
 
   chooser.placeToExport("Shared.brindlet", answer);
   QPointer<QFileDialog> dialog = window.findChild<QFileDialog*>();
@@ -52,6 +66,31 @@ TEST(QtFileChooserTest, AChoiceOpensAsASheetAndIsAnsweredWhenItCloses) {
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(answers[1], file);
   EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }));
+}
+
+// A file setting's choice says what it chooses, and its list of details shows each date whole.
+TEST_F(QtFileChooserTest, AFileOrFolderChoiceSaysSoAndShowsItsDatesWhole) {
+  chooser.fileOrFolder(choices.answer());
+  QPointer<QFileDialog> dialog = window.findChild<QFileDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Choose a File or Folder"));
+  EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Choose"));
+
+  dialog->setViewMode(QFileDialog::Detail);
+  dialog->setDirectory(QString::fromStdString(folder.path().string()));
+  auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+  ASSERT_NE(details, nullptr);
+  auto* files = dialog->findChild<QFileSystemModel*>();
+  ASSERT_NE(files, nullptr);
+  QString date;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    date = files->index(QString::fromStdString(file.string()), 3).data().toString();
+    return !date.isEmpty();
+  }));
+  const int needed = details->fontMetrics().horizontalAdvance(date);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return details->header()->sectionSize(3) > needed; }))
+      << details->header()->sectionSize(3) << " for " << date.toStdString() << " (" << needed << ")";
+  dialog->reject();
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // The global variables page over a real application object, on the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -11,7 +16,10 @@
 #include "app/app_fixture.h"
 #include "gui/gui_application.h"
 #include "core/main_window/globals_model.h"
+#include "gui/main_window/globals_column.h"
+#include "gui/main_window/globals_row.h"
 #include "gui/main_window/globals_view.h"
+#include "stores/json_file.h"
 
 namespace brindlet {
 namespace {
@@ -30,6 +38,7 @@ TEST_F(GlobalsViewTest, AddRetypeAndRemoveAGlobal) {
   auto* value = view.findChild<QLineEdit*>(QStringLiteral("newValue"));
   auto* add = view.findChild<QPushButton*>(QStringLiteral("add"));
   EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("empty"));
+  EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("page-title"))->text(), "Global Variables");
   EXPECT_FALSE(add->isEnabled());
 
   QTest::keyClicks(name, QStringLiteral("my count"));
@@ -83,10 +92,15 @@ TEST_F(GlobalsViewTest, ValuesOfAnyLengthAreShownAndKeptWhole) {
   GlobalsView view(app);
   view.show();
   auto* field = view.findChild<QWidget*>(QStringLiteral("global-long"))->findChild<QLineEdit*>();
+  // Its beginning is shown until the field takes the focus, which puts the whole text in.
+  EXPECT_EQ(field->text(), QString(GlobalRow::previewCharacters, QLatin1Char('x')) + QStringLiteral("\u2026"));
+  QSignalSpy changes(&app.globals(), &GlobalVariables::valuesChanged);
+  QTest::keyClick(field, Qt::Key_Return);
+  QFocusEvent focusIn(QEvent::FocusIn);
+  QApplication::sendEvent(field, &focusIn);
   EXPECT_EQ(field->text().size(), 100003);
 
   // Return without typing gives back the value stored: nothing changes.
-  QSignalSpy changes(&app.globals(), &GlobalVariables::valuesChanged);
   QTest::keyClick(field, Qt::Key_Return);
   EXPECT_EQ(changes.count(), 0);
   EXPECT_EQ(app.globals().values().at("long"), Value(stored));
@@ -101,6 +115,48 @@ TEST_F(GlobalsViewTest, ValuesOfAnyLengthAreShownAndKeptWhole) {
   EXPECT_EQ(changes.count(), 1);
   EXPECT_EQ(app.globals().values().at("long"), Value(stored));
   EXPECT_EQ(app.globals().values().at("pasted"), Value(std::string(2000000, 'y')));
+}
+
+// Rows are made for the globals in view only, whatever their number: scrolling makes the others
+// and lets go of those scrolled past, except the one being edited, which keeps its draft.
+TEST_F(GlobalsViewTest, OnlyTheRowsInViewAreMade) {
+  Value::Dict many;
+  const auto nameOf = [](int i) { return "g" + std::string(4 - std::to_string(i).size(), '0') + std::to_string(i); };
+  for (int i = 0; i < 2000; ++i) many.emplace(nameOf(i), Value(i));
+  ASSERT_TRUE(JsonFile::write(files().engine.globals, Value(many), {}));
+  AppModel& app = start();
+  ASSERT_TRUE(until([&] { return app.globals().values().size() == 2000; }));
+  GlobalsView view(app);
+  view.resize(600, 400);
+  view.show();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  GlobalsColumn& column = view.column();
+  const auto made = [&] {
+    return view.findChildren<QWidget*>(QRegularExpression(QStringLiteral("^global-"))).size();
+  };
+  const std::size_t screenful = made();
+  EXPECT_GT(screenful, 0u);
+  EXPECT_LT(screenful, 40u);
+  ASSERT_NE(column.row("g0000"), nullptr);
+
+  auto* field = column.row("g0001")->findChild<QLineEdit*>();
+  field->setFocus();
+  ASSERT_TRUE(until([&] { return field->hasFocus(); }));
+  field->setText(QStringLiteral("draft"));
+  column.verticalScrollBar()->setValue(column.verticalScrollBar()->maximum());
+  ASSERT_NE(column.row("g1999"), nullptr);
+  EXPECT_EQ(column.row("g0000"), nullptr);
+  EXPECT_EQ(column.row("g0001"), field->parent());
+  EXPECT_EQ(field->text(), QStringLiteral("draft"));
+  EXPECT_LE(made(), screenful + 1);
+
+  // A change reaches the row shown; a global removed takes its row away.
+  app.globals().set("g1999", Value("new"));
+  ASSERT_TRUE(until([&] { return column.row("g1999")->findChild<QLineEdit*>()->text() == QStringLiteral("new"); }));
+  app.globals().remove("g1998");
+  ASSERT_TRUE(until([&] { return column.row("g1998") == nullptr && view.model().rowCount() == 1999; }));
+  EXPECT_EQ(column.row("g1999")->y(), column.row("g1997")->y() + column.rowHeight());
 }
 
 }  // namespace

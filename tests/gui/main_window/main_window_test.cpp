@@ -23,6 +23,7 @@
 #include "base/atomic_file.h"
 #include "exchange/macro_exchange.h"
 #include "core/main_window/sidebar_model.h"
+#include "gui/brand_filled.h"
 #include "gui/editor/editor_toolbar.h"
 #include "gui/editor/macro_editor_view.h"
 #include "gui/fields/param_form.h"
@@ -36,7 +37,9 @@
 #include "gui/gui_application.h"
 #include "gui/shown_text.h"
 #include "gui/theme/appearance.h"
+#include "gui/theme/metrics.h"
 #include "support/named_macro.h"
+#include "system/fakes/fake_ports.h"
 
 namespace brindlet {
 namespace {
@@ -140,6 +143,7 @@ TEST_F(MainWindow, TheMiddleAndTheInspectorFollowTheSelection) {
   editor.setShowInspector(true);
   editor.setSelection(std::nullopt);
   EXPECT_TRUE(until([&] { return shownChild(view, "empty-state") && shownChild(view, "inspector-empty"); }));
+  EXPECT_TRUE(testing::isBrandFilled(*shownChild<QPushButton>(view, "empty-state-new-macro")));
 
   editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = a.id});
   ASSERT_TRUE(until([&] { return shownChild(view, "macroEditor") && shownChild(view, "macroInspector"); }));
@@ -363,6 +367,8 @@ TEST_F(MainWindow, TheDeleteKeyAsksFirst) {
   EXPECT_EQ(box->text(), "Delete \u201CBackup\u201D?");
   EXPECT_EQ(testing::informativeText(*box), "Edit \u203A Undo (Ctrl+Z) brings it back.");
   EXPECT_EQ(box->windowTitle(), "Delete Macro");
+  ASSERT_TRUE(until([&] { return box->isVisible(); }));
+  EXPECT_GE(box->width(), Theme::Metrics::messageBoxWidth) << "as wide as the desktop's message boxes";
   button(*box, "Cancel")->click();
   EXPECT_EQ(model->macros().size(), 2U);
 
@@ -371,6 +377,40 @@ TEST_F(MainWindow, TheDeleteKeyAsksFirst) {
   button(*box, "Delete")->click();
   ASSERT_EQ(model->macros().size(), 1U);
   EXPECT_EQ(model->editor().selection(), (SidebarItem{.kind = SidebarItem::Kind::macro, .macro = other.id}));
+}
+
+// As a person does it with the keys: the search hides the selected macro and is cleared, one
+// Tab moves on to the list (the results the search field narrows), and Delete asks about the
+// selected macro.
+TEST_F(MainWindow, AfterASearchHidTheSelectedMacroTabAndDeleteAskAboutIt) {
+  MainWindowView& view = show({named("Tell Me"), named("Say Hello"), named("Disk Space Check")});
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  SidebarList& list = view.sidebar().list();
+  const SidebarModel& rows = view.sidebar().listModel();
+  const Macro hello = model->macros()[1];
+  const QModelIndex row = rows.indexOf({.kind = SidebarItem::Kind::macro, .macro = hello.id});
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(row).center());
+  ASSERT_EQ(model->editor().selection(), (SidebarItem{.kind = SidebarItem::Kind::macro, .macro = hello.id}));
+
+  auto* search = view.findChild<QLineEdit*>("sidebar-search");
+  QTest::mouseClick(search, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasFocus(); }));
+  QTest::keyClicks(search, "Disk Space");
+  QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(search, Qt::Key_Backspace);
+  ASSERT_TRUE(search->text().isEmpty());
+  QTest::keyClick(search, Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list.hasFocus(); }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(until([&] { return (box = openBox("delete-confirmation")) != nullptr; }));
+  EXPECT_EQ(box->text(), "Delete \u201CSay Hello\u201D?");
+  button(*box, "Cancel")->click();
+
+  // Tab goes on from the list to the New Macro button.
+  QTest::keyClick(&list, Qt::Key_Tab);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view.findChild<QWidget*>("sidebar-new-macro")->hasFocus(); }));
 }
 
 // Rows that leave the list (hidden by the search, moved to another folder, deleted) don't hand
@@ -677,6 +717,31 @@ TEST_F(MainWindow, TheRunningMarkTurnsUnlessTheDesktopAsksForLessMotion) {
   Theme::setReduceMotion(false);
   model->stop(slow.id);
   EXPECT_TRUE(until([&] { return !model->isRunning(slow.id) && !list.isSpinning(); }));
+}
+
+// A warning in the status bar keeps its words whole beside a waiting update, whose button then
+// shows only its symbol.
+TEST_F(MainWindow, TheStatusBarsWarningIsNotCutBesideTheUpdateButton) {
+  auto accessibility = std::make_shared<testing::FakeAccessibility>();
+  accessibility->granted = false;
+  moreServices = [accessibility](ApplicationServices& services, const ApplicationCallbacks&, asio::any_io_executor) {
+    services.permissions = std::make_shared<Permissions>(PermissionPorts{.accessibility = accessibility});
+  };
+  Macro windows = named("Windows");
+  windows.triggers = {TriggerConfig{.type = "window"}};
+  saveInOrder({windows});
+  AppModel& app = start();
+  app.session().setShowOnboarding(false);
+  MainWindowView view(app, {}, HostedViews{.update = {.currentVersion = "1.4.2", .ready = UpdateService::Ready{.version = "1.5.0"}}});
+  view.resize(1120, 740);
+  view.show();
+  auto* status = view.findChild<QToolButton*>("sidebar-status-button");
+  auto* update = view.findChild<QToolButton*>("sidebar-update");
+  ASSERT_TRUE(until([&] { return status->text() == "1 permission needed"; })) << status->text().toStdString();
+  ASSERT_TRUE(update->isVisible());
+  testing::runPostedEvents();
+  EXPECT_GE(status->width(), status->sizeHint().width()) << "its words are cut";
+  EXPECT_EQ(update->accessibleName(), "Update");
 }
 
 TEST_F(MainWindow, TheStatusButtonOpensTheSettingsOnItsPage) {

@@ -90,6 +90,7 @@ TEST_F(ReviewSheetTest, ANewMacroWithoutRisksIsAddedWithReturn) {
   macro.name = "Calm";
   macro.actions = {Step{.type = "wait", .name = "wait1"}};
   auto sheet = sheetFor(macro, "Calm.brindlet");
+  EXPECT_EQ(sheet->windowTitle(), "Add \u201CCalm\u201D?");
   EXPECT_TRUE(ticks(*sheet).empty());
   EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("allClear")));
   QTest::keyClick(sheet.get(), Qt::Key_Return);

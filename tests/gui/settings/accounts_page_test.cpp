@@ -11,6 +11,7 @@
 
 #include "app/app_fixture.h"
 #include "gui/assistive_toggle.h"
+#include "gui/brand_filled.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/settings/account_card.h"
 #include "gui/settings/accounts_page.h"
@@ -102,6 +103,7 @@ TEST_F(AccountsPageTest, AnAccountIsConnectedThroughTheSheetShownAsACardAndRemov
   page.resize(720, 600);
   page.show();
   EXPECT_TRUE(named<QWidget>(&page, "no-accounts")->isVisible());
+  EXPECT_TRUE(testing::isBrandFilled(*named<QPushButton>(&page, "connect-first")));
   EXPECT_FALSE(named<QWidget>(&page, "check-now")->isVisible());
   EXPECT_FALSE(named<QWidget>(&page, "nothing-checked")->isVisible());
 

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -171,6 +172,27 @@ TEST_F(AppearanceSwitch, AnEmptyBoxOnACardCanBeSeen) {
       const QColor edge = drawn.pixelColor(at);
       EXPECT_GE(std::abs(edge.lightness() - fill.lightness()), 30) << edge.name().toStdString();
     }
+  }
+}
+
+// A menu's separator line can be seen on the menu in either appearance.
+TEST_F(AppearanceSwitch, AMenusSeparatorCanBeSeen) {
+  QMenu menu;
+  menu.addAction(QStringLiteral("Duplicate"));
+  QAction* separator = menu.addSeparator();
+  menu.addAction(QStringLiteral("Delete\u2026"));
+  menu.adjustSize();
+  for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
+    switchTo(appearance);
+    SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+    const QImage drawn = menu.grab().toImage();
+    const QRect place = menu.actionGeometry(separator);
+    int farthest = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+      farthest = std::max(farthest, std::abs(drawn.pixelColor(place.center().x(), y).lightness() -
+                                             drawn.pixelColor(place.center().x(), place.top()).lightness()));
+    }
+    EXPECT_GE(farthest, 12) << "no line stands apart from the menu";
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "gui/desktop_portal.h"
 #include "gui/gui_application.h"
 #include "gui/session_bus_delivery.h"
 #include "gui/theme/desktop_preferences.h"
@@ -16,8 +17,8 @@
 namespace brindlet {
 namespace {
 
-const QString portalName = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+using testing::desktopPortalName;
+using testing::desktopPortalPath;
 
 class StandInPortal final : public QObject {
   Q_OBJECT
@@ -32,7 +33,7 @@ class StandInPortal final : public QObject {
   bool animations = false;
 
   void announce(const QString& group, const QString& key, const QVariant& value) {
-    QDBusMessage signal = QDBusMessage::createSignal(portalPath, QStringLiteral("org.freedesktop.portal.Settings"),
+    QDBusMessage signal = QDBusMessage::createSignal(desktopPortalPath, QStringLiteral("org.freedesktop.portal.Settings"),
                                                      QStringLiteral("SettingChanged"));
     signal << group << key << QVariant::fromValue(QDBusVariant(value));
     bus().send(signal);
@@ -47,14 +48,12 @@ class StandInPortal final : public QObject {
   }
 };
 
-bool onABus() { return QDBusConnection::sessionBus().isConnected(); }
-
 // Run by ctest on a bus of their own (tests/CMakeLists.txt): no other test holds the portal's
 // name meanwhile.
 TEST(PortalPreferences, LightWithoutAPortalThenFollowsWhatItReadsAndAnnounces) {
   testing::ensureGuiApplication();
-  if (!onABus()) GTEST_SKIP() << "no session bus";
-  ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(portalName).value());
+  if (!testing::onASessionBus()) GTEST_SKIP() << "no session bus";
+  ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(desktopPortalName).value());
   QObject owner;
   Theme::DesktopPreferences* alone = Theme::portalPreferences(&owner);
   testing::deliverSessionBus();  // the bus's answer to its reading
@@ -63,8 +62,8 @@ TEST(PortalPreferences, LightWithoutAPortalThenFollowsWhatItReadsAndAnnounces) {
 
   StandInPortal portal;
   auto bus = StandInPortal::bus();
-  ASSERT_TRUE(bus.registerObject(portalPath, &portal, QDBusConnection::ExportScriptableSlots));
-  ASSERT_TRUE(bus.registerService(portalName));
+  ASSERT_TRUE(bus.registerObject(desktopPortalPath, &portal, QDBusConnection::ExportScriptableSlots));
+  ASSERT_TRUE(bus.registerService(desktopPortalName));
   Theme::DesktopPreferences* desktop = Theme::portalPreferences(&owner);
   EXPECT_FALSE(desktop->prefersDark());
   EXPECT_TRUE(QTest::qWaitFor([&] { return desktop->prefersDark() && desktop->reduceMotion(); }));
@@ -79,8 +78,8 @@ TEST(PortalPreferences, LightWithoutAPortalThenFollowsWhatItReadsAndAnnounces) {
   testing::deliverSessionBus(StandInPortal::bus());
   EXPECT_EQ(changes.count(), 2);
 
-  bus.unregisterService(portalName);
-  bus.unregisterObject(portalPath);
+  bus.unregisterService(desktopPortalName);
+  bus.unregisterObject(desktopPortalPath);
 }
 
 // XFCE's settings daemon as the test's own: the GTK theme it holds and announces.
@@ -113,7 +112,7 @@ class StandInXfconf final : public QObject {
 // switch of theme is followed; on another desktop the daemon isn't asked.
 TEST(PortalPreferences, OnXfceADarkGtkThemeIsDark) {
   testing::ensureGuiApplication();
-  if (!onABus()) GTEST_SKIP() << "no session bus";
+  if (!testing::onASessionBus()) GTEST_SKIP() << "no session bus";
   StandInXfconf xfconf;
   auto bus = StandInXfconf::bus();
   ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/xfce/Xfconf"), &xfconf, QDBusConnection::ExportScriptableSlots));

@@ -1,4 +1,5 @@
-// Finding the app a coding agent runs in: the desktop ids that cgroups and desktop files name.
+// Finding the app a coding agent runs in: the desktop ids that cgroups, desktop files and
+// windows name.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,7 +9,9 @@
 #include <fstream>
 #include <thread>
 
+#include "apps/desktop_entries.h"
 #include "apps/host_app.h"
+#include "apps/window_apps.h"
 #include "base/atomic_file.h"
 #include "support/temp_dir.h"
 
@@ -91,6 +94,42 @@ TEST(HostApp, TheNearestAppIsFoundThroughTheParentsOfAProcessWithAnOddName) {
   ASSERT_NE(odd, 0) << "the shell never started the program";
   EXPECT_EQ(app.name, "Example Editor");
   EXPECT_EQ(app.desktopID, "org.example.Editor");
+}
+
+// A terminal started from a desktop's menu: no desktop file in its processes' environment and no
+// app unit, only a window that names its process. The walk passes a process that shows no window
+// (the agent) and finds the terminal through the window of the next (here the test itself).
+TEST(HostApp, AProcessKnownOnlyByItsWindowIsTheNearestApp) {
+  const testing::TempDir home;
+  std::filesystem::create_directories(home / "applications");
+  std::ofstream(home / "applications/org.example.Terminal.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Example Terminal\nExec=example-terminal\n"
+         "StartupWMClass=ExampleTerm\n";
+  ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  ::unsetenv("GIO_LAUNCHED_DESKTOP_FILE");
+  ::unsetenv("BAMF_DESKTOP_FILE_HINT");
+  const std::vector<std::filesystem::path> folders = {home / "applications"};
+  if (HostApp::of(::getpid(), DesktopEntries::applicationFolders())) {
+    GTEST_SKIP() << "the tests run inside an app's unit, which names the app first";
+  }
+
+  const pid_t agent = ::fork();
+  ASSERT_GE(agent, 0);
+  if (agent == 0) {
+    ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const std::vector<WindowApps::Window> windows = {{agent + 100000, "other", "Other"},
+                                                   {::getpid(), "exampleterm", "ExampleTerm"}};
+  std::vector<pid_t> asked;
+  const HostApp::App app = HostApp::nearest(agent, [&](pid_t pid) {
+    asked.push_back(pid);
+    return WindowApps::appOfProcess(pid, windows, folders);
+  });
+  ::kill(agent, SIGKILL);
+  ::waitpid(agent, nullptr, 0);
+  EXPECT_EQ(app, (HostApp::App{"Example Terminal", "org.example.Terminal"}));
+  EXPECT_EQ(asked, (std::vector<pid_t>{agent, ::getpid()}));
 }
 
 }  // namespace
