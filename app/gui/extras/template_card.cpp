@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "gui/kit/focus_ring.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
@@ -74,6 +75,8 @@ void TemplateCard::paintEvent(QPaintEvent*) {
   painter.fillPath(shape, fill);
   painter.setPen(QPen(border, 1));
   painter.drawPath(shape);
+  // The keyboard's place: a ring in the brand colour over the border while the card has the focus.
+  if (hasFocus()) Kit::drawFocusRing(painter, rect(), appearance, Theme::Metrics::cardRadius);
 }
 
 void TemplateCard::enterEvent(QEnterEvent* event) {

@@ -10,6 +10,7 @@
 
 #include "gui/kit/disclosure_accessible.h"
 #include "gui/kit/fade.h"
+#include "gui/kit/focus_ring.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/reordering.h"
 #include "gui/theme/colors.h"
@@ -156,10 +157,7 @@ void CardMainArea::paintEvent(QPaintEvent*) {
   const QColor secondary = Theme::color(Theme::Semantic::secondaryText, appearance);
   const qreal ratio = devicePixelRatioF();
   // The keyboard's place: a ring in the brand colour round the header while it has the focus.
-  if (hasFocus()) {
-    painter.setPen(QPen(Theme::color(Theme::ThemeColor::brand, appearance), 2));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-  }
+  if (hasFocus()) Kit::drawFocusRing(painter, rect(), appearance, 6);
   int x = 0;
   if (face_.dragID) {
     QColor ink = Theme::color(Theme::Semantic::tertiaryText, appearance);

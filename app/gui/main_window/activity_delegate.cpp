@@ -10,6 +10,7 @@
 
 #include "core/main_window/activity_model.h"
 #include "core/main_window/activity_text.h"
+#include "gui/kit/focus_ring.h"
 #include "gui/kit/run_status_icon.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -226,6 +227,11 @@ void ActivityDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                         Qt::TextWordWrap | Qt::TextWrapAnywhere, line.text);
       break;
     }
+  }
+  // The keyboard's place: the current line is ringed while the list has the focus, in the brand
+  // colour or, on a selected line whose fill is the brand colour, in the highlighted text's.
+  if (option.state & QStyle::State_HasFocus) {
+    Kit::drawFocusRing(*painter, option.rect, colour(Theme::ThemeColor::brand, option), 4);
   }
   painter->restore();
 }

@@ -12,6 +12,8 @@
 #include "gui/assistive_toggle.h"
 #include "gui/extras/new_macro_sheet.h"
 #include "gui/gui_application.h"
+#include "gui/ringed.h"
+#include "gui/theme/colors.h"
 
 namespace brindlet {
 namespace {
@@ -99,6 +101,28 @@ TEST(NewMacroSheet, ACardOrBlankCreatesOneMacroAndClosesWhileEscapeCreatesNothin
     EXPECT_FALSE(s.sheet.isVisible());
     EXPECT_TRUE(s.created.empty());
   }
+}
+
+// The card with the keyboard's focus is ringed in the brand colour along its edge; the others are not.
+TEST(NewMacroSheet, TheCardWithTheFocusIsRinged) {
+  testing::ensureGuiApplication();
+  TemplateSheet s;
+  s.sheet.show();
+  s.sheet.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&s.sheet));
+  auto* focused = s.sheet.findChild<QAbstractButton*>(QStringLiteral("template.stretch"));
+  auto* other = s.sheet.findChild<QAbstractButton*>(QStringLiteral("template.") + QString::fromStdString(s.cards().back()));
+  ASSERT_NE(focused, other);
+  const QColor brand = Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(*focused));
+  const auto ringed = [&](QAbstractButton* card) {
+    const QImage drawn = card->grab().toImage();
+    return testing::isRingColour(drawn.pixelColor(drawn.width() / 2, 1), brand) &&
+           testing::isRingColour(drawn.pixelColor(1, drawn.height() / 2), brand);
+  };
+  focused->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return focused->hasFocus(); }));
+  EXPECT_TRUE(ringed(focused));
+  EXPECT_FALSE(ringed(other));
 }
 
 }  // namespace

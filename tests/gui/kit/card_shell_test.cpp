@@ -23,6 +23,7 @@
 #include "gui/kit/card_shell.h"
 #include "gui/kit/help_button.h"
 #include "gui/kit/symbol_label.h"
+#include "gui/ringed.h"
 #include "gui/theme/appearance.h"
 #include "gui/theme/colors.h"
 
@@ -68,8 +69,7 @@ TEST_F(Card, RingsItsHeaderWhileItHasTheFocus) {
   const QColor brand = Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(*header()));
   const auto ringed = [&] {
     const QImage drawn = header()->grab().toImage();
-    const QColor edge = drawn.pixelColor(drawn.width() / 2, 1);
-    return std::abs(edge.red() - brand.red()) + std::abs(edge.green() - brand.green()) + std::abs(edge.blue() - brand.blue()) < 60;
+    return testing::isRingColour(drawn.pixelColor(drawn.width() / 2, 1), brand);
   };
   header()->clearFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !header()->hasFocus(); }));

@@ -11,7 +11,9 @@
 #include "core/main_window/activity_model.h"
 #include "gui/main_window/activity_view.h"
 #include "gui/gui_application.h"
+#include "gui/ringed.h"
 #include "gui/shown_text.h"
+#include "gui/theme/colors.h"
 
 namespace brindlet {
 namespace {
@@ -109,6 +111,39 @@ TEST_F(ActivityViewTest, ASelectedRowDrawsItsTextAndSymbolInTheHighlightedTextCo
   EXPECT_EQ(darker, 0);
   EXPECT_EQ(tinted, 0);
   EXPECT_GT(ink, 10) << "the row's text and symbol";
+}
+
+// The current line is ringed while the list has the focus: in the brand colour, or in the
+// highlighted text's colour once it is selected and so filled with the brand colour; with the
+// focus elsewhere, no ring.
+TEST_F(ActivityViewTest, TheCurrentLineIsRingedWhileTheListHasTheFocus) {
+  AppModel& app = start();
+  ActivityView view(app);
+  view.resize(600, 400);
+  view.show();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  RunRecord finished = ranWithSteps(RunStatus::success);
+  finished.endedAt = finished.startedAt + std::chrono::milliseconds(12);
+  app.record(finished);
+  publishRuns();
+  QTreeView& list = view.list();
+  const QModelIndex run = list.model()->index(0, 0);
+  list.selectionModel()->setCurrentIndex(run, QItemSelectionModel::NoUpdate);
+  const auto edge = [&] {
+    const QImage drawn = list.viewport()->grab(list.visualRect(run)).toImage();
+    return drawn.pixelColor(drawn.width() / 2, 1);
+  };
+  const QColor brand = Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(list));
+  list.setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list.hasFocus(); }));
+  EXPECT_TRUE(testing::isRingColour(edge(), brand));
+  list.selectionModel()->select(run, QItemSelectionModel::ClearAndSelect);
+  EXPECT_TRUE(testing::isRingColour(edge(), list.palette().color(QPalette::HighlightedText)));
+  list.selectionModel()->clearSelection();
+  list.clearFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !list.hasFocus(); }));
+  EXPECT_FALSE(testing::isRingColour(edge(), brand));
 }
 
 }  // namespace
