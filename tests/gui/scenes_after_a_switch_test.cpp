@@ -36,11 +36,20 @@ std::unique_ptr<QWidget> activityScene(const std::vector<std::string>&) {
   // One time for every drawing, so the rows' times are the same.
   static const auto now = std::chrono::system_clock::now();
   for (const RunStatus status : {RunStatus::success, RunStatus::failed}) {
-    RunRecord run{.id = Uuid::random(), .macroID = macro.id, .macroName = macro.name, .trigger = "Manual"};
+    RunRecord run;
+    run.id = Uuid::random();
+    run.macroID = macro.id;
+    run.macroName = macro.name;
+    run.trigger = "Manual";
     run.startedAt = now;
     run.endedAt = now + std::chrono::milliseconds(40);
     run.status = status;
-    StepLog step{.name = "notify", .label = "Say hello", .indent = 1, .status = status, .message = "Couldn't show it"};
+    StepLog step;
+    step.name = "notify";
+    step.label = "Say hello";
+    step.indent = 1;
+    step.status = status;
+    step.message = "Couldn't show it";
     run.steps.push_back(step);
     if (status == RunStatus::failed) run.error = "The step failed";
     model.record(run);

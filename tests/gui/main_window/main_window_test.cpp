@@ -732,7 +732,7 @@ TEST_F(MainWindow, TheStatusBarsWarningIsNotCutBesideTheUpdateButton) {
   saveInOrder({windows});
   AppModel& app = start();
   app.session().setShowOnboarding(false);
-  MainWindowView view(app, {}, HostedViews{.update = {.currentVersion = "1.4.2", .ready = UpdateService::Ready{.version = "1.5.0"}}});
+  MainWindowView view(app, {}, HostedViews{.update = {.currentVersion = "1.4.2", .ready = UpdateService::Ready{.version = "1.5.0", .notes = {}}}});
   view.resize(1120, 740);
   view.show();
   auto* status = view.findChild<QToolButton*>("sidebar-status-button");
