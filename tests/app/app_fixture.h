@@ -49,6 +49,9 @@ class AppFixture : public ::testing::Test {
   // what the services' thread handed back once it has stopped.
   ~AppFixture() override {
     model.reset();
+    // The press callback holds the application's trigger route, and with it the engine's
+    // strands on this fixture's services' thread: it goes while that thread is still here.
+    pressed = nullptr;
     runQueuedWork();
     // The start-up task holds the services until it ends, which may take more turns between the
     // two threads than runQueuedWork's; a frame left in the Qt thread's queue would release them
