@@ -128,7 +128,10 @@ asio::awaitable<int> runCommand(const std::vector<std::string>& arguments) {
   const WireRun wire = runNamedOverWire(arguments[1], *inputs, 90);
   if (wire.kind == WireRun::Kind::asked) co_return wire.outcome ? finish(*wire.outcome) : complain(usage(tail));
   std::shared_ptr<Bus> bus;
-  if (wire.kind == WireRun::Kind::unreachable) bus = co_await runningApplication();
+  if (wire.kind == WireRun::Kind::unreachable) {
+    std::shared_ptr<Bus> running = co_await runningApplication();
+    bus = std::move(running);
+  }
   if (bus) {
     const std::optional<Outcome> outcome = co_await runNamed(std::move(bus), arguments[1], *inputs, 90);
     co_return outcome ? finish(*outcome) : complain(usage(tail));
