@@ -23,21 +23,21 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
       editor_([this] { return services_.now(); }),
       stepper_(main_, services_.engine.engine, editor_),
       session_(main_, services_.engine.engine),
-      permissions_(main_, services_.permissions, macros_, registry_),
+      permissions_(main_, services_.permissions, source_, registry_),
       offers_(main_, services_, isPreview_, editor_,
-              Offers::Owner{.macros = macros_,
+              Offers::Owner{.macros = source_,
                             .registry = registry_,
                             .add = [this](Macro macro) { return add(std::move(macro)); },
                             .replace = [this](const Uuid& id, const Macro& accepted) { replace(id, accepted); },
                             .saveNow = [this] { sync(true); }}),
-      plugins_(main_, services_.plugins, macros_),
-      payments_(main_, services_.payments, services_.now, macros_),
-      agents_(main_, services_, isPreview_, macros_),
+      plugins_(main_, services_.plugins, source_),
+      payments_(main_, services_.payments, services_.now, source_),
+      agents_(main_, services_, isPreview_, source_),
       globals_(main_, services_.engine.globals),
       timers_(main_, services_.engine.timers, services_.now),
       lookups_(main_, services_),
       shortcuts_(services_),
-      questions_(services_, isPreview_, macros_, registry_,
+      questions_(services_, isPreview_, source_, registry_,
                  [this](std::string text) { session_.addLoadError(std::move(text)); }),
       saveOutcomes_(SaveOutcomes::create(main_,
                                          [self = QPointer<AppModel>(this)](std::vector<SaveOutcome> outcomes) {
@@ -58,9 +58,9 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   connect(&permissions_, &PermissionState::granted, this, [this] {
     if (services_.monitors) services_.monitors->configure(lastNeeds_);
   });
-  connect(this, &AppModel::macrosChanged, &permissions_, &PermissionState::neededChanged);
-  connect(this, &AppModel::macroListChanged, &questions_, &MacroQuestions::listChanged);
-  connect(this, &AppModel::macroListChanged, &permissions_, &PermissionState::listChanged);
+  // The topics hear of a change first, then the views.
+  connect(&source_, &MacroSource::listChanged, this, &AppModel::macroListChanged);
+  connect(&source_, &MacroSource::macrosChanged, this, &AppModel::macrosChanged);
   // A new Quick Run shortcut is registered with the macros' next pass.
   connect(&shortcuts_, &Shortcuts::quickRunVersionChanged, this, [this] {
     if (!isPreview_) QTimer::singleShot(0, this, [this] { sync(); });
@@ -147,8 +147,8 @@ void AppModel::setMacro(Macro macro) {
 }
 
 void AppModel::publish(const MacroListDiff& diff) {
-  if (!diff.empty()) Q_EMIT macroListChanged(diff);
-  Q_EMIT macrosChanged();
+  if (!diff.empty()) Q_EMIT source_.listChanged(diff);
+  Q_EMIT source_.macrosChanged();
   if (!isPreview_) syncSoon_.start();
 }
 

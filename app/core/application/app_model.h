@@ -35,6 +35,7 @@
 #include "core/application/global_variables.h"
 #include "core/application/macro_list_diff.h"
 #include "core/application/macro_questions.h"
+#include "core/application/macro_source.h"
 #include "core/application/macro_versions.h"
 #include "templates/macro_template.h"
 #include "core/application/offers.h"
@@ -273,19 +274,20 @@ class AppModel final : public QObject {
   SessionState session_;
 
   std::vector<Macro> macros_;
+  MacroSource source_{macros_};  // what the topics read of the list; its signals are the object's too
   std::vector<RunRecord> runs_;
   Registry registry_;
   std::map<Uuid, MacroUsage> usage_;
-  PermissionState permissions_;  // over macros_ and registry_
-  Offers offers_;                 // over macros_ and registry_
-  PluginList plugins_;            // over macros_
-  PaymentAccounts payments_;      // over macros_
-  Agents agents_;                 // over macros_
+  PermissionState permissions_;  // over source_ and registry_
+  Offers offers_;                 // over source_ and registry_
+  PluginList plugins_;            // over source_
+  PaymentAccounts payments_;      // over source_
+  Agents agents_;                 // over source_
   GlobalVariables globals_;
   RunningTimers timers_;
   FieldLookups lookups_;
   Shortcuts shortcuts_;
-  MacroQuestions questions_;  // over macros_ and registry_
+  MacroQuestions questions_;  // over source_ and registry_
 
   // What the object keeps beside what it publishes.
   SavesLedger ledger_;

@@ -15,8 +15,7 @@ class MacroSource final : public QObject {
   Q_OBJECT
 
  public:
-  explicit MacroSource(const std::vector<Macro>& macros, QObject* parent = nullptr)
-      : QObject(parent), macros_(macros) {}
+  explicit MacroSource(const std::vector<Macro>& macros, QObject* parent = nullptr);
 
   const std::vector<Macro>& macros() const { return macros_; }
 
