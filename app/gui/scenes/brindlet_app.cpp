@@ -91,6 +91,9 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
                          std::unique_ptr<QSystemTrayIcon> trayIcon, QObject* parent)
     : QObject(parent),
       model_(model),
+      editorState_(model.editor()),
+      session_(model.session()),
+      shortcuts_(model.shortcuts()),
       defaults_(defaults),
       services_(std::move(services)),
       systemDescription_(Feedback::systemDescription()),
@@ -99,7 +102,7 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
       desktop_(Theme::portalPreferences(this)),
       tray_(model,
             {.run = [&model](const Uuid& id) { model.run(id); },
-             .quickRun = [&model] { model.shortcuts().toggleQuickRun(); },
+             .quickRun = [this] { shortcuts_.toggleQuickRun(); },
              .openEditor = [this] { showEditor(); },
              .openSettings = [this] { showSettings(); },
              .installUpdate = [this] { installUpdate(); },
@@ -113,19 +116,19 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
   connect(&model_, &AppModel::editorRequested, this, &BrindletApp::showEditor);
   // Wayland doesn't let a window place itself.
   quickRun_ = new QuickRunController(model_, QGuiApplication::platformName() != QStringLiteral("wayland"), this);
-  connect(&model_.shortcuts(), &Shortcuts::quickRunToggled, this, [this] {
+  connect(&shortcuts_, &Shortcuts::quickRunToggled, this, [this] {
     followAppearance();
     quickRun_->toggle();
   });
   // The guide, the gallery and the feedback sheet show over the editor window.
-  connect(&model_.session(), &SessionState::showOnboardingChanged, this, [this] {
-    if (model_.session().showOnboarding()) showEditor();
+  connect(&session_, &SessionState::showOnboardingChanged, this, [this] {
+    if (session_.showOnboarding()) showEditor();
   });
-  connect(&model_.editor(), &EditorState::showFeedbackChanged, this, [this] {
-    if (model_.editor().showFeedback()) showEditor();
+  connect(&editorState_, &EditorState::showFeedbackChanged, this, [this] {
+    if (editorState_.showFeedback()) showEditor();
   });
-  connect(&model_.editor(), &EditorState::showNewMacroChanged, this, [this] {
-    if (model_.editor().showNewMacro()) showEditor();
+  connect(&editorState_, &EditorState::showNewMacroChanged, this, [this] {
+    if (editorState_.showNewMacro()) showEditor();
   });
 }
 
@@ -135,7 +138,7 @@ void BrindletApp::start() {
   // The apps' lists are read now, away from the Qt thread, so the first card drawn finds its app.
   appImages();
   // A first start (or one after quitting mid-guide) opens the first-run guide.
-  if (model_.session().showOnboarding()) showEditor();
+  if (session_.showOnboarding()) showEditor();
   if (tray_.show()) return;
   console::writeLine(stderr, "There's no system tray to show " + std::string(AppInfo::name) +
                              "'s menu in, so its editor window opens instead.");
@@ -152,13 +155,13 @@ void BrindletApp::showEditor() {
   if (!editor_) {
     AppModel* model = &model_;
     editor_ = std::make_unique<EditorWindow>(EditorWindow::Commands{
-        .newMacro = [model] { model->editor().setShowNewMacro(true); },
+        .newMacro = [this] { editorState_.setShowNewMacro(true); },
         .importMacro = [model] { model->chooseFileToImport(); },
         .exportMacro = [model] { exportSelected(*model); },
         .settings = [this] { showSettings(); },
         .quit = [] { QApplication::quit(); },
-        .welcomeGuide = [model] { model->session().setShowOnboarding(true); },
-        .sendFeedback = [model] { model->editor().setShowFeedback(true); },
+        .welcomeGuide = [this] { session_.setShowOnboarding(true); },
+        .sendFeedback = [this] { editorState_.setShowFeedback(true); },
         .changelog = changelog});
     // Changes of the macro list are recorded on the window's undo stack from now on.
     model_.setUndoStack(&editor_->undoStack());

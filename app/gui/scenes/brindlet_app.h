@@ -73,6 +73,9 @@ class BrindletApp final : public QObject {
   void installUpdate();
 
   AppModel& model_;
+  EditorState& editorState_;
+  SessionState& session_;
+  Shortcuts& shortcuts_;
   std::shared_ptr<UserDefaults> defaults_;
   asio::any_io_executor services_;
   // Read from the system's release file while the application starts, for the feedback sheet.
