@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -144,10 +143,7 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServic
   connect(&context_->stepper, &Stepper::steppingChanged, this, again);
   connect(&app, &AppModel::registryChanged, this, [this] {
     refresh();
-    // AddButton has no meta-object of its own, so findChildren<AddButton*> would take any tool button.
-    for (QToolButton* button : findChildren<QToolButton*>()) {
-      if (auto* add = dynamic_cast<AddButton*>(button)) add->itemsChanged();
-    }
+    for (AddButton* add : findChildren<AddButton*>()) add->itemsChanged();
   });
   connect(&context_->shortcuts, &Shortcuts::conflictsChanged, this, again);
   connect(&context_->globals, &GlobalVariables::valuesChanged, this, again);

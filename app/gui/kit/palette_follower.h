@@ -11,6 +11,8 @@ class QWidget;
 namespace brindlet::Kit {
 
 class PaletteFollower final : public QObject {
+  Q_OBJECT
+
  public:
   // Runs `apply` now and after each palette or style change of `widget`, for as long as the
   // widget lives; a later call with the same `role` on the widget replaces the earlier one.
