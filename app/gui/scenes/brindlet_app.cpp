@@ -15,12 +15,8 @@
 #include "base/app_info.h"
 #include "base/brindlet_error.h"
 #include "console/output.h"
-#include "gui/settings/accounts_page.h"
 #include "gui/kit/file_manager.h"
 #include "gui/mark/mark.h"
-#include "gui/settings/general_page.h"
-#include "gui/settings/permissions_page.h"
-#include "gui/settings/plugins_page.h"
 #include "gui/fields/item_image.h"
 #include "gui/main_window/main_window_view.h"
 #include "root/composition.h"
@@ -242,23 +238,19 @@ void BrindletApp::installUpdate() {
 void BrindletApp::showSettings() {
   followAppearance();
   if (!settings_) {
+    AppImages* images = viewServices().apps;
     settings_ = std::make_unique<SettingsWindow>(
-        *defaults_, SettingsWindow::Pages{
-            .general = [this](QWidget* parent) { return makeGeneralPage(parent); },
-            .accounts = [this](QWidget* parent) { return new AccountsPage(model_, parent); },
-            .plugins =
-                [this](QWidget* parent) {
-                  AppImages* images = viewServices().apps;
-                  return new PluginsPage(model_, AgentTools::forThisUser(services_, defaults_),
-                                         [images](std::string_view app) { return images->artwork(app); }, parent);
-                },
-            .permissions = [this](QWidget* parent) { return new PermissionsPage(model_.permissions(), parent); }});
+        *defaults_, SettingsWindow::Sources{
+                        .general = &generalSettings(),
+                        .model = &model_,
+                        .tools = AgentTools::forThisUser(services_, defaults_),
+                        .artwork = [images](std::string_view app) { return images->artwork(app); }});
   }
   settings_->showStoredTab();
   bringForward(*settings_);
 }
 
-QWidget* BrindletApp::makeGeneralPage(QWidget* parent) {
+GeneralSettings& BrindletApp::generalSettings() {
   general_ = std::make_unique<GeneralSettings>(
       model_, *defaults_, loginItem_,
       GeneralSettings::Effects{.applyAppearance =
@@ -268,7 +260,7 @@ QWidget* BrindletApp::makeGeneralPage(QWidget* parent) {
                                .showFolder = showInFileManager},
       GeneralSettings::Versions{.current = updates_.currentVersion(),
                                 .ready = updates_.ready() ? std::optional(updates_.ready()->version) : std::nullopt});
-  return new GeneralPage(*general_, parent);
+  return *general_;
 }
 
 }  // namespace brindlet

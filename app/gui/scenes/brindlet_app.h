@@ -68,7 +68,8 @@ class BrindletApp final : public QObject {
   // its cache files are read and written by the application's saver.
   SiteIcons& siteIcons();
 
-  QWidget* makeGeneralPage(QWidget* parent);
+  // The General page's settings, made when the settings window is.
+  GeneralSettings& generalSettings();
   // Restart to Update: ends every sheet, then installs the waiting update.
   void installUpdate();
 
