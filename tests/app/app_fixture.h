@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/core_application.h"
 #include "async/sleep.h"
 #include "builtins/standard_registry.h"
 #include "bus/fake_bus.h"
@@ -37,10 +38,7 @@ namespace brindlet::testing {
 class AppFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "brindlet-app-tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+    ensureCoreApplication();
   }
 
   AppFixture() : work_(asio::make_work_guard(io_)), thread_([this] { io_.run(); }) {}

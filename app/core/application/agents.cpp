@@ -43,7 +43,7 @@ asio::awaitable<void> answerAgentRun(std::shared_ptr<Engine> engine, std::shared
 }  // namespace
 
 Agents::Agents(asio::any_io_executor mainThread, const ApplicationServices& services, bool isPreview,
-               const std::vector<Macro>& macros, QObject* parent)
+               const MacroSource& macros, QObject* parent)
     : QObject(parent), main_(std::move(mainThread)), services_(services), isPreview_(isPreview), macros_(macros) {}
 
 Agents::~Agents() { expiries_.cancel(); }
@@ -135,7 +135,7 @@ void Agents::answer(const std::string& object) {
   // An unreadable request gets no answer: the asker gives up at its own time limit.
   auto request = AgentRun::Request::decode(object);
   if (!services_.bus || !request) return;
-  const Macro* named = findMacro(request->macro, macros_);
+  const Macro* named = findMacro(request->macro, macros_.macros());
   startDetached(main_, "answer an agent's run request",
                 answerAgentRun(services_.engine.engine, services_.bus, std::move(*request),
                                named ? std::optional<Macro>(*named) : std::nullopt));

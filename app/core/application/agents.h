@@ -13,7 +13,7 @@
 
 #include "agents/agent_activity.h"
 #include "async/cancellation.h"
-#include "model/macro.h"
+#include "core/application/macro_source.h"
 #include "root/application_services.h"
 
 namespace brindlet {
@@ -22,10 +22,10 @@ class Agents final : public QObject {
   Q_OBJECT
 
  public:
-  // `macros` is the application object's list, read as it is at each request; a preview's
+  // `macros` is read as it is at each request; a preview's
   // agents remember nothing in the settings.
   Agents(asio::any_io_executor mainThread, const ApplicationServices& services, bool isPreview,
-         const std::vector<Macro>& macros, QObject* parent = nullptr);
+         const MacroSource& macros, QObject* parent = nullptr);
   ~Agents() override;
   Agents(const Agents&) = delete;
   Agents& operator=(const Agents&) = delete;
@@ -59,7 +59,7 @@ class Agents final : public QObject {
   asio::any_io_executor main_;
   const ApplicationServices& services_;
   bool isPreview_;
-  const std::vector<Macro>& macros_;
+  const MacroSource& macros_;
   AgentActivity activity_;
   std::vector<BusSubscription> subscriptions_;
   bool answering_ = false;

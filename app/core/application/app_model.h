@@ -15,6 +15,7 @@
 // coroutine started on the main thread.
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <asio/any_io_executor.hpp>
@@ -28,11 +29,13 @@
 #include "core/application/agents.h"
 #include "core/binding.h"
 #include "core/application/editor_state.h"
+#include "core/application/external_events.h"
 #include "core/application/field_lookups.h"
 #include "core/file_chooser.h"
 #include "core/application/global_variables.h"
 #include "core/application/macro_list_diff.h"
 #include "core/application/macro_questions.h"
+#include "core/application/macro_source.h"
 #include "core/application/macro_versions.h"
 #include "templates/macro_template.h"
 #include "core/application/offers.h"
@@ -40,12 +43,16 @@
 #include "core/application/permission_state.h"
 #include "core/application/plugin_list.h"
 #include "core/application/run_batch.h"
+#include "core/application/run_log.h"
 #include "core/application/running_timers.h"
+#include "core/application/saves_ledger.h"
 #include "core/application/session_state.h"
 #include "core/application/shortcuts.h"
 #include "core/application/stepper.h"
 #include "core/application/trigger_route.h"
 #include "core/application/suspension.h"
+#include "core/application/undo_recorder.h"
+#include "monitors/system_monitors.h"
 #include "root/application_services.h"
 #include "stores/macro_history.h"
 #include "stores/usage_store.h"
@@ -222,8 +229,14 @@ class AppModel final : public QObject {
   // Brings the files, the engine and the watchers in line with the list: only the macros
   // changed since the last pass are looked at, all of them when `whole`.
   void sync(bool whole = false);
-  void saveActivity();
-  void saveUsage();
+  // A pass's save of a macro that changed since it was saved, or the delete of one gone from
+  // the list; the copy it replaces is kept as an earlier version.
+  void saveFile(const Macro& macro, std::uint64_t pass, Timestamp now);
+  void removeFile(const Uuid& id, std::uint64_t pass, Timestamp now);
+  // What the saver reports of a pass's saves.
+  void applySaveOutcomes(std::vector<SaveOutcome> outcomes);
+  // The plugin host's report: the plugins join the catalogue, which goes to the engine.
+  void installedPlugins(std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems);
   // Puts the macro in place of the one with its id: an edit of one macro; nothing when it is
   // the same or no macro has its id.
   void setMacro(Macro macro);
@@ -233,6 +246,18 @@ class AppModel final : public QObject {
   void noteChange(const std::vector<Macro>& next, const MacroListDiff& diff);
   // Records the edit of one macro the same way.
   void noteEdit(const Macro& before, const Macro& after);
+  // The macro with the id, else the list's end.
+  static std::vector<Macro>::const_iterator find(const std::vector<Macro>& macros, const Uuid& id);
+  // The name, or the name followed by " 2", " 3" and so on: the first none of `macros` has.
+  static std::string unusedName(const std::vector<Macro>& macros, const std::string& name);
+
+  // The services' callbacks: what reaches the engine at once, and what reaches `owner` on the
+  // main thread while it lives (app_model_start.cpp).
+  static ApplicationCallbacks callbacks(AppModel& owner);
+  // What follows the first synchronisation: the engine, the plugins, the stores' listeners and
+  // the monitors are started, and the waiting links, files and proposals handed on.
+  static asio::awaitable<void> startUp(QPointer<AppModel> self, asio::any_io_executor main,
+                                       ApplicationServices services);
 
   // Starts the work on the main thread; its failure is told on standard error as "Couldn't
   // <what>: <why>".
@@ -249,23 +274,29 @@ class AppModel final : public QObject {
   SessionState session_;
 
   std::vector<Macro> macros_;
+  MacroSource source_{macros_};  // what the topics read of the list; its signals are the object's too
   std::vector<RunRecord> runs_;
   Registry registry_;
   std::map<Uuid, MacroUsage> usage_;
-  PermissionState permissions_;  // over macros_ and registry_
-  Offers offers_;                 // over macros_ and registry_
-  PluginList plugins_;            // over macros_
-  PaymentAccounts payments_;      // over macros_
-  Agents agents_;                 // over macros_
+  PermissionState permissions_;  // over source_ and registry_
+  Offers offers_;                 // over source_ and registry_
+  PluginList plugins_;            // over source_
+  PaymentAccounts payments_;      // over source_
+  Agents agents_;                 // over source_
   GlobalVariables globals_;
   RunningTimers timers_;
   FieldLookups lookups_;
   Shortcuts shortcuts_;
-  MacroQuestions questions_;  // over macros_ and registry_
+  MacroQuestions questions_;  // over source_ and registry_
 
-  // What the object keeps beside what it publishes (core/app_model_kept.h).
-  struct Kept;
-  std::unique_ptr<Kept> kept_;
+  // What the object keeps beside what it publishes.
+  SavesLedger ledger_;
+  std::shared_ptr<SaveOutcomes> saveOutcomes_;  // the saver's reports, handed to the ledger
+  QTimer syncSoon_;
+  SystemMonitors::Needs lastNeeds_;
+  UndoRecorder undo_;
+  RunLog runLog_;
+  ExternalEvents external_;  // links and files waiting for their handlers
 };
 
 }  // namespace brindlet

@@ -4,26 +4,26 @@
 // macro is put in place without the rest of the list being copied.
 #include <algorithm>
 
-#include "core/application/app_model_kept.h"
+#include "core/application/app_model.h"
 #include "logic/known_values.h"
 #include "logic/step_list.h"
 
 namespace brindlet {
 
 std::optional<Binding<Macro>> AppModel::binding(const Uuid& macroID) {
-  const auto found = Kept::find(macros_, macroID);
+  const auto found = find(macros_, macroID);
   if (found == macros_.end()) return std::nullopt;
   QPointer<AppModel> self(this);
   return Binding<Macro>(
       [self, snapshot = *found] {
         if (self) {
-          if (auto now = Kept::find(self->macros_, snapshot.id); now != self->macros_.end()) return *now;
+          if (auto now = find(self->macros_, snapshot.id); now != self->macros_.end()) return *now;
         }
         return snapshot;
       },
       [self, macroID](const Macro& value) {
         if (!self) return;
-        const auto current = Kept::find(self->macros_, macroID);
+        const auto current = find(self->macros_, macroID);
         if (current == self->macros_.end() || *current == value) return;
         self->setMacro(KnownValues::followingRenames(*current, value, self->registry_));
       });
@@ -32,7 +32,7 @@ std::optional<Binding<Macro>> AppModel::binding(const Uuid& macroID) {
 void AppModel::create(const MacroTemplate& from) {
   Macro macro = from.build();
   if (!macro.icon.empty() && macro.color.empty() && from.id != "blank") macro.color = from.tint;
-  macro.name = Kept::unusedName(macros_, macro.name);
+  macro.name = unusedName(macros_, macro.name);
   const Uuid id = macro.id;
   std::vector<Macro> macros = macros_;
   macros.push_back(macro);
@@ -46,7 +46,7 @@ void AppModel::create(const MacroTemplate& from) {
 }
 
 void AppModel::duplicate(const Uuid& macroID) {
-  const auto found = Kept::find(macros_, macroID);
+  const auto found = find(macros_, macroID);
   if (found == macros_.end()) return;
   Macro copy = *found;
   copy.id = Uuid::random();
@@ -62,7 +62,7 @@ void AppModel::duplicate(const Uuid& macroID) {
 }
 
 void AppModel::deleteMacro(const Uuid& macroID) {
-  const auto found = Kept::find(macros_, macroID);
+  const auto found = find(macros_, macroID);
   if (found == macros_.end()) return;
   const auto index = static_cast<std::size_t>(found - macros_.begin());
   std::vector<Macro> macros = macros_;
@@ -74,7 +74,7 @@ void AppModel::deleteMacro(const Uuid& macroID) {
 }
 
 void AppModel::update(const Uuid& macroID, const std::function<void(Macro&)>& edit) {
-  const auto found = Kept::find(macros_, macroID);
+  const auto found = find(macros_, macroID);
   if (found == macros_.end()) return;
   Macro edited = *found;
   edit(edited);

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/brindlet_error.h"
-#include "core/application/app_model_kept.h"
+#include "core/application/app_model.h"
 
 namespace brindlet {
 
@@ -64,8 +64,8 @@ std::optional<RunRecord> AppModel::lastHeld(const Uuid& macroID) const {
 
 std::optional<Suspension> AppModel::suspension(const Uuid& macroID) const {
   std::optional<Suspension> suspension = suspensionOf(runs_, macroID, now());
-  const auto changed = kept_->changedAt.find(macroID);
-  if (suspension && changed != kept_->changedAt.end() && changed->second >= suspension->since) return std::nullopt;
+  const std::optional<Timestamp> changed = ledger_.changedAt(macroID);
+  if (suspension && changed && *changed >= suspension->since) return std::nullopt;
   return suspension;
 }
 
@@ -80,7 +80,7 @@ std::map<Uuid, StepLog> AppModel::lastRunSteps(const Uuid& macroID) const {
 void AppModel::dismissFailures(const Uuid& macroID) {
   const auto failed = [&](const RunRecord& run) { return run.macroID == macroID && run.status == RunStatus::failed; };
   for (const RunRecord& run : runs_) {
-    if (failed(run)) kept_->runFeed.note(run);
+    if (failed(run)) runLog_.note(run);
   }
   std::erase_if(runs_, failed);
 }

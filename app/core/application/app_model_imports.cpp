@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "base/atomic_file.h"
-#include "core/application/app_model_kept.h"
+#include "core/application/app_model.h"
 #include "exchange/macro_exchange.h"
 #include "logic/quoted.h"
 
@@ -20,7 +20,7 @@ void AppModel::chooseFileToImport() {
                              });
 }
 
-std::string AppModel::Kept::unusedName(const std::vector<Macro>& macros, const std::string& name) {
+std::string AppModel::unusedName(const std::vector<Macro>& macros, const std::string& name) {
   const auto taken = [&macros](const std::string& candidate) {
     return std::any_of(macros.begin(), macros.end(), [&](const Macro& macro) { return macro.name == candidate; });
   };
@@ -30,7 +30,7 @@ std::string AppModel::Kept::unusedName(const std::vector<Macro>& macros, const s
 }
 
 Uuid AppModel::add(Macro macro) {
-  macro.name = Kept::unusedName(macros_, macro.name);
+  macro.name = unusedName(macros_, macro.name);
   const Uuid id = macro.id;
   std::vector<Macro> macros = macros_;
   macros.push_back(std::move(macro));
@@ -39,7 +39,7 @@ Uuid AppModel::add(Macro macro) {
 }
 
 void AppModel::replace(const Uuid& id, const Macro& accepted) {
-  const auto existing = Kept::find(macros_, id);
+  const auto existing = find(macros_, id);
   if (existing == macros_.end()) return;
   setMacro(MacroExchange::replacing(*existing, accepted));
 }

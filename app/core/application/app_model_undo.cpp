@@ -5,17 +5,14 @@
 #include <QUndoStack>
 
 #include <algorithm>
-#include <chrono>
 
-#include "core/application/app_model_kept.h"
+#include "core/application/app_model.h"
 #include "core/application/macro_list_change.h"
 
 namespace brindlet {
 
 namespace {
 
-// Changes of the same macro closer together than this are one undo step.
-constexpr auto foldWithin = std::chrono::seconds(1);
 constexpr int listChangeID = 0x4d4c;
 
 // The one macro the change touched: changed, added or removed; nothing when it touched none
@@ -85,48 +82,35 @@ bool MacroListChange::mergeWith(const QUndoCommand* other) {
   return true;
 }
 
-void AppModel::setUndoStack(QUndoStack* stack) { kept_->undoStack = stack; }
-
-bool AppModel::Kept::folds(const std::optional<Uuid>& touched, Timestamp now) {
-  const bool folding = touched && touched == lastChangedMacro && now < lastUndoPoint + foldWithin;
-  lastUndoPoint = now;
-  if (!folding) lastChangedMacro = touched;
-  return folding;
-}
+void AppModel::setUndoStack(QUndoStack* stack) { undo_.setStack(stack); }
 
 void AppModel::noteChange(const std::vector<Macro>& next, const MacroListDiff& diff) {
-  if (kept_->isRestoring || !kept_->undoStack || diff.empty()) return;
+  if (!undo_.records() || diff.empty()) return;
   const std::vector<Macro>& old = macros_;
-  const bool folds = kept_->folds(singleTouched(diff), services_.now());
+  const bool folds = undo_.folds(singleTouched(diff), services_.now());
   const QString name = next.size() == old.size() ? QStringLiteral("Edit Macro")
                        : next.size() > old.size() ? QStringLiteral("Add Macro")
                                                   : QStringLiteral("Delete Macro");
-  kept_->undoStack->push(new MacroListChange(QPointer<AppModel>(this), old, next, name, folds));
+  undo_.push(new MacroListChange(QPointer<AppModel>(this), old, next, name, folds));
 }
 
 void AppModel::noteEdit(const Macro& before, const Macro& after) {
-  if (kept_->isRestoring || !kept_->undoStack) return;
-  const bool folds = kept_->folds(before.id, services_.now());
-  kept_->undoStack->push(new MacroListChange(QPointer<AppModel>(this), before, after, folds));
+  if (!undo_.records()) return;
+  const bool folds = undo_.folds(before.id, services_.now());
+  undo_.push(new MacroListChange(QPointer<AppModel>(this), before, after, folds));
 }
 
 void AppModel::restore(std::vector<Macro> macros) {
-  kept_->isRestoring = true;
-  setMacros(std::move(macros));
-  kept_->isRestoring = false;
-  kept_->lastChangedMacro.reset();
+  undo_.restoring([&] { setMacros(std::move(macros)); });
   const std::optional<SidebarItem>& selection = editor_.selection();
-  if (selection && selection->kind == SidebarItem::Kind::macro && Kept::find(macros_, selection->macro) == macros_.cend()) {
+  if (selection && selection->kind == SidebarItem::Kind::macro && find(macros_, selection->macro) == macros_.cend()) {
     editor_.setSelection(macros_.empty() ? std::nullopt
                                  : std::optional(SidebarItem{SidebarItem::Kind::macro, macros_.front().id}));
   }
 }
 
 void AppModel::restoreOne(Macro macro) {
-  kept_->isRestoring = true;
-  setMacro(std::move(macro));
-  kept_->isRestoring = false;
-  kept_->lastChangedMacro.reset();
+  undo_.restoring([&] { setMacro(std::move(macro)); });
 }
 
 void AppModel::restore(const MacroHistory::Version& version) { setMacro(version.macro); }

@@ -10,18 +10,20 @@
 
 namespace brindlet {
 
-MacroQuestions::MacroQuestions(const ApplicationServices& services, bool isPreview, const std::vector<Macro>& macros,
+MacroQuestions::MacroQuestions(const ApplicationServices& services, bool isPreview, const MacroSource& macros,
                                const Registry& registry, std::function<void(std::string)> problem, QObject* parent)
     : QObject(parent),
       services_(services),
       isPreview_(isPreview),
       macros_(macros),
       registry_(registry),
-      problem_(std::move(problem)) {}
+      problem_(std::move(problem)) {
+  connect(&macros_, &MacroSource::listChanged, this, &MacroQuestions::listChanged);
+}
 
 std::vector<std::string> MacroQuestions::folders() const {
   std::vector<std::string> names;
-  for (const Macro& macro : macros_) {
+  for (const Macro& macro : macros_.macros()) {
     if (!macro.folder.empty() && std::find(names.begin(), names.end(), macro.folder) == names.end()) {
       names.push_back(macro.folder);
     }
@@ -52,7 +54,7 @@ std::optional<LastEvents::Event> MacroQuestions::lastEvent(const Uuid& macroID) 
 std::map<Uuid, std::vector<std::string>> MacroQuestions::issues(const Macro& macro) const {
   if (!ids_) {
     ids_.emplace();
-    for (const Macro& existing : macros_) ids_->insert(existing.id.string());
+    for (const Macro& existing : macros_.macros()) ids_->insert(existing.id.string());
   }
   return Lint::issues(macro, registry_, ids_);
 }

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application/macro_list_diff.h"
+#include "core/application/macro_source.h"
 #include "root/application_services.h"
 #include "stores/last_events.h"
 
@@ -27,7 +27,7 @@ class MacroQuestions final : public QObject {
 
  public:
   // `problem` tells the session's problems a sentence (a setting that couldn't be saved).
-  MacroQuestions(const ApplicationServices& services, bool isPreview, const std::vector<Macro>& macros,
+  MacroQuestions(const ApplicationServices& services, bool isPreview, const MacroSource& macros,
                  const Registry& registry, std::function<void(std::string)> problem, QObject* parent = nullptr);
 
   // The distinct folder names, ignoring case in the person's locale.
@@ -40,8 +40,6 @@ class MacroQuestions final : public QObject {
   std::map<Uuid, std::vector<std::string>> issues(const Macro& macro) const;
   // The values the macro's triggers bring, each key once.
   std::vector<OutputSpec> triggerOutputs(const Macro& macro) const;
-  // The owner's list changed so.
-  void listChanged(const MacroListDiff& diff);
   bool showStepDetails() const;
   // A preview keeps the choice in memory only.
   void setShowStepDetails(bool shown);
@@ -50,9 +48,12 @@ class MacroQuestions final : public QObject {
   void showStepDetailsChanged();
 
  private:
+  // The list changed so.
+  void listChanged(const MacroListDiff& diff);
+
   const ApplicationServices& services_;
   bool isPreview_;
-  const std::vector<Macro>& macros_;
+  const MacroSource& macros_;
   const Registry& registry_;
   std::function<void(std::string)> problem_;
   mutable std::optional<std::set<std::string>> ids_;  // the macros' ids, gathered when first asked

@@ -96,7 +96,7 @@ void Offers::queue(const Read& read) {
                       .replaces = std::nullopt,
                       .proposalID = proposalID,
                       .fromAgent = proposal.proposedBy.has_value()};
-  const std::vector<Macro>& macros = owner_.macros;
+  const std::vector<Macro>& macros = owner_.macros.macros();
   if (proposal.replaces) {
     const auto replaced = std::find_if(macros.begin(), macros.end(),
                                        [&](const Macro& macro) { return macro.id == *proposal.replaces; });
@@ -119,7 +119,7 @@ void Offers::decide(PendingImport offer, bool accept) {
     Macro macro = offer.macro;
     if (offer.fromAgent) macro.origin = offer.source;
     // A change whose macro was deleted meanwhile arrives as a new macro.
-    const std::vector<Macro>& macros = owner_.macros;
+    const std::vector<Macro>& macros = owner_.macros.macros();
     const bool replaceable =
         offer.replaces && std::any_of(macros.begin(), macros.end(),
                                       [&](const Macro& existing) { return existing.id == offer.replaces->id; });

@@ -20,6 +20,7 @@
 
 #include "catalogue/registry.h"
 #include "core/application/editor_state.h"
+#include "core/application/macro_source.h"
 #include "core/pending_import.h"
 #include "root/application_services.h"
 
@@ -32,7 +33,7 @@ class Offers final : public QObject {
   // What the offers read and change of the application object that owns them.
   struct Owner {
     // The macro list and the catalogue as they are at each call.
-    const std::vector<Macro>& macros;
+    const MacroSource& macros;
     const Registry& registry;
     // Appends the macro under a free name; gives its id.
     std::function<Uuid(Macro)> add;

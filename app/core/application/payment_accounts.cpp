@@ -30,7 +30,7 @@ asio::awaitable<void> answerOnMain(asio::awaitable<void> work, asio::any_io_exec
 }  // namespace
 
 PaymentAccounts::PaymentAccounts(asio::any_io_executor mainThread, std::shared_ptr<PaymentsMonitor> monitor,
-                                 std::function<Timestamp()> now, const std::vector<Macro>& macros, QObject* parent)
+                                 std::function<Timestamp()> now, const MacroSource& macros, QObject* parent)
     : QObject(parent), main_(std::move(mainThread)), monitor_(std::move(monitor)), now_(std::move(now)),
       macros_(macros) {}
 
@@ -48,7 +48,7 @@ int PaymentAccounts::problemCount() const {
 
 std::vector<Macro> PaymentAccounts::macrosUsing() const {
   std::vector<Macro> using_;
-  for (const Macro& macro : macros_) {
+  for (const Macro& macro : macros_.macros()) {
     if (std::any_of(macro.triggers.begin(), macro.triggers.end(),
                     [](const TriggerConfig& trigger) { return trigger.type == "payment"; })) {
       using_.push_back(macro);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "model/macro.h"
+#include "core/application/macro_source.h"
 #include "payment_polling/payments_monitor.h"
 
 namespace brindlet {
@@ -22,10 +22,9 @@ class PaymentAccounts final : public QObject {
   Q_OBJECT
 
  public:
-  // `macros` is the application object's list, read as it is at each call; `now` is the
-  // application's clock.
+  // `macros` is read as it is at each call; `now` is the application's clock.
   PaymentAccounts(asio::any_io_executor mainThread, std::shared_ptr<PaymentsMonitor> monitor,
-                  std::function<Timestamp()> now, const std::vector<Macro>& macros, QObject* parent = nullptr);
+                  std::function<Timestamp()> now, const MacroSource& macros, QObject* parent = nullptr);
 
   const std::vector<PaymentAccount>& accounts() const { return accounts_; }
   const PaymentsMonitor::Statuses& status() const { return status_; }
@@ -60,7 +59,7 @@ class PaymentAccounts final : public QObject {
   asio::any_io_executor main_;
   std::shared_ptr<PaymentsMonitor> monitor_;
   std::function<Timestamp()> now_;
-  const std::vector<Macro>& macros_;
+  const MacroSource& macros_;
   std::vector<PaymentAccount> accounts_;
   PaymentsMonitor::Statuses status_;
 };

@@ -24,7 +24,7 @@ bool contains(const std::vector<Permission>& list, const Permission& permission)
 }  // namespace
 
 PermissionState::PermissionState(asio::any_io_executor mainThread, std::shared_ptr<PermissionSource> source,
-                                 const std::vector<Macro>& macros, const Registry& registry, QObject* parent)
+                                 const MacroSource& macros, const Registry& registry, QObject* parent)
     : QObject(parent),
       main_(std::move(mainThread)),
       source_(std::move(source)),
@@ -33,6 +33,8 @@ PermissionState::PermissionState(asio::any_io_executor mainThread, std::shared_p
       restingPeriod_(permissionPeriod) {
   timer_.setInterval(permissionPeriod);
   connect(&timer_, &QTimer::timeout, this, &PermissionState::refresh);
+  connect(&macros_, &MacroSource::listChanged, this, &PermissionState::listChanged);
+  connect(&macros_, &MacroSource::macrosChanged, this, &PermissionState::neededChanged);
 }
 
 void PermissionState::start() {
@@ -72,7 +74,7 @@ void PermissionState::EnabledNeeds::remove(const Uuid& macroID) {
 const PermissionState::EnabledNeeds& PermissionState::enabledNeeds() const {
   if (!enabledNeeds_) {
     enabledNeeds_.emplace();
-    for (const Macro& macro : macros_) enabledNeeds_->add(macro, registry_);
+    for (const Macro& macro : macros_.macros()) enabledNeeds_->add(macro, registry_);
   }
   return *enabledNeeds_;
 }
@@ -87,8 +89,8 @@ void PermissionState::listChanged(const MacroListDiff& diff) {
   }
   const Uuid& id = diff.changed.front();
   enabledNeeds_->remove(id);
-  const auto edited = std::find_if(macros_.begin(), macros_.end(), [&](const Macro& macro) { return macro.id == id; });
-  if (edited != macros_.end()) enabledNeeds_->add(*edited, registry_);
+  const auto edited = std::find_if(macros_.macros().begin(), macros_.macros().end(), [&](const Macro& macro) { return macro.id == id; });
+  if (edited != macros_.macros().end()) enabledNeeds_->add(*edited, registry_);
 }
 
 void PermissionState::showing(bool shown) {
@@ -185,7 +187,7 @@ std::vector<Permission> PermissionState::allPermissions() const {
 std::vector<Permission> PermissionState::neededPermissions() const {
   if (!needed_) {
     needed_.emplace();
-    for (const Macro& macro : macros_) {
+    for (const Macro& macro : macros_.macros()) {
       for (const Permission& permission : Permissions::required(macro, registry_)) {
         if (!contains(*needed_, permission)) needed_->push_back(permission);
       }
@@ -196,7 +198,7 @@ std::vector<Permission> PermissionState::neededPermissions() const {
 
 std::vector<Macro> PermissionState::macrosNeeding(const Permission& permission) const {
   std::vector<Macro> needing;
-  for (const Macro& macro : macros_) {
+  for (const Macro& macro : macros_.macros()) {
     if (contains(Permissions::required(macro, registry_), permission)) needing.push_back(macro);
   }
   return needing;

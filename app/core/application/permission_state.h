@@ -23,7 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/application/macro_list_diff.h"
+#include "core/application/macro_source.h"
 #include "catalogue/registry.h"
 #include "model/macro.h"
 #include "permissions/permissions.h"
@@ -34,10 +34,10 @@ class PermissionState final : public QObject {
   Q_OBJECT
 
  public:
-  // `macros` is the application object's list and `registry` its catalogue (which says what each
-  // step needs), read as they are at each call; without a `source` (a preview) nothing is read.
+  // `macros` and `registry` (the catalogue, which says what each step needs) are read as they
+  // are at each call; without a `source` (a preview) nothing is read.
   PermissionState(asio::any_io_executor mainThread, std::shared_ptr<PermissionSource> source,
-                  const std::vector<Macro>& macros, const Registry& registry, QObject* parent = nullptr);
+                  const MacroSource& macros, const Registry& registry, QObject* parent = nullptr);
 
   // Reads the statuses now and again whenever the desktop says one changed.
   void start();
@@ -65,17 +65,17 @@ class PermissionState final : public QObject {
   std::vector<Permission> missingPermissions(const Macro& macro) const;
   // The missing permissions of switched-on macros: denied, not asked yet or unavailable.
   int missingPermissionCount() const;
-  // The owner's list changed so.
-  void listChanged(const MacroListDiff& diff);
 
  Q_SIGNALS:
   void statusChanged();
-  // The macros changed, and with them what they need.
+  // The macros changed, and with them what they need (after each change of the list).
   void neededChanged();
   // A permission that was missing is granted now (told after statusChanged).
   void granted();
 
  private:
+  // The list changed so.
+  void listChanged(const MacroListDiff& diff);
   // Whether a switched-on macro needs a permission that changes unannounced.
   bool needsPolling() const;
   void pollAsNeeded();
@@ -99,7 +99,7 @@ class PermissionState final : public QObject {
 
   asio::any_io_executor main_;
   std::shared_ptr<PermissionSource> source_;
-  const std::vector<Macro>& macros_;
+  const MacroSource& macros_;
   const Registry& registry_;
   std::map<Permission, Permission::Status> status_;
   std::map<Permission, std::string> advice_;  // from the last time each was asked for

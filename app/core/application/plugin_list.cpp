@@ -13,7 +13,7 @@
 namespace brindlet {
 
 PluginList::PluginList(asio::any_io_executor mainThread, std::shared_ptr<PluginHost> host,
-                       const std::vector<Macro>& macros, QObject* parent)
+                       const MacroSource& macros, QObject* parent)
     : QObject(parent), main_(std::move(mainThread)), host_(std::move(host)), macros_(macros) {}
 
 void PluginList::show(std::vector<PluginHost::Installed> installed, std::vector<std::string> problems) {
@@ -56,7 +56,7 @@ std::filesystem::path PluginList::folder() const {
 std::vector<Macro> PluginList::macrosUsing(std::string_view pluginID) const {
   const std::string prefix = "plugin:" + std::string(pluginID) + ".";
   std::vector<Macro> using_;
-  for (const Macro& macro : macros_) {
+  for (const Macro& macro : macros_.macros()) {
     const bool trigger = std::any_of(macro.triggers.begin(), macro.triggers.end(),
                                      [&](const TriggerConfig& t) { return t.type.starts_with(prefix); });
     const auto steps = StepList::flattened(macro.actions);

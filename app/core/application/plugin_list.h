@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/macro.h"
+#include "core/application/macro_source.h"
 #include "plugin_host/plugin_host.h"
 
 namespace brindlet {
@@ -25,9 +25,8 @@ class PluginList final : public QObject {
   Q_OBJECT
 
  public:
-  // `macros` is the application object's list, read as it is at each call; without a `host`
-  // the operations do nothing.
-  PluginList(asio::any_io_executor mainThread, std::shared_ptr<PluginHost> host, const std::vector<Macro>& macros,
+  // `macros` is read as it is at each call; without a `host` the operations do nothing.
+  PluginList(asio::any_io_executor mainThread, std::shared_ptr<PluginHost> host, const MacroSource& macros,
              QObject* parent = nullptr);
 
   const std::vector<PluginHost::Installed>& installed() const { return installed_; }
@@ -53,7 +52,7 @@ class PluginList final : public QObject {
  private:
   asio::any_io_executor main_;
   std::shared_ptr<PluginHost> host_;
-  const std::vector<Macro>& macros_;
+  const MacroSource& macros_;
   std::vector<PluginHost::Installed> installed_;
   std::vector<std::string> problems_;
 };

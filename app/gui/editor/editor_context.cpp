@@ -5,27 +5,35 @@
 namespace brindlet {
 
 EditorContext::EditorContext(AppModel& app, Binding<Macro> macro, ViewServices services)
-    : app(app), macro(std::move(macro)), services(std::move(services)) {
+    : app(app),
+      editor(app.editor()),
+      stepper(app.stepper()),
+      questions(app.questions()),
+      shortcuts(app.shortcuts()),
+      globals(app.globals()),
+      payments(app.payments()),
+      macro(std::move(macro)),
+      services(std::move(services)) {
   refresh();
 }
 
 void EditorContext::refresh() {
   current_ = macro.get();
-  environment_.macroIssues = app.questions().issues(current_);
+  environment_.macroIssues = questions.issues(current_);
   environment_.lastRunSteps = app.lastRunSteps(current_.id);
-  const auto& stepping = app.stepper().stepping();
+  const auto& stepping = stepper.stepping();
   environment_.pausedStep = stepping && stepping->macroID == current_.id ? stepping->pausedBefore : std::nullopt;
   globalNames_.clear();
-  for (const auto& [name, value] : app.globals().values()) globalNames_.push_back(name);
+  for (const auto& [name, value] : globals.values()) globalNames_.push_back(name);
   scope_.emplace(current_, app.registry(), globalNames_);
 }
 
 CardContext EditorContext::cards() const {
   return CardContext{.registry = app.registry(), .macros = app.macros(), .scope = scope(),
-                     .environment = environment_, .hotkeyConflicts = app.shortcuts().conflicts(),
-                     .hotkeysHeldByMacro = &app.shortcuts().heldByMacro(),
+                     .environment = environment_, .hotkeyConflicts = shortcuts.conflicts(),
+                     .hotkeysHeldByMacro = &shortcuts.heldByMacro(),
                      .appName = services.appName(),
-                     .apps = services.apps != nullptr ? &services.apps->catalog() : nullptr, .accounts = &app.payments().accounts()};
+                     .apps = services.apps != nullptr ? &services.apps->catalog() : nullptr, .accounts = &payments.accounts()};
 }
 
 void EditorContext::edit(const std::function<void(Macro&)>& change) const {

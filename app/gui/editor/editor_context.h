@@ -1,5 +1,6 @@
 #pragma once
-// What every part of one macro's editor shares: the application object, the macro's binding,
+// What every part of one macro's editor shares: the application object and the topics the
+// editor reads, the macro's binding,
 // the views' services, and what the editor worked out at its last refresh (the macro as it is now,
 // its scope and the values it hands down to the cards). It is also what the settings forms' pickers
 // list: the application object's macros and payment accounts.
@@ -36,6 +37,13 @@ class EditorContext final : public FieldChoices {
   EditorContext(AppModel& app, Binding<Macro> macro, ViewServices services);
 
   AppModel& app;
+  // The application's topics the editor reads and changes.
+  EditorState& editor;
+  Stepper& stepper;
+  MacroQuestions& questions;
+  Shortcuts& shortcuts;
+  GlobalVariables& globals;
+  PaymentAccounts& payments;
   const Binding<Macro> macro;
   const ViewServices services;
 

@@ -20,14 +20,14 @@ ItemCard::ItemCard(EditorContext& context, const Uuid& id, Settings settings, co
   shell_ = new CardShell(this);
   column->addWidget(shell_);
   shell_->setMenu([this](QMenu& menu) { fillMenu(menu); });
-  connect(shell_, &CardShell::toggled, this, [this](bool open) { context_.app.editor().expandedBinding(id_).set(open); });
+  connect(shell_, &CardShell::toggled, this, [this](bool open) { context_.editor.expandedBinding(id_).set(open); });
 }
 
 void ItemCard::refresh() {
   const std::optional<CardFacts> shown = facts();
   if (!shown) return;
   shell_->setFace(context_.face(*shown));
-  const bool open = context_.app.editor().expanded().contains(id_);
+  const bool open = context_.editor.expanded().contains(id_);
   if (open && content_ == nullptr) makeContent();
   shell_->setExpanded(open);
   if (content_ == nullptr) return;

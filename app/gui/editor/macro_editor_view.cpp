@@ -81,7 +81,7 @@ std::vector<Uuid> idsOf(const std::vector<Item>& items) {
 MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServices services, QWidget* parent)
     : QWidget(parent),
       context_(std::make_unique<EditorContext>(app, std::move(macro), std::move(services))),
-      toolbar_(new EditorToolbar(app.editor(), this)),
+      toolbar_(new EditorToolbar(context_->editor, this)),
       scroll_(new QScrollArea(this)) {
   setObjectName(QStringLiteral("macroEditor"));
   auto* stack = Kit::column(this, 0);
@@ -140,17 +140,17 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServic
   connect(&app, &AppModel::runsRecorded, this, [this](const RunBatch& batch) {
     if (batch.macros.contains(context_->current().id)) refresh();
   });
-  connect(&app.stepper(), &Stepper::steppingChanged, this, again);
+  connect(&context_->stepper, &Stepper::steppingChanged, this, again);
   connect(&app, &AppModel::registryChanged, this, [this] {
     refresh();
     for (AddButton* add : findChildren<AddButton*>()) add->itemsChanged();
   });
-  connect(&app.shortcuts(), &Shortcuts::conflictsChanged, this, again);
-  connect(&app.globals(), &GlobalVariables::valuesChanged, this, again);
-  connect(&app.payments(), &PaymentAccounts::accountsChanged, this, again);
-  connect(&app.editor(), &EditorState::expandedChanged, this, shown);
-  connect(&app.editor(), &EditorState::openOtherwiseChanged, this, shown);
-  connect(&app.editor(), &EditorState::draggingStepChanged, this, shown);
+  connect(&context_->shortcuts, &Shortcuts::conflictsChanged, this, again);
+  connect(&context_->globals, &GlobalVariables::valuesChanged, this, again);
+  connect(&context_->payments, &PaymentAccounts::accountsChanged, this, again);
+  connect(&context_->editor, &EditorState::expandedChanged, this, shown);
+  connect(&context_->editor, &EditorState::openOtherwiseChanged, this, shown);
+  connect(&context_->editor, &EditorState::draggingStepChanged, this, shown);
   if (SiteIcons* sites = context_->services.sites) connect(sites, &SiteIcons::changed, this, again);
   if (AppImages* apps = context_->services.apps) connect(&apps->catalog(), &AppCatalog::changed, this, again);
   refresh();
@@ -252,13 +252,13 @@ QWidget* MacroEditorView::makeDo(QWidget* parent) {
 void MacroEditorView::addTrigger(const std::string& type) {
   std::optional<MacroEdits::Added> added;
   context_->edit([&](Macro& m) { added = MacroEdits::addTrigger(m, type, context_->app.registry()); });
-  if (added && added->opens) context_->app.editor().expand({added->id});
+  if (added && added->opens) context_->editor.expand({added->id});
 }
 
 void MacroEditorView::addCondition(const std::string& type) {
   std::optional<MacroEdits::Added> added;
   context_->edit([&](Macro& m) { added = MacroEdits::addCondition(m, type, context_->app.registry()); });
-  if (added && added->opens) context_->app.editor().expand({added->id});
+  if (added && added->opens) context_->editor.expand({added->id});
 }
 
 void MacroEditorView::refresh() {

@@ -62,10 +62,10 @@ StepCard::StepCard(EditorContext& context, const Uuid& id, QWidget* parent)
   holding->addWidget(shell_);
   column->addWidget(holder_);
   shell_->setMenu([this](QMenu& menu) { fillMenu(menu); });
-  shell_->setDragProvider([this] { return context_.app.editor().beginStepDrag(id_); });
+  shell_->setDragProvider([this] { return context_.editor.beginStepDrag(id_); });
   shell_->setAcceptDrops(true);
   shell_->installEventFilter(this);
-  connect(shell_, &CardShell::toggled, this, [this](bool open) { context_.app.editor().expandedBinding(id_).set(open); });
+  connect(shell_, &CardShell::toggled, this, [this](bool open) { context_.editor.expandedBinding(id_).set(open); });
 }
 
 StepCard::Inputs StepCard::inputs() const {
@@ -78,13 +78,13 @@ StepCard::Inputs StepCard::inputs() const {
   }
   if (const auto log = environment.lastRunSteps.find(id_); log != environment.lastRunSteps.end()) now.lastRun = log->second;
   now.paused = environment.pausedStep == id_;
-  now.dragged = context_.app.editor().draggingStep() == id_;
+  now.dragged = context_.editor.draggingStep() == id_;
   return now;
 }
 
 void StepCard::refresh(const Step& step) {
   const ActionDefinition* action = context_.app.registry().action(step.type);
-  const bool open = context_.app.editor().expanded().contains(id_);
+  const bool open = context_.editor.expanded().contains(id_);
   // An open card's form reads more of the macro, and a picture follows settings read as it is
   // drawn, so those cards always look again.
   Inputs now = inputs();
@@ -103,7 +103,7 @@ void StepCard::showStep(const Step& step, const ActionDefinition* action) {
   const CardFacts facts = CardRules::step(context_.current(), step, context_.cards());
   shell_->setFace(context_.face(facts));
   pictured_ = facts.picture.kind != ItemPicture::Source::Kind::none;
-  const bool open = context_.app.editor().expanded().contains(id_);
+  const bool open = context_.editor.expanded().contains(id_);
   if (open && form_ == nullptr && unavailable_ == nullptr) {
     if (action != nullptr) {
       form_ = new StepForm(context_, id_);
@@ -117,7 +117,7 @@ void StepCard::showStep(const Step& step, const ActionDefinition* action) {
   }
   shell_->setExpanded(open);
   if (form_ != nullptr && action != nullptr && open) form_->refresh(step, action->descriptor);
-  fade(*holder_, context_.app.editor().draggingStep() == id_ ? 0.35 : 1.0);
+  fade(*holder_, context_.editor.draggingStep() == id_ ? 0.35 : 1.0);
 }
 
 void StepCard::refreshBranches(const Step& step, Theme::ThemeColor tint, bool hasElse) {
@@ -136,9 +136,9 @@ void StepCard::refreshBranches(const Step& step, Theme::ThemeColor tint, bool ha
     Kit::showTextSecondary(*otherwiseButton_);
     showSymbol(*otherwiseButton_, "arrow.triangle.branch", 14, [](const QWidget& w) { return w.palette().color(QPalette::PlaceholderText); });
     connect(otherwiseButton_, &QToolButton::clicked, this, [this] {
-      auto open = context_.app.editor().openOtherwise();
+      auto open = context_.editor.openOtherwise();
       open.insert(id_);
-      context_.app.editor().setOpenOtherwise(std::move(open));
+      context_.editor.setOpenOtherwise(std::move(open));
     });
     auto* indented = new QHBoxLayout();
     indented->setContentsMargins(Space::otherwiseIndent, 0, 0, 0);
@@ -149,7 +149,7 @@ void StepCard::refreshBranches(const Step& step, Theme::ThemeColor tint, bool ha
   }
   main_->refresh(step.children, tint, hasElse ? std::optional<QString>(QStringLiteral("Then")) : std::nullopt);
   const bool showOtherwise =
-      hasElse && (!step.elseChildren.empty() || context_.app.editor().openOtherwise().contains(id_));
+      hasElse && (!step.elseChildren.empty() || context_.editor.openOtherwise().contains(id_));
   otherwiseButton_->setVisible(hasElse && !showOtherwise);
   // The Otherwise list is made the first time it shows.
   if (showOtherwise && otherwise_ == nullptr) {
@@ -162,18 +162,18 @@ void StepCard::refreshBranches(const Step& step, Theme::ThemeColor tint, bool ha
 }
 
 void StepCard::entered() {
-  const auto dragged = context_.app.editor().draggingStep();
+  const auto dragged = context_.editor.draggingStep();
   if (!dragged || *dragged == id_) return;
-  if (!context_.app.editor().mayRearrange(id_)) return;
+  if (!context_.editor.mayRearrange(id_)) return;
   Reordering::moveLive(*window(), objectName(),
                        [&] { context_.edit([&](Macro& m) { moveStepOnto(m, *dragged, id_); }); });
 }
 
 bool StepCard::eventFilter(QObject* watched, QEvent* event) {
   if (watched != shell_ || !Reordering::isDragEvent(event)) return false;
-  const Reordering::Target target{.accepts = context_.app.editor().draggingStep().has_value(),
+  const Reordering::Target target{.accepts = context_.editor.draggingStep().has_value(),
                                   .entered = [this] { entered(); },
-                                  .dropped = [this] { context_.app.editor().endDrag(); }};
+                                  .dropped = [this] { context_.editor.endDrag(); }};
   return target.handle(event);
 }
 

@@ -32,7 +32,7 @@ StepForm::StepForm(EditorContext& context, const Uuid& stepID, QWidget* parent)
   column->addWidget(nothing_);
   lastRun_ = new LastRunBoxView(this);
   column->addWidget(lastRun_);
-  details_ = new DetailsSection(context_.app.questions(), QStringLiteral("Details for later steps"), this);
+  details_ = new DetailsSection(context_.questions, QStringLiteral("Details for later steps"), this);
   auto* nameRow = new QHBoxLayout();
   nameRow->setSpacing(Space::medium);
   auto* nameLabel = Kit::label(QStringLiteral("Step name"), details_);

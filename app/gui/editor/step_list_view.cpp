@@ -106,22 +106,22 @@ StepCard* StepListView::card(const Uuid& id) const { return static_cast<StepCard
 void StepListView::added(const std::string& type) {
   std::optional<Step> made;
   context_.edit([&](Macro& m) { made = addStep(m, type, context_.app.registry(), parent_, branch_); });
-  if (made) context_.app.editor().expand({made->id});
+  if (made) context_.editor.expand({made->id});
 }
 
 void StepListView::entered() {
-  const auto dragged = context_.app.editor().draggingStep();
+  const auto dragged = context_.editor.draggingStep();
   if (!dragged || dragged == last_) return;
-  if (!context_.app.editor().mayRearrange(std::nullopt)) return;
+  if (!context_.editor.mayRearrange(std::nullopt)) return;
   Reordering::moveLive(*window(), QStringLiteral("stepCard"),
                        [&] { context_.edit([&](Macro& m) { moveStepToEnd(m, *dragged, parent_, branch_); }); });
 }
 
 bool StepListView::eventFilter(QObject* watched, QEvent* event) {
   if (watched != add_ || !Reordering::isDragEvent(event)) return false;
-  const Reordering::Target target{.accepts = context_.app.editor().draggingStep().has_value(),
+  const Reordering::Target target{.accepts = context_.editor.draggingStep().has_value(),
                                   .entered = [this] { entered(); },
-                                  .dropped = [this] { context_.app.editor().endDrag(); }};
+                                  .dropped = [this] { context_.editor.endDrag(); }};
   return target.handle(event);
 }
 

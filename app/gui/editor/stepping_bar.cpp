@@ -58,7 +58,7 @@ SteppingBar::SteppingBar(EditorContext& context, QWidget* parent) : QFrame(paren
   next_->setDefault(true);
   Kit::fillWithBrand(*next_);
   next_->setToolTip(QStringLiteral("Carry out this step, then pause before the next (Return)"));
-  connect(next_, &QPushButton::clicked, this, [this] { context_.app.stepper().next(); });
+  connect(next_, &QPushButton::clicked, this, [this] { context_.stepper.next(); });
   row->addWidget(next_);
   // Return with no modifier presses it from anywhere in the window, except in a text field,
   // where Return stays the field's own.
@@ -71,11 +71,11 @@ SteppingBar::SteppingBar(EditorContext& context, QWidget* parent) : QFrame(paren
           [press](QWidget*, QWidget* now) { press->setEnabled(!takesTyping(now)); });
   finish_ = new QPushButton(QStringLiteral("Run the Rest"), this);
   finish_->setObjectName(QStringLiteral("runTheRest"));
-  connect(finish_, &QPushButton::clicked, this, [this] { context_.app.stepper().finish(); });
+  connect(finish_, &QPushButton::clicked, this, [this] { context_.stepper.finish(); });
   row->addWidget(finish_);
   stop_ = new QPushButton(QStringLiteral("Stop"), this);
   stop_->setObjectName(QStringLiteral("stopStepping"));
-  connect(stop_, &QPushButton::clicked, this, [this] { context_.app.stepper().stop(); });
+  connect(stop_, &QPushButton::clicked, this, [this] { context_.stepper.stop(); });
   row->addWidget(stop_);
 }
 

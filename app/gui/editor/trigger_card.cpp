@@ -62,7 +62,7 @@ void TriggerCard::makeRows(QWidget& content, QVBoxLayout& column) {
   nothing_ = Kit::label(QStringLiteral("Nothing to set up for this trigger."), &content);
   nothing_->setForegroundRole(QPalette::PlaceholderText);
   column.addWidget(nothing_);
-  details_ = new DetailsSection(context_.app.questions(), QStringLiteral("Details for the steps"), &content);
+  details_ = new DetailsSection(context_.questions, QStringLiteral("Details for the steps"), &content);
   outputs_ = new OutputsLine("trigger", {}, details_);
   details_->content()->addWidget(outputs_);
   column.addWidget(details_);

@@ -45,6 +45,9 @@ std::optional<std::string> readyVersion(const HostedViews& hosted) {
 MainWindowView::MainWindowView(AppModel& model, ViewServices services, HostedViews hosted, QWidget* parent)
     : QWidget(parent),
       model_(model),
+      editor_(model.editor()),
+      session_(model.session()),
+      offers_(model.offers()),
       services_(std::move(services)),
       hosted_(std::move(hosted)),
       columns_(new QSplitter(Qt::Horizontal, this)),
@@ -65,20 +68,19 @@ MainWindowView::MainWindowView(AppModel& model, ViewServices services, HostedVie
   columns_->setStretchFactor(2, 0);
   columns_->setSizes({sidebarWidth, 1120 - sidebarWidth - inspectorWidth, inspectorWidth});
 
-  EditorState& editor = model.editor();
-  inspectorHost_->setVisible(editor.showInspector());
-  connect(&editor, &EditorState::showInspectorChanged, this,
-          [this] { inspectorHost_->setVisible(model_.editor().showInspector()); });
-  connect(&editor, &EditorState::selectionChanged, this, &MainWindowView::showDetail);
+  inspectorHost_->setVisible(editor_.showInspector());
+  connect(&editor_, &EditorState::showInspectorChanged, this,
+          [this] { inspectorHost_->setVisible(editor_.showInspector()); });
+  connect(&editor_, &EditorState::selectionChanged, this, &MainWindowView::showDetail);
   connect(&model, &AppModel::macroListChanged, this, &MainWindowView::showDetail);
   showDetail();
 
-  connect(&editor, &EditorState::showNewMacroChanged, this, [this] { showSheet(newMacro); });
-  connect(&model.session(), &SessionState::showOnboardingChanged, this, [this] { showSheet(onboarding); });
-  connect(&model.offers(), &Offers::pendingImportChanged, this, [this] { showSheet(importReview); });
-  connect(&editor, &EditorState::showFeedbackChanged, this, [this] { showSheet(feedback); });
-  connect(&editor, &EditorState::showUpdateChanged, this, [this] { showSheet(update); });
-  connect(&model.session(), &SessionState::loadErrorsChanged, this, &MainWindowView::showProblems);
+  connect(&editor_, &EditorState::showNewMacroChanged, this, [this] { showSheet(newMacro); });
+  connect(&session_, &SessionState::showOnboardingChanged, this, [this] { showSheet(onboarding); });
+  connect(&offers_, &Offers::pendingImportChanged, this, [this] { showSheet(importReview); });
+  connect(&editor_, &EditorState::showFeedbackChanged, this, [this] { showSheet(feedback); });
+  connect(&editor_, &EditorState::showUpdateChanged, this, [this] { showSheet(update); });
+  connect(&session_, &SessionState::loadErrorsChanged, this, &MainWindowView::showProblems);
 }
 
 void MainWindowView::showEvent(QShowEvent* event) {
@@ -94,7 +96,7 @@ void MainWindowView::showWhatIsAsked() {
 }
 
 std::string MainWindowView::shownKey() const {
-  const auto& selection = model_.editor().selection();
+  const auto& selection = editor_.selection();
   if (!selection) return {};
   switch (selection->kind) {
     case SidebarItem::Kind::activity:
@@ -117,39 +119,38 @@ void MainWindowView::showDetail() {
   QWidget* middle = nullptr;
   QWidget* options = nullptr;
   if (key.empty()) {
-    middle = new NoMacroSelected(model_.editor(), detailHost_);
+    middle = new NoMacroSelected(editor_, detailHost_);
   } else if (key == "activity") {
     middle = new ActivityView(model_, detailHost_);
   } else if (key == "variables") {
     middle = new GlobalsView(model_, detailHost_);
-  } else if (const std::optional<Binding<Macro>> macro = model_.binding(model_.editor().selection()->macro)) {
+  } else if (const std::optional<Binding<Macro>> macro = model_.binding(editor_.selection()->macro)) {
     middle = new MacroEditorView(model_, *macro, services_, detailHost_);
     options = new MacroInspector(model_, *macro, inspectorHost_);
   } else {
-    middle = new NoMacroSelected(model_.editor(), detailHost_);
+    middle = new NoMacroSelected(editor_, detailHost_);
   }
   replace(detailHost_, detail_, middle);
   replace(inspectorHost_, inspector_, options != nullptr ? options : noMacroInspector(inspectorHost_));
 }
 
 void MainWindowView::showSheet(Sheet sheet) {
-  EditorState& editor = model_.editor();
   bool wanted = false;
   switch (sheet) {
     case newMacro:
-      wanted = editor.showNewMacro();
+      wanted = editor_.showNewMacro();
       break;
     case onboarding:
-      wanted = model_.session().showOnboarding();
+      wanted = session_.showOnboarding();
       break;
     case importReview:
-      wanted = model_.offers().pendingImport().has_value();
+      wanted = offers_.pendingImport().has_value();
       break;
     case feedback:
-      wanted = editor.showFeedback();
+      wanted = editor_.showFeedback();
       break;
     case update:
-      wanted = editor.showUpdate();
+      wanted = editor_.showUpdate();
       break;
     case sheetCount:
       return;
@@ -160,13 +161,13 @@ void MainWindowView::showSheet(Sheet sheet) {
     return;
   }
   // A different offer under review gets a fresh sheet.
-  if (shown && sheet == importReview && shown->property("offer").toString().toStdString() != model_.offers().pendingImport()->id.string()) {
+  if (shown && sheet == importReview && shown->property("offer").toString().toStdString() != offers_.pendingImport()->id.string()) {
     shown->close();
   }
   if (shown || !isVisible()) return;
   QDialog* dialog = makeSheet(sheet);
   if (dialog == nullptr) return;
-  if (sheet == importReview) dialog->setProperty("offer", QString::fromStdString(model_.offers().pendingImport()->id.string()));
+  if (sheet == importReview) dialog->setProperty("offer", QString::fromStdString(offers_.pendingImport()->id.string()));
   shown = dialog;
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowModality(Qt::WindowModal);
@@ -175,17 +176,17 @@ void MainWindowView::showSheet(Sheet sheet) {
   connect(dialog, &QDialog::finished, this, [this, sheet, dialog] {
     switch (sheet) {
       case newMacro:
-        model_.editor().setShowNewMacro(false);
+        editor_.setShowNewMacro(false);
         break;
       case onboarding:
         keepSheetsOf(*dialog);
-        model_.session().setShowOnboarding(false);
+        session_.setShowOnboarding(false);
         break;
       case feedback:
-        model_.editor().setShowFeedback(false);
+        editor_.setShowFeedback(false);
         break;
       case update:
-        model_.editor().setShowUpdate(false);
+        editor_.setShowUpdate(false);
         break;
       case importReview:
       case sheetCount:
@@ -229,7 +230,7 @@ void MainWindowView::keepSheetsOf(QDialog& guide) {
 }
 
 void MainWindowView::showProblems() {
-  const auto& errors = model_.session().loadErrors();
+  const auto& errors = session_.loadErrors();
   if (errors.empty()) {
     if (problems_) problems_->close();
     return;
@@ -247,17 +248,16 @@ void MainWindowView::showProblems() {
     problems_->setText(QStringLiteral("Some things need attention"));
     problems_->setStandardButtons(Kit::MessageBox::Ok);
     // "OK" or any other way of closing it: the problems are read.
-    connect(problems_, &QDialog::finished, this, [this] { model_.session().dismissLoadErrors(); });
+    connect(problems_, &QDialog::finished, this, [this] { session_.dismissLoadErrors(); });
     problems_->open();
   }
   problems_->setInformativeText(text);
 }
 
 bool MainWindowView::handleDrag(QEvent* event) {
-  EditorState& editor = model_.editor();
-  const Reordering::Target anywhere{.accepts = editor.draggingMacro() || editor.draggingStep(),
+  const Reordering::Target anywhere{.accepts = editor_.draggingMacro() || editor_.draggingStep(),
                                     .entered = {},
-                                    .dropped = [&editor] { editor.endDrag(); }};
+                                    .dropped = [this] { editor_.endDrag(); }};
   return anywhere.handle(event);
 }
 

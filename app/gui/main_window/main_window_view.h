@@ -25,6 +25,9 @@ class MessageBox;
 }  // namespace Kit
 
 class AppModel;
+class EditorState;
+class SessionState;
+class Offers;
 class SidebarView;
 
 class MainWindowView final : public QWidget {
@@ -62,6 +65,9 @@ class MainWindowView final : public QWidget {
   bool handleDrag(QEvent* event);
 
   AppModel& model_;
+  EditorState& editor_;
+  SessionState& session_;
+  Offers& offers_;
   ViewServices services_;
   HostedViews hosted_;
   QSplitter* columns_;

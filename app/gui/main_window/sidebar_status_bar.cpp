@@ -30,6 +30,10 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
                                    std::optional<std::string> readyUpdate, QWidget* parent)
     : QWidget(parent),
       model_(model),
+      editor_(model.editor()),
+      permissions_(model.permissions()),
+      payments_(model.payments()),
+      session_(model.session()),
       status_(new QToolButton(this)),
       update_(new QToolButton(this)),
       feedback_(new QToolButton(this)),
@@ -59,14 +63,14 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
   update_->setAccessibleName(update_->text());
   update_->setToolTip(QStringLiteral("An update is ready to install"));
   update_->setVisible(readyUpdate.has_value());
-  connect(update_, &QToolButton::clicked, this, [this] { model_.editor().setShowUpdate(true); });
+  connect(update_, &QToolButton::clicked, this, [this] { editor_.setShowUpdate(true); });
   row->addWidget(update_);
 
   feedback_->setObjectName(QStringLiteral("sidebar-feedback"));
   feedback_->setAutoRaise(true);
   feedback_->setToolTip(QStringLiteral("Send feedback"));
   feedback_->setAccessibleName(QStringLiteral("Send feedback"));
-  connect(feedback_, &QToolButton::clicked, this, [this] { model_.editor().setShowFeedback(true); });
+  connect(feedback_, &QToolButton::clicked, this, [this] { editor_.setShowFeedback(true); });
   row->addWidget(feedback_);
 
   paused_->setObjectName(QStringLiteral("sidebar-paused"));
@@ -74,10 +78,10 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
   paused_->setToolTip(toQt(LinuxWording::pausedTip));
   row->addWidget(paused_);
 
-  connect(&model.permissions(), &PermissionState::statusChanged, this, &SidebarStatusBar::refresh);
-  connect(&model.payments(), &PaymentAccounts::statusChanged, this, &SidebarStatusBar::refresh);
+  connect(&permissions_, &PermissionState::statusChanged, this, &SidebarStatusBar::refresh);
+  connect(&payments_, &PaymentAccounts::statusChanged, this, &SidebarStatusBar::refresh);
   connect(&model, &AppModel::macroListChanged, this, &SidebarStatusBar::followMacros);
-  connect(&model.session(), &SessionState::isPausedChanged, this, &SidebarStatusBar::refresh);
+  connect(&session_, &SessionState::isPausedChanged, this, &SidebarStatusBar::refresh);
   refresh();
 }
 
@@ -87,13 +91,13 @@ void SidebarStatusBar::changeEvent(QEvent* event) {
 }
 
 void SidebarStatusBar::followMacros() {
-  if (SidebarRules::statusButton(model_.permissions().missingPermissionCount(), model_.payments().problemCount()) != shown_) refresh();
+  if (SidebarRules::statusButton(permissions_.missingPermissionCount(), payments_.problemCount()) != shown_) refresh();
 }
 
 void SidebarStatusBar::refresh() {
   const Theme::Appearance appearance = Theme::appearanceOf(*this);
   feedback_->setIcon(symbolIcon("bubble.left.and.text.bubble.right", Theme::color(Theme::Semantic::secondaryText, appearance)));
-  shown_ = SidebarRules::statusButton(model_.permissions().missingPermissionCount(), model_.payments().problemCount());
+  shown_ = SidebarRules::statusButton(permissions_.missingPermissionCount(), payments_.problemCount());
   const SidebarRules::StatusButton& button = shown_;
   const QColor tint = button.warning ? Theme::color(Theme::ThemeColor::orange, appearance)
                                      : Theme::color(Theme::Semantic::secondaryText, appearance);
@@ -114,7 +118,7 @@ void SidebarStatusBar::refresh() {
   // A warning's words take the room of the Update button's: beside one it shows only its symbol.
   update_->setToolButtonStyle(button.warning ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
 
-  paused_->setVisible(model_.session().isPaused());
+  paused_->setVisible(session_.isPaused());
 }
 
 }  // namespace brindlet

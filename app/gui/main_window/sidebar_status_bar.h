@@ -15,6 +15,10 @@ class QToolButton;
 namespace brindlet {
 
 class AppModel;
+class EditorState;
+class PermissionState;
+class PaymentAccounts;
+class SessionState;
 class SymbolLabel;
 
 class SidebarStatusBar final : public QWidget {
@@ -35,6 +39,10 @@ class SidebarStatusBar final : public QWidget {
   void followMacros();
 
   AppModel& model_;
+  EditorState& editor_;
+  PermissionState& permissions_;
+  PaymentAccounts& payments_;
+  SessionState& session_;
   QToolButton* status_;
   QToolButton* update_;
   QToolButton* feedback_;

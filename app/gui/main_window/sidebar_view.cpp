@@ -27,6 +27,7 @@ SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& 
                          std::optional<std::string> readyUpdate, QWidget* parent)
     : QWidget(parent),
       model_(model),
+      editor_(model.editor()),
       listModel_(new SidebarModel(model, this)),
       search_(new QLineEdit(this)),
       newMacro_(new QToolButton(this)),
@@ -50,7 +51,7 @@ SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& 
   newMacro_->setAutoRaise(true);
   newMacro_->setAccessibleName(QStringLiteral("New Macro"));
   newMacro_->setToolTip(QStringLiteral("New macro (Ctrl+N)"));
-  connect(newMacro_, &QToolButton::clicked, this, [this] { model_.editor().setShowNewMacro(true); });
+  connect(newMacro_, &QToolButton::clicked, this, [this] { editor_.setShowNewMacro(true); });
   top->addWidget(newMacro_);
   column->addLayout(top);
   column->addWidget(list_, 1);
@@ -65,7 +66,7 @@ SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& 
     showSelection();
   });
   connect(list_, &SidebarList::picked, this, &SidebarView::takeSelection);
-  connect(&model.editor(), &EditorState::selectionChanged, this, [this] { showSelection(); });
+  connect(&editor_, &EditorState::selectionChanged, this, [this] { showSelection(); });
   // A macro moved into another folder is another row: its selection follows it. When a selected
   // row goes, Qt selects a neighbour in the list; the list shows the object's selection again.
   connect(listModel_, &QAbstractItemModel::rowsInserted, this, [this] { showSelection(); });
@@ -87,7 +88,7 @@ void SidebarView::drawSymbols() {
 }
 
 void SidebarView::showSelection() {
-  const auto& selection = model_.editor().selection();
+  const auto& selection = editor_.selection();
   const QModelIndex row = selection ? listModel_->indexOf(*selection) : QModelIndex{};
   if (row == list_->currentIndex() && (!row.isValid() || list_->selectionModel()->isSelected(row))) return;
   showingSelection_ = true;
@@ -102,7 +103,7 @@ void SidebarView::showSelection() {
 
 void SidebarView::takeSelection(const QModelIndex& row) {
   if (showingSelection_) return;
-  if (auto item = listModel_->item(row)) model_.editor().setSelection(item);
+  if (auto item = listModel_->item(row)) editor_.setSelection(item);
 }
 
 void SidebarView::openRowMenu(QPoint position) {
@@ -116,7 +117,7 @@ void SidebarView::openRowMenu(QPoint position) {
 }
 
 void SidebarView::deleteSelected() {
-  const auto& selection = model_.editor().selection();
+  const auto& selection = editor_.selection();
   if (!selection || selection->kind != SidebarItem::Kind::macro) return;
   for (const Macro& macro : model_.macros()) {
     if (macro.id == selection->macro) return confirmDelete(macro);

@@ -15,6 +15,7 @@ class QToolButton;
 namespace brindlet {
 
 class AppModel;
+class EditorState;
 struct Macro;
 class Uuid;
 class SidebarList;
@@ -44,6 +45,7 @@ class SidebarView final : public QWidget {
   void deleteSelected();
 
   AppModel& model_;
+  EditorState& editor_;
   SidebarModel* listModel_;
   QLineEdit* search_;
   QToolButton* newMacro_;

@@ -15,12 +15,8 @@
 #include "base/app_info.h"
 #include "base/brindlet_error.h"
 #include "console/output.h"
-#include "gui/settings/accounts_page.h"
 #include "gui/kit/file_manager.h"
 #include "gui/mark/mark.h"
-#include "gui/settings/general_page.h"
-#include "gui/settings/permissions_page.h"
-#include "gui/settings/plugins_page.h"
 #include "gui/fields/item_image.h"
 #include "gui/main_window/main_window_view.h"
 #include "root/composition.h"
@@ -91,6 +87,9 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
                          std::unique_ptr<QSystemTrayIcon> trayIcon, QObject* parent)
     : QObject(parent),
       model_(model),
+      editorState_(model.editor()),
+      session_(model.session()),
+      shortcuts_(model.shortcuts()),
       defaults_(defaults),
       services_(std::move(services)),
       systemDescription_(Feedback::systemDescription()),
@@ -99,7 +98,7 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
       desktop_(Theme::portalPreferences(this)),
       tray_(model,
             {.run = [&model](const Uuid& id) { model.run(id); },
-             .quickRun = [&model] { model.shortcuts().toggleQuickRun(); },
+             .quickRun = [this] { shortcuts_.toggleQuickRun(); },
              .openEditor = [this] { showEditor(); },
              .openSettings = [this] { showSettings(); },
              .installUpdate = [this] { installUpdate(); },
@@ -113,19 +112,19 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
   connect(&model_, &AppModel::editorRequested, this, &BrindletApp::showEditor);
   // Wayland doesn't let a window place itself.
   quickRun_ = new QuickRunController(model_, QGuiApplication::platformName() != QStringLiteral("wayland"), this);
-  connect(&model_.shortcuts(), &Shortcuts::quickRunToggled, this, [this] {
+  connect(&shortcuts_, &Shortcuts::quickRunToggled, this, [this] {
     followAppearance();
     quickRun_->toggle();
   });
   // The guide, the gallery and the feedback sheet show over the editor window.
-  connect(&model_.session(), &SessionState::showOnboardingChanged, this, [this] {
-    if (model_.session().showOnboarding()) showEditor();
+  connect(&session_, &SessionState::showOnboardingChanged, this, [this] {
+    if (session_.showOnboarding()) showEditor();
   });
-  connect(&model_.editor(), &EditorState::showFeedbackChanged, this, [this] {
-    if (model_.editor().showFeedback()) showEditor();
+  connect(&editorState_, &EditorState::showFeedbackChanged, this, [this] {
+    if (editorState_.showFeedback()) showEditor();
   });
-  connect(&model_.editor(), &EditorState::showNewMacroChanged, this, [this] {
-    if (model_.editor().showNewMacro()) showEditor();
+  connect(&editorState_, &EditorState::showNewMacroChanged, this, [this] {
+    if (editorState_.showNewMacro()) showEditor();
   });
 }
 
@@ -135,7 +134,7 @@ void BrindletApp::start() {
   // The apps' lists are read now, away from the Qt thread, so the first card drawn finds its app.
   appImages();
   // A first start (or one after quitting mid-guide) opens the first-run guide.
-  if (model_.session().showOnboarding()) showEditor();
+  if (session_.showOnboarding()) showEditor();
   if (tray_.show()) return;
   console::writeLine(stderr, "There's no system tray to show " + std::string(AppInfo::name) +
                              "'s menu in, so its editor window opens instead.");
@@ -152,13 +151,13 @@ void BrindletApp::showEditor() {
   if (!editor_) {
     AppModel* model = &model_;
     editor_ = std::make_unique<EditorWindow>(EditorWindow::Commands{
-        .newMacro = [model] { model->editor().setShowNewMacro(true); },
+        .newMacro = [this] { editorState_.setShowNewMacro(true); },
         .importMacro = [model] { model->chooseFileToImport(); },
         .exportMacro = [model] { exportSelected(*model); },
         .settings = [this] { showSettings(); },
         .quit = [] { QApplication::quit(); },
-        .welcomeGuide = [model] { model->session().setShowOnboarding(true); },
-        .sendFeedback = [model] { model->editor().setShowFeedback(true); },
+        .welcomeGuide = [this] { session_.setShowOnboarding(true); },
+        .sendFeedback = [this] { editorState_.setShowFeedback(true); },
         .changelog = changelog});
     // Changes of the macro list are recorded on the window's undo stack from now on.
     model_.setUndoStack(&editor_->undoStack());
@@ -239,23 +238,19 @@ void BrindletApp::installUpdate() {
 void BrindletApp::showSettings() {
   followAppearance();
   if (!settings_) {
+    AppImages* images = viewServices().apps;
     settings_ = std::make_unique<SettingsWindow>(
-        *defaults_, SettingsWindow::Pages{
-            .general = [this](QWidget* parent) { return makeGeneralPage(parent); },
-            .accounts = [this](QWidget* parent) { return new AccountsPage(model_, parent); },
-            .plugins =
-                [this](QWidget* parent) {
-                  AppImages* images = viewServices().apps;
-                  return new PluginsPage(model_, AgentTools::forThisUser(services_, defaults_),
-                                         [images](std::string_view app) { return images->artwork(app); }, parent);
-                },
-            .permissions = [this](QWidget* parent) { return new PermissionsPage(model_.permissions(), parent); }});
+        *defaults_, SettingsWindow::Sources{
+                        .general = &generalSettings(),
+                        .model = &model_,
+                        .tools = AgentTools::forThisUser(services_, defaults_),
+                        .artwork = [images](std::string_view app) { return images->artwork(app); }});
   }
   settings_->showStoredTab();
   bringForward(*settings_);
 }
 
-QWidget* BrindletApp::makeGeneralPage(QWidget* parent) {
+GeneralSettings& BrindletApp::generalSettings() {
   general_ = std::make_unique<GeneralSettings>(
       model_, *defaults_, loginItem_,
       GeneralSettings::Effects{.applyAppearance =
@@ -265,7 +260,7 @@ QWidget* BrindletApp::makeGeneralPage(QWidget* parent) {
                                .showFolder = showInFileManager},
       GeneralSettings::Versions{.current = updates_.currentVersion(),
                                 .ready = updates_.ready() ? std::optional(updates_.ready()->version) : std::nullopt});
-  return new GeneralPage(*general_, parent);
+  return *general_;
 }
 
 }  // namespace brindlet

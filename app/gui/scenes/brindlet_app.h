@@ -68,11 +68,15 @@ class BrindletApp final : public QObject {
   // its cache files are read and written by the application's saver.
   SiteIcons& siteIcons();
 
-  QWidget* makeGeneralPage(QWidget* parent);
+  // The General page's settings, made when the settings window is.
+  GeneralSettings& generalSettings();
   // Restart to Update: ends every sheet, then installs the waiting update.
   void installUpdate();
 
   AppModel& model_;
+  EditorState& editorState_;
+  SessionState& session_;
+  Shortcuts& shortcuts_;
   std::shared_ptr<UserDefaults> defaults_;
   asio::any_io_executor services_;
   // Read from the system's release file while the application starts, for the feedback sheet.

@@ -74,7 +74,7 @@ QWidget* emptyView(QWidget* parent, QPushButton* connectButton) {
 }  // namespace
 
 AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
-    : QScrollArea(parent), model_(model), cardList_(new QVBoxLayout()), notice_(nullptr) {
+    : QScrollArea(parent), model_(model), payments_(model.payments()), cardList_(new QVBoxLayout()), notice_(nullptr) {
   setObjectName(QStringLiteral("accounts-page"));
   setAccessibleName(QStringLiteral("Accounts"));
   QVBoxLayout* column = PageParts::column(*this, Space::large);
@@ -94,7 +94,7 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
   headingRow->addStretch(1);
   QPushButton* check = symbolButton(QStringLiteral("Check Now"), "arrow.clockwise", QStringLiteral("check-now"), heading_);
   check->setToolTip(QStringLiteral("Ask every account what's new now"));
-  connect(check, &QPushButton::clicked, this, [this] { model_.payments().check(); });
+  connect(check, &QPushButton::clicked, this, [this] { payments_.check(); });
   headingRow->addWidget(check);
   QPushButton* add = symbolButton(QStringLiteral("Connect an Account"), "plus", QStringLiteral("connect-account"), heading_);
   connect(add, &QPushButton::clicked, this, [this] { connectAccount(); });
@@ -135,14 +135,14 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
   column->addWidget(promise);
   column->addStretch(1);
 
-  connect(&model_.payments(), &PaymentAccounts::accountsChanged, this, [this] { refresh(); });
-  connect(&model_.payments(), &PaymentAccounts::statusChanged, this, [this] { refresh(); });
+  connect(&payments_, &PaymentAccounts::accountsChanged, this, [this] { refresh(); });
+  connect(&payments_, &PaymentAccounts::statusChanged, this, [this] { refresh(); });
   connect(&model_, &AppModel::macroListChanged, this, [this] { showNotice(); });
   refresh();
 }
 
 void AccountsPage::refresh() {
-  const auto& accounts = model_.payments().accounts();
+  const auto& accounts = payments_.accounts();
   empty_->setVisible(accounts.empty());
   heading_->setVisible(!accounts.empty());
   showNotice();
@@ -150,12 +150,12 @@ void AccountsPage::refresh() {
 }
 
 void AccountsPage::showNotice() {
-  notice_->setVisible(AccountTexts::nothingIsChecked(model_.payments().accounts(), model_.payments().macrosUsing()));
+  notice_->setVisible(AccountTexts::nothingIsChecked(payments_.accounts(), payments_.macrosUsing()));
 }
 
 // One card per account id, in the accounts' order, updated in place.
 void AccountsPage::reconcileCards() {
-  const auto& accounts = model_.payments().accounts();
+  const auto& accounts = payments_.accounts();
   std::map<std::string, AccountCard*> kept;
   for (std::size_t index = 0; index < accounts.size(); ++index) {
     const PaymentAccount& account = accounts[index];
@@ -168,17 +168,17 @@ void AccountsPage::reconcileCards() {
       AccountCard::Actions actions{
           .replace =
               [this, id] {
-                for (const PaymentAccount& shown : model_.payments().accounts()) {
+                for (const PaymentAccount& shown : payments_.accounts()) {
                   if (shown.id == id) replaceKey(shown);
                 }
               },
           .remove =
               [this, id] {
-                for (const PaymentAccount& shown : model_.payments().accounts()) {
+                for (const PaymentAccount& shown : payments_.accounts()) {
                   if (shown.id == id) confirmRemoval(shown);
                 }
               },
-          .rename = [this, id](std::string name) { model_.payments().rename(id, std::move(name)); },
+          .rename = [this, id](std::string name) { payments_.rename(id, std::move(name)); },
       };
       card = new AccountCard(std::move(actions), [this] { return model_.now(); }, widget());
     }
@@ -186,8 +186,8 @@ void AccountsPage::reconcileCards() {
       cardList_->removeWidget(card);
       cardList_->insertWidget(static_cast<int>(index), card);
     }
-    const auto status = model_.payments().status().find(account.id);
-    card->show(account, status == model_.payments().status().end() ? PaymentsMonitor::Status{} : status->second);
+    const auto status = payments_.status().find(account.id);
+    card->show(account, status == payments_.status().end() ? PaymentsMonitor::Status{} : status->second);
     kept.emplace(account.id, card);
   }
   for (auto& [id, gone] : cards_) {
@@ -198,13 +198,13 @@ void AccountsPage::reconcileCards() {
 }
 
 void AccountsPage::connectAccount() {
-  auto* sheet = new AddAccountSheet(model_.payments(), std::nullopt, this);
+  auto* sheet = new AddAccountSheet(payments_, std::nullopt, this);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->open();
 }
 
 void AccountsPage::replaceKey(const PaymentAccount& account) {
-  auto* sheet = new AddAccountSheet(model_.payments(), account, this);
+  auto* sheet = new AddAccountSheet(payments_, account, this);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->open();
 }
@@ -222,7 +222,7 @@ void AccountsPage::confirmRemoval(const PaymentAccount& account) {
   confirm->setAttribute(Qt::WA_DeleteOnClose);
   const std::string id = account.id;
   connect(confirm, &Kit::MessageBox::buttonClicked, this, [this, remove, id](QAbstractButton* clicked) {
-    if (clicked == remove) model_.payments().remove(id);
+    if (clicked == remove) payments_.remove(id);
   });
   confirm->setWindowModality(Qt::WindowModal);
   confirm->open();

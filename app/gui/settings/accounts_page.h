@@ -18,6 +18,7 @@ namespace brindlet {
 
 class AccountCard;
 class AppModel;
+class PaymentAccounts;
 class SettingsPanel;
 struct PaymentAccount;
 
@@ -37,6 +38,7 @@ class AccountsPage final : public QScrollArea {
   void reconcileCards();
 
   AppModel& model_;
+  PaymentAccounts& payments_;
   QWidget* empty_;
   QWidget* heading_;
   QVBoxLayout* cardList_;

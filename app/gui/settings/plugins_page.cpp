@@ -39,6 +39,7 @@ using PageParts::titleFont;
 PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwork, QWidget* parent)
     : QScrollArea(parent),
       model_(model),
+      plugins_(model.plugins()),
       tools_(std::move(tools)),
       artwork_(std::move(artwork)),
       cardList_(new QVBoxLayout()) {
@@ -71,7 +72,7 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   auto* reload = new QPushButton(QStringLiteral("Reload"), heading_);
   reload->setObjectName(QStringLiteral("reload-plugins"));
   reload->setToolTip(QStringLiteral("Re-read the Plugins folder"));
-  connect(reload, &QPushButton::clicked, this, [this] { model_.plugins().reload(); });
+  connect(reload, &QPushButton::clicked, this, [this] { plugins_.reload(); });
   headingRow->addWidget(reload);
   column->addWidget(heading_);
 
@@ -106,8 +107,8 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   column->addWidget(footer);
   column->addStretch(1);
 
-  connect(&model_.plugins(), &PluginList::installedChanged, this, [this] { refresh(); });
-  connect(&model_.plugins(), &PluginList::problemsChanged, this, [this] { refresh(); });
+  connect(&plugins_, &PluginList::installedChanged, this, [this] { refresh(); });
+  connect(&plugins_, &PluginList::problemsChanged, this, [this] { refresh(); });
   connect(&model_, &AppModel::macroListChanged, this, [this] {
     for (auto& [id, card] : cards_) card->showUse();
   });
@@ -115,7 +116,7 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
 }
 
 void PluginsPage::refresh() {
-  const auto& plugins = model_.plugins().installed();
+  const auto& plugins = plugins_.installed();
   empty_->setVisible(plugins.empty());
   heading_->setVisible(!plugins.empty());
   std::map<std::string, PluginCard*> kept;
@@ -147,15 +148,15 @@ void PluginsPage::refresh() {
     item->widget()->deleteLater();
     delete item;
   }
-  for (const std::string& problem : model_.plugins().problems()) {
+  for (const std::string& problem : plugins_.problems()) {
     problems_->addWidget(Kit::label(
         toQt(problem), {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true, .selectable = true}, problemsBox_));
   }
-  problemsBox_->setVisible(!model_.plugins().problems().empty());
+  problemsBox_->setVisible(!plugins_.problems().empty());
 }
 
 void PluginsPage::confirmRemoval(const std::string& pluginID) {
-  const auto& plugins = model_.plugins().installed();
+  const auto& plugins = plugins_.installed();
   const auto plugin = std::find_if(plugins.begin(), plugins.end(),
                                    [&](const PluginHost::Installed& p) { return p.id() == pluginID; });
   if (plugin == plugins.end()) return;
@@ -166,19 +167,19 @@ void PluginsPage::confirmRemoval(const std::string& pluginID) {
   confirm->setWindowTitle(toQt(title));
   confirm->setText(toQt(title));
   confirm->setStandardButtons(Kit::MessageBox::Cancel);
-  confirm->setInformativeText(toQt(PluginTexts::removalMessage(model_.plugins().macrosUsing(pluginID).size())));
+  confirm->setInformativeText(toQt(PluginTexts::removalMessage(plugins_.macrosUsing(pluginID).size())));
   QPushButton* remove = confirm->addButton(QStringLiteral("Remove"), Kit::MessageBox::DestructiveRole);
   remove->setObjectName(QStringLiteral("remove-confirmed"));
   confirm->setAttribute(Qt::WA_DeleteOnClose);
   confirm->setWindowModality(Qt::WindowModal);
   connect(confirm, &Kit::MessageBox::buttonClicked, this, [this, remove, pluginID](QAbstractButton* clicked) {
-    if (clicked == remove) model_.plugins().remove(pluginID);
+    if (clicked == remove) plugins_.remove(pluginID);
   });
   confirm->open();
 }
 
 void PluginsPage::showPluginsFolder() {
-  const std::filesystem::path folder = model_.plugins().folder();
+  const std::filesystem::path folder = plugins_.folder();
   if (folder.empty()) return;
   whenFolderMade(*model_.saver(), folder, [](const std::filesystem::path& made) { showInFileManager(made); });
 }

@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace brindlet {
 
 class AppModel;
+class PluginList;
 
 class PluginsPage final : public QScrollArea {
  public:
@@ -29,6 +30,7 @@ class PluginsPage final : public QScrollArea {
   void refresh();
 
   AppModel& model_;
+  PluginList& plugins_;
   AgentTools tools_;
   PluginArtwork artwork_;
   QWidget* empty_;

@@ -61,7 +61,7 @@ bool xembedTrayRuns() {
 
 Tray::Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defaults, QObject* parent,
            std::unique_ptr<QSystemTrayIcon> shownAtStart, Theme::DesktopPreferences* desktop)
-    : QObject(parent), model_(model), actions_(std::move(actions)), defaults_(std::move(defaults)),
+    : QObject(parent), model_(model), agents_(model.agents()), timers_(model.timers()), session_(model.session()), offers_(model.offers()), questions_(model.questions()), actions_(std::move(actions)), defaults_(std::move(defaults)),
       desktop_(desktop), icon_(std::move(shownAtStart)) {
   // A change is shown once the signal that reported it has returned: a click's own action may
   // change the state that rebuilds the menu holding it.
@@ -69,12 +69,12 @@ Tray::Tray(AppModel& model, Actions actions, std::shared_ptr<UserDefaults> defau
   refreshSoon_.setInterval(0);
   connect(&refreshSoon_, &QTimer::timeout, this, &Tray::refresh);
   const auto soon = [this] { refreshSoon_.start(); };
-  connect(&model_.agents(), &Agents::activityChanged, this, soon);
-  connect(&model_.timers(), &RunningTimers::runningChanged, this, soon);
-  connect(&model_.timers(), &RunningTimers::countdownChanged, this, soon);
+  connect(&agents_, &Agents::activityChanged, this, soon);
+  connect(&timers_, &RunningTimers::runningChanged, this, soon);
+  connect(&timers_, &RunningTimers::countdownChanged, this, soon);
   connect(&model_, &AppModel::macrosChanged, this, soon);
-  connect(&model_.session(), &SessionState::isPausedChanged, this, soon);
-  connect(&model_.offers(), &Offers::waitingImportsChanged, this, soon);
+  connect(&session_, &SessionState::isPausedChanged, this, soon);
+  connect(&offers_, &Offers::waitingImportsChanged, this, soon);
   if (desktop_) connect(desktop_, &Theme::DesktopPreferences::changed, this, &Tray::refreshMark);
   // Relative times are as of the moment the menu opens.
   connect(&menu_, &QMenu::aboutToShow, this, &Tray::refresh);
@@ -132,12 +132,12 @@ void Tray::takeClicks() {
 }
 
 bool Tray::needsAttention() const {
-  return !model_.agents().activity().waiting.empty() || !model_.offers().waitingImports().empty();
+  return !agents_.activity().waiting.empty() || !offers_.waitingImports().empty();
 }
 
 StatusNotifierItem::Look Tray::itemLook() const {
-  const bool paused = model_.session().isPaused();
-  const bool waiting = !model_.agents().activity().waiting.empty();
+  const bool paused = session_.isPaused();
+  const bool waiting = !agents_.activity().waiting.empty();
   return {.iconName = QString::fromStdString(Mark::symbolicIconName(paused, waiting)),
           .icon = icon_ ? icon_->icon() : QIcon(),
           .toolTip = toolTip_,
@@ -186,11 +186,11 @@ void Tray::setReadyUpdate(std::optional<std::string> version) {
 }
 
 std::vector<TrayMenu::Item> Tray::describe() const {
-  return TrayMenu::build({.waiting = model_.agents().activity().waiting,
-                          .timers = model_.timers().running(),
+  return TrayMenu::build({.waiting = agents_.activity().waiting,
+                          .timers = timers_.running(),
                           .macros = model_.macros(),
-                          .folders = model_.questions().folders(),
-                          .isPaused = model_.session().isPaused(),
+                          .folders = questions_.folders(),
+                          .isPaused = session_.isPaused(),
                           .readyUpdate = readyUpdate_},
                          std::chrono::system_clock::now());
 }
@@ -208,15 +208,15 @@ void Tray::refreshMenu() {
 }
 
 void Tray::refreshMark() {
-  const bool paused = model_.session().isPaused();
-  const bool waiting = !model_.agents().activity().waiting.empty();
+  const bool paused = session_.isPaused();
+  const bool waiting = !agents_.activity().waiting.empty();
   const QRgb ink = panelInk(desktop_);
   if (icon_ && shownMark_ != std::tuple(paused, waiting, ink)) {
     icon_->setIcon(Mark::menuBarImage(paused, waiting, QColor::fromRgba(ink)));
     shownMark_ = std::tuple(paused, waiting, ink);
   }
   toolTip_ = Mark::menuBarDescription(paused, waiting);
-  if (const auto& countdown = model_.timers().countdown(); countdown && defaults_->boolValue(showTimerKey, true)) {
+  if (const auto& countdown = timers_.countdown(); countdown && defaults_->boolValue(showTimerKey, true)) {
     toolTip_ += QStringLiteral(" \u00B7 ") + QString::fromStdString(*countdown);
   }
   if (icon_ && icon_->toolTip() != toolTip_) icon_->setToolTip(toolTip_);
@@ -227,19 +227,19 @@ void Tray::choose(const TrayMenu::Item& item, bool checked) {
   using TrayMenu::Action;
   switch (item.action) {
     case Action::attend:
-      for (const auto& session : model_.agents().activity().waiting) {
+      for (const auto& session : agents_.activity().waiting) {
         if (session.id == item.argument) {
-          model_.agents().attend(session);
+          agents_.attend(session);
           break;
         }
       }
       break;
     case Action::clearWaiting:
-      model_.agents().dismissWaiting();
+      agents_.dismissWaiting();
       break;
     case Action::stopTimer:
       // Handed to the event loop: the menu doesn't wait for the timer service.
-      QTimer::singleShot(0, &model_, [model = &model_, name = item.argument] { model->timers().stop(name); });
+      QTimer::singleShot(0, &model_, [timers = &timers_, name = item.argument] { timers->stop(name); });
       break;
     case Action::runMacro:
       if (const auto id = Uuid::parse(item.argument); id && actions_.run) actions_.run(*id);
@@ -248,7 +248,7 @@ void Tray::choose(const TrayMenu::Item& item, bool checked) {
       if (actions_.quickRun) actions_.quickRun();
       break;
     case Action::pause:
-      model_.session().setPaused(checked);
+      session_.setPaused(checked);
       break;
     case Action::openEditor:
       if (actions_.openEditor) actions_.openEditor();

@@ -88,6 +88,11 @@ class Tray final : public QObject {
   void showOnceAHostRuns();
 
   AppModel& model_;
+  Agents& agents_;
+  RunningTimers& timers_;
+  SessionState& session_;
+  Offers& offers_;
+  MacroQuestions& questions_;
   Actions actions_;
   std::shared_ptr<UserDefaults> defaults_;
   QPointer<Theme::DesktopPreferences> desktop_;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/core_application.h"
 #include "core/fields/app_catalog.h"
 #include "core/fields/item_picture.h"
 #include "stores/file_saver.h"
@@ -69,10 +70,7 @@ TEST(AppCatalog, AnswersComeFromTheLastListsAndAnAppInstalledLaterIsKnownAfterAR
 // The application's catalogue reads on the saver's thread and publishes on the Qt thread: until
 // then an app is named by its id.
 TEST(AppCatalog, ASaversCatalogueReadsOnItsThreadAndPublishesOnTheQtThread) {
-  static int argc = 1;
-  static char name[] = "brindlet-app-tests";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+  testing::ensureCoreApplication();
   Apps apps;
   apps.installed->readOn.clear();
   apps.running->readOn.clear();

@@ -7,6 +7,7 @@
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 
+#include "app/core_application.h"
 #include "core/kit/item_picker_model.h"
 
 namespace brindlet {
@@ -57,10 +58,7 @@ TEST(PickerItems, OrdersHeadingsEmptyFirstThenKnownThenTheRest) {
 }
 
 TEST(ItemPickerModel, ListsHeadingsThenTheirRowsAndPicksTheFirstMatchInGivenOrder) {
-  static int argc = 1;
-  static char name[] = "brindlet-app-tests";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+  testing::ensureCoreApplication();
   ItemPickerModel model(pickerItems());
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
   const auto shown = [&] {

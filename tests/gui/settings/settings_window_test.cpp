@@ -11,7 +11,6 @@
 #include "app/app_fixture.h"
 #include "core/settings/general_settings.h"
 #include "gui/gui_application.h"
-#include "gui/settings/general_page.h"
 #include "gui/settings/settings_window.h"
 #include "linux/xdg_autostart.h"
 
@@ -56,7 +55,7 @@ TEST_F(SettingsWindowTest, TheGeneralPageSwitchesOpeningAtLoginAndTheAppearance)
   std::vector<AppearanceChoice> applied;
   GeneralSettings general(app, defaults, login,
                           {.applyAppearance = [&](AppearanceChoice choice) { applied.push_back(choice); }, .showFolder = {}});
-  SettingsWindow window(defaults, {.general = [&](QWidget* parent) { return new GeneralPage(general, parent); }});
+  SettingsWindow window(defaults, {.general = &general, .model = nullptr, .tools = {}, .artwork = {}});
   window.show();
   auto* openAtLogin = window.findChild<QCheckBox*>(QStringLiteral("openAtLogin"));
   ASSERT_NE(openAtLogin, nullptr);
