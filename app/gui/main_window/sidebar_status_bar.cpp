@@ -1,6 +1,6 @@
+#include "gui/kit/palette_follower.h"
 #include "gui/main_window/sidebar_status_bar.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,12 +78,7 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
   connect(&model.payments(), &PaymentAccounts::statusChanged, this, &SidebarStatusBar::refresh);
   connect(&model, &AppModel::macroListChanged, this, &SidebarStatusBar::followMacros);
   connect(&model.session(), &SessionState::isPausedChanged, this, &SidebarStatusBar::refresh);
-  refresh();
-}
-
-void SidebarStatusBar::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) refresh();
+  Kit::PaletteFollower::follow(*this, QStringLiteral("buttonColours"), [this] { refresh(); });
 }
 
 void SidebarStatusBar::followMacros() {

@@ -1,6 +1,6 @@
+#include "gui/kit/palette_follower.h"
 #include "gui/main_window/sidebar_view.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -73,12 +73,7 @@ SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& 
   connect(list_, &QWidget::customContextMenuRequested, this, &SidebarView::openRowMenu);
   connect(list_, &SidebarList::deleteRequested, this, &SidebarView::deleteSelected);
   showSelection();
-  drawSymbols();
-}
-
-void SidebarView::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) drawSymbols();
+  Kit::PaletteFollower::follow(*this, QStringLiteral("symbols"), [this] { drawSymbols(); });
 }
 
 void SidebarView::drawSymbols() {
