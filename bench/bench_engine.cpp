@@ -1,5 +1,6 @@
 // Speed of the run engine: trigger intake over a thousand macros, a run of a thousand cheap
-// steps, and a dry run whose every step hands the observer a copy of the growing record.
+// steps, steps reading a global among many, and a dry run whose every step hands the observer
+// a copy of the growing record.
 // Where the engine has a budget, a counter gives the measured CPU figure as a ratio of it:
 // "ofBudget" (time per event over the budget; at most 1 meets it) and "ofTarget" (steps per
 // second over the target; at least 1 meets it).
@@ -67,7 +68,9 @@ class Bench {
     for (const ActionDefinition& action : Builtins::variables()) catalogue.add(action);
     catalogue.add(noteAction());
     catalogue.add(tickTrigger());
-    engine = Composition::assembleEngine(io.get_executor(), catalogue, Composition::systemServices()).engine;
+    EngineAssembly assembly = Composition::assembleEngine(io.get_executor(), catalogue, Composition::systemServices());
+    engine = assembly.engine;
+    globals = assembly.globals;
     // Keeps the latest record of the run, as the application does.
     run(engine->setRunObserver([this](const RunRecord& record) { latest = record; }));
   }
@@ -81,6 +84,7 @@ class Bench {
 
   asio::io_context io;
   std::shared_ptr<Engine> engine;
+  std::shared_ptr<GlobalStore> globals;
   std::optional<RunRecord> latest;
 };
 
@@ -255,6 +259,21 @@ void BM_ThousandStepRun(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * 1000 / targetStepsPerSecond, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ThousandStepRun)->Unit(benchmark::kMillisecond);
+
+// A run of 100 steps that each read one global, among n globals of 1 KB: a step copies only
+// what it names out of the store, so the time stays flat as the dictionary grows.
+void BM_StepsReadingAGlobalAmongMany(benchmark::State& state) {
+  Bench bench;
+  Value::Dict globals{{"mode", "work"}};
+  for (int i = 0; i < state.range(0); ++i) globals.emplace("global" + std::to_string(i), Value(std::string(1024, 'a' + i % 26)));
+  bench.run(bench.globals->replaceAll(std::move(globals)));
+  Macro macro;
+  for (int i = 0; i < 100; ++i) macro.actions.push_back(makeStep("note", "note" + std::to_string(i), {{"text", "{{global.mode}}"}}));
+  bench.run(bench.engine->setMacros({macro}));
+  for (auto _ : state) bench.run(bench.engine->runManually(macro.id, {}, {}));
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_StepsReadingAGlobalAmongMany)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A dry run of a Repeat of n passes: every step hands the observer a full copy of the record,
 // so this stays linear only because copies share their step logs.

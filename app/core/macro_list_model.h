@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 
 namespace brindlet {
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "core/session_state.h"
+#include "core/application/session_state.h"
 
 namespace brindlet {
 

@@ -28,7 +28,7 @@
 #include "bus/application_name.h"
 #include "bus/sd_bus_connection.h"
 #include "bus/session_bus.h"
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/main_thread_executor.h"
 #include "core/problems_on_stderr.h"
 #include "gui/dialogs/qt_dialogs.h"

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "bus/fake_bus.h"
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/main_thread_executor.h"
 #include "core/main_window/activity_model.h"
 #include "gui/main_window/activity_view.h"

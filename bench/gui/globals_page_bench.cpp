@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "gui/main_window/globals_view.h"
 #include "gui/snapshot/preview_session.h"
 #include "resident_memory.h"

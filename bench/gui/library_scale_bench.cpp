@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "gui/main_window/main_window_view.h"
 #include "gui/snapshot/preview_session.h"
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "gui/editor/macro_editor_view.h"
 #include "gui/resident_memory.h"
 #include "gui/snapshot/preview_session.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "gui/editor/macro_editor_view.h"
 #include "gui/main_window/activity_view.h"
 #include "gui/main_window/sidebar_view.h"

@@ -1,7 +1,8 @@
 // Resolving a step's or condition's settings: defaults filled in, then every {{reference}}
 // replaced by the value it names. The global store is read, and the clock looked at, at most
 // once per call and only when some setting refers to them, so one step sees one snapshot of
-// the globals and one instant.
+// the globals and one instant. Only the globals the settings name are copied out of the store,
+// all of them only for a reference to the whole dictionary.
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -39,6 +40,25 @@ bool refersTo(const Setting& setting, std::string_view root) {
 bool anyReferences(const std::vector<Setting>& settings, std::string_view root) {
   return std::any_of(settings.begin(), settings.end(),
                      [root](const Setting& setting) { return refersTo(setting, root); });
+}
+
+// The names of the globals the settings read, or nothing when one of them may read them all:
+// a reference to the whole dictionary, or a value whose references aren't parsed here.
+std::optional<std::vector<std::string>> globalsNamed(const std::vector<Setting>& settings) {
+  std::vector<std::string> names;
+  for (const Setting& setting : settings) {
+    if (!setting.parsed) {
+      if (setting.value.references(ReferenceRoots::global)) return std::nullopt;
+      continue;
+    }
+    for (const Template::Segment& segment : setting.parsed->segments()) {
+      const Template::Path* path = segment.referencePath();
+      if (!path || !text::canonicallyEqual(path->front(), ReferenceRoots::global)) continue;
+      if (path->size() == 1) return std::nullopt;
+      names.push_back((*path)[1]);
+    }
+  }
+  return names;
 }
 
 // Looks references up in a fixed order of roots: trigger, input, global, now, macro, mac, then
@@ -117,8 +137,14 @@ asio::awaitable<Params> EngineCore::resolve(const Value::Dict& settings, const s
   }
   Value globals{Value::Dict{}};
   if (anyReferences(parsedSettings, ReferenceRoots::global)) {
-    Value::Dict all = co_await globals_->all();
-    globals = Value(std::move(all));
+    std::optional<std::vector<std::string>> named = globalsNamed(parsedSettings);
+    Value::Dict read;
+    if (named) {
+      read = co_await globals_->some(std::move(*named));
+    } else {
+      read = co_await globals_->all();
+    }
+    globals = Value(std::move(read));
   }
   Value now{Value::Dict{}};
   if (anyReferences(parsedSettings, ReferenceRoots::now)) {

@@ -46,6 +46,16 @@ asio::awaitable<Value::Dict> GlobalStore::all() {
   return onStrand(shared_from_this(), [](GlobalStore& store) { return store.values_; });
 }
 
+asio::awaitable<Value::Dict> GlobalStore::some(std::vector<std::string> names) {
+  return onStrand(shared_from_this(), [names = std::move(names)](GlobalStore& store) {
+    Value::Dict found;
+    for (const std::string& name : names) {
+      if (auto entry = store.values_.find(name); entry != store.values_.end()) found.insert(*entry);
+    }
+    return found;
+  });
+}
+
 asio::awaitable<std::optional<Value>> GlobalStore::get(std::string name) {
   return onStrand(shared_from_this(), [name = std::move(name)](GlobalStore& store) -> std::optional<Value> {
     auto found = store.values_.find(name);

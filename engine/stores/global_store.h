@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
@@ -39,6 +40,8 @@ class GlobalStore : public SerialService, public std::enable_shared_from_this<Gl
 
   asio::awaitable<void> setOnChange(Listener listener);
   asio::awaitable<Value::Dict> all();
+  // The globals of those names that exist, under the names they are kept by.
+  asio::awaitable<Value::Dict> some(std::vector<std::string> names);
   asio::awaitable<std::optional<Value>> get(std::string name);
   // A value equal to the one the name holds changes nothing: no write, no listener. A change
   // that would make the file larger than can be read back throws BrindletError and changes

@@ -25,7 +25,7 @@
 #include "async/sleep.h"
 #include "builtins/standard_registry.h"
 #include "bus/fake_bus.h"
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/main_thread_executor.h"
 #include "model/macro_order.h"
 #include "stores/macro_store.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
-#include "core/snooze.h"
+#include "core/main_window/snooze.h"
 #include "engine/logic/logic_registry.h"
 #include "support/named_macro.h"
 

@@ -1,7 +1,7 @@
 // Links and files opened with the application wait, by kind, until their handler is set.
 #include <gtest/gtest.h>
 
-#include "core/external_events.h"
+#include "core/application/external_events.h"
 
 namespace brindlet {
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/extras/onboarding_draft.h"
 #include "stores/user_defaults.h"
 

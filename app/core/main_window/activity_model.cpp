@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/main_window/activity_text.h"
 #include "core/qt_text.h"
 

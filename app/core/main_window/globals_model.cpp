@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/main_window/globals_rules.h"
 
 namespace brindlet {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "core/snooze.h"
+#include "core/main_window/snooze.h"
 
 namespace brindlet::RowMenu {
 

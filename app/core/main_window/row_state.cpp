@@ -1,8 +1,8 @@
 #include "core/main_window/row_state.h"
 
 #include "base/relative_time.h"
-#include "core/snooze.h"
-#include "core/timer_line.h"
+#include "core/main_window/snooze.h"
+#include "core/main_window/timer_line.h"
 #include "stores/timer_text.h"
 
 namespace brindlet::RowState {

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/main_window/row_state.h"
 
 namespace brindlet {

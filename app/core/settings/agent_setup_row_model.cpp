@@ -5,7 +5,7 @@
 #include <asio/co_spawn.hpp>
 #include <filesystem>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 
 namespace brindlet {
 

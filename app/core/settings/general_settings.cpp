@@ -3,9 +3,9 @@
 #include "base/app_info.h"
 #include "base/brindlet_error.h"
 #include "catalogue/hotkey.h"
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/made_folder.h"
-#include "core/quick_run.h"
+#include "core/application/quick_run.h"
 #include "stores/user_defaults.h"
 
 namespace brindlet {

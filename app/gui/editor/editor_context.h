@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/editor/card_facts.h"
 #include "core/theme/editor_environment.h"
 #include "logic/scope.h"

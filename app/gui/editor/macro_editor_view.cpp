@@ -11,11 +11,11 @@
 #include <algorithm>
 
 #include "base/brindlet_error.h"
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/editor/editor_texts.h"
 #include "core/editor/macro_edits.h"
 #include "core/extras/onboarding_guide.h"
-#include "core/snooze.h"
+#include "core/main_window/snooze.h"
 #include "gui/editor/condition_card.h"
 #include "gui/editor/editor_context.h"
 #include "gui/editor/editor_header.h"

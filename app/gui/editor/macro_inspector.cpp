@@ -16,7 +16,7 @@
 
 #include "base/app_info.h"
 #include "base/relative_time.h"
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/editor/inspector_rules.h"
 #include "core/qt_text.h"
 #include "exchange/agent_safety.h"

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "base/relative_time.h"
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "gui/kit/divider.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/extras/quick_run_model.h"
 
 namespace brindlet {

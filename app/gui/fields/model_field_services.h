@@ -2,7 +2,7 @@
 // The editors' services: the application object's macros (listed with their icons) and payment
 // accounts, and from the views' services the devices present, a sound's preview, where the
 // computer is, the file chooser and the app field over the apps.
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "gui/fields/field_services.h"
 #include "gui/fields/view_services.h"
 

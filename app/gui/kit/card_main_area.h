@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/editor_state.h"
+#include "core/application/editor_state.h"
 #include "gui/kit/card_face.h"
 
 namespace brindlet {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 
 namespace brindlet {
 

@@ -4,7 +4,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "gui/editor/macro_editor_view.h"
 #include "gui/editor/macro_inspector.h"
 #include "gui/kit/layouts.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/layouts.h"
 #include "gui/main_window/review_labels.h"

@@ -3,7 +3,7 @@
 // deleting a macro, and the prompt that names a new folder for one.
 #include <QDialog>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "gui/kit/message_box.h"
 
 class QLineEdit;

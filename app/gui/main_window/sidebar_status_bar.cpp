@@ -5,7 +5,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/linux_wording.h"
 #include "core/main_window/sidebar_rules.h"
 #include "core/qt_text.h"

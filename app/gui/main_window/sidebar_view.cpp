@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/main_window/sidebar_model.h"
 #include "gui/kit/layouts.h"
 #include "gui/main_window/macro_row_menu.h"

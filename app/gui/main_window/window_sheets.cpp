@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "base/brindlet_error.h"
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/extras/gallery.h"
 #include "core/extras/onboarding_guide.h"
 #include "gui/extras/feedback_view.h"

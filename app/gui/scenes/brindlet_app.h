@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/extras/update_service.h"
 #include "gui/main_window/hosted_views.h"
 #include "core/fields/app_catalog.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/qt_text.h"
 #include "core/settings/account_texts.h"
 #include "gui/kit/filled_button.h"

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/settings/plugin_texts.h"
 #include "core/theme/theme_rules.h"
 #include "gui/kit/flow_layout.h"

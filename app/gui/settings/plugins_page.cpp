@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "base/app_info.h"
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/linux_wording.h"
 #include "core/made_folder.h"
 #include "core/settings/plugin_texts.h"

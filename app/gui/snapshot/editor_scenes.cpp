@@ -5,7 +5,7 @@
 
 #include "base/atomic_file.h"
 #include "console/output.h"
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "exchange/macro_exchange.h"
 #include "gui/editor/macro_editor_view.h"
 #include "gui/editor/test_values_sheet.h"

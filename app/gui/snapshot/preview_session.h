@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "gui/snapshot/preview_services.h"
 
 namespace brindlet {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "core/settings/agent_tools.h"
 #include "gui/settings/accounts_page.h"
 #include "gui/settings/add_account_sheet.h"

@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/app_model.h"
+#include "core/application/app_model.h"
 #include "gui/theme/desktop_preferences.h"
 #include "gui/tray/status_notifier_item.h"
 #include "gui/tray/tray_menu.h"

@@ -9,7 +9,7 @@
 
 #include "agents/agent_activity.h"
 #include "base/time.h"
-#include "core/timer_line.h"
+#include "core/main_window/timer_line.h"
 #include "model/macro.h"
 #include "stores/running_timer.h"
 

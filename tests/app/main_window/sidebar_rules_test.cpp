@@ -7,7 +7,7 @@
 #include "core/main_window/row_menu.h"
 #include "core/main_window/row_state.h"
 #include "core/main_window/sidebar_rules.h"
-#include "core/snooze.h"
+#include "core/main_window/snooze.h"
 #include "support/named_macro.h"
 
 namespace brindlet {

@@ -71,6 +71,26 @@ TEST_F(SettingsResolverTest, GlobalsAreReadOnceForAStep) {
   EXPECT_EQ(echoed("{{global.missing}}"), "\u201Csaid\u201D failed: Unknown variable \u201Cglobal.missing\u201D");
 }
 
+// A step copies only the globals it names out of the store; what it sees is the same.
+TEST_F(SettingsResolverTest, AStepSeesTheGlobalsItNamesHoweverItNamesThem) {
+  const std::string composed = "\u00E9t\u00E9", decomposed = "e\u0301te\u0301";
+  run(globals->set("list", Value::list({"a", "b"})));
+  run(globals->set(composed, "warm"));
+  run(globals->set("mode", "work"));
+  struct Case {
+    std::string text;
+    std::string result;
+  };
+  const std::vector<Case> cases = {
+      {"{{global.list.1}} {{global.list.count}}", "b 2"},
+      {"{{global." + decomposed + "}}", "warm"},
+      {"{{ global.mode }}", "work"},
+      {"{{global.mode}} of {{global}}", R"(work of {"list":["a","b"],"mode":"work",")" + composed + R"(":"warm"})"},
+      {"{{global.mode}} {{global.gone}}", "\u201Csaid\u201D failed: Unknown variable \u201Cglobal.gone\u201D"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(echoed(c.text), c.result) << c.text;
+}
+
 TEST_F(SettingsResolverTest, ARunThatReadsNothingSeesPlaceholdersForTheComputer) {
   Macro macro = makeMacro("Resolver", {makeStep("calculate", "calc", {{"expression", "{{mac.name}} / {{mac.user}} / {{now.date}}"}})});
   setMacros({macro});
