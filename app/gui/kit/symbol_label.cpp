@@ -1,9 +1,9 @@
-#include "gui/kit/palette_follower.h"
 #include "gui/kit/symbol_label.h"
 
 #include <QHBoxLayout>
 
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/metrics.h"

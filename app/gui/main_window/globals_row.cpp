@@ -1,4 +1,3 @@
-#include "gui/kit/palette_follower.h"
 #include "gui/main_window/globals_row.h"
 
 #include <QEvent>
@@ -11,6 +10,7 @@
 
 #include "core/main_window/globals_rules.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"

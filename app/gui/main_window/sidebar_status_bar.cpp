@@ -1,4 +1,3 @@
-#include "gui/kit/palette_follower.h"
 #include "gui/main_window/sidebar_status_bar.h"
 
 #include <QHBoxLayout>
@@ -11,6 +10,7 @@
 #include "core/qt_text.h"
 #include "gui/kit/divider.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/metrics.h"

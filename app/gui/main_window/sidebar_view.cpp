@@ -1,4 +1,3 @@
-#include "gui/kit/palette_follower.h"
 #include "gui/main_window/sidebar_view.h"
 
 #include <QHBoxLayout>
@@ -11,6 +10,7 @@
 #include "core/application/app_model.h"
 #include "core/main_window/sidebar_model.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/main_window/macro_row_menu.h"
 #include "gui/main_window/sidebar_list.h"
 #include "gui/main_window/sidebar_prompts.h"

@@ -1,4 +1,3 @@
-#include "gui/kit/palette_follower.h"
 #include "gui/settings/plugin_origin_line.h"
 
 #include <QHBoxLayout>
@@ -8,6 +7,7 @@
 #include "core/qt_text.h"
 #include "core/settings/plugin_texts.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
