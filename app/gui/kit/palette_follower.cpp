@@ -27,8 +27,8 @@ void PaletteFollower::apply() {
 }
 
 void PaletteFollower::changed() {
+  if (applying_ || queued_) return;
   if (timing_ == Timing::atOnce) return apply();
-  if (queued_) return;
   queued_ = true;
   // Dropped with the follower when the widget goes first.
   QMetaObject::invokeMethod(

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QPointer>
 #include <QTest>
 
@@ -105,6 +106,27 @@ TEST(PaletteFollower, AViewGoneBeforeItsTurnIsNotDrawn) {
   QApplication::sendEvent(view.get(), &change);
   view.reset();
   QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(runs, 2);
+}
+
+// What a run sets on the widget itself raises a change of its own: that one is not followed.
+TEST(PaletteFollower, ARunThatSetsItsWidgetsPaletteRunsOncePerChange) {
+  testing::ensureGuiApplication();
+  Theme::apply(Appearance::light);
+  int runs = 0;
+  QWidget view;
+  PaletteFollower::follow(
+      view, QStringLiteral("ownPalette"),
+      [&] {
+        ++runs;
+        QPalette palette = view.palette();
+        palette.setColor(QPalette::Window, runs % 2 == 0 ? QColor(10, 20, 30) : QColor(30, 20, 10));
+        view.setPalette(palette);
+      },
+      PaletteFollower::Timing::onceAllAreTold);
+  QEvent change(QEvent::PaletteChange);
+  QApplication::sendEvent(&view, &change);
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::sendPostedEvents();
   EXPECT_EQ(runs, 2);
 }
 
