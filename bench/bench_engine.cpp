@@ -66,6 +66,7 @@ class Bench {
     Registry catalogue = builtIn ? Builtins::standardRegistry() : Registry();
     for (const ActionDefinition& action : Builtins::flow()) catalogue.add(action);
     for (const ActionDefinition& action : Builtins::variables()) catalogue.add(action);
+    for (const ActionDefinition& action : Builtins::values()) catalogue.add(action);
     catalogue.add(noteAction());
     catalogue.add(tickTrigger());
     EngineAssembly assembly = Composition::assembleEngine(io.get_executor(), catalogue, Composition::systemServices());

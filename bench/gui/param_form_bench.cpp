@@ -28,7 +28,7 @@ void openParamForm(benchmark::State& state) {
   for (auto _ : state) {
     auto* form = new ParamForm(step.descriptor.params,
                                {[&] { return params; }, [&](const Value::Dict& written) { params = written; }}, {},
-                               &window);
+                               nullptr, &window);
     form->refresh({});
     form->show();
     benchmark::DoNotOptimize(form->sizeHint());

@@ -15,11 +15,13 @@ const std::vector<ActionDefinition>& flow() {
 }
 
 const std::vector<ActionDefinition>& variables() {
-  static const std::vector<ActionDefinition> definitions = [] {
-    std::vector<ActionDefinition> list = {EngineSteps::definition("setVariable"), EngineSteps::definition("setGlobal")};
-    for (ActionDefinition& step : valueSteps()) list.push_back(std::move(step));
-    return list;
-  }();
+  static const std::vector<ActionDefinition> definitions = {EngineSteps::definition("setVariable"),
+                                                            EngineSteps::definition("setGlobal")};
+  return definitions;
+}
+
+const std::vector<ActionDefinition>& values() {
+  static const std::vector<ActionDefinition> definitions = valueSteps();
   return definitions;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The catalogue entries of the flow steps (If, Repeat, For Each, Wait, Start Timer, Stop Timer,
-// Run Macro, Stop & Return) and of the steps that keep and reshape values (Set Variable, Set
-// Global Variable, Calculate, Change Text, Format Date), each list in catalogue order, built once
-// on first use and shared. The engine carries out all but Wait, Calculate, Change Text and
-// Format Date itself; those four are defined here with their run operations.
+// Run Macro, Stop & Return), of the steps that keep values (Set Variable, Set Global Variable) and
+// of those that reshape them (Calculate, Change Text, Format Date), each list in catalogue order,
+// built once on first use and shared. The engine carries out all but Wait, Calculate, Change Text
+// and Format Date itself; those four are defined here with their run operations.
 #include <vector>
 
 #include <asio/awaitable.hpp>
@@ -14,6 +14,7 @@ namespace brindlet::Builtins {
 
 const std::vector<ActionDefinition>& flow();
 const std::vector<ActionDefinition>& variables();
+const std::vector<ActionDefinition>& values();
 
 // The pause a Wait step asks for, in seconds: "seconds" times 3600 for the "unit" "hours", 60
 // for "minutes", 1 for anything else. Throws the number accessor's errors, or "Wait must be

@@ -5,7 +5,7 @@
 #include <asio/post.hpp>
 
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
 #include <system_error>
 #include <utility>
 
@@ -379,7 +379,7 @@ void PaymentsMonitor::saved(std::optional<std::string> failure) {
   std::optional<std::string> problem;
   if (failure) {
     problem = "Brindlet couldn't save its payment accounts: " + *failure + ".";
-    std::cerr << *problem << '\n';
+    std::fprintf(stderr, "%s\n", problem->c_str());
   }
   if (problem == saveProblem_) return;
   saveProblem_ = std::move(problem);

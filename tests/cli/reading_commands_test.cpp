@@ -63,6 +63,20 @@ std::string builtInPlugin(const std::string& id) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+TEST(AuthoringCommands, CheckReadsTheDraftFromItsFileOrWholeFromStandardInput) {
+  testing::Sandbox sandbox;
+  // Longer than one read of standard input, so that a draft cut short would be no JSON.
+  const std::string draft = R"({"name":"Tea","actions":[{"type":"calculate","name":"calc1",)"
+                            R"("params":{"expression":"1+1"}})" +
+                            std::string(100'000, ' ') + "]}";
+  const std::filesystem::path file = sandbox.home() / "tea.json";
+  sandbox.write(file, draft);
+  const ProcessResult fromFile = sandbox.run({"check", file.string()});
+  EXPECT_THAT(fromFile.stdout, StartsWith("No problems found.\n"));
+  EXPECT_EQ(fromFile.exitCode, 0);
+  EXPECT_EQ(sandbox.run({"check", "-"}, draft), fromFile);
+}
+
 TEST(AuthoringCommands, DescribePrintsTheIndexOrTheDetailsAndNamesUnknownTypes) {
   testing::Sandbox sandbox;
   const std::string backup =

@@ -41,7 +41,7 @@ TEST(PreviewPermissions, ThePermissionsPageShowsEachCardsStatus) {
   for (const char* id : {"notifications", "accessibility", "inputMonitoring", "calendars", "location"}) {
     const auto* card = window->findChild<QWidget*>(QStringLiteral("permission-") + QString::fromLatin1(id));
     ASSERT_NE(card, nullptr) << id;
-    const auto* state = dynamic_cast<const SymbolLabel*>(card->findChild<QWidget*>(QStringLiteral("permission-state")));
+    const auto* state = card->findChild<SymbolLabel*>(QStringLiteral("permission-state"));
     ASSERT_NE(state, nullptr) << id;
     shown[id] = state->text()->text().toStdString();
   }

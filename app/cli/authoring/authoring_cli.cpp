@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <asio/this_coro.hpp>
-#include <iostream>
-#include <iterator>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -192,7 +191,11 @@ MacroCache::Macros macrosToFind(std::string_view text) {
 
 std::optional<std::string> read(const std::string& path) {
   if (path == "-") {
-    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    // Through stdio rather than std::cin: no command then sets up the standard streams at start.
+    std::string bytes;
+    char buffer[65536];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, stdin)) bytes.append(buffer, n);
+    return bytes;
   }
   return AtomicFile::read(expandingTilde(path));
 }

@@ -1,6 +1,6 @@
 #include "gui/editor/editor_context.h"
 
-#include "gui/fields/model_field_services.h"
+#include "core/theme/theme_rules.h"
 
 namespace brindlet {
 
@@ -35,10 +35,16 @@ void EditorContext::edit(const std::function<void(Macro&)>& change) const {
 }
 
 ParamForm* EditorContext::paramForm(const ParamFormRequest& request, QWidget* parent) const {
-  auto* form = new ParamForm(request.specs, request.params, modelFieldServices(app, services), parent);
+  auto* form = new ParamForm(request.specs, request.params, services, this, parent);
   form->refresh(request.variables, request.known);
   return form;
 }
+
+const std::vector<Macro>& EditorContext::macros() const { return app.macros(); }
+
+std::string EditorContext::macroIcon(const Macro& macro) const { return Theme::style(macro, app.registry()).icon; }
+
+const std::vector<PaymentAccount>& EditorContext::paymentAccounts() const { return app.payments().accounts(); }
 
 CardFace EditorContext::face(const CardFacts& facts) const {
   QPixmap picture;

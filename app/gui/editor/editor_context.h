@@ -1,7 +1,8 @@
 #pragma once
 // What every part of one macro's editor shares: the application object, the macro's binding,
 // the views' services, and what the editor worked out at its last refresh (the macro as it is now,
-// its scope and the values it hands down to the cards).
+// its scope and the values it hands down to the cards). It is also what the settings forms' pickers
+// list: the application object's macros and payment accounts.
 #include <QPixmap>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "core/editor/card_facts.h"
 #include "core/theme/editor_environment.h"
 #include "logic/scope.h"
+#include "gui/fields/field_choices.h"
 #include "gui/fields/param_form.h"
 #include "gui/fields/view_services.h"
 #include "gui/kit/card_face.h"
@@ -29,7 +31,7 @@ struct ParamFormRequest {
   std::map<std::string, std::vector<Choice>> known;
 };
 
-class EditorContext {
+class EditorContext final : public FieldChoices {
  public:
   EditorContext(AppModel& app, Binding<Macro> macro, ViewServices services);
 
@@ -58,6 +60,10 @@ class EditorContext {
 
   // The settings form of a trigger, condition or step, showing the request's settings.
   ParamForm* paramForm(const ParamFormRequest& request, QWidget* parent) const;
+
+  const std::vector<Macro>& macros() const override;
+  std::string macroIcon(const Macro& macro) const override;
+  const std::vector<PaymentAccount>& paymentAccounts() const override;
 
  private:
   Macro current_;

@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -142,10 +141,7 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServic
   connect(&app.stepper(), &Stepper::steppingChanged, this, again);
   connect(&app, &AppModel::registryChanged, this, [this] {
     refresh();
-    // AddButton has no meta-object of its own, so findChildren<AddButton*> would take any tool button.
-    for (QToolButton* button : findChildren<QToolButton*>()) {
-      if (auto* add = dynamic_cast<AddButton*>(button)) add->itemsChanged();
-    }
+    for (AddButton* add : findChildren<AddButton*>()) add->itemsChanged();
   });
   connect(&app.shortcuts(), &Shortcuts::conflictsChanged, this, again);
   connect(&app.globals(), &GlobalVariables::valuesChanged, this, again);

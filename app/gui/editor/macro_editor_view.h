@@ -31,6 +31,8 @@ class SteppingBar;
 class TestValuesSheet;
 
 class MacroEditorView final : public QWidget {
+  Q_OBJECT
+
  public:
   MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServices services = {}, QWidget* parent = nullptr);
   ~MacroEditorView() override;

@@ -18,6 +18,8 @@ namespace brindlet {
 class IconBadge;
 
 class ChoiceRow final : public QAbstractButton {
+  Q_OBJECT
+
  public:
   // `detail` may be null; it is shown, indented, only while the row is chosen, and comes after
   // the row in the Tab order. `select` is told each time the row becomes chosen, however.

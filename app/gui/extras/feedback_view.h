@@ -21,6 +21,8 @@ namespace brindlet {
 class SegmentedChoice;
 
 class FeedbackView final : public QDialog {
+  Q_OBJECT
+
  public:
   struct Setup {
     std::optional<std::string> endpoint;

@@ -152,10 +152,8 @@ void OnboardingView::refresh() {
 void OnboardingView::focusOnArrival(int page) {
   shownPage_ = page;
   if (right_->isEnabled()) return right_->setFocus(Qt::OtherFocusReason);
-  for (QWidget* child : pages_->currentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (auto* row = dynamic_cast<ChoiceRow*>(child); row != nullptr && row->isChecked()) {
-      return row->setFocus(Qt::OtherFocusReason);
-    }
+  for (ChoiceRow* row : pages_->currentWidget()->findChildren<ChoiceRow*>(Qt::FindDirectChildrenOnly)) {
+    if (row->isChecked()) return row->setFocus(Qt::OtherFocusReason);
   }
 }
 

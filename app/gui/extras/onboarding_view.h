@@ -32,6 +32,8 @@ struct OnboardingFields {
 };
 
 class OnboardingView final : public QDialog {
+  Q_OBJECT
+
  public:
   OnboardingView(OnboardingGuide& guide, OnboardingFields fields, QWidget* parent = nullptr);
 

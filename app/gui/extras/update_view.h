@@ -13,6 +13,8 @@
 namespace brindlet {
 
 class UpdateView final : public QDialog {
+  Q_OBJECT
+
  public:
   struct Setup {
     std::string currentVersion;

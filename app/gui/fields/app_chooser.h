@@ -13,6 +13,8 @@ class QListWidget;
 namespace brindlet {
 
 class AppChooser final : public QDialog {
+  Q_OBJECT
+
  public:
   explicit AppChooser(AppImages& apps, QWidget* parent);
 

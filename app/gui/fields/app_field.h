@@ -14,6 +14,8 @@ class QMenu;
 namespace brindlet {
 
 class AppField final : public QToolButton {
+  Q_OBJECT
+
  public:
   // `apps` outlives the field; the field writes only `value`.
   AppField(AppImages& apps, Binding<QString> value, QString placeholder, QWidget* parent = nullptr);

@@ -15,6 +15,8 @@
 namespace brindlet {
 
 class CoordinatesField final : public QWidget {
+  Q_OBJECT
+
  public:
   using Lookup = std::function<void(std::function<void(std::optional<std::string>)>)>;
 

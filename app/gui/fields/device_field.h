@@ -18,6 +18,8 @@ namespace brindlet {
 class ValueMenu;
 
 class DeviceField final : public QWidget {
+  Q_OBJECT
+
  public:
   using Lookup = std::function<void(DeviceKind, std::function<void(std::vector<std::string>)>)>;
 

@@ -12,6 +12,8 @@
 namespace brindlet {
 
 class HotkeyField final : public QWidget {
+  Q_OBJECT
+
  public:
   explicit HotkeyField(Binding<Value> value, QWidget* parent = nullptr);
   ~HotkeyField() override;

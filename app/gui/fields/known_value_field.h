@@ -16,6 +16,8 @@ class ValueMenu;
 class VariableTextField;
 
 class KnownValueField final : public QWidget {
+  Q_OBJECT
+
  public:
   KnownValueField(Binding<QString> text, std::vector<Choice> choices, QWidget* parent = nullptr);
 

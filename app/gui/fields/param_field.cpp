@@ -13,6 +13,7 @@
 #include "core/fields/number_entry.h"
 #include "core/fields/param_form_rules.h"
 #include "core/fields/picker_entries.h"
+#include "gui/fields/app_field.h"
 #include "gui/fields/coordinates_field.h"
 #include "gui/fields/device_field.h"
 #include "gui/fields/hotkey_field.h"
@@ -63,10 +64,11 @@ std::vector<OptionPicker::Entry> pickerEntries(const std::vector<PickerEntries::
 
 }  // namespace
 
-ParamField::ParamField(const ParamSpec& setting, Binding<Value> value, const FieldServices& services, QWidget* parent)
+ParamField::ParamField(const ParamSpec& setting, Binding<Value> value, const ViewServices& services,
+                       const FieldChoices* choices, QWidget* parent)
     : QWidget(parent), spec_(setting), value_(std::move(value)) {
   auto* row = rowOf(this);
-  editor_ = make(spec_, services);
+  editor_ = make(spec_, services, choices);
   // Text fills the width; every other editor keeps its natural size at the leading edge.
   using Case = ParamKind::Case;
   const Case kind = spec_.kind.kindCase();
@@ -88,7 +90,7 @@ Binding<QString> ParamField::text() const {
           }};
 }
 
-QWidget* ParamField::make(const ParamSpec& setting, const FieldServices& services) {
+QWidget* ParamField::make(const ParamSpec& setting, const ViewServices& services, const FieldChoices* choices) {
   using Case = ParamKind::Case;
   switch (setting.kind.kindCase()) {
     case Case::choice: {
@@ -149,13 +151,11 @@ QWidget* ParamField::make(const ParamSpec& setting, const FieldServices& service
       return toggle;
     }
     case Case::app: {
-      HostedField hosted;
-      if (services.appField) hosted = services.appField(text(), toQt(setting.placeholder), this);
-      if (hosted.widget == nullptr) hosted.widget = new QWidget(this);
-      refresh_ = [refresh = hosted.refresh](const auto&) {
-        if (refresh) refresh();
-      };
-      return hosted.widget;
+      // Without the apps there is nothing to offer: an empty place.
+      if (services.apps == nullptr) return new QWidget(this);
+      auto* field = new AppField(*services.apps, text(), toQt(setting.placeholder), this);
+      refresh_ = [field](const auto&) { field->refresh(); };
+      return field;
     }
     case Case::file: {
       auto* box = new QWidget(this);
@@ -204,13 +204,12 @@ QWidget* ParamField::make(const ParamSpec& setting, const FieldServices& service
         std::vector<OptionPicker::Entry> shown;
       };
       auto listed = std::make_shared<Listed>();
-      refresh_ = [picker, services, listed](const auto&) {
-        const std::vector<Macro> macros = services.macros ? services.macros() : std::vector<Macro>{};
+      refresh_ = [picker, choices, listed](const auto&) {
+        static const std::vector<Macro> none;
+        const std::vector<Macro>& macros = choices != nullptr ? choices->macros() : none;
         std::vector<PickerEntries::Entry> entries = PickerEntries::macros(macros);
         std::vector<std::string> icons;
-        if (services.macroStyle) {
-          for (const Macro& macro : macros) icons.push_back(services.macroStyle(macro).icon);
-        }
+        for (const Macro& macro : macros) icons.push_back(choices->macroIcon(macro));
         if (entries != listed->entries || icons != listed->icons || listed->shown.empty()) {
           listed->shown = pickerEntries(entries);
           const QColor secondary = Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*picker));
@@ -245,8 +244,9 @@ QWidget* ParamField::make(const ParamSpec& setting, const FieldServices& service
     case Case::paymentAccount: {
       auto* picker = new OptionPicker(text(), {}, this);
       picker->setAccessibleName(toQt(setting.label));
-      refresh_ = [picker, services, bound = text()](const auto&) {
-        const auto accounts = services.paymentAccounts ? services.paymentAccounts() : std::vector<PaymentAccount>{};
+      refresh_ = [picker, choices, bound = text()](const auto&) {
+        static const std::vector<PaymentAccount> none;
+        const std::vector<PaymentAccount>& accounts = choices != nullptr ? choices->paymentAccounts() : none;
         picker->refresh(pickerEntries(PickerEntries::paymentAccounts(accounts, bound.get().toStdString())));
       };
       return picker;

@@ -10,14 +10,19 @@
 
 #include "catalogue/param_description.h"
 #include "core/binding.h"
-#include "gui/fields/field_services.h"
+#include "gui/fields/field_choices.h"
+#include "gui/fields/view_services.h"
 #include "logic/scope.h"
 
 namespace brindlet {
 
 class ParamField final : public QWidget {
+  Q_OBJECT
+
  public:
-  ParamField(const ParamSpec& setting, Binding<Value> value, const FieldServices& services, QWidget* parent = nullptr);
+  // `choices` (may be null) outlives the field.
+  ParamField(const ParamSpec& setting, Binding<Value> value, const ViewServices& services, const FieldChoices* choices,
+             QWidget* parent = nullptr);
 
   // Shows the bound value as it is now; `variables` are offered by the kinds that take
   // references (ignored by the others).
@@ -27,7 +32,7 @@ class ParamField final : public QWidget {
   QWidget* editor() const { return editor_; }
 
  private:
-  QWidget* make(const ParamSpec& setting, const FieldServices& services);
+  QWidget* make(const ParamSpec& setting, const ViewServices& services, const FieldChoices* choices);
   Binding<QString> text() const;
 
   ParamSpec spec_;

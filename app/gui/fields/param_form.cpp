@@ -29,9 +29,13 @@ void ParamForm::Row::setVisible(bool visible) const {
   for (QWidget* cell : std::initializer_list<QWidget*>{label, editor, help}) cell->setVisible(visible);
 }
 
-ParamForm::ParamForm(std::vector<ParamSpec> specs, Binding<Value::Dict> params, FieldServices services,
-                     QWidget* parent)
-    : QWidget(parent), specs_(std::move(specs)), params_(std::move(params)), services_(std::move(services)) {
+ParamForm::ParamForm(std::vector<ParamSpec> specs, Binding<Value::Dict> params, ViewServices services,
+                     const FieldChoices* choices, QWidget* parent)
+    : QWidget(parent),
+      specs_(std::move(specs)),
+      params_(std::move(params)),
+      services_(std::move(services)),
+      choices_(choices) {
   grid_ = new QGridLayout(this);
   grid_->setContentsMargins(0, 0, 0, 0);
   grid_->setHorizontalSpacing(Space::roomy);
@@ -114,7 +118,7 @@ void ParamForm::place(std::size_t index, Row& row) {
                                         [value](const QString& text) { value.set(Value(text.toStdString())); }},
                                        known->second, this);
     } else {
-      row.editor = new ParamField(setting, valueOf(setting), services_, this);
+      row.editor = new ParamField(setting, valueOf(setting), services_, choices_, this);
     }
     grid_->addWidget(row.editor, line, 1, vertical);
     if (!setting.help.empty() && !usesKnown) {

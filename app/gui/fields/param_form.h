@@ -2,8 +2,9 @@
 // The settings of one trigger, condition or step as a form: a row per setting (label, editor,
 // help) for the settings that apply to the current values. The host hands it the item type's
 // settings, a binding to the item's stored settings (read and written through the application
-// object) and the services the editors need; `refresh` shows the stored settings and the values
-// the item may refer to as they are now.
+// object), the views' services the editors need and what the pickers list (outliving the form;
+// null lists nothing); `refresh` shows the stored settings and the values the item may refer to
+// as they are now.
 //
 // Reconciled: one row per setting key, made the first time the setting shows and then updated in
 // place, so a refresh never replaces the editor that has the keyboard focus. A setting that stops
@@ -20,19 +21,22 @@
 
 #include "catalogue/param_description.h"
 #include "core/binding.h"
-#include "gui/fields/field_services.h"
+#include "gui/fields/field_choices.h"
+#include "gui/fields/view_services.h"
 #include "logic/scope.h"
 
 namespace brindlet {
 
 class ParamForm final : public QWidget {
+  Q_OBJECT
+
  public:
   // Per setting key, the values to offer for it instead of its own editor (a known-value
   // field, which stores text whatever the setting's kind).
   using Known = std::map<std::string, std::vector<Choice>>;
 
-  ParamForm(std::vector<ParamSpec> specs, Binding<Value::Dict> params, FieldServices services,
-            QWidget* parent = nullptr);
+  ParamForm(std::vector<ParamSpec> specs, Binding<Value::Dict> params, ViewServices services,
+            const FieldChoices* choices, QWidget* parent = nullptr);
 
   void refresh(const std::vector<VariableOption>& variables, const Known& known = {});
 
@@ -56,7 +60,8 @@ class ParamForm final : public QWidget {
 
   std::vector<ParamSpec> specs_;
   Binding<Value::Dict> params_;
-  FieldServices services_;
+  ViewServices services_;
+  const FieldChoices* choices_;
   QGridLayout* grid_ = nullptr;
   std::map<std::string, Row> rows_;
   std::vector<VariableOption> variables_;

@@ -8,6 +8,8 @@
 namespace brindlet {
 
 class TimeField final : public QTimeEdit {
+  Q_OBJECT
+
  public:
   explicit TimeField(Binding<QString> text, QWidget* parent = nullptr);
   void refresh();

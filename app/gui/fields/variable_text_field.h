@@ -18,6 +18,8 @@ class PillTextView;
 class VariableMenu;
 
 class VariableTextField final : public QWidget {
+  Q_OBJECT
+
  public:
   struct Options {
     QString placeholder{};

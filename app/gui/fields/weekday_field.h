@@ -12,6 +12,8 @@
 namespace brindlet {
 
 class WeekdayField final : public QWidget {
+  Q_OBJECT
+
  public:
   explicit WeekdayField(Binding<Value> value, QWidget* parent = nullptr);
   void refresh();

@@ -44,11 +44,11 @@ class PickerPopupAccessible final : public QAccessibleWidget {
   QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(widget()->parentWidget()); }
 };
 
-// Asked with each class name up the object's hierarchy; neither class declares a meta-object.
+// Asked with each class name up the object's hierarchy.
 QAccessibleInterface* addButtonAccessible(const QString&, QObject* object) {
-  if (auto* button = dynamic_cast<AddButton*>(object)) return new AddButtonAccessible(button);
+  if (auto* button = qobject_cast<AddButton*>(object)) return new AddButtonAccessible(button);
   auto* widget = qobject_cast<QWidget*>(object);
-  if (widget != nullptr && widget->windowType() == Qt::Popup && dynamic_cast<AddButton*>(widget->parentWidget()) != nullptr) {
+  if (widget != nullptr && widget->windowType() == Qt::Popup && qobject_cast<AddButton*>(widget->parentWidget()) != nullptr) {
     return new PickerPopupAccessible(widget);
   }
   return nullptr;

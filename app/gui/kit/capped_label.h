@@ -6,6 +6,8 @@
 namespace brindlet::Kit {
 
 class CappedLabel final : public QLabel {
+  Q_OBJECT
+
  public:
   CappedLabel(int lines, QWidget* parent = nullptr);
   void setWholeText(const QString& text);

@@ -48,9 +48,9 @@ class CardAccessible final : public DisclosureAccessible {
   }
 };
 
-// Asked with each class name up the object's hierarchy; the card has no meta-object of its own.
+// Asked with each class name up the object's hierarchy.
 QAccessibleInterface* cardAccessible(const QString&, QObject* object) {
-  if (auto* area = dynamic_cast<CardMainArea*>(object)) return new CardAccessible(area);
+  if (auto* area = qobject_cast<CardMainArea*>(object)) return new CardAccessible(area);
   return nullptr;
 }
 

@@ -13,6 +13,8 @@
 namespace brindlet {
 
 class CardMainArea final : public QWidget {
+  Q_OBJECT
+
  public:
   explicit CardMainArea(QWidget* parent = nullptr);
 

@@ -7,6 +7,8 @@
 namespace brindlet::Kit {
 
 class ElidedLabel final : public QLabel {
+  Q_OBJECT
+
  public:
   explicit ElidedLabel(const QString& text, QWidget* parent = nullptr);
   QSize minimumSizeHint() const override;

@@ -12,6 +12,8 @@
 namespace brindlet {
 
 class HelpButton final : public QToolButton {
+  Q_OBJECT
+
  public:
   explicit HelpButton(const std::string& text, QWidget* parent = nullptr);
   void setText(const std::string& text);

@@ -9,6 +9,8 @@
 namespace brindlet {
 
 class IconBadge final : public QWidget {
+  Q_OBJECT
+
  public:
   IconBadge(std::string symbol, Theme::ThemeColor tint, int size, QWidget* parent = nullptr);
   void setSymbol(const std::string& symbol, Theme::ThemeColor tint);

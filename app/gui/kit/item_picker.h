@@ -43,6 +43,8 @@ class ItemPicker final : public QWidget {
 };
 
 class AddButton final : public QToolButton {
+  Q_OBJECT
+
  public:
   // What the picker lists, asked each time it opens, so that it shows the catalogue as it is then.
   using Items = std::function<std::vector<PickerItem>()>;

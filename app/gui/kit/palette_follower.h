@@ -11,6 +11,8 @@ class QWidget;
 namespace brindlet::Kit {
 
 class PaletteFollower final : public QObject {
+  Q_OBJECT
+
  public:
   // When `apply` runs after a change. Qt tells the widgets of a new application palette or style
   // one by one from a list it takes first, so an `apply` that deletes widgets (one that makes the

@@ -14,9 +14,9 @@ namespace brindlet {
 namespace {
 
 // An option group to assistive technology, named after what its options choose. Asked with each
-// class name up the object's hierarchy; the choice has no meta-object of its own.
+// class name up the object's hierarchy.
 QAccessibleInterface* choiceAccessible(const QString&, QObject* object) {
-  if (auto* choice = dynamic_cast<SegmentedChoice*>(object)) return new QAccessibleWidget(choice, QAccessible::Grouping);
+  if (auto* choice = qobject_cast<SegmentedChoice*>(object)) return new QAccessibleWidget(choice, QAccessible::Grouping);
   return nullptr;
 }
 

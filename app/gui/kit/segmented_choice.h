@@ -14,6 +14,8 @@ class QButtonGroup;
 namespace brindlet {
 
 class SegmentedChoice final : public QWidget {
+  Q_OBJECT
+
  public:
   enum class Look { segments, radios };
 

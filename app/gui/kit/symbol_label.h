@@ -13,6 +13,8 @@
 namespace brindlet {
 
 class SymbolLabel final : public QWidget {
+  Q_OBJECT
+
  public:
   SymbolLabel(std::string symbol, const std::string& text, Theme::TextStyle style, QWidget* parent = nullptr);
   // Tinted, or in the secondary text colour when nothing.

@@ -30,9 +30,9 @@ class ToggleAreaAccessible final : public DisclosureAccessible {
   void flip() override { area()->ask(); }
 };
 
-// Asked with each class name up the object's hierarchy; the area has no meta-object of its own.
+// Asked with each class name up the object's hierarchy.
 QAccessibleInterface* toggleAreaAccessible(const QString&, QObject* object) {
-  if (auto* area = dynamic_cast<ToggleArea*>(object)) return new ToggleAreaAccessible(area);
+  if (auto* area = qobject_cast<ToggleArea*>(object)) return new ToggleAreaAccessible(area);
   return nullptr;
 }
 

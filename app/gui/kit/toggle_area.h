@@ -10,6 +10,8 @@
 namespace brindlet {
 
 class ToggleArea final : public QWidget {
+  Q_OBJECT
+
  public:
   ToggleArea(std::function<void()> toggle, QWidget* parent);
 

@@ -13,6 +13,8 @@ class QCheckBox;
 namespace brindlet {
 
 class ReviewLine final : public QWidget {
+  Q_OBJECT
+
  public:
   // `ticked` hears the step's id and whether its box is now ticked.
   ReviewLine(const Review::Line& line, std::function<void(const Uuid&, bool)> ticked, QWidget* parent = nullptr);

@@ -18,6 +18,8 @@ namespace brindlet {
 class AppModel;
 
 class ReviewSheet final : public QDialog {
+  Q_OBJECT
+
  public:
   // `decide` gets the answer; the sheet stays open until its owner closes it.
   ReviewSheet(Review::Content content, std::function<void(bool accept)> decide, QWidget* parent = nullptr);

@@ -13,6 +13,8 @@ class QLabel;
 namespace brindlet {
 
 class PluginOriginLine final : public QWidget {
+  Q_OBJECT
+
  public:
   explicit PluginOriginLine(QWidget* parent);
 

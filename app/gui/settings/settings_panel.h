@@ -11,6 +11,8 @@
 namespace brindlet {
 
 class SettingsPanel final : public QWidget {
+  Q_OBJECT
+
  public:
   enum class Fill { card, wash };
   SettingsPanel(Fill fill, double washOpacity = 0.05, QWidget* parent = nullptr);

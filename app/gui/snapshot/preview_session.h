@@ -45,6 +45,8 @@ Macro exampleMacro(std::string_view id);
 
 // A scene's widget over its own preview: the view it shows goes away before the preview does.
 class PreviewScene final : public QWidget {
+  Q_OBJECT
+
  public:
   explicit PreviewScene(std::vector<Macro> macros, QSize size);
   ~PreviewScene() override;

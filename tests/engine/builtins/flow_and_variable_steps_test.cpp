@@ -50,22 +50,26 @@ TEST(BuiltinsFlowTest, ListsTheFlowStepsInOrder) {
   EXPECT_TRUE(descriptor(flow, "stop").outputs.empty());
 }
 
-TEST(BuiltinsVariablesTest, ListsTheVariableStepsInOrder) {
+TEST(BuiltinsVariablesTest, ListsTheVariableAndValueStepsInOrder) {
   const std::vector<ActionDefinition>& variables = Builtins::variables();
-  EXPECT_EQ(types(variables),
-            (std::vector<std::string>{"setVariable", "setGlobal", "calculate", "changeText", "formatDate"}));
-  for (const ActionDefinition& definition : variables) {
-    const ActionDescriptor& d = definition.descriptor;
-    EXPECT_EQ(d.category, "Variables");
-    EXPECT_EQ(d.readOnly, d.type != "setVariable" && d.type != "setGlobal") << d.type;
+  const std::vector<ActionDefinition>& values = Builtins::values();
+  EXPECT_EQ(types(variables), (std::vector<std::string>{"setVariable", "setGlobal"}));
+  EXPECT_EQ(types(values), (std::vector<std::string>{"calculate", "changeText", "formatDate"}));
+  for (const auto* list : {&variables, &values}) {
+    for (const ActionDefinition& definition : *list) {
+      const ActionDescriptor& d = definition.descriptor;
+      EXPECT_EQ(d.category, "Variables");
+      EXPECT_EQ(d.readOnly, list == &values) << d.type;
+    }
   }
-  const ActionDescriptor& change = descriptor(variables, "changeText");
+  EXPECT_EQ(&values, &Builtins::values());  // built once and shared
+  const ActionDescriptor& change = descriptor(values, "changeText");
   EXPECT_EQ(change.params.size(), 9u);
   EXPECT_EQ(change.params.at(1).kind.choices().size(), 10u);
   ASSERT_TRUE(change.params.at(5).onlyWhen);
   EXPECT_EQ(change.params.at(5).onlyWhen->values, (std::vector<std::string>{"before", "after"}));
   EXPECT_EQ(change.outputs.size(), 3u);
-  EXPECT_EQ(descriptor(variables, "formatDate").params.at(1).kind.choices().size(), 10u);
+  EXPECT_EQ(descriptor(values, "formatDate").params.at(1).kind.choices().size(), 10u);
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ class EngineTest : public ::testing::Test, protected IoDriver {
     Registry catalogue;
     for (const ActionDefinition& action : Builtins::flow()) catalogue.add(action);
     for (const ActionDefinition& action : Builtins::variables()) catalogue.add(action);
+    for (const ActionDefinition& action : Builtins::values()) catalogue.add(action);
     catalogue.add(echoAction());
     catalogue.add(failAction());
     catalogue.add(holdAction());
@@ -196,8 +197,8 @@ class EngineTest : public ::testing::Test, protected IoDriver {
   }
 
   static ActionDefinition calculateStandIn() {
-    const std::vector<ActionDefinition>& variables = Builtins::variables();
-    ActionDefinition calculate = *std::find_if(variables.begin(), variables.end(), [](const ActionDefinition& action) {
+    const std::vector<ActionDefinition>& values = Builtins::values();
+    ActionDefinition calculate = *std::find_if(values.begin(), values.end(), [](const ActionDefinition& action) {
       return action.descriptor.type == "calculate";
     });
     calculate.run = [](Params params, ActionContext) -> asio::awaitable<Value::Dict> {

@@ -26,6 +26,7 @@ TEST(EngineThreadsTest, RunsGoSideBySideOnManyThreads) {
   Registry catalogue;
   for (const ActionDefinition& action : Builtins::flow()) catalogue.add(action);
   for (const ActionDefinition& action : Builtins::variables()) catalogue.add(action);
+  for (const ActionDefinition& action : Builtins::values()) catalogue.add(action);
   catalogue.add(echoAction());
   catalogue.add(pingTrigger());
   std::mutex lock;

@@ -45,7 +45,7 @@ TEST(LastRunBox, AValueShowsAtMostThreeLinesWrappedOrNot) {
     EXPECT_LE(value->height(), 3 * lineHeight + 4);
     EXPECT_GE(value->height(), value->heightForWidth(value->width()));
     EXPECT_EQ(value->text().endsWith(QChar(0x2026)), cut) << value->text().toStdString();
-    auto* capped = dynamic_cast<Kit::CappedLabel*>(value);
+    auto* capped = qobject_cast<Kit::CappedLabel*>(value);
     ASSERT_NE(capped, nullptr);
     EXPECT_EQ(capped->wholeText(), QString::fromStdString(text));
   }

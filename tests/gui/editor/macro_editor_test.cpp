@@ -84,7 +84,7 @@ class EditorView : public testing::AppFixture {
   CardFace faceOf(const Uuid& item) const {
     for (auto* card : view->findChildren<QWidget*>()) {
       if (card->property("itemID").toString() == QString::fromStdString(item.string())) {
-        return dynamic_cast<CardMainArea*>(card->findChild<QWidget*>(QStringLiteral("cardHeader")))->face();
+        return card->findChild<CardMainArea*>(QStringLiteral("cardHeader"))->face();
       }
     }
     return CardFace{};

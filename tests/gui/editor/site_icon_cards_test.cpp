@@ -39,7 +39,7 @@ class SiteIconCards : public testing::AppFixture {
     for (QWidget* window : QApplication::topLevelWidgets()) {
       for (QWidget* card : window->findChildren<QWidget*>()) {
         if (card->property("itemID").toString() != QString::fromStdString(item.string())) continue;
-        if (auto* header = dynamic_cast<CardMainArea*>(card->findChild<QWidget*>(QStringLiteral("cardHeader")))) {
+        if (auto* header = card->findChild<CardMainArea*>(QStringLiteral("cardHeader"))) {
           return header->face().picture.toImage();
         }
       }

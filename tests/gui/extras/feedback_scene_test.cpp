@@ -28,7 +28,7 @@ void* volatile linkedHttpModule = reinterpret_cast<void*>(&brindlet_http_transpo
 
 FeedbackView* openSheet() {
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (auto* sheet = dynamic_cast<FeedbackView*>(window); sheet != nullptr && sheet->isVisible()) return sheet;
+    if (auto* sheet = qobject_cast<FeedbackView*>(window); sheet != nullptr && sheet->isVisible()) return sheet;
   }
   return nullptr;
 }

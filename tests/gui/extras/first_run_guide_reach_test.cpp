@@ -18,6 +18,7 @@
 #include "gui/extras/choice_row.h"
 #include "gui/extras/onboarding_view.h"
 #include "gui/gui_application.h"
+#include "gui/shown_widget.h"
 #include "gui/main_window/review_sheet.h"
 #include "gui/scenes/brindlet_app.h"
 #include "model/macro.h"
@@ -26,16 +27,7 @@
 namespace brindlet {
 namespace {
 
-template <class T>
-T* shown() {
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (auto* found = dynamic_cast<T*>(window); found != nullptr && found->isVisible()) return found;
-    for (QWidget* widget : window->findChildren<QWidget*>()) {
-      if (auto* found = dynamic_cast<T*>(widget); found != nullptr && found->isVisible()) return found;
-    }
-  }
-  return nullptr;
-}
+using testing::shownWidget;
 
 // The first accessible object under `root`, depth first, that is showing and passes `wanted`.
 QAccessibleInterface* accessibleWhere(QAccessibleInterface* root, const std::function<bool(QAccessibleInterface*)>& wanted) {
@@ -61,8 +53,8 @@ class FirstRunGuideReach : public testing::AppFixture {
     app = &start();
     scenes = std::make_unique<BrindletApp>(*app, app->defaults(), serviceThread());
     scenes->showEditor();
-    EXPECT_TRUE(until([] { return shown<OnboardingView>() != nullptr; }));
-    OnboardingView* view = shown<OnboardingView>();
+    EXPECT_TRUE(until([] { return shownWidget<OnboardingView>() != nullptr; }));
+    OnboardingView* view = shownWidget<OnboardingView>();
     view->activateWindow();
     guide = view->findChild<OnboardingGuide*>();
     return *view;
@@ -125,10 +117,10 @@ TEST_F(FirstRunGuideReach, TheGuideIsFinishedByKeyboardAlone) {
   OnboardingView& view = openGuide();
   press(view, Qt::Key_Return);
   ASSERT_EQ(guide->page(), 1);
-  for (int step = 0; step < 8 && dynamic_cast<ChoiceRow*>(view.focusWidget()) == nullptr; ++step) {
+  for (int step = 0; step < 8 && qobject_cast<ChoiceRow*>(view.focusWidget()) == nullptr; ++step) {
     press(view, Qt::Key_Tab, Qt::ShiftModifier);
   }
-  auto* row = dynamic_cast<ChoiceRow*>(view.focusWidget());
+  auto* row = qobject_cast<ChoiceRow*>(view.focusWidget());
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->text(), QStringLiteral("Show a notification"));
   press(view, Qt::Key_Down);
@@ -148,7 +140,7 @@ TEST_F(FirstRunGuideReach, TheGuideIsFinishedByKeyboardAlone) {
   ASSERT_EQ(view.focusWidget()->objectName(), QStringLiteral("name"));
   QTest::keyClicks(view.focusWidget(), QStringLiteral("Said by Keys"));  // over the whole name
   press(view, Qt::Key_Return);
-  ASSERT_TRUE(until([] { return shown<OnboardingView>() == nullptr; }));
+  ASSERT_TRUE(until([] { return shownWidget<OnboardingView>() == nullptr; }));
   const Macro* made = macroNamed("Said by Keys");
   ASSERT_NE(made, nullptr);
   ASSERT_EQ(made->actions.size(), 1U);
@@ -189,7 +181,7 @@ TEST_F(FirstRunGuideReach, TheGuideIsFinishedByAssistiveActionsAlone) {
   ASSERT_TRUE(until([&] { return guide->page() == 3; }));
   setText(QStringLiteral("Name"), QStringLiteral("Timed by Actions"));
   act(QAccessible::Button, QStringLiteral("Done"), press);
-  ASSERT_TRUE(until([] { return shown<OnboardingView>() == nullptr; }));
+  ASSERT_TRUE(until([] { return shownWidget<OnboardingView>() == nullptr; }));
   const Macro* made = macroNamed("Timed by Actions");
   ASSERT_NE(made, nullptr);
   ASSERT_EQ(made->actions.size(), 1U);
@@ -208,8 +200,8 @@ TEST_F(FirstRunGuideReach, AReviewOpensOverTheGuideWhichAnswersAgainAfterwards) 
   AtomicFile::write(support / "shared.brindlet", MacroExchange::exportMacro(shared));
   const auto offer = [&] {
     app->offers().offerImport(support / "shared.brindlet");
-    EXPECT_TRUE(until([] { return shown<ReviewSheet>() != nullptr; }));
-    return shown<ReviewSheet>();
+    EXPECT_TRUE(until([] { return shownWidget<ReviewSheet>() != nullptr; }));
+    return shownWidget<ReviewSheet>();
   };
   ReviewSheet* review = offer();
   ASSERT_NE(review, nullptr);
@@ -217,7 +209,7 @@ TEST_F(FirstRunGuideReach, AReviewOpensOverTheGuideWhichAnswersAgainAfterwards) 
   ASSERT_NE(review->windowHandle(), nullptr);
   EXPECT_EQ(review->windowHandle()->transientParent(), view.windowHandle());
   review->findChild<QPushButton*>(QStringLiteral("decline"))->click();
-  ASSERT_TRUE(until([] { return shown<ReviewSheet>() == nullptr; }));
+  ASSERT_TRUE(until([] { return shownWidget<ReviewSheet>() == nullptr; }));
   view.activateWindow();
   press(view, Qt::Key_Return);
   EXPECT_EQ(guide->page(), 1);
@@ -226,7 +218,7 @@ TEST_F(FirstRunGuideReach, AReviewOpensOverTheGuideWhichAnswersAgainAfterwards) 
   ASSERT_NE(review, nullptr);
   QPointer<ReviewSheet> kept(review);
   app->session().setShowOnboarding(false);
-  ASSERT_TRUE(until([] { return shown<OnboardingView>() == nullptr; }));
+  ASSERT_TRUE(until([] { return shownWidget<OnboardingView>() == nullptr; }));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_TRUE(kept);
   EXPECT_TRUE(kept->isVisible());

@@ -29,6 +29,7 @@
 #include "gui/menu_entry.h"
 #include "gui/scenes/brindlet_app.h"
 #include "gui/shown_text.h"
+#include "gui/shown_widget.h"
 #include "gui/symbol_ink.h"
 #include "gui/theme/colors.h"
 
@@ -37,28 +38,7 @@ namespace {
 
 using testing::labelTexts;
 using testing::menuEntry;
-
-template <class T>
-T* anywhere(const QString& name = {}) {
-  // By dynamic_cast: the views declare no meta-object of their own.
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    for (QWidget* widget : window->findChildren<QWidget*>(name)) {
-      if (auto* found = dynamic_cast<T*>(widget); found != nullptr && found->isVisible()) return found;
-    }
-  }
-  return nullptr;
-}
-
-// The widgets of a class that declares no meta-object of its own (findChildren would take any
-// widget of its Qt base for one).
-template <class T>
-std::vector<T*> widgetsOf(const QWidget& parent) {
-  std::vector<T*> found;
-  for (QWidget* child : parent.findChildren<QWidget*>()) {
-    if (auto* widget = dynamic_cast<T*>(child)) found.push_back(widget);
-  }
-  return found;
-}
+using testing::shownWidget;
 
 class UpdatesAndGuideScene : public testing::AppFixture {
  protected:
@@ -72,11 +52,11 @@ TEST_F(UpdatesAndGuideScene, WithoutTheFakeModeNothingOffersAnUpdate) {
   BrindletApp scenes(app, defaults, serviceThread());
   for (const QAction* action : scenes.tray().menu().actions()) EXPECT_FALSE(action->text().startsWith("Restart"));
   scenes.showEditor();
-  EXPECT_EQ(anywhere<QToolButton>(QStringLiteral("sidebar-update")), nullptr);
+  EXPECT_EQ(shownWidget<QToolButton>(QStringLiteral("sidebar-update")), nullptr);
   scenes.showSettings();
-  EXPECT_EQ(anywhere<QPushButton>(QStringLiteral("seeWhatsNew")), nullptr);
-  ASSERT_NE(anywhere<QLabel>(QStringLiteral("currentVersion")), nullptr);
-  EXPECT_FALSE(anywhere<QLabel>(QStringLiteral("currentVersion"))->text().isEmpty());
+  EXPECT_EQ(shownWidget<QPushButton>(QStringLiteral("seeWhatsNew")), nullptr);
+  ASSERT_NE(shownWidget<QLabel>(QStringLiteral("currentVersion")), nullptr);
+  EXPECT_FALSE(shownWidget<QLabel>(QStringLiteral("currentVersion"))->text().isEmpty());
 }
 
 TEST_F(UpdatesAndGuideScene, TheFakeUpdateIsOfferedShownAndOnlyLogged) {
@@ -88,39 +68,39 @@ TEST_F(UpdatesAndGuideScene, TheFakeUpdateIsOfferedShownAndOnlyLogged) {
   ASSERT_NE(menuEntry(scenes.tray().menu(), restart), nullptr);
 
   scenes.showSettings();
-  auto* whatsNew = anywhere<QPushButton>(QStringLiteral("seeWhatsNew"));
+  auto* whatsNew = shownWidget<QPushButton>(QStringLiteral("seeWhatsNew"));
   ASSERT_NE(whatsNew, nullptr);
   EXPECT_EQ(whatsNew->text(), QStringLiteral("See What's New\u2026"));
   whatsNew->click();
-  ASSERT_TRUE(until([] { return anywhere<UpdateView>() != nullptr; }));
-  const QString versions = anywhere<UpdateView>()->findChild<QLabel*>(QStringLiteral("versions"))->text();
+  ASSERT_TRUE(until([] { return shownWidget<UpdateView>() != nullptr; }));
+  const QString versions = shownWidget<UpdateView>()->findChild<QLabel*>(QStringLiteral("versions"))->text();
   EXPECT_TRUE(versions.startsWith(QStringLiteral("Brindlet "))) << versions.toStdString();
   EXPECT_TRUE(versions.endsWith(QStringLiteral(" \u2192 9.9.9"))) << versions.toStdString();
-  EXPECT_EQ(anywhere<UpdateView>()->findChildren<QWidget*>(QStringLiteral("point")).size(), 3);
-  EXPECT_EQ(anywhere<UpdateView>()->findChildren<QWidget*>(QStringLiteral("nestedPoint")).size(), 1);
+  EXPECT_EQ(shownWidget<UpdateView>()->findChildren<QWidget*>(QStringLiteral("point")).size(), 3);
+  EXPECT_EQ(shownWidget<UpdateView>()->findChildren<QWidget*>(QStringLiteral("nestedPoint")).size(), 1);
 
   // The sidebar's Update button shows the same sheet.
-  anywhere<UpdateView>()->reject();
+  shownWidget<UpdateView>()->reject();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_FALSE(app.editor().showUpdate());
-  auto* update = anywhere<QToolButton>(QStringLiteral("sidebar-update"));
+  auto* update = shownWidget<QToolButton>(QStringLiteral("sidebar-update"));
   ASSERT_NE(update, nullptr);
   EXPECT_EQ(update->toolTip(), QStringLiteral("An update is ready to install"));
   update->click();
-  ASSERT_TRUE(until([] { return anywhere<UpdateView>() != nullptr; }));
+  ASSERT_TRUE(until([] { return shownWidget<UpdateView>() != nullptr; }));
 
   // The menu's item ends the sheet first, then installs: here only a line in the log.
   ASSERT_NE(menuEntry(scenes.tray().menu(), restart), nullptr);
   ::testing::internal::CaptureStderr();
   menuEntry(scenes.tray().menu(), restart)->trigger();
   EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("Would install the update now\n"));
-  EXPECT_EQ(anywhere<UpdateView>(), nullptr);
+  EXPECT_EQ(shownWidget<UpdateView>(), nullptr);
   EXPECT_FALSE(app.editor().showUpdate());
 }
 
 ChoiceRow* rowHolding(QWidget* field) {
   for (QWidget* widget = field; widget != nullptr; widget = widget->parentWidget()) {
-    if (auto* row = dynamic_cast<ChoiceRow*>(widget)) return row;
+    if (auto* row = qobject_cast<ChoiceRow*>(widget)) return row;
   }
   return nullptr;
 }
@@ -129,18 +109,18 @@ TEST_F(UpdatesAndGuideScene, TheGuideRecordsARealShortcutAndTime) {
   AppModel& app = start();
   BrindletApp scenes(app, defaults, serviceThread());
   scenes.showEditor();
-  ASSERT_TRUE(until([] { return anywhere<OnboardingView>() != nullptr; }));
-  auto* view = anywhere<OnboardingView>();
+  ASSERT_TRUE(until([] { return shownWidget<OnboardingView>() != nullptr; }));
+  auto* view = shownWidget<OnboardingView>();
   auto* guide = view->findChild<OnboardingGuide*>();
   ASSERT_NE(guide, nullptr);
-  EXPECT_EQ(widgetsOf<AppField>(*view).size(), 2);  // the app to open, the app that opens
+  EXPECT_EQ(view->findChildren<AppField*>().size(), 2);  // the app to open, the app that opens
   auto* right = view->findChild<QPushButton*>(QStringLiteral("right"));
   right->click();
   right->click();
   ASSERT_EQ(guide->page(), 2);
 
-  ASSERT_EQ(widgetsOf<HotkeyField>(*view).size(), 1);
-  auto* hotkey = widgetsOf<HotkeyField>(*view).front();
+  ASSERT_EQ(view->findChildren<HotkeyField*>().size(), 1);
+  auto* hotkey = view->findChildren<HotkeyField*>().front();
   QTest::mouseClick(rowHolding(hotkey), Qt::LeftButton);
   EXPECT_EQ(guide->draft().start, OnboardingDraft::Start::hotkey);
   EXPECT_FALSE(right->isEnabled());
@@ -149,8 +129,8 @@ TEST_F(UpdatesAndGuideScene, TheGuideRecordsARealShortcutAndTime) {
   EXPECT_EQ(guide->draft().hotkey, (Hotkey{40, 0x100000, "\u2318K"}.value()));
   EXPECT_TRUE(right->isEnabled());
 
-  ASSERT_EQ(widgetsOf<TimeField>(*view).size(), 1);
-  auto* time = widgetsOf<TimeField>(*view).front();
+  ASSERT_EQ(view->findChildren<TimeField*>().size(), 1);
+  auto* time = view->findChildren<TimeField*>().front();
   QTest::mouseClick(rowHolding(time), Qt::LeftButton);
   time->setTime(QTime(7, 30));
   EXPECT_EQ(guide->draft().time, "07:30");
@@ -163,8 +143,8 @@ TEST_F(UpdatesAndGuideScene, TheGuideSaysWhereOnTheDesktopItsMacroIsFound) {
   AppModel& app = start();
   BrindletApp scenes(app, defaults, serviceThread());
   scenes.showEditor();
-  ASSERT_TRUE(until([] { return anywhere<OnboardingView>() != nullptr; }));
-  const QStringList texts = labelTexts(*anywhere<OnboardingView>());
+  ASSERT_TRUE(until([] { return shownWidget<OnboardingView>() != nullptr; }));
+  const QStringList texts = labelTexts(*shownWidget<OnboardingView>());
   for (const QString& text :
        {QStringLiteral("Brindlet does things on your computer for you. You tell it what to do and when, once, and it "
                        "takes care of it from then on."),
@@ -183,8 +163,8 @@ TEST_F(UpdatesAndGuideScene, TheGuideStaysUntilDoneWhichShowsTheTipOnItsMacro) {
   AppModel& app = start();
   BrindletApp scenes(app, app.defaults(), serviceThread());
   scenes.showEditor();
-  ASSERT_TRUE(until([] { return anywhere<OnboardingView>() != nullptr; }));
-  auto* view = anywhere<OnboardingView>();
+  ASSERT_TRUE(until([] { return shownWidget<OnboardingView>() != nullptr; }));
+  auto* view = shownWidget<OnboardingView>();
   QCloseEvent close;
   QSpontaneKeyEvent::setSpontaneous(&close);
   QApplication::instance()->notify(view, &close);
@@ -194,9 +174,9 @@ TEST_F(UpdatesAndGuideScene, TheGuideStaysUntilDoneWhichShowsTheTipOnItsMacro) {
 
   auto* right = view->findChild<QPushButton*>(QStringLiteral("right"));
   for (int page = 0; page < 4; ++page) right->click();
-  ASSERT_TRUE(until([] { return anywhere<OnboardingView>() == nullptr; }));
+  ASSERT_TRUE(until([] { return shownWidget<OnboardingView>() == nullptr; }));
   ASSERT_TRUE(app.editor().selection().has_value());
-  EXPECT_TRUE(until([] { return anywhere<QFrame>(QStringLiteral("editorTip")) != nullptr; }));
+  EXPECT_TRUE(until([] { return shownWidget<QFrame>(QStringLiteral("editorTip")) != nullptr; }));
 }
 
 // The finished page: its macro on a faint box of its own, and the run's outcome after a ✓ or ✗.
@@ -204,8 +184,8 @@ TEST_F(UpdatesAndGuideScene, TheGuidesFinishedPageMarksTheRunsOutcome) {
   AppModel& app = start();
   BrindletApp scenes(app, app.defaults(), serviceThread());
   scenes.showEditor();
-  ASSERT_TRUE(until([] { return anywhere<OnboardingView>() != nullptr; }));
-  auto* view = anywhere<OnboardingView>();
+  ASSERT_TRUE(until([] { return shownWidget<OnboardingView>() != nullptr; }));
+  auto* view = shownWidget<OnboardingView>();
   auto* right = view->findChild<QPushButton*>(QStringLiteral("right"));
   for (int page = 0; page < 3; ++page) right->click();
   ASSERT_TRUE(until([&] { return !app.macros().empty(); }));

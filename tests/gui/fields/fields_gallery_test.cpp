@@ -46,7 +46,7 @@ std::unique_ptr<QWidget> fieldsGallery() {
   name.label = "Name";
   name.group = "Trigger";
   auto* form = new ParamForm(everyKind(), {[] { return params; }, [](const Value::Dict& written) { params = written; }},
-                             {}, view.get());
+                             {}, nullptr, view.get());
   form->refresh({name});
   column->addWidget(form);
   column->addStretch(1);

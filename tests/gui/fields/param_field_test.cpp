@@ -15,6 +15,8 @@
 
 #include "actions/sounds.h"
 #include "catalogue/hotkey.h"
+#include "app/fields/fake_apps.h"
+#include "gui/fields/app_field.h"
 #include "gui/fields/coordinates_field.h"
 #include "gui/fields/device_field.h"
 #include "gui/fields/hotkey_field.h"
@@ -24,6 +26,7 @@
 #include "gui/fields/variable_text_field.h"
 #include "gui/fields/weekday_field.h"
 #include "gui/gui_application.h"
+#include "gui/listed_choices.h"
 
 namespace brindlet {
 namespace {
@@ -59,15 +62,16 @@ struct ParamFieldTest : ::testing::Test {
                               value = written;
                               ++writes;
                             }},
-                           services, &window);
+                           services, &choices, &window);
     window.show();
-    return dynamic_cast<Editor*>(field->editor());
+    return qobject_cast<Editor*>(field->editor());
   }
 
   bool application = (testing::ensureGuiApplication(), true);
   Value value;
   int writes = 0;
-  FieldServices services;
+  ViewServices services;
+  testing::ListedChoices choices;
   QWidget window;
   ParamField* field = nullptr;
 };
@@ -132,10 +136,7 @@ TEST_F(ParamFieldTest, AChosenFileIsStoredWithTheHomeFolderAsTilde) {
   ChosenFile files;
   services.files = &files;
   make<QWidget>(ParamKind::file());
-  VariableTextField* text = nullptr;  // no meta-object of its own: found by its C++ type
-  for (QWidget* child : field->findChildren<QWidget*>()) {
-    if (auto* found = dynamic_cast<VariableTextField*>(child)) text = found;
-  }
+  auto* text = field->findChild<VariableTextField*>();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->textView()->placeholderText(), QStringLiteral("~/path/to/file"));
   EXPECT_EQ(text->textView()->accessibleName(), QStringLiteral("Setting"));
@@ -167,7 +168,7 @@ TEST_F(ParamFieldTest, AChosenFileIsStoredWithTheHomeFolderAsTilde) {
 TEST_F(ParamFieldTest, TheMacroPickerComparesUpperCaseIDsExactly) {
   Macro morning;
   morning.name = "Morning";
-  services.macros = [&] { return std::vector<Macro>{morning}; };
+  choices.listedMacros = {morning};
   std::string lower = morning.id.string();
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   value = Value(lower);
@@ -177,6 +178,26 @@ TEST_F(ParamFieldTest, TheMacroPickerComparesUpperCaseIDsExactly) {
   value = Value(morning.id.string());
   field->refresh({});
   EXPECT_EQ(picker->currentText(), QStringLiteral("Morning"));
+}
+
+TEST_F(ParamFieldTest, AnAppSettingIsTheAppFieldOverTheViewsAppsAndAnEmptyPlaceWithoutThem) {
+  QWidget* empty = make<QWidget>(ParamKind::app());
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(qobject_cast<AppField*>(empty), nullptr);
+  delete field;
+
+  AppCatalog catalog{std::make_shared<testing::FakeInstalledApps>(std::vector<InstalledApp>{{"editor", "Editor", "", true}}),
+                     std::make_shared<testing::FakeRunningApps>()};
+  AppImages images{catalog};
+  services.apps = &images;
+  value = Value("editor");
+  auto* app = make<AppField>(ParamKind::app(), "Any app");
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(app->text(), QStringLiteral("Editor"));
+  value = Value("");
+  field->refresh({});
+  EXPECT_EQ(app->text(), QStringLiteral("Any app")) << "the setting's placeholder";
+  delete field;
 }
 
 TEST_F(ParamFieldTest, DeviceNamesAreAskedWhenTheMenuOpensOnlyAndFillItWhenTheyCome) {
@@ -321,10 +342,7 @@ TEST_F(ParamFieldTest, TheShortcutRecorderTakesTheNextKeyPress) {
 }
 
 TEST_F(ParamFieldTest, ThePaymentPickerKeepsAStoredAccountThatIsNotConnected) {
-  services.paymentAccounts = [] {
-    return std::vector<PaymentAccount>{
-        {.id = "1", .provider = PaymentProvider::stripe, .label = "Shop", .testMode = false, .keyHint = ""}};
-  };
+  choices.accounts = {{.id = "1", .provider = PaymentProvider::stripe, .label = "Shop", .testMode = false, .keyHint = ""}};
   value = Value("Old");
   auto* picker = make<QComboBox>(ParamKind::paymentAccount());
   QStringList rows;

@@ -34,12 +34,7 @@ std::vector<ParamSpec> specs() {
   };
 }
 
-// HelpButton has no meta-object of its own: found among the tool buttons by its C++ type.
-std::size_t helpButtons(const QWidget& form) {
-  std::size_t found = 0;
-  for (QToolButton* button : form.findChildren<QToolButton*>()) found += dynamic_cast<HelpButton*>(button) != nullptr;
-  return found;
-}
+std::size_t helpButtons(const QWidget& form) { return static_cast<std::size_t>(form.findChildren<HelpButton*>().size()); }
 
 struct ParamFormTest : ::testing::Test {
   ParamFormTest() {
@@ -50,8 +45,8 @@ struct ParamFormTest : ::testing::Test {
 
   template <class T>
   T* editorOf(const std::string& key) const {
-    auto* field = dynamic_cast<ParamField*>(form->editor(key));
-    return field ? dynamic_cast<T*>(field->editor()) : nullptr;
+    auto* field = qobject_cast<ParamField*>(form->editor(key));
+    return field ? qobject_cast<T*>(field->editor()) : nullptr;
   }
 
   bool application = (testing::ensureGuiApplication(), true);
@@ -64,7 +59,7 @@ struct ParamFormTest : ::testing::Test {
                                      params = written;
                                      ++writes;
                                    }},
-                                  {}, &window);
+                                  {}, nullptr, &window);
 };
 
 TEST_F(ParamFormTest, SettingsShowByTheirOtherSettingAndKeepTheirValuesWhenHidden) {
@@ -102,14 +97,13 @@ TEST_F(ParamFormTest, ARefreshKeepsTheFocusedEditorAndAKnownListTakesItsPlace) {
   EXPECT_EQ(field->textView()->raw(), QStringLiteral("7"));
 
   EXPECT_EQ(helpButtons(*form), 1u);
-  for (QToolButton* button : form->findChildren<QToolButton*>()) {
-    if (dynamic_cast<HelpButton*>(button) == nullptr) continue;
+  for (HelpButton* button : form->findChildren<HelpButton*>()) {
     QTextDocument shown;
     shown.setHtml(button->toolTip());
     EXPECT_EQ(shown.toPlainText(), QStringLiteral("How <b>it</b> works")) << "help text is never markup";
   }
   form->refresh({}, {{"mode", {{.value = "a", .label = "Alpha"}}}, {"count", {{.value = "1", .label = "One"}}}});
-  auto* known = dynamic_cast<KnownValueField*>(form->editor("count"));
+  auto* known = qobject_cast<KnownValueField*>(form->editor("count"));
   ASSERT_NE(known, nullptr);
   EXPECT_EQ(known->menu()->text(), QStringLiteral("Other"));
   known->menu()->open();
@@ -196,7 +190,7 @@ TEST(KnownValueFieldTest, OtherKeepsTheTextFieldUntilAChoiceIsPickedAndAnOddValu
 TEST(ParamFormEmpty, NoSettingsGiveAnEmptyForm) {
   testing::ensureGuiApplication();
   Value::Dict params;
-  ParamForm form({}, {[&] { return params; }, [&](const Value::Dict& written) { params = written; }}, {});
+  ParamForm form({}, {[&] { return params; }, [&](const Value::Dict& written) { params = written; }}, {}, nullptr);
   form.refresh({});
   EXPECT_TRUE(form.findChildren<QWidget*>().empty());
 }

@@ -15,6 +15,7 @@
 #include "actions/sounds.h"
 #include "gui/fields/param_form.h"
 #include "gui/gui_application.h"
+#include "gui/listed_choices.h"
 #include "gui/kit/wheel_needs_focus.h"
 
 namespace brindlet {
@@ -54,8 +55,7 @@ struct WheelOverFields : ::testing::Test {
               {"macro", Value(first.id.string())},
               {"count", Value(3)},
               {"days", Value::list({2, 3})}};
-    FieldServices services;
-    services.macros = [this] { return std::vector<Macro>{first, second}; };
+    choices.listedMacros = {first, second};
     auto* page = new QWidget();
     auto* column = new QVBoxLayout(page);
     form = new ParamForm(
@@ -65,7 +65,7 @@ struct WheelOverFields : ::testing::Test {
          {.key = "count", .label = "Times", .kind = ParamKind::number()},
          {.key = "wait", .label = "Wait", .kind = ParamKind::boolean()},
          {.key = "days", .label = "On", .kind = ParamKind::weekdays()}},
-        {[this] { return params; }, [this](const Value::Dict& written) { params = written; }}, services, page);
+        {[this] { return params; }, [this](const Value::Dict& written) { params = written; }}, {}, &choices, page);
     form->refresh({});
     elsewhere = new QLineEdit(page);
     column->addWidget(elsewhere);
@@ -80,6 +80,7 @@ struct WheelOverFields : ::testing::Test {
   bool application = (testing::ensureGuiApplication(), true);
   Macro first;
   Macro second;
+  testing::ListedChoices choices;
   Value::Dict params;
   ParamForm* form = nullptr;
   QLineEdit* elsewhere = nullptr;  // where the keyboard focus is

@@ -1,3 +1,5 @@
+// What a view sets from the theme is set again on each palette change; a later follower of the
+// same role on the widget replaces the earlier one and leaves the widget's other children be.
 // A follower whose view makes its children again on a new palette or style waits until Qt has
 // told every widget of the change: Qt tells them from a list it took first, and a child deleted
 // before its turn would be reached after it is gone.
@@ -10,6 +12,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QTest>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -26,6 +29,24 @@ namespace {
 
 using Kit::PaletteFollower;
 using Theme::Appearance;
+
+TEST(PaletteFollower, ALaterFollowerOfTheRoleReplacesTheEarlierOneOnly) {
+  testing::ensureGuiApplication();
+  QWidget widget;
+  // Another child that happens to have the role's name.
+  const QPointer<QObject> namesake = new QObject(&widget);
+  namesake->setObjectName(QStringLiteral("tint"));
+  int earlier = 0;
+  int later = 0;
+  Kit::PaletteFollower::follow(widget, QStringLiteral("tint"), [&] { ++earlier; });
+  Kit::PaletteFollower::follow(widget, QStringLiteral("tint"), [&] { ++later; });
+  EXPECT_FALSE(namesake.isNull());
+  EXPECT_EQ(widget.findChildren<Kit::PaletteFollower*>().size(), 1);
+
+  widget.setPalette(QPalette(Qt::darkBlue));
+  EXPECT_EQ(earlier, 1) << "run once, when it was made";
+  EXPECT_EQ(later, 2);
+}
 
 // Every object Qt has told of a change of the given kind, since it was made.
 class Told final : public QObject {

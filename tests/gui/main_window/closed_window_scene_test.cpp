@@ -12,6 +12,7 @@
 #include "exchange/macro_exchange.h"
 #include "gui/extras/update_view.h"
 #include "gui/gui_application.h"
+#include "gui/shown_widget.h"
 #include "gui/main_window/review_sheet.h"
 #include "gui/scenes/brindlet_app.h"
 #include "gui/windows/editor_window.h"
@@ -19,17 +20,7 @@
 namespace brindlet {
 namespace {
 
-// The shown widget of that class (by dynamic_cast: the views declare no meta-object of their own).
-template <class T>
-T* shown(const QString& name = {}) {
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (auto* found = dynamic_cast<T*>(window); found != nullptr && found->isVisible()) return found;
-    for (QWidget* widget : window->findChildren<QWidget*>(name)) {
-      if (auto* found = dynamic_cast<T*>(widget); found != nullptr && found->isVisible()) return found;
-    }
-  }
-  return nullptr;
-}
+using testing::shownWidget;
 
 class ClosedWindow : public testing::AppFixture {
  protected:
@@ -61,7 +52,7 @@ class ClosedWindow : public testing::AppFixture {
   }
 
   static std::string from() {
-    return shown<ReviewSheet>()->findChild<QLabel*>(QStringLiteral("from"))->text().toStdString();
+    return shownWidget<ReviewSheet>()->findChild<QLabel*>(QStringLiteral("from"))->text().toStdString();
   }
 
   std::shared_ptr<UserDefaults> defaults = std::make_shared<UserDefaults>(support / "defaults.json");
@@ -71,7 +62,7 @@ class ClosedWindow : public testing::AppFixture {
 TEST_F(ClosedWindow, AnOfferBringsTheWindowForwardWithItsReviewAndTheCountFollowsTheQueue) {
   AppModel& app = closedAfterShowing();
   app.offers().offerImport(shared("One"));
-  ASSERT_TRUE(until([] { return shown<ReviewSheet>() != nullptr; }));
+  ASSERT_TRUE(until([] { return shownWidget<ReviewSheet>() != nullptr; }));
   EXPECT_TRUE(scenes->editor()->isVisible());
   EXPECT_EQ(from(), "From One.brindlet");
 
@@ -83,10 +74,10 @@ TEST_F(ClosedWindow, AnOfferBringsTheWindowForwardWithItsReviewAndTheCountFollow
   // Closing the window with the review open, then bringing it forward: the review is still there.
   scenes->editor()->close();
   scenes->showEditor();
-  ASSERT_TRUE(until([] { return shown<ReviewSheet>() != nullptr; }));
+  ASSERT_TRUE(until([] { return shownWidget<ReviewSheet>() != nullptr; }));
 
   app.offers().decide(*app.offers().pendingImport(), false);
-  ASSERT_TRUE(until([&] { return shown<ReviewSheet>() != nullptr && app.offers().pendingImport()->macro.name == "Two"; }));
+  ASSERT_TRUE(until([&] { return shownWidget<ReviewSheet>() != nullptr && app.offers().pendingImport()->macro.name == "Two"; }));
   EXPECT_EQ(from(), "From Two.brindlet  \u00B7  1 of 2 waiting");
 }
 
@@ -94,10 +85,10 @@ TEST_F(ClosedWindow, SeeWhatsNewOpensTheUpdateSheetOverTheWindowItBringsForward)
   defaults->set("FakeUpdate", Value(true));
   closedAfterShowing();
   scenes->showSettings();
-  auto* whatsNew = shown<QPushButton>(QStringLiteral("seeWhatsNew"));
+  auto* whatsNew = shownWidget<QPushButton>(QStringLiteral("seeWhatsNew"));
   ASSERT_NE(whatsNew, nullptr);
   whatsNew->click();
-  ASSERT_TRUE(until([] { return shown<UpdateView>() != nullptr; }));
+  ASSERT_TRUE(until([] { return shownWidget<UpdateView>() != nullptr; }));
   EXPECT_TRUE(scenes->editor()->isVisible());
 }
 

@@ -211,7 +211,7 @@ TEST_F(MainWindow, ALongRunErrorEndsInAnEllipsisAndLeavesTheHeadersControlsInThe
     EXPECT_TRUE(window.contains(place)) << name;
     EXPECT_FALSE(place.intersects(options)) << name;
   }
-  auto* elided = dynamic_cast<Kit::ElidedLabel*>(error);
+  auto* elided = qobject_cast<Kit::ElidedLabel*>(error);
   ASSERT_NE(elided, nullptr);
   EXPECT_TRUE(elided->shownText().endsWith(QStringLiteral("\u2026"))) << elided->shownText().toStdString();
 }
@@ -235,7 +235,7 @@ TEST_F(MainWindow, AtTheSmallestSizeTheHeaderAndTheCardsMenusStayInTheVisibleCol
     SCOPED_TRACE(appearance == Theme::Appearance::dark ? "dark" : "light");
     Theme::apply(appearance);
     testing::runPostedEvents();
-    auto* editorView = dynamic_cast<MacroEditorView*>(view.detail());
+    auto* editorView = qobject_cast<MacroEditorView*>(view.detail());
     ASSERT_NE(editorView, nullptr);
     auto* column = editorView->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(column, nullptr);
@@ -276,7 +276,7 @@ TEST_F(MainWindow, TheEditorsOptionsButtonShowsAndHidesTheInspector) {
   EXPECT_FALSE(editor.showInspector());
 
   // The button stays at the top while the macro scrolls under it.
-  auto* editorView = dynamic_cast<MacroEditorView*>(view.detail());
+  auto* editorView = qobject_cast<MacroEditorView*>(view.detail());
   ASSERT_NE(editorView, nullptr);
   auto* column = editorView->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
   ASSERT_NE(column, nullptr);
@@ -303,13 +303,9 @@ TEST_F(MainWindow, TheEditorsOpenCardsShowTheirSettingsForms) {
   MainWindowView& view = show({macro});
   model->editor().expand({macro.actions.front().id});
   model->editor().setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = macro.id});
-  // ParamForm has no meta-object of its own, so findChild<ParamForm*> would take any widget.
   const auto script = [&]() -> QWidget* {
-    if (view.detail() == nullptr) return nullptr;
-    for (QWidget* child : view.detail()->findChildren<QWidget*>()) {
-      if (auto* form = dynamic_cast<ParamForm*>(child)) return form->editor("script");
-    }
-    return nullptr;
+    auto* form = view.detail() != nullptr ? view.detail()->findChild<ParamForm*>() : nullptr;
+    return form != nullptr ? form->editor("script") : nullptr;
   };
   ASSERT_TRUE(until([&] { return script() != nullptr && script()->isVisible(); }));
 }
@@ -321,7 +317,7 @@ TEST_F(MainWindow, CtrlRRunsTheSelectedMacroWithTheFocusInTheSidebarOrItsSearch)
   view.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
   model->editor().setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = macro.id});
-  ASSERT_TRUE(until([&] { return dynamic_cast<MacroEditorView*>(view.detail()) != nullptr; }));
+  ASSERT_TRUE(until([&] { return qobject_cast<MacroEditorView*>(view.detail()) != nullptr; }));
   const auto runs = [&] {
     const auto found = model->usage().find(macro.id);
     return found == model->usage().end() ? 0 : found->second.runs;

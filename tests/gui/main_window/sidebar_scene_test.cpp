@@ -37,7 +37,7 @@ TEST(SidebarScene, DrawsTheWindowLightAndDark) {
     EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("macroEditor")), nullptr);
     // Only the shortcut, which has no keys yet, is marked as needing setting up: the agent's
     // macro starts from a built-in plugin's trigger, there as in the application.
-    auto* scene = dynamic_cast<PreviewScene*>(window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).value(0));
+    auto* scene = window->findChild<PreviewScene*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(scene, nullptr);
     std::vector<std::string> needingSetup;
     for (const Macro& macro : scene->model().macros()) {

@@ -193,10 +193,7 @@ TEST(AccountCardTest, TheNamesTextStartsWhereTheProviderUnderItStarts) {
   card.show(PaymentAccount{.id = "a", .label = "Shop", .keyHint = "\u20260123"}, {});
   card.resize(640, card.sizeHint().height());
   card.QWidget::show();
-  const IconBadge* badge = nullptr;
-  for (const QWidget* child : card.findChildren<QWidget*>()) {
-    if (badge == nullptr) badge = dynamic_cast<const IconBadge*>(child);
-  }
+  const IconBadge* badge = card.findChild<IconBadge*>();
   ASSERT_NE(badge, nullptr);
   const QImage picture = card.grab().toImage();
   const int from = badge->mapTo(&card, QPoint(badge->width(), 0)).x() + 1;

@@ -23,9 +23,9 @@ asio::awaitable<std::vector<std::string>> networks(DeviceKind kind, std::thread:
   co_return kind == DeviceKind::wifiNetwork ? std::vector<std::string>{"Home", "Office"} : std::vector<std::string>{};
 }
 
-class FieldServicesOfTheApp : public AppFixture {
+class FieldLookupsOfTheApp : public AppFixture {
  protected:
-  FieldServicesOfTheApp() {
+  FieldLookupsOfTheApp() {
     moreServices = [this](ApplicationServices& services, const ApplicationCallbacks&, asio::any_io_executor executor) {
       current = CurrentLocation::create(executor, location);
       if (hasLocation) services.currentLocation = current;
@@ -63,7 +63,7 @@ class FieldServicesOfTheApp : public AppFixture {
   std::thread::id devicesReadOn;  // written on the services' thread before the answer is posted
 };
 
-TEST_F(FieldServicesOfTheApp, FieldsAskingTogetherShareOneLookupAnsweredOnTheMainThread) {
+TEST_F(FieldLookupsOfTheApp, FieldsAskingTogetherShareOneLookupAnsweredOnTheMainThread) {
   AppModel& app = start();
   std::vector<Answer> answers;
   app.lookups().findLocation(recordInto(answers));
@@ -86,7 +86,7 @@ TEST_F(FieldServicesOfTheApp, FieldsAskingTogetherShareOneLookupAnsweredOnTheMai
   EXPECT_EQ(onServices([&] { return location->lookups; }), 2);
 }
 
-TEST_F(FieldServicesOfTheApp, AnAnswerArrivingAfterTheApplicationObjectIsGoneReachesNoOne) {
+TEST_F(FieldLookupsOfTheApp, AnAnswerArrivingAfterTheApplicationObjectIsGoneReachesNoOne) {
   AppModel& app = start();
   bool answered = false;
   app.lookups().findLocation([&](std::optional<std::string>) { answered = true; });
@@ -97,7 +97,7 @@ TEST_F(FieldServicesOfTheApp, AnAnswerArrivingAfterTheApplicationObjectIsGoneRea
   EXPECT_FALSE(answered);
 }
 
-TEST_F(FieldServicesOfTheApp, WithoutALocationServiceTheAnswerIsNothing) {
+TEST_F(FieldLookupsOfTheApp, WithoutALocationServiceTheAnswerIsNothing) {
   hasLocation = false;
   AppModel& app = start();
   std::vector<Answer> answers;
@@ -106,7 +106,7 @@ TEST_F(FieldServicesOfTheApp, WithoutALocationServiceTheAnswerIsNothing) {
   EXPECT_EQ(answers[0].place, std::nullopt);
 }
 
-TEST_F(FieldServicesOfTheApp, DevicesAreReadOnTheServicesThreadAndAnsweredOnTheMainThread) {
+TEST_F(FieldLookupsOfTheApp, DevicesAreReadOnTheServicesThreadAndAnsweredOnTheMainThread) {
   AppModel& app = start();
   std::vector<std::pair<std::vector<std::string>, std::thread::id>> answers;
   app.lookups().findDevices(DeviceKind::wifiNetwork, [&](std::vector<std::string> names) {
@@ -119,7 +119,7 @@ TEST_F(FieldServicesOfTheApp, DevicesAreReadOnTheServicesThreadAndAnsweredOnTheM
   EXPECT_EQ(devicesReadOn, onServices([] { return std::this_thread::get_id(); }));
 }
 
-TEST_F(FieldServicesOfTheApp, ASoundIsPreviewedOnTheServicesThreadAndOneThatCantPlayStaysSilent) {
+TEST_F(FieldLookupsOfTheApp, ASoundIsPreviewedOnTheServicesThreadAndOneThatCantPlayStaysSilent) {
   AppModel& app = start();
   app.lookups().previewSound("Nonesuch");
   app.lookups().previewSound("Glass");
