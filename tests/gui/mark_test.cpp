@@ -60,6 +60,20 @@ TEST(Mark, AppIconHasTransparentCornersTheFaceAtItsCentreAndTheTileInItsMargin) 
   EXPECT_FALSE(Mark::appIconPNG(0));
 }
 
+// The windows' icon, painted without encoding, is the icon files' picture at each of its sizes.
+TEST(Mark, WindowIconIsTheAppIconsPictureAtEachSize) {
+  testing::ensureGuiApplication();
+  const QIcon icon = Mark::appIcon();
+  const QList<QSize> sizes = icon.availableSizes();
+  ASSERT_EQ(sizes.size(), 7);
+  for (const int pixels : {16, 22, 24, 32, 48, 64, 128}) {
+    ASSERT_TRUE(sizes.contains(QSize(pixels, pixels))) << pixels;
+    const QImage shown = icon.pixmap(QSize(pixels, pixels), 1.0).toImage();
+    const QImage file = QImage::fromData(*Mark::appIconPNG(pixels), "png").convertToFormat(shown.format());
+    EXPECT_EQ(shown, file) << pixels;
+  }
+}
+
 TEST(Mark, IconSetWritesTenFilesAndReplacesThem) {
   testing::TempDir home;
   const fs::path folder = home.path() / "deep" / "out.iconset";

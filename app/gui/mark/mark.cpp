@@ -154,7 +154,7 @@ void paintDocumentIcon(QPainter& painter, int pixels) {
 
 using Painting = void (*)(QPainter&, int);
 
-std::optional<QByteArray> pngOf(Painting paint, int pixels) {
+std::optional<QImage> imageOf(Painting paint, int pixels) {
   if (pixels <= 0) return std::nullopt;
   QImage image(pixels, pixels, QImage::Format_ARGB32);
   if (image.isNull()) return std::nullopt;
@@ -164,11 +164,17 @@ std::optional<QByteArray> pngOf(Painting paint, int pixels) {
     if (!painter.isActive()) return std::nullopt;
     paint(painter, pixels);
   }
+  return image;
+}
+
+std::optional<QByteArray> pngOf(Painting paint, int pixels) {
+  const std::optional<QImage> image = imageOf(paint, pixels);
+  if (!image) return std::nullopt;
   QByteArray data;
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
-  if (!writer.write(image)) return std::nullopt;
+  if (!writer.write(*image)) return std::nullopt;
   return data;
 }
 
@@ -231,10 +237,12 @@ std::optional<QByteArray> documentIconPNG(int pixels) { return pngOf(paintDocume
 
 std::optional<QByteArray> documentIconSVG() { return svgOf(paintDocumentIcon); }
 
+// Painted straight into the pixmaps: encoding them would have Qt load every image format
+// plugin it has (and their libraries) at the start, for a picture only a window shows.
 QIcon appIcon() {
   QIcon icon;
   for (const int pixels : {16, 22, 24, 32, 48, 64, 128}) {
-    if (const std::optional<QByteArray> png = appIconPNG(pixels)) icon.addPixmap(QPixmap::fromImage(QImage::fromData(*png, "png")));
+    if (const std::optional<QImage> image = imageOf(paintAppIcon, pixels)) icon.addPixmap(QPixmap::fromImage(*image));
   }
   return icon;
 }
