@@ -18,8 +18,8 @@ namespace Space = Theme::Metrics::Space;
 
 namespace {
 constexpr int barWidth = 3;
-constexpr int indent = 16;
-constexpr int gap = 12;
+constexpr int indent = Space::large;
+constexpr int gap = Space::roomy;
 }  // namespace
 
 BranchRow::BranchRow(EditorContext& context, const Uuid& parent, Branch branch, QWidget* parentWidget)

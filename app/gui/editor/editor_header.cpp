@@ -22,6 +22,7 @@
 #include "gui/kit/filled_button.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/relative_times.h"
 #include "gui/kit/run_status_icon.h"
@@ -162,7 +163,15 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   connect(enabled_, &QCheckBox::toggled, this, [this](bool on) { context_.edit([&](Macro& m) { m.isEnabled = on; }); });
   row->addWidget(enabled_);
   grid_->addWidget(controls_, 0, 2, Qt::AlignVCenter);
-  refresh();
+  // The run lines and the badge take their colours when drawn: a new palette draws them again.
+  Kit::PaletteFollower::follow(
+      *this, QStringLiteral("runLines"),
+      [this] {
+        shownLines_.clear();
+        badgeSymbol_.clear();
+        refresh();
+      },
+      Kit::PaletteFollower::Timing::onceAllAreTold);
   Kit::refreshWhileShown(*this, [this] { showRunLines(); });
 }
 
@@ -375,15 +384,6 @@ void EditorHeader::openStylePicker() {
   popup->adjustSize();
   popup->move(badge_->mapToGlobal(QPoint(0, badge_->height())));
   popup->show();
-}
-
-// The run lines and the badge take their colours when drawn: a new palette draws them again.
-void EditorHeader::changeEvent(QEvent* event) {
-  QFrame::changeEvent(event);
-  if (event->type() != QEvent::PaletteChange) return;
-  shownLines_.clear();
-  badgeSymbol_.clear();
-  refresh();
 }
 
 void EditorHeader::paintEvent(QPaintEvent*) {

@@ -42,8 +42,6 @@ namespace Space = Theme::Metrics::Space;
 
 namespace {
 
-constexpr int columnWidth = 780;
-constexpr int regionGap = 28;
 // The notes in the editor's sections: the snooze, and what to do while a section is empty.
 constexpr Kit::LabelStyle noteStyle{.text = Theme::TextStyle::callout, .secondary = true, .wraps = true};
 
@@ -96,10 +94,10 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServic
   auto* centring = Kit::row(canvas);
   auto* column = new QWidget(canvas);
   column->setObjectName(QStringLiteral("editorColumn"));
-  column->setMaximumWidth(columnWidth);
+  column->setMaximumWidth(Theme::Metrics::pageColumnWidth);
   auto* regions = new QVBoxLayout(column);
-  regions->setContentsMargins(regionGap, regionGap, regionGap, regionGap);
-  regions->setSpacing(regionGap);
+  regions->setContentsMargins(Kit::margins(Space::pageMargin));
+  regions->setSpacing(Space::pageMargin);
   centring->addStretch();
   centring->addWidget(column, 1);
   centring->addStretch();

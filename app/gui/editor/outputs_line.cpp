@@ -1,11 +1,11 @@
 #include "gui/editor/outputs_line.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "gui/kit/flow_layout.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -26,13 +26,14 @@ OutputsLine::OutputsLine(const std::string& prefix, const std::vector<OutputSpec
   chips_ = new QWidget(this);
   new FlowLayout(chips_, Space::snug);
   column->addWidget(chips_);
+  // The chips' fill is taken when they are made: a new palette makes them again.
+  Kit::PaletteFollower::follow(
+      *this, QStringLiteral("chips"), [this] { remake(); }, Kit::PaletteFollower::Timing::onceAllAreTold);
   show(prefix, outputs);
 }
 
-// The chips' fill is taken when they are made: a new palette makes them again.
-void OutputsLine::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() != QEvent::PaletteChange || chips_->layout()->isEmpty()) return;
+void OutputsLine::remake() {
+  if (chips_->layout()->isEmpty()) return;
   const auto outputs = outputs_;
   outputs_.clear();
   show(prefix_, outputs);

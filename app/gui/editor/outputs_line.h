@@ -16,10 +16,9 @@ class OutputsLine final : public QWidget {
   // Compares before it rebuilds the chips.
   void show(const std::string& prefix, const std::vector<OutputSpec>& outputs);
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
+  void remake();
+
   std::string prefix_;
   std::vector<OutputSpec> outputs_;
   QWidget* chips_;

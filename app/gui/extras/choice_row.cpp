@@ -1,6 +1,5 @@
 #include "gui/extras/choice_row.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QKeyEvent>
@@ -10,6 +9,7 @@
 
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -24,7 +24,6 @@ namespace {
 
 constexpr int choiceBadgeSize = 30;
 constexpr int tickSize = 20;
-constexpr int detailIndent = 42;
 
 }  // namespace
 
@@ -41,7 +40,8 @@ ChoiceRow::ChoiceRow(const std::string& icon, Theme::ThemeColor tint, const QStr
   column->setContentsMargins(Kit::margins(Space::roomy));
   column->setSpacing(Space::regular);
   auto* row = new QHBoxLayout();
-  row->setSpacing(Space::roomy);
+  constexpr int titleGap = Space::roomy;
+  row->setSpacing(titleGap);
   badge_ = new IconBadge(icon_, Theme::ThemeColor::gray, choiceBadgeSize, this);
   row->addWidget(badge_);
   auto* label = Kit::label(title, this);
@@ -53,13 +53,13 @@ ChoiceRow::ChoiceRow(const std::string& icon, Theme::ThemeColor tint, const QStr
   column->addLayout(row);
   if (detail_ != nullptr) {
     auto* indented = new QHBoxLayout();
-    indented->setContentsMargins(detailIndent, 0, 0, 0);
+    indented->setContentsMargins(choiceBadgeSize + titleGap, 0, 0, 0);  // under the title
     indented->addWidget(detail_);
     column->addLayout(indented);
     detail_->hide();
     setTabOrder(this, detail_);
   }
-  drawTick();
+  Kit::PaletteFollower::follow(*this, QStringLiteral("tick"), [this] { drawTick(); });
   connect(this, &QAbstractButton::toggled, this, [this](bool chosen) {
     showChosen(chosen);
     if (chosen && !quiet_ && select_) select_();
@@ -112,11 +112,6 @@ void ChoiceRow::keyPressEvent(QKeyEvent* event) {
   // Return is the guide's: it presses the default button, whatever the platform's buttons do.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return event->ignore();
   QAbstractButton::keyPressEvent(event);
-}
-
-void ChoiceRow::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) drawTick();
-  QAbstractButton::changeEvent(event);
 }
 
 }  // namespace brindlet

@@ -32,7 +32,6 @@ class ChoiceRow final : public QAbstractButton {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   void showChosen(bool chosen);

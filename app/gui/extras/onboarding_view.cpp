@@ -1,7 +1,6 @@
 #include "gui/extras/onboarding_view.h"
 
 #include <QCloseEvent>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +15,7 @@
 #include "gui/extras/choice_row.h"
 #include "gui/kit/divider.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_tint.h"
 #include "gui/kit/text_tint.h"
@@ -72,6 +72,7 @@ OnboardingView::OnboardingView(OnboardingGuide& guide, OnboardingFields fields, 
 
   connect(&guide_, &OnboardingGuide::changed, this, &OnboardingView::refresh);
   refresh();
+  Kit::PaletteFollower::follow(*this, QStringLiteral("dots"), [this] { drawDots(); });
 }
 
 QWidget* OnboardingView::textField(const QString& placeholder, std::function<std::string(const OnboardingDraft&)> read,
@@ -174,11 +175,6 @@ void OnboardingView::drawDots() {
     dots_[dot]->setPixmap(circle);
     dots_[dot]->setAccessibleDescription(dot == page ? QStringLiteral("This page") : QString());
   }
-}
-
-void OnboardingView::changeEvent(QEvent* event) {
-  QDialog::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) drawDots();
 }
 
 void OnboardingView::closeEvent(QCloseEvent* event) {

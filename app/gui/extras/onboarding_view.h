@@ -41,7 +41,6 @@ class OnboardingView final : public QDialog {
   static constexpr int height = 520;
 
  protected:
-  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

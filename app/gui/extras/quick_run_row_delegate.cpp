@@ -9,15 +9,16 @@
 #include "gui/kit/icon_badge.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
 
 namespace {
 
 constexpr int rowBadgeSize = 26;
-constexpr int sideInset = 10;
-constexpr int verticalInset = 6;
-constexpr int itemGap = 10;
+constexpr int sideInset = Theme::Metrics::Space::regular;
+constexpr int verticalInset = Theme::Metrics::Space::close;
+constexpr int itemGap = Theme::Metrics::Space::regular;
 constexpr int selectionRadius = 8;
 constexpr int spinnerSize = 14;
 

@@ -14,6 +14,7 @@
 #include "gui/extras/quick_run_row_delegate.h"
 #include "gui/kit/divider.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/colors.h"
@@ -118,17 +119,12 @@ QuickRunView::QuickRunView(QuickRunModel& model, std::function<void(const Uuid&)
   connect(&model_, &QAbstractItemModel::modelReset, this, &QuickRunView::refresh);
   connect(&model_, &QAbstractItemModel::dataChanged, this, &QuickRunView::refresh);
   refresh();
-  drawBolt();
+  Kit::PaletteFollower::follow(*this, QStringLiteral("bolt"), [this] { drawBolt(); });
 }
 
 void QuickRunView::drawBolt() {
   bolt_->setPixmap(Theme::symbol("bolt.fill", Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this)),
                                  boltSize, devicePixelRatioF()));
-}
-
-void QuickRunView::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) drawBolt();
-  QWidget::changeEvent(event);
 }
 
 // A rounded card of the window's colour with a faint border inside its shape.

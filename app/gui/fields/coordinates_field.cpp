@@ -1,12 +1,12 @@
 #include "gui/fields/coordinates_field.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
 #include "core/fields/kind_values.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -40,6 +40,7 @@ CoordinatesField::CoordinatesField(Binding<QString> text, const QString& placeho
   hint_->setFont(Theme::font(Theme::TextStyle::caption));
   column->addWidget(hint_);
   refresh();
+  Kit::PaletteFollower::follow(*this, QStringLiteral("stateColours"), [this] { showState(); });
 }
 
 void CoordinatesField::refresh() {
@@ -84,12 +85,6 @@ void CoordinatesField::showState() {
   palette.setColor(QPalette::WindowText, Theme::color(Theme::ThemeColor::orange, Theme::appearanceOf(*this)));
   hint_->setPalette(palette);
   hint_->setVisible(hint.has_value());
-}
-
-// The colours follow the appearance.
-void CoordinatesField::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) showState();
-  QWidget::changeEvent(event);
 }
 
 }  // namespace brindlet

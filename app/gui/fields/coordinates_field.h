@@ -27,9 +27,6 @@ class CoordinatesField final : public QWidget {
   QPushButton* locateButton() const { return locate_; }
   QLabel* hint() const { return hint_; }
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
   void locate();
   void showState();

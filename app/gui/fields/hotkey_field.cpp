@@ -9,6 +9,7 @@
 #include "core/fields/hotkey_recording.h"
 #include "gui/fields/qt_key_codes.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -40,7 +41,7 @@ HotkeyField::HotkeyField(Binding<Value> value, QWidget* parent) : QWidget(parent
   });
   row->addWidget(clear_, 0, Qt::AlignVCenter);
   row->addStretch();
-  refresh();
+  Kit::PaletteFollower::follow(*this, QStringLiteral("keys"), [this] { refresh(); });
 }
 
 HotkeyField::~HotkeyField() { stop(); }
@@ -114,12 +115,6 @@ bool HotkeyField::eventFilter(QObject* watched, QEvent* event) {
 void HotkeyField::hideEvent(QHideEvent* event) {
   stop();
   QWidget::hideEvent(event);
-}
-
-// The colours follow the appearance.
-void HotkeyField::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) refresh();
-  QWidget::changeEvent(event);
 }
 
 }  // namespace brindlet

@@ -27,7 +27,6 @@ class HotkeyField final : public QWidget {
   QToolButton* clearButton() const { return clear_; }
 
  protected:
-  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 

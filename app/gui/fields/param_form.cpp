@@ -1,22 +1,23 @@
 #include "gui/fields/param_form.h"
 
-#include <QEvent>
 #include <QLabel>
 
 #include "core/fields/param_form_rules.h"
 #include "gui/fields/known_value_field.h"
 #include "gui/fields/param_field.h"
 #include "gui/kit/help_button.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
+#include "gui/theme/metrics.h"
 
 namespace brindlet {
 
+namespace Space = Theme::Metrics::Space;
+
 namespace {
 
-constexpr int columnSpacing = 12;
-constexpr int rowSpacing = 10;
-constexpr int tallLabelPadding = 5;
+constexpr int tallLabelPadding = Space::snug;
 
 bool isTall(const ParamSpec& setting) {
   return setting.kind.kindCase() == ParamKind::Case::multiline || setting.kind.kindCase() == ParamKind::Case::code;
@@ -37,9 +38,12 @@ ParamForm::ParamForm(std::vector<ParamSpec> specs, Binding<Value::Dict> params, 
       choices_(choices) {
   grid_ = new QGridLayout(this);
   grid_->setContentsMargins(0, 0, 0, 0);
-  grid_->setHorizontalSpacing(columnSpacing);
-  grid_->setVerticalSpacing(rowSpacing);
+  grid_->setHorizontalSpacing(Space::roomy);
+  grid_->setVerticalSpacing(Space::regular);
   grid_->setColumnStretch(1, 1);
+  Kit::PaletteFollower::follow(*this, QStringLiteral("labelColours"), [this] {
+    for (const auto& [key, row] : rows_) colourLabel(*row.label);
+  });
 }
 
 QWidget* ParamForm::editor(const std::string& key) const {
@@ -59,13 +63,6 @@ void ParamForm::colourLabel(QLabel& label) const {
   QPalette palette = label.palette();
   palette.setColor(QPalette::WindowText, Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this)));
   label.setPalette(palette);
-}
-
-void ParamForm::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) {
-    for (const auto& [key, row] : rows_) colourLabel(*row.label);
-  }
-  QWidget::changeEvent(event);
 }
 
 void ParamForm::edited() {

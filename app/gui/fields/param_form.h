@@ -43,9 +43,6 @@ class ParamForm final : public QWidget {
   // The editor shown for a setting (a ParamField or a KnownValueField), or null while hidden.
   QWidget* editor(const std::string& key) const;
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
   struct Row {
     QLabel* label = nullptr;

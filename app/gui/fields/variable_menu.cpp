@@ -1,10 +1,10 @@
 #include "gui/fields/variable_menu.h"
 
-#include <QEvent>
 #include <QMenu>
 
 #include "core/fields/menu_groups.h"
 #include "gui/kit/menu_text.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
@@ -21,7 +21,7 @@ VariableMenu::VariableMenu(std::function<void(const VariableOption&)> insert, QW
   menu_->setObjectName(QStringLiteral("variables"));
   // Opened without waiting and without the arrow a tool button's own menu would show.
   connect(this, &QToolButton::clicked, this, [this] { menu_->popup(mapToGlobal(rect().bottomLeft())); });
-  paintSymbol();
+  Kit::PaletteFollower::follow(*this, QStringLiteral("symbol"), [this] { paintSymbol(); });
   setVisible(false);
 }
 
@@ -43,11 +43,6 @@ void VariableMenu::setVariables(const std::vector<VariableOption>& variables) {
 void VariableMenu::paintSymbol() {
   const QColor tint = Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this));
   setIcon(QIcon(Theme::symbol("curlybraces", tint, Theme::Metrics::fieldButtonSymbol, devicePixelRatioF())));
-}
-
-void VariableMenu::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) paintSymbol();
-  QToolButton::changeEvent(event);
 }
 
 }  // namespace brindlet

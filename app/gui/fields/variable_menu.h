@@ -21,9 +21,6 @@ class VariableMenu final : public QToolButton {
   void setVariables(const std::vector<VariableOption>& variables);
   QMenu* popup() const { return menu_; }
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
   void paintSymbol();
 

@@ -20,15 +20,13 @@ namespace Space = Theme::Metrics::Space;
 
 namespace {
 
-constexpr int fieldSpacing = 6;
-constexpr int menuTop = 2;
 
 }  // namespace
 
 VariableTextField::VariableTextField(Binding<QString> text, const Options& options, QWidget* parent)
     : QWidget(parent), text_(std::move(text)) {
   setObjectName(QStringLiteral("variableTextField"));
-  auto* row = Kit::row(this, fieldSpacing);
+  auto* row = Kit::row(this, Space::close);
   box_ = new QWidget(this);
   auto* inBox = new QVBoxLayout(box_);
   // Room for the 2-pixel focus border.
@@ -48,7 +46,7 @@ VariableTextField::VariableTextField(Binding<QString> text, const Options& optio
       },
       this);
   auto* menuColumn = new QVBoxLayout();
-  menuColumn->setContentsMargins(0, menuTop, 0, 0);
+  menuColumn->setContentsMargins(0, Space::tiny, 0, 0);
   menuColumn->addWidget(menu_);
   menuColumn->addStretch(1);
   row->addLayout(menuColumn);

@@ -23,9 +23,9 @@ namespace brindlet {
 
 namespace {
 
-constexpr int partGap = 10;
+constexpr int partGap = Theme::Metrics::Space::regular;
 constexpr int handleSide = 12;
-constexpr int lineGap = 1;
+constexpr int lineGap = Theme::Metrics::Space::hairline;
 
 // One button to assistive technology: the title, the spoken summary with the open state, and
 // pressing opens or closes the card.

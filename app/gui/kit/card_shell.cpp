@@ -18,6 +18,7 @@
 #include "gui/kit/fade.h"
 #include "gui/kit/help_button.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/run_status_icon.h"
 #include "gui/kit/symbol_label.h"
@@ -88,7 +89,7 @@ CardShell::CardShell(QWidget* parent) : QWidget(parent) {
   chevron_->setAccessibleName(QString());
   header->addWidget(chevron_);
   column->addLayout(header);
-  refresh();
+  Kit::PaletteFollower::follow(*this, QStringLiteral("cardColours"), [this] { refresh(); });
 }
 
 // Most cards stay closed: the body is made the first time the card opens or gets its content.
@@ -239,11 +240,6 @@ void CardShell::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(Theme::color(Theme::ThemeColor::blue, appearance), 2.5));
     painter.drawRoundedRect(box.adjusted(1.25, 1.25, -1.25, -1.25), radius, radius);
   }
-}
-
-void CardShell::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) refresh();
-  QWidget::changeEvent(event);
 }
 
 void CardShell::enterEvent(QEnterEvent* event) {

@@ -1,9 +1,9 @@
 #include "gui/kit/empty_state.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -41,12 +41,7 @@ EmptyState::EmptyState(const QString& title, std::string_view symbol, const QStr
   sentence->setForegroundRole(QPalette::PlaceholderText);
   layout->addWidget(sentence);
   layout->addStretch(1);
-  drawSymbol();
-}
-
-void EmptyState::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) drawSymbol();
-  QWidget::changeEvent(event);
+  Kit::PaletteFollower::follow(*this, QStringLiteral("symbol"), [this] { drawSymbol(); });
 }
 
 void EmptyState::drawSymbol() {

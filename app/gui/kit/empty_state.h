@@ -13,9 +13,6 @@ class EmptyState final : public QWidget {
  public:
   EmptyState(const QString& title, std::string_view symbol, const QString& description, QWidget* parent = nullptr);
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
   void drawSymbol();
 

@@ -1,14 +1,16 @@
 #include "gui/kit/help_button.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "gui/kit/palette_follower.h"
+#include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 
 namespace brindlet {
@@ -16,7 +18,7 @@ namespace brindlet {
 namespace {
 
 constexpr int popupWidth = 260;
-constexpr int popupPadding = 12;
+constexpr int popupPadding = Theme::Metrics::Space::roomy;
 
 }  // namespace
 
@@ -25,7 +27,7 @@ HelpButton::HelpButton(const std::string& text, QWidget* parent) : QToolButton(p
   setAutoRaise(true);
   setCursor(Qt::PointingHandCursor);
   setAccessibleName(QStringLiteral("Help"));
-  paintSymbol();
+  Kit::PaletteFollower::follow(*this, QStringLiteral("symbol"), [this] { paintSymbol(); });
   setText(text);
   connect(this, &QToolButton::clicked, this, [this] {
     if (popup_) {
@@ -39,11 +41,6 @@ HelpButton::HelpButton(const std::string& text, QWidget* parent) : QToolButton(p
 void HelpButton::paintSymbol() {
   const QColor tint = Theme::color(Theme::Semantic::secondaryText, Theme::appearanceOf(*this));
   setIcon(QIcon(Theme::symbol("questionmark.circle", tint, 14, devicePixelRatioF())));
-}
-
-void HelpButton::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) paintSymbol();
-  QToolButton::changeEvent(event);
 }
 
 void HelpButton::setText(const std::string& text) {
@@ -62,7 +59,7 @@ void HelpButton::showPopup() {
   frame->setAccessibleName(QStringLiteral("Help"));
   frame->setFrameShape(QFrame::StyledPanel);
   auto* layout = new QVBoxLayout(frame);
-  layout->setContentsMargins(popupPadding, popupPadding, popupPadding, popupPadding);
+  layout->setContentsMargins(Kit::margins(popupPadding));
   auto* label = Kit::label(text_, frame);
   label->setWordWrap(true);
   label->setFont(Theme::font(Theme::TextStyle::callout));

@@ -20,9 +20,6 @@ class HelpButton final : public QToolButton {
   // The open popup, while it shows.
   QWidget* popup() const { return popup_; }
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
   void showPopup();
   void paintSymbol();

@@ -19,8 +19,8 @@ namespace brindlet {
 
 namespace {
 
-constexpr int rowPadding = 4;  // the row inside the list
-constexpr int labelPadding = 10;
+constexpr int rowPadding = Theme::Metrics::Space::small;  // the row inside the list
+constexpr int labelPadding = Theme::Metrics::Space::regular;
 
 }  // namespace
 

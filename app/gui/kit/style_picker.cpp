@@ -37,7 +37,9 @@ MacroStylePicker::MacroStylePicker(Binding<Macro> macro, const Registry& registr
   column->setSpacing(Space::roomy);
 
   auto* swatches = new QWidget(this);
-  auto* row = Kit::row(swatches, Space::close - 2 * 3);  // the rings overlap their neighbours' gaps
+  // The rings of two neighbours lie in the gap between their circles.
+  constexpr int ringsBetween = 2 * Swatch::ringGap;
+  auto* row = Kit::row(swatches, Space::close - ringsBetween);
   for (const auto& entry : Theme::palette()) {
     auto* swatch = new Swatch(entry.name, entry.color, swatches);
     connect(swatch, &QAbstractButton::toggled, this, [this, name = std::string(entry.name)] {

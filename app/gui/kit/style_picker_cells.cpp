@@ -19,7 +19,6 @@ QString capitalised(std::string_view name) {
 }
 
 constexpr int swatchSide = 20;
-constexpr int ringGap = 3;
 
 }  // namespace
 

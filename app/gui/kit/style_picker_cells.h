@@ -12,6 +12,9 @@ namespace brindlet {
 
 class Swatch final : public QAbstractButton {
  public:
+  // The room the ring takes beyond the circle on every side.
+  static constexpr int ringGap = 3;
+
   Swatch(std::string_view name, Theme::ThemeColor colour, QWidget* parent);
   QSize sizeHint() const override { return {26, 26}; }
 

@@ -1,9 +1,9 @@
 #include "gui/kit/symbol_label.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/metrics.h"
@@ -23,6 +23,7 @@ SymbolLabel::SymbolLabel(std::string symbol, const std::string& text, Theme::Tex
   row->addWidget(icon_, 0, Qt::AlignTop);
   row->addWidget(text_, 1);
   set(symbol_, text, std::nullopt);
+  Kit::PaletteFollower::follow(*this, QStringLiteral("symbolColours"), [this] { refresh(); });
 }
 
 void SymbolLabel::set(const std::string& symbol, const std::string& text, std::optional<Theme::ThemeColor> tint) {
@@ -37,11 +38,6 @@ void SymbolLabel::set(const std::string& symbol, const std::string& text, std::o
 void SymbolLabel::setSecondary(bool secondary) {
   secondary_ = secondary;
   refresh();
-}
-
-void SymbolLabel::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) refresh();
-  QWidget::changeEvent(event);
 }
 
 void SymbolLabel::refresh() {

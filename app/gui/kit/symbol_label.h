@@ -22,9 +22,6 @@ class SymbolLabel final : public QWidget {
   void setSecondary(bool secondary);
   QLabel* text() const { return text_; }
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
   void refresh();
 

@@ -14,6 +14,7 @@
 #include "gui/kit/run_status_icon.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 #include "core/qt_text.h"
 
@@ -23,9 +24,9 @@ namespace {
 
 using Theme::TextStyle;
 
-constexpr int columnGap = 8;
-constexpr int headerSpacing = 6;
-constexpr int verticalPadding = 4;
+constexpr int columnGap = Theme::Metrics::Space::medium;
+constexpr int headerSpacing = Theme::Metrics::Space::close;
+constexpr int verticalPadding = Theme::Metrics::Space::small;
 constexpr int runIcon = 16;
 constexpr int stepIcon = 11;
 constexpr int indentPerLevel = 18;
@@ -82,10 +83,9 @@ struct StepLayout {
   }
 
   int height() const {
-    constexpr int stackSpacing = 2;
     int total = headerHeight;
-    if (messageHeight > 0) total += stackSpacing + messageHeight;
-    for (const auto& output : outputs) total += stackSpacing + output.second;
+    if (messageHeight > 0) total += Theme::Metrics::Space::tiny + messageHeight;
+    for (const auto& output : outputs) total += Theme::Metrics::Space::tiny + output.second;
     return total + 2 * verticalPadding;
   }
 };

@@ -10,6 +10,7 @@
 
 #include "core/main_window/globals_rules.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -64,7 +65,7 @@ GlobalRow::GlobalRow(const std::string& name, const Value& value, QWidget* paren
     if (remove) remove(name_);
   });
   layout->addWidget(trash_);
-  drawTrash();
+  Kit::PaletteFollower::follow(*this, QStringLiteral("trash"), [this] { drawTrash(); });
   setValue(value);
 }
 
@@ -76,11 +77,6 @@ void GlobalRow::setValue(const Value& value) {
   if (field_->text() != text) field_->setText(text);
   const QString kind = toQt(value.typeName());
   if (kind_->text() != kind) kind_->setText(kind);
-}
-
-void GlobalRow::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) drawTrash();
-  QWidget::changeEvent(event);
 }
 
 bool GlobalRow::eventFilter(QObject* watched, QEvent* event) {

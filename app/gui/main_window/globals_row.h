@@ -30,7 +30,6 @@ class GlobalRow final : public QWidget {
   std::function<void(const std::string& name)> remove{};
 
  protected:
-  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -19,14 +19,14 @@ namespace {
 
 constexpr int rowBadge = 22;
 constexpr int spacing = 9;
-constexpr int sidePadding = 8;
+constexpr int sidePadding = Theme::Metrics::Space::medium;
 constexpr int rowMarkSide = 14;
 
 void drawSymbol(QPainter& painter, const QRect& place, std::string_view name, const QColor& tint) {
   painter.drawPixmap(place, Theme::symbol(name, tint, place.width(), painter.device()->devicePixelRatioF()));
 }
 
-constexpr int markGap = 6;
+constexpr int markGap = Theme::Metrics::Space::close;
 
 // A symbol turned about its centre.
 void drawTurned(QPainter& painter, const QRect& place, std::string_view name, const QColor& tint, int degrees) {

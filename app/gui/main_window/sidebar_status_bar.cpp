@@ -1,6 +1,5 @@
 #include "gui/main_window/sidebar_status_bar.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -11,6 +10,7 @@
 #include "core/qt_text.h"
 #include "gui/kit/divider.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/metrics.h"
@@ -82,12 +82,7 @@ SidebarStatusBar::SidebarStatusBar(AppModel& model, std::function<void(const std
   connect(&payments_, &PaymentAccounts::statusChanged, this, &SidebarStatusBar::refresh);
   connect(&model, &AppModel::macroListChanged, this, &SidebarStatusBar::followMacros);
   connect(&session_, &SessionState::isPausedChanged, this, &SidebarStatusBar::refresh);
-  refresh();
-}
-
-void SidebarStatusBar::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) refresh();
+  Kit::PaletteFollower::follow(*this, QStringLiteral("buttonColours"), [this] { refresh(); });
 }
 
 void SidebarStatusBar::followMacros() {

@@ -31,7 +31,6 @@ class SidebarStatusBar final : public QWidget {
 
  protected:
   // A new appearance redraws the symbols in its colours.
-  void changeEvent(QEvent* event) override;
 
  private:
   void refresh();

@@ -1,6 +1,5 @@
 #include "gui/main_window/sidebar_view.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include "core/application/app_model.h"
 #include "core/main_window/sidebar_model.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/main_window/macro_row_menu.h"
 #include "gui/main_window/sidebar_list.h"
 #include "gui/main_window/sidebar_prompts.h"
@@ -74,12 +74,7 @@ SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& 
   connect(list_, &QWidget::customContextMenuRequested, this, &SidebarView::openRowMenu);
   connect(list_, &SidebarList::deleteRequested, this, &SidebarView::deleteSelected);
   showSelection();
-  drawSymbols();
-}
-
-void SidebarView::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) drawSymbols();
+  Kit::PaletteFollower::follow(*this, QStringLiteral("symbols"), [this] { drawSymbols(); });
 }
 
 void SidebarView::drawSymbols() {

@@ -35,7 +35,6 @@ class SidebarView final : public QWidget {
 
  protected:
   // A new appearance redraws the symbols in its colours.
-  void changeEvent(QEvent* event) override;
 
  private:
   void drawSymbols();

@@ -16,7 +16,7 @@ QVBoxLayout* column(QScrollArea& page, int spacing) {
   auto* centred = new QHBoxLayout(content);
   centred->setContentsMargins(Kit::margins(Space::pageMargin));
   auto* holder = new QWidget(content);
-  holder->setMaximumWidth(780);
+  holder->setMaximumWidth(Theme::Metrics::pageColumnWidth);
   centred->addWidget(holder);
   auto* layout = Kit::column(holder, spacing);
   page.setWidget(content);

@@ -1,6 +1,5 @@
 #include "gui/settings/plugin_origin_line.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -8,6 +7,7 @@
 #include "core/qt_text.h"
 #include "core/settings/plugin_texts.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -65,7 +65,7 @@ PluginOriginLine::PluginOriginLine(QWidget* parent)
   line->addWidget(between_);
   line->addWidget(origin_);
   line->addStretch(1);
-  tint();
+  Kit::PaletteFollower::follow(*this, QStringLiteral("lineColours"), [this] { tint(); });
 }
 
 void PluginOriginLine::display(const PluginHost::Installed& plugin, std::optional<bool> running) {
@@ -84,11 +84,6 @@ void PluginOriginLine::display(const PluginHost::Installed& plugin, std::optiona
 
 QString PluginOriginLine::words() const {
   return state_->isVisibleTo(this) ? state_->text() + QStringLiteral(" \u00b7 ") + origin_->text() : origin_->text();
-}
-
-void PluginOriginLine::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) tint();
 }
 
 // The line's secondary colour; the running state and its dot in green.

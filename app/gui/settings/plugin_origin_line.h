@@ -23,9 +23,6 @@ class PluginOriginLine final : public QWidget {
   // The line as it reads.
   QString words() const;
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
   void tint();
 

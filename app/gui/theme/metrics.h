@@ -17,6 +17,8 @@ inline constexpr int openCloseMs = 150;
 inline constexpr int hoverFadeMs = 120;
 // A message box is at least this wide, as the desktop's own are; its words wrap within it.
 inline constexpr int messageBoxWidth = 400;
+// The widest the column of the editor or of a settings page grows; it is centred beyond that.
+inline constexpr int pageColumnWidth = 780;
 
 // The room between the views' parts and around them, smallest first; a size that has a single
 // role is named by it.
@@ -44,7 +46,8 @@ inline constexpr int cardHeaderInset = 9;
 inline constexpr int otherwiseIndent = 15;
 // A check box's explanation, under the check box's words.
 inline constexpr int explanationIndent = 24;
-// Around a page of the settings window and above a page of the first-run guide.
+// Around a page of the settings window, around and between the editor's regions, and above a page
+// of the first-run guide.
 inline constexpr int pageMargin = 28;
 // What a step of adding an account holds, under the step's number and title.
 inline constexpr int stepContentIndent = 34;
