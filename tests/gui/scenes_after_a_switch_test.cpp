@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QStyleHints>
 #include <QTest>
 #include <QTreeView>
 
@@ -140,6 +142,11 @@ QImage freshPicture(const Case& c, Appearance appearance) {
 
 TEST(ScenesAfterASwitch, LookAsTheyDoDrawnFresh) {
   testing::ensureGuiApplication();
+  // A focused field's text cursor stays shown: a blinking one is caught in either phase, and the
+  // pictures would differ by it.
+  QStyleHints& hints = *QGuiApplication::styleHints();
+  const int flashTime = hints.cursorFlashTime();
+  hints.setCursorFlashTime(0);
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.scene.name);
     const QImage freshLight = freshPicture(c, Appearance::light);
@@ -158,6 +165,7 @@ TEST(ScenesAfterASwitch, LookAsTheyDoDrawnFresh) {
     EXPECT_LE(dark.share, allowedShare) << "dark, light, then dark again: " << described(dark);
   }
   switchTo(Appearance::light);
+  hints.setCursorFlashTime(flashTime);
 }
 
 }  // namespace
