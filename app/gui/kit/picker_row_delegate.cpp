@@ -24,13 +24,14 @@ constexpr int labelPadding = Theme::Metrics::Space::regular;
 
 }  // namespace
 
-PickerRowDelegate::PickerRowDelegate(QAbstractItemView& list) : QStyledItemDelegate(&list), list_(list) {
-  for (Fade*& fade : fades_) fade = new Fade(*list.viewport(), [rows = list.viewport()] { rows->update(); });
-  list.viewport()->installEventFilter(this);
+PickerRowDelegate::PickerRowDelegate(QAbstractItemView& list)
+    : QStyledItemDelegate(&list), list_(list), viewport_(list.viewport()) {
+  for (Fade*& fade : fades_) fade = new Fade(*viewport_, [rows = viewport_] { rows->update(); });
+  viewport_->installEventFilter(this);
 }
 
 bool PickerRowDelegate::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == list_.viewport()) {
+  if (watched == viewport_) {
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseMove || type == QEvent::HoverMove || type == QEvent::HoverEnter) {
       hover(list_.indexAt(static_cast<QSinglePointEvent*>(event)->position().toPoint()));

@@ -29,6 +29,9 @@ class PickerRowDelegate final : public QStyledItemDelegate {
   double tint(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
   QAbstractItemView& list_;
+  // The list's viewport, kept apart: it is still told of events (a leave, a hide) while the list
+  // is being destroyed, when the list itself must not be asked for it.
+  QWidget* const viewport_;
   // The row the pointer is over and the one it left, each with its fade; `current_` is the first.
   std::array<QPersistentModelIndex, 2> rows_;
   std::array<Fade*, 2> fades_;
