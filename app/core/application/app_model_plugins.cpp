@@ -5,6 +5,11 @@
 namespace brindlet {
 
 void AppModel::installedPlugins(std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems) {
+  // Only a new problem (an announcement turned away): the catalogue stays as it is.
+  if (plugins == plugins_.installed()) {
+    plugins_.show(std::move(plugins), std::move(problems));
+    return;
+  }
   Registry registry = services_.registry();
   for (const auto& plugin : plugins) {
     SystemItems::addInstalledPlugin(registry, plugin, services_.plugins->transport());

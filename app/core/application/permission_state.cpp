@@ -122,7 +122,13 @@ void PermissionState::refresh() {
   pollAsNeeded();
   if (!source_) return;
   startDetached(main_, "read the permissions",
-                read(QPointer<PermissionState>(this), views_ > 0 ? allPermissions() : neededPermissions(), ++reads_));
+                read(QPointer<PermissionState>(this), views_ > 0 ? allPermissions() : switchedOnNeeds(), ++reads_));
+}
+
+std::vector<Permission> PermissionState::switchedOnNeeds() const {
+  std::vector<Permission> needs;
+  for (const auto& [permission, macros] : enabledNeeds().counts) needs.push_back(permission);
+  return needs;
 }
 
 asio::awaitable<void> PermissionState::read(QPointer<PermissionState> self, std::vector<Permission> permissions,

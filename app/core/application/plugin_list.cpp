@@ -17,10 +17,14 @@ PluginList::PluginList(asio::any_io_executor mainThread, std::shared_ptr<PluginH
     : QObject(parent), main_(std::move(mainThread)), host_(std::move(host)), macros_(macros) {}
 
 void PluginList::show(std::vector<PluginHost::Installed> installed, std::vector<std::string> problems) {
-  installed_ = std::move(installed);
-  problems_ = std::move(problems);
-  Q_EMIT installedChanged();
-  Q_EMIT problemsChanged();
+  if (installed != installed_) {
+    installed_ = std::move(installed);
+    Q_EMIT installedChanged();
+  }
+  if (problems != problems_) {
+    problems_ = std::move(problems);
+    Q_EMIT problemsChanged();
+  }
 }
 
 void PluginList::reload() {

@@ -31,7 +31,7 @@ class PluginList final : public QObject {
 
   const std::vector<PluginHost::Installed>& installed() const { return installed_; }
   const std::vector<std::string>& problems() const { return problems_; }
-  // What the host reports: both are published.
+  // What the host reports: each list is published when it changed.
   void show(std::vector<PluginHost::Installed> installed, std::vector<std::string> problems);
 
   // The plugin host's operations, started at once; results reach `installed` and `problems`.
