@@ -122,12 +122,15 @@ void PermissionState::refresh() {
   pollAsNeeded();
   if (!source_) return;
   startDetached(main_, "read the permissions",
-                read(QPointer<PermissionState>(this), views_ > 0 ? allPermissions() : switchedOnNeeds(), ++reads_));
+                read(QPointer<PermissionState>(this), views_ > 0 ? allPermissions() : neededAtRest(), ++reads_));
 }
 
-std::vector<Permission> PermissionState::switchedOnNeeds() const {
+std::vector<Permission> PermissionState::neededAtRest() const {
   std::vector<Permission> needs;
-  for (const auto& [permission, macros] : enabledNeeds().counts) needs.push_back(permission);
+  for (const Permission& permission : neededPermissions()) {
+    if (permission == Permission::calendars() && !enabledNeeds().counts.contains(permission)) continue;
+    needs.push_back(permission);
+  }
   return needs;
 }
 

@@ -4,9 +4,9 @@
 // switched-on macro needs one that changes unannounced or the statuses are on screen: every 3 s
 // while they are on screen, else from 3 s on, the pause doubling after each read that finds them
 // as they were, up to a minute, and starting over when a status or the macros change. Only while
-// a view shows them are the statuses of permissions no switched-on macro needs read too: asking
-// for some (the calendar store) loads whole libraries. A permission is missing when its recorded status
-// is anything but granted.
+// a view shows them are the statuses of permissions no macro needs read too, and the calendar
+// store's when only switched-off macros need it: asking the store loads whole libraries. A
+// permission is missing when its recorded status is anything but granted.
 //
 // It lives on the main thread, beside the application object that owns it; the reads run on
 // the permissions' own executor and publish here, the latest read only.
@@ -78,8 +78,9 @@ class PermissionState final : public QObject {
   void listChanged(const MacroListDiff& diff);
   // Whether a switched-on macro needs a permission that changes unannounced.
   bool needsPolling() const;
-  // What the switched-on macros need: what is read while no view shows the statuses.
-  std::vector<Permission> switchedOnNeeds() const;
+  // What is read while no view shows the statuses: what the macros need, but the calendar
+  // store only for a switched-on macro (an editor's banner shows a switched-off macro's needs).
+  std::vector<Permission> neededAtRest() const;
   void pollAsNeeded();
   // A read found the statuses as they were (true) or changed (false).
   void readFound(bool unchanged);
