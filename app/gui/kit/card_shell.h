@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "core/application/editor_state.h"
+#include "core/application/topics/editor_state.h"
 #include "gui/kit/card_face.h"
 
 class QLabel;
