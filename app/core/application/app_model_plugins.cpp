@@ -17,7 +17,7 @@ void AppModel::installedPlugins(std::vector<PluginHost::Installed> plugins, std:
   registry_ = registry;
   Q_EMIT registryChanged();
   plugins_.show(std::move(plugins), std::move(problems));
-  spawn("hand the catalogue to the engine", [](std::shared_ptr<Engine> engine, Registry registry) -> asio::awaitable<void> {
+  spawnOnServices("hand the catalogue to the engine", [](std::shared_ptr<Engine> engine, Registry registry) -> asio::awaitable<void> {
     co_await engine->setRegistry(std::move(registry));
   }(services_.engine.engine, std::move(registry)));
 }

@@ -7,7 +7,7 @@
 #include <asio/io_context.hpp>
 
 #include "app/core_application.h"
-#include "core/application/plugin_list.h"
+#include "core/application/topics/plugin_list.h"
 #include "support/named_macro.h"
 
 namespace brindlet {
