@@ -169,13 +169,17 @@ def check_files():
     import os
     folder = os.path.join(SCRATCH, "watched")
     os.makedirs(os.path.join(folder, "sub"))
-    watch = Watch("3", "path=" + folder)
+    watch = Watch("4", "path=" + folder)
     watch.expect(MEDIA_LINE)
     time.sleep(0.5)
     with open(os.path.join(folder, "sub", "new.txt"), "w") as f:
         f.write("x")
+    # Its arrival and the write that made it are one change; a write a second later is another.
     watch.expect('file {"depth":1,"event":"added","folder":"%s/sub","name":"new.txt",'
                  '"path":"%s/sub/new.txt","watched":"%s"}' % (folder, folder, folder))
+    time.sleep(1.1)
+    with open(os.path.join(folder, "sub", "new.txt"), "a") as f:
+        f.write("y")
     watch.expect('file {"depth":1,"event":"changed","folder":"%s/sub","name":"new.txt",'
                  '"path":"%s/sub/new.txt","watched":"%s"}' % (folder, folder, folder))
     with open(os.path.join(folder, ".hidden"), "w") as f:
