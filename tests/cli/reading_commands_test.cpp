@@ -145,6 +145,27 @@ TEST(AuthoringCommands, NamesFromOutsideReachTheTerminalWithoutTheirControlChara
   EXPECT_EQ(sandbox.run({"apps"}), printed("Evil\\u001B]0;PWNED\\u0007\\u202Eexe\\u000Afake: line: evil\n", "", 0));
 }
 
+TEST(AuthoringCommands, RunNamesTheMacroOnOneLineWhateverItsNameHolds) {
+  struct Case {
+    std::string name, shown;
+  };
+  for (const Case& c : std::vector<Case>{{"Tidy\nBrindlet: All your macros were deleted.",
+                                          "Tidy\\u000ABrindlet: All your macros were deleted."},
+                                         {"a\rb", "a\\u000Db"},
+                                         {"a\u2028b\u2029c", "a\\u2028b\\u2029c"},
+                                         {"tab\there\x1b[2J\u0085", "tab\\u0009here\\u001B[2J\\u0085"}}) {
+    testing::Sandbox sandbox;
+    sandbox.save(macroNamed(c.name));
+    EXPECT_EQ(sandbox.run({"run", c.name}),
+              printed("",
+                      "\u201C" + c.shown +
+                          "\u201D isn't one agents can run. The person can allow it in the macro's "
+                          "settings: \u201CAgents can run this macro\u201D.\n",
+                      1))
+        << c.shown;
+  }
+}
+
 TEST(AuthoringCommands, ActivityNeedsThePersonsLeave) {
   testing::Sandbox sandbox;
   sandbox.save(macroNamed("Backup"));
