@@ -136,7 +136,8 @@ std::vector<ActionDefinition> accessibilityActions(SharedServices services) {
                                   .help = "Modifiers (cmd for Ctrl, shift, opt for Alt, ctrl for Super) then one key: a "
                                           "letter, a number, or "
                                           "return, space, tab, escape, delete, left, right, up, down, f1\u2013f12",
-                                  .required = true}},
+                                  .required = true,
+                                  .isKeyCombination = true}},
                       .risk = typing(RiskStatement::row("Presses keys", "keys", RiskLevel::changes))},
        .run = bound(services, pressKeys)},
       {.descriptor = {.type = "typeText", .name = "Type Text",

@@ -77,6 +77,25 @@ TEST(AuthoringCommands, CheckReadsTheDraftFromItsFileOrWholeFromStandardInput) {
   EXPECT_EQ(sandbox.run({"check", "-"}, draft), fromFile);
 }
 
+TEST(AuthoringCommands, CheckSaysWhichKeysAKeyCombinationPressesHere) {
+  testing::Sandbox sandbox;
+  const auto checked = [&sandbox](const std::string& keys) {
+    return sandbox.run({"check", "-"}, R"({"name":"Copy","actions":[{"type":"pressKeys","name":"keys1",)"
+                                        R"("params":{"keys":")" + keys + R"("}}]})").stdout;
+  };
+  const std::string note = "\nWorth knowing:\n- In step \u201Ckeys1\u201D, ";
+  const std::string mapping = " here: ctrl presses Super and opt presses Alt; cmd is Ctrl.\n";
+  EXPECT_THAT(checked("ctrl+c"), HasSubstr(note + "\"ctrl+c\" presses Super+C" + mapping));
+  EXPECT_THAT(checked("opt+shift+tab"), HasSubstr(note + "\"opt+shift+tab\" presses Alt+Shift+Tab" + mapping));
+  for (const char* fine : {"cmd+c", "shift+f5", "{{keys}}", "hyper+c"}) {
+    EXPECT_THAT(checked(fine), Not(HasSubstr(mapping))) << fine;
+  }
+  const std::string hotkey = R"({"name":"Copy","triggers":[{"type":"hotkey","params":{"hotkey":)"
+                             R"({"keyCode":8,"modifiers":262144}}}],"actions":[{"type":"calculate","name":"c",)"
+                             R"("params":{"expression":"1"}}]})";
+  EXPECT_THAT(sandbox.run({"check", "-"}, hotkey).stdout, HasSubstr("the shortcut presses Super+Key 8" + mapping));
+}
+
 TEST(AuthoringCommands, DescribePrintsTheIndexOrTheDetailsAndNamesUnknownTypes) {
   testing::Sandbox sandbox;
   const std::string backup =
