@@ -98,7 +98,7 @@ std::string withExactNumbersRestored(std::string text, std::string_view marker) 
   return text;
 }
 
-Json parsed(std::string_view text) {
+Json parsedSettingsText(std::string_view text) {
   const auto depthLimit = [](int depth, Json::parse_event_t, Json&) {
     if (depth > json::maxDepth) throw TooDeep{};
     return true;
@@ -124,7 +124,7 @@ Json parsedAsRead(const std::optional<std::string>& bytes) {
   if (!bytes || bytes->find_first_not_of(" \t\n\r") == std::string::npos) return Json::object();
   // nlohmann stops at a NUL byte as if the text ended there; no JSON text holds one.
   if (bytes->find('\0') != std::string::npos) failInvalidSettings();
-  return parsed(*bytes);
+  return parsedSettingsText(*bytes);
 }
 
 // Settings to edit and write back: their long integers marked as texts, and the marker.
@@ -139,7 +139,7 @@ Settings parseSettings(const std::optional<std::string>& bytes) {
   std::string marker = markerAbsentFrom(dumped(asRead, -1));
   std::string marked = withExactNumbersMarked(*bytes, marker);
   if (marked == *bytes) return {std::move(asRead)};
-  return {parsed(marked), std::move(marker)};
+  return {parsedSettingsText(marked), std::move(marker)};
 }
 
 std::string written(const Settings& settings) {
