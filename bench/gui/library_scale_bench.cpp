@@ -18,7 +18,7 @@ namespace {
 
 Step textStep(std::string name, std::string text) {
   Step step;
-  step.type = "showNotification";
+  step.type = "notification";
   step.name = std::move(name);
   step.params = {{"title", Value(std::move(text))}, {"body", Value("It ran because {{trigger.name}} fired.")}};
   return step;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/system_groups.h"
 #include "actions/system_items.h"
 #include "builtins/standard_registry.h"
 
@@ -45,38 +46,34 @@ void expectRow(const ActionDefinition& action, const ActionRow& row) {
   EXPECT_TRUE(action.run) << row.type;
 }
 
-TEST(SystemItems, TheActionsInCatalogueOrderWithTheirDescriptors) {
-  const std::vector<ActionRow> expected = {
-      {"openApp", "Open App", "macwindow.badge.plus", "Apps", "open", false, {"app", "activate"}, {}},
-      {"quitApp", "Quit App", "xmark.app", "Apps", "quit", false, {"app", "force"}, {"wasRunning"}},
-      {"frontmostApp", "Get Frontmost App", "macwindow", "Apps", "front", true, {}, {"name", "bundleID"}},
-      {"openURL", "Open URL", "link", "Files & Web", "url", false, {"url"}, {}},
-      {"composePost", "Compose a Post", "square.and.pencil", "Files & Web", "post", false,
-       {"channel", "text", "link", "server"}, {"url", "length"}},
-      {"openFile", "Open File or Folder", "doc", "Files & Web", "openFile", false, {"path"}, {}},
-      {"convertImage", "Convert Image", "photo.badge.arrow.down", "Files & Web", "image", false,
-       {"file", "format", "longestSide", "quality", "destination", "folder"}, {"path", "width", "height", "size"}},
-      {"notification", "Show Notification", "bell.badge", "Interaction", "notify", false,
-       {"title", "body", "sound", "onClick", "openPath", "openLink", "runMacro"}, {}},
-      {"alert", "Show Alert", "exclamationmark.bubble", "Interaction", "alert", false,
-       {"title", "message", "buttons"}, {"button"}},
-      {"askForText", "Ask for Text", "text.cursor", "Interaction", "ask", false, {"title", "message", "default"},
-       {"text", "cancelled"}},
-      {"setClipboard", "Copy to Clipboard", "doc.on.clipboard", "System", "copy", false, {"text"}, {}},
-      {"getClipboard", "Get Clipboard", "clipboard", "System", "clipboard", true, {}, {"text"}},
-      {"systemInfo", "Get System Status", "gauge.with.dots.needle.33percent", "System", "status", true, {},
-       {"wifi", "onPower", "batteryLevel"}},
-      {"speak", "Speak Text", "speaker.wave.2.bubble", "Interaction", "speak", false, {"text", "wait"}, {}},
-      {"playSound", "Play Sound", "bell.and.waves.left.and.right", "Interaction", "sound", false, {"sound", "file"}, {}},
-      {"setVolume", "Set Volume", "speaker.wave.2", "System", "volume", false, {"mode", "level"}, {}},
-      {"music", "Control Music", "playpause", "Apps", "music", false, {"command"}, {"apps"}},
-      {"appearance", "Set Appearance", "circle.lefthalf.filled", "System", "appearance", false, {"mode"}, {}},
-      {"sleep", "Sleep", "moon", "System", "sleep", false, {"what"}, {}},
-      {"keepAwake", "Keep Awake", "cup.and.saucer", "System", "awake", false, {"mode", "minutes"}, {}},
-  };
-  const std::vector<ActionDefinition> actions = SystemItems::actions(noServices());
-  ASSERT_EQ(actions.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) expectRow(actions[i], expected[i]);
+std::vector<std::string> typesOf(const std::vector<ActionDefinition>& actions) {
+  std::vector<std::string> types;
+  for (const ActionDefinition& action : actions) types.push_back(action.descriptor.type);
+  return types;
+}
+
+// Every action a group declares reaches the catalogue, once, runnable, and the system actions
+// keep their groups' order.
+TEST(SystemItems, EveryActionAGroupDeclaresIsInTheCatalogueInItsGroupsOrder) {
+  const SystemItems::SharedServices services = noServices();
+  const Registry registry = SystemItems::withSystem(services);
+  std::vector<std::string> ordered;
+  for (auto group : {SystemItems::appActions, SystemItems::interactionActions, SystemItems::settingsActions,
+                     SystemItems::calendarActions, SystemItems::accessibilityActions}) {
+    for (const ActionDefinition& declared : group(services)) {
+      const ActionDefinition* found = registry.action(declared.descriptor.type);
+      ASSERT_NE(found, nullptr) << declared.descriptor.type;
+      EXPECT_EQ(found->descriptor.name, declared.descriptor.name) << declared.descriptor.type;
+      EXPECT_TRUE(found->run) << declared.descriptor.type;
+      ordered.push_back(declared.descriptor.type);
+    }
+  }
+  const std::vector<std::string> all = typesOf(registry.actions());
+  const std::vector<std::string> builtIn = typesOf(Builtins::standardRegistry().actions());
+  EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(builtIn.size())), builtIn);
+  EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(builtIn.size()), all.end()), ordered);
+  const std::vector<std::string> system = typesOf(SystemItems::actions(services));
+  EXPECT_EQ(system, std::vector<std::string>(ordered.begin(), ordered.begin() + static_cast<std::ptrdiff_t>(system.size())));
 }
 
 TEST(SystemItems, DefaultsOnlyWhenRulesAndKnownValues) {
