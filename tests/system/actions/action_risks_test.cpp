@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +11,7 @@
 #include "actions/installed_plugins.h"
 #include "actions/system_items.h"
 #include "engine/model/macro_builders.h"
+#include "system/actions/shipped_catalogue.h"
 #include "exchange/agent_safety.h"
 #include "exchange/macro_exchange.h"
 #include "plugins/plugin_catalogue.h"
@@ -32,24 +30,9 @@ Macro macroOf(std::vector<Step> steps) {
   return macro;
 }
 
-// The program's own plugins, as they are shipped.
-std::vector<PluginManifest> shippedPlugins() {
-  std::vector<PluginManifest> manifests;
-  const auto folder = std::filesystem::path(BRINDLET_FIXTURES).parent_path().parent_path() / "app" / "builtin-plugins";
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    std::ifstream file(entry.path());
-    manifests.push_back(PluginManifest::load(std::string(std::istreambuf_iterator<char>(file), {})));
-  }
-  return manifests;
-}
-
-// The whole catalogue: the built-in and system actions, the program's own plugins and one
-// installed from elsewhere.
+// The whole catalogue: the one the program ships and a plugin installed from elsewhere.
 Registry wholeCatalogue() {
-  Registry registry = SystemItems::withSystem(std::make_shared<const SystemServices>());
-  for (PluginManifest& manifest : shippedPlugins()) {
-    SystemItems::addInstalledPlugin(registry, {std::move(manifest), PluginHost::Installed::Source::builtIn}, nullptr);
-  }
+  Registry registry = testing::shippedCatalogue();
   PluginManifest acme;
   acme.id = "acme";
   acme.name = "Acme";
