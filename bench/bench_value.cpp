@@ -16,7 +16,7 @@ Value midSizedDocument() {
   for (int i = 0; i < 200; ++i) {
     steps.push_back(Value::dict({
         {"id", "6A1F0C3E-8B2D-4E7A-9C1B-" + std::to_string(100000000000 + i)},
-        {"type", i % 3 == 0 ? "showNotification" : "setVariable"},
+        {"type", i % 3 == 0 ? "notification" : "setVariable"},
         {"name", "step" + std::to_string(i)},
         {"isEnabled", i % 7 != 0},
         {"params", Value::dict({{"title", "Run {{trigger.title}} at {{now.time}}"},

@@ -30,7 +30,7 @@ int run(const std::vector<std::string>& arguments) {
     return validate(arguments.size() > 1 ? std::optional(arguments[1]) : std::nullopt);
   }
   if (first == "emit") return emit(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
-  writeLine(stdout, usage());
+  console::writeLines(stdout, usage());
   return 0;
 }
 

@@ -47,7 +47,10 @@ std::string howItRuns(const PluginManifest::Action& action) {
 }  // namespace
 
 int emit(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return fail(usage(), 64);
+  if (arguments.empty()) {
+    console::writeLines(stderr, usage());
+    return 64;
+  }
 
   // At the first point, empty pieces dropped: ".finished" and "backup." are one piece.
   const std::string& target = arguments.front();

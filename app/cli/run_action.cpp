@@ -37,7 +37,10 @@ std::string actionUsage() {
 }  // namespace
 
 asio::awaitable<int> runAction(std::vector<std::string> arguments) {
-  if (arguments.empty()) co_return fail(actionUsage(), 64);
+  if (arguments.empty()) {
+    console::writeLines(stderr, actionUsage());
+    co_return 64;
+  }
 
   // Only the requested entry is looked up: a one-shot command builds no more of the catalogue.
   const std::string& type = arguments.front();

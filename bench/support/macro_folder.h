@@ -43,7 +43,7 @@ inline void writeMacroFolder(const std::filesystem::path& folder, int count) {
     macro.triggers = {std::move(trigger)};
     macro.actions = {
         sampleStep("setVariable", "set1", {{"name", "latest"}, {"value", "{{trigger.time}} from macro " + n}}),
-        sampleStep("showNotification", "notify1",
+        sampleStep("notification", "notify1",
                    {{"title", "Macro " + n + " ran"}, {"body", "It ran because {{trigger.type}} happened."}}),
     };
     AtomicFile::write(folder / (macro.id.string() + ".json"), macro.toJson());

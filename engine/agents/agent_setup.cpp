@@ -27,8 +27,9 @@ constexpr std::string_view claudeMarker = " agent-hook claude";
 struct TooDeep {};
 
 // nlohmann reads an integer beyond 64 bits as a double, which would change its digits. Each one
-// is read as a text holding this marker and its digits instead, and written back as the digits.
-constexpr std::string_view exactNumberMarker = "\\u0001brindlet-exact-number:";
+// is read as a text holding a marker and its digits instead, and written back as the digits. The
+// marker is one that no text of the file holds, so no text of the person's is taken for a number.
+constexpr std::string_view exactNumberMarker = "\\u0001brindlet-exact-number-";
 
 // A JSON integer: an optional minus, then 0 or digits that don't start with 0.
 bool isInteger(std::string_view number) {
@@ -46,8 +47,16 @@ bool fitsSixtyFourBits(std::string_view digits) {
          reads(std::from_chars(digits.data(), end, unsignedValue));
 }
 
-std::string withExactNumbersMarked(std::string_view text) {
-  if (text.find(exactNumberMarker.substr(6)) != std::string_view::npos) return std::string(text);
+// The marker as the file's text and nlohmann's writing both spell it: "\u0001brindlet-exact-number-",
+// a count, ":". `canonical` is the file as nlohmann writes it, where each text is spelt one way only.
+std::string markerAbsentFrom(const std::string& canonical) {
+  for (unsigned count = 0;; ++count) {
+    std::string marker = std::string(exactNumberMarker) + std::to_string(count) + ":";
+    if (canonical.find(marker) == std::string::npos) return marker;
+  }
+}
+
+std::string withExactNumbersMarked(std::string_view text, std::string_view marker) {
   std::string marked;
   bool inString = false;
   for (std::size_t at = 0; at < text.size();) {
@@ -68,7 +77,7 @@ std::string withExactNumbersMarked(std::string_view text) {
     const std::size_t end = text.find_first_not_of("+-0123456789.eE", at);
     const std::string_view number = text.substr(at, end == std::string_view::npos ? end : end - at);
     if (isInteger(number) && !fitsSixtyFourBits(number)) {
-      marked += "\"" + std::string(exactNumberMarker) + std::string(number) + "\"";
+      marked += "\"" + std::string(marker) + std::string(number) + "\"";
     } else {
       marked += number;
     }
@@ -77,8 +86,9 @@ std::string withExactNumbersMarked(std::string_view text) {
   return marked;
 }
 
-std::string withExactNumbersRestored(std::string text) {
-  const std::string quotedMarker = "\"" + std::string(exactNumberMarker);
+std::string withExactNumbersRestored(std::string text, std::string_view marker) {
+  if (marker.empty()) return text;
+  const std::string quotedMarker = "\"" + std::string(marker);
   for (std::size_t at = text.find(quotedMarker); at != std::string::npos; at = text.find(quotedMarker, at)) {
     const std::size_t digits = at + quotedMarker.size();
     const std::size_t close = text.find('"', digits);
@@ -88,17 +98,14 @@ std::string withExactNumbersRestored(std::string text) {
   return text;
 }
 
-Json parseSettings(const std::optional<std::string>& bytes) {
-  if (!bytes || bytes->find_first_not_of(" \t\n\r") == std::string::npos) return Json::object();
-  // nlohmann stops at a NUL byte as if the text ended there; no JSON text holds one.
-  if (bytes->find('\0') != std::string::npos) failInvalidSettings();
+Json parsedSettingsText(std::string_view text) {
   const auto depthLimit = [](int depth, Json::parse_event_t, Json&) {
     if (depth > json::maxDepth) throw TooDeep{};
     return true;
   };
   Json settings;
   try {
-    settings = Json::parse(withExactNumbersMarked(*bytes), depthLimit);
+    settings = Json::parse(text, depthLimit);
   } catch (const Json::exception&) {
     failInvalidSettings();
   } catch (const TooDeep&) {
@@ -108,8 +115,35 @@ Json parseSettings(const std::optional<std::string>& bytes) {
   return settings;
 }
 
-std::string written(const Json& settings) {
-  return withExactNumbersRestored(settings.dump(2, ' ', false, Json::error_handler_t::replace)) + "\n";
+std::string dumped(const Json& settings, int indent) {
+  return settings.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+// The settings as read, an integer beyond 64 bits as the nearest double.
+Json parsedAsRead(const std::optional<std::string>& bytes) {
+  if (!bytes || bytes->find_first_not_of(" \t\n\r") == std::string::npos) return Json::object();
+  // nlohmann stops at a NUL byte as if the text ended there; no JSON text holds one.
+  if (bytes->find('\0') != std::string::npos) failInvalidSettings();
+  return parsedSettingsText(*bytes);
+}
+
+// Settings to edit and write back: their long integers marked as texts, and the marker.
+struct Settings {
+  Json document;
+  std::string marker{};
+};
+
+Settings parseSettings(const std::optional<std::string>& bytes) {
+  Json asRead = parsedAsRead(bytes);
+  if (!bytes) return {std::move(asRead)};
+  std::string marker = markerAbsentFrom(dumped(asRead, -1));
+  std::string marked = withExactNumbersMarked(*bytes, marker);
+  if (marked == *bytes) return {std::move(asRead)};
+  return {parsedSettingsText(marked), std::move(marker)};
+}
+
+std::string written(const Settings& settings) {
+  return withExactNumbersRestored(dumped(settings.document, 2), settings.marker) + "\n";
 }
 
 // The "command" texts of an entry whose "hooks" member is a list of objects.
@@ -187,14 +221,14 @@ std::string claudeCommand(std::string_view executable) {
 }
 
 Status claudeStatus(const std::optional<std::string>& settings, std::string_view executable) {
-  Json parsed;
+  Json read;
   try {
-    parsed = parseSettings(settings);
+    read = parsedAsRead(settings);
   } catch (const BrindletError&) {
     return Status::notSetUp();
   }
-  auto hooks = parsed.find("hooks");
-  if (hooks == parsed.end() || !hooks->is_object()) return Status::notSetUp();
+  auto hooks = read.find("hooks");
+  if (hooks == read.end() || !hooks->is_object()) return Status::notSetUp();
   const std::string current = claudeCommand(executable);
   int ours = 0;
   int upToDate = 0;
@@ -213,7 +247,8 @@ Status claudeStatus(const std::optional<std::string>& settings, std::string_view
 }
 
 std::string claudeInstalling(const std::optional<std::string>& settings, std::string_view executable) {
-  Json parsed = parseSettings(settings);
+  Settings edited = parseSettings(settings);
+  Json& parsed = edited.document;
   auto existing = parsed.find("hooks");
   const bool absent = existing == parsed.end() || existing->is_null();
   if (!absent && !existing->is_object()) failShape("a \u201Chooks\u201D value", "an object");
@@ -229,11 +264,12 @@ std::string claudeInstalling(const std::optional<std::string>& settings, std::st
     hooks[std::string(event)] = std::move(entries);
   }
   parsed["hooks"] = std::move(hooks);
-  return written(parsed);
+  return written(edited);
 }
 
 std::string claudeRemoving(const std::optional<std::string>& settings) {
-  Json parsed = parseSettings(settings);
+  Settings edited = parseSettings(settings);
+  Json& parsed = edited.document;
   auto hooks = parsed.find("hooks");
   if (hooks != parsed.end() && hooks->is_object()) {
     for (std::string_view event : claudeEvents()) {
@@ -248,7 +284,7 @@ std::string claudeRemoving(const std::optional<std::string>& settings) {
     }
     if (hooks->empty()) parsed.erase(hooks);
   }
-  return written(parsed);
+  return written(edited);
 }
 
 }  // namespace brindlet::AgentSetup

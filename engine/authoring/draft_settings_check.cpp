@@ -7,6 +7,9 @@
 #include "authoring/blank.h"
 #include "authoring/catalogue_text.h"
 #include "authoring/draft_checker.h"
+#include "base/brindlet_error.h"
+#include "builtins/helpers/key_combo.h"
+#include "catalogue/hotkey.h"
 #include "model/template.h"
 #include "text/text.h"
 
@@ -97,6 +100,30 @@ std::optional<std::string> misfit(const ParamKind& kind, const Value& value) {
   return "text";
 }
 
+// The keys a Press Keys text or a recorded shortcut presses here, when they include one whose
+// stored name means another key on this desktop (Control presses Super, Option Alt); nothing
+// when every key is what its name says, or the value isn't read as keys.
+std::optional<std::string> keysPressedHere(const ParamSpec& spec, const Value& value) {
+  constexpr std::uint64_t command = 0x100000, control = 0x40000, option = 0x80000, shift = 0x20000;
+  std::optional<Hotkey> hotkey;
+  if (spec.kind.kindCase() == ParamKind::Case::hotkey) {
+    hotkey = Hotkey::fromValue(value);
+  } else if (const std::string* text = value.stringPayload(); spec.isKeyCombination && text != nullptr) {
+    try {
+      const KeyCombo combo = KeyCombo::parse(*text);
+      // The key as written names it where the desktop has no name of its own for it ("C").
+      const std::string_view key = std::string_view(*text).substr(text->rfind('+') + 1);
+      hotkey = Hotkey{.keyCode = combo.keyCode,
+                      .modifiers = (combo.command ? command : 0) | (combo.control ? control : 0) |
+                                   (combo.option ? option : 0) | (combo.shift ? shift : 0),
+                      .display = text::uppercased(text::trimmedSpacesAndTabs(key))};
+    } catch (const BrindletError&) {
+    }
+  }
+  if (!hotkey || (hotkey->modifiers & (control | option)) == 0) return std::nullopt;
+  return hotkey->shown();
+}
+
 }  // namespace
 
 void DraftChecker::checkParams(const Value::Dict& item, const std::vector<ParamSpec>& specs,
@@ -155,6 +182,13 @@ void DraftChecker::checkSetting(const std::string& key, const Value& value, cons
                        listedChoices(spec.kind.choices()) + "; to choose by a value, use an \"if\" for each case.");
   } else if (auto what = misfit(spec.kind, value)) {
     problem(place, "\"" + key + "\" should be " + *what + ", not " + json(value) + ".");
+  }
+
+  if (const auto pressed = keysPressedHere(spec, value)) {
+    const std::string* keys = value.stringPayload();
+    note("In " + place + ", " + (keys != nullptr ? "\"" + *keys + "\"" : std::string("the shortcut")) + " presses " +
+         *pressed +
+         " here: ctrl presses Super and opt presses Alt; cmd is Ctrl.");
   }
 
   const std::string* text = value.stringPayload();

@@ -83,6 +83,11 @@ asio::awaitable<Value::Dict> run(Params params, ActionContext context) {
                         {"json", parsedJson(response.body)}};
 }
 
+std::optional<RiskRow> requestRow(const Step& step) {
+  return RiskRow{"Contacts a web address", entryText(step.params, "method") + " " + entryText(step.params, "url"),
+                 RiskLevel::reaches};
+}
+
 }  // namespace
 
 ActionDefinition webRequest() {
@@ -123,11 +128,9 @@ ActionDefinition webRequest() {
       {.key = "body", .label = "Response text"},
       {.key = "json", .label = "Parsed JSON"},
   };
-  descriptor.risk = {.review = RiskStatement::rule([](const Step& step) {
-    return std::optional(RiskRow{"Contacts a web address",
-                                 entryText(step.params, "method") + " " + entryText(step.params, "url"),
-                                 RiskLevel::reaches});
-  })};
+  descriptor.risk = {.review = RiskStatement::rule(requestRow),
+                     .sendsData = true,
+                     .placeSettings = std::vector<std::string>()};
   return {.descriptor = std::move(descriptor), .run = run};
 }
 

@@ -1,5 +1,6 @@
 #include "catalogue/action_risk.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "model/value.h"
@@ -25,6 +26,10 @@ RiskStatement RiskStatement::rule(Rule rule) {
 std::optional<RiskRow> RiskStatement::rowFor(const Step& step) const {
   if (!rule_) return std::nullopt;
   return rule_(step);
+}
+
+bool ActionRisk::namesAPlace(std::string_view key) const {
+  return placeSettings && std::find(placeSettings->begin(), placeSettings->end(), key) != placeSettings->end();
 }
 
 }  // namespace brindlet

@@ -1,7 +1,8 @@
 #pragma once
 // What an action means for the person, stated beside its descriptor: the row a macro's review
 // shows for its steps (how much it weighs, and the sentence), whether it reads the person's
-// data, whether it types, and the permissions the desktop must grant for it.
+// data, types, sends data out or takes a place in a text setting, and the permissions the
+// desktop must grant for it.
 #include <functional>
 #include <optional>
 #include <string>
@@ -54,8 +55,22 @@ struct ActionRisk {
   // Types or presses keys into whatever is in front.
   bool types = false;
   std::vector<PermissionKind> permissions{};
+  // Sends what its settings hold to another computer (a web request): beside a step that reads
+  // the person's data, what was read could go with it. Stated, yes or no, by every action with
+  // a setting for a web address; unstated reads as no.
+  std::optional<bool> sendsData{};
+  // The keys of its text settings that name a file, a folder or a link to open, where a text
+  // made of values could name any place (a file setting names one by its kind). Stated, empty
+  // for none, by every action with a text setting for a path or a web address; unstated reads
+  // as none.
+  std::optional<std::vector<std::string>> placeSettings{};
 
-  // An action that deserves no row, reads and types nothing and needs no permission.
+  bool sends() const { return sendsData.value_or(false); }
+  bool namesAPlace(std::string_view key) const;
+
+  // An action that deserves no row, reads and types nothing and needs no permission. What it
+  // sends and which text settings name a place stay unstated: an action with settings for
+  // those says so itself.
   static ActionRisk none() { return {.review = RiskStatement::none()}; }
 };
 

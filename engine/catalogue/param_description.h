@@ -27,6 +27,7 @@ struct ParamSpec {
   bool required = false;  // an empty value is reported as a problem
   std::string phrase{};   // how it reads in a one-line summary; "{}" stands for the value
   std::optional<OnlyWhen> onlyWhen{};
+  bool isKeyCombination = false;  // a text of keys as written ("cmd+shift+4"), read by KeyCombo
 
   const std::string& id() const { return key; }
   // Whether the setting's field accepts {{references}}.

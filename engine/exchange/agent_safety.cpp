@@ -32,6 +32,11 @@ bool types(const Step& step, const Registry& registry) {
   return risk != nullptr && risk->types;
 }
 
+bool sendsData(const Step& step, const Registry& registry) {
+  const ActionRisk* risk = riskOf(step, registry);
+  return risk != nullptr && risk->sends();
+}
+
 bool isOneOf(std::string_view type, const auto& types) {
   return std::find(std::begin(types), std::end(types), type) != std::end(types);
 }
@@ -87,18 +92,13 @@ class Findings {
   std::set<std::tuple<Uuid, std::string, bool>> seen_;
 };
 
-constexpr std::string_view fileTypes[] = {"readFile", "writeFile", "moveFile", "listFolder",
-                                          "fileInfo"};
-constexpr std::string_view fileKeys[] = {"path", "folder", "to"};
-
 // Whether the setting names a file or folder, or is a link to open: there a text made of
 // values could name any place. Elsewhere (a message, a value, a request's body) a reference
 // is only text.
 bool namesAPlace(const Step& step, std::string_view key, const Registry& registry) {
-  if (step.type == "openURL" && key == "url") return true;
-  if (isOneOf(step.type, fileTypes) && isOneOf(key, fileKeys)) return true;
   const ActionDefinition* definition = registry.action(step.type);
   if (definition == nullptr) return false;
+  if (definition->descriptor.risk.namesAPlace(key)) return true;
   const std::vector<ParamSpec>& specs = definition->descriptor.params;
   return std::any_of(specs.begin(), specs.end(), [&](const ParamSpec& spec) {
     return spec.key == key && spec.kind.kindCase() == ParamKind::Case::file;
@@ -196,7 +196,7 @@ void reviewSending(const std::vector<Step>& steps, const KnownVariables& variabl
   std::string names;
   for (const std::string& reader : readers) names += (names.empty() ? "" : ", ") + reader;
   const bool sends = std::any_of(steps.begin(), steps.end(),
-                                 [](const Step& step) { return step.type == "http"; });
+                                 [&](const Step& step) { return sendsData(step, registry); });
   for (const Step* reader : openReaders) {
     if (!sends) break;
     findings.add(*reader,
@@ -206,7 +206,7 @@ void reviewSending(const std::vector<Step>& steps, const KnownVariables& variabl
                  true);
   }
   for (const Step& step : steps) {
-    if (step.type != "http") continue;
+    if (!sendsData(step, registry)) continue;
     auto url = step.params.find(std::string_view("url"));
     const std::string address =
         url == step.params.end() ? "a web address" : url->second.stringValue();

@@ -51,8 +51,8 @@ struct Concern {
 };
 
 // Every finding, each once, in the order of the checks. The registry says which settings name
-// files and folders, which plugin actions run commands, and which actions read the person's
-// data or type.
+// files, folders and links, which plugin actions run commands, and which actions read the
+// person's data, type or send data out.
 std::vector<Concern> concerns(const Macro& macro, const Registry& registry, bool scriptsAllowed);
 // Only the findings that refuse the macro.
 std::vector<Concern> refusals(const Macro& macro, const Registry& registry, bool scriptsAllowed);

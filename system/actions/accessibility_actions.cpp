@@ -93,6 +93,13 @@ ActionRisk controlling(RiskStatement review) {
   return {.review = std::move(review), .permissions = {PermissionKind::accessibility}};
 }
 
+// A menu item's "path" is the way through the menus, not a place.
+ActionRisk choosingAMenuItem() {
+  ActionRisk risk = controlling(RiskStatement::row("Chooses a menu item in another app", "path", RiskLevel::changes));
+  risk.placeSettings.emplace();
+  return risk;
+}
+
 ActionRisk typing(RiskStatement review) {
   ActionRisk risk = controlling(std::move(review));
   risk.types = true;
@@ -116,8 +123,7 @@ std::vector<ActionDefinition> accessibilityActions(SharedServices services) {
                                   .placeholder = "File > Export\u2026",
                                   .help = "The menus to go through, separated by >", .required = true},
                                  inApp()},
-                      .risk = controlling(RiskStatement::row("Chooses a menu item in another app", "path",
-                                                             RiskLevel::changes))},
+                      .risk = choosingAMenuItem()},
        .run = bound(services, menuItem)},
       {.descriptor = {.type = "pressButton", .name = "Press Button",
                       .summary = "Click a button in an app's front window, by its name", .icon = "cursorarrow.click",
@@ -136,7 +142,8 @@ std::vector<ActionDefinition> accessibilityActions(SharedServices services) {
                                   .help = "Modifiers (cmd for Ctrl, shift, opt for Alt, ctrl for Super) then one key: a "
                                           "letter, a number, or "
                                           "return, space, tab, escape, delete, left, right, up, down, f1\u2013f12",
-                                  .required = true}},
+                                  .required = true,
+                                  .isKeyCombination = true}},
                       .risk = typing(RiskStatement::row("Presses keys", "keys", RiskLevel::changes))},
        .run = bound(services, pressKeys)},
       {.descriptor = {.type = "typeText", .name = "Type Text",

@@ -1,5 +1,5 @@
-// Show Notification, Show Alert, Ask for Text, Copy to Clipboard, Get Clipboard, Speak Text and
-// Play Sound. Speech and sounds start programs that nothing waits for (unless asked to wait);
+// Show Notification, Show Alert, Ask for Text, Copy to Clipboard, Get Clipboard, Get System Status
+// (the power and network readings), Speak Text and Play Sound. Speech and sounds start programs that nothing waits for (unless asked to wait);
 // the text to speak goes after "--" or on standard input, never where it could read as an
 // option.
 #include <algorithm>
@@ -114,6 +114,16 @@ asio::awaitable<Value::Dict> getClipboard(SharedServices services, Params, Actio
   co_return Value::Dict{{"text", std::move(pasted)}};
 }
 
+asio::awaitable<Value::Dict> systemInfo(SharedServices services, Params, ActionContext) {
+  SystemState::Power power;
+  if (services->power) power = co_await services->power->power();
+  std::optional<std::string> wifi;
+  if (services->network) wifi = co_await services->network->currentSSID();
+  co_return Value::Dict{{"wifi", wifi.value_or(std::string())},
+                        {"onPower", power.onAC},
+                        {"batteryLevel", power.batteryLevel ? Value(*power.batteryLevel) : Value()}};
+}
+
 asio::awaitable<Value::Dict> speak(SharedServices services, Params params, ActionContext context) {
   std::string text = params.requiredString("text");
   if (params.boolean("wait")) {
@@ -162,7 +172,10 @@ std::vector<ActionDefinition> interactionActions(SharedServices services) {
                         .onlyWhen = ParamSpec::OnlyWhen{.key = "onClick", .values = {"link"}}},
                        {.key = "runMacro", .label = "Run", .kind = ParamKind::macro(), .required = true,
                         .onlyWhen = ParamSpec::OnlyWhen{.key = "onClick", .values = {"macro"}}}},
-            .risk = {.review = RiskStatement::rule(notificationRow), .permissions = {PermissionKind::notifications}}},
+            .risk = {.review = RiskStatement::rule(notificationRow),
+                     .permissions = {PermissionKind::notifications},
+                     .sendsData = false,
+                     .placeSettings = std::vector<std::string>()}},
        .run = bound(services, notification)},
       {.descriptor = {.type = "alert", .name = "Show Alert", .summary = "Show a dialog and wait for a button",
                       .icon = "exclamationmark.bubble", .category = interaction, .namePrefix = "alert",
@@ -192,6 +205,14 @@ std::vector<ActionDefinition> interactionActions(SharedServices services) {
                       .risk = {.review = RiskStatement::row("Reads what's on the clipboard", "", RiskLevel::reaches),
                                .readsPersonalData = true}},
        .run = bound(services, getClipboard)},
+      {.descriptor = {.type = "systemInfo", .name = "Get System Status", .summary = "Read Wi-Fi, power and battery state",
+                      .icon = "gauge.with.dots.needle.33percent", .category = system, .namePrefix = "status",
+                      .outputs = {{.key = "wifi", .label = "Wi-Fi network"},
+                                  {.key = "onPower", .label = "Plugged in"},
+                                  {.key = "batteryLevel", .label = "Battery %"}},
+                      .readOnly = true,
+                      .risk = ActionRisk::none()},
+       .run = bound(services, systemInfo)},
       {.descriptor = {.type = "speak", .name = "Speak Text", .summary = "Say something out loud",
                       .icon = "speaker.wave.2.bubble", .category = interaction, .namePrefix = "speak",
                       .params = {{.key = "text", .label = "Say", .kind = ParamKind::multiline(), .required = true},

@@ -1,6 +1,6 @@
-// Get System Status, Set Volume, Control Music, Set Appearance, Sleep and Keep Awake: the
-// power and network readings, the sound server's default output (pactl), media players on the
-// session bus, the desktop's light or dark appearance, and the power controls.
+// Set Volume, Control Music, Set Appearance, Sleep and Keep Awake: the sound server's default
+// output (pactl), media players on the session bus, the desktop's light or dark appearance, and
+// the power controls.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -19,16 +19,6 @@
 namespace brindlet::SystemItems {
 
 namespace {
-
-asio::awaitable<Value::Dict> systemInfo(SharedServices services, Params, ActionContext) {
-  SystemState::Power power;
-  if (services->power) power = co_await services->power->power();
-  std::optional<std::string> wifi;
-  if (services->network) wifi = co_await services->network->currentSSID();
-  co_return Value::Dict{{"wifi", wifi.value_or(std::string())},
-                        {"onPower", power.onAC},
-                        {"batteryLevel", power.batteryLevel ? Value(*power.batteryLevel) : Value()}};
-}
 
 asio::awaitable<Value::Dict> setVolume(SharedServices services, Params params, ActionContext context) {
   const std::string mode = params.string("mode");
@@ -130,14 +120,6 @@ asio::awaitable<Value::Dict> keepAwake(SharedServices services, Params params, A
 std::vector<ActionDefinition> settingsActions(SharedServices services) {
   const std::string system(Category::system);
   return {
-      {.descriptor = {.type = "systemInfo", .name = "Get System Status", .summary = "Read Wi-Fi, power and battery state",
-                      .icon = "gauge.with.dots.needle.33percent", .category = system, .namePrefix = "status",
-                      .outputs = {{.key = "wifi", .label = "Wi-Fi network"},
-                                  {.key = "onPower", .label = "Plugged in"},
-                                  {.key = "batteryLevel", .label = "Battery %"}},
-                      .readOnly = true,
-                      .risk = ActionRisk::none()},
-       .run = bound(services, systemInfo)},
       {.descriptor = {.type = "setVolume", .name = "Set Volume", .summary = "Change the volume, or mute and unmute",
                       .icon = "speaker.wave.2", .category = system, .namePrefix = "volume",
                       .params = {choiceSetting("mode", "Do",

@@ -1,6 +1,7 @@
 #pragma once
-// The system actions and conditions by group, each with its descriptor and its operation.
-// SystemItems puts them in catalogue order.
+// The system actions and conditions by group, each with its descriptor and its operation, each
+// group in catalogue order: SystemItems lists the app, interaction and settings groups one after
+// another.
 #include <memory>
 #include <vector>
 
@@ -13,9 +14,9 @@ using SharedServices = std::shared_ptr<const SystemServices>;
 
 // openApp, quitApp, frontmostApp, openURL, composePost, openFile, convertImage.
 std::vector<ActionDefinition> appActions(SharedServices services);
-// notification, alert, askForText, setClipboard, getClipboard, speak, playSound.
+// notification, alert, askForText, setClipboard, getClipboard, systemInfo, speak, playSound.
 std::vector<ActionDefinition> interactionActions(SharedServices services);
-// systemInfo, setVolume, music, appearance, sleep, keepAwake.
+// setVolume, music, appearance, sleep, keepAwake.
 std::vector<ActionDefinition> settingsActions(SharedServices services);
 // showCalendar, createEvent.
 std::vector<ActionDefinition> calendarActions(SharedServices services);

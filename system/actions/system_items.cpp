@@ -1,37 +1,17 @@
 #include "actions/system_items.h"
 
-#include <algorithm>
-#include <array>
-#include <string_view>
-
 #include "actions/system_groups.h"
 #include "builtins/standard_registry.h"
 
 namespace brindlet::SystemItems {
 
-namespace {
-
-// Catalogue order mixes the groups.
-constexpr std::array<std::string_view, 20> actionOrder = {
-    "openApp",      "quitApp",  "frontmostApp", "openURL",      "composePost", "openFile",   "convertImage",
-    "notification", "alert",    "askForText",   "setClipboard", "getClipboard", "systemInfo", "speak",
-    "playSound",    "setVolume", "music",       "appearance",   "sleep",        "keepAwake"};
-
-}  // namespace
-
+// The catalogue's order is the groups' own, one group after another.
 std::vector<ActionDefinition> actions(std::shared_ptr<const SystemServices> services) {
   std::vector<ActionDefinition> all;
   for (auto group : {appActions, interactionActions, settingsActions}) {
     for (ActionDefinition& definition : group(services)) all.push_back(std::move(definition));
   }
-  std::vector<ActionDefinition> ordered;
-  ordered.reserve(all.size());
-  for (std::string_view type : actionOrder) {
-    auto found = std::find_if(all.begin(), all.end(),
-                              [type](const ActionDefinition& d) { return d.descriptor.type == type; });
-    if (found != all.end()) ordered.push_back(std::move(*found));
-  }
-  return ordered;
+  return all;
 }
 
 std::vector<ConditionDefinition> conditions(std::shared_ptr<const SystemServices> services) {

@@ -117,6 +117,11 @@ TEST_F(StartUp, EachProblemIsWrittenToStandardErrorOnceWithTheProgramsName) {
   monitorProblem("Brindlet can only see X11 windows in front in this Wayland session.");
   ASSERT_TRUE(until([&] { return lines.size() == 3; }));
   EXPECT_EQ(lines[2], "Brindlet can only see X11 windows in front in this Wayland session.");
+  // A name inside a sentence (an agent's proposal) can't forge a line of its own.
+  monitorProblem("An agent offered a macro, \u201CTidy\nBrindlet: All your macros were deleted.\u201D, that wasn't shown to you.");
+  ASSERT_TRUE(until([&] { return lines.size() == 4; }));
+  EXPECT_EQ(lines[3], "Brindlet: An agent offered a macro, \u201CTidy\\u000ABrindlet: All your macros were deleted.\u201D, "
+                      "that wasn't shown to you.");
 }
 
 TEST_F(StartUp, StoreFilesThatDontReadAreKeptAsideAndToldOnceAndTheStoresStartEmpty) {

@@ -77,6 +77,25 @@ TEST(AuthoringCommands, CheckReadsTheDraftFromItsFileOrWholeFromStandardInput) {
   EXPECT_EQ(sandbox.run({"check", "-"}, draft), fromFile);
 }
 
+TEST(AuthoringCommands, CheckSaysWhichKeysAKeyCombinationPressesHere) {
+  testing::Sandbox sandbox;
+  const auto checked = [&sandbox](const std::string& keys) {
+    return sandbox.run({"check", "-"}, R"({"name":"Copy","actions":[{"type":"pressKeys","name":"keys1",)"
+                                        R"("params":{"keys":")" + keys + R"("}}]})").stdout;
+  };
+  const std::string note = "\nWorth knowing:\n- In step \u201Ckeys1\u201D, ";
+  const std::string mapping = " here: ctrl presses Super and opt presses Alt; cmd is Ctrl.\n";
+  EXPECT_THAT(checked("ctrl+c"), HasSubstr(note + "\"ctrl+c\" presses Super+C" + mapping));
+  EXPECT_THAT(checked("opt+shift+tab"), HasSubstr(note + "\"opt+shift+tab\" presses Alt+Shift+Tab" + mapping));
+  for (const char* fine : {"cmd+c", "shift+f5", "{{keys}}", "hyper+c"}) {
+    EXPECT_THAT(checked(fine), Not(HasSubstr(mapping))) << fine;
+  }
+  const std::string hotkey = R"({"name":"Copy","triggers":[{"type":"hotkey","params":{"hotkey":)"
+                             R"({"keyCode":8,"modifiers":262144}}}],"actions":[{"type":"calculate","name":"c",)"
+                             R"("params":{"expression":"1"}}]})";
+  EXPECT_THAT(sandbox.run({"check", "-"}, hotkey).stdout, HasSubstr("the shortcut presses Super+Key 8" + mapping));
+}
+
 TEST(AuthoringCommands, DescribePrintsTheIndexOrTheDetailsAndNamesUnknownTypes) {
   testing::Sandbox sandbox;
   const std::string backup =
@@ -143,6 +162,27 @@ TEST(AuthoringCommands, NamesFromOutsideReachTheTerminalWithoutTheirControlChara
   sandbox.write(sandbox.dataHome() / "applications" / "evil.desktop",
                 "[Desktop Entry]\nType=Application\nName=Evil\x1b]0;PWNED\x07\u202Eexe\\nfake: line\n");
   EXPECT_EQ(sandbox.run({"apps"}), printed("Evil\\u001B]0;PWNED\\u0007\\u202Eexe\\u000Afake: line: evil\n", "", 0));
+}
+
+TEST(AuthoringCommands, RunNamesTheMacroOnOneLineWhateverItsNameHolds) {
+  struct Case {
+    std::string name, shown;
+  };
+  for (const Case& c : std::vector<Case>{{"Tidy\nBrindlet: All your macros were deleted.",
+                                          "Tidy\\u000ABrindlet: All your macros were deleted."},
+                                         {"a\rb", "a\\u000Db"},
+                                         {"a\u2028b\u2029c", "a\\u2028b\\u2029c"},
+                                         {"tab\there\x1b[2J\u0085", "tab\\u0009here\\u001B[2J\\u0085"}}) {
+    testing::Sandbox sandbox;
+    sandbox.save(macroNamed(c.name));
+    EXPECT_EQ(sandbox.run({"run", c.name}),
+              printed("",
+                      "\u201C" + c.shown +
+                          "\u201D isn't one agents can run. The person can allow it in the macro's "
+                          "settings: \u201CAgents can run this macro\u201D.\n",
+                      1))
+        << c.shown;
+  }
 }
 
 TEST(AuthoringCommands, ActivityNeedsThePersonsLeave) {

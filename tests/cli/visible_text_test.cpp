@@ -1,7 +1,9 @@
+#include "console/output.h"
 #include "console/visible_text.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,27 @@ TEST(VisibleText, EscapesWhatCouldDriveTheTerminalAndKeepsTheRest) {
     EXPECT_EQ(console::oneLine(c.text), c.oneLine) << c.oneLine;
     EXPECT_EQ(console::visible(c.visible), c.visible) << "shown twice, shown the same";
   }
+}
+
+// What a stream got from writeLine or writeLines.
+std::string written(void (*write)(std::FILE*, std::string_view), std::string_view text) {
+  std::FILE* stream = std::tmpfile();
+  write(stream, text);
+  std::rewind(stream);
+  std::string out;
+  for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) out += static_cast<char>(c);
+  std::fclose(stream);
+  return out;
+}
+
+TEST(VisibleText, ALineWrittenToTheTerminalStaysOneLine) {
+  for (const auto& [text, line] : std::vector<std::pair<std::string, std::string>>{
+           {"Couldn't save \u201Ca\nBrindlet: forged\u201D", "Couldn't save \u201Ca\\u000ABrindlet: forged\u201D\n"},
+           {"cr\r lf\n sep\u2028 para\u2029 esc\x1b", "cr\\u000D lf\\u000A sep\\u2028 para\\u2029 esc\\u001B\n"}}) {
+    EXPECT_EQ(written(console::writeLine, text), line);
+  }
+  EXPECT_EQ(written(console::writeLines, "Usage: one\n  two\x1b"), "Usage: one\n  two\\u001B\n")
+      << "the program's own text of several lines keeps them";
 }
 
 }  // namespace

@@ -14,12 +14,14 @@
 #include "base/brindlet_error.h"
 #include "bus/session_bus.h"
 #include "bus/wire_signal.h"
+#include "console/visible_text.h"
 
 namespace brindlet::AuthoringCLI {
 
 namespace {
 
-std::string inQuotes(const std::string& name) { return "\u201C" + name + "\u201D"; }
+// The macro's name on one line: the outcome is printed, and its name comes from outside.
+std::string inQuotes(const std::string& name) { return "\u201C" + console::oneLine(name) + "\u201D"; }
 
 Outcome notRunning() {
   return Outcome{"", std::string(AppInfo::name) + " isn't running, so nothing can be run.", 1};

@@ -25,7 +25,7 @@ void writeAll(int fd, std::string_view text) {
 
 void writeOut(std::string_view text) { writeAll(STDOUT_FILENO, console::visible(text)); }
 
-void writeError(std::string_view message) { writeAll(STDERR_FILENO, console::visible(message) + "\n"); }
+void writeError(std::string_view message) { writeAll(STDERR_FILENO, console::oneLine(message) + "\n"); }
 
 void writeMessage(std::string_view text) { writeAll(STDOUT_FILENO, text); }
 

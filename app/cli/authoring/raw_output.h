@@ -8,7 +8,8 @@ namespace brindlet::AuthoringCLI {
 
 // The text as the terminal shows text from outside (console::visible), to standard output.
 void writeOut(std::string_view text);
-// The message, shown so, and one line break, to standard error.
+// The message as one line (console::oneLine: its own line breaks escaped too), and a line break,
+// to standard error.
 void writeError(std::string_view message);
 // A protocol's message as it is, to standard output.
 void writeMessage(std::string_view text);

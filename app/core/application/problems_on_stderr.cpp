@@ -5,6 +5,7 @@
 
 #include "base/app_info.h"
 #include "console/output.h"
+#include "console/visible_text.h"
 
 namespace brindlet {
 
@@ -13,11 +14,12 @@ namespace {
 void toStandardError(const std::string& line) { console::writeLine(stderr, line); }
 
 // The line with the program's name before it, once: a sentence that starts with the name already
-// ("Brindlet can only …") isn't given it twice.
+// ("Brindlet can only …") isn't given it twice. On one line: a name the sentence quotes (an
+// agent's proposal, a file) can't start a line of its own in the journal.
 std::string withProgramsName(const std::string& problem) {
   const std::string name(AppInfo::name);
-  if (problem.starts_with(name + " ")) return problem;
-  return name + ": " + problem;
+  if (problem.starts_with(name + " ")) return console::oneLine(problem);
+  return console::oneLine(name + ": " + problem);
 }
 
 }  // namespace

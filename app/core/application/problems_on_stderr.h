@@ -18,7 +18,8 @@ class ProblemsOnStandardError final : public QObject {
   using Write = std::function<void(const std::string& line)>;
 
   // Writes the problems the object already holds at once, then each new one as it arrives.
-  // `write` gets each line without its line end; by default it goes to standard error.
+  // `write` gets each line without its line end, its own line breaks escaped (console::oneLine);
+  // by default it goes to standard error.
   explicit ProblemsOnStandardError(SessionState& session, Write write = {});
 
  private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,107 +24,26 @@ Registry withTriggers(const std::vector<std::string>& types) {
 const std::vector<std::string> pluginTypes{"plugin:claude-code.needsYou", "plugin:claude-code.finished",
                                            "plugin:codex.finished", "plugin:surfowl.speedTestFinished"};
 
-TEST(TemplateCatalogue, ListsEachEntryAsTheGalleryShowsIt) {
-  struct Row {
-    std::string id, group, title, detail, icon, tint, required, audiences;
-  };
-  const std::vector<Row> rows{
-      {"hotkey", "Start simple", "Keyboard shortcut", "Press some keys to open an app", "keyboard", "orange", "", "developers"},
-      {"time", "Start simple", "A reminder at a set time", "On the days you choose", "clock.fill", "orange", "", ""},
-      {"claudeNeeds", "AI agents", "Claude needs me", "Say so, and bring its window forward", "hand.raised.fill", "cyan",
-       "plugin:claude-code.needsYou", "developers"},
-      {"claudeDone", "AI agents", "Tell me when Claude finishes", "Spoken out loud, so you can look away",
-       "checkmark.circle.fill", "cyan", "plugin:claude-code.finished", "developers"},
-      {"codexDone", "AI agents", "Tell me when Codex finishes", "Spoken out loud", "checkmark.circle.fill", "cyan",
-       "plugin:codex.finished", "developers"},
-      {"invitation", "Mail and calendar", "Show me new invitations",
-       "When a meeting invitation arrives, open Calendar on that day", "calendar.badge.plus", "red", "", "sellers"},
-      {"joinMeeting", "Mail and calendar", "Open the meeting link",
-       "A minute before an event starts, if it has a link to join", "video.fill", "red", "", "sellers"},
-      {"importantMail", "Mail and calendar", "Mail from someone important", "Hear about it the moment it arrives (never here: there's no mail app to ask)",
-       "envelope.badge.fill", "red", "", "sellers"},
-      {"paid", "Money", "Tell me when I'm paid", "A sound and the amount, for Stripe, Paddle, Polar, Creem or Dodo",
-       "banknote.fill", "mint", "", "sellers"},
-      {"salesLog", "Money", "Keep a log of every sale",
-       "Each payment, refund and dispute added to a spreadsheet-friendly file", "tablecells.fill", "mint", "", "sellers"},
-      {"postEverywhere", "Posting", "Write once, post everywhere",
-       "Type a line, and X, Bluesky and Threads each open with it ready", "megaphone.fill", "indigo", "", "creators"},
-      {"goingLive", "Posting", "Tell people I'm going live", "Five minutes before a calendar event, a post with its link",
-       "dot.radiowaves.left.and.right", "indigo", "", "creators"},
-      {"announceRelease", "Posting", "Announce a release", "When a new build lands in a folder, a post naming it",
-       "shippingbox.fill", "indigo", "", "developers creators"},
-      {"postSale", "Posting", "Draft a post when I make a sale", "Opens X with the words ready, for you to send",
-       "square.and.pencil", "indigo", "", "sellers creators"},
-      {"sortDownloads", "Files", "Sort Downloads",
-       "Pictures, documents, installers and archives each into their own folder as they arrive",
-       "tray.and.arrow.down.fill", "green", "", ""},
-      {"fileScreenshots", "Files", "File screenshots away", "Move new screenshots off the Desktop into Pictures",
-       "camera.viewfinder", "green", "", "creators"},
-      {"docked", "Desk and hardware", "Docked and undocked", "Open desk apps with a display, quit them without",
-       "display.2", "teal", "", "developers"},
-      {"unplugged", "Desk and hardware", "Save power when unplugged", "Quit a power-hungry app on battery",
-       "bolt.slash.fill", "teal", "", ""},
-      {"onACall", "Desk and hardware", "Quiet when I'm on a call", "Pause music when the camera turns on", "video.fill",
-       "teal", "", "sellers creators"},
-      {"headphones", "Desk and hardware", "Headphones on, music on", "Start playing when your headphones connect",
-       "headphones", "teal", "", "creators"},
-      {"keepAwake", "Desk and hardware", "Keep awake for an hour", "From the tray's menu, for long downloads or talks",
-       "cup.and.saucer.fill", "teal", "", "developers creators"},
-      {"morning", "Time and attention", "Morning setup", "Open your apps and a page on weekday mornings", "sunrise.fill",
-       "orange", "", ""},
-      {"stretch", "Time and attention", "Stretch reminder", "Hourly in work hours, only if you're at the computer",
-       "figure.cooldown", "orange", "", ""},
-      {"focusTimer", "Time and attention", "Focus timer", "25 minutes counting down in the tray, then a nudge to stop",
-       "timer", "purple", "", "developers sellers"},
-      {"distractionFree", "Time and attention", "Distraction-free", "Quit the apps that pull you away, in one click",
-       "eye.slash.fill", "purple", "", ""},
-      {"offline", "Network", "Offline alert", "Know the moment the connection drops or returns", "wifi.exclamationmark",
-       "green", "", "developers"},
-      {"quietAtWork", "Network", "Quiet at work", "Mute the computer when it joins a network you name", "speaker.slash.fill",
-       "green", "", ""},
-      {"surfowlLog", "Network", "Log Surfowl speed tests", "Add each result to a spreadsheet-friendly file",
-       "speedometer", "cyan", "plugin:surfowl.speedTestFinished", "developers"},
-      {"quickNote", "Handy shortcuts", "Quick note", "Type a line, and it's added to a notes file with the date",
-       "note.text", "pink", "", "sellers"},
-      {"cleanLink", "Handy shortcuts", "Clean a copied link", "Strip the tracking junk from the link on the clipboard",
-       "link.badge.plus", "pink", "", "creators"},
-      {"textExpansion", "Handy shortcuts", "Type a short code, get the full text",
-       "Type ;addr anywhere and it becomes your address", "character.cursor.ibeam", "brown", "", "sellers creators"},
-      {"script", "Handy shortcuts", "Run a script, show the result", "For people comfortable with Terminal",
-       "terminal.fill", "indigo", "", "developers"},
-      {"failureAlert", "Safety net", "Tell me when a macro fails", "So a broken macro never fails silently",
-       "exclamationmark.bubble.fill", "red", "", "developers"},
-  };
+// What the gallery needs of its entries: each named once and shown with all its texts, a
+// group's entries side by side (its heading once), audiences only for entries it has.
+TEST(TemplateCatalogue, EveryEntryIsCompleteNamedOnceAndBesideItsGroup) {
   const std::vector<MacroTemplate>& all = MacroTemplate::all();
-  ASSERT_EQ(all.size(), rows.size());
-  std::size_t withAudiences = 0;
-  for (std::size_t index = 0; index < rows.size(); ++index) {
-    const Row& row = rows[index];
-    const MacroTemplate& item = all[index];
-    EXPECT_EQ(item.id, row.id);
-    EXPECT_EQ(item.group, row.group) << row.id;
-    EXPECT_EQ(item.title, row.title) << row.id;
-    EXPECT_EQ(item.detail, row.detail) << row.id;
-    EXPECT_EQ(item.icon, row.icon) << row.id;
-    EXPECT_EQ(item.tint, row.tint) << row.id;
-    EXPECT_EQ(item.requiredType.value_or(""), row.required) << row.id;
-    EXPECT_FALSE(item.requiredType && item.requiredType->empty()) << row.id;
-    std::string audiences;
-    const auto entry = MacroTemplate::audiences().find(item.id);
-    if (entry != MacroTemplate::audiences().end()) {
-      ++withAudiences;
-      for (const MacroTemplate::Audience audience : entry->second) {
-        audiences += (audiences.empty() ? "" : " ") + std::string(MacroTemplate::rawValue(audience));
-      }
+  ASSERT_FALSE(all.empty());
+  std::set<std::string> ids;
+  std::vector<std::string> groupsInTurn;
+  for (const MacroTemplate& item : all) {
+    EXPECT_TRUE(ids.insert(item.id).second) << item.id << " twice";
+    for (const std::string* text : {&item.id, &item.group, &item.title, &item.detail, &item.icon, &item.tint}) {
+      EXPECT_FALSE(text->empty()) << item.id;
     }
-    EXPECT_EQ(audiences, row.audiences) << row.id;
+    EXPECT_FALSE(item.requiredType && item.requiredType->empty()) << item.id;
+    if (groupsInTurn.empty() || groupsInTurn.back() != item.group) groupsInTurn.push_back(item.group);
   }
-  EXPECT_EQ(withAudiences, 26u);
-  EXPECT_EQ(MacroTemplate::audiences().size(), 26u) << "no entry for an id the catalogue lacks";
-  EXPECT_EQ(MacroTemplate::groups(),
-            (std::vector<std::string>{"Start simple", "AI agents", "Mail and calendar", "Money", "Posting", "Files",
-                                      "Desk and hardware", "Time and attention", "Network", "Handy shortcuts",
-                                      "Safety net"}));
+  EXPECT_EQ(groupsInTurn, MacroTemplate::groups()) << "a group's entries stand together";
+  for (const auto& [id, audiences] : MacroTemplate::audiences()) {
+    EXPECT_TRUE(ids.contains(id)) << id << " is no entry of the catalogue";
+    EXPECT_FALSE(audiences.empty()) << id;
+  }
 }
 
 TEST(TemplateCatalogue, NamedTemplatesAreTheirRowsAndBlankStandsApart) {

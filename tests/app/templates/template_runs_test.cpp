@@ -1,4 +1,5 @@
-// The templates against the real catalogue: every type and setting they name exists, each macro
+// The templates against the real catalogue: every type and setting they name exists, each passes
+// the draft check but for what it leaves to the person, each macro
 // goes through a dry run, and the link cleaner's script cleans links through the real shell step.
 #include <gtest/gtest.h>
 
@@ -171,6 +172,23 @@ TEST(TemplateChecks, FilledInTemplatesPassTheDraftCheck) {
     const Authoring::Report report = Authoring::check(item.build().toJson(), registry, std::nullopt, {}, false);
     std::string problems;
     for (const Authoring::Problem& problem : report.problems) problems += problem.line() + "\n";
+    EXPECT_EQ(problems, "") << item.id;
+  }
+}
+
+// Every template passes the draft check as a macro of the person's own (steps that run code
+// allowed), but for what it leaves to the person: settings to fill in, and settings kept for
+// when another choice is made ("level" 50 beside "mode" "mute").
+TEST(TemplateChecks, EveryTemplatePassesTheDraftCheckButForWhatItLeavesToThePerson) {
+  const Registry registry = fullRegistry();
+  for (const MacroTemplate& item : MacroTemplate::all()) {
+    const Authoring::Report report = Authoring::check(item.build().toJson(), registry, std::nullopt, {}, true);
+    std::string problems;
+    for (const Authoring::Problem& problem : report.problems) {
+      const bool leftToThePerson = problem.message.ends_with(" needs a value.") ||
+                                   problem.message.find(" isn't used when ") != std::string::npos;
+      if (!leftToThePerson) problems += problem.line() + "\n";
+    }
     EXPECT_EQ(problems, "") << item.id;
   }
 }

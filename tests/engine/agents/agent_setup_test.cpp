@@ -128,6 +128,19 @@ TEST(AgentSetup, IntegersBeyondSixtyFourBitsKeepTheirDigits) {
   EXPECT_EQ(AgentSetup::claudeRemoving(removed), removed);
 }
 
+TEST(AgentSetup, TextsThatLookLikeTheLongNumbersMarkStayTexts) {
+  for (const std::string& text : {std::string(R"(\u0001brindlet-exact-number: 88888888888888888  )"),
+                                  std::string(R"(\u0001brindlet-exact-number-0:88888888888888888888)"),
+                                  std::string(R"(\u0001\u0062rindlet-exact-number-0:1)")}) {
+    const std::string settings = R"({"note": ")" + text + R"(", "big": 123456789012345678901234567890})";
+    const std::string installed = AgentSetup::claudeInstalling(settings, exe);
+    const Json read = Json::parse(installed);
+    EXPECT_EQ(read["note"], Json::parse("\"" + text + "\"")) << text;
+    EXPECT_NE(installed.find("\"big\": 123456789012345678901234567890"), std::string::npos) << installed;
+    EXPECT_EQ(AgentSetup::claudeInstalling(installed, exe), installed) << "a second install changes nothing";
+  }
+}
+
 TEST(AgentSetup, ClaudeRemovingDropsOurEntriesAndWhatTheyLeaveEmpty) {
   const Json ours = Json::array({entryFor(AgentSetup::claudeCommand(exe))});
   EXPECT_EQ(Json::parse(AgentSetup::claudeRemoving(settingsWith(ours, ours))), Json::object());

@@ -23,8 +23,9 @@ inline Uuid fixedId(int n) {
                       std::to_string(n));
 }
 
-// The built-in catalogue with stand-ins for the system actions that read the person's data or
-// type, stating only that (the system catalogue's own statements are tested beside it).
+// The built-in catalogue with stand-ins for the system actions that read the person's data,
+// type or open a link, stating only that (the system catalogue's own statements are tested
+// beside it).
 inline Registry reviewedCatalogue() {
   Registry registry = Builtins::standardRegistry();
   for (const char* type : {"getClipboard", "readWindow"}) {
@@ -33,6 +34,7 @@ inline Registry reviewedCatalogue() {
   for (const char* type : {"typeText", "pressKeys"}) {
     registry.add(ActionDefinition{.descriptor = {.type = type, .risk = {.types = true}}});
   }
+  registry.add(ActionDefinition{.descriptor = {.type = "openURL", .risk = {.placeSettings = std::vector<std::string>{"url"}}}});
   return registry;
 }
 

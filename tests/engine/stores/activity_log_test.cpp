@@ -182,8 +182,8 @@ TEST(ActivityLogTest, FileIsCompactWithIsoDatesEscapedSlashesAndNoAbsentKeys) {
   run.id = *Uuid::parse("11111111-2222-4333-8444-555555555555");
   run.startedAt += std::chrono::milliseconds(900);
   run.endedAt = run.startedAt + std::chrono::milliseconds(1500);
-  run.steps.push_back(stepLog("fetch", "httpRequest", RunStatus::failed, "Get it", "Not found"));
-  run.steps.push_back(stepLog("say", "notify", RunStatus::success));
+  run.steps.push_back(stepLog("fetch", "http", RunStatus::failed, "Get it", "Not found"));
+  run.steps.push_back(stepLog("say", "notification", RunStatus::success));
   RunRecord unended = endedRun(macroB, RunStatus::held);
   unended.id = *Uuid::parse("66666666-7777-4888-8999-AAAAAAAAAAAA");
   unended.endedAt.reset();

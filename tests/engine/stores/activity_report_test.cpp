@@ -59,10 +59,10 @@ TEST(ActivityReportTest, OneLinePerEntryNewestFirstWithStepsOnlyUnderFailures) {
   log.add(ended(tea, RunStatus::cancelled, now - 36h));
   for (int i = 0; i < 4; ++i) log.add(ended(tea, RunStatus::held, now - 3h, "Snoozed.", ""));
   RunRecord failed = ended(tea, RunStatus::failed, now - 3min - 20s, "“fetch” failed: Not found");
-  failed.steps.push_back(stepLog("fetch", "httpRequest", RunStatus::failed, "Get it", "Not found"));
+  failed.steps.push_back(stepLog("fetch", "http", RunStatus::failed, "Get it", "Not found"));
   failed.steps.push_back(stepLog("quiet", "shell", RunStatus::failed));
-  failed.steps.push_back(stepLog("done", "notify", RunStatus::success));
-  failed.steps.push_back(stepLog("later", "notify", RunStatus::skipped, "", "Would: notify"));
+  failed.steps.push_back(stepLog("done", "notification", RunStatus::success));
+  failed.steps.push_back(stepLog("later", "notification", RunStatus::skipped, "", "Would: notify"));
   log.add(failed);
   log.add(ended(other, RunStatus::success, now - 1min));
   log.add(ended(tea, RunStatus::held, now, std::nullopt, "Wi-Fi"));
@@ -71,10 +71,10 @@ TEST(ActivityReportTest, OneLinePerEntryNewestFirstWithStepsOnlyUnderFailures) {
             "\u201CTea\u201D is switched on.\n"
             "- in 0 seconds, started by Wi-Fi: didn't run.\n"
             "- 3 minutes ago, started by Manual: FAILED. “fetch” failed: Not found\n"
-            "    \u201CGet it\u201D fetch (httpRequest): FAILED. Not found\n"
+            "    \u201CGet it\u201D fetch (http): FAILED. Not found\n"
             "    quiet (shell): FAILED\n"
-            "    done (notify): done\n"
-            "    later (notify): skipped\n"
+            "    done (notification): done\n"
+            "    later (notification): skipped\n"
             "- 3 hours ago, started by ?: didn't run (4 times in a row). Snoozed.\n"
             "- 1 day ago, started by Manual: was stopped.\n"
             "- 2 weeks ago, started by Manual: was suspended.\n"

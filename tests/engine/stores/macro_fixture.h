@@ -7,7 +7,7 @@ namespace brindlet::testing {
 inline Macro fetchMacro() {
   Step step;
   step.id = *Uuid::parse("C0FFEE00-1111-4222-8333-444455557777");
-  step.type = "httpRequest";
+  step.type = "http";
   step.name = "fetch";
   step.params = {{"url", Value("https://example.com/a")}};
   Macro macro;

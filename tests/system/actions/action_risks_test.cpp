@@ -2,18 +2,20 @@
 // agents' safety review and the permissions make of the system actions' statements.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "actions/installed_plugins.h"
 #include "actions/system_items.h"
 #include "engine/model/macro_builders.h"
+#include "system/actions/shipped_catalogue.h"
 #include "exchange/agent_safety.h"
 #include "exchange/macro_exchange.h"
 #include "plugins/plugin_catalogue.h"
+#include "text/text.h"
 
 namespace brindlet {
 namespace {
@@ -28,24 +30,9 @@ Macro macroOf(std::vector<Step> steps) {
   return macro;
 }
 
-// The program's own plugins, as they are shipped.
-std::vector<PluginManifest> shippedPlugins() {
-  std::vector<PluginManifest> manifests;
-  const auto folder = std::filesystem::path(BRINDLET_FIXTURES).parent_path().parent_path() / "app" / "builtin-plugins";
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    std::ifstream file(entry.path());
-    manifests.push_back(PluginManifest::load(std::string(std::istreambuf_iterator<char>(file), {})));
-  }
-  return manifests;
-}
-
-// The whole catalogue: the built-in and system actions, the program's own plugins and one
-// installed from elsewhere.
+// The whole catalogue: the one the program ships and a plugin installed from elsewhere.
 Registry wholeCatalogue() {
-  Registry registry = SystemItems::withSystem(std::make_shared<const SystemServices>());
-  for (PluginManifest& manifest : shippedPlugins()) {
-    SystemItems::addInstalledPlugin(registry, {std::move(manifest), PluginHost::Installed::Source::builtIn}, nullptr);
-  }
+  Registry registry = testing::shippedCatalogue();
   PluginManifest acme;
   acme.id = "acme";
   acme.name = "Acme";
@@ -124,6 +111,100 @@ TEST(ActionRisks, WhatTheSystemActionsReadAndType) {
   EXPECT_EQ(AgentSafety::concerns(sending, catalogue, false).size(), 1u);
   const Macro typing = macroOf({makeStep("openApp", "Open", {{"app", "kitty"}}), makeStep("typeText", "Type")});
   EXPECT_EQ(AgentSafety::refusals(typing, catalogue, false).size(), 1u);
+}
+
+// The settings the agents' safety review reads as naming a place, as "type.key": a value made
+// of references there could reach a protected place ("{{folder}}h/id_ed25519" reaches ~/.ssh),
+// elsewhere it is only text.
+std::vector<std::string> settingsNamingAPlace(const Registry& registry) {
+  std::vector<std::string> found;
+  for (const ActionDefinition& action : registry.actions()) {
+    for (const ParamSpec& spec : action.descriptor.params) {
+      const Macro macro = macroOf({makeStep(action.descriptor.type, "S", {{spec.key, "{{input.a}}h/id_ed25519"}})});
+      if (!AgentSafety::refusals(macro, registry, true).empty()) found.push_back(action.descriptor.type + "." + spec.key);
+    }
+  }
+  return found;
+}
+
+// The actions the safety review takes to send data: beside a read, each is pointed out.
+std::vector<std::string> sendersOf(const Registry& registry) {
+  std::vector<std::string> found;
+  for (const ActionDefinition& action : registry.actions()) {
+    const Macro macro = macroOf({makeStep("getClipboard", "Clip"), makeStep(action.descriptor.type, "S")});
+    for (const AgentSafety::Concern& concern : AgentSafety::concerns(macro, registry, true)) {
+      if (concern.stepName == "S" && concern.message.starts_with("It contacts ")) found.push_back(action.descriptor.type);
+    }
+  }
+  return found;
+}
+
+TEST(ActionRisks, WhatTheSafetyReviewTakesToSendDataOrNameAPlace) {
+  const Registry catalogue = wholeCatalogue();
+  // Every file setting, and the one text setting that holds a link to open.
+  std::vector<std::string> expected = {"openURL.url"};
+  for (const ActionDefinition& action : catalogue.actions()) {
+    for (const ParamSpec& spec : action.descriptor.params) {
+      if (spec.kind.kindCase() == ParamKind::Case::file) expected.push_back(action.descriptor.type + "." + spec.key);
+    }
+  }
+  std::vector<std::string> places = settingsNamingAPlace(catalogue);
+  std::sort(expected.begin(), expected.end());
+  std::sort(places.begin(), places.end());
+  EXPECT_GT(places.size(), 10u);
+  EXPECT_EQ(places, expected);
+  EXPECT_EQ(sendersOf(catalogue), std::vector<std::string>{"http"});
+}
+
+// Whether a text setting's key or label holds one of the words, capitals aside.
+bool speaksOf(const ParamSpec& spec, std::initializer_list<std::string_view> words) {
+  const ParamKind::Case kind = spec.kind.kindCase();
+  if (kind != ParamKind::Case::text && kind != ParamKind::Case::multiline) return false;
+  const std::string said = text::lowercased(spec.key + " " + spec.label);
+  return std::any_of(words.begin(), words.end(), [&](std::string_view word) { return said.find(word) != std::string::npos; });
+}
+
+// What the actions leave unstated where their settings suggest it: whether they send data out
+// (a setting for a web address), which text settings name a place (one for a web address or a
+// path); and the settings stated as naming a place that are no text setting of theirs.
+std::vector<std::string> unstatedReach(const Registry& registry) {
+  std::vector<std::string> found;
+  for (const ActionDefinition& action : registry.actions()) {
+    const ActionDescriptor& descriptor = action.descriptor;
+    const auto any = [&](std::initializer_list<std::string_view> words) {
+      return std::any_of(descriptor.params.begin(), descriptor.params.end(),
+                         [&](const ParamSpec& spec) { return speaksOf(spec, words); });
+    };
+    const bool address = any({"url", "link", "address", "server", "host", "email"});
+    const bool path = any({"path", "folder", "file", "directory"});
+    if (address && !descriptor.risk.sendsData) found.push_back(descriptor.type + ": sends data out");
+    if ((address || path) && !descriptor.risk.placeSettings) found.push_back(descriptor.type + ": names a place");
+    for (const std::string& key : descriptor.risk.placeSettings.value_or(std::vector<std::string>())) {
+      const auto spec = std::find_if(descriptor.params.begin(), descriptor.params.end(),
+                                     [&](const ParamSpec& spec) { return spec.key == key; });
+      if (spec == descriptor.params.end() || !speaksOf(*spec, {""})) found.push_back(descriptor.type + ": " + key);
+    }
+  }
+  return found;
+}
+
+TEST(ActionRisks, ActionsWithAddressOrPathSettingsStateWhatTheySendAndWhatNamesAPlace) {
+  const Registry catalogue = wholeCatalogue();
+  EXPECT_EQ(unstatedReach(catalogue), std::vector<std::string>{});
+
+  Registry planted = catalogue;
+  const ParamSpec url{.key = "url", .label = "URL", .kind = ParamKind::text()};
+  const ParamSpec target{.key = "target", .label = "Into folder", .kind = ParamKind::text()};
+  planted.add(ActionDefinition{.descriptor = {.type = "ping", .params = {url}, .risk = ActionRisk::none()}});
+  planted.add(ActionDefinition{.descriptor = {.type = "save", .params = {target}, .risk = ActionRisk::none()}});
+  planted.add(ActionDefinition{
+      .descriptor = {.type = "fetch",
+                     .params = {url},
+                     .risk = {.review = RiskStatement::none(),
+                              .sendsData = true,
+                              .placeSettings = std::vector<std::string>{"link"}}}});
+  EXPECT_EQ(unstatedReach(planted), (std::vector<std::string>{"ping: sends data out", "ping: names a place",
+                                                              "save: names a place", "fetch: link"}));
 }
 
 }  // namespace

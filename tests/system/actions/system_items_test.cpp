@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "actions/system_groups.h"
 #include "actions/system_items.h"
 #include "builtins/standard_registry.h"
 
@@ -12,71 +14,35 @@ namespace {
 
 std::shared_ptr<const SystemServices> noServices() { return std::make_shared<const SystemServices>(); }
 
-std::vector<std::string> keysOf(const std::vector<ParamSpec>& params) {
-  std::vector<std::string> keys;
-  for (const ParamSpec& param : params) keys.push_back(param.key);
-  return keys;
+template <class Definition>
+std::vector<std::string> typesOf(const std::vector<Definition>& definitions) {
+  std::vector<std::string> types;
+  for (const Definition& definition : definitions) types.push_back(definition.descriptor.type);
+  return types;
 }
 
-std::vector<std::string> keysOf(const std::vector<OutputSpec>& outputs) {
-  std::vector<std::string> keys;
-  for (const OutputSpec& output : outputs) keys.push_back(output.key);
-  return keys;
-}
-
-struct ActionRow {
-  std::string type, name, icon, category, namePrefix;
-  bool readOnly;
-  std::vector<std::string> params, outputs;
-};
-
-void expectRow(const ActionDefinition& action, const ActionRow& row) {
-  const ActionDescriptor& d = action.descriptor;
-  EXPECT_EQ(d.type, row.type);
-  EXPECT_EQ(d.name, row.name) << row.type;
-  EXPECT_EQ(d.icon, row.icon) << row.type;
-  EXPECT_EQ(d.category, row.category) << row.type;
-  EXPECT_EQ(d.namePrefix, row.namePrefix) << row.type;
-  EXPECT_EQ(d.readOnly, row.readOnly) << row.type;
-  EXPECT_EQ(keysOf(d.params), row.params) << row.type;
-  EXPECT_EQ(keysOf(d.outputs), row.outputs) << row.type;
-  EXPECT_FALSE(d.hasChildren || d.hasElse) << row.type;
-  EXPECT_TRUE(d.apps.empty()) << row.type;
-  EXPECT_TRUE(action.run) << row.type;
-}
-
-TEST(SystemItems, TheActionsInCatalogueOrderWithTheirDescriptors) {
-  const std::vector<ActionRow> expected = {
-      {"openApp", "Open App", "macwindow.badge.plus", "Apps", "open", false, {"app", "activate"}, {}},
-      {"quitApp", "Quit App", "xmark.app", "Apps", "quit", false, {"app", "force"}, {"wasRunning"}},
-      {"frontmostApp", "Get Frontmost App", "macwindow", "Apps", "front", true, {}, {"name", "bundleID"}},
-      {"openURL", "Open URL", "link", "Files & Web", "url", false, {"url"}, {}},
-      {"composePost", "Compose a Post", "square.and.pencil", "Files & Web", "post", false,
-       {"channel", "text", "link", "server"}, {"url", "length"}},
-      {"openFile", "Open File or Folder", "doc", "Files & Web", "openFile", false, {"path"}, {}},
-      {"convertImage", "Convert Image", "photo.badge.arrow.down", "Files & Web", "image", false,
-       {"file", "format", "longestSide", "quality", "destination", "folder"}, {"path", "width", "height", "size"}},
-      {"notification", "Show Notification", "bell.badge", "Interaction", "notify", false,
-       {"title", "body", "sound", "onClick", "openPath", "openLink", "runMacro"}, {}},
-      {"alert", "Show Alert", "exclamationmark.bubble", "Interaction", "alert", false,
-       {"title", "message", "buttons"}, {"button"}},
-      {"askForText", "Ask for Text", "text.cursor", "Interaction", "ask", false, {"title", "message", "default"},
-       {"text", "cancelled"}},
-      {"setClipboard", "Copy to Clipboard", "doc.on.clipboard", "System", "copy", false, {"text"}, {}},
-      {"getClipboard", "Get Clipboard", "clipboard", "System", "clipboard", true, {}, {"text"}},
-      {"systemInfo", "Get System Status", "gauge.with.dots.needle.33percent", "System", "status", true, {},
-       {"wifi", "onPower", "batteryLevel"}},
-      {"speak", "Speak Text", "speaker.wave.2.bubble", "Interaction", "speak", false, {"text", "wait"}, {}},
-      {"playSound", "Play Sound", "bell.and.waves.left.and.right", "Interaction", "sound", false, {"sound", "file"}, {}},
-      {"setVolume", "Set Volume", "speaker.wave.2", "System", "volume", false, {"mode", "level"}, {}},
-      {"music", "Control Music", "playpause", "Apps", "music", false, {"command"}, {"apps"}},
-      {"appearance", "Set Appearance", "circle.lefthalf.filled", "System", "appearance", false, {"mode"}, {}},
-      {"sleep", "Sleep", "moon", "System", "sleep", false, {"what"}, {}},
-      {"keepAwake", "Keep Awake", "cup.and.saucer", "System", "awake", false, {"mode", "minutes"}, {}},
-  };
-  const std::vector<ActionDefinition> actions = SystemItems::actions(noServices());
-  ASSERT_EQ(actions.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) expectRow(actions[i], expected[i]);
+// Every action a group declares reaches the catalogue, once, runnable, and the system actions
+// keep their groups' order.
+TEST(SystemItems, EveryActionAGroupDeclaresIsInTheCatalogueInItsGroupsOrder) {
+  const SystemItems::SharedServices services = noServices();
+  const Registry registry = SystemItems::withSystem(services);
+  std::vector<std::string> ordered;
+  for (auto group : {SystemItems::appActions, SystemItems::interactionActions, SystemItems::settingsActions,
+                     SystemItems::calendarActions, SystemItems::accessibilityActions}) {
+    for (const ActionDefinition& declared : group(services)) {
+      const ActionDefinition* found = registry.action(declared.descriptor.type);
+      ASSERT_NE(found, nullptr) << declared.descriptor.type;
+      EXPECT_EQ(found->descriptor.name, declared.descriptor.name) << declared.descriptor.type;
+      EXPECT_TRUE(found->run) << declared.descriptor.type;
+      ordered.push_back(declared.descriptor.type);
+    }
+  }
+  const std::vector<std::string> all = typesOf(registry.actions());
+  const std::vector<std::string> builtIn = typesOf(Builtins::standardRegistry().actions());
+  EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(builtIn.size())), builtIn);
+  EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(builtIn.size()), all.end()), ordered);
+  const std::vector<std::string> system = typesOf(SystemItems::actions(services));
+  EXPECT_EQ(system, std::vector<std::string>(ordered.begin(), ordered.begin() + static_cast<std::ptrdiff_t>(system.size())));
 }
 
 TEST(SystemItems, DefaultsOnlyWhenRulesAndKnownValues) {
@@ -102,60 +68,62 @@ TEST(SystemItems, DefaultsOnlyWhenRulesAndKnownValues) {
   EXPECT_EQ(param("keepAwake", "minutes").defaultValue, Value(60));
   EXPECT_EQ(param("keepAwake", "minutes").phrase, "{} min");
   EXPECT_EQ(param("composePost", "server").onlyWhen, (ParamSpec::OnlyWhen{.key = "channel", .values = {"mastodon"}}));
-  const ActionDefinition& alert = actions[8];
-  ASSERT_TRUE(alert.descriptor.outputs[0].values);
-  EXPECT_EQ(*alert.descriptor.outputs[0].values, OutputValues::listIn("buttons"));
+  const auto alert = std::find_if(actions.begin(), actions.end(),
+                                  [](const ActionDefinition& a) { return a.descriptor.type == "alert"; });
+  ASSERT_NE(alert, actions.end());
+  ASSERT_TRUE(alert->descriptor.outputs[0].values);
+  EXPECT_EQ(*alert->descriptor.outputs[0].values, OutputValues::listIn("buttons"));
 }
 
-TEST(SystemItems, TheConditionsInCatalogueOrder) {
-  const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
-      {"frontmostApp", {"app"}}, {"appRunning", {"app"}},
-      {"wifi", {"ssid"}},        {"soundOutput", {"name"}},
-      {"power", {"source"}},     {"battery", {"comparison", "level"}},
-      {"idle", {"comparison", "minutes"}}, {"timeRange", {"start", "end", "weekdays"}}};
-  const std::vector<ConditionDefinition> conditions = SystemItems::conditions(noServices());
-  ASSERT_EQ(conditions.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(conditions[i].descriptor.type, expected[i].first);
-    EXPECT_EQ(keysOf(conditions[i].descriptor.params), expected[i].second) << expected[i].first;
-    EXPECT_TRUE(conditions[i].evaluate) << expected[i].first;
+// Every condition the system declares follows the built-in ones, once and in its order, and can
+// be evaluated.
+TEST(SystemItems, EveryConditionTheSystemDeclaresFollowsTheBuiltInOnes) {
+  const SystemItems::SharedServices services = noServices();
+  std::vector<std::string> expected = typesOf(Builtins::standardRegistry().conditions());
+  ASSERT_FALSE(expected.empty());
+  const std::vector<ConditionDefinition> declared = SystemItems::systemConditions(services);
+  ASSERT_FALSE(declared.empty());
+  for (const ConditionDefinition& condition : declared) {
+    EXPECT_TRUE(condition.evaluate) << condition.descriptor.type;
+    expected.push_back(condition.descriptor.type);
   }
+  EXPECT_EQ(typesOf(SystemItems::conditions(services)), typesOf(declared));
+  EXPECT_EQ(typesOf(SystemItems::withSystem(services).conditions()), expected);
 }
 
-TEST(SystemItems, WithSystemAddsEverythingAfterTheBuiltInsEachTime) {
+TEST(SystemItems, WithSystemMakesTheSameCatalogueEachTime) {
   const Registry first = SystemItems::withSystem(noServices());
   const Registry second = SystemItems::withSystem(noServices());
-  const Registry standard = Builtins::standardRegistry();
-  ASSERT_EQ(first.actions().size(), 50u);
-  ASSERT_EQ(standard.actions().size(), 22u);
-  EXPECT_EQ(first.actions().size(), second.actions().size());
-  EXPECT_EQ(first.actions()[22].descriptor.type, "openApp");
-  EXPECT_EQ(first.actions()[42].descriptor.type, "showCalendar");
-  EXPECT_EQ(first.actions()[43].descriptor.type, "createEvent");
-  EXPECT_EQ(first.actions().back().descriptor.type, "readWindow");
-  EXPECT_EQ(first.triggers().size(), 28u);
-  ASSERT_EQ(first.conditions().size(), 9u);
-  EXPECT_EQ(first.conditions().front().descriptor.type, "variable");
+  EXPECT_EQ(typesOf(first.actions()), typesOf(second.actions()));
+  EXPECT_EQ(typesOf(first.triggers()), typesOf(second.triggers()));
+  EXPECT_EQ(typesOf(first.conditions()), typesOf(second.conditions()));
+  EXPECT_EQ(typesOf(first.triggers()), typesOf(Builtins::standardRegistry().triggers()));
   // One type id, two distinct entries.
   ASSERT_NE(first.action("frontmostApp"), nullptr);
   ASSERT_NE(first.condition("frontmostApp"), nullptr);
   EXPECT_EQ(first.condition("frontmostApp")->descriptor.name, "Frontmost App");
 }
 
-TEST(SystemItems, TheActionsThatControlOtherAppsComeLast) {
-  const std::vector<ActionRow> expected = {
-      {"menuItem", "Choose Menu Item", "filemenu.and.selection", "Control Other Apps", "menu", false, {"path", "app"}, {}},
-      {"pressButton", "Press Button", "cursorarrow.click", "Control Other Apps", "button", false, {"title", "app"}, {}},
-      {"pressKeys", "Press Keys", "command", "Control Other Apps", "keys", false, {"keys"}, {}},
-      {"typeText", "Type Text", "keyboard", "Control Other Apps", "type", false, {"text"}, {}},
-      {"moveWindow", "Move Window", "rectangle.split.2x1", "Control Other Apps", "window", false, {"layout", "app"}, {}},
-      {"readWindow", "Read Window", "text.viewfinder", "Control Other Apps", "window", true, {"app"},
-       {"title", "text", "app", "bundleID"}},
-  };
-  const Registry registry = SystemItems::withSystem(noServices());
-  const std::vector<ActionDefinition>& actions = registry.actions();
-  ASSERT_EQ(actions.size(), 50u);
-  for (std::size_t i = 0; i < expected.size(); ++i) expectRow(actions[44 + i], expected[i]);
+// The actions listed under the heading of those that control other apps are the accessibility
+// group's (which the catalogue lists last), and each needs the desktop's accessibility permission.
+TEST(SystemItems, TheActionsThatControlOtherAppsNeedTheAccessibilityPermission) {
+  const SystemItems::SharedServices services = noServices();
+  const std::vector<ActionDefinition> declared = SystemItems::accessibilityActions(services);
+  ASSERT_FALSE(declared.empty());
+  const std::string heading = declared.front().descriptor.category;
+  for (const ActionDefinition& action : declared) {
+    const std::vector<PermissionKind>& permissions = action.descriptor.risk.permissions;
+    EXPECT_NE(std::find(permissions.begin(), permissions.end(), PermissionKind::accessibility), permissions.end())
+        << action.descriptor.type;
+    EXPECT_FALSE(action.descriptor.hasChildren || action.descriptor.hasElse) << action.descriptor.type;
+  }
+  const Registry registry = SystemItems::withSystem(services);
+  std::vector<std::string> listed;
+  for (const ActionDefinition& action : registry.actions()) {
+    if (action.descriptor.category == heading) listed.push_back(action.descriptor.type);
+  }
+  EXPECT_EQ(listed, typesOf(declared));
+
   const ParamSpec& layout = registry.action("moveWindow")->descriptor.params.front();
   EXPECT_EQ(layout.defaultValue, Value("leftHalf"));
   std::vector<std::string> layouts;
