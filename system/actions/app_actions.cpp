@@ -196,7 +196,7 @@ std::vector<ActionDefinition> appActions(SharedServices services) {
        .run = bound(services, quitApp)},
       {.descriptor = {.type = "frontmostApp", .name = "Get Frontmost App", .summary = "Find out which app is in front",
                       .icon = "macwindow", .category = apps, .namePrefix = "front",
-                      .outputs = {{.key = "name", .label = "App name"}, {.key = "bundleID", .label = "Bundle ID"}},
+                      .outputs = {{.key = "name", .label = "App name"}, {.key = "bundleID", .label = "App ID"}},
                       .readOnly = true,
                       .risk = ActionRisk::none()},
        .run = bound(services, getFrontmostApp)},
