@@ -84,6 +84,12 @@ inline constexpr std::string_view permissionsIntroduction =
 // For a denied permission whose switch has no settings panel on this desktop.
 std::string noSettingsPanel(const std::string& title);
 
+// The authoring card's switch for steps that run code, after "Off, a macro from an agent can only
+// use " and the application's name.
+inline constexpr std::string_view ownStepsOnly =
+    "'s own steps: no shell scripts or other scripts. On, you're shown each script and must tick that you've read "
+    "it. Either way, a macro that reaches your keys, sign-ins or login items is refused.";
+
 // The plugins page's guide to making a plugin.
 inline constexpr std::string_view pluginGuide =
     "Apps announce their events and actions in a few lines over the session bus. Scripts and other tools can "

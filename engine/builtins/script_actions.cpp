@@ -88,7 +88,7 @@ ActionDefinition appleScript() {
               .params =
                   {
                       {.key = "script", .label = "Script", .kind = ParamKind::code(),
-                       .placeholder = "tell application \"Finder\" to activate", .required = true},
+                       .placeholder = "display dialog \"Hello\"", .required = true},
                       {.key = "language", .label = "Language",
                        .kind = ParamKind::choice({{.value = "AppleScript", .label = "AppleScript"},
                                                   {.value = "JavaScript", .label = "JavaScript"}}),

@@ -114,7 +114,7 @@ std::vector<std::string> PluginManifest::validate() const {
   for (const std::string& entry : iconApps) {
     if (!isBundleIdentifierLike(entry)) {
       problems.push_back("iconApps entry \u201C" + entry +
-                         "\u201D must be an app's bundle identifier, such as com.example.app");
+                         "\u201D must be an app's ID, such as com.example.app");
     }
   }
   if (events.empty() && actions.empty()) problems.push_back("it declares no events or actions");

@@ -166,7 +166,7 @@ std::vector<ActionDefinition> accessibilityActions(SharedServices services) {
                       .outputs = {{.key = "title", .label = "Window title"},
                                   {.key = "text", .label = "Text in the window"},
                                   {.key = "app", .label = "App name"},
-                                  {.key = "bundleID", .label = "App bundle ID"}},
+                                  {.key = "bundleID", .label = "App ID"}},
                       .readOnly = true,
                       .risk = reading(RiskStatement::row("Reads the text of a window", "", RiskLevel::reaches))},
        .run = bound(services, readWindow)},

@@ -22,6 +22,9 @@ namespace brindlet::SystemItems {
 
 namespace {
 
+// What the person is using while no app's window is in front.
+constexpr std::string_view noAppInFront = "the desktop";
+
 namespace fs = std::filesystem;
 constexpr double openerTimeout = 15;
 
@@ -88,11 +91,14 @@ asio::awaitable<Value::Dict> quitApp(SharedServices services, Params params, Act
   co_return Value::Dict{{"wasRunning", !running.empty()}};
 }
 
+// With no window in front (a panel of this program or of the desktop has just closed and the
+// desktop hasn't yet given the focus back, or every window is minimised) the person is on the
+// desktop itself: so named, with no app ID, rather than an empty name in a sentence.
 asio::awaitable<Value::Dict> getFrontmostApp(SharedServices services, Params, ActionContext) {
   std::optional<WindowOfApp> front;
   if (services->frontWindow) front = co_await services->frontWindow->read();
-  co_return Value::Dict{{"name", front ? front->appName : std::string()},
-                        {"bundleID", front ? front->bundleID : std::string()}};
+  if (!front) co_return Value::Dict{{"name", std::string(noAppInFront)}, {"bundleID", std::string()}};
+  co_return Value::Dict{{"name", front->appName}, {"bundleID", front->bundleID}};
 }
 
 asio::awaitable<Value::Dict> openURL(SharedServices services, Params params, ActionContext context) {
@@ -196,7 +202,7 @@ std::vector<ActionDefinition> appActions(SharedServices services) {
        .run = bound(services, quitApp)},
       {.descriptor = {.type = "frontmostApp", .name = "Get Frontmost App", .summary = "Find out which app is in front",
                       .icon = "macwindow", .category = apps, .namePrefix = "front",
-                      .outputs = {{.key = "name", .label = "App name"}, {.key = "bundleID", .label = "Bundle ID"}},
+                      .outputs = {{.key = "name", .label = "App name"}, {.key = "bundleID", .label = "App ID"}},
                       .readOnly = true,
                       .risk = ActionRisk::none()},
        .run = bound(services, getFrontmostApp)},

@@ -104,7 +104,7 @@ std::vector<ConditionDefinition> systemConditions(SharedServices services) {
                  .params = {{.key = "name", .label = "Sound goes to", .kind = ParamKind::device(DeviceKind::soundOutput),
                              .placeholder = "Choose a device",
                              .help = "The device sound is going to right now, as in Sound settings. Choose one, or "
-                                     "type part of a name to cover several, such as AirPods. Headphones that are "
+                                     "type part of a name to cover several, such as Headphones. Headphones that are "
                                      "connected but not in use don't count.",
                              .required = true}}},
                 services, soundOutput),

@@ -113,6 +113,11 @@ bool Permissions::changesUnannounced(const Permission& permission) {
 }
 
 asio::awaitable<std::optional<std::string>> Permissions::request(Permission permission) {
+  // No desktop's settings can allow a location nobody serves.
+  if (permission.kind() == Permission::Kind::location) {
+    const Permission::Status served = co_await LocationPermission::status(ports_.location);
+    if (served.kase() == Permission::Status::Case::unknown) co_return std::string(LocationPermission::noService);
+  }
   const bool switchesOn = permission.kind() == Permission::Kind::accessibility && ports_.accessibility;
   if (switchesOn) co_await ports_.accessibility->request();
   // Accessibility is the desktop's own switch, which asking turned on: its settings only show it.

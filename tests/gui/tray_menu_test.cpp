@@ -5,6 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
+#include <QMenu>
+
+#include <functional>
+
+#include "gui/gui_application.h"
+#include "gui/tray/menu_filler.h"
 #include "gui/tray/tray_menu.h"
 
 namespace brindlet {
@@ -131,7 +138,28 @@ TEST(TrayMenu, ItemsCarryTheirActions) {
   EXPECT_TRUE(pause.checked);
   EXPECT_EQ(menu[8].text, "Restart to Update to 2.1");
   EXPECT_EQ(menu.back().action, Action::quit);
-  EXPECT_EQ(menu.back().shortcut, "Ctrl+Q");
+}
+
+// A shortcut beside an item means nothing in a tray's menu, which has no keyboard focus to
+// press it in: the menu as shown names none, in its submenus neither.
+TEST(TrayMenu, TheShownMenuNamesNoShortcut) {
+  testing::ensureGuiApplication();
+  const std::vector<Macro> macros{macro("A", {}, true), macro("B", "Work")};
+  RunningTimer tea{.name = "Tea", .startedAt = now, .endsAt = now + 1min, .startedBy = ""};
+  const auto items = TrayMenu::build(
+      {.timers = {tea}, .macros = macros, .folders = {"Work"}, .isPaused = true, .readyUpdate = "2.1"}, now);
+  QMenu shown;
+  TrayMenu::fill(shown, items, [](const Item&, bool) {});
+  std::vector<std::string> named;
+  const std::function<void(const QMenu&)> look = [&](const QMenu& menu) {
+    for (const QAction* action : menu.actions()) {
+      if (!action->shortcut().isEmpty()) named.push_back(action->text().toStdString());
+      if (action->menu() != nullptr) look(*action->menu());
+    }
+  };
+  look(shown);
+  EXPECT_GT(shown.actions().size(), 8);
+  EXPECT_EQ(named, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -252,8 +252,8 @@ std::vector<MCPTool> authoringTools(RegistryRef registry) {
        .run = activityTool},
       {.name = "find_app",
        .title = "Find an app's identifier",
-       .description = "Apps on this computer whose name contains the text given, each with the bundle "
-                      "identifier a macro refers to it by.",
+       .description = "Apps on this computer whose name contains the text given, each with the app ID (its "
+                      "desktop entry's name) a macro refers to it by.",
        .inputSchema = schema({{"name", Value::dict({{"type", "string"}})}}, {"name"}),
        .readOnly = true,
        .run = findAppTool},

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "apps/current_desktop.h"
+#include "base/app_info.h"
+
 namespace brindlet::HotkeyRecording {
 
 namespace {
@@ -28,6 +31,19 @@ Outcome pressed(std::uint32_t keyCode, std::uint64_t modifiers, const std::optio
   if (!(kept & (control | option | command)) && !special) return {Outcome::Kind::refuse};
   const std::string display = Hotkey::describe(static_cast<std::uint16_t>(keyCode), kept, characters);
   return {Outcome::Kind::record, Hotkey{keyCode, kept, display}};
+}
+
+std::string keyboardKept(std::string_view currentDesktop) {
+  std::string desktop = "Your desktop";
+  switch (CurrentDesktop::known(currentDesktop)) {
+    case CurrentDesktop::Known::gnome: desktop = "GNOME"; break;
+    case CurrentDesktop::Known::kde: desktop = "KDE Plasma"; break;
+    case CurrentDesktop::Known::xfce: desktop = "XFCE"; break;
+    case CurrentDesktop::Known::none: break;
+  }
+  return desktop + " didn't let " + std::string(AppInfo::name) +
+         " take the keyboard, so a shortcut the desktop uses itself won't arrive here. Press another, or Esc to "
+         "cancel.";
 }
 
 }  // namespace brindlet::HotkeyRecording

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "catalogue/hotkey.h"
 
@@ -26,5 +27,9 @@ struct Outcome {
 // The key's stored code, its modifier bits (bits other than the four are dropped) and the
 // characters it types without modifiers.
 Outcome pressed(std::uint32_t keyCode, std::uint64_t modifiers, const std::optional<std::string>& characters);
+
+// Said while recording when the keyboard couldn't be taken from the desktop (named from
+// XDG_CURRENT_DESKTOP's list): a shortcut the desktop keeps for itself then never arrives.
+std::string keyboardKept(std::string_view currentDesktop);
 
 }  // namespace brindlet::HotkeyRecording

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "gui/kit/focus_ring.h"
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/palette_follower.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr int choiceBadgeSize = 30;
 constexpr int tickSize = 20;
+// The keyboard's ring and the gap between it and the card's edge.
+constexpr int focusRoom = Space::small;
 
 }  // namespace
 
@@ -37,7 +40,7 @@ ChoiceRow::ChoiceRow(const std::string& icon, Theme::ThemeColor tint, const QStr
   setFocusPolicy(Qt::ClickFocus);
   setCursor(Qt::PointingHandCursor);
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(Kit::margins(Space::roomy));
+  column->setContentsMargins(Kit::margins(Space::roomy + focusRoom));
   column->setSpacing(Space::regular);
   auto* row = new QHBoxLayout();
   constexpr int titleGap = Space::roomy;
@@ -57,13 +60,28 @@ ChoiceRow::ChoiceRow(const std::string& icon, Theme::ThemeColor tint, const QStr
     indented->addWidget(detail_);
     column->addLayout(indented);
     detail_->hide();
-    setTabOrder(this, detail_);
   }
   Kit::PaletteFollower::follow(*this, QStringLiteral("tick"), [this] { drawTick(); });
   connect(this, &QAbstractButton::toggled, this, [this](bool chosen) {
     showChosen(chosen);
     if (chosen && !quiet_ && select_) select_();
   });
+}
+
+// A compound detail (a shortcut's Record Shortcut and clear buttons) takes no focus itself, so
+// each control inside it is put in turn.
+void ChoiceRow::putBeforeDetail() {
+  if (detail_ == nullptr) return;
+  QList<QWidget*> inside;
+  for (QWidget* next = nextInFocusChain(); next != this; next = next->nextInFocusChain()) {
+    if (next == detail_ || detail_->isAncestorOf(next)) inside.append(next);
+  }
+  QWidget* previous = this;
+  for (QWidget* control : inside) {
+    if (control->focusPolicy() == Qt::NoFocus) continue;
+    setTabOrder(previous, control);
+    previous = control;
+  }
 }
 
 void ChoiceRow::setChosen() {
@@ -94,18 +112,16 @@ void ChoiceRow::paintEvent(QPaintEvent*) {
   const QColor brand = Theme::color(Theme::ThemeColor::brand, appearance);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
+  // The card stands inside room for the keyboard's ring, so the ring never covers its edge: a
+  // chosen row is tinted with a brand edge, a focused one ringed apart from it.
+  const QRectF card = QRectF(rect()).adjusted(focusRoom, focusRoom, -focusRoom, -focusRoom);
   QPainterPath shape;
-  shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::Metrics::cardRadius,
-                       Theme::Metrics::cardRadius);
+  shape.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), Theme::Metrics::cardRadius, Theme::Metrics::cardRadius);
   painter.fillPath(shape, isChecked() ? Theme::faded(brand, 0.08)
                                       : Theme::color(Theme::Semantic::controlBackground, appearance));
-  // The keyboard's place: a ring in the brand colour, thicker than the chosen row's edge.
-  if (hasFocus()) {
-    painter.setPen(QPen(brand, 2));
-  } else {
-    painter.setPen(QPen(isChecked() ? Theme::faded(brand, 0.6) : Theme::color(Theme::Semantic::separator, appearance), 1));
-  }
+  painter.setPen(QPen(isChecked() ? Theme::faded(brand, 0.6) : Theme::color(Theme::Semantic::separator, appearance), 1));
   painter.drawPath(shape);
+  if (hasFocus()) Kit::drawFocusRing(painter, rect(), appearance, Theme::Metrics::cardRadius + focusRoom);
 }
 
 void ChoiceRow::keyPressEvent(QKeyEvent* event) {

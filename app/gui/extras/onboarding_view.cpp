@@ -30,6 +30,8 @@ OnboardingView::OnboardingView(OnboardingGuide& guide, OnboardingFields fields, 
     : QDialog(parent), guide_(guide), fields_(std::move(fields)) {
   setObjectName(QStringLiteral("onboarding"));
   setWindowTitle(QStringLiteral("Welcome Guide"));
+  // A title and no close button: the window manager offers no close the guide would refuse.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(width, height);
   auto* column = Kit::column(this, 0);
   pages_ = new QStackedWidget(this);
@@ -37,6 +39,9 @@ OnboardingView::OnboardingView(OnboardingGuide& guide, OnboardingFields fields, 
   pages_->addWidget(actionPage());
   pages_->addWidget(startPage());
   pages_->addWidget(finishedPage());
+  // A person meets a choice, then what it holds.
+  for (auto& [row, action] : actionRows_) row->putBeforeDetail();
+  for (auto& [row, start] : startRows_) row->putBeforeDetail();
   column->addWidget(pages_, 1);
   auto* line = new Kit::Divider(this);
   column->addWidget(line);

@@ -2,8 +2,9 @@
 // The first-run guide: four pages (welcome, what the first macro does, when it happens, the
 // finished macro with its name and "Try It Now") over the guide's state, with "Skip the Guide"
 // or "Back" on the left of the footer, the page dots in the middle and the default button on
-// the right. It can't be dismissed otherwise; it closes when the application object's
-// showOnboarding turns false (the window manager's close button leaves it open).
+// the right. It can't be dismissed otherwise, so its window asks the window manager for no close
+// button; it closes when the application object's showOnboarding turns false (a close the window
+// manager sends anyway, Alt+F4 or Escape, leaves it open).
 #include <QDialog>
 
 #include <functional>

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "core/fields/icon_files.h"
+#include "gui/theme/colors.h"
+#include "gui/theme/symbols.h"
 
 namespace brindlet {
 
@@ -36,8 +38,17 @@ QIcon iconOfFile(const std::string& path) {
   return QIcon(QPixmap::fromImage(image));
 }
 
+// An app without a picture of its own: the icon theme's generic program, else our own symbol of
+// an app, in the neutral grey that reads on light and dark cards alike.
+QIcon genericApp() {
+  const QIcon themed = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+  if (!themed.isNull()) return themed;
+  const QColor grey = Theme::color(Theme::ThemeColor::gray, Theme::Appearance::light);
+  return QIcon(Theme::symbol("app.badge", grey, AppImages::artworkSide));
+}
+
 QIcon iconNamed(const std::string& name) {
-  const QIcon generic = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+  const QIcon generic = genericApp();
   if (name.empty()) return generic;
   if (name.starts_with('/')) {
     QIcon fromFile = iconOfFile(name);
@@ -77,7 +88,9 @@ QImage AppImages::artwork(std::string_view id) {
   QPainter painter(&image);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   // QIcon::paint never enlarges a picture: a 48-pixel raster would be a dot in the middle.
-  const QPixmap picture = icon(id).pixmap(QSize(drawn, drawn));
+  // An icon the theme names but can't load (a missing or broken file) draws nothing.
+  QPixmap picture = icon(id).pixmap(QSize(drawn, drawn));
+  if (picture.isNull()) picture = genericApp().pixmap(QSize(drawn, drawn));
   if (!picture.isNull()) {
     const QSize fitted = picture.size().scaled(drawn, drawn, Qt::KeepAspectRatio);
     const QRect target(offset + (drawn - fitted.width()) / 2, offset + (drawn - fitted.height()) / 2,

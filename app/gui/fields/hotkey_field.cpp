@@ -4,11 +4,17 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QWindow>
+
+#include <utility>
+
+#include "apps/current_desktop.h"
 
 #include "catalogue/hotkey.h"
 #include "core/fields/hotkey_recording.h"
 #include "gui/fields/qt_key_codes.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/plain_label.h"
 #include "gui/kit/palette_follower.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -26,7 +32,9 @@ constexpr int labelWidth = 120;
 }  // namespace
 
 HotkeyField::HotkeyField(Binding<Value> value, QWidget* parent) : QWidget(parent), value_(std::move(value)) {
-  auto* row = Kit::row(this, Space::medium);
+  auto* column = Kit::column(this, Space::small);
+  auto* row = Kit::row(nullptr, Space::medium);
+  column->addLayout(row);
   record_ = new QPushButton(this);
   record_->setMinimumWidth(labelWidth);
   connect(record_, &QPushButton::clicked, this, [this] { recording_ ? stop() : start(); });
@@ -41,6 +49,11 @@ HotkeyField::HotkeyField(Binding<Value> value, QWidget* parent) : QWidget(parent
   });
   row->addWidget(clear_, 0, Qt::AlignVCenter);
   row->addStretch();
+  kept_ = Kit::label(QString::fromStdString(HotkeyRecording::keyboardKept(CurrentDesktop::ofThisSession())),
+                     {.text = Theme::TextStyle::caption, .secondary = true, .wraps = true}, this);
+  kept_->setObjectName(QStringLiteral("keyboardKept"));
+  kept_->hide();
+  column->addWidget(kept_);
   Kit::PaletteFollower::follow(*this, QStringLiteral("keys"), [this] { refresh(); });
 }
 
@@ -70,6 +83,10 @@ void HotkeyField::start() {
   if (recording_) return;
   recording_ = true;
   qApp->installEventFilter(this);
+  // An active grab of the keyboard goes before the desktop's own shortcuts.
+  QWindow* shown = window()->windowHandle();
+  keyboardTaken_ = shown != nullptr && shown->setKeyboardGrabEnabled(true);
+  kept_->setVisible(!keyboardTaken_);
   refresh();
 }
 
@@ -77,6 +94,10 @@ void HotkeyField::stop() {
   if (!recording_) return;
   recording_ = false;
   qApp->removeEventFilter(this);
+  if (std::exchange(keyboardTaken_, false)) {
+    if (QWindow* shown = window()->windowHandle()) shown->setKeyboardGrabEnabled(false);
+  }
+  kept_->hide();
   refresh();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // A keyboard shortcut: the record button listens to the next key press anywhere in the
 // application (the press goes nowhere else) and stores it as {"keyCode", "modifiers",
-// "display"}; Escape cancels; the clear button stores the null value.
+// "display"}; Escape cancels; the clear button stores the null value. While it records it takes
+// the keyboard, so a shortcut the desktop keeps for itself (XFCE's Ctrl+Alt+T) comes here too;
+// where the keyboard can't be taken, a sentence under the buttons names the desktop.
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
@@ -24,6 +27,8 @@ class HotkeyField final : public QWidget {
 
   bool recording() const { return recording_; }
   QPushButton* recordButton() const { return record_; }
+  // The sentence shown while recording without the keyboard; hidden otherwise.
+  QLabel* keptNotice() const { return kept_; }
   QToolButton* clearButton() const { return clear_; }
 
  protected:
@@ -33,7 +38,9 @@ class HotkeyField final : public QWidget {
  private:
   Binding<Value> value_;
   bool recording_ = false;
+  bool keyboardTaken_ = false;
   QPushButton* record_ = nullptr;
+  QLabel* kept_ = nullptr;
   QToolButton* clear_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFile>
 #include <QGuiApplication>
 #include <QList>
 #include <QPointer>
@@ -128,19 +129,34 @@ PortalFileChooser::PortalFileChooser(std::function<QWidget*()> window) : dialogs
 void PortalFileChooser::fileToImport(const std::string& message, Answer answer) {
   const Filters filters = {{QStringLiteral("Macros"), {{0, QStringLiteral("*.brindlet")}, {0, QStringLiteral("*.json")}}},
                            {QStringLiteral("All files"), {{0, QStringLiteral("*")}}}};
-  auto* question = new PortalQuestion(choiceParent(window_), answer, [this, message, answer] {
+  auto* question = new PortalQuestion(choiceParent(window_), macroAnswer(answer), [this, message, answer] {
     dialogs_.fileToImport(message, answer);
   });
   question->ask(QStringLiteral("OpenFile"), QString::fromStdString(message),
-                {{QStringLiteral("filters"), QVariant::fromValue(filters)}});
+                {{QStringLiteral("filters"), QVariant::fromValue(filters)},
+                 {QStringLiteral("current_folder"), macroFolder()}});
 }
 
 void PortalFileChooser::placeToExport(const std::string& suggestedName, Answer answer) {
-  auto* question = new PortalQuestion(choiceParent(window_), answer, [this, suggestedName, answer] {
+  // KDE's dialog adds the filter's ending to a name typed without one.
+  const std::pair<QString, Patterns> macros{QStringLiteral("Macros"), {{0, QStringLiteral("*.brindlet")}}};
+  auto* question = new PortalQuestion(choiceParent(window_), macroAnswer(answer), [this, suggestedName, answer] {
     dialogs_.placeToExport(suggestedName, answer);
   });
   question->ask(QStringLiteral("SaveFile"), QStringLiteral("Export Macro"),
-                {{QStringLiteral("current_name"), QString::fromStdString(suggestedName)}});
+                {{QStringLiteral("current_name"), QString::fromStdString(suggestedName)},
+                 {QStringLiteral("current_folder"), macroFolder()},
+                 {QStringLiteral("filters"), QVariant::fromValue(Filters{macros})},
+                 {QStringLiteral("current_filter"), QVariant::fromValue(macros)}});
+}
+
+// The folder the portal's dialog starts in, as it takes it: the path's bytes ending in a NUL.
+QByteArray PortalFileChooser::macroFolder() const {
+  return QFile::encodeName(dialogs_.folders().startFor(ChoiceFolders::Kind::macro)) + '\0';
+}
+
+FileChooser::Answer PortalFileChooser::macroAnswer(Answer answer) const {
+  return dialogs_.folders().remembering(ChoiceFolders::Kind::macro, std::move(answer));
 }
 
 }  // namespace brindlet

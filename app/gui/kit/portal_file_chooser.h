@@ -4,6 +4,8 @@
 // portal isn't on the session bus, or refuses the question, the same choice is asked with Qt's
 // dialogs (`QtFileChooser`, which Qt's GTK platform theme, where installed, shows as GTK's).
 // A file or a folder in one choice is beyond the portal, so a file setting asks Qt's dialog.
+// Both dialogs start where the last macro file was chosen (else at home) and list macro files.
+#include <QByteArray>
 #include <QWidget>
 
 #include <functional>
@@ -24,6 +26,9 @@ class PortalFileChooser final : public FileChooser {
   void fileOrFolder(Answer answer) override { dialogs_.fileOrFolder(std::move(answer)); }
 
  private:
+  QByteArray macroFolder() const;
+  Answer macroAnswer(Answer answer) const;
+
   QtFileChooser dialogs_;
   std::function<QWidget*()> window_;
 };

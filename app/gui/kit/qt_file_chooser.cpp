@@ -36,8 +36,8 @@ void openAsSheet(QFileDialog* dialog, FileChooser::Answer answer) {
 // kind when the person confirms, while a double click still opens a folder.
 class FileOrFolderDialog final : public QFileDialog {
  public:
-  explicit FileOrFolderDialog(QWidget* parent)
-      : QFileDialog(parent, QStringLiteral("Choose a File or Folder"), QDir::homePath()) {
+  FileOrFolderDialog(QWidget* parent, const QString& folder)
+      : QFileDialog(parent, QStringLiteral("Choose a File or Folder"), folder) {
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFile);
     // "Open" would say the choice opens something.
@@ -62,20 +62,28 @@ QWidget* choiceParent(const std::function<QWidget*()>& window) {
 }
 
 void QtFileChooser::fileToImport(const std::string& message, Answer answer) {
-  auto* dialog = new QFileDialog(choiceParent(window_), QString::fromStdString(message), QDir::homePath());
+  using Kind = ChoiceFolders::Kind;
+  auto* dialog = new QFileDialog(choiceParent(window_), QString::fromStdString(message), folders_.startFor(Kind::macro));
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setNameFilters({QStringLiteral("Macros (*.brindlet *.json)"), QStringLiteral("All files (*)")});
-  openAsSheet(dialog, std::move(answer));
+  openAsSheet(dialog, folders_.remembering(Kind::macro, std::move(answer)));
 }
 
 void QtFileChooser::placeToExport(const std::string& suggestedName, Answer answer) {
-  auto* dialog = new QFileDialog(choiceParent(window_), QString(), QDir::homePath());
+  using Kind = ChoiceFolders::Kind;
+  auto* dialog = new QFileDialog(choiceParent(window_), QString(), folders_.startFor(Kind::macro));
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setNameFilters({QStringLiteral("Macros (*.brindlet)")});
+  dialog->setDefaultSuffix(QStringLiteral("brindlet"));
   dialog->selectFile(QString::fromStdString(suggestedName));
-  openAsSheet(dialog, std::move(answer));
+  openAsSheet(dialog, folders_.remembering(Kind::macro, std::move(answer)));
 }
 
-void QtFileChooser::fileOrFolder(Answer answer) { openAsSheet(new FileOrFolderDialog(choiceParent(window_)), std::move(answer)); }
+void QtFileChooser::fileOrFolder(Answer answer) {
+  using Kind = ChoiceFolders::Kind;
+  openAsSheet(new FileOrFolderDialog(choiceParent(window_), folders_.startFor(Kind::setting)),
+              folders_.remembering(Kind::setting, std::move(answer)));
+}
 
 }  // namespace brindlet

@@ -1,11 +1,14 @@
 #pragma once
 // The file choices asked with Qt's file dialogs: each a window-modal sheet over the window the
-// person works in, opened without a loop of its own and answered when it closes.
+// person works in, opened without a loop of its own and answered when it closes. A macro's
+// choice lists macro files and starts where the last macro file was chosen (else at home); an
+// export ends its name with .brindlet.
 #include <QWidget>
 
 #include <functional>
 
 #include "core/file_chooser.h"
+#include "gui/kit/choice_folders.h"
 
 namespace brindlet {
 
@@ -23,8 +26,12 @@ class QtFileChooser final : public FileChooser {
   void placeToExport(const std::string& suggestedName, Answer answer) override;
   void fileOrFolder(Answer answer) override;
 
+  // Where each kind of choice starts, shared with the portal's questions.
+  const ChoiceFolders& folders() const { return folders_; }
+
  private:
   std::function<QWidget*()> window_;
+  ChoiceFolders folders_;
 };
 
 }  // namespace brindlet

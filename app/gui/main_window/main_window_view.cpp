@@ -4,7 +4,10 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "core/application/app_model.h"
+#include "gui/editor/editor_header.h"
 #include "gui/editor/macro_editor_view.h"
 #include "gui/editor/macro_inspector.h"
 #include "gui/kit/layouts.h"
@@ -177,6 +180,12 @@ void MainWindowView::showSheet(Sheet sheet) {
     switch (sheet) {
       case newMacro:
         editor_.setShowNewMacro(false);
+        // A blank macro is named first; focused once the sheet has handed the focus back.
+        if (std::exchange(nameBlankMacro_, false)) {
+          if (auto* editor = qobject_cast<MacroEditorView*>(detail_)) {
+            editor->header()->nameField()->setFocus(Qt::OtherFocusReason);
+          }
+        }
         break;
       case onboarding:
         keepSheetsOf(*dialog);
@@ -199,7 +208,7 @@ void MainWindowView::showSheet(Sheet sheet) {
 QDialog* MainWindowView::makeSheet(Sheet sheet) {
   switch (sheet) {
     case newMacro:
-      return WindowSheets::gallery(model_, sheetHolder());
+      return WindowSheets::gallery(model_, sheetHolder(), [this] { nameBlankMacro_ = true; });
     case onboarding:
       return WindowSheets::guide(model_, services_, window());
     case importReview:

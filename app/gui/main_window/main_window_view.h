@@ -78,6 +78,7 @@ class MainWindowView final : public QWidget {
   QWidget* inspector_ = nullptr;
   std::optional<std::string> detailKey_;
   std::array<QPointer<QDialog>, sheetCount> sheets_{};
+  bool nameBlankMacro_ = false;  // Start from Blank made the macro the gallery is closing on
   QPointer<Kit::MessageBox> problems_;
 };
 

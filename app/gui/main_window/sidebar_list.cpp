@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QItemSelectionModel>
 #include <QToolTip>
 
 #include <filesystem>
@@ -214,9 +215,14 @@ void SidebarList::selectionChanged(const QItemSelection& selected, const QItemSe
 }
 
 void SidebarList::mousePressEvent(QMouseEvent* event) {
-  // A right click opens the row's menu and leaves the selection as it is.
-  if (event->button() == Qt::RightButton) return event->accept();
   const QModelIndex at = indexAt(event->position().toPoint());
+  // A right click selects the row it opens the menu of, as a person's pick; no drag starts.
+  if (event->button() == Qt::RightButton) {
+    if (at.isValid() && (at.flags() & Qt::ItemIsSelectable)) {
+      selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    }
+    return event->accept();
+  }
   if (const RunningTimer* timer = model_.timer(at)) {
     if (SidebarRowDelegate::stopButton(visualRect(at)).contains(event->position().toPoint())) {
       model_.app().timers().stop(timer->name);

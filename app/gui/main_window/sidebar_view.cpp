@@ -10,6 +10,7 @@
 #include "core/application/app_model.h"
 #include "core/main_window/sidebar_model.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/open_menus_accessible.h"
 #include "gui/kit/palette_follower.h"
 #include "gui/main_window/macro_row_menu.h"
 #include "gui/main_window/sidebar_list.h"
@@ -72,6 +73,7 @@ SidebarView::SidebarView(AppModel& model, std::function<void(const std::string& 
   connect(listModel_, &QAbstractItemModel::rowsInserted, this, [this] { showSelection(); });
   connect(listModel_, &QAbstractItemModel::rowsRemoved, this, [this] { showSelection(); });
   connect(list_, &QWidget::customContextMenuRequested, this, &SidebarView::openRowMenu);
+  Kit::holdOpenMenus(*this);  // a row's menu, while open
   connect(list_, &SidebarList::deleteRequested, this, &SidebarView::deleteSelected);
   showSelection();
   Kit::PaletteFollower::follow(*this, QStringLiteral("symbols"), [this] { drawSymbols(); });

@@ -28,7 +28,7 @@ Binding<QString> asQString(Binding<std::string> text) {
 
 }  // namespace
 
-QDialog* gallery(AppModel& model, QWidget* window) {
+QDialog* gallery(AppModel& model, QWidget* window, std::function<void()> blankMade) {
   const std::shared_ptr<UserDefaults> defaults = model.defaults();
   Binding<std::string> audience(
       [defaults] { return defaults->stringValue(Gallery::audienceKey, Gallery::everyone); },
@@ -41,7 +41,11 @@ QDialog* gallery(AppModel& model, QWidget* window) {
       });
   AppModel* app = &model;
   auto* sheet = new NewMacroSheet(model.registry(), std::move(audience),
-                                  [app](const MacroTemplate& example) { app->create(example); }, window);
+                                  [app, blankMade = std::move(blankMade)](const MacroTemplate& example) {
+                                    app->create(example);
+                                    if (blankMade && example.id == MacroTemplate::blank().id) blankMade();
+                                  },
+                                  window);
   QObject::connect(&model, &AppModel::registryChanged, sheet, [sheet, app] { sheet->setRegistry(app->registry()); });
   return sheet;
 }

@@ -4,6 +4,7 @@
 // update. Each is a dialog the window opens window-modal.
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 #include "gui/extras/onboarding_view.h"
@@ -17,8 +18,8 @@ class AppModel;
 namespace WindowSheets {
 
 // The gallery over the catalogue as it is (it follows the catalogue's changes); the audience is
-// stored under "GalleryAudience".
-QDialog* gallery(AppModel& model, QWidget* window);
+// stored under "GalleryAudience". `blankMade` (if any) hears that Start from Blank made a macro.
+QDialog* gallery(AppModel& model, QWidget* window, std::function<void()> blankMade = {});
 // The guide over its own state, with the parameter fields over the apps of `services`.
 QDialog* guide(AppModel& model, const ViewServices& services, QWidget* window);
 // Send Feedback to the stored "FeedbackURL", else the address `services` names (nowhere without

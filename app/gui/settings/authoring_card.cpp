@@ -18,6 +18,7 @@
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
+#include "core/linux_wording.h"
 #include "core/qt_text.h"
 #include "gui/theme/metrics.h"
 
@@ -85,9 +86,7 @@ AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
   QObject::connect(readActivity_, &QCheckBox::toggled, this, [this](bool on) { model_->setMayReadActivity(on); });
   proposeScripts_ = permissionSwitch(
       QStringLiteral("Agents can propose steps that run code"),
-      toQt("Off, a macro from an agent can only use " + app +
-         "'s own steps: no shell scripts, AppleScript or Shortcuts. On, you're shown each script and must tick that "
-         "you've read it. Either way, a macro that reaches your keys, sign-ins or login items is refused."),
+      toQt("Off, a macro from an agent can only use " + app + std::string(LinuxWording::ownStepsOnly)),
       panel);
   proposeScripts_->setObjectName(QStringLiteral("may-propose-scripts"));
   QObject::connect(proposeScripts_, &QCheckBox::toggled, this, [this](bool on) { model_->setMayProposeScripts(on); });

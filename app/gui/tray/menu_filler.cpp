@@ -1,7 +1,6 @@
 #include "gui/tray/menu_filler.h"
 
 #include <QAction>
-#include <QKeySequence>
 
 #include "gui/kit/menu_text.h"
 
@@ -26,7 +25,6 @@ void fill(QMenu& menu, const std::vector<Item>& items, const std::function<void(
         QAction* action = menu.addAction(text);
         action->setCheckable(item.checkable);
         action->setChecked(item.checked);
-        if (!item.shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item.shortcut)));
         QObject::connect(action, &QAction::triggered, &menu, [chosen, item](bool checked) { chosen(item, checked); });
         break;
       }

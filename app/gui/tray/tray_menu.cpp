@@ -80,9 +80,8 @@ std::vector<Item> build(const State& state, Timestamp now) {
   menu.push_back(button("Settings\u2026", Action::openSettings));
   if (state.readyUpdate) menu.push_back(button("Restart to Update to " + *state.readyUpdate, Action::installUpdate));
   menu.push_back(separator());
-  Item quit = button("Quit " + std::string(AppInfo::name), Action::quit);
-  quit.shortcut = "Ctrl+Q";
-  menu.push_back(std::move(quit));
+  // No shortcut beside Quit: a tray's menu has no keyboard focus for one to work in.
+  menu.push_back(button("Quit " + std::string(AppInfo::name), Action::quit));
   return menu;
 }
 

@@ -37,7 +37,6 @@ struct Item {
   std::string argument{};
   bool checkable = false;
   bool checked = false;
-  std::string shortcut{};  // as QKeySequence reads it
   std::vector<Item> children{};
 
   friend bool operator==(const Item&, const Item&) = default;

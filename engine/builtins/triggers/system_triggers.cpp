@@ -227,7 +227,7 @@ std::vector<TriggerDefinition> systemTriggers() {
                        {.key = "app", .label = "App", .kind = ParamKind::app(), .placeholder = "Any app"}},
             .outputs = {whatHappened(),
                         {.key = "appName", .label = "App name"},
-                        {.key = "bundleID", .label = "App bundle ID"}}},
+                        {.key = "bundleID", .label = "App ID"}}},
        .matches = PreparedMatch{prepareApp, appOfEvent}},
       {.descriptor = {.type = "wifi",
                       .name = "Wi-Fi",

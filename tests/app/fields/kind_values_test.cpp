@@ -213,5 +213,17 @@ TEST(HotkeyRecording, AKeyNeedsAModifierUnlessItIsAFunctionArrowOrPagingKeyAndMo
   }
 }
 
+// The sentence of a recording that couldn't take the keyboard names the session's desktop.
+TEST(HotkeyRecording, AKeptKeyboardIsSaidWithTheDesktopsName) {
+  for (const auto& [desktops, named] : std::vector<std::pair<std::string, std::string>>{
+           {"XFCE", "XFCE didn't let"}, {"ubuntu:GNOME", "GNOME didn't let"}, {"KDE", "KDE Plasma didn't let"},
+           {"", "Your desktop didn't let"}, {"Sway", "Your desktop didn't let"}}) {
+    EXPECT_TRUE(HotkeyRecording::keyboardKept(desktops).starts_with(named)) << desktops;
+  }
+  EXPECT_EQ(HotkeyRecording::keyboardKept("XFCE"),
+            "XFCE didn't let Brindlet take the keyboard, so a shortcut the desktop uses itself won't arrive here. "
+            "Press another, or Esc to cancel.");
+}
+
 }  // namespace
 }  // namespace brindlet

@@ -111,10 +111,10 @@ TEST(PluginManifest, ValidationListsEveryProblemInTheOrderOfTheChecks) {
                   "same can have only one of command, open and applescript",
                   "same open must be a URL such as myapp://run?x={{x}}",
                   "same parameter \u201Cc\u201D is a choice with no choices",
-                  "iconApps entry \u201C\u201D must be an app's bundle identifier, such as com.example.app",
-                  "iconApps entry \u201Chas space\u201D must be an app's bundle identifier, such as com.example.app",
-                  "iconApps entry \u201Cline\nbreak\u201D must be an app's bundle identifier, such as com.example.app",
-                  "iconApps entry \u201Ca/b\u201D must be an app's bundle identifier, such as com.example.app"));
+                  "iconApps entry \u201C\u201D must be an app's ID, such as com.example.app",
+                  "iconApps entry \u201Chas space\u201D must be an app's ID, such as com.example.app",
+                  "iconApps entry \u201Cline\nbreak\u201D must be an app's ID, such as com.example.app",
+                  "iconApps entry \u201Ca/b\u201D must be an app's ID, such as com.example.app"));
   EXPECT_THAT(problemsOf(R"({"id":"-x","format":0})"),
               ElementsAre("id \u201C-x\u201D must start with a letter and use only letters, numbers, - and _",
                           "it declares no events or actions"));

@@ -17,6 +17,9 @@
 #include "exchange/macro_exchange.h"
 #include "gui/extras/choice_row.h"
 #include "gui/extras/onboarding_view.h"
+#include "gui/fields/app_field.h"
+#include "gui/fields/hotkey_field.h"
+#include "gui/fields/time_field.h"
 #include "gui/gui_application.h"
 #include "gui/shown_widget.h"
 #include "gui/main_window/review_sheet.h"
@@ -89,6 +92,65 @@ TEST_F(FirstRunGuideReach, EachPageOpensWithTheFocusOnItsDefaultButton) {
   EXPECT_TRUE(app->session().showOnboarding());
   EXPECT_EQ(view.focusWidget(), right);
   EXPECT_EQ(right->text(), QStringLiteral("Continue"));
+}
+
+// The guide can't be dismissed, so its window offers the window manager no close button, and
+// Escape leaves it open.
+TEST_F(FirstRunGuideReach, TheWindowOffersNoCloseItWouldRefuse) {
+  OnboardingView& view = openGuide();
+  EXPECT_TRUE(view.windowFlags().testFlag(Qt::CustomizeWindowHint));
+  EXPECT_TRUE(view.windowFlags().testFlag(Qt::WindowTitleHint));
+  EXPECT_FALSE(view.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  press(view, Qt::Key_Escape);
+  EXPECT_TRUE(view.isVisible());
+  EXPECT_TRUE(app->session().showOnboarding());
+}
+
+// Tab goes from a chosen answer to what it holds, and Shift+Tab back, whatever the field is.
+TEST_F(FirstRunGuideReach, TabGoesFromAnAnswerToWhatItHolds) {
+  OnboardingView& view = openGuide();
+  press(view, Qt::Key_Return);
+  ASSERT_EQ(guide->page(), 1);
+  const auto choose = [&](const QString& title) -> ChoiceRow* {
+    for (ChoiceRow* row : view.findChildren<ChoiceRow*>()) {
+      if (row->isVisible() && row->text() == title) {
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, 12));
+        return row;
+      }
+    }
+    return nullptr;
+  };
+  struct Case {
+    int page;
+    QString answer;
+    std::function<bool(QWidget*)> holds;
+  };
+  const std::vector<Case> cases{
+      {1, QStringLiteral("Open an app"), [](QWidget* w) { return qobject_cast<AppField*>(w) != nullptr; }},
+      {1, QStringLiteral("Say something out loud"), [](QWidget* w) { return qobject_cast<QLineEdit*>(w) != nullptr; }},
+      // Last on its page: its message is there already, so Return goes on.
+      {1, QStringLiteral("Show a notification"), [](QWidget* w) { return qobject_cast<QLineEdit*>(w) != nullptr; }},
+      {2, QStringLiteral("When I press a keyboard shortcut"),
+       [](QWidget* w) {
+         auto* field = qobject_cast<HotkeyField*>(w->parentWidget());
+         return field != nullptr && w == field->recordButton();
+       }},
+      {2, QStringLiteral("At a time of day"),
+       [](QWidget* w) { return qobject_cast<TimeField*>(w) != nullptr || qobject_cast<TimeField*>(w->parentWidget()); }},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.answer.toStdString());
+    if (guide->page() < each.page) press(view, Qt::Key_Return);
+    ASSERT_EQ(guide->page(), each.page);
+    ChoiceRow* row = choose(each.answer);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->isChecked());
+    row->setFocus(Qt::TabFocusReason);
+    press(view, Qt::Key_Tab);
+    EXPECT_TRUE(each.holds(view.focusWidget())) << view.focusWidget()->metaObject()->className();
+    press(view, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(view.focusWidget(), row);
+  }
 }
 
 // The answers as a screen reader meets them; the page dots say which page shows.

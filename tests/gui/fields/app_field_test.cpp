@@ -227,6 +227,26 @@ TEST_F(AppFieldTest, ArtworkIsASquareOfInstalledAppsKeptOnce) {
   EXPECT_TRUE(ItemImage::of({}, images, &sites).isNull());
 }
 
+// An installed app whose icon can't be loaded (a file that is no picture, a name no icon theme
+// has) shows the generic app symbol, never an empty picture.
+TEST_F(AppFieldTest, AnAppWhoseIconCantBeLoadedShowsTheGenericSymbol) {
+  QTemporaryDir folder;
+  const std::string broken = folder.filePath(QStringLiteral("broken.png")).toStdString();
+  std::ofstream(broken) << "not a picture";
+  installed->apps = {{"broken", "Broken", broken, true}, {"unnamed", "Unnamed", "no-such-icon-in-any-theme", true}};
+  catalog.refresh();
+  for (const char* id : {"broken", "unnamed"}) {
+    const QImage artwork = images.artwork(id);
+    ASSERT_FALSE(artwork.isNull()) << id;
+    int drawn = 0;
+    for (int y = 0; y < artwork.height(); y += 4) {
+      for (int x = 0; x < artwork.width(); x += 4) drawn += artwork.pixelColor(x, y).alpha() > 0 ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 100) << id << ": the artwork is empty";
+    EXPECT_FALSE(images.icon(id).pixmap(32, 32).isNull()) << id;
+  }
+}
+
 // An entry's icon file is another program's file: a pipe or a device there is passed over as
 // if the entry named none, and a drawing is drawn as large as the artwork.
 TEST_F(AppFieldTest, IconFilesAreReadOnlyWhenRegularAndDrawingsFillTheArtwork) {

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <QTimeEdit>
 
 #include "actions/sounds.h"
@@ -19,6 +20,8 @@
 #include "gui/fields/app_field.h"
 #include "gui/fields/coordinates_field.h"
 #include "gui/fields/device_field.h"
+#include "apps/current_desktop.h"
+#include "core/fields/hotkey_recording.h"
 #include "gui/fields/hotkey_field.h"
 #include "gui/fields/param_field.h"
 #include "gui/fields/pill_text_view.h"
@@ -289,6 +292,24 @@ TEST_F(ParamFieldTest, APlaceLookupFillsTheTextOrSaysItFailedAndIsIgnoredOnceThe
   delete field;
   answer("1, 2");
   EXPECT_EQ(value, Value("52.37000, 4.89000"));
+}
+
+// Where the keyboard can't be taken from the desktop (here Qt's offscreen platform, which
+// grabs nothing), recording says so, naming the desktop, rather than waiting with no word for a
+// press the desktop may keep; the sentence goes once recording stops.
+TEST_F(ParamFieldTest, TheShortcutRecorderSaysSoWhenTheDesktopKeepsTheKeyboard) {
+  auto* hotkey = make<HotkeyField>(ParamKind::hotkey());
+  ASSERT_NE(hotkey, nullptr);
+  ASSERT_FALSE(window.windowHandle()->setKeyboardGrabEnabled(true)) << "this platform grabs the keyboard";
+  EXPECT_FALSE(hotkey->keptNotice()->isVisible());
+  hotkey->recordButton()->click();
+  ASSERT_TRUE(hotkey->recording());
+  EXPECT_TRUE(hotkey->keptNotice()->isVisible());
+  EXPECT_EQ(hotkey->keptNotice()->text().toStdString(),
+            HotkeyRecording::keyboardKept(CurrentDesktop::ofThisSession()));
+  QTest::keyClick(hotkey->recordButton(), Qt::Key_Escape);
+  EXPECT_FALSE(hotkey->recording());
+  EXPECT_FALSE(hotkey->keptNotice()->isVisible());
 }
 
 TEST_F(ParamFieldTest, TheShortcutRecorderTakesTheNextKeyPress) {

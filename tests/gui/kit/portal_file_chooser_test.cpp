@@ -7,9 +7,11 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusArgument>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDir>
 #include <QFileDialog>
 #include <QTest>
 #include <QVariantMap>
@@ -85,6 +87,41 @@ class StandInFileChooser final : public QObject, protected QDBusContext {
   }
 };
 
+// A folder as the portal takes it: its bytes and a NUL.
+QByteArray folderBytes(const QString& folder) { return folder.toUtf8() + '\0'; }
+
+// Filters as the portal hears them (a(sa(us)), or one (sa(us))): "name: pattern pattern".
+QStringList patternsOf(const QVariant& sent) {
+  QStringList shown;
+  const auto filter = [&](const QDBusArgument& argument) {
+    QString name;
+    QStringList globs;
+    argument.beginStructure();
+    argument >> name;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+      uint kind = 0;
+      QString glob;
+      argument.beginStructure();
+      argument >> kind >> glob;
+      argument.endStructure();
+      globs << glob;
+    }
+    argument.endArray();
+    argument.endStructure();
+    shown << name + QStringLiteral(": ") + globs.join(QLatin1Char(' '));
+  };
+  const auto argument = sent.value<QDBusArgument>();
+  if (argument.currentType() == QDBusArgument::StructureType) {
+    filter(argument);
+    return shown;
+  }
+  argument.beginArray();
+  while (!argument.atEnd()) filter(argument);
+  argument.endArray();
+  return shown;
+}
+
 // Run by ctest on a bus of their own (tests/CMakeLists.txt): no other test holds the portal's
 // name meanwhile.
 TEST(PortalFileChooser, ImportAndExportAskThePortalAndHearItsAnswers) {
@@ -106,6 +143,7 @@ TEST(PortalFileChooser, ImportAndExportAskThePortalAndHearItsAnswers) {
   EXPECT_EQ(open.title, QStringLiteral("Choose a macro someone shared with you"));
   EXPECT_TRUE(open.options.value(QStringLiteral("modal")).toBool());
   EXPECT_TRUE(open.options.contains(QStringLiteral("filters")));
+  EXPECT_EQ(open.options.value(QStringLiteral("current_folder")).toByteArray(), folderBytes(QDir::homePath()));
   EXPECT_EQ(window.findChild<QFileDialog*>(), nullptr) << "the portal asks, not Qt";
   portal.answer(0, {QStringLiteral("file:///home/pat/Shared%20Macros/shared.brindlet")});
   ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 1; }));
@@ -114,8 +152,12 @@ TEST(PortalFileChooser, ImportAndExportAskThePortalAndHearItsAnswers) {
   chooser.placeToExport("Shared.brindlet", answer);
   ASSERT_TRUE(QTest::qWaitFor([&] { return portal.questions.size() == 2; }));
   EXPECT_EQ(portal.questions[1].method, QStringLiteral("SaveFile"));
-  EXPECT_EQ(portal.questions[1].options.value(QStringLiteral("current_name")).toString(),
-            QStringLiteral("Shared.brindlet"));
+  const QVariantMap& save = portal.questions[1].options;
+  EXPECT_EQ(save.value(QStringLiteral("current_name")).toString(), QStringLiteral("Shared.brindlet"));
+  // Where the macro file before was chosen, and only macro files, which keeps the name's ending.
+  EXPECT_EQ(save.value(QStringLiteral("current_folder")).toByteArray(), folderBytes("/home/pat/Shared Macros"));
+  EXPECT_EQ(patternsOf(save.value(QStringLiteral("filters"))), QStringList{QStringLiteral("Macros: *.brindlet")});
+  EXPECT_EQ(patternsOf(save.value(QStringLiteral("current_filter"))), QStringList{QStringLiteral("Macros: *.brindlet")});
   portal.answer(1, {});  // cancelled
   ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 2; }));
   EXPECT_EQ(answers[1], std::nullopt);
@@ -145,6 +187,8 @@ TEST(PortalFileChooser, WithoutAPortalQtsDialogAsks) {
   QFileDialog* dialog = nullptr;
   ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = window.findChild<QFileDialog*>()) != nullptr; }));
   EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+  EXPECT_EQ(dialog->directory().absolutePath(), QDir(QDir::homePath()).absolutePath());
+  EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Macros (*.brindlet)")});
   dialog->reject();
   ASSERT_EQ(choices.answers.size(), 1u);
   EXPECT_EQ(choices.answers[0], std::nullopt);

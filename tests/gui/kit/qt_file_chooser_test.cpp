@@ -2,6 +2,7 @@
 // question has returned, answered when they close, and gone after.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -90,6 +91,40 @@ TEST_F(QtFileChooserTest, AFileOrFolderChoiceSaysSoAndShowsItsDatesWhole) {
   const int needed = details->fontMetrics().horizontalAdvance(date);
   EXPECT_TRUE(QTest::qWaitFor([&] { return details->header()->sectionSize(3) > needed; }))
       << details->header()->sectionSize(3) << " for " << date.toStdString() << " (" << needed << ")";
+  dialog->reject();
+}
+
+// A macro's choices start at home, then where a macro file was last chosen; an export lists
+// macro files and ends a name typed without an ending with .brindlet.
+TEST_F(QtFileChooserTest, MacroChoicesStartAtHomeThenWhereTheLastOneWasAndExportKeepsItsEnding) {
+  const auto shown = [&] { return window.findChild<QFileDialog*>(); };
+  const QString home = QDir(QDir::homePath()).absolutePath();
+  chooser.fileToImport("Choose a macro someone shared with you", choices.answer());
+  QPointer<QFileDialog> dialog = shown();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->directory().absolutePath(), home);
+  EXPECT_EQ(dialog->nameFilters().front(), QStringLiteral("Macros (*.brindlet *.json)"));
+  const std::filesystem::path shared = folder / "shared.brindlet";
+  std::ofstream(shared) << "{}";
+  dialog->selectFile(QString::fromStdString(shared.string()));
+  static_cast<QDialog*>(dialog.data())->accept();
+  ASSERT_EQ(choices.answers, Answers{shared});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }));
+
+  chooser.placeToExport("Shared.brindlet", choices.answer());
+  dialog = shown();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->directory().absolutePath(), QDir(QString::fromStdString(folder.path().string())).absolutePath());
+  EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Macros (*.brindlet)")});
+  EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("brindlet"));
+  dialog->reject();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }));
+
+  // A file setting's choice is of another kind: it still starts at home.
+  chooser.fileOrFolder(choices.answer());
+  dialog = shown();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->directory().absolutePath(), home);
   dialog->reject();
 }
 

@@ -6,7 +6,9 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include "exchange/macro_exchange.h"
 #include "core/main_window/sidebar_model.h"
 #include "gui/brand_filled.h"
+#include "gui/editor/editor_header.h"
 #include "gui/editor/editor_toolbar.h"
 #include "gui/editor/macro_editor_view.h"
 #include "gui/fields/param_form.h"
@@ -240,11 +243,18 @@ TEST_F(MainWindow, AtTheSmallestSizeTheHeaderAndTheCardsMenusStayInTheVisibleCol
     auto* column = editorView->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(column, nullptr);
     QWidget* seen = column->viewport();
+    // Scrolled down to it as a person scrolls the column, never sideways: a control reached only
+    // by scrolling sideways is out of the visible column.
     const auto inView = [&](QWidget* control) {
-      column->ensureWidgetVisible(control, 0, 0);
+      column->horizontalScrollBar()->setValue(0);
+      const QRect place(control->mapTo(column->widget(), QPoint()), control->size());
+      QScrollBar* down = column->verticalScrollBar();
+      if (place.bottom() - down->value() >= seen->height()) down->setValue(place.bottom() - seen->height() + 1);
+      if (place.top() < down->value()) down->setValue(place.top());
       testing::runPostedEvents();
       return seen->rect().contains(QRect(control->mapTo(seen, QPoint()), control->size()));
     };
+    EXPECT_EQ(column->horizontalScrollBar()->maximum(), 0) << "the column is wider than its view";
     for (const char* control : {"badge", "macroName", "rename", "run", "moreWaysToRun", "showInMenuBar", "enabled"}) {
       QWidget* shown = shownChild(*editorView, QString::fromLatin1(control));
       ASSERT_NE(shown, nullptr) << control;
@@ -259,6 +269,27 @@ TEST_F(MainWindow, AtTheSmallestSizeTheHeaderAndTheCardsMenusStayInTheVisibleCol
     EXPECT_EQ(field->toolTip().toStdString(), name);
   }
   Theme::apply(Theme::Appearance::light);
+}
+
+// Start from Blank leaves the focus on the new macro's name, to be named first, not on the
+// sidebar the gallery was opened from.
+TEST_F(MainWindow, StartFromBlankFocusesTheNewMacrosName) {
+  const Macro a = named("A");
+  MainWindowView& view = show({a});
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  EditorState& editor = model->editor();
+  editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = a.id});
+  view.findChild<SidebarList*>()->setFocus(Qt::MouseFocusReason);
+  editor.setShowNewMacro(true);
+  QAbstractButton* blank = nullptr;
+  ASSERT_TRUE(until([&] { return (blank = shownChild<QAbstractButton>(view, "startFromBlank")) != nullptr; }));
+  QTest::mouseClick(blank, Qt::LeftButton);
+  ASSERT_EQ(model->macros().size(), 2u);
+  auto* editorView = qobject_cast<MacroEditorView*>(view.detail());
+  ASSERT_NE(editorView, nullptr);
+  EXPECT_TRUE(until([&] { return QApplication::focusWidget() == editorView->header()->nameField(); }))
+      << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->metaObject()->className() : "none");
 }
 
 TEST_F(MainWindow, TheEditorsOptionsButtonShowsAndHidesTheInspector) {
@@ -438,16 +469,56 @@ TEST_F(MainWindow, TheSelectionChangesOnlyWhenThePersonPicksARow) {
   EXPECT_EQ(editor.selection(), selected);
   EXPECT_TRUE(list.selectionModel()->isSelected(rows.indexOf(selected)));
 
-  // A right click opens a row's menu and selects nothing.
+  // A right click selects the row whose menu it opens.
   const QModelIndex rowOfMail = rows.indexOf({.kind = SidebarItem::Kind::macro, .macro = mail.id});
   QTest::mouseClick(list.viewport(), Qt::RightButton, {}, list.visualRect(rowOfMail).center());
-  EXPECT_EQ(editor.selection(), selected);
+  EXPECT_EQ(editor.selection(), (SidebarItem{.kind = SidebarItem::Kind::macro, .macro = mail.id}));
+  editor.setSelection(selected);
 
   // Deleting it selects the macro now at its place in the list ("Mail"), not the row below it
   // in its folder.
   model->deleteMacro(backup.id);
   EXPECT_EQ(editor.selection(), (SidebarItem{.kind = SidebarItem::Kind::macro, .macro = mail.id}));
   EXPECT_EQ(list.currentIndex(), rows.indexOf({.kind = SidebarItem::Kind::macro, .macro = mail.id}));
+}
+
+// A right click picks the row whose menu it opens, and the open menu is reached from the window
+// by assistive technology (Qt leaves popups out of the windows it lists).
+TEST_F(MainWindow, ARightClickSelectsItsRowWhoseMenuIsInTheAccessibleTree) {
+  const Macro a = named("A");
+  const Macro b = named("B");
+  MainWindowView& view = show({a, b});
+  EditorState& editor = model->editor();
+  editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = a.id});
+  SidebarList& list = view.sidebar().list();
+  const QModelIndex rowOfB = view.sidebar().listModel().indexOf({.kind = SidebarItem::Kind::macro, .macro = b.id});
+  const QPoint at = list.visualRect(rowOfB).center();
+  QTest::mousePress(list.viewport(), Qt::RightButton, {}, at);
+  QContextMenuEvent opened(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
+  QApplication::sendEvent(list.viewport(), &opened);
+  QTest::mouseRelease(list.viewport(), Qt::RightButton, {}, at);
+  EXPECT_EQ(editor.selection(), (SidebarItem{.kind = SidebarItem::Kind::macro, .macro = b.id}));
+  QMenu* menu = nullptr;
+  ASSERT_TRUE(until([&] {
+    for (QMenu* shown : view.sidebar().findChildren<QMenu*>()) {
+      if (shown->isVisible()) menu = shown;
+    }
+    return menu != nullptr;
+  }));
+  std::vector<QAccessibleInterface*> waiting{QAccessible::queryAccessibleInterface(&view)};
+  bool reached = false;
+  while (!waiting.empty() && !reached) {
+    QAccessibleInterface* element = waiting.back();
+    waiting.pop_back();
+    if (element == nullptr) continue;
+    reached = element->object() == menu;
+    for (int i = 0; i < element->childCount(); ++i) waiting.push_back(element->child(i));
+  }
+  EXPECT_TRUE(reached);
+  QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(menu);
+  ASSERT_NE(spoken, nullptr);
+  EXPECT_EQ(spoken->role(), QAccessible::PopupMenu);
+  menu->close();
 }
 
 TEST_F(MainWindow, TheRowMenuDuplicatesAndTheNewFolderPromptFilesTheMacro) {

@@ -85,6 +85,17 @@ class SystemActionsTest : public ::testing::Test {
   SystemServices services;
 };
 
+// The app in front, and the desktop itself while no window is: a sentence that names it never
+// reads "You were using ."
+TEST_F(SystemActionsTest, TheFrontmostAppIsTheDesktopWhileNoWindowIsInFront) {
+  auto front = std::make_shared<testing::FakeFrontWindow>();
+  services.frontWindow = front;
+  front->window = WindowOfApp{.pid = 7, .title = "Notes", .appName = "Text Editor", .bundleID = "org.gnome.TextEditor"};
+  EXPECT_EQ(run("frontmostApp", {}), (Value::Dict{{"name", "Text Editor"}, {"bundleID", "org.gnome.TextEditor"}}));
+  front->window = std::nullopt;
+  EXPECT_EQ(run("frontmostApp", {}), (Value::Dict{{"name", "the desktop"}, {"bundleID", ""}}));
+}
+
 TEST_F(SystemActionsTest, LinksAndFilesGoToTheOpenerAsURLsOrAbsolutePaths) {
   EXPECT_EQ(failure("openURL", {{"url", "example"}}), "\u201Cexample\u201D isn't a valid URL");
   EXPECT_TRUE(processes->runs.empty());

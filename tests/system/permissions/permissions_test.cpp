@@ -179,5 +179,17 @@ TEST_F(PermissionStatusTest, AskingOpensTheDesktopsSettingsAtThePermissionsPage)
   EXPECT_EQ(accessibility->requests, 2);
 }
 
+// Without GeoClue no settings page can allow Location: asking says so and opens none.
+TEST_F(PermissionStatusTest, AskingForLocationWithoutGeoClueSaysItIsMissing) {
+  location->accuracy = std::nullopt;
+  const std::optional<std::string> told = testing::awaitOn(io, permissions.request(Permission::location()));
+  ASSERT_TRUE(told.has_value());
+  EXPECT_NE(told->find("GeoClue"), std::string::npos) << *told;
+  EXPECT_TRUE(settings->opened.empty());
+  location->accuracy = 0;  // there, switched off: its settings are opened
+  EXPECT_EQ(testing::awaitOn(io, permissions.request(Permission::location())), std::nullopt);
+  EXPECT_EQ(settings->opened, std::vector<DesktopSettings::Page>{DesktopSettings::Page::location});
+}
+
 }  // namespace
 }  // namespace brindlet
