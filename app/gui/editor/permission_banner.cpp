@@ -47,14 +47,20 @@ void PermissionBanner::setMacro(std::optional<Macro> macro) {
 
 void PermissionBanner::refresh() {
   const std::vector<Permission> missing = macro_ ? permissions_.missingPermissions(*macro_) : std::vector<Permission>{};
+  Rows rows;
+  for (const Permission& permission : missing) {
+    rows.emplace_back(permission, PermissionTexts::inBanner(permissions_.status(), permission));
+  }
+  // An edit that leaves the same permissions missing, as most do, leaves the banner as it is.
+  if (shown_ == rows) return;
+  shown_ = rows;
   const auto title = PermissionTexts::bannerTitle(missing.size());
   setVisible(title.has_value());
   Kit::clearLater(*rows_);
   if (!title) return;
   setAccessibleName(toQt(*title));
   title_->set("hand.raised.fill", *title, Theme::ThemeColor::orange);
-  for (const Permission& permission : missing) {
-    const Permission::Status known = PermissionTexts::inBanner(permissions_.status(), permission);
+  for (const auto& [permission, known] : rows) {
     const auto shown = PermissionTexts::present(known);
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("banner-") + toQt(permission.id()));

@@ -5,8 +5,11 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "model/macro.h"
+#include "permissions/permission.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -29,6 +32,9 @@ class PermissionBanner final : public QWidget {
 
   PermissionState& permissions_;
   std::optional<Macro> macro_;
+  // The missing permissions shown, each with how far it is granted, as last shown.
+  using Rows = std::vector<std::pair<Permission, Permission::Status>>;
+  std::optional<Rows> shown_;
   SymbolLabel* title_;
   QVBoxLayout* rows_;
 };

@@ -55,8 +55,14 @@ PillTextView::PillTextView(QWidget* parent) : QTextEdit(parent), describe(unknow
   document()->setDefaultFont(baseFont_);
   pills_ = new PillObject(this);
   document()->documentLayout()->registerHandler(PillObject::objectType, pills_);
+  // A keystroke that keeps the text's lines asks the window for no layout: only a new height
+  // of the shown text (a line more or fewer) does.
   connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-          [this] { updateGeometry(); });
+          [this](const QSizeF& size) {
+            if (size.height() == shownHeight_) return;
+            shownHeight_ = size.height();
+            updateGeometry();
+          });
   connect(document(), &QTextDocument::contentsChanged, this, [this] { measured_.reset(); });
   connect(this, &QTextEdit::textChanged, this, [this] { changed(); });
 }
@@ -128,7 +134,6 @@ void PillTextView::changed() {
   } else {
     setAccessibleDescription(spoken(PillDocument::segments(*document())));
   }
-  updateGeometry();
   if (onChange) onChange(raw());
 }
 
@@ -160,9 +165,18 @@ QTextDocument& PillTextView::measured() const {
 }
 
 int PillTextView::height(int width, int minimumLines) const {
-  QTextDocument& text = measured();
-  text.setTextWidth(std::max(width - 2 * sideMargin, narrowest + 2 * documentMargin));
-  const qreal used = text.size().height() - 2 * documentMargin;
+  const qreal textWidth = std::max(width - 2 * sideMargin, narrowest + 2 * documentMargin);
+  // At the width it is shown at, the shown text is measured as laid out; only another width
+  // needs the copy.
+  qreal used = 0;
+  if (textWidth == document()->textWidth()) {
+    used = document()->size().height();
+  } else {
+    QTextDocument& text = measured();
+    text.setTextWidth(textWidth);
+    used = text.size().height();
+  }
+  used -= 2 * documentMargin;
   const qreal lines = minimumLines * QFontMetricsF(baseFont_).lineSpacing();
   return static_cast<int>(std::ceil(std::max(used, lines) + 2 * documentMargin));
 }

@@ -78,9 +78,9 @@ class PillTextView final : public QTextEdit {
   void changed();
   QTextCharFormat textFormat() const;
   qsizetype rawCursorOffset() const;
-  // A copy of the shown text, made when it is first measured after a change: heights are
-  // measured on it, since laying out the shown text again at another width would ask the
-  // window for a new layout, which measures again.
+  // A copy of the shown text, made when it is first measured at another width than its own after
+  // a change: laying out the shown text again at another width would ask the window for a new
+  // layout, which measures again.
   QTextDocument& measured() const;
 
   bool singleLine_ = false;
@@ -89,6 +89,8 @@ class PillTextView final : public QTextEdit {
   bool updating_ = false;
   PillObject* pills_;
   std::function<void(QPainter&)> backdrop_;
+  // The shown text's height as last laid out: the view's own height changes only with it.
+  qreal shownHeight_ = -1;
   mutable std::unique_ptr<QTextDocument> measured_;
 };
 

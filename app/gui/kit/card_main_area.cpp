@@ -115,7 +115,7 @@ void CardMainArea::show(const CardFace& face, bool expanded) {
   face_ = face;
   expanded_ = expanded;
   setAccessibleName(toQt(CardText::accessibleName(face_.facts(expanded_))));
-  updateGeometry();
+  // Its size is the fonts' alone: a new face asks the card for no new layout.
   update();
   if (QAccessible::isActive()) {
     QAccessibleValueChangeEvent value(this, toQt(CardText::accessibleValue(face_.facts(expanded_))));

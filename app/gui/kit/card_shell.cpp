@@ -89,7 +89,10 @@ CardShell::CardShell(QWidget* parent) : QWidget(parent) {
   chevron_->setAccessibleName(QString());
   header->addWidget(chevron_);
   column->addLayout(header);
-  Kit::PaletteFollower::follow(*this, QStringLiteral("cardColours"), [this] { refresh(); });
+  Kit::PaletteFollower::follow(*this, QStringLiteral("cardColours"), [this] {
+    parts_.reset();
+    refresh();
+  });
 }
 
 // Most cards stay closed: the body is made the first time the card opens or gets its content.
@@ -188,20 +191,24 @@ void CardShell::refresh() {
   const qreal ratio = devicePixelRatioF();
   main_->show(face_, expanded_);
   setAccessibleName(toQt(face_.title));
-  help_->setText(face_.help.value_or(std::string()));
-  help_->setVisible(expanded_ && face_.help && !face_.help->empty());
-  if (face_.runStatus) {
-    const QString label = toQt(CardText::lastRunLabel(*face_.runStatus));
-    status_->setPixmap(Theme::symbol(RunStatusIcon::symbol(*face_.runStatus),
-                                     RunStatusIcon::tint(*face_.runStatus, appearance), 16, ratio));
-    status_->setToolTip(label);
-    status_->setAccessibleName(label);
-  }
-  status_->setVisible(face_.runStatus.has_value());
   more_->setAccessibleName(QStringLiteral("More actions for ") + toQt(face_.title));
-  showLift();
-  const QPixmap chevron = Theme::symbol("chevron.right", Theme::color(Theme::Semantic::tertiaryText, appearance), 12, ratio);
-  chevron_->setPixmap(expanded_ ? chevron.transformed(QTransform().rotate(90)) : chevron);
+  const Parts parts{expanded_, face_.help, face_.runStatus, appearance, ratio};
+  if (parts_ != parts) {
+    parts_ = parts;
+    help_->setText(face_.help.value_or(std::string()));
+    help_->setVisible(expanded_ && face_.help && !face_.help->empty());
+    if (face_.runStatus) {
+      const QString label = toQt(CardText::lastRunLabel(*face_.runStatus));
+      status_->setPixmap(Theme::symbol(RunStatusIcon::symbol(*face_.runStatus),
+                                       RunStatusIcon::tint(*face_.runStatus, appearance), 16, ratio));
+      status_->setToolTip(label);
+      status_->setAccessibleName(label);
+    }
+    status_->setVisible(face_.runStatus.has_value());
+    showLift();
+    const QPixmap chevron = Theme::symbol("chevron.right", Theme::color(Theme::Semantic::tertiaryText, appearance), 12, ratio);
+    chevron_->setPixmap(expanded_ ? chevron.transformed(QTransform().rotate(90)) : chevron);
+  }
   // A dimmed card (a switched-off step) is drawn at half opacity, children and all.
   if (face_.dimmed != (graphicsEffect() != nullptr)) {
     QGraphicsOpacityEffect* half = nullptr;

@@ -6,9 +6,11 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "core/application/topics/editor_state.h"
 #include "gui/kit/card_face.h"
+#include "gui/theme/colors.h"
 
 class QLabel;
 class QMenu;
@@ -69,6 +71,17 @@ class CardShell final : public QWidget {
     bool operator==(const Frame&) const = default;
   };
   std::optional<Frame> frame_;
+  // What the header's buttons and marks are drawn from, as last drawn: each drawn again asks the
+  // card for a new layout, so a new summary leaves them be.
+  struct Parts {
+    bool expanded;
+    std::optional<std::string> help;
+    std::optional<RunStatus> runStatus;
+    Theme::Appearance appearance;
+    qreal ratio;
+    bool operator==(const Parts&) const = default;
+  };
+  std::optional<Parts> parts_;
   bool hovered_ = false;
   // How far the card stands out: 0 at rest, 1 hovered or open (shadow, menu button, handle).
   Fade* lift_ = nullptr;
