@@ -364,6 +364,25 @@ TEST_F(AgentRuns, ASecondRequestWhileADropMacroRunsIsDropped) {
   EXPECT_EQ(answered[1], (AgentRun::Answer{"first", "success", std::nullopt, std::nullopt, "Slow", std::nullopt}));
 }
 
+// The asker's withdrawal stops its own run as the person's Stop does: recorded as cancelled.
+TEST_F(AgentRuns, AWithdrawnRequestStopsItsRunAndTheLogSaysSo) {
+  Macro slow = macroForAgents("Slow", {firstStepOf("wait", {{"seconds", Value(60)}})});
+  startWith({slow});
+  ask("first", slow);
+  ASSERT_TRUE(until([&] { return model->isRunning(slow.id); }));
+  bus->post(std::string(AppInfo::agentRunRequest), AgentRun::Stop{"someone else's"}.encode());
+  bus->post(std::string(AppInfo::agentRunRequest), AgentRun::Stop{"first"}.encode());
+  ASSERT_TRUE(until([&] { return answered.size() == 1; }));
+  EXPECT_EQ(answered[0].request, "first");
+  EXPECT_EQ(answered[0].status, "cancelled");
+  ASSERT_TRUE(until([&] {
+    const auto entries = ActivityLog::load(files().activity).entries();
+    return std::any_of(entries.begin(), entries.end(), [&](const auto& entry) {
+      return entry.macroID == slow.id && entry.status == "cancelled";
+    });
+  }));
+}
+
 TEST_F(Running, LinksOpenedBeforeTheStartRunOnceItIsDone) {
   Macro linked = macroForAgents("Linked", {firstStepOf("stop", {})});
   Macro closed = macroForAgents("Closed", {firstStepOf("stop", {})});

@@ -3,8 +3,6 @@
 #include <csignal>
 #include <utility>
 
-#include <asio/this_coro.hpp>
-
 #include "base/app_info.h"
 #include "cli/authoring/mcp_conversation.h"
 #include "cli/authoring/mcp_tools.h"
@@ -44,12 +42,12 @@ asio::awaitable<int> serve(Registry catalogue) {
   auto registry = std::make_shared<const Registry>(std::move(catalogue));
   auto made = std::make_shared<MadeTools>();
   MCPServer::Tools tools = [registry, made] { return given(currentTools(registry, *made)); };
-  const auto executor = co_await asio::this_coro::executor;
-  auto server = std::make_shared<MCPServer>(executor, "brindlet", std::string(AppInfo::name),
-                                            version[0] != '\0' ? version : "0", instructions(),
-                                            std::move(tools));
+  MakeServer makeServer = [tools = std::move(tools)](asio::any_io_executor requests) {
+    return std::make_shared<MCPServer>(std::move(requests), "brindlet", std::string(AppInfo::name),
+                                       version[0] != '\0' ? version : "0", instructions(), tools);
+  };
   const WriteMessage write = [](std::string_view message) { writeMessage(message); };
-  const int status = co_await converse(std::move(server), STDIN_FILENO, write);
+  const int status = co_await converse(std::move(makeServer), STDIN_FILENO, write);
   co_return status;
 }
 

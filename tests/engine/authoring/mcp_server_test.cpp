@@ -20,7 +20,7 @@ MCPTool echoTool(std::string name, std::string reply, bool isError = false) {
   tool.description = "Says what it was given.";
   tool.inputSchema = Value::dict({{"type", "object"}});
   tool.readOnly = true;
-  tool.run = [reply, isError](Value::Dict arguments) -> asio::awaitable<MCPTool::Result> {
+  tool.run = [reply, isError](Value::Dict arguments, CancellationToken) -> asio::awaitable<MCPTool::Result> {
     co_return MCPTool::Result{reply + " " + Value(arguments).jsonString(), isError};
   };
   return tool;
