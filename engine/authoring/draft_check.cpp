@@ -8,6 +8,7 @@
 #include "authoring/catalogue_text.h"
 #include "authoring/draft_checker.h"
 #include "authoring/lint.h"
+#include "base/brindlet_error.h"
 #include "exchange/agent_safety.h"
 #include "exchange/macro_exchange.h"
 #include "model/json.h"
@@ -107,7 +108,7 @@ void checkDecoded(DraftChecker& checker, const Macro& macro, const Registry& reg
 
   checker.checkCancelled();
   if (agentScripts) {
-    for (const AgentSafety::Concern& concern : AgentSafety::concerns(macro, registry, *agentScripts)) {
+    for (const AgentSafety::Concern& concern : AgentSafety::concerns(macro, registry, *agentScripts, cancellation)) {
       if (concern.blocks) {
         add(stepPlace(concern.stepName), concern.message);
       } else {
@@ -120,9 +121,7 @@ void checkDecoded(DraftChecker& checker, const Macro& macro, const Registry& reg
     report.notes.push_back(
         "It has no triggers, so it only runs when picked from the tray's menu or run from another macro.");
   }
-  checker.checkCancelled();
-  const std::vector<MacroExchange::Risk> risks = MacroExchange::risks(macro, registry);
-  checker.checkCancelled();
+  const std::vector<MacroExchange::Risk> risks = MacroExchange::risks(macro, registry, cancellation);
   if (!risks.empty()) {
     std::string titles;
     for (const MacroExchange::Risk& risk : risks) {
@@ -305,6 +304,7 @@ Report check(std::string_view draft, const Registry& registry,
              std::optional<bool> agentScripts, const CancellationToken& cancellation) {
   DraftChecker checker(registry, appInstalled, cancellation);
   Report& report = checker.report();
+  cancellation.checkCancelled();
   Value parsed;
   try {
     parsed = json::parse(draft);
@@ -324,12 +324,12 @@ Report check(std::string_view draft, const Registry& registry,
   checker.checkShape(*object.dictPayload());
 
   std::optional<Macro> macro;
-  cancellation.checkCancelled();
   try {
-    macro = MacroExchange::import(object.jsonString());
+    macro = MacroExchange::importDocument(object, cancellation);
+  } catch (const CancelledError&) {
+    throw;
   } catch (const std::exception&) {
   }
-  cancellation.checkCancelled();
   if (!macro) {
     if (report.problems.empty()) checker.problem("the file", "It couldn't be read as a macro.");
     return std::move(report);
