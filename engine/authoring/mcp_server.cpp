@@ -89,10 +89,10 @@ asio::awaitable<std::string> callTool(std::shared_ptr<const MCPServer::State> st
     co_return errorAnswer(unknownTool, "Unknown tool: " + shown, id);
   }
   const std::string& wanted = *name->second.stringPayload();
-  const std::vector<MCPTool> tools = co_await state->tools();
-  auto tool = std::find_if(tools.begin(), tools.end(),
+  const MCPServer::ToolList tools = co_await state->tools();
+  auto tool = std::find_if(tools->begin(), tools->end(),
                            [&](const MCPTool& candidate) { return candidate.name == wanted; });
-  if (tool == tools.end()) co_return errorAnswer(unknownTool, "Unknown tool: " + wanted, id);
+  if (tool == tools->end()) co_return errorAnswer(unknownTool, "Unknown tool: " + wanted, id);
 
   Value::Dict arguments = dictAt(params, "arguments");
   const MCPTool::Result result = co_await tool->run(std::move(arguments), std::move(cancellation));
@@ -125,10 +125,10 @@ asio::awaitable<std::string> answer(std::shared_ptr<const MCPServer::State> stat
   }
   if (method == "ping") co_return success({}, id, modern);
   if (method == "tools/list") {
-    const std::vector<MCPTool> tools = co_await state->tools();
+    const MCPServer::ToolList tools = co_await state->tools();
     Value::List entries;
-    entries.reserve(tools.size());
-    for (const MCPTool& tool : tools) entries.push_back(listed(tool));
+    entries.reserve(tools->size());
+    for (const MCPTool& tool : *tools) entries.push_back(listed(tool));
     co_return success({{"tools", Value(std::move(entries))}}, id, modern);
   }
   if (method == "tools/call") {
@@ -200,7 +200,7 @@ MCPServer::MCPServer(asio::any_io_executor executor, std::string name, std::stri
                      std::string version, std::string instructions, std::vector<MCPTool> tools)
     : MCPServer(std::move(executor), std::move(name), std::move(title), std::move(version),
                 std::move(instructions),
-                [tools = std::move(tools)]() -> asio::awaitable<std::vector<MCPTool>> {
+                [tools = std::make_shared<const std::vector<MCPTool>>(std::move(tools))]() -> asio::awaitable<ToolList> {
                   co_return tools;
                 }) {}
 

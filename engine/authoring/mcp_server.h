@@ -47,8 +47,10 @@ struct MCPTool {
 
 class MCPServer : public SerialService, public std::enable_shared_from_this<MCPServer> {
  public:
+  // The tool list, shared: a request reads it without copying it.
+  using ToolList = std::shared_ptr<const std::vector<MCPTool>>;
   // Gives the current tool list; asked afresh for every "tools/list" and "tools/call".
-  using Tools = std::function<asio::awaitable<std::vector<MCPTool>>()>;
+  using Tools = std::function<asio::awaitable<ToolList>()>;
 
   // The newest protocol version spoken, and the older ones still accepted, newest first.
   static constexpr std::string_view modern = "2026-07-28";

@@ -17,7 +17,7 @@ MacroIndex::MacroIndex(const std::vector<Macro>& macros) : macros_(&macros) {
   for (std::size_t i = 0; i < macros.size(); ++i) {
     byID_.try_emplace(macros[i].id, i);
     byName_.try_emplace(nameKey(macros[i].name), i);
-    ids_.insert(macros[i].id.string());
+    ids_->insert(macros[i].id.string());
   }
 }
 

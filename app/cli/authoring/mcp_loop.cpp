@@ -18,20 +18,21 @@ constexpr const char* version = BRINDLET_VERSION;
 // The tools as last made, made again only when the macros changed.
 struct MadeTools {
   MacroCache::Macros macros;
-  std::vector<MCPTool> tools;
+  MCPServer::ToolList tools;
 };
 
-std::vector<MCPTool> currentTools(const std::shared_ptr<const Registry>& registry, MadeTools& made) {
+MCPServer::ToolList currentTools(const std::shared_ptr<const Registry>& registry, MadeTools& made) {
   MacroCache::Macros macros = loadMacros();
-  if (made.tools.empty() || made.macros != macros) {
-    made.tools = authoringTools(registry);
-    for (MCPTool& tool : runTools(macros)) made.tools.push_back(std::move(tool));
+  if (!made.tools || made.macros != macros) {
+    std::vector<MCPTool> tools = authoringTools(registry);
+    for (MCPTool& tool : runTools(macros)) tools.push_back(std::move(tool));
+    made.tools = std::make_shared<const std::vector<MCPTool>>(std::move(tools));
     made.macros = std::move(macros);
   }
   return made.tools;
 }
 
-asio::awaitable<std::vector<MCPTool>> given(std::vector<MCPTool> tools) { co_return tools; }
+asio::awaitable<MCPServer::ToolList> given(MCPServer::ToolList tools) { co_return tools; }
 
 }  // namespace
 
