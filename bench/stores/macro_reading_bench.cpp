@@ -1,4 +1,4 @@
-// Reading the person's macros: every file of a folder of 1,000, parsed into macros, as a
+// Reading the person's macros: every file of a folder of 1,000 (and of 10,000), parsed into macros, as a
 // command or the application does at its start; and finding one by its name among them, as
 // `brindlet run NAME` does. scripts/bench-macro-reading times Python's json.load over the same
 // files beside the first.
@@ -43,7 +43,7 @@ void BM_ReadMacroFolder(benchmark::State& state) {
     return loaded.macros.size();
   });
 }
-BENCHMARK(BM_ReadMacroFolder)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMacroFolder)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_FindMacroByName(benchmark::State& state) {
   benchmarkFolder(state, 0, [](MacroStore& store) { return store.loadNamed("No macro is called this").size(); });

@@ -43,6 +43,19 @@ std::string Request::encode() const {
                                        {"inputs", Value(inputs)}}));
 }
 
+std::optional<Stop> Stop::decode(std::string_view text_) {
+  const auto dict = json::parseObject(text_);
+  if (!dict) return std::nullopt;
+  const std::string* request = textMember(*dict, "request");
+  const auto stop = dict->find("stop");
+  if (request == nullptr || stop == dict->end() || stop->second != Value(true)) return std::nullopt;
+  return Stop{*request};
+}
+
+std::string Stop::encode() const {
+  return json::write(Value(Value::Dict{{"request", Value(request)}, {"stop", Value(true)}}));
+}
+
 Answer Answer::of(std::string request, std::string name, const std::optional<RunRecord>& record) {
   Answer answer{std::move(request), std::nullopt, std::nullopt, std::nullopt, std::move(name), std::nullopt};
   if (!record) return answer;

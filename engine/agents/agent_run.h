@@ -2,7 +2,9 @@
 // The two messages of an agent run: the command line asks the running application to run a
 // macro ("brindlet.agent.run") and the application answers how it went ("brindlet.agent.ran").
 // Each travels as compact JSON text. The application looks the macro up in the list it keeps, so
-// the asker reads no macro file.
+// the asker reads no macro file. An asker that no longer wants a run it asked for withdraws it
+// with a `Stop` under the request's name: it names no macro, so a copy of the application that
+// doesn't know it reads no request in it.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,17 @@ struct Request {
   static std::optional<Request> decode(std::string_view text);
   std::string encode() const;
   friend bool operator==(const Request&, const Request&) = default;
+};
+
+// Stops the run that the request of that id started, if it is still going, as the person's Stop
+// does.
+struct Stop {
+  std::string request;
+
+  // Nothing unless "request" is a text and "stop" is true.
+  static std::optional<Stop> decode(std::string_view text);
+  std::string encode() const;
+  friend bool operator==(const Stop&, const Stop&) = default;
 };
 
 // Why the application asked its engine for no run: `refused` holds one of these.

@@ -8,6 +8,7 @@
 #include "authoring/catalogue_text.h"
 #include "authoring/draft_checker.h"
 #include "authoring/lint.h"
+#include "base/brindlet_error.h"
 #include "exchange/agent_safety.h"
 #include "exchange/macro_exchange.h"
 #include "model/json.h"
@@ -73,7 +74,7 @@ std::string lowerFirst(const std::string& text) {
 // The second stage, on the macro the draft decodes to.
 void checkDecoded(DraftChecker& checker, const Macro& macro, const Registry& registry,
                   const std::optional<std::set<std::string>>& macroIDs,
-                  std::optional<bool> agentScripts) {
+                  std::optional<bool> agentScripts, const CancellationToken& cancellation) {
   Report& report = checker.report();
   auto add = [&checker](std::string place, std::string message) {
     checker.problem(std::move(place), std::move(message));
@@ -90,8 +91,10 @@ void checkDecoded(DraftChecker& checker, const Macro& macro, const Registry& reg
   }
   for (const Step& step : StepList::flattened(macro.actions)) places.emplace_back(step.id, stepPlace(step.name));
 
-  const auto warnings = Lint::issues(macro, registry, macroIDs);
+  checker.checkCancelled();
+  const auto warnings = Lint::issues(macro, registry, macroIDs, cancellation);
   for (const auto& [id, place] : places) {
+    checker.checkCancelled();
     auto found = warnings.find(id);
     if (found == warnings.end()) continue;
     for (const std::string& warning : found->second) {
@@ -103,8 +106,9 @@ void checkDecoded(DraftChecker& checker, const Macro& macro, const Registry& reg
     }
   }
 
+  checker.checkCancelled();
   if (agentScripts) {
-    for (const AgentSafety::Concern& concern : AgentSafety::concerns(macro, registry, *agentScripts)) {
+    for (const AgentSafety::Concern& concern : AgentSafety::concerns(macro, registry, *agentScripts, cancellation)) {
       if (concern.blocks) {
         add(stepPlace(concern.stepName), concern.message);
       } else {
@@ -117,7 +121,7 @@ void checkDecoded(DraftChecker& checker, const Macro& macro, const Registry& reg
     report.notes.push_back(
         "It has no triggers, so it only runs when picked from the tray's menu or run from another macro.");
   }
-  const std::vector<MacroExchange::Risk> risks = MacroExchange::risks(macro, registry);
+  const std::vector<MacroExchange::Risk> risks = MacroExchange::risks(macro, registry, cancellation);
   if (!risks.empty()) {
     std::string titles;
     for (const MacroExchange::Risk& risk : risks) {
@@ -193,6 +197,7 @@ std::vector<DraftChecker::Item> DraftChecker::items(const Value::Dict& object, s
 
 void DraftChecker::checkSteps(const Value::Dict& object, std::string_view key, const std::string& place) {
   for (const Item& item : items(object, key, place, "step")) {
+    checkCancelled();
     const Value::Dict& step = *item.object;
     unknownKeys(step, stepKeys, item.place);
     auto label = step.find("label");
@@ -296,9 +301,10 @@ std::string Report::text() const {
 
 Report check(std::string_view draft, const Registry& registry,
              const std::optional<std::set<std::string>>& macroIDs, const AppInstalled& appInstalled,
-             std::optional<bool> agentScripts) {
-  DraftChecker checker(registry, appInstalled);
+             std::optional<bool> agentScripts, const CancellationToken& cancellation) {
+  DraftChecker checker(registry, appInstalled, cancellation);
   Report& report = checker.report();
+  cancellation.checkCancelled();
   Value parsed;
   try {
     parsed = json::parse(draft);
@@ -312,20 +318,23 @@ Report check(std::string_view draft, const Registry& registry,
     checker.problem("the file", "A macro is one JSON object, with \"name\", \"triggers\" and \"actions\".");
     return std::move(report);
   }
+  cancellation.checkCancelled();
   const Value* inner = parsed.find("macro");
   const Value& object = inner != nullptr && inner->isDict() && parsed.find("format") != nullptr ? *inner : parsed;
   checker.checkShape(*object.dictPayload());
 
   std::optional<Macro> macro;
   try {
-    macro = MacroExchange::import(object.jsonString());
+    macro = MacroExchange::importDocument(object, cancellation);
+  } catch (const CancelledError&) {
+    throw;
   } catch (const std::exception&) {
   }
   if (!macro) {
     if (report.problems.empty()) checker.problem("the file", "It couldn't be read as a macro.");
     return std::move(report);
   }
-  checkDecoded(checker, *macro, registry, macroIDs, agentScripts);
+  checkDecoded(checker, *macro, registry, macroIDs, agentScripts, cancellation);
   report.macro = std::move(macro);
   return std::move(report);
 }

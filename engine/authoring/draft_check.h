@@ -2,7 +2,8 @@
 // The check of a draft macro an agent wrote: the problems it must fix, each tied to the place
 // it concerns, and the notes worth knowing, as sentences addressed to the agent. First the
 // draft's loose JSON (shape, keys, types, step names, settings), then the macro it decodes to
-// (references, safety review, what the person will be shown). Never throws, changes nothing.
+// (references, safety review, what the person will be shown). Changes nothing, and throws
+// nothing but CancelledError, as soon as it can once its cancellation is cancelled.
 #include <functional>
 #include <optional>
 #include <set>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "async/cancellation.h"
 #include "catalogue/registry.h"
 #include "model/macro.h"
 
@@ -41,6 +43,6 @@ using AppInstalled = std::function<bool(std::string_view id)>;
 // may propose scripts) the safety review is skipped.
 Report check(std::string_view draft, const Registry& registry,
              const std::optional<std::set<std::string>>& macroIDs, const AppInstalled& appInstalled,
-             std::optional<bool> agentScripts);
+             std::optional<bool> agentScripts, const CancellationToken& cancellation = {});
 
 }  // namespace brindlet::Authoring

@@ -13,12 +13,14 @@ namespace brindlet::Authoring {
 
 class DraftChecker {
  public:
-  DraftChecker(const Registry& registry, const AppInstalled& appInstalled)
-      : registry_(registry), appInstalled_(appInstalled) {}
+  DraftChecker(const Registry& registry, const AppInstalled& appInstalled, const CancellationToken& cancellation)
+      : registry_(registry), appInstalled_(appInstalled), cancellation_(cancellation) {}
 
   // The first stage on the draft's top-level object.
   void checkShape(const Value::Dict& macro);
   Report& report() { return report_; }
+  // Throws CancelledError once the check is cancelled.
+  void checkCancelled() const { cancellation_.checkCancelled(); }
 
   // One usable item of a list: its object and its place.
   struct Item {
@@ -44,6 +46,7 @@ class DraftChecker {
 
   const Registry& registry_;
   const AppInstalled& appInstalled_;
+  const CancellationToken& cancellation_;
   Report report_;
   // What the report holds, to keep each once without searching it.
   std::set<std::pair<std::string, std::string>> problemsSeen_;

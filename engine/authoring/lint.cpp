@@ -29,8 +29,9 @@ std::string quotedName(std::string_view name) { return "\u201C" + std::string(na
 
 class Linter {
  public:
-  Linter(const Macro& macro, const Registry& registry, const std::optional<std::set<std::string>>& macroIDs)
-      : macro_(macro), registry_(registry), macroIDs_(macroIDs) {}
+  Linter(const Macro& macro, const Registry& registry, const std::optional<std::set<std::string>>& macroIDs,
+         const CancellationToken& cancellation)
+      : macro_(macro), registry_(registry), macroIDs_(macroIDs), cancellation_(cancellation) {}
 
   std::map<Uuid, std::vector<std::string>> run() {
     triggerValues_ = {"type", "name", "firedAt"};
@@ -41,6 +42,7 @@ class Linter {
     for (const ConditionConfig& condition : macro_.conditions) checkCondition(condition);
     Names earlier, locals;
     for (const Step* each : steps_) {
+      cancellation_.checkCancelled();
       const Step& step = *each;
       checkStep(step, earlier, locals);
       earlier.insert(step.name);
@@ -201,6 +203,7 @@ class Linter {
   const Macro& macro_;
   const Registry& registry_;
   const std::optional<std::set<std::string>>& macroIDs_;
+  const CancellationToken& cancellation_;
   Names triggerValues_;
   Names inputNames_;
   std::vector<const Step*> steps_;  // the macro's, in pre-order
@@ -220,8 +223,9 @@ const std::set<std::string>& reservedNames() {
 }
 
 std::map<Uuid, std::vector<std::string>> issues(const Macro& macro, const Registry& registry,
-                                                const std::optional<std::set<std::string>>& macroIDs) {
-  return Linter(macro, registry, macroIDs).run();
+                                                const std::optional<std::set<std::string>>& macroIDs,
+                                                const CancellationToken& cancellation) {
+  return Linter(macro, registry, macroIDs, cancellation).run();
 }
 
 }  // namespace brindlet::Lint

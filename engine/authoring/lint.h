@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "async/cancellation.h"
 #include "base/uuid.h"
 #include "catalogue/registry.h"
 #include "model/macro.h"
@@ -19,8 +20,10 @@ const std::set<std::string>& reservedNames();
 
 // The warnings of each trigger, condition and step, by its id, in the order found and each
 // once; an item without warnings has no entry. Without macroIDs (upper-case id texts of every
-// macro that exists) steps that run other macros are not checked.
+// macro that exists) steps that run other macros are not checked. Throws CancelledError once
+// the cancellation is cancelled.
 std::map<Uuid, std::vector<std::string>> issues(const Macro& macro, const Registry& registry,
-                                                const std::optional<std::set<std::string>>& macroIDs);
+                                                const std::optional<std::set<std::string>>& macroIDs,
+                                                const CancellationToken& cancellation = {});
 
 }  // namespace brindlet::Lint

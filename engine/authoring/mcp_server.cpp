@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/json.h"
+#include "model/json_members.h"
 #include "text/text.h"
 
 namespace brindlet {
@@ -81,20 +82,20 @@ Value listed(const MCPTool& tool) {
 }
 
 asio::awaitable<std::string> callTool(std::shared_ptr<const MCPServer::State> state,
-                                      Value::Dict params, Value id, bool modern) {
+                                      Value::Dict params, Value id, bool modern, CancellationToken cancellation) {
   auto name = params.find("name");
   if (name == params.end() || !name->second.isString()) {
     const std::string shown = name == params.end() ? std::string() : name->second.stringValue();
     co_return errorAnswer(unknownTool, "Unknown tool: " + shown, id);
   }
   const std::string& wanted = *name->second.stringPayload();
-  const std::vector<MCPTool> tools = co_await state->tools();
-  auto tool = std::find_if(tools.begin(), tools.end(),
+  const MCPServer::ToolList tools = co_await state->tools();
+  auto tool = std::find_if(tools->begin(), tools->end(),
                            [&](const MCPTool& candidate) { return candidate.name == wanted; });
-  if (tool == tools.end()) co_return errorAnswer(unknownTool, "Unknown tool: " + wanted, id);
+  if (tool == tools->end()) co_return errorAnswer(unknownTool, "Unknown tool: " + wanted, id);
 
   Value::Dict arguments = dictAt(params, "arguments");
-  const MCPTool::Result result = co_await tool->run(std::move(arguments));
+  const MCPTool::Result result = co_await tool->run(std::move(arguments), std::move(cancellation));
   Value::Dict answer{
       {"content", Value::list({Value::dict({{"type", "text"}, {"text", result.text}})})},
       {"isError", Value(result.isError)}};
@@ -103,7 +104,7 @@ asio::awaitable<std::string> callTool(std::shared_ptr<const MCPServer::State> st
 
 asio::awaitable<std::string> answer(std::shared_ptr<const MCPServer::State> state,
                                     std::string method, Value::Dict params, Value id,
-                                    bool modern) {
+                                    bool modern, CancellationToken cancellation) {
   if (method == "initialize") {
     auto asked = params.find("protocolVersion");
     const bool known = asked != params.end() && asked->second.isString() &&
@@ -124,18 +125,20 @@ asio::awaitable<std::string> answer(std::shared_ptr<const MCPServer::State> stat
   }
   if (method == "ping") co_return success({}, id, modern);
   if (method == "tools/list") {
-    const std::vector<MCPTool> tools = co_await state->tools();
+    const MCPServer::ToolList tools = co_await state->tools();
     Value::List entries;
-    entries.reserve(tools.size());
-    for (const MCPTool& tool : tools) entries.push_back(listed(tool));
+    entries.reserve(tools->size());
+    for (const MCPTool& tool : *tools) entries.push_back(listed(tool));
     co_return success({{"tools", Value(std::move(entries))}}, id, modern);
   }
-  if (method == "tools/call") co_return co_await callTool(state, std::move(params), id, modern);
+  if (method == "tools/call") {
+    co_return co_await callTool(state, std::move(params), id, modern, std::move(cancellation));
+  }
   co_return errorAnswer(methodNotFound, "Method not found: " + method, id);
 }
 
 asio::awaitable<std::optional<std::string>> respondTo(
-    std::shared_ptr<const MCPServer::State> state, std::string line) {
+    std::shared_ptr<const MCPServer::State> state, std::string line, CancellationToken cancellation) {
   const std::string_view trimmed = text::trimmedWhitespaceAndNewlines(line);
   if (trimmed.empty()) co_return std::nullopt;
 
@@ -180,7 +183,8 @@ asio::awaitable<std::optional<std::string>> respondTo(
                        {"requested", version->second}}));
     }
   }
-  co_return co_await answer(std::move(state), name, std::move(params), id->second, modern);
+  co_return co_await answer(std::move(state), name, std::move(params), id->second, modern,
+                            std::move(cancellation));
 }
 
 }  // namespace
@@ -196,7 +200,7 @@ MCPServer::MCPServer(asio::any_io_executor executor, std::string name, std::stri
                      std::string version, std::string instructions, std::vector<MCPTool> tools)
     : MCPServer(std::move(executor), std::move(name), std::move(title), std::move(version),
                 std::move(instructions),
-                [tools = std::move(tools)]() -> asio::awaitable<std::vector<MCPTool>> {
+                [tools = std::make_shared<const std::vector<MCPTool>>(std::move(tools))]() -> asio::awaitable<ToolList> {
                   co_return tools;
                 }) {}
 
@@ -207,41 +211,52 @@ std::string MCPServer::tooLongAnswer(std::size_t limit) {
                      Value(nullptr));
 }
 
-MCPServer::Line MCPServer::lineOf(std::string_view line) {
-  Value message;
+namespace {
+
+// A member's value read on its own; nothing when it is missing or isn't JSON.
+std::optional<Value> memberValue(const std::optional<std::string_view>& text) {
+  if (!text) return std::nullopt;
   try {
-    message = json::parse(text::trimmedWhitespaceAndNewlines(line));
+    return json::parse(*text);
   } catch (const std::exception&) {
-    return {};
+    return std::nullopt;
   }
-  const Value::Dict* request = message.dictPayload();
-  if (request == nullptr) return {};
-  const auto method = request->find("method");
-  if (method == request->end() || !method->second.isString()) return {};
-  const auto id = request->find("id");
-  const bool hasID = id != request->end() && !id->second.isNull();
-  const std::string& name = *method->second.stringPayload();
-  if (name == "ping" && hasID) return {Line::Kind::ping, id->second};
+}
+
+}  // namespace
+
+MCPServer::Line MCPServer::lineOf(std::string_view line) {
+  static constexpr std::array<std::string_view, 3> keys = {"method", "id", "params"};
+  const auto members = json::topLevelMembers(text::trimmedWhitespaceAndNewlines(line), keys);
+  if (!members) return {};
+  const std::optional<Value> method = memberValue((*members)[0]);
+  if (!method || !method->isString()) return {};
+  std::optional<Value> id = memberValue((*members)[1]);
+  const bool hasID = id && !id->isNull();
+  const std::string& name = *method->stringPayload();
+  if (name == "ping" && hasID) return {Line::Kind::ping, std::move(*id)};
   if (name == "notifications/cancelled" && !hasID) {
-    const Value::Dict params = dictAt(*request, "params");
-    const auto cancelled = params.find("requestId");
-    if (cancelled != params.end() && !cancelled->second.isNull()) return {Line::Kind::cancellation, cancelled->second};
+    // A notification's parameters are short: only they are read whole.
+    const std::optional<Value> params = memberValue((*members)[2]);
+    const Value* cancelled = params && params->isDict() ? params->find("requestId") : nullptr;
+    if (cancelled != nullptr && !cancelled->isNull()) return {Line::Kind::cancellation, *cancelled};
     return {};
   }
-  if (hasID) return {Line::Kind::request, id->second};
+  if (hasID) return {Line::Kind::request, std::move(*id)};
   return {};
 }
 
 asio::awaitable<std::optional<std::string>> MCPServer::respondAside(std::string line) {
   // The state is fixed at creation, so this needs no turn on the strand.
-  std::optional<std::string> answer = co_await respondTo(state_, std::move(line));
+  CancellationToken uncancelled;
+  std::optional<std::string> answer = co_await respondTo(state_, std::move(line), std::move(uncancelled));
   co_return answer;
 }
 
-asio::awaitable<std::optional<std::string>> MCPServer::respond(std::string line) {
-  return onStrand(shared_from_this(), [line = std::move(line)](MCPServer& server) mutable {
+asio::awaitable<std::optional<std::string>> MCPServer::respond(std::string line, CancellationToken cancellation) {
+  return onStrand(shared_from_this(), [line = std::move(line), cancellation](MCPServer& server) mutable {
     server.assertOnStrand();
-    return respondTo(server.state_, std::move(line));
+    return respondTo(server.state_, std::move(line), std::move(cancellation));
   });
 }
 

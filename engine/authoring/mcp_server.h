@@ -17,6 +17,7 @@
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
 
+#include "async/cancellation.h"
 #include "async/serial_service.h"
 
 #include "model/value.h"
@@ -31,8 +32,10 @@ struct MCPTool {
     friend bool operator==(const Result&, const Result&) = default;
   };
   // Takes the call's arguments; never throws: a tool reports its own failures in the result.
-  // Called from the server's strand; must be safe to call from any executor.
-  using Run = std::function<asio::awaitable<Result>(Value::Dict arguments)>;
+  // Called from the server's strand; must be safe to call from any executor. The cancellation
+  // is the client's withdrawal of the call, from another thread: the tool stops its work when
+  // it can (its result is then not read).
+  using Run = std::function<asio::awaitable<Result>(Value::Dict arguments, CancellationToken cancellation)>;
 
   std::string name;
   std::string title;
@@ -44,8 +47,10 @@ struct MCPTool {
 
 class MCPServer : public SerialService, public std::enable_shared_from_this<MCPServer> {
  public:
+  // The tool list, shared: a request reads it without copying it.
+  using ToolList = std::shared_ptr<const std::vector<MCPTool>>;
   // Gives the current tool list; asked afresh for every "tools/list" and "tools/call".
-  using Tools = std::function<asio::awaitable<std::vector<MCPTool>>()>;
+  using Tools = std::function<asio::awaitable<ToolList>()>;
 
   // The newest protocol version spoken, and the older ones still accepted, newest first.
   static constexpr std::string_view modern = "2026-07-28";
@@ -60,14 +65,16 @@ class MCPServer : public SerialService, public std::enable_shared_from_this<MCPS
 
   // The answer to one line, without a line break, or nothing when the line gets none (a blank
   // line, a notification, a client's reply). Never throws: every problem is an error answer.
-  asio::awaitable<std::optional<std::string>> respond(std::string line);
+  // A tool called is handed the cancellation.
+  asio::awaitable<std::optional<std::string>> respond(std::string line, CancellationToken cancellation = {});
   // The answer to a line longer than the reader keeps (`limit` bytes), which was dropped
   // unread: an invalid request without an id.
   static std::string tooLongAnswer(std::size_t limit);
 
   // What a line is to a reader that answers some lines beside the request being worked on: a
   // ping (answered at once by `respondAside`), a client's cancellation of the request `id`, a
-  // request with that `id`, or anything else (for `respond`, in turn).
+  // request with that `id`, or anything else (for `respond`, in turn). Reads only the message's
+  // own members, so a long request costs a glance, not a reading.
   struct Line {
     enum class Kind { ping, cancellation, request, other };
     Kind kind = Kind::other;

@@ -115,9 +115,11 @@ const std::string codeRule =
     ". Agents may not propose steps that run code unless the person allows it in Settings.";
 
 void reviewCodeAndPlaces(const std::vector<Step>& steps, const KnownVariables& variables,
-                         const Registry& registry, bool scriptsAllowed, Findings& findings) {
+                         const Registry& registry, bool scriptsAllowed, Findings& findings,
+                         const CancellationToken& cancellation) {
   const std::vector<OffLimitsPlace> places = offLimits();
   for (const Step& step : steps) {
+    cancellation.checkCancelled();
     if (isOneOf(step.type, codeTypes())) {
       if (!scriptsAllowed) {
         findings.add(step, "It " + std::string(whatCodeDoes(step.type)) + codeRule, true);
@@ -156,11 +158,13 @@ bool isHarmlessLink(const OpenText& link) {
 }
 
 void reviewTypingAndLinks(const std::vector<Step>& steps, const KnownVariables& variables,
-                          const Registry& registry, bool scriptsAllowed, Findings& findings) {
+                          const Registry& registry, bool scriptsAllowed, Findings& findings,
+                          const CancellationToken& cancellation) {
   const auto opener = std::find_if(steps.begin(), steps.end(), [](const Step& step) {
     return step.type == "openApp" && isOneOf(appIdentifier(entryText(step.params, "app")), terminals());
   });
   for (const Step& step : steps) {
+    cancellation.checkCancelled();
     if (opener != steps.end() && types(step, registry) && !scriptsAllowed) {
       findings.add(step,
                    "It types into a terminal that " + brindlet::quoted(opener->name) +
@@ -180,11 +184,12 @@ void reviewTypingAndLinks(const std::vector<Step>& steps, const KnownVariables& 
 }
 
 void reviewSending(const std::vector<Step>& steps, const KnownVariables& variables,
-                   const Registry& registry, Findings& findings) {
+                   const Registry& registry, Findings& findings, const CancellationToken& cancellation) {
   std::vector<std::string> readers;
   std::vector<const Step*> openReaders;
   const std::vector<OffLimitsPlace> places = offLimits();
   for (const Step& step : steps) {
+    cancellation.checkCancelled();
     if (!readsPersonalData(step, registry)) continue;
     readers.push_back(brindlet::quoted(step.name));
     for (const std::string_view key : {"path", "folder"}) {
@@ -206,6 +211,7 @@ void reviewSending(const std::vector<Step>& steps, const KnownVariables& variabl
                  true);
   }
   for (const Step& step : steps) {
+    cancellation.checkCancelled();
     if (!sendsData(step, registry)) continue;
     auto url = step.params.find(std::string_view("url"));
     const std::string address =
@@ -385,13 +391,15 @@ std::vector<std::string> signs(std::string_view script) {
   return found;
 }
 
-std::vector<Concern> concerns(const Macro& macro, const Registry& registry, bool scriptsAllowed) {
+std::vector<Concern> concerns(const Macro& macro, const Registry& registry, bool scriptsAllowed,
+                              const CancellationToken& cancellation) {
   const std::vector<Step> steps = StepList::flattened(macro.actions);
+  cancellation.checkCancelled();
   const KnownVariables variables(steps);
   Findings findings;
-  reviewCodeAndPlaces(steps, variables, registry, scriptsAllowed, findings);
-  reviewTypingAndLinks(steps, variables, registry, scriptsAllowed, findings);
-  reviewSending(steps, variables, registry, findings);
+  reviewCodeAndPlaces(steps, variables, registry, scriptsAllowed, findings, cancellation);
+  reviewTypingAndLinks(steps, variables, registry, scriptsAllowed, findings, cancellation);
+  reviewSending(steps, variables, registry, findings, cancellation);
   return findings.take();
 }
 

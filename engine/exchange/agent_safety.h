@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "async/cancellation.h"
 #include "exchange/open_text.h"
 #include "model/macro.h"
 
@@ -52,8 +53,9 @@ struct Concern {
 
 // Every finding, each once, in the order of the checks. The registry says which settings name
 // files, folders and links, which plugin actions run commands, and which actions read the
-// person's data, type or send data out.
-std::vector<Concern> concerns(const Macro& macro, const Registry& registry, bool scriptsAllowed);
+// person's data, type or send data out. Throws CancelledError once `cancellation` is cancelled.
+std::vector<Concern> concerns(const Macro& macro, const Registry& registry, bool scriptsAllowed,
+                              const CancellationToken& cancellation = {});
 // Only the findings that refuse the macro.
 std::vector<Concern> refusals(const Macro& macro, const Registry& registry, bool scriptsAllowed);
 // Where a file step writes among the code places, if it does: its target with the references

@@ -141,20 +141,29 @@ std::string exportMacro(const Macro& macro) {
   return envelopeText(envelope);
 }
 
-Macro import(std::string_view bytes) {
+Macro import(std::string_view bytes, const CancellationToken& cancellation) {
+  cancellation.checkCancelled();
   const std::optional<Value> json = parsed(bytes);
   if (!json) throw Problem(std::string(notAMacro));
-  if (std::optional<Envelope> envelope = readEnvelope(*json)) {
+  return importDocument(*json, cancellation);
+}
+
+Macro importDocument(const Value& document, const CancellationToken& cancellation) {
+  cancellation.checkCancelled();
+  if (std::optional<Envelope> envelope = readEnvelope(document)) {
     if (envelope->format > formatVersion) throw Problem(std::string(tooNew));
+    cancellation.checkCancelled();
     return fresh(std::move(envelope->macro));
   }
+  cancellation.checkCancelled();
   Macro bare;
   try {
-    bare = Macro::fromValue(*json);
+    bare = Macro::fromValue(document);
   } catch (const BrindletError&) {
     throw Problem(std::string(notAMacro));
   }
   if (bare.actions.empty() && bare.triggers.empty()) throw Problem(std::string(notAMacro));
+  cancellation.checkCancelled();
   return fresh(std::move(bare));
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "async/cancellation.h"
 #include "base/uuid.h"
 #include "catalogue/action_risk.h"
 #include "model/macro.h"
@@ -48,8 +49,10 @@ struct Proposal {
 std::string exportMacro(const Macro& macro);
 // The macro of an exchange file or of a bare macro document, made fresh: new ids for it and
 // everything in it but its inputs, switched off, in no folder, not pinned, snoozed or shared.
-// Throws Problem.
-Macro import(std::string_view bytes);
+// Throws Problem, or CancelledError between its stages once `cancellation` is cancelled.
+Macro import(std::string_view bytes, const CancellationToken& cancellation = {});
+// The same of the document already read.
+Macro importDocument(const Value& document, const CancellationToken& cancellation = {});
 // A proposal file: the macro exactly as given, with what it would replace and who offers it.
 std::string propose(const Macro& macro, const std::optional<Uuid>& replacing,
                     std::string_view proposedBy);
@@ -81,7 +84,8 @@ struct Risk {
 
 // One row for each step (at any depth, switched off or not) that runs code, changes something,
 // reaches out or needs what this installation lacks; code first, then changes, then reaches,
-// each in step order. Each row is the one the step's action states in the registry.
-std::vector<Risk> risks(const Macro& macro, const Registry& registry);
+// each in step order. Each row is the one the step's action states in the registry. Throws
+// CancelledError once `cancellation` is cancelled.
+std::vector<Risk> risks(const Macro& macro, const Registry& registry, const CancellationToken& cancellation = {});
 
 }  // namespace brindlet::MacroExchange

@@ -25,11 +25,13 @@ std::optional<RiskRow> rowFor(const Step& step, const Registry& registry) {
 
 }  // namespace
 
-std::vector<Risk> risks(const Macro& macro, const Registry& registry) {
+std::vector<Risk> risks(const Macro& macro, const Registry& registry, const CancellationToken& cancellation) {
   std::vector<Risk> found;
   const std::vector<Step> steps = StepList::flattened(macro.actions);
+  cancellation.checkCancelled();
   const AgentSafety::KnownVariables variables(steps);
   for (const Step& step : steps) {
+    cancellation.checkCancelled();
     if (std::optional<RiskRow> row = rowFor(step, registry)) {
       // A file written where the computer runs or loads files, and a plugin's command that
       // takes the step's values, are code: shown as code to be ticked.

@@ -35,8 +35,9 @@ bool operator==(const Macro& a, const Macro& b) {
          sameOptionalText(a.origin, b.origin);
 }
 
-// The text is parsed as an id and folded once, not once for each macro: the running
-// application looks names up among all of a person's macros for every agent's run.
+// The text is parsed as an id and folded once; each name is folded as it is compared, which
+// suits one look-up. Look-ups repeated in one list go through a MacroIndex, which folds each
+// name once for all of them.
 const Macro* findMacro(std::string_view idOrName, const std::vector<Macro>& macros) {
   if (const std::optional<Uuid> id = Uuid::parse(idOrName)) {
     for (const Macro& macro : macros) {

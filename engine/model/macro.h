@@ -91,7 +91,7 @@ struct Macro {
 using MacroRef = std::shared_ptr<const Macro>;
 
 // The macro whose id (in either case), else whose name (ignoring case), is the text; nothing
-// when there is none.
+// when there is none. Folds every name it passes: for many look-ups in one list, MacroIndex.
 const Macro* findMacro(std::string_view idOrName, const std::vector<Macro>& macros);
 
 }  // namespace brindlet

@@ -364,6 +364,65 @@ TEST_F(AgentRuns, ASecondRequestWhileADropMacroRunsIsDropped) {
   EXPECT_EQ(answered[1], (AgentRun::Answer{"first", "success", std::nullopt, std::nullopt, "Slow", std::nullopt}));
 }
 
+// The asker's withdrawal stops its own run as the person's Stop does: recorded as cancelled.
+TEST_F(AgentRuns, AWithdrawnRequestStopsItsRunAndTheLogSaysSo) {
+  Macro slow = macroForAgents("Slow", {firstStepOf("wait", {{"seconds", Value(60)}})});
+  startWith({slow});
+  ask("first", slow);
+  ASSERT_TRUE(until([&] { return model->isRunning(slow.id); }));
+  bus->post(std::string(AppInfo::agentRunRequest), AgentRun::Stop{"someone else's"}.encode());
+  bus->post(std::string(AppInfo::agentRunRequest), AgentRun::Stop{"first"}.encode());
+  ASSERT_TRUE(until([&] { return answered.size() == 1; }));
+  EXPECT_EQ(answered[0].request, "first");
+  EXPECT_EQ(answered[0].status, "cancelled");
+  ASSERT_TRUE(until([&] {
+    const auto entries = ActivityLog::load(files().activity).entries();
+    return std::any_of(entries.begin(), entries.end(), [&](const auto& entry) {
+      return entry.macroID == slow.id && entry.status == "cancelled";
+    });
+  }));
+}
+
+// Names are looked up in the list as it is now: after a macro is added, renamed and removed.
+TEST_F(AgentRuns, LookUpsFollowTheListAsItChanges) {
+  AppModel& app = startWith({});
+  Macro late = macroForAgents("Late", {firstStepOf("stop", {})});
+  const std::nullopt_t none = std::nullopt;
+  const AgentRun::Answer unknown{"", none, none, none, none, "noSuchMacro"};
+  const AgentRun::Answer ran{"", "success", none, none, "", none};
+  // Once the list is saved as it now is, the engine has been handed it too.
+  const auto storedAs = [&](std::optional<std::string> name) {
+    EXPECT_TRUE(until([&] {
+      const std::optional<Macro> stored = MacroStore(files().macros).loadOwn(late.id);
+      return (stored ? std::optional(stored->name) : std::nullopt) == name;
+    }));
+    runQueuedWork();
+  };
+  const auto answerFor = [&](const std::string& request, const std::string& name) {
+    ask(request, name);
+    EXPECT_TRUE(until([&] { return answerTo(request) != nullptr; })) << request;
+    AgentRun::Answer answer = answerTo(request) ? *answerTo(request) : AgentRun::Answer{};
+    answer.request.clear();
+    return answer;
+  };
+  EXPECT_EQ(answerFor("before", "late"), unknown);
+  std::vector<Macro> added = app.macros();
+  added.push_back(late);
+  app.setMacros(added);
+  storedAs("Late");
+  AgentRun::Answer named = ran;
+  named.name = "Late";
+  EXPECT_EQ(answerFor("added", "late"), named);
+  app.update(late.id, [](Macro& macro) { macro.name = "Later"; });
+  storedAs("Later");
+  EXPECT_EQ(answerFor("renamed", "late"), unknown);
+  named.name = "Later";
+  EXPECT_EQ(answerFor("new name", "later"), named);
+  app.deleteMacro(late.id);
+  storedAs(std::nullopt);
+  EXPECT_EQ(answerFor("removed", "later"), unknown);
+}
+
 TEST_F(Running, LinksOpenedBeforeTheStartRunOnceItIsDone) {
   Macro linked = macroForAgents("Linked", {firstStepOf("stop", {})});
   Macro closed = macroForAgents("Closed", {firstStepOf("stop", {})});

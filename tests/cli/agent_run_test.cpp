@@ -136,6 +136,27 @@ TEST(AgentRunCommand, ByNameTheApplicationsAnswerNamesTheMacro) {
   }
 }
 
+TEST(AgentRunCommand, ACancelledRunIsWithdrawnUnderItsRequest) {
+  asio::io_context io;
+  CancellationSource cancel;
+  StandIn app(io, [&](const AgentRun::Request&) {
+    cancel.cancel();
+    return std::vector<std::string>{};
+  });
+  std::vector<AgentRun::Stop> stops;
+  BusSubscription withdrawals = app.bus->observe(std::string(AppInfo::agentRunRequest), io.get_executor(),
+                                                 [&stops](std::string object) {
+                                                   if (auto stop = AgentRun::Stop::decode(object)) stops.push_back(*stop);
+                                                 });
+  const Outcome outcome =
+      testing::runCoroutine(io, AuthoringCLI::runMacro(app.bus, agentMacro(), Value::Dict{}, 5, cancel.token()));
+  EXPECT_EQ(outcome, (Outcome{"", "\u201CBackup\u201D was stopped.", 1}));
+  io.restart();
+  io.poll();
+  ASSERT_EQ(app.seen.size(), 1u);
+  EXPECT_EQ(stops, (std::vector<AgentRun::Stop>{{app.seen[0].request}}));
+}
+
 TEST(AgentRunCommand, NoAnswerWithinTheTimeoutMayStillBeRunning) {
   asio::io_context io;
   StandIn app(io, [](const AgentRun::Request&) { return std::vector<std::string>{}; });

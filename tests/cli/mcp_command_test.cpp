@@ -34,6 +34,16 @@ std::vector<std::string> toolNames(const Value& answer) {
   return names;
 }
 
+// `brindlet mcp` in the sandbox reading what the shell script prints, as it prints it.
+ProcessResult servedFrom(const testing::Sandbox& sandbox, const std::string& script) {
+  std::vector<std::string> command = {"-i"};
+  for (std::string& variable : sandbox.environment()) command.push_back(std::move(variable));
+  command.insert(command.end(), {"/bin/sh", "-c", "(" + script + ") | " BRINDLET_BINARY_DIR "/app/brindlet mcp"});
+  asio::io_context context;
+  return testing::runCoroutine(
+      context, ProcessRunner().run("/usr/bin/env", std::move(command), std::nullopt, 60, std::nullopt, {}));
+}
+
 const std::vector<std::string> authoringToolNames = {
     "describe", "check_macro", "dry_run_macro", "list_macros", "get_macro",
     "macro_activity", "find_app", "proposal_status", "propose_macro"};
@@ -207,12 +217,7 @@ TEST(McpCommand, EachListShowsTheMacrosAsTheyAreNow) {
       list + "cat \"$XDG_DATA_HOME/later.json\" > " + macro + "; " +
       list + "mv \"$XDG_DATA_HOME/latest.json\" " + macro + "; " +
       list + "rm " + macro + "; " + list;
-  std::vector<std::string> command = {"-i"};
-  for (std::string& variable : sandbox.environment()) command.push_back(std::move(variable));
-  command.insert(command.end(), {"/bin/sh", "-c", "(" + script + ") | " BRINDLET_BINARY_DIR "/app/brindlet mcp"});
-  asio::io_context context;
-  const ProcessResult result = testing::runCoroutine(
-      context, ProcessRunner().run("/usr/bin/env", std::move(command), std::nullopt, 60, std::nullopt, {}));
+  const ProcessResult result = servedFrom(sandbox, script);
   const auto lines = answers(result);
   ASSERT_EQ(lines.size(), 5u) << result.stderr;
   EXPECT_EQ(toolNames(lines[0]), authoringToolNames);
@@ -220,6 +225,47 @@ TEST(McpCommand, EachListShowsTheMacrosAsTheyAreNow) {
   EXPECT_EQ(toolNames(lines[2]).back(), "run_later");
   EXPECT_EQ(toolNames(lines[3]).back(), "run_latest");
   EXPECT_EQ(toolNames(lines[4]), authoringToolNames);
+}
+
+// The macros' shared look-up follows the folder: a name is found once its macro is added, and
+// no longer once it is renamed or removed.
+TEST(McpCommand, LookUpsByNameSeeTheMacrosAsTheyAreNow) {
+  testing::Sandbox sandbox;
+  sandbox.setDefault("AgentsMayReadActivity", "true");
+  Macro late;
+  late.name = "Late";
+  sandbox.write(sandbox.dataHome() / "late.json", late.toJson());
+  late.name = "Later";
+  sandbox.write(sandbox.dataHome() / "later.json", late.toJson());
+  for (const std::string name : {"Late", "Later"}) {
+    const Value request(Value::Dict{
+        {"jsonrpc", "2.0"},
+        {"id", 1},
+        {"method", "tools/call"},
+        {"params", Value::dict({{"name", "dry_run_macro"},
+                                {"arguments", Value::dict({{"macro", json::parse(R"({"name":"D","triggers":[],
+                                   "actions":[{"type":"setVariable","name":"set1","params":{"name":"x","value":"1"}}]})")},
+                                                           {"last_event_of", name}})}})}});
+    sandbox.write(sandbox.dataHome() / (name + ".request"), request.jsonString() + "\n");
+  }
+  const std::string macro = "\"$XDG_DATA_HOME/Brindlet/Macros/" + late.id.string() + ".json\"";
+  const auto ask = [](const std::string& name) { return "cat \"$XDG_DATA_HOME/" + name + ".request\"; sleep 0.3; "; };
+  const std::string script =
+      ask("Late") + "mkdir -p \"$XDG_DATA_HOME/Brindlet/Macros\"; mv \"$XDG_DATA_HOME/late.json\" " + macro + "; " +
+      ask("Late") + "cat \"$XDG_DATA_HOME/later.json\" > " + macro + "; " + ask("Late") + ask("Later") + "rm " +
+      macro + "; " + ask("Later");
+  const ProcessResult result = servedFrom(sandbox, script);
+  std::vector<std::string> texts;
+  for (const Value& answer : answers(result)) {
+    texts.push_back(answer.find("result")->find("content")->listPayload()->front().find("text")->stringValue());
+  }
+  const std::string untriggered = " yet, so there's no real event to use.";
+  EXPECT_EQ(texts, (std::vector<std::string>{"There's no macro called \u201CLate\u201D.",
+                                             "Nothing has triggered \u201CLate\u201D" + untriggered,
+                                             "There's no macro called \u201CLate\u201D.",
+                                             "Nothing has triggered \u201CLater\u201D" + untriggered,
+                                             "There's no macro called \u201CLater\u201D."}))
+      << result.stderr;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "cli/authoring/agent_run.h"
 
+#include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
@@ -65,10 +66,12 @@ std::optional<Outcome> outcomeOf(const std::optional<AgentRun::Answer>& answer, 
 
 Outcome couldntAsk() { return Outcome{"", "Couldn't ask.", 70}; }
 
+Outcome withdrawn(const std::string& name) { return Outcome{"", inQuotes(name) + " was stopped.", 1}; }
+
 // Asks the application on the bus to run the macro the text names, calling it `shown` until
-// its answer gives the macro's own name.
+// its answer gives the macro's own name; withdraws the request when `cancellation` comes first.
 asio::awaitable<std::optional<Outcome>> ask(std::shared_ptr<Bus> bus, std::string macro, std::string shown,
-                                            Value::Dict inputs, double timeout) {
+                                            Value::Dict inputs, double timeout, CancellationToken cancellation) {
   const AgentRun::Request request{Uuid::random().string(), std::move(macro), std::move(inputs)};
   std::string message;
   try {
@@ -100,9 +103,22 @@ asio::awaitable<std::optional<Outcome>> ask(std::shared_ptr<Bus> bus, std::strin
   timer.async_wait([settle](std::error_code error) {
     if (!error) settle->complete(std::nullopt);
   });
+  // Cancelled from another thread: the wait is settled on this one.
+  const CancellationRegistration withdrawal = cancellation.onCancel([executor, settle] {
+    asio::post(executor, [settle] { settle->complete(std::nullopt); });
+  });
   std::optional<AgentRun::Answer> answer = co_await std::move(wait.value);
   answers.reset();
   timer.cancel();
+  if (!answer && cancellation.isCancelled()) {
+    bus->post(std::string(AppInfo::agentRunRequest), AgentRun::Stop{request.request}.encode());
+    try {
+      co_await bus->flush();
+    } catch (const BrindletError&) {
+      co_return couldntAsk();
+    }
+    co_return withdrawn(shown);
+  }
   co_return outcomeOf(answer, shown, timeout);
 }
 
@@ -125,7 +141,7 @@ asio::awaitable<std::shared_ptr<Bus>> runningApplication() {
   co_return running ? bus : nullptr;
 }
 
-asio::awaitable<Outcome> runMacro(Macro macro, Value::Dict inputs, double timeout) {
+asio::awaitable<Outcome> runMacro(Macro macro, Value::Dict inputs, double timeout, CancellationToken cancellation) {
   std::shared_ptr<Bus> bus;
   if (macro.allowsAgents) {
     const auto executor = co_await asio::this_coro::executor;
@@ -135,11 +151,11 @@ asio::awaitable<Outcome> runMacro(Macro macro, Value::Dict inputs, double timeou
       co_return notRunning();
     }
   }
-  co_return co_await runMacro(std::move(bus), std::move(macro), std::move(inputs), timeout);
+  co_return co_await runMacro(std::move(bus), std::move(macro), std::move(inputs), timeout, std::move(cancellation));
 }
 
 asio::awaitable<Outcome> runMacro(std::shared_ptr<Bus> bus, Macro macro, Value::Dict inputs,
-                                  double timeout) {
+                                  double timeout, CancellationToken cancellation) {
   if (!macro.allowsAgents) co_return notForAgents(macro.name);
   bool running = false;
   if (bus) {
@@ -152,14 +168,17 @@ asio::awaitable<Outcome> runMacro(std::shared_ptr<Bus> bus, Macro macro, Value::
   if (!running) co_return notRunning();
   // An application that doesn't know the macro doesn't run it.
   std::string id = macro.id.string();
-  std::optional<Outcome> outcome = co_await ask(std::move(bus), std::move(id), macro.name, std::move(inputs), timeout);
+  std::optional<Outcome> outcome = co_await ask(std::move(bus), std::move(id), macro.name, std::move(inputs), timeout,
+                                                std::move(cancellation));
   co_return outcome ? std::move(*outcome) : notRun(macro.name);
 }
 
 asio::awaitable<std::optional<Outcome>> runNamed(std::shared_ptr<Bus> bus, std::string idOrName,
                                                  Value::Dict inputs, double timeout) {
   std::string shown = idOrName;
-  co_return co_await ask(std::move(bus), std::move(idOrName), std::move(shown), std::move(inputs), timeout);
+  CancellationToken uncancelled;
+  co_return co_await ask(std::move(bus), std::move(idOrName), std::move(shown), std::move(inputs), timeout,
+                         std::move(uncancelled));
 }
 
 WireRun runNamedOverWire(const std::string& idOrName, const Value::Dict& inputs, double timeout) {

@@ -7,6 +7,7 @@
 
 #include <asio/awaitable.hpp>
 
+#include "async/cancellation.h"
 #include "bus/bus.h"
 #include "cli/authoring/authoring_cli.h"
 
@@ -16,11 +17,13 @@ namespace brindlet::AuthoringCLI {
 asio::awaitable<std::shared_ptr<Bus>> runningApplication();
 
 // Refuses a macro that doesn't allow agents; otherwise, when the application runs, asks it to
-// run the macro and waits at most `timeout` seconds for its answer.
-asio::awaitable<Outcome> runMacro(Macro macro, Value::Dict inputs, double timeout);
+// run the macro and waits at most `timeout` seconds for its answer. Once `cancellation` is
+// cancelled the wait ends and the application is asked to stop the run.
+asio::awaitable<Outcome> runMacro(Macro macro, Value::Dict inputs, double timeout,
+                                  CancellationToken cancellation = {});
 // The same over the bus given (none: the application isn't running).
 asio::awaitable<Outcome> runMacro(std::shared_ptr<Bus> bus, Macro macro, Value::Dict inputs,
-                                  double timeout);
+                                  double timeout, CancellationToken cancellation = {});
 // Asks the application running on the bus to run the macro the text names (its id, else its
 // name), which it looks up in the list it keeps, and waits as runMacro does; nothing when it has
 // no such macro.

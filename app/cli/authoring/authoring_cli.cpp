@@ -69,8 +69,7 @@ int describeCommand(const std::vector<std::string>& arguments, const Registry& r
   return described.unknown.empty() ? 0 : 1;
 }
 
-int checkCommand(const std::vector<std::string>& arguments, const Registry& registry,
-                 const std::vector<Macro>& macros) {
+int checkCommand(const std::vector<std::string>& arguments, const Registry& registry, const MacroIndex& macros) {
   if (arguments.size() != 2) {
     return complain(usage(" check <macro.json>   (or - to read it from standard input)"));
   }
@@ -85,17 +84,18 @@ int checkCommand(const std::vector<std::string>& arguments, const Registry& regi
 }
 
 asio::awaitable<int> dryRunCommand(const std::vector<std::string>& arguments, Registry registry,
-                                   std::vector<Macro> macros) {
+                                   std::shared_ptr<const Library> library) {
   const std::optional<std::string> draft = arguments.size() > 1 ? read(arguments[1]) : std::nullopt;
   if (!draft) co_return complain(usage(" dry-run <macro.json> [key=value ...]"));
   std::optional<Value::Dict> values = pairs(arguments, 2, "key");
   if (!values) co_return 64;
-  const Outcome outcome = co_await dryRun(*draft, std::move(*values), std::nullopt, std::move(registry), std::move(macros));
+  std::string text = *draft;
+  const Outcome outcome =
+      co_await dryRun(std::move(text), std::move(*values), std::nullopt, std::move(registry), std::move(library));
   co_return finish(outcome);
 }
 
-int proposeCommand(std::vector<std::string> arguments, const Registry& registry,
-                   const std::vector<Macro>& macros) {
+int proposeCommand(std::vector<std::string> arguments, const Registry& registry, const MacroIndex& macros) {
   std::optional<std::string> replacing;
   auto flag = std::find(arguments.begin() + 1, arguments.end(), "--replaces");
   if (flag != arguments.end() && flag + 1 != arguments.end()) {
@@ -180,6 +180,15 @@ MacroCache::Macros loadMacros() {
   return cache.macros();
 }
 
+std::shared_ptr<const Library> loadLibrary() {
+  static std::mutex lock;
+  static std::shared_ptr<const Library> last;
+  MacroCache::Macros macros = loadMacros();
+  const std::lock_guard guard(lock);
+  if (!last || last->macros != macros) last = std::make_shared<const Library>(std::move(macros));
+  return last;
+}
+
 MacroCache::Macros macrosToFind(std::string_view text) {
   if (const std::optional<Uuid> id = Uuid::parse(text)) {
     if (std::optional<Macro> own = MacroStore(AppInfo::macrosDirectory()).loadOwn(*id)) {
@@ -233,12 +242,12 @@ asio::awaitable<int> run(std::vector<std::string> arguments) {
 
   const Registry catalogue = co_await registry();
   if (command == "describe") co_return describeCommand(arguments, catalogue);
-  if (command == "check") co_return checkCommand(arguments, catalogue, *loadMacros());
+  if (command == "check") co_return checkCommand(arguments, catalogue, loadLibrary()->index);
   if (command == "dry-run") {
-    const MacroCache::Macros macros = loadMacros();
-    co_return co_await dryRunCommand(arguments, catalogue, *macros);
+    std::shared_ptr<const Library> library = loadLibrary();
+    co_return co_await dryRunCommand(arguments, catalogue, std::move(library));
   }
-  if (command == "propose") co_return proposeCommand(arguments, catalogue, *loadMacros());
+  if (command == "propose") co_return proposeCommand(arguments, catalogue, loadLibrary()->index);
   if (command == "mcp") co_return co_await serve(catalogue);
   co_return 64;
 }

@@ -4,6 +4,7 @@
 // MCP server. None of them changes one of the person's macros. Each invocation is one
 // short-lived process that reads the support folder afresh.
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "catalogue/registry.h"
 #include "model/macro.h"
+#include "model/macro_index.h"
 #include "stores/macro_cache.h"
 
 namespace brindlet::AuthoringCLI {
@@ -40,6 +42,14 @@ asio::awaitable<Registry> registry();
 // The person's macros, by name, as the folder holds them now; files that cannot be read are
 // left out without a word. Read whole the first time, then again only where files changed.
 MacroCache::Macros loadMacros();
+// The macros with their look-up table, shared until the macros change.
+struct Library {
+  explicit Library(MacroCache::Macros list) : macros(std::move(list)), index(*macros) {}
+  MacroCache::Macros macros;
+  MacroIndex index;  // over `macros`
+};
+// loadMacros() with its table, made again only when the list it gives changed.
+std::shared_ptr<const Library> loadLibrary();
 // The macros a lookup of the text by findMacro() needs: when the text is an id whose own file holds
 // that macro, that one alone (no other file is read); else all of them.
 MacroCache::Macros macrosToFind(std::string_view text);

@@ -1,9 +1,10 @@
 #include "cli/authoring/draft_commands.h"
 
 #include <memory>
-#include <set>
 #include <utility>
 
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
 #include <asio/this_coro.hpp>
 
 #include "apps/desktop_entries.h"
@@ -17,28 +18,54 @@
 #include "cli/authoring/reading_commands.h"
 #include "exchange/agent_safety.h"
 #include "exchange/proposals.h"
+#include "logic/step_list.h"
 #include "root/composition.h"
 #include "stores/file_saver.h"
 #include "stores/last_events.h"
 
 namespace brindlet::AuthoringCLI {
 
-Authoring::Report check(const std::string& draft, const Registry& registry,
-                        const std::vector<Macro>& macros) {
-  std::set<std::string> ids;
-  for (const Macro& macro : macros) ids.insert(macro.id.string());
+namespace {
+
+// The macros the draft's steps run, for the engine that rehearses it: those its Run Macro steps
+// name by id, or all of them when a step names its macro by a reference, known only as it runs.
+std::vector<MacroRef> runTargets(const Macro& draft, const std::shared_ptr<const Library>& library) {
+  std::vector<MacroRef> targets;
+  bool everyOne = false;
+  StepList::visit(draft.actions, [&](const Step& step) {
+    if (step.type != "runMacro") return;
+    const auto named = step.params.find("macro");
+    const std::string text = named == step.params.end() ? std::string() : named->second.stringValue();
+    if (text.find("{{") != std::string::npos) everyOne = true;
+    const std::optional<Uuid> id = Uuid::parse(text);
+    const Macro* target = id ? library->index.find(text) : nullptr;
+    if (target != nullptr && target->id == *id) targets.emplace_back(library->macros, target);
+  });
+  if (!everyOne) return targets;
+  targets.clear();
+  for (const Macro& macro : *library->macros) targets.emplace_back(library->macros, &macro);
+  return targets;
+}
+
+asio::awaitable<void> stopRehearsal(std::shared_ptr<Engine> engine, Uuid macroID) { co_await engine->stop(macroID); }
+
+}  // namespace
+
+Authoring::Report check(const std::string& draft, const Registry& registry, const MacroIndex& macros,
+                        const CancellationToken& cancellation) {
   const bool scripts = UserDefaults().boolValue(AgentSafety::scriptsKey);
   // Ids come from the agent: only a well-formed one is looked up.
   const std::vector<std::filesystem::path> folders = DesktopEntries::applicationFolders();
   const Authoring::AppInstalled installed = [&folders](std::string_view id) {
     return DesktopEntries::isInstalled(id, folders);
   };
-  return Authoring::check(draft, registry, ids, installed, scripts);
+  return Authoring::check(draft, registry, macros.ids(), installed, scripts, cancellation);
 }
 
 asio::awaitable<Outcome> dryRun(std::string draft, Value::Dict values, std::optional<std::string> lastEventOf,
-                                Registry registry, std::vector<Macro> macros) {
-  Authoring::Report report = check(draft, registry, macros);
+                                Registry registry, std::shared_ptr<const Library> library,
+                                CancellationToken cancellation) {
+  Authoring::Report report = check(draft, registry, library->index, cancellation);
   if (!report.problems.empty() || !report.macro) co_return Outcome{report.text(), "", 1};
   const Macro macro = std::move(*report.macro);
 
@@ -49,7 +76,7 @@ asio::awaitable<Outcome> dryRun(std::string draft, Value::Dict values, std::opti
   if (!values.empty()) options.label = "Test values";
   if (lastEventOf) {
     if (!UserDefaults().boolValue(AppInfo::agentsMayReadActivityKey)) co_return Outcome{"", activityRefusal(), 1};
-    const Macro* replayed = findMacro(*lastEventOf, macros);
+    const Macro* replayed = library->index.find(*lastEventOf);
     if (replayed == nullptr) {
       co_return Outcome{"", "There's no macro called \u201C" + *lastEventOf + "\u201D.", 1};
     }
@@ -73,22 +100,28 @@ asio::awaitable<Outcome> dryRun(std::string draft, Value::Dict values, std::opti
   const auto executor = co_await asio::this_coro::executor;
   const EngineAssembly assembly =
       Composition::assembleEngine(executor, std::move(registry), Composition::systemServices());
-  macros.push_back(macro);
+  std::vector<MacroRef> macros = runTargets(macro, library);
+  macros.push_back(std::make_shared<const Macro>(macro));
   co_await assembly.engine->setMacros(std::move(macros));
+  // Cancelled from another thread: the rehearsal is stopped on this one.
+  const CancellationRegistration stopping = cancellation.onCancel([executor, engine = assembly.engine, id = macro.id] {
+    asio::co_spawn(executor, stopRehearsal(engine, id), asio::detached);
+  });
   Value::Dict noInputs;
   const std::optional<RunRecord> record =
       co_await assembly.engine->runManually(macro.id, std::move(noInputs), std::move(options));
+  cancellation.checkCancelled();
   if (!record) co_return Outcome{"", "It couldn't be run.", 70};
   co_return Outcome{Authoring::rehearsal(*record, macro), "", record->status == RunStatus::success ? 0 : 1};
 }
 
 Outcome propose(const std::string& draft, const std::optional<std::string>& replacing, const Registry& registry,
-                const std::vector<Macro>& macros, const Opener& open) {
+                const MacroIndex& macros, const Opener& open) {
   const Authoring::Report report = check(draft, registry, macros);
   if (!report.problems.empty() || !report.macro) return {report.text(), "Not offered: fix these first.", 1};
   const Macro* replaced = nullptr;
   if (replacing) {
-    replaced = findMacro(*replacing, macros);
+    replaced = macros.find(*replacing);
     if (replaced == nullptr) {
       return {"", "There's no macro called \u201C" + *replacing + "\u201D to replace. Run \u201C" +
                       std::string(AppInfo::name) + " macros\u201D for the list.",

@@ -2,12 +2,14 @@
 // Checking, rehearsing and proposing a draft macro.
 #include <functional>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <asio/awaitable.hpp>
 
+#include "async/cancellation.h"
 #include "authoring/draft_check.h"
 #include "cli/authoring/authoring_cli.h"
 
@@ -17,17 +19,19 @@ namespace brindlet::AuthoringCLI {
 using Opener = std::function<bool(const std::filesystem::path& file)>;
 
 // The draft checked against the catalogue, the person's macros, the installed apps and whether
-// they let agents propose scripts.
-Authoring::Report check(const std::string& draft, const Registry& registry,
-                        const std::vector<Macro>& macros);
+// they let agents propose scripts. Throws CancelledError once `cancellation` is cancelled.
+Authoring::Report check(const std::string& draft, const Registry& registry, const MacroIndex& macros,
+                        const CancellationToken& cancellation = {});
 // Rehearses the draft on an engine of its own that reads and writes none of the person's
-// stores; lastEventOf names a macro whose last real trigger values are replayed.
+// stores and holds only the draft and the macros its steps run; lastEventOf names a macro
+// whose last real trigger values are replayed. Throws CancelledError once `cancellation` is
+// cancelled: the rehearsal is stopped.
 asio::awaitable<Outcome> dryRun(std::string draft, Value::Dict values,
                                 std::optional<std::string> lastEventOf, Registry registry,
-                                std::vector<Macro> macros);
+                                std::shared_ptr<const Library> library, CancellationToken cancellation = {});
 // Files the draft as a proposal and shows it to the person with `open`.
 Outcome propose(const std::string& draft, const std::optional<std::string>& replacing,
-                const Registry& registry, const std::vector<Macro>& macros, const Opener& open);
+                const Registry& registry, const MacroIndex& macros, const Opener& open);
 // Shows a proposal in the application: hands it to the running copy (true once it answered),
 // else starts one with the file (true once it started).
 bool openInApp(const std::filesystem::path& file);

@@ -10,12 +10,15 @@
 
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
 #include <asio/post.hpp>
 #include <asio/redirect_error.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 
+#include "async/cancellation.h"
 #include "cli/authoring/line_reader.h"
 
 namespace brindlet::AuthoringCLI {
@@ -31,6 +34,9 @@ struct Inbox {
 
   std::deque<std::pair<std::string, Line>> waiting;
   std::vector<Value> cancelled;  // requests whose answer the client no longer wants
+  // The request being answered and what tells its tool to stop.
+  std::optional<std::pair<Value, CancellationSource>> underWay;
+  int pings = 0;  // being answered
   bool ended = false;
   bool failed = false;
   asio::steady_timer wake;  // cancelled whenever there is something new
@@ -44,31 +50,36 @@ struct Inbox {
   }
 };
 
-asio::awaitable<void> answerPing(std::shared_ptr<MCPServer> server, std::string line, WriteMessage write) {
+asio::awaitable<void> answerPing(std::shared_ptr<Inbox> inbox, std::shared_ptr<MCPServer> server, std::string line,
+                                 WriteMessage write) {
   const std::optional<std::string> reply = co_await server->respondAside(std::move(line));
   if (reply) write(*reply + "\n");
+  --inbox->pings;
+  inbox->wake.cancel();
 }
 
 // On the executor: a line as its kind says.
 void take(std::shared_ptr<Inbox> inbox, std::shared_ptr<MCPServer> server, const WriteMessage& write,
-          std::string line) {
-  Line kind = MCPServer::lineOf(line);
+          std::string line, Line kind) {
   switch (kind.kind) {
     case Line::Kind::ping: {
       const asio::any_io_executor executor = inbox->wake.get_executor();
-      asio::co_spawn(executor, answerPing(std::move(server), std::move(line), write), asio::detached);
+      ++inbox->pings;
+      asio::co_spawn(executor, answerPing(inbox, std::move(server), std::move(line), write), asio::detached);
       return;
     }
     case Line::Kind::cancellation: {
-      // A request still waiting is dropped at once; one under way loses its answer.
+      // A request still waiting is dropped at once; one under way is told to stop and loses its
+      // answer.
       const auto waiting = std::find_if(inbox->waiting.begin(), inbox->waiting.end(), [&kind](const auto& entry) {
         return entry.second.kind == Line::Kind::request && entry.second.id == kind.id;
       });
       if (waiting != inbox->waiting.end()) {
         inbox->waiting.erase(waiting);
-      } else {
-        inbox->cancelled.push_back(std::move(kind.id));
+        return;
       }
+      if (inbox->underWay && inbox->underWay->first == kind.id) inbox->underWay->second.cancel();
+      inbox->cancelled.push_back(std::move(kind.id));
       return;
     }
     case Line::Kind::request:
@@ -79,7 +90,8 @@ void take(std::shared_ptr<Inbox> inbox, std::shared_ptr<MCPServer> server, const
   }
 }
 
-// On the reader's thread: every line handed to the executor as it arrives, then the end.
+// On the reader's thread: every line handed to the executor as it arrives, with its kind, then
+// the end.
 void readLines(int input, std::shared_ptr<Inbox> inbox, std::shared_ptr<MCPServer> server, WriteMessage write) {
   const asio::any_io_executor executor = inbox->wake.get_executor();
   LineReader lines(input);
@@ -88,8 +100,9 @@ void readLines(int input, std::shared_ptr<Inbox> inbox, std::shared_ptr<MCPServe
       asio::post(executor, [write, answer = MCPServer::tooLongAnswer(lines.limit())] { write(answer + "\n"); });
       continue;
     }
-    asio::post(executor, [inbox, server, write, line = std::move(*line)]() mutable {
-      take(inbox, server, write, std::move(line));
+    Line kind = MCPServer::lineOf(*line);
+    asio::post(executor, [inbox, server, write, line = std::move(*line), kind = std::move(kind)]() mutable {
+      take(inbox, server, write, std::move(line), std::move(kind));
     });
   }
   asio::post(executor, [inbox, failed = lines.failed()] {
@@ -101,11 +114,17 @@ void readLines(int input, std::shared_ptr<Inbox> inbox, std::shared_ptr<MCPServe
 
 }  // namespace
 
-asio::awaitable<int> converse(std::shared_ptr<MCPServer> server, int input, WriteMessage write) {
+asio::awaitable<int> converse(MakeServer makeServer, int input, WriteMessage write) {
   const asio::any_io_executor executor = co_await asio::this_coro::executor;
+  // The requests' thread: a tool that computes holds up only the requests after it.
+  asio::io_context requests;
+  auto work = asio::make_work_guard(requests);
+  std::thread answering([&requests] { requests.run(); });
+  std::shared_ptr<MCPServer> server = makeServer(requests.get_executor());
+
   auto inbox = std::make_shared<Inbox>(executor);
   std::thread reader(readLines, input, inbox, server, write);
-  while (!inbox->waiting.empty() || !inbox->ended) {
+  while (!inbox->waiting.empty() || !inbox->ended || inbox->pings > 0) {
     if (inbox->waiting.empty()) {
       asio::error_code woken;
       co_await inbox->wake.async_wait(asio::redirect_error(asio::use_awaitable, woken));
@@ -113,11 +132,18 @@ asio::awaitable<int> converse(std::shared_ptr<MCPServer> server, int input, Writ
     }
     auto [line, kind] = std::move(inbox->waiting.front());
     inbox->waiting.pop_front();
-    const std::optional<std::string> reply = co_await server->respond(std::move(line));
+    CancellationSource stop;
+    if (kind.kind == Line::Kind::request) inbox->underWay.emplace(kind.id, stop);
+    const std::optional<std::string> reply = co_await server->respond(std::move(line), stop.token());
+    inbox->underWay.reset();
     if (kind.kind == Line::Kind::request && inbox->takeCancellation(kind.id)) continue;
     if (reply) write(*reply + "\n");
   }
   reader.join();
+  // The server's strand belongs to the requests' thread: it goes first.
+  server.reset();
+  work.reset();
+  answering.join();
   co_return inbox->failed ? 74 : 0;
 }
 

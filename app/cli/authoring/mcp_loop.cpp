@@ -3,8 +3,6 @@
 #include <csignal>
 #include <utility>
 
-#include <asio/this_coro.hpp>
-
 #include "base/app_info.h"
 #include "cli/authoring/mcp_conversation.h"
 #include "cli/authoring/mcp_tools.h"
@@ -20,20 +18,21 @@ constexpr const char* version = BRINDLET_VERSION;
 // The tools as last made, made again only when the macros changed.
 struct MadeTools {
   MacroCache::Macros macros;
-  std::vector<MCPTool> tools;
+  MCPServer::ToolList tools;
 };
 
-std::vector<MCPTool> currentTools(const std::shared_ptr<const Registry>& registry, MadeTools& made) {
+MCPServer::ToolList currentTools(const std::shared_ptr<const Registry>& registry, MadeTools& made) {
   MacroCache::Macros macros = loadMacros();
-  if (made.tools.empty() || made.macros != macros) {
-    made.tools = authoringTools(registry);
-    for (MCPTool& tool : runTools(macros)) made.tools.push_back(std::move(tool));
+  if (!made.tools || made.macros != macros) {
+    std::vector<MCPTool> tools = authoringTools(registry);
+    for (MCPTool& tool : runTools(macros)) tools.push_back(std::move(tool));
+    made.tools = std::make_shared<const std::vector<MCPTool>>(std::move(tools));
     made.macros = std::move(macros);
   }
   return made.tools;
 }
 
-asio::awaitable<std::vector<MCPTool>> given(std::vector<MCPTool> tools) { co_return tools; }
+asio::awaitable<MCPServer::ToolList> given(MCPServer::ToolList tools) { co_return tools; }
 
 }  // namespace
 
@@ -44,12 +43,12 @@ asio::awaitable<int> serve(Registry catalogue) {
   auto registry = std::make_shared<const Registry>(std::move(catalogue));
   auto made = std::make_shared<MadeTools>();
   MCPServer::Tools tools = [registry, made] { return given(currentTools(registry, *made)); };
-  const auto executor = co_await asio::this_coro::executor;
-  auto server = std::make_shared<MCPServer>(executor, "brindlet", std::string(AppInfo::name),
-                                            version[0] != '\0' ? version : "0", instructions(),
-                                            std::move(tools));
+  MakeServer makeServer = [tools = std::move(tools)](asio::any_io_executor requests) {
+    return std::make_shared<MCPServer>(std::move(requests), "brindlet", std::string(AppInfo::name),
+                                       version[0] != '\0' ? version : "0", instructions(), tools);
+  };
   const WriteMessage write = [](std::string_view message) { writeMessage(message); };
-  const int status = co_await converse(std::move(server), STDIN_FILENO, write);
+  const int status = co_await converse(std::move(makeServer), STDIN_FILENO, write);
   co_return status;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/app_info.h"
+#include "base/brindlet_error.h"
 #include "cli/authoring/agent_run.h"
 #include "cli/authoring/draft_commands.h"
 #include "cli/authoring/reading_commands.h"
@@ -53,7 +54,10 @@ std::string joinedNonEmpty(const std::string& a, const std::string& b) {
   return a + "\n" + b;
 }
 
-asio::awaitable<MCPTool::Result> describeTool(RegistryRef registry, Value::Dict arguments) {
+// What a cancelled tool gives: never read, since its answer is dropped.
+MCPTool::Result stopped() { return {"Stopped.", true}; }
+
+asio::awaitable<MCPTool::Result> describeTool(RegistryRef registry, Value::Dict arguments, CancellationToken) {
   std::vector<std::string> types;
   auto given = arguments.find("types");
   if (given != arguments.end() && given->second.isList()) {
@@ -68,14 +72,22 @@ asio::awaitable<MCPTool::Result> describeTool(RegistryRef registry, Value::Dict 
   co_return MCPTool::Result{joinedNonEmpty(described.text, unknown), described.text.empty()};
 }
 
-asio::awaitable<MCPTool::Result> checkTool(RegistryRef registry, Value::Dict arguments) {
-  const std::optional<std::string> draft = macroData(arguments);
-  if (!draft) co_return missingMacro();
-  const Authoring::Report report = check(*draft, *registry, *loadMacros());
-  co_return MCPTool::Result{report.text(), !report.problems.empty()};
+MCPTool::Result checked(const std::string& draft, const Registry& registry, const CancellationToken& cancellation) {
+  try {
+    const Authoring::Report report = check(draft, registry, loadLibrary()->index, cancellation);
+    return {report.text(), !report.problems.empty()};
+  } catch (const CancelledError&) {
+    return stopped();
+  }
 }
 
-asio::awaitable<MCPTool::Result> dryRunTool(RegistryRef registry, Value::Dict arguments) {
+asio::awaitable<MCPTool::Result> checkTool(RegistryRef registry, Value::Dict arguments, CancellationToken cancellation) {
+  const std::optional<std::string> draft = macroData(arguments);
+  if (!draft) co_return missingMacro();
+  co_return checked(*draft, *registry, cancellation);
+}
+
+asio::awaitable<MCPTool::Result> dryRunTool(RegistryRef registry, Value::Dict arguments, CancellationToken cancellation) {
   std::optional<std::string> draft = macroData(arguments);
   if (!draft) co_return missingMacro();
   Value::Dict values;
@@ -86,60 +98,68 @@ asio::awaitable<MCPTool::Result> dryRunTool(RegistryRef registry, Value::Dict ar
     }
   }
   std::optional<std::string> lastEventOf = optionalText(arguments, "last_event_of");
-  const MacroCache::Macros macros = loadMacros();
-  const Outcome outcome =
-      co_await dryRun(std::move(*draft), std::move(values), std::move(lastEventOf), *registry, *macros);
+  std::shared_ptr<const Library> library = loadLibrary();
+  Registry catalogue = *registry;
+  Outcome outcome;
+  try {
+    outcome = co_await dryRun(std::move(*draft), std::move(values), std::move(lastEventOf), std::move(catalogue),
+                              std::move(library), std::move(cancellation));
+  } catch (const CancelledError&) {
+    co_return stopped();
+  }
   co_return result(outcome);
 }
 
-asio::awaitable<MCPTool::Result> listTool(Value::Dict) {
+asio::awaitable<MCPTool::Result> listTool(Value::Dict, CancellationToken) {
   co_return result(listMacros(std::nullopt, *loadMacros()));
 }
 
-asio::awaitable<MCPTool::Result> getTool(Value::Dict arguments) {
+asio::awaitable<MCPTool::Result> getTool(Value::Dict arguments, CancellationToken) {
   const std::string name = textArgument(arguments, "name");
   co_return result(listMacros(name, *macrosToFind(name)));
 }
 
-asio::awaitable<MCPTool::Result> activityTool(Value::Dict arguments) {
+asio::awaitable<MCPTool::Result> activityTool(Value::Dict arguments, CancellationToken) {
   auto limit = arguments.find("limit");
   const std::string name = textArgument(arguments, "name");
   co_return result(activity(name, activityLimit(limit == arguments.end() ? nullptr : &limit->second),
                             *macrosToFind(name)));
 }
 
-asio::awaitable<MCPTool::Result> findAppTool(Value::Dict arguments) {
+asio::awaitable<MCPTool::Result> findAppTool(Value::Dict arguments, CancellationToken) {
   co_return result(apps(textArgument(arguments, "name")));
 }
 
-asio::awaitable<MCPTool::Result> proposalStatusTool(Value::Dict arguments) {
+asio::awaitable<MCPTool::Result> proposalStatusTool(Value::Dict arguments, CancellationToken) {
   co_return MCPTool::Result{
       Proposals(AppInfo::proposalsDirectory()).status(textArgument(arguments, "proposal")), false};
 }
 
-asio::awaitable<MCPTool::Result> proposeTool(RegistryRef registry, Value::Dict arguments) {
+asio::awaitable<MCPTool::Result> proposeTool(RegistryRef registry, Value::Dict arguments, CancellationToken) {
   const std::optional<std::string> draft = macroData(arguments);
   if (!draft) co_return missingMacro();
-  co_return result(propose(*draft, optionalText(arguments, "replaces"), *registry, *loadMacros(),
+  co_return result(propose(*draft, optionalText(arguments, "replaces"), *registry, loadLibrary()->index,
                            openInApp));
 }
 
 // The tool's handler with the catalogue handed to it.
 MCPTool::Run withRegistry(RegistryRef registry,
-                          asio::awaitable<MCPTool::Result> (*handler)(RegistryRef, Value::Dict)) {
-  return [registry = std::move(registry), handler](Value::Dict arguments) {
-    return handler(registry, std::move(arguments));
+                          asio::awaitable<MCPTool::Result> (*handler)(RegistryRef, Value::Dict, CancellationToken)) {
+  return [registry = std::move(registry), handler](Value::Dict arguments, CancellationToken cancellation) {
+    return handler(registry, std::move(arguments), std::move(cancellation));
   };
 }
 
-// Only the arguments named after the inputs reach the run, as they came.
-asio::awaitable<MCPTool::Result> runTool(std::shared_ptr<const Macro> macro,
-                                         std::set<std::string> inputs, Value::Dict arguments) {
+// Only the arguments named after the inputs reach the run, as they came; a cancelled call
+// stops the run.
+asio::awaitable<MCPTool::Result> runTool(std::shared_ptr<const Macro> macro, std::set<std::string> inputs,
+                                         Value::Dict arguments, CancellationToken cancellation) {
   Value::Dict kept;
   for (const auto& [name, value] : arguments) {
     if (inputs.contains(name)) kept.insert_or_assign(name, value);
   }
-  const Outcome outcome = co_await runMacro(*macro, std::move(kept), 90);
+  Macro running = *macro;
+  const Outcome outcome = co_await runMacro(std::move(running), std::move(kept), 90, std::move(cancellation));
   co_return result(outcome);
 }
 
@@ -164,8 +184,9 @@ MCPTool runToolFor(std::shared_ptr<const Macro> shared, std::string name) {
                                   {"properties", Value(std::move(properties))},
                                   {"additionalProperties", false}}),
       .readOnly = false,
-      .run = [shared = std::move(shared), inputs = std::move(inputs)](Value::Dict arguments) {
-        return runTool(shared, inputs, std::move(arguments));
+      .run = [shared = std::move(shared), inputs = std::move(inputs)](Value::Dict arguments,
+                                                                      CancellationToken cancellation) {
+        return runTool(shared, inputs, std::move(arguments), std::move(cancellation));
       }};
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "authoring/draft_check.h"
+#include "base/brindlet_error.h"
 #include "engine/authoring/authoring_registry.h"
 
 namespace brindlet {
@@ -29,6 +30,15 @@ std::vector<std::string> lines(const Authoring::Report& report) {
 std::string draft(std::string_view steps, std::string_view rest = {}) {
   return R"({"name":"Draft",)" + std::string(rest) +
          R"("triggers":[{"type":"timer","params":{}}],"actions":[)" + std::string(steps) + "]}";
+}
+
+// An agent that no longer wants the answer: the check stops instead of reporting.
+TEST(DraftCheck, ACancelledCheckStops) {
+  CancellationSource cancel;
+  cancel.cancel();
+  const std::string text = draft(R"({"type":"setVariable","name":"set1","params":{"name":"a","value":"1"}})");
+  EXPECT_THROW(Authoring::check(text, testing::authoringRegistry(), std::set<std::string>{}, {}, false, cancel.token()),
+               CancelledError);
 }
 
 TEST(DraftCheck, WholeDraftsThatCannotBeRead) {

@@ -20,7 +20,7 @@ MCPTool echoTool(std::string name, std::string reply, bool isError = false) {
   tool.description = "Says what it was given.";
   tool.inputSchema = Value::dict({{"type", "object"}});
   tool.readOnly = true;
-  tool.run = [reply, isError](Value::Dict arguments) -> asio::awaitable<MCPTool::Result> {
+  tool.run = [reply, isError](Value::Dict arguments, CancellationToken) -> asio::awaitable<MCPTool::Result> {
     co_return MCPTool::Result{reply + " " + Value(arguments).jsonString(), isError};
   };
   return tool;
@@ -198,11 +198,11 @@ TEST(MCPServerTools, AreAskedForAfreshOnEveryRequest) {
   int asked = 0;
   auto server = std::make_shared<MCPServer>(
       context.get_executor(), "n", "t", "0", "i",
-      MCPServer::Tools([&asked]() -> asio::awaitable<std::vector<MCPTool>> {
+      MCPServer::Tools([&asked]() -> asio::awaitable<MCPServer::ToolList> {
         ++asked;
         std::vector<MCPTool> tools;
         if (asked > 1) tools.push_back(echoTool("late", "here"));
-        co_return tools;
+        co_return std::make_shared<const std::vector<MCPTool>>(std::move(tools));
       }));
   auto call = [&](std::string line) {
     return testing::runCoroutine(context, server->respond(std::move(line)));

@@ -7,6 +7,7 @@
 #include "model/json.h"
 #include "base/brindlet_error.h"
 #include "model/macro.h"
+#include "model/macro_index.h"
 
 namespace brindlet {
 namespace {
@@ -333,7 +334,8 @@ TEST(MacroJson, DatesReadBackAsWritten) {
   }
 }
 
-// An id in either case before any name, then a name ignoring case and canonical spelling.
+// An id in either case before any name, then a name ignoring case and canonical spelling; the
+// first of two with one name. A MacroIndex over the list finds the same.
 TEST(FindMacro, ByIdInEitherCaseThenByNameIgnoringCase) {
   Macro first;
   first.id = *Uuid::parse("7B0E3A2C-5D41-4C8A-9F63-2E1D0B9A4C17");
@@ -344,7 +346,10 @@ TEST(FindMacro, ByIdInEitherCaseThenByNameIgnoringCase) {
   Macro third;
   third.id = *Uuid::parse("00000000-0000-4000-8000-000000000003");
   third.name = "Stra\u00DFe";
-  const std::vector<Macro> macros = {first, second, third};
+  Macro namesake;
+  namesake.id = *Uuid::parse("00000000-0000-4000-8000-000000000004");
+  namesake.name = "STRASSE";
+  const std::vector<Macro> macros = {first, second, third, namesake};
   struct Case {
     std::string text;
     const Macro* found;
@@ -358,7 +363,15 @@ TEST(FindMacro, ByIdInEitherCaseThenByNameIgnoringCase) {
       {"Caf\u00E9", nullptr},
       {"", nullptr},
   };
-  for (const Case& c : cases) EXPECT_EQ(findMacro(c.text, macros), c.found) << c.text;
+  const MacroIndex index(macros);
+  for (const Case& c : cases) {
+    EXPECT_EQ(findMacro(c.text, macros), c.found) << c.text;
+    EXPECT_EQ(index.find(c.text), c.found) << c.text;
+  }
+  EXPECT_EQ(index.find("00000000-0000-4000-8000-000000000004"), &macros[3]);
+  EXPECT_EQ(index.ids(), (std::set<std::string>{"7B0E3A2C-5D41-4C8A-9F63-2E1D0B9A4C17", "00000000-0000-4000-8000-000000000002",
+                                               "00000000-0000-4000-8000-000000000003",
+                                               "00000000-0000-4000-8000-000000000004"}));
 }
 
 TEST(Step, TitleIsTheTrimmedLabelOrTheKindName) {

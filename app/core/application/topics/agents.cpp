@@ -40,11 +40,15 @@ asio::awaitable<void> answerAgentRun(std::shared_ptr<Engine> engine, std::shared
   bus->post(std::string(AppInfo::agentRunResponse), std::move(text));
 }
 
+asio::awaitable<void> stopAgentRun(std::shared_ptr<Engine> engine, Uuid macroID) { co_await engine->stop(macroID); }
+
 }  // namespace
 
 Agents::Agents(asio::any_io_executor mainThread, const ApplicationServices& services, const MacroSource& macros,
                QObject* parent)
-    : QObject(parent), main_(std::move(mainThread)), services_(services), macros_(macros) {}
+    : QObject(parent), main_(std::move(mainThread)), services_(services), macros_(macros) {
+  connect(&macros_, &MacroSource::macrosChanged, this, [this] { index_.reset(); });
+}
 
 Agents::~Agents() { expiries_.cancel(); }
 
@@ -133,12 +137,31 @@ void Agents::runRequested(std::string object) {
 
 void Agents::answer(const std::string& object) {
   // An unreadable request gets no answer: the asker gives up at its own time limit.
+  if (const std::optional<AgentRun::Stop> stop = AgentRun::Stop::decode(object)) {
+    // Only a run an agent asked for, and only while it goes.
+    const auto running = agentRuns_.find(stop->request);
+    if (running != agentRuns_.end()) {
+      startDetached(main_, "stop an agent's run", stopAgentRun(services_.engine.engine, running->second));
+    }
+    return;
+  }
   auto request = AgentRun::Request::decode(object);
   if (!services_.bus || !request) return;
-  const Macro* named = findMacro(request->macro, macros_.macros());
+  if (!index_) index_.emplace(macros_.macros());
+  const Macro* named = index_->find(request->macro);
+  std::optional<Macro> macro = named ? std::optional<Macro>(*named) : std::nullopt;
+  if (macro) agentRuns_.insert_or_assign(request->request, macro->id);
   startDetached(main_, "answer an agent's run request",
-                answerAgentRun(services_.engine.engine, services_.bus, std::move(*request),
-                               named ? std::optional<Macro>(*named) : std::nullopt));
+                answerAndForget(QPointer<Agents>(this), services_.engine.engine, services_.bus, std::move(*request),
+                                std::move(macro)));
+}
+
+asio::awaitable<void> Agents::answerAndForget(QPointer<Agents> self, std::shared_ptr<Engine> engine,
+                                              std::shared_ptr<Bus> bus, AgentRun::Request request,
+                                              std::optional<Macro> macro) {
+  const std::string id = request.request;
+  co_await answerAgentRun(std::move(engine), std::move(bus), std::move(request), std::move(macro));
+  if (self) self->agentRuns_.erase(id);
 }
 
 }  // namespace brindlet
