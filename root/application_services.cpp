@@ -101,7 +101,9 @@ ApplicationServices sharedServices(asio::any_io_executor executor, std::shared_p
     }
   };
   services.engine = assembleEngine(executor, services.registry(), std::move(systemServices),
-                                   EngineOptions{.files = std::move(engineFiles), .unreadable = callbacks.storeProblem});
+                                   EngineOptions{.files = std::move(engineFiles),
+                                                 .unreadable = callbacks.storeProblem,
+                                                 .saveFailed = callbacks.storeProblem});
   services.stores = applicationStores(services.files, services.engine.saver, callbacks.storeProblem);
   services.plugins = PluginHost::create(
       executor, bus, PluginHost::Places::standard(pluginAppFolders(*services.stores.defaults)),
