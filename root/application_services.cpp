@@ -23,6 +23,7 @@
 #include "monitors/hotkey_manager.h"
 #include "payments/payment_network.h"
 #include "secrets/keyring_secrets.h"
+#include "secrets/memory_secrets.h"
 #include "state/devices.h"
 #include "text/text.h"
 
@@ -61,18 +62,14 @@ std::shared_ptr<HotkeyGrabs> hotkeyGrabs(asio::any_io_executor executor,
   return std::make_shared<X11HotkeyGrabs>(std::move(tell));
 }
 
-// What both forms share: the support folder's files, the catalogue, the engine (its globals,
-// timers and last events kept in `engineFiles`, else in memory), the application's stores and
-// settings, the clock, the devices present, a sound's preview and the plugin host (started by
-// the application, if at all).
+// What both forms share: the catalogue, the engine (its options say where its globals, timers
+// and last events are kept), the clock, the devices present and a sound's preview.
 ApplicationServices sharedServices(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
                                    const ApplicationCallbacks& callbacks, std::shared_ptr<Dialogs> dialogs,
                                    std::shared_ptr<CalendarAccess> calendar,
-                                   std::shared_ptr<const Services> systemServices,
-                                   std::optional<StoreFiles> engineFiles) {
+                                   std::shared_ptr<const Services> systemServices, EngineOptions engineOptions) {
   ApplicationServices services;
   services.executor = executor;
-  services.files = ApplicationFiles::standard();
   services.bus = bus;
   const std::shared_ptr<BusNotifier> notifier = Composition::linuxNotifier();
   const std::shared_ptr<const SystemServices> actions =
@@ -100,15 +97,32 @@ ApplicationServices sharedServices(asio::any_io_executor executor, std::shared_p
       return false;
     }
   };
-  services.engine = assembleEngine(executor, services.registry(), std::move(systemServices),
-                                   EngineOptions{.files = std::move(engineFiles),
-                                                 .unreadable = callbacks.storeProblem,
-                                                 .saveFailed = callbacks.storeProblem});
-  services.stores = applicationStores(services.files, services.engine.saver, callbacks.storeProblem);
-  services.plugins = PluginHost::create(
-      executor, bus, PluginHost::Places::standard(pluginAppFolders(*services.stores.defaults)),
-      PluginHost::Callbacks{.onChange = callbacks.pluginsChanged, .onEvent = callbacks.pluginEvent});
+  engineOptions.unreadable = callbacks.storeProblem;
+  engineOptions.saveFailed = callbacks.storeProblem;
+  services.engine = assembleEngine(executor, services.registry(), std::move(systemServices), std::move(engineOptions));
   return services;
+}
+
+// The plugin host (started by the application, if at all), also looking in the folders the
+// settings name.
+std::shared_ptr<PluginHost> pluginHost(const ApplicationServices& services, const ApplicationCallbacks& callbacks) {
+  return PluginHost::create(
+      services.executor, services.bus, PluginHost::Places::standard(pluginAppFolders(*services.stores.defaults)),
+      PluginHost::Callbacks{.onChange = callbacks.pluginsChanged, .onEvent = callbacks.pluginEvent});
+}
+
+// The preview's stores: the macros and the settings in memory (the first-run guide seen), the
+// run counts, the activity log and the order read from nowhere and written through a saver that
+// writes nothing, and no versions or proposals.
+ApplicationStores previewStores(std::vector<Macro> macros, const std::shared_ptr<FileSaver>& nothingWritten) {
+  const auto nowhere = [&] { return SavedFile{.path = {}, .saver = nothingWritten}; };
+  return {.defaults = std::make_shared<UserDefaults>(Value::Dict{{"hasOnboarded", Value(true)}}),
+          .macros = std::make_shared<MacroStore>(std::move(macros)),
+          .history = nullptr,
+          .proposals = nullptr,
+          .usage = std::make_shared<const UsageStore>(nowhere()),
+          .activity = nowhere(),
+          .order = nowhere()};
 }
 
 }  // namespace
@@ -119,8 +133,16 @@ ApplicationServices assembleApplication(asio::any_io_executor executor,
   // The one calendar store of the steps, the monitors and the permissions.
   const auto calendar = std::make_shared<EdsCalendar>();
   auto systemServices = Composition::systemServices();
-  ApplicationServices services = sharedServices(executor, sessionBusOn(sessionBus), callbacks, std::move(dialogs),
-                                                calendar, systemServices, ApplicationFiles::standard().engine);
+  ApplicationServices services =
+      sharedServices(executor, sessionBusOn(sessionBus), callbacks, std::move(dialogs), calendar, systemServices,
+                     EngineOptions{.files = ApplicationFiles::standard().engine,
+                                   .timerClock = TimerCenter::Clock::system(),
+                                   .writer = FileSaver::atomicWriter(),
+                                   .remover = FileSaver::plainRemover(),
+                                   .unreadable = {}});
+  services.files = ApplicationFiles::standard();
+  services.stores = applicationStores(services.files, services.engine.saver, callbacks.storeProblem);
+  services.plugins = pluginHost(services, callbacks);
   MonitorPorts ports = linuxMonitorPorts(executor, sessionBus, callbacks.monitorProblem, calendar);
   services.permissions = std::make_shared<Permissions>(PermissionPorts{
       .accessibility = ports.accessibility,
@@ -156,10 +178,22 @@ ApplicationServices assembleApplication(asio::any_io_executor executor,
 }
 
 ApplicationServices assemblePreview(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
-                                    ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs) {
-  // Globals, timers and last events in memory only.
-  return sharedServices(executor, std::move(bus), callbacks, std::move(dialogs), nullptr,
-                        Composition::systemServices(), std::nullopt);
+                                    ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs,
+                                    std::vector<Macro> macros) {
+  const auto systemServices = Composition::systemServices();
+  ApplicationServices services = sharedServices(
+      executor, std::move(bus), callbacks, std::move(dialogs), nullptr, systemServices,
+      EngineOptions{.files = std::nullopt,
+                    .timerClock = TimerCenter::Clock::system(),
+                    .writer = [](const std::filesystem::path&, std::string_view) {},
+                    .remover = [](const std::filesystem::path&) {},
+                    .unreadable = {}});
+  services.isPreview = true;
+  services.stores = previewStores(std::move(macros), services.engine.saver);
+  services.plugins = pluginHost(services, callbacks);
+  services.payments = PaymentsMonitor::make(executor, std::nullopt, std::make_shared<MemorySecrets>(),
+                                            PaymentNetwork::fetch(systemServices->http), callbacks.paymentEvent);
+  return services;
 }
 
 }  // namespace brindlet::Composition

@@ -49,7 +49,7 @@ struct ApplicationCallbacks {
 struct ApplicationServices {
   // The services' own thread: trigger events are handed to the engine from tasks there.
   asio::any_io_executor executor;
-  ApplicationFiles files;
+  ApplicationFiles files;  // none in the preview form
   EngineAssembly engine;
   ApplicationStores stores;  // writing through the engine's saver
   std::shared_ptr<PluginHost> plugins;
@@ -84,6 +84,9 @@ struct ApplicationServices {
   // Hands the notifier what clicking a notification that runs a macro does (called with the
   // macro's id, on any thread); empty where notifications can't be clicked.
   std::function<void(std::function<void(Uuid)>)> setOnRunMacro;
+  // The preview's: its macros are drawn, never run, so the object hands its services (the
+  // engine, the plugin host, the payments monitor) nothing and starts none of them.
+  bool isPreview = false;
 };
 
 // Builds the services when the application asks, in its own order, with its callbacks.
@@ -99,11 +102,14 @@ namespace brindlet::Composition {
 ApplicationServices assembleApplication(asio::any_io_executor executor,
                                         std::shared_ptr<SdBusConnection> sessionBus,
                                         ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs);
-// The preview form, for drawing the windows with sample content: the same files (read, never
-// written by the application in this form), settings, catalogue and plugin host (never started),
-// an engine whose globals, timers and last events live in memory, and no monitors, location,
-// permissions, payments or shortcuts.
+// The preview form, for drawing the windows with sample content: no file of the person's is read
+// or written. The macros given and the settings live in memory, the saver writes and removes
+// nothing, and no runs, versions or proposals are kept; the catalogue and the plugin host (never
+// started) are the program's, the engine's globals, timers and last events live in memory, the
+// payments monitor keeps its accounts and keys in memory, and there are no monitors, location,
+// permissions or shortcuts.
 ApplicationServices assemblePreview(asio::any_io_executor executor, std::shared_ptr<Bus> bus,
-                                    ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs);
+                                    ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs,
+                                    std::vector<Macro> macros);
 
 }  // namespace brindlet::Composition

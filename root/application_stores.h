@@ -40,8 +40,8 @@ struct ApplicationFiles {
 struct ApplicationStores {
   std::shared_ptr<UserDefaults> defaults;
   std::shared_ptr<MacroStore> macros;
-  std::shared_ptr<const MacroHistory> history;
-  std::shared_ptr<const Proposals> proposals;
+  std::shared_ptr<const MacroHistory> history;  // none where no earlier versions are kept
+  std::shared_ptr<const Proposals> proposals;   // none where agents' proposals aren't read
   std::shared_ptr<const UsageStore> usage;
   SavedFile activity;
   SavedFile order;

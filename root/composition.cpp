@@ -24,7 +24,7 @@ EngineAssembly assembleEngine(asio::any_io_executor executor, Registry registry,
                               std::shared_ptr<const Services> services, EngineOptions options) {
   EngineAssembly parts;
   parts.services = std::move(services);
-  parts.saver = std::make_shared<FileSaver>(std::move(options.writer));
+  parts.saver = std::make_shared<FileSaver>(std::move(options.writer), std::move(options.remover));
   const auto saved = [&](const std::filesystem::path StoreFiles::*file) -> std::optional<SavedFile> {
     if (!options.files) return std::nullopt;
     return SavedFile{.path = (*options.files).*file, .saver = parts.saver, .unreadable = options.unreadable};

@@ -53,8 +53,9 @@ struct EngineOptions {
   std::optional<StoreFiles> files;
   // How the named timers tell time and wait; the system's by default.
   TimerCenter::Clock timerClock = TimerCenter::Clock::system();
-  // Writes the stores' files; atomic replacement by default.
+  // Writes and removes the stores' files; atomic replacement and plain removal by default.
   FileSaver::Writer writer = FileSaver::atomicWriter();
+  FileSaver::Remover remover = FileSaver::plainRemover();
   // Hears that a store's file couldn't be read and was set aside; without it such a file is
   // only read, and replaced by the store's next save.
   UnreadableFile::Tell unreadable = {};

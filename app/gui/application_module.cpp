@@ -30,7 +30,7 @@
 #include "bus/session_bus.h"
 #include "core/application/app_model.h"
 #include "core/main_thread_executor.h"
-#include "core/problems_on_stderr.h"
+#include "core/application/problems_on_stderr.h"
 #include "gui/dialogs/qt_dialogs.h"
 #include "gui/scenes/brindlet_app.h"
 #include "gui/kit/cursor_blink.h"

@@ -14,6 +14,7 @@
 #include "gui/mark/mark.h"
 #include "gui/snapshot/demo_window.h"
 #include "gui/snapshot/snapshot.h"
+#include "gui/theme/fonts.h"
 
 extern "C" __attribute__((visibility("default"))) bool brindletWriteIconSet(const char* folder, char* message,
                                                                           std::size_t capacity) {
@@ -39,6 +40,7 @@ extern "C" __attribute__((visibility("default"))) int brindletSnapshot(const cha
   char name[] = "brindlet";
   char* argv[] = {name, nullptr};
   QApplication application(argc, argv);
+  brindlet::Theme::pinPictureFont();
   std::optional<int> ended;
   const auto window = brindlet::Snapshot::run(std::vector<std::string>(arguments, arguments + count), brindlet::Snapshot::scenes(),
                           brindlet::Snapshot::isDark(std::getenv("BRINDLET_APPEARANCE")), [&ended](int status) {

@@ -47,12 +47,11 @@ RunRecord sampleRun(int number) {
 // A preview application object on its own services' thread, holding the runs.
 struct PreviewApp {
   PreviewApp() : work(asio::make_work_guard(io)), thread([this] { io.run(); }) {
-    app = std::make_unique<AppModel>(
-        MainThreadExecutor(QCoreApplication::instance(), io),
-        [this](ApplicationCallbacks callbacks) {
-          return Composition::assemblePreview(io.get_executor(), std::make_shared<FakeBus>(), callbacks, nullptr);
-        },
-        AppModel::Preview{});
+    app = std::make_unique<AppModel>(MainThreadExecutor(QCoreApplication::instance(), io),
+                                     [this](ApplicationCallbacks callbacks) {
+                                       return Composition::assemblePreview(io.get_executor(), std::make_shared<FakeBus>(),
+                                                                           callbacks, nullptr, {});
+                                     });
     for (int number = 0; number < 200; ++number) app->record(sampleRun(number));
   }
   ~PreviewApp() {

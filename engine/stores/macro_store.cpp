@@ -51,6 +51,7 @@ std::vector<Macro> sortedByName(std::vector<Macro> macros) {
 }  // namespace
 
 bool MacroStore::exists() const {
+  if (held_) return true;
   std::error_code error;
   return fs::exists(directory_, error);
 }
@@ -84,6 +85,7 @@ MacroStore::FileReading MacroStore::read(fs::path file) {
 }
 
 MacroStore::Loaded MacroStore::loadAll() {
+  if (held_) return {.macros = *held_, .errors = {}};
   AtomicFile::removeLeftoversIn(directory_, ".json");
   std::vector<FileReading> readings = readEach(macroFiles(directory_));
   std::vector<FileReading*> pointers;
@@ -162,6 +164,15 @@ void MacroStore::remove(const Uuid& macroID) {
 }
 
 void MacroStore::save(const Macro& macro, FileSaver& saver, FileSaver::Done done) {
+  if (held_) {
+    const auto same = std::find_if(held_->begin(), held_->end(), [&](const Macro& kept) { return kept.id == macro.id; });
+    if (same != held_->end()) {
+      *same = macro;
+    } else {
+      held_->push_back(macro);
+    }
+    return saver.run([] {}, std::move(done));
+  }
   const fs::path file = fileOf(macro.id);
   std::optional<fs::path> loadedFrom;
   if (auto source = sources_.find(macro.id); source != sources_.end()) {
@@ -176,6 +187,10 @@ void MacroStore::save(const Macro& macro, FileSaver& saver, FileSaver::Done done
 }
 
 void MacroStore::remove(const Uuid& macroID, FileSaver& saver, FileSaver::Done done) {
+  if (held_) {
+    std::erase_if(*held_, [&](const Macro& kept) { return kept.id == macroID; });
+    return saver.run([] {}, std::move(done));
+  }
   const fs::path file = fileOf(macroID);
   if (auto source = sources_.find(macroID); source != sources_.end()) {
     // Removing one file twice is harmless: the second finds nothing.

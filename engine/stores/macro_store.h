@@ -35,9 +35,13 @@ class MacroStore {
   using Sources = std::map<Uuid, std::filesystem::path>;
 
   explicit MacroStore(std::filesystem::path directory) : directory_(std::move(directory)) {}
+  // A store in memory only (a preview's): it holds these macros, in this order; its saves and
+  // removals through a saver change only what it holds, and their outcomes come in the saver's
+  // order.
+  explicit MacroStore(std::vector<Macro> held) : held_(std::move(held)) {}
 
   const std::filesystem::path& directory() const { return directory_; }
-  // Whether anything is at the folder's path (false on the very first start).
+  // Whether anything is at the folder's path (false on the very first start); true in memory.
   bool exists() const;
   // Every macro of the ".json" files in the folder. When two files hold one id, the one named
   // by that id is kept (else the first) and the other is reported.
@@ -85,6 +89,7 @@ class MacroStore {
   std::filesystem::path directory_;
   // The file each loaded macro came from, where that is not its own file.
   Sources sources_;
+  std::optional<std::vector<Macro>> held_;  // a store in memory only
 };
 
 }  // namespace brindlet

@@ -28,6 +28,8 @@ UserDefaults::UserDefaults(SavedFile file)
   cached_ = stored();
 }
 
+UserDefaults::UserDefaults(Value::Dict entries) : inMemory_(true), cached_(Stored{.entries = std::move(entries)}) {}
+
 UserDefaults::Stored UserDefaults::stored() const {
   if (cached_) return *cached_;
   std::optional<std::string> content;
@@ -64,6 +66,10 @@ void UserDefaults::write(const Value::Dict& entries) {
   options.pretty = true;
   std::string text = json::write(Value(entries), options);
   JsonFile::refuseUnreadable(text);
+  if (inMemory_) {
+    cached_ = Stored{.entries = entries};
+    return;
+  }
   if (!saver_) return AtomicFile::write(file_, text);
   cached_ = Stored{.entries = entries};
   saver_->save(file_, std::move(text), saved_);

@@ -26,6 +26,9 @@ class UserDefaults {
   // The application's store: the file is read now and never again; the saver writes each
   // change (and the file's `done` hears how), one thread at a time or several.
   explicit UserDefaults(SavedFile file);
+  // A store in memory only (a preview's): it starts with the entries; its changes are kept and
+  // told, and written nowhere.
+  explicit UserDefaults(Value::Dict entries);
   UserDefaults(const UserDefaults&) = delete;
   UserDefaults& operator=(const UserDefaults&) = delete;
 
@@ -70,7 +73,8 @@ class UserDefaults {
   void changed(std::string_view key) const;
 
   std::filesystem::path file_;
-  std::shared_ptr<FileSaver> saver_;  // none: the command line's store
+  std::shared_ptr<FileSaver> saver_;  // none: the command line's store, or one in memory
+  bool inMemory_ = false;
   FileSaver::Done saved_;
   mutable std::mutex lock_;
   std::optional<Stored> cached_;  // the application's store: what the file holds once written

@@ -68,6 +68,11 @@ std::optional<HostApp::App> appOf(const Window& window, const std::vector<fs::pa
   for (const DesktopEntries::App& entry : entries) {
     if (namesWindow(entry.startupWMClass, window)) return appOfEntry(entry);
   }
+  // An entry named after the window beats one that merely runs the same program (a terminal's
+  // settings dialog runs the terminal).
+  for (const DesktopEntries::App& entry : entries) {
+    if (idNamesWindow(entry.id, window)) return appOfEntry(entry);
+  }
   if (window.pid > 0) {
     const fs::path program = programOf(window.pid);
     if (!program.empty()) {
@@ -75,9 +80,6 @@ std::optional<HostApp::App> appOf(const Window& window, const std::vector<fs::pa
         if (resolvedProgram(entry.execProgram) == program) return appOfEntry(entry);
       }
     }
-  }
-  for (const DesktopEntries::App& entry : entries) {
-    if (idNamesWindow(entry.id, window)) return appOfEntry(entry);
   }
   return std::nullopt;
 }

@@ -2,9 +2,9 @@
 // The installed app a window belongs to, as a desktop recognises it from the window's process
 // (_NET_WM_PID) and class (WM_CLASS): the desktop file that launched the process or the app
 // unit that holds it; else the entry whose StartupWMClass is the window's class or instance
-// name; else the entry whose Exec program is the program the process runs (the script, for an
-// interpreter running one); else the entry whose id is the class or instance name, or ends in
-// "." and one of them. Letter case is ignored throughout; of the entries with one id the first
+// name; else the entry whose id is the class or instance name, or ends in "." and one of them;
+// else the entry whose Exec program is the program the process runs (the script, for an
+// interpreter running one). Letter case is ignored throughout; of the entries with one id the first
 // folder's counts, and a hidden one hides the id.
 #include <filesystem>
 #include <optional>

@@ -84,7 +84,9 @@ struct Place {
 // info then records the path from the mount's top, so it is found again wherever the mount goes.
 Place placeFor(const fs::path& item) {
   const fs::path home = folder();
-  const dev_t device = deviceOf(item);
+  struct stat itself {};
+  if (::lstat(item.c_str(), &itself) != 0) fail(errno);
+  const dev_t device = itself.st_dev;
   if (device == deviceOf(home)) {
     std::error_code error;
     fs::create_directories(home, error);
@@ -115,7 +117,11 @@ fs::path folder() {
 
 fs::path move(const fs::path& item) {
   std::error_code error;
-  const fs::path absolute = fs::absolute(item, error).lexically_normal();
+  const fs::path given = fs::absolute(item, error).lexically_normal();
+  if (error) fail(error.value());
+  // Where the item really is: a folder that links to another drive puts it in that drive's
+  // Trash, as the file manager would. A link itself is trashed as the link.
+  const fs::path absolute = fs::canonical(given.parent_path(), error) / given.filename();
   if (error) fail(error.value());
   const Place place = placeFor(absolute);
   for (const char* part : {"files", "info"}) {

@@ -1,6 +1,8 @@
 #pragma once
 // Light or dark from the desktop portal's setting org.freedesktop.appearance color-scheme
-// (1 is dark), announced by its SettingChanged signal.
+// (1 is dark), read with ReadOne (Read on portals older than it) and announced by its
+// SettingChanged signal. A portal with several backends may announce one change once per
+// backend: the hub compares with what it knows.
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,7 @@ class PortalAppearance final : public AppearanceSetting {
   // Without a session bus (null) it reports nothing.
   explicit PortalAppearance(std::shared_ptr<BusClient> sessionBus) : bus_(std::move(sessionBus)) {}
 
+  asio::awaitable<std::optional<bool>> isDark() override;
   void watch(asio::any_io_executor executor, std::function<void(bool dark)> handler) override;
 
  private:

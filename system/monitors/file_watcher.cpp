@@ -30,11 +30,6 @@ std::string parentFolder(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool entryExists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
 // The number of path components of `rest`, leaving out empty ones.
 int componentCount(std::string_view rest) {
   int count = 0;
@@ -101,23 +96,27 @@ void FileWatcher::watch(const std::set<std::string>& paths) {
   folders_->watch(std::move(list), executor_, std::move(handler));
 }
 
-bool FileWatcher::isRepeat(const std::string& event, const std::string& path) {
+bool FileWatcher::isRepeat(const std::string& event, const std::string& path, const std::optional<Item>& item) {
   const Timestamp now = now_();
-  const std::string key = event + "\n" + path;
-  if (auto seen = recent_.find(key); seen != recent_.end() && now - seen->second < repeatWindow) {
-    return true;
+  if (auto last = recent_.find(path); last != recent_.end() && now - last->second.at < repeatWindow) {
+    const Reported& reported = last->second;
+    const bool sameItem = reported.item == item;
+    if (sameItem && (reported.event == event || (reported.event == "added" && event == "changed"))) return true;
   }
-  recent_[key] = now;
+  recent_[path] = Reported{event, item, now};
   if (recent_.size() > pruneAbove) {
-    std::erase_if(recent_, [&](const auto& entry) { return now - entry.second >= keptWhenPruning; });
+    std::erase_if(recent_, [&](const auto& entry) { return now - entry.second.at >= keptWhenPruning; });
   }
   return false;
 }
 
 void FileWatcher::handle(const std::string& path, bool created) {
   if (Builtins::lastPathComponent(path).starts_with('.')) return;
-  const std::string event = !entryExists(path) ? "removed" : created ? "added" : "changed";
-  if (isRepeat(event, path)) return;
+  struct stat info {};
+  std::optional<Item> item;
+  if (::lstat(path.c_str(), &info) == 0) item = Item{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  const std::string event = !item ? "removed" : created ? "added" : "changed";
+  if (isRepeat(event, path, item)) return;
 
   for (const Root& root : roots_) {
     if (root.file) {

@@ -1,8 +1,11 @@
 #pragma once
 // Watches the files and folders that file triggers name and reports each change once: what was
 // added, changed or removed, which watched path it belongs to and how deep below it lies.
-// Repeats of the same change within a second are dropped, and hidden items (names starting with
-// a point) are never reported. Runs on its owner's strand.
+// Within a second of a change reported for a path, the same change of the same item is dropped,
+// and so is a change of an item just added (it is still being written); an item that comes
+// back under the name is new. Hidden items (names starting with a point) are never reported.
+// Runs on its owner's strand.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,8 +51,21 @@ class FileWatcher {
     std::optional<std::string> file;  // for a watched file: its path inside `directory`
   };
 
+  // Which item a path names: its device and inode; nothing for one that is gone.
+  struct Item {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const Item&, const Item&) = default;
+  };
+  // The last change reported for a path.
+  struct Reported {
+    std::string event;
+    std::optional<Item> item;
+    Timestamp at;
+  };
+
   static Root rootFor(const std::string& watched);
-  bool isRepeat(const std::string& event, const std::string& path);
+  bool isRepeat(const std::string& event, const std::string& path, const std::optional<Item>& item);
 
   std::shared_ptr<FolderEvents> folders_;
   FolderEvents::Executor executor_;
@@ -57,7 +73,7 @@ class FileWatcher {
   std::function<void(Change)> onChange_;
   std::vector<Root> roots_;
   std::set<std::string> current_;
-  std::map<std::string, Timestamp> recent_;
+  std::map<std::string, Reported> recent_;  // by path
 };
 
 }  // namespace brindlet

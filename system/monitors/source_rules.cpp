@@ -119,4 +119,10 @@ std::vector<TriggerEvent> networkChanged(std::optional<std::string>& lastConnect
   return events;
 }
 
+std::vector<TriggerEvent> appearanceAnnounced(std::optional<bool>& lastDark, bool dark, Timestamp at) {
+  if (lastDark == dark) return {};
+  lastDark = dark;
+  return {event("appearance", {{"event", dark ? "dark" : "light"}}, at)};
+}
+
 }  // namespace brindlet::SourceRules

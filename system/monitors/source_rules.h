@@ -45,4 +45,9 @@ std::vector<TriggerEvent> idleChecked(double& lastIdle, double seconds, Timestam
 std::vector<TriggerEvent> networkChanged(std::optional<std::string>& lastConnection,
                                          const std::string& connection, Timestamp at);
 
+// ---- Appearance ----
+// "dark" or "light" when the style differs from the last one known; with none known yet (it
+// couldn't be read at the start) the first announcement counts.
+std::vector<TriggerEvent> appearanceAnnounced(std::optional<bool>& lastDark, bool dark, Timestamp at);
+
 }  // namespace brindlet::SourceRules

@@ -273,9 +273,14 @@ void SystemMonitors::startNetwork() {
 
 void SystemMonitors::startAppearance() {
   if (!ports_.appearance) return;
-  ports_.appearance->watch(strand_, [emit = emit_, now = ports_.now](bool dark) {
-    emit(TriggerEvent("appearance", {{"event", dark ? "dark" : "light"}}, now()));
-  });
+  auto baseline = [](SystemMonitors& hub, std::optional<bool> dark) {
+    hub.lastDark_ = dark;
+    hub.ports_.appearance->watch(hub.strand_, [weak = hub.weak_from_this()](bool announced) {
+      if (auto h = weak.lock()) h->emitAll(SourceRules::appearanceAnnounced(h->lastDark_, announced, h->ports_.now()));
+    });
+  };
+  asio::co_spawn(strand_, readThen(weak_from_this(), ports_.appearance->isDark(), baseline),
+                 asio::detached);
 }
 
 // ---- On-demand watchers ----

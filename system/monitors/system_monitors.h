@@ -115,6 +115,7 @@ class SystemMonitors : public std::enable_shared_from_this<SystemMonitors> {
   int screenCount_ = 0;
   double lastIdle_ = 0;
   std::optional<std::string> lastConnection_;
+  std::optional<bool> lastDark_;
   struct Timers;
   std::unique_ptr<Timers> timers_;
 

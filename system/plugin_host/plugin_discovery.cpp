@@ -90,23 +90,46 @@ std::vector<PluginHost::Installed> PluginHost::builtIn(const Places& places, std
   return plugins;
 }
 
-std::set<std::string> PluginHost::readFolder(const fs::path& folder, Source source,
-                                             std::map<std::string, Installed>& table,
-                                             std::vector<std::string>& problems) const {
-  std::set<std::string> ids;
+void PluginHost::readFolder(const fs::path& folder, Source source, std::map<std::string, Installed>& table,
+                            std::vector<std::string>& problems) const {
+  std::uintmax_t read = 0;
+  std::size_t unread = 0;
   for (const fs::path& file : entriesWithExtension(folder, ".json")) {
+    if (source == Source::announced) {
+      // What the files take, not what loads: a file too large to load still counts.
+      const auto stored = announced_.find(file.stem().string());
+      const std::uintmax_t bytes = stored == announced_.end() ? 0 : stored->second;
+      if (read + bytes > maxAnnouncedBytes) {
+        ++unread;
+        continue;
+      }
+      read += bytes;
+    }
     try {
       PluginManifest manifest = loadFile(file);
       // An app that merely announces itself can never make the application run code.
       if (source == Source::announced) manifest = manifest.withoutCommands();
-      ids.insert(manifest.id);
       std::string id = manifest.id;
       table.insert_or_assign(std::move(id), Installed{std::move(manifest), source});
     } catch (const std::exception& error) {
       problems.push_back(file.filename().string() + ": " + error.what());
     }
   }
-  return ids;
+  if (unread > 0) {
+    problems.push_back(std::to_string(unread) + (unread == 1 ? " announced plugin wasn't" : " announced plugins weren't") +
+                       " read: the announced plugins can take no more than " + AtomicFile::sizeText(maxAnnouncedBytes) +
+                       " together. Their files are in " + folder.string() + ".");
+  }
+}
+
+std::map<std::string, std::uintmax_t> PluginHost::storedAnnouncements(const fs::path& folder) {
+  std::map<std::string, std::uintmax_t> stored;
+  for (const fs::path& file : entriesWithExtension(folder, ".json")) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    stored.emplace(file.stem().string(), error ? 0 : size);
+  }
+  return stored;
 }
 
 void PluginHost::reloadNow() {
@@ -139,7 +162,8 @@ void PluginHost::reloadNow() {
 
   // Announcements whose saving was interrupted leave temporary files beside them.
   AtomicFile::removeLeftoversIn(places_.directory / "Announced", ".json");
-  announced_ = readFolder(places_.directory / "Announced", Source::announced, table, problems);
+  announced_ = storedAnnouncements(places_.directory / "Announced");
+  readFolder(places_.directory / "Announced", Source::announced, table, problems);
   readFolder(places_.directory, Source::file, table, problems);
 
   std::vector<Installed> plugins;

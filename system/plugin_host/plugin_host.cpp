@@ -148,6 +148,11 @@ void PluginHost::watchAppOwners(const std::vector<std::string>& bundleIDs) {
 void PluginHost::announceReceived(const std::string& object) {
   assertOnStrand();
   std::string name = "A plugin";
+  if (object.size() > PluginManifest::largestFile) {
+    addProblem(name + " wasn't added: its announcement is larger than " +
+               AtomicFile::sizeText(PluginManifest::largestFile) + ", the most a manifest may be.");
+    return;
+  }
   try {
     const Value sent = json::parse(object);
     if (const Value* named = sent.find("name")) name = named->stringValue();
@@ -161,19 +166,33 @@ void PluginHost::announceReceived(const std::string& object) {
         (installed->source == Installed::Source::file || installed->manifest == manifest)) {
       return;
     }
-    if (!announced_.contains(manifest.id) && announced_.size() >= maxAnnounced) {
-      addProblem(name + " wasn't added: no more than " + std::to_string(maxAnnounced) +
-                 " plugins can announce themselves. Remove one on the Plugins page first.");
+    if (const auto refusal = announcementRefusal(manifest.id, object.size())) {
+      addProblem(name + " wasn't added: " + *refusal + " Remove one on the Plugins page first.");
       return;
     }
     // Kept as sent; discovery drops the actions that run code whenever it reads the copy. The
     // id is a valid plugin id (load checks it), so it can name a file.
     AtomicFile::write(places_.directory / "Announced" / (manifest.id + ".json"), object);
-    announced_.insert(manifest.id);
+    announced_.insert_or_assign(manifest.id, object.size());
     reloadSoon();
   } catch (const std::exception& error) {
     addProblem(name + " announced an invalid manifest: " + error.what());
   }
+}
+
+std::optional<std::string> PluginHost::announcementRefusal(const std::string& id, std::size_t bytes) const {
+  const auto stored = announced_.find(id);
+  if (stored == announced_.end() && announced_.size() >= maxAnnounced) {
+    return "no more than " + std::to_string(maxAnnounced) + " plugins can announce themselves.";
+  }
+  std::uintmax_t total = bytes;
+  for (const auto& [other, size] : announced_) {
+    if (other != id) total += size;
+  }
+  if (total > maxAnnouncedBytes) {
+    return "the announced plugins can take no more than " + AtomicFile::sizeText(maxAnnouncedBytes) + " together.";
+  }
+  return std::nullopt;
 }
 
 void PluginHost::reloadSoon() {

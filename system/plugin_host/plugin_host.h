@@ -8,12 +8,12 @@
 // event loop; the transport it hands out holds it weakly.
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -101,8 +101,13 @@ class PluginHost : public SerialService, public std::enable_shared_from_this<Plu
   asio::awaitable<std::optional<bool>> isRunning(PluginManifest manifest);
 
   static constexpr std::size_t maxProblems = 20;
-  // The most announced plugins kept; an app announcing one more is turned away with a problem.
+  // The most announced plugins kept, counted by the files of the folder of announcements
+  // whatever they hold; an app announcing one more is turned away with a problem.
   static constexpr std::size_t maxAnnounced = 100;
+  // The most the announced plugins' files take together: what is read and held at every start
+  // and each time the catalogue is rebuilt. An announcement that would pass it is turned away,
+  // and at a reload the files past it (in name order) are left unread.
+  static constexpr std::uintmax_t maxAnnouncedBytes = 4 * PluginManifest::largestFile;
 
  private:
   struct Pending;
@@ -117,10 +122,14 @@ class PluginHost : public SerialService, public std::enable_shared_from_this<Plu
 
   // Discovery, on the strand.
   void reloadNow();
-  // Gives the ids it read.
-  std::set<std::string> readFolder(const std::filesystem::path& folder, Installed::Source source,
-                                   std::map<std::string, Installed>& table,
-                                   std::vector<std::string>& problems) const;
+  // Reads the folder's manifests into the table, for announced ones only up to
+  // maxAnnouncedBytes.
+  void readFolder(const std::filesystem::path& folder, Installed::Source source,
+                  std::map<std::string, Installed>& table, std::vector<std::string>& problems) const;
+  // The announcement files stored, by id (their names), with their sizes.
+  static std::map<std::string, std::uintmax_t> storedAnnouncements(const std::filesystem::path& folder);
+  // Why `object` may not be stored as the announcement of `id`, if it may not.
+  std::optional<std::string> announcementRefusal(const std::string& id, std::size_t bytes) const;
   // One reload after the messages already waiting on the strand, however many ask for it.
   void reloadSoon();
   void addProblem(std::string problem);
@@ -151,7 +160,7 @@ class PluginHost : public SerialService, public std::enable_shared_from_this<Plu
 
   std::vector<Installed> plugins_;
   std::vector<std::string> problems_;
-  std::set<std::string> announced_;  // the ids stored in the folder of announcements
+  std::map<std::string, std::uintmax_t> announced_;  // the files stored: bytes by id
   bool reloadDue_ = false;
   std::map<std::string, std::shared_ptr<Pending>> pending_;
   bool started_ = false;

@@ -1,13 +1,9 @@
-// The macro list's change feed: what each change inserted, removed, moved and changed, by id,
-// and the list model that follows it row by row.
+// The macro list's change feed: what each change inserted, removed, moved and changed, by id.
 #include <gtest/gtest.h>
 
-#include <QAbstractItemModelTester>
-#include <QPersistentModelIndex>
 #include <QSignalSpy>
 
 #include "app_fixture.h"
-#include "core/macro_list_model.h"
 #include "engine/logic/logic_registry.h"
 
 namespace brindlet {
@@ -88,43 +84,6 @@ TEST_F(ChangeFeed, EditingOneStepsSettingIsOneChangeOfThatMacro) {
   EXPECT_EQ(feed.at(0).at(0).value<MacroListDiff>(), changedOnly({paint.id}));
   binding->set(edited);
   EXPECT_EQ(feed.count(), 1) << "a write that changes nothing publishes nothing";
-}
-
-TEST_F(ChangeFeed, TheListModelFollowsEveryChangeRowByRow) {
-  Letters l;
-  saveInOrder(l("ABCD"));
-  AppModel& app = start();
-  MacroListModel list(app);
-  QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
-  QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
-  QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
-  const auto rows = [&] {
-    std::string names;
-    for (int row = 0; row < list.rowCount(); ++row) names += list.index(row).data().toString().toStdString();
-    return names;
-  };
-  ASSERT_EQ(rows(), "ABCD");
-  const QPersistentModelIndex b = list.index(1);
-
-  for (std::string_view next : {"BCDA", "DBCA", "ACE", "EFCAG", "", "GA"}) {
-    SCOPED_TRACE(std::string(next));
-    app.setMacros(l(next));
-    EXPECT_EQ(rows(), next);
-    for (int row = 0; row < list.rowCount(); ++row) {
-      EXPECT_EQ(list.index(row).data(MacroListModel::idRole).toString().toStdString(),
-                app.macros()[static_cast<std::size_t>(row)].id.string());
-    }
-    if (next.find('B') != std::string_view::npos) {
-      EXPECT_EQ(b.row(), static_cast<int>(next.find('B'))) << "the row of a kept macro travels with it";
-    }
-  }
-  EXPECT_EQ(changed.count(), 0);
-
-  app.update(l.macros['A'].id, [](Macro& macro) { macro.name = "A2"; });
-  ASSERT_EQ(changed.count(), 1);
-  EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 1);
-  EXPECT_EQ(rows(), "GA2");
-  EXPECT_EQ(resets.count(), 0);
 }
 
 }  // namespace

@@ -103,6 +103,29 @@ TEST_F(PermissionState, NeededPermissionsAreReadAndCountedAsTheViewsShowThem) {
   EXPECT_EQ(app.permissions().missingPermissionCount(), 1);
 }
 
+// Asking the calendar store loads the calendar's libraries: a switched-off macro doesn't ask it.
+TEST_F(PermissionState, TheCalendarStoreIsAskedOnlyForASwitchedOnMacroOrAViewShowingTheStatuses) {
+  const auto calendarOfPermissions = std::make_shared<testing::FakeCalendar>();
+  const auto monitorsOnly = moreServices;
+  moreServices = [&, monitorsOnly](ApplicationServices& services, const ApplicationCallbacks& callbacks,
+                                   asio::any_io_executor executor) {
+    monitorsOnly(services, callbacks, executor);
+    services.permissions = std::make_shared<Permissions>(
+        PermissionPorts{.accessibility = accessibility, .calendar = calendarOfPermissions, .settings = settings});
+  };
+  AppModel& app = start();
+  app.setMacros({macroWithTriggers("Invites", {"calendarInvite"}, false), macroWithTriggers("Windows", {"window"})});
+  ASSERT_TRUE(until([&] { return statusOf(Permission::accessibility()).has_value(); }));
+  runQueuedWork();
+  EXPECT_EQ(calendarOfPermissions->requests, 0);
+  EXPECT_EQ(calendar->requests, 0);
+
+  app.permissions().showing(true);
+  EXPECT_TRUE(until([&] { return statusOf(Permission::calendars()).has_value(); }));
+  EXPECT_EQ(calendarOfPermissions->requests, 1);
+  app.permissions().showing(false);
+}
+
 TEST_F(PermissionState, AGrantedPermissionConfiguresTheMonitorsAgainAndAWithdrawnOneDoesNot) {
   accessibility->granted = false;
   AppModel& app = start();

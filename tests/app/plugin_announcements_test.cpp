@@ -13,20 +13,28 @@
 namespace brindlet {
 namespace {
 
-using PluginAnnouncements = testing::AppFixture;
+class PluginAnnouncements : public testing::AppFixture {
+ protected:
+  // The application, once its plugin host listens.
+  AppModel& started() {
+    moreServices = [&](ApplicationServices& services, const ApplicationCallbacks&, asio::any_io_executor) {
+      host = services.plugins;
+    };
+    AppModel& app = start();
+    EXPECT_TRUE(until([&] {
+      const auto posted = bus->posted();
+      return std::any_of(posted.begin(), posted.end(),
+                         [](const FakeBus::Posted& p) { return p.name == PluginProtocol::hello; });
+    }));
+    runQueuedWork();
+    return app;
+  }
+
+  std::shared_ptr<PluginHost> host;
+};
 
 TEST_F(PluginAnnouncements, ABurstWhileTheMainThreadIsBusyRebuildsTheCatalogueOnceFromTheLastList) {
-  std::shared_ptr<PluginHost> host;
-  moreServices = [&](ApplicationServices& services, const ApplicationCallbacks&, asio::any_io_executor) {
-    host = services.plugins;
-  };
-  AppModel& app = start();
-  ASSERT_TRUE(until([&] {
-    const auto posted = bus->posted();
-    return std::any_of(posted.begin(), posted.end(),
-                       [](const FakeBus::Posted& p) { return p.name == PluginProtocol::hello; });
-  }));
-  runQueuedWork();
+  AppModel& app = started();
   QSignalSpy rebuilt(&app, &AppModel::registryChanged);
 
   // Each plugin and each bad announcement changes the host's lists; this thread takes in none
@@ -43,6 +51,15 @@ TEST_F(PluginAnnouncements, ABurstWhileTheMainThreadIsBusyRebuildsTheCatalogueOn
   runQueuedWork();
   EXPECT_EQ(rebuilt.count(), 1);
   EXPECT_NE(app.registry().trigger("plugin:p29.e"), nullptr);
+}
+
+TEST_F(PluginAnnouncements, OneTurnedAwayShowsItsProblemAndLeavesTheCatalogueAlone) {
+  AppModel& app = started();
+  QSignalSpy rebuilt(&app, &AppModel::registryChanged);
+  bus->post(std::string(PluginProtocol::announce), R"({"id":"9"})");
+  ASSERT_TRUE(until([&] { return !app.plugins().problems().empty(); }));
+  runQueuedWork();
+  EXPECT_EQ(rebuilt.count(), 0);
 }
 
 }  // namespace

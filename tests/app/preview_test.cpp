@@ -1,6 +1,5 @@
-// The application object's preview form over the composition root's preview services: sample
-// macros that can be edited and run without anything reaching the support folder or the
-// settings, sample plugins from the built-in folder, and sample payment accounts.
+// The application object over the composition root's preview services: sample macros that can
+// be edited and run without anything reaching the support folder or the settings.
 #include <gtest/gtest.h>
 
 #include <QUndoStack>
@@ -12,8 +11,6 @@
 #include "base/atomic_file.h"
 #include "engine/base/scoped_environment.h"
 #include "exchange/proposals.h"
-#include "payments/payment_error.h"
-#include "plugins/plugin_protocol.h"
 #include "support/named_macro.h"
 
 namespace brindlet {
@@ -47,21 +44,10 @@ class Previews : public AppFixture {
   ScopedEnvironment data_{"XDG_DATA_HOME", (home / "data").c_str()};
   ScopedEnvironment config_{"XDG_CONFIG_HOME", (home / "config").c_str()};
 
-  AppModel& startPreview(std::vector<Macro> macros, std::optional<fs::path> builtInPlugins = std::nullopt) {
-    model = std::make_unique<AppModel>(
-        mainThread(),
-        [=, this](ApplicationCallbacks callbacks) {
-          ApplicationServices services = Composition::assemblePreview(serviceThread(), bus, callbacks, nullptr);
-          if (builtInPlugins) {
-            services.plugins = PluginHost::create(
-                serviceThread(), bus,
-                PluginHost::Places{.directory = ApplicationFiles::standard().support / "Plugins",
-                                   .builtInDirectory = builtInPlugins},
-                {.onChange = callbacks.pluginsChanged, .onEvent = callbacks.pluginEvent});
-          }
-          return services;
-        },
-        AppModel::Preview{std::move(macros)});
+  AppModel& startPreview(std::vector<Macro> macros) {
+    model = std::make_unique<AppModel>(mainThread(), [&](ApplicationCallbacks callbacks) {
+      return Composition::assemblePreview(serviceThread(), bus, callbacks, nullptr, std::move(macros));
+    });
     return *model;
   }
 };
@@ -81,7 +67,6 @@ TEST_F(Previews, EditingRunningAndDecidingInAPreviewLeaveTheSupportFolderAndTheS
   Macro second = named("Second");
   second.triggers = {TriggerConfig{.type = "file"}};
   AppModel& app = startPreview({first, second});
-  EXPECT_TRUE(app.isPreview());
   EXPECT_FALSE(app.session().showOnboarding());
   EXPECT_EQ(app.macros(), (std::vector<Macro>{first, second}));
   EXPECT_EQ(app.editor().selection(), (SidebarItem{SidebarItem::Kind::macro, first.id}));
@@ -107,7 +92,8 @@ TEST_F(Previews, EditingRunningAndDecidingInAPreviewLeaveTheSupportFolderAndTheS
   runQueuedWork();
 
   EXPECT_EQ(contents(home.path()), before);
-  EXPECT_TRUE(app.questions().testValues(second.id).empty());
+  // Remembered as the application remembers them, in the preview's settings in memory.
+  EXPECT_EQ(app.questions().testValues(second.id), (std::map<std::string, std::string>{{"path", "/tmp/report.txt"}}));
 }
 
 TEST_F(Previews, AnEmptyPreviewSelectsNothing) {
@@ -115,49 +101,6 @@ TEST_F(Previews, AnEmptyPreviewSelectsNothing) {
   EXPECT_TRUE(app.macros().empty());
   EXPECT_FALSE(app.editor().selection());
   EXPECT_FALSE(app.session().showOnboarding());
-  EXPECT_TRUE(app.isPreview());
-}
-
-TEST_F(Previews, SamplePluginsAreTheBuiltInManifestsInNameOrderThenTheAnnouncedExample) {
-  const fs::path folder = home / "plugins";
-  fs::create_directories(folder);
-  const auto manifest = [&](const std::string& file, const std::string& id) {
-    AtomicFile::write(folder / file, R"({"id":")" + id + R"(","events":[{"key":"ping"}],)" +
-                                         R"("actions":[{"key":"go","open":"https://example.org"}]})");
-  };
-  manifest("b.json", "beta");
-  manifest("a.json", "alpha");
-  manifest("Z.json", "zulu");  // capitals sort first
-  manifest("notes.txt", "notes");
-  AtomicFile::write(folder / "broken.json", "{");
-  AppModel& app = startPreview({}, folder);
-  app.previewPlugins();
-
-  std::vector<std::pair<std::string, PluginHost::Installed::Source>> plugins;
-  for (const auto& plugin : app.plugins().installed()) plugins.emplace_back(plugin.id(), plugin.source);
-  using Source = PluginHost::Installed::Source;
-  EXPECT_EQ(plugins, (std::vector<std::pair<std::string, Source>>{
-                         {"zulu", Source::builtIn}, {"alpha", Source::builtIn}, {"beta", Source::builtIn},
-                         {"example", Source::announced}}));
-  EXPECT_TRUE(app.registry().trigger(PluginProtocol::triggerType("alpha", "ping")));
-  EXPECT_TRUE(app.registry().action(PluginProtocol::actionType("beta", "go")));
-  for (const char* key : {"a", "b", "c"}) {
-    EXPECT_TRUE(app.registry().trigger(PluginProtocol::triggerType("example", key))) << key;
-  }
-  EXPECT_TRUE(app.registry().action(PluginProtocol::actionType("example", "y")));
-}
-
-TEST_F(Previews, SamplePaymentAccountsAreAHealthyOneAndOneWhoseKeyWasRefused) {
-  AppModel& app = startPreview({});
-  app.previewPayments();
-  ASSERT_TRUE(until([&] { return app.payments().accounts().size() == 2; }));
-  EXPECT_EQ(app.payments().accounts()[0].label, "Surfowl");
-  EXPECT_EQ(app.payments().accounts()[1].label, "Side project");
-  EXPECT_TRUE(app.payments().accounts()[1].testMode);
-  EXPECT_EQ(app.payments().problemCount(), 1);
-  const auto& refused = app.payments().status().at(app.payments().accounts()[1].id);
-  EXPECT_EQ(refused.problem, PaymentError::badKey().description());
-  EXPECT_FALSE(app.payments().status().at(app.payments().accounts()[0].id).problem);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "core/editor/card_facts.h"
 #include "core/main_window/sidebar_model.h"
 #include "logic/scope.h"
-#include "core/application/quick_run.h"
+#include "core/application/topics/quick_run.h"
 #include "plugins/plugin_protocol.h"
 #include "stores/json_file.h"
 #include "support/named_macro.h"

@@ -12,7 +12,7 @@
 
 #include "app_fixture.h"
 #include "base/atomic_file.h"
-#include "core/problems_on_stderr.h"
+#include "core/application/problems_on_stderr.h"
 #include "held_write.h"
 #include "exchange/proposals.h"
 #include "model/macro_order.h"

@@ -1,9 +1,11 @@
 #pragma once
 // Widgets drawn without a display: one QApplication per test process on Qt's offscreen
-// platform, made before any test needs it.
+// platform, made before any test needs it, with the pictures' pinned font.
 #include <QApplication>
 
 #include <cstdlib>
+
+#include "gui/theme/fonts.h"
 
 namespace brindlet::testing {
 
@@ -14,6 +16,7 @@ inline void ensureGuiApplication() {
   static char name[] = "brindlet-gui-tests";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
+  Theme::pinPictureFont();
 }
 
 }  // namespace brindlet::testing

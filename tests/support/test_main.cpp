@@ -1,5 +1,6 @@
-// Test entry point: every test process runs with a private home, pinned locale and time zone,
-// so no test reads or writes the real user's folders or depends on the machine's settings.
+// Test entry point: every test process runs on a session bus that starts none of the machine's
+// services, with a private home, pinned locale and time zone, so no test reads or writes the
+// real user's folders or depends on the machine's settings or desktop.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include "support/tests_session_bus.h"
+
 int main(int argc, char** argv) {
+  brindlet::testing::ensureTheTestsSessionBus(argv);
   namespace fs = std::filesystem;
   std::string pattern = (fs::temp_directory_path() / "brindlet-test-XXXXXX").string();
   const char* home = mkdtemp(pattern.data());

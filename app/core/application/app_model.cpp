@@ -14,17 +14,15 @@
 
 namespace brindlet {
 
-AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler& assemble, bool isPreview,
-                   QObject* parent)
+AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler& assemble, QObject* parent)
     : QObject(parent),
       main_(std::move(mainThread)),
-      isPreview_(isPreview),
       services_(assemble(callbacks(*this))),
       editor_([this] { return services_.now(); }),
       stepper_(main_, services_.engine.engine, editor_),
       session_(main_, services_.engine.engine),
       permissions_(main_, services_.permissions, source_, registry_),
-      offers_(main_, services_, isPreview_, editor_,
+      offers_(main_, services_, editor_,
               Offers::Owner{.macros = source_,
                             .registry = registry_,
                             .add = [this](Macro macro) { return add(std::move(macro)); },
@@ -32,12 +30,12 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
                             .saveNow = [this] { sync(true); }}),
       plugins_(main_, services_.plugins, source_),
       payments_(main_, services_.payments, services_.now, source_),
-      agents_(main_, services_, isPreview_, source_),
+      agents_(main_, services_, source_),
       globals_(main_, services_.engine.globals),
       timers_(main_, services_.engine.timers, services_.now),
       lookups_(main_, services_),
       shortcuts_(services_),
-      questions_(services_, isPreview_, source_, registry_,
+      questions_(services_, source_, registry_,
                  [this](std::string text) { session_.addLoadError(std::move(text)); }),
       saveOutcomes_(SaveOutcomes::create(main_,
                                          [self = QPointer<AppModel>(this)](std::vector<SaveOutcome> outcomes) {
@@ -62,9 +60,8 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   connect(&source_, &MacroSource::listChanged, this, &AppModel::macroListChanged);
   connect(&source_, &MacroSource::macrosChanged, this, &AppModel::macrosChanged);
   // A new Quick Run shortcut is registered with the macros' next pass.
-  connect(&shortcuts_, &Shortcuts::quickRunVersionChanged, this, [this] {
-    if (!isPreview_) QTimer::singleShot(0, this, [this] { sync(); });
-  });
+  connect(&shortcuts_, &Shortcuts::quickRunVersionChanged, this,
+          [this] { QTimer::singleShot(0, this, [this] { sync(); }); });
   connect(&offers_, &Offers::problem, this, [this](const std::string& text) { session_.addLoadError(text); });
   connect(&offers_, &Offers::shown, this, &AppModel::showEditor);
   const ApplicationStores& stores = services_.stores;
@@ -75,18 +72,13 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   });
   session_.setShowOnboarding(!stores.defaults->boolValue("hasOnboarded"));
   registry_ = services_.registry();
-  // A preview writes nothing, so it only reads: a file it can't read stays where it is.
-  runLog_.setActivity(isPreview_ ? ActivityLog::load(stores.activity.path) : ActivityLog::load(stores.activity));
+  runLog_.setActivity(ActivityLog::load(stores.activity));
   versions_ = std::make_unique<MacroVersions>(main_, services_.engine.saver, stores.history);
   connect(&editor_, &EditorState::selectionChanged, this, [this] {
     const std::optional<SidebarItem>& selected = editor_.selection();
     versions_->show(selected && selected->kind == SidebarItem::Kind::macro ? std::optional(selected->macro)
                                                                            : std::nullopt);
   });
-}
-
-AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemble, QObject* parent)
-    : AppModel(std::move(mainThread), assemble, false, parent) {
   load();
   // A settings file that couldn't be read was kept aside: the person hears of it once.
   try {
@@ -102,13 +94,17 @@ AppModel::AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemb
   runs_ = runLog_.activity().records();
   sync(true);
   permissions_.start();
-  spawn("start the application", startUp(QPointer<AppModel>(this), main_, services_));
+  spawnOnServices("start the application", startUp(QPointer<AppModel>(this), main_, services_));
 }
 
 AppModel::~AppModel() { services_.stores.defaults->setOnChange({}); }
 
 void AppModel::spawn(std::string what, asio::awaitable<void> work) {
   startDetached(main_, std::move(what), std::move(work));
+}
+
+void AppModel::spawnOnServices(std::string what, asio::awaitable<void> work) {
+  if (!services_.isPreview) spawn(std::move(what), std::move(work));
 }
 
 void AppModel::load() {
@@ -149,7 +145,7 @@ void AppModel::setMacro(Macro macro) {
 void AppModel::publish(const MacroListDiff& diff) {
   if (!diff.empty()) Q_EMIT source_.listChanged(diff);
   Q_EMIT source_.macrosChanged();
-  if (!isPreview_) syncSoon_.start();
+  syncSoon_.start();
 }
 
 std::vector<Macro>::const_iterator AppModel::find(const std::vector<Macro>& macros, const Uuid& id) {
@@ -169,7 +165,7 @@ void AppModel::prepareToQuit() {
     sync();
   }
   runLog_.writeWaiting();
-  if (!isPreview_) globals_.writeNow();
+  globals_.writeNow();
   services_.engine.saver->flush();
 }
 

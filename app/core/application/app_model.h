@@ -26,31 +26,31 @@
 #include <string>
 #include <vector>
 
-#include "core/application/agents.h"
+#include "core/application/topics/agents.h"
 #include "core/binding.h"
-#include "core/application/editor_state.h"
+#include "core/application/topics/editor_state.h"
 #include "core/application/external_events.h"
-#include "core/application/field_lookups.h"
+#include "core/application/topics/field_lookups.h"
 #include "core/file_chooser.h"
-#include "core/application/global_variables.h"
-#include "core/application/macro_list_diff.h"
-#include "core/application/macro_questions.h"
-#include "core/application/macro_source.h"
-#include "core/application/macro_versions.h"
+#include "core/application/topics/global_variables.h"
+#include "core/application/feeds/macro_list_diff.h"
+#include "core/application/topics/macro_questions.h"
+#include "core/application/feeds/macro_source.h"
+#include "core/application/topics/macro_versions.h"
 #include "templates/macro_template.h"
-#include "core/application/offers.h"
-#include "core/application/payment_accounts.h"
-#include "core/application/permission_state.h"
-#include "core/application/plugin_list.h"
-#include "core/application/run_batch.h"
+#include "core/application/topics/offers.h"
+#include "core/application/topics/payment_accounts.h"
+#include "core/application/topics/permission_state.h"
+#include "core/application/topics/plugin_list.h"
+#include "core/application/feeds/run_batch.h"
 #include "core/application/run_log.h"
-#include "core/application/running_timers.h"
+#include "core/application/topics/running_timers.h"
 #include "core/application/saves_ledger.h"
-#include "core/application/session_state.h"
-#include "core/application/shortcuts.h"
-#include "core/application/stepper.h"
-#include "core/application/trigger_route.h"
-#include "core/application/suspension.h"
+#include "core/application/topics/session_state.h"
+#include "core/application/topics/shortcuts.h"
+#include "core/application/topics/stepper.h"
+#include "core/application/feeds/trigger_route.h"
+#include "core/application/topics/suspension.h"
 #include "core/application/undo_recorder.h"
 #include "monitors/system_monitors.h"
 #include "root/application_services.h"
@@ -63,27 +63,15 @@ class AppModel final : public QObject {
   Q_OBJECT
 
  public:
-  // Builds the services through `assemble`, loads or seeds the macros, synchronises once and
-  // starts the start-up task on `mainThread` (an executor of this object's thread).
-  AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemble, QObject* parent = nullptr);
-  // The sample macros of a preview.
-  struct Preview { std::vector<Macro> macros; };
-  // A preview for drawing the windows, over services in the composition root's preview form:
-  // the macros as given, the first selected; changes are recorded for undo but nothing is
-  // saved, written to the settings, handed to the engine, watched or started.
-  AppModel(asio::any_io_executor mainThread, ApplicationAssembler assemble, Preview preview,
-           QObject* parent = nullptr);
+  // Builds the services through `assemble`, loads or seeds the macros (the first selected),
+  // synchronises once and starts the start-up task on `mainThread` (an executor of this
+  // object's thread). Over the composition root's preview services the macros are drawn with
+  // what those services keep in memory, and nothing is handed to the services or started.
+  AppModel(asio::any_io_executor mainThread, const ApplicationAssembler& assemble, QObject* parent = nullptr);
   ~AppModel() override;
 
-  bool isPreview() const { return isPreview_; }
   // The application's clock (the tests set it).
   Timestamp now() const { return services_.now(); }
-  // A preview's sample plugins: the built-in manifests, then an example plugin announced by an
-  // app, all in the catalogue.
-  void previewPlugins();
-  // A preview's two sample payment accounts, a healthy one and one whose key was refused, kept
-  // in memory.
-  void previewPayments();
 
   // Published state.
   const std::vector<Macro>& macros() const { return macros_; }
@@ -138,6 +126,9 @@ class AppModel final : public QObject {
   // An agent's run request, handed in from the connection that owns the application's name
   // (ApplicationServices::runRequestsHeld); answered once the application has started.
   void runRequested(std::string object);
+
+  // The plugin host's report: the plugins join the catalogue, which goes to the engine.
+  void installedPlugins(std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems);
 
   // Imports and agents' proposals waiting for the person's decision.
   Offers& offers() { return offers_; }
@@ -222,9 +213,6 @@ class AppModel final : public QObject {
   void editorRequested();
 
  private:
-  // What both forms share; the object is a preview's when `isPreview` says so.
-  AppModel(asio::any_io_executor mainThread, const ApplicationAssembler& assemble, bool isPreview,
-           QObject* parent);
   void load();
   // Brings the files, the engine and the watchers in line with the list: only the macros
   // changed since the last pass are looked at, all of them when `whole`.
@@ -235,8 +223,6 @@ class AppModel final : public QObject {
   void removeFile(const Uuid& id, std::uint64_t pass, Timestamp now);
   // What the saver reports of a pass's saves.
   void applySaveOutcomes(std::vector<SaveOutcome> outcomes);
-  // The plugin host's report: the plugins join the catalogue, which goes to the engine.
-  void installedPlugins(std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems);
   // Puts the macro in place of the one with its id: an edit of one macro; nothing when it is
   // the same or no macro has its id.
   void setMacro(Macro macro);
@@ -262,9 +248,11 @@ class AppModel final : public QObject {
   // Starts the work on the main thread; its failure is told on standard error as "Couldn't
   // <what>: <why>".
   void spawn(std::string what, asio::awaitable<void> work);
+  // The same for work that hands the services something or starts them (the engine, the plugin
+  // host, the payments monitor): none for a preview's, whose macros are drawn, never run.
+  void spawnOnServices(std::string what, asio::awaitable<void> work);
 
   asio::any_io_executor main_;
-  bool isPreview_ = false;
   std::shared_ptr<TriggerRoute> triggers_ = std::make_shared<TriggerRoute>();
   ApplicationServices services_;  // built with callbacks that reach the route
   EditorState editor_;

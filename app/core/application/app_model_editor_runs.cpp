@@ -17,26 +17,26 @@ asio::awaitable<void> runByHand(std::shared_ptr<Engine> engine, Uuid macroID, Ru
 
 }  // namespace
 
-void AppModel::run(const Uuid& macroID) { spawn("run the macro", runByHand(services_.engine.engine, macroID, RunOptions())); }
+void AppModel::run(const Uuid& macroID) { spawnOnServices("run the macro", runByHand(services_.engine.engine, macroID, RunOptions())); }
 
 void AppModel::dryRun(const Uuid& macroID) {
-  spawn("dry-run the macro", runByHand(services_.engine.engine, macroID, RunOptions(true, nullptr, {}, std::nullopt)));
+  spawnOnServices("dry-run the macro", runByHand(services_.engine.engine, macroID, RunOptions(true, nullptr, {}, std::nullopt)));
 }
 
 void AppModel::run(const Uuid& macroID, const std::map<std::string, std::string>& testValues, bool dryRun) {
   Value::Dict stored;
   for (const auto& [key, text] : testValues) stored.emplace(key, Value(text));
   try {
-    if (!isPreview_) services_.stores.defaults->set("TestValues." + macroID.string(), Value(stored));
+    services_.stores.defaults->set("TestValues." + macroID.string(), Value(stored));
   } catch (const BrindletError&) {
     // Remembering them is a convenience; the run goes ahead.
   }
-  spawn("run the macro with test values", runByHand(services_.engine.engine, macroID, RunOptions(dryRun, nullptr, std::move(stored), "Test values")));
+  spawnOnServices("run the macro with test values", runByHand(services_.engine.engine, macroID, RunOptions(dryRun, nullptr, std::move(stored), "Test values")));
 }
 
 void AppModel::stop(const Uuid& macroID) {
   stepper_.macroStopped(macroID);
-  spawn("stop the macro", [](std::shared_ptr<Engine> engine, Uuid macroID) -> asio::awaitable<void> {
+  spawnOnServices("stop the macro", [](std::shared_ptr<Engine> engine, Uuid macroID) -> asio::awaitable<void> {
     co_await engine->stop(macroID);
   }(services_.engine.engine, macroID));
 }

@@ -5,6 +5,11 @@
 namespace brindlet {
 
 void AppModel::installedPlugins(std::vector<PluginHost::Installed> plugins, std::vector<std::string> problems) {
+  // Only a new problem (an announcement turned away): the catalogue stays as it is.
+  if (plugins == plugins_.installed()) {
+    plugins_.show(std::move(plugins), std::move(problems));
+    return;
+  }
   Registry registry = services_.registry();
   for (const auto& plugin : plugins) {
     SystemItems::addInstalledPlugin(registry, plugin, services_.plugins->transport());
@@ -12,7 +17,7 @@ void AppModel::installedPlugins(std::vector<PluginHost::Installed> plugins, std:
   registry_ = registry;
   Q_EMIT registryChanged();
   plugins_.show(std::move(plugins), std::move(problems));
-  spawn("hand the catalogue to the engine", [](std::shared_ptr<Engine> engine, Registry registry) -> asio::awaitable<void> {
+  spawnOnServices("hand the catalogue to the engine", [](std::shared_ptr<Engine> engine, Registry registry) -> asio::awaitable<void> {
     co_await engine->setRegistry(std::move(registry));
   }(services_.engine.engine, std::move(registry)));
 }

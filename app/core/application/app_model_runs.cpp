@@ -14,12 +14,11 @@ constexpr std::size_t runsKept = 300;
 }  // namespace
 
 void AppModel::record(const RunRecord& record) {
-  // A preview keeps no counts and no log.
-  if (!isPreview_ && runLog_.counts(record)) {
+  if (runLog_.counts(record)) {
     usage_[record.macroID].count(record);
     Q_EMIT usageChanged();
   }
-  if (!isPreview_) runLog_.keep(record);
+  runLog_.keep(record);
 
   runLog_.note(record);
   // An ended run is kept as the activity log keeps it, so hundreds of long runs stay small.

@@ -14,6 +14,7 @@ namespace {
 // The version goes to the history folder on the saver's thread, which reads the folder's
 // earlier versions after the saves asked for before.
 void keepVersion(const ApplicationServices& services, MacroVersions& versions, const Macro& macro, Timestamp now) {
+  if (!services.stores.history) return;
   services.engine.saver->run([history = services.stores.history, macro, now] { history->keep(macro, now); });
   versions.kept(macro.id);
 }
@@ -38,7 +39,7 @@ void AppModel::sync(bool whole) {
   }
   for (const Uuid& id : pass.looked) removeFile(id, pass.number, now);
 
-  spawn("hand the macros to the engine", [](std::shared_ptr<Engine> engine, std::vector<MacroRef> macros) -> asio::awaitable<void> {
+  spawnOnServices("hand the macros to the engine", [](std::shared_ptr<Engine> engine, std::vector<MacroRef> macros) -> asio::awaitable<void> {
     co_await engine->setMacros(std::move(macros));
   }(services_.engine.engine, std::move(handed)));
 
@@ -56,7 +57,7 @@ void AppModel::sync(bool whole) {
       return macro.isEnabled && std::any_of(macro.triggers.begin(), macro.triggers.end(),
                                             [](const TriggerConfig& trigger) { return trigger.type == "payment"; });
     });
-    spawn("start or stop polling payments", [](std::shared_ptr<PaymentsMonitor> payments, bool polled) -> asio::awaitable<void> {
+    spawnOnServices("start or stop polling payments", [](std::shared_ptr<PaymentsMonitor> payments, bool polled) -> asio::awaitable<void> {
       co_await payments->configure(polled);
     }(services_.payments, polled));
   }

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "base/recent_ids.h"
-#include "core/application/run_batch.h"
+#include "core/application/feeds/run_batch.h"
 #include "stores/activity_log.h"
 #include "stores/file_saver.h"
 

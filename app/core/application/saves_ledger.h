@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/time.h"
-#include "core/application/macro_list_diff.h"
+#include "core/application/feeds/macro_list_diff.h"
 #include "core/application/save_outcomes.h"
 #include "model/macro.h"
 

@@ -9,7 +9,7 @@
 #include "catalogue/registry.h"
 #include "model/macro.h"
 #include "model/run_record.h"
-#include "core/application/suspension.h"
+#include "core/application/topics/suspension.h"
 
 namespace brindlet::EditorTexts {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "catalogue/registry.h"
-#include "core/application/macro_list_diff.h"
+#include "core/application/feeds/macro_list_diff.h"
 #include "model/macro.h"
 
 namespace brindlet {

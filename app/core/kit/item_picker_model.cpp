@@ -23,28 +23,24 @@ void ItemPickerModel::setItems(std::vector<PickerItem> items) {
 }
 
 void ItemPickerModel::refill() {
-  const std::vector<const PickerItem*> shown = PickerItems::filtered(items_, query_.toStdString());
-  matches_ = shown.size();
-  first_ = shown.empty() ? std::nullopt : std::optional<std::string>(shown.front()->id);
+  matches_ = 0;
+  first_.reset();
   rows_.clear();
-  rows_.reserve(shown.size() + 16);
-  for (const std::string& heading : PickerItems::categories(shown)) {
-    if (!heading.empty()) rows_.push_back({nullptr, heading});
-    for (const PickerItem* item : shown) {
-      if (item->category == heading) rows_.push_back({item, {}});
+  for (PickerItems::Section& section : PickerItems::listed(items_, query_.toStdString())) {
+    if (!section.heading.empty()) rows_.push_back({nullptr, std::move(section.heading)});
+    for (const PickerItem* item : section.items) {
+      if (!first_) first_ = rows_.size();
+      rows_.push_back({item, {}});
     }
+    matches_ += section.items.size();
   }
 }
 
-std::optional<std::string> ItemPickerModel::firstMatch() const { return first_; }
-
-QModelIndex ItemPickerModel::firstMatchRow() const {
-  if (!first_) return {};
-  for (std::size_t row = 0; row < rows_.size(); ++row) {
-    if (rows_[row].item != nullptr && rows_[row].item->id == *first_) return index(static_cast<int>(row));
-  }
-  return {};
+std::optional<std::string> ItemPickerModel::firstMatch() const {
+  return first_ ? std::optional<std::string>(rows_[*first_].item->id) : std::nullopt;
 }
+
+QModelIndex ItemPickerModel::firstMatchRow() const { return first_ ? index(static_cast<int>(*first_)) : QModelIndex(); }
 
 int ItemPickerModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());

@@ -21,9 +21,9 @@ class ItemPickerModel final : public QAbstractListModel {
   // Lists these items in place of the earlier ones, for the same query.
   void setItems(std::vector<PickerItem> items);
   const QString& query() const { return query_; }
-  // The id of the first match in the items' given order (not necessarily the first row shown).
+  // The id of the first entry listed, the one Return adds; nothing when nothing matches.
   std::optional<std::string> firstMatch() const;
-  // The row of that match; invalid when nothing matches.
+  // Its row; invalid when nothing matches.
   QModelIndex firstMatchRow() const;
   bool nothingMatches() const { return matches_ == 0; }
 
@@ -42,7 +42,7 @@ class ItemPickerModel final : public QAbstractListModel {
   std::vector<PickerItem> items_;
   QString query_;
   std::vector<Row> rows_;
-  std::optional<std::string> first_;
+  std::optional<std::size_t> first_;  // the first entry's row
   std::size_t matches_ = 0;
 };
 

@@ -42,4 +42,25 @@ std::vector<std::string> categories(const std::vector<const PickerItem*>& shown)
   return ordered;
 }
 
+std::vector<Section> listed(const std::vector<PickerItem>& items, std::string_view query) {
+  const std::string_view wanted = text::trimmedSpacesAndTabs(query);
+  const auto nameMatches = [wanted](const PickerItem* item) {
+    return wanted.empty() || text::localizedCaseInsensitiveContains(item->name, wanted);
+  };
+  const std::vector<const PickerItem*> shown = filtered(items, query);
+  std::vector<Section> sections;
+  for (std::string& heading : categories(shown)) {
+    Section section{std::move(heading), {}};
+    for (const PickerItem* item : shown) {
+      if (item->category == section.heading) section.items.push_back(item);
+    }
+    std::stable_partition(section.items.begin(), section.items.end(), nameMatches);
+    sections.push_back(std::move(section));
+  }
+  std::stable_partition(sections.begin(), sections.end(), [&](const Section& section) {
+    return std::any_of(section.items.begin(), section.items.end(), nameMatches);
+  });
+  return sections;
+}
+
 }  // namespace brindlet::PickerItems

@@ -1,7 +1,7 @@
 #pragma once
 // The entries of the item picker (everything a trigger, condition or step can be added from)
-// and its two rules: which entries match what the person typed, and the order of the headings
-// they are listed under.
+// and its rules: which entries match what the person typed, the order of the headings they are
+// listed under, and the listing itself, where names that match come before other matches.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +29,19 @@ std::vector<const PickerItem*> filtered(const std::vector<PickerItem>& items, st
 // The headings of those items, in order: the empty category first, then the known order (the
 // action categories, then the trigger headings), then any other in the order the items list it.
 std::vector<std::string> categories(const std::vector<const PickerItem*>& shown);
+
+struct Section {
+  std::string heading;  // empty: listed without a heading
+  std::vector<const PickerItem*> items;
+  bool operator==(const Section&) const = default;
+};
+
+// What the list shows for the query: the matching items under their headings in the order of
+// `categories`, except that headings holding an item whose name matches come before those
+// holding only items that match by summary or category, and within a heading the items whose
+// name matches come first (each group in the given order). So whenever a name matches, the
+// first item listed is one whose name does.
+std::vector<Section> listed(const std::vector<PickerItem>& items, std::string_view query);
 
 }  // namespace PickerItems
 

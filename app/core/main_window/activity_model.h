@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/application/run_batch.h"
+#include "core/application/feeds/run_batch.h"
 #include "model/run_record.h"
 
 namespace brindlet {

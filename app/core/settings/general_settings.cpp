@@ -5,7 +5,7 @@
 #include "catalogue/hotkey.h"
 #include "core/application/app_model.h"
 #include "core/made_folder.h"
-#include "core/application/quick_run.h"
+#include "core/application/topics/quick_run.h"
 #include "stores/user_defaults.h"
 
 namespace brindlet {

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-#include "core/application/editor_state.h"
+#include "core/application/topics/editor_state.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"

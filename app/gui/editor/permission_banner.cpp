@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/application/permission_state.h"
+#include "core/application/topics/permission_state.h"
 #include "core/qt_text.h"
 #include "core/settings/permission_texts.h"
 #include "gui/kit/layouts.h"

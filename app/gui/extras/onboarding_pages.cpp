@@ -12,11 +12,7 @@ namespace brindlet::OnboardingPages {
 
 namespace Space = Theme::Metrics::Space;
 
-QFont sized(int pixels, QFont::Weight weight) {
-  QFont font = Theme::font(Theme::TextStyle::body, weight);
-  font.setPixelSize(pixels);
-  return font;
-}
+QFont sized(int pixels, QFont::Weight weight) { return Theme::fontAt(pixels, weight); }
 
 QWidget* point(const std::string& symbol, Theme::ThemeColor colour, const QString& title, const QString& detail,
                QWidget* parent) {

@@ -14,7 +14,7 @@
 
 namespace brindlet::OnboardingPages {
 
-// The body font at a size in pixels.
+// The body font at a size in pixels as designed beside the 13-pixel body (Theme::fontAt).
 QFont sized(int pixels, QFont::Weight weight = QFont::Normal);
 // A badge beside a title over a line of detail.
 QWidget* point(const std::string& symbol, Theme::ThemeColor colour, const QString& title, const QString& detail,

@@ -32,11 +32,7 @@ constexpr int spinnerFrameMs = 50;
 constexpr int cornerRadius = 14;
 constexpr int boltSize = 18;
 
-QFont searchFont() {
-  QFont font = Theme::font(Theme::TextStyle::body);
-  font.setPixelSize(17);
-  return font;
-}
+QFont searchFont() { return Theme::fontAt(17); }
 
 bool anyRunning(const QuickRunModel& model) {
   for (int row = 0; row < model.rowCount(); ++row) {

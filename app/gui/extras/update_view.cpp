@@ -74,9 +74,7 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
   auto* header = new QVBoxLayout();
   header->setSpacing(Space::narrow);
   QLabel* title = Kit::label(QStringLiteral("Update Ready"), {.wraps = true}, this);
-  QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
-  titleFont.setPixelSize(17);
-  title->setFont(titleFont);
+  title->setFont(Theme::sheetTitleFont());
   header->addWidget(title);
   QLabel* versions = Kit::label(toQt(AppInfo::name) + QStringLiteral(" ") + QString::fromStdString(setup.currentVersion) +
                                     QStringLiteral(" \u2192 ") + QString::fromStdString(ready->version),

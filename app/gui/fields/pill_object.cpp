@@ -74,6 +74,25 @@ qreal PillObject::labelWidth(const QString& label, const QFont& font) {
   return *widths_.insert(label, QFontMetricsF(labelFont(font)).horizontalAdvance(label));
 }
 
+const QStaticText& PillObject::laidOutLabel(const QString& label, const QFont& font) {
+  if (font != drawnIn_) {
+    drawnIn_ = font;
+    labels_.clear();
+  }
+  const auto known = labels_.constFind(label);
+  if (known != labels_.constEnd()) return *known;
+  // One line, its breaks shown as spaces; a label from a file is never read as markup.
+  QString line = label;
+  for (QChar& character : line) {
+    if (character == u'\n' || character == u'\r' || character == QChar::LineSeparator) character = u' ';
+  }
+  QStaticText text(line);
+  text.setTextFormat(Qt::PlainText);
+  text.prepare(QTransform(), font);
+  ++laidOut_;
+  return *labels_.insert(label, text);
+}
+
 QSizeF PillObject::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
   const QTextCharFormat character = format.toCharFormat();
   const QFont lineFont = character.font();
@@ -92,9 +111,12 @@ void PillObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocument
   QPainterPath capsule;
   capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
   painter->fillPath(capsule, Theme::faded(tint, fillOpacity));
-  painter->setFont(labelFont(character.font()));
+  const QFont font = labelFont(character.font());
+  const QStaticText& label = laidOutLabel(character.stringProperty(labelProperty), font);
+  painter->setFont(font);
   painter->setPen(mixed(tint, text, labelTextShare));
-  painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, character.stringProperty(labelProperty));
+  const QSizeF size = label.size();
+  painter->drawStaticText(QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), label);
   painter->restore();
 }
 

@@ -5,6 +5,7 @@
 // registers one for it.
 #include <QObject>
 #include <QPointer>
+#include <QStaticText>
 #include <QTextCharFormat>
 #include <QTextObjectInterface>
 #include <QWidget>
@@ -38,13 +39,22 @@ class PillObject final : public QObject, public QTextObjectInterface {
   void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int position,
                   const QTextFormat& format) override;
 
+  // How many labels it has laid out for drawing: each once per font, however often it draws.
+  int labelsLaidOut() const { return laidOut_; }
+
  private:
   qreal labelWidth(const QString& label, const QFont& font);
+  const QStaticText& laidOutLabel(const QString& label, const QFont& font);
 
   QPointer<QWidget> view_;
   // Labels' widths in the font they were last measured in (a text holds few distinct labels).
   QFont measuredIn_;
   QHash<QString, qreal> widths_;
+  // Labels laid out in the label font they were last drawn in: a cursor's blink or a keystroke
+  // draws the line again, not its labels' shapes.
+  QFont drawnIn_;
+  QHash<QString, QStaticText> labels_;
+  int laidOut_ = 0;
 };
 
 }  // namespace brindlet

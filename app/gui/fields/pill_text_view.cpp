@@ -4,6 +4,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -88,6 +90,13 @@ QString PillTextView::raw() const { return PillDocument::raw(*document()); }
 
 qsizetype PillTextView::rawCursorOffset() const {
   return PillDocument::raw(*document(), 0, textCursor().position()).size();
+}
+
+void PillTextView::setBackdrop(std::function<void(QPainter&)> backdrop) {
+  backdrop_ = std::move(backdrop);
+  viewport()->setAutoFillBackground(false);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent, static_cast<bool>(backdrop_));
+  viewport()->update();
 }
 
 void PillTextView::setRaw(const QString& raw, std::optional<qsizetype> cursorAt) {
@@ -175,6 +184,15 @@ bool PillTextView::event(QEvent* event) {
     }
   }
   return QTextEdit::event(event);
+}
+
+void PillTextView::paintEvent(QPaintEvent* event) {
+  if (backdrop_) {
+    QPainter painter(viewport());
+    painter.setClipRegion(event->region());
+    backdrop_(painter);
+  }
+  QTextEdit::paintEvent(event);
 }
 
 void PillTextView::keyPressEvent(QKeyEvent* event) {

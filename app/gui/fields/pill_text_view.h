@@ -15,6 +15,8 @@
 
 #include "core/fields/pill_text.h"
 
+class QPainter;
+
 namespace brindlet {
 
 class PillObject;
@@ -38,6 +40,11 @@ class PillTextView final : public QTextEdit {
   // True when the view takes the keyboard focus, false when it loses it.
   std::function<void(bool focused)> onFocusChange;
 
+  // Paints what lies behind the text, in the viewport's coordinates, under the text each time
+  // the text is drawn. With it the viewport is opaque: a cursor's blink or a keystroke draws the
+  // text's changed lines again, not the boxes, cards and sections behind them.
+  void setBackdrop(std::function<void(QPainter&)> backdrop);
+
   // Replaces the whole text (reported to nobody); with a raw offset, the cursor goes there.
   void setRaw(const QString& raw, std::optional<qsizetype> cursorAt = std::nullopt);
   QString raw() const;
@@ -59,6 +66,7 @@ class PillTextView final : public QTextEdit {
 
  protected:
   bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -80,6 +88,7 @@ class PillTextView final : public QTextEdit {
   int minimumLines_ = 1;
   bool updating_ = false;
   PillObject* pills_;
+  std::function<void(QPainter&)> backdrop_;
   mutable std::unique_ptr<QTextDocument> measured_;
 };
 

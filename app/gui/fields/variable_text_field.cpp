@@ -18,11 +18,6 @@ namespace brindlet {
 
 namespace Space = Theme::Metrics::Space;
 
-namespace {
-
-
-}  // namespace
-
 VariableTextField::VariableTextField(Binding<QString> text, const Options& options, QWidget* parent)
     : QWidget(parent), text_(std::move(text)) {
   setObjectName(QStringLiteral("variableTextField"));
@@ -37,7 +32,12 @@ VariableTextField::VariableTextField(Binding<QString> text, const Options& optio
   view_->setMinimumLines(options.minimumLines);
   view_->setBaseFont(options.monospaced ? Theme::font(Theme::TextStyle::callout, QFont::Normal, true)
                                         : Theme::font(Theme::TextStyle::body));
-  view_->viewport()->setAutoFillBackground(false);
+  // The text stands on the box, drawn again under it, so what is behind the box is drawn only
+  // when the box is.
+  view_->setBackdrop([this](QPainter& painter) {
+    painter.translate(-QPointF(view_->viewport()->mapTo(this, QPoint())));
+    paintBox(painter);
+  });
   inBox->addWidget(view_);
   row->addWidget(box_, 1);
   menu_ = new VariableMenu(
@@ -83,6 +83,10 @@ void VariableTextField::refresh(const std::vector<VariableOption>& variables) {
 
 void VariableTextField::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  paintBox(painter);
+}
+
+void VariableTextField::paintBox(QPainter& painter) const {
   painter.setRenderHint(QPainter::Antialiasing);
   const Theme::Appearance appearance = Theme::appearanceOf(*this);
   const double border = focused_ ? 2 : 1;

@@ -12,6 +12,8 @@
 #include "core/binding.h"
 #include "logic/scope.h"
 
+class QPainter;
+
 namespace brindlet {
 
 class PillTextView;
@@ -42,6 +44,9 @@ class VariableTextField final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The box: its ground and its border, in this widget's coordinates.
+  void paintBox(QPainter& painter) const;
+
   Binding<QString> text_;
   PillTextView* view_ = nullptr;
   VariableMenu* menu_ = nullptr;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/application/editor_state.h"
+#include "core/application/topics/editor_state.h"
 #include "gui/kit/card_face.h"
 
 namespace brindlet {

@@ -211,7 +211,11 @@ void CardShell::refresh() {
     }
     setGraphicsEffect(half);
   }
-  update();
+  const Frame frame{!face_.issues.empty(), expanded_, face_.tint, face_.isNext};
+  if (frame_ != frame) {
+    frame_ = frame;
+    update();
+  }
 }
 
 void CardShell::paintEvent(QPaintEvent*) {

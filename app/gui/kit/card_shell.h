@@ -5,8 +5,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
-#include "core/application/editor_state.h"
+#include "core/application/topics/editor_state.h"
 #include "gui/kit/card_face.h"
 
 class QLabel;
@@ -58,6 +59,16 @@ class CardShell final : public QWidget {
 
   CardFace face_;
   bool expanded_ = false;
+  // What the box itself is drawn from, as last drawn: a new summary or run line redraws the
+  // header, not the box and everything in it.
+  struct Frame {
+    bool hasIssues;
+    bool expanded;
+    Theme::ThemeColor tint;
+    bool isNext;
+    bool operator==(const Frame&) const = default;
+  };
+  std::optional<Frame> frame_;
   bool hovered_ = false;
   // How far the card stands out: 0 at rest, 1 hovered or open (shadow, menu button, handle).
   Fade* lift_ = nullptr;

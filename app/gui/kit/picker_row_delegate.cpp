@@ -21,8 +21,28 @@ namespace {
 
 constexpr int rowPadding = Theme::Metrics::Space::small;  // the row inside the list
 constexpr int labelPadding = Theme::Metrics::Space::regular;
+constexpr int textInset = Theme::Metrics::Space::snug;  // above and below the name and summary
+constexpr int nameToSummary = Theme::Metrics::Space::hairline;  // between the name and the summary
+
+int titleHeight() { return QFontMetrics(Theme::font(Theme::TextStyle::body)).height(); }
+int summaryHeight() { return QFontMetrics(Theme::font(Theme::TextStyle::caption)).height(); }
 
 }  // namespace
+
+PickerRowDelegate::EntryLayout PickerRowDelegate::entryLayout(const QRect& rowRect) {
+  const QRect row = rowRect.adjusted(rowPadding, 0, -rowPadding, 0);
+  const int badge = Theme::Metrics::pickerBadge;
+  EntryLayout layout;
+  layout.badge = QRect(row.left() + labelPadding, row.center().y() - badge / 2, badge, badge);
+  const int textLeft = layout.badge.right() + 1 + labelPadding;
+  const int width = row.right() - labelPadding - textLeft;
+  const int title = titleHeight();
+  const int summary = summaryHeight();
+  const int top = row.top() + (row.height() - title - nameToSummary - summary) / 2;
+  layout.title = QRect(textLeft, top, width, title);
+  layout.summary = QRect(textLeft, top + title + nameToSummary, width, summary);
+  return layout;
+}
 
 PickerRowDelegate::PickerRowDelegate(QAbstractItemView& list)
     : QStyledItemDelegate(&list), list_(list), viewport_(list.viewport()) {
@@ -64,7 +84,7 @@ double PickerRowDelegate::tint(const QStyleOptionViewItem& option, const QModelI
 
 QSize PickerRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
   if (index.data(ItemPickerModel::HeadingRole).toBool()) return {0, QFontMetrics(Theme::headingFont()).height() + 12};
-  return {0, Theme::Metrics::pickerBadge + 10};
+  return {0, std::max(Theme::Metrics::pickerBadge, titleHeight() + nameToSummary + summaryHeight()) + 2 * textInset};
 }
 
 void PickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -86,23 +106,21 @@ void PickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     shape.addRoundedRect(row, Theme::Metrics::rowRadius, Theme::Metrics::rowRadius);
     painter->fillPath(shape, Theme::faded(Theme::color(Theme::ThemeColor::brand, appearance), 0.15 * level));
   }
-  const int badge = Theme::Metrics::pickerBadge;
+  const EntryLayout layout = entryLayout(option.rect);
   const auto tint = static_cast<Theme::ThemeColor>(index.data(ItemPickerModel::TintRole).toInt());
-  IconBadge::paint(*painter, QPointF(row.left() + labelPadding, row.center().y() - badge / 2.0), badge,
+  IconBadge::paint(*painter, layout.badge.topLeft(), layout.badge.width(),
                    index.data(ItemPickerModel::IconRole).toString().toStdString(), Theme::color(tint, appearance));
-  const int textLeft = row.left() + labelPadding + badge + 10;
-  const QRect text(textLeft, row.top() + 5, row.right() - labelPadding - textLeft, row.height() - 10);
   const QFont body = Theme::font(Theme::TextStyle::body);
   const QFont caption = Theme::font(Theme::TextStyle::caption);
   painter->setFont(body);
   painter->setPen(option.palette.color(QPalette::WindowText));
-  painter->drawText(text, Qt::AlignLeft | Qt::AlignTop,
-                    QFontMetrics(body).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+  painter->drawText(layout.title, Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetrics(body).elidedText(index.data().toString(), Qt::ElideRight, layout.title.width()));
   painter->setFont(caption);
   painter->setPen(secondary);
-  painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom,
+  painter->drawText(layout.summary, Qt::AlignLeft | Qt::AlignVCenter,
                     QFontMetrics(caption).elidedText(index.data(ItemPickerModel::SummaryRole).toString(),
-                                                     Qt::ElideRight, text.width()));
+                                                     Qt::ElideRight, layout.summary.width()));
   painter->restore();
 }
 

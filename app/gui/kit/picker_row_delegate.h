@@ -1,7 +1,7 @@
 #pragma once
 // Draws the item picker's rows: a heading in small capitals, or an entry with its badge, name
 // and summary, tinted while selected and under the pointer (the tint fades in and out as the
-// pointer goes from row to row).
+// pointer goes from row to row). An entry is as tall as its two lines in the theme's fonts.
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
@@ -18,6 +18,14 @@ class PickerRowDelegate final : public QStyledItemDelegate {
   explicit PickerRowDelegate(QAbstractItemView& list);
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  // Where an entry's parts are drawn in its row: the badge, and the name over the summary.
+  struct EntryLayout {
+    QRect badge;
+    QRect title;
+    QRect summary;
+  };
+  static EntryLayout entryLayout(const QRect& row);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "core/application/editor_state.h"
+#include "core/application/topics/editor_state.h"
 
 class QEvent;
 class QVariantAnimation;

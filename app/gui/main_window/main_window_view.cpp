@@ -203,7 +203,7 @@ QDialog* MainWindowView::makeSheet(Sheet sheet) {
     case onboarding:
       return WindowSheets::guide(model_, services_, window());
     case importReview:
-      return ReviewSheet::openFor(model_, sheetHolder(), services_.appName());
+      return ReviewSheet::makeFor(model_, sheetHolder(), services_.appName());
     case feedback:
       return WindowSheets::feedback(model_, services_, hosted_.update.currentVersion, sheetHolder());
     case update:

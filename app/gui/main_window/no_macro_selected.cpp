@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/application/editor_state.h"
+#include "core/application/topics/editor_state.h"
 #include "core/linux_wording.h"
 #include "core/qt_text.h"
 #include "gui/kit/filled_button.h"

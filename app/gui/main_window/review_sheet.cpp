@@ -113,7 +113,7 @@ ReviewSheet::ReviewSheet(Review::Content content, std::function<void(bool)> deci
   refreshTicks();
 }
 
-ReviewSheet* ReviewSheet::openFor(AppModel& app, QWidget* window, Summary::AppName appName) {
+ReviewSheet* ReviewSheet::makeFor(AppModel& app, QWidget* window, Summary::AppName appName) {
   Offers& offers = app.offers();
   if (!offers.pendingImport()) return nullptr;
   const PendingImport offer = *offers.pendingImport();
@@ -128,16 +128,9 @@ ReviewSheet* ReviewSheet::openFor(AppModel& app, QWidget* window, Summary::AppNa
   auto* sheet = new ReviewSheet(Review::content(offer, context), [following, offer](bool accept) {
     if (following) following->decide(offer, accept);
   }, window);
-  sheet->setAttribute(Qt::WA_DeleteOnClose);
-  sheet->setWindowModality(Qt::WindowModal);
   // The count follows offers that arrive or are decided while the sheet is open.
   connect(&offers, &Offers::waitingImportsChanged, sheet,
           [sheet, &offers] { sheet->setWaiting(offers.waitingImports().size()); });
-  // Deciding clears the offer under review, which closes its sheet.
-  connect(&offers, &Offers::pendingImportChanged, sheet, [sheet, &offers, id = offer.id] {
-    if (!offers.pendingImport() || offers.pendingImport()->id != id) sheet->done(QDialog::Accepted);
-  });
-  sheet->open();
   return sheet;
 }
 

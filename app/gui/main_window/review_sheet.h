@@ -2,7 +2,7 @@
 // The review of a macro offered by a file or an agent: what it is and who offers it, what would
 // change, its outline with risks marked, and the two answers. Accepting waits until every step
 // that runs code has been ticked as read. A window-modal dialog: the main window opens it with
-// `open()` and the application object's decision closes it.
+// `open()` and closes it once the offer is decided.
 #include <QDialog>
 
 #include <functional>
@@ -24,10 +24,11 @@ class ReviewSheet final : public QDialog {
   // `decide` gets the answer; the sheet stays open until its owner closes it.
   ReviewSheet(Review::Content content, std::function<void(bool accept)> decide, QWidget* parent = nullptr);
 
-  // The review of the application object's offer under review, window-modal over `window` and
-  // opened, naming apps by `appName`: its answers go to AppModel::decide, and it closes itself
-  // once that offer is no longer under review. Nothing when no offer waits.
-  static ReviewSheet* openFor(AppModel& app, QWidget* window, Summary::AppName appName);
+  // The review of the application object's offer under review, over `window`, naming apps by
+  // `appName`: its answers go to Offers::decide and its count follows the offers waiting. The
+  // main window opens it and closes it once that offer is no longer under review. Nothing when
+  // no offer waits.
+  static ReviewSheet* makeFor(AppModel& app, QWidget* window, Summary::AppName appName);
 
   // The header's count of offers waiting, this one among them.
   void setWaiting(std::size_t waiting);

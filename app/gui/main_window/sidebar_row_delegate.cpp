@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 #include "core/main_window/row_state.h"
 #include "core/main_window/sidebar_model.h"
 #include "core/theme/theme_rules.h"
@@ -52,7 +54,8 @@ SidebarRowDelegate::SidebarRowDelegate(const SidebarModel& model, QObject* paren
 
 QSize SidebarRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
   if (model_.kind(index) == SidebarModel::Kind::section) return {0, QFontMetrics(Theme::headingFont()).height() + 14};
-  return {0, rowBadge + 4 + 6};
+  // As tall as the badge or the name in the desktop's text size, whichever is taller.
+  return {0, std::max(rowBadge, QFontMetrics(Theme::font(Theme::TextStyle::body)).height()) + 4 + 6};
 }
 
 QRect SidebarRowDelegate::markPlace(const QRect& row, int fromRight) {

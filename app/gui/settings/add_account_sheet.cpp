@@ -13,7 +13,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/application/payment_accounts.h"
+#include "core/application/topics/payment_accounts.h"
 #include "core/qt_text.h"
 #include "gui/kit/divider.h"
 #include "gui/kit/layouts.h"

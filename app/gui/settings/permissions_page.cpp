@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/application/permission_state.h"
+#include "core/application/topics/permission_state.h"
 #include "core/settings/permission_texts.h"
 #include "gui/kit/flow_layout.h"
 #include "gui/kit/icon_badge.h"

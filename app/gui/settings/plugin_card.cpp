@@ -122,9 +122,8 @@ PluginCard::PluginCard(AppModel& model, const AgentTools& tools, PluginArtwork a
   auto* lines = new QVBoxLayout();
   lines->setSpacing(Space::hairline);
   name_ = Kit::label(area);
-  QFont nameFont = Theme::font(Theme::TextStyle::body, QFont::DemiBold);
-  nameFont.setPixelSize(15);  // between the body and the title sizes, as card titles are
-  name_->setFont(nameFont);
+  // Between the body and the title sizes, as card titles are.
+  name_->setFont(Theme::fontAt(15, QFont::DemiBold));
   lines->addWidget(name_);
   origin_ = new PluginOriginLine(area);
   lines->addWidget(origin_);

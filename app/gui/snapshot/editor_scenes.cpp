@@ -54,7 +54,7 @@ bool has(const std::vector<std::string>& arguments, std::size_t from, const std:
 std::unique_ptr<QWidget> editorOf(Macro macro, bool open, QSize size) {
   auto frame = std::make_unique<PreviewScene>(std::vector<Macro>{macro}, size);
   AppModel& app = frame->model();
-  app.previewPlugins();
+  frame->session().addSamplePlugins();
   if (open) {
     std::set<Uuid> ids;
     for (const TriggerConfig& trigger : macro.triggers) ids.insert(trigger.id);
@@ -114,7 +114,7 @@ Scene testValues() {
           .make = [](const std::vector<std::string>&) -> std::unique_ptr<QWidget> {
             const Macro macro = TemplateMacros::joinMeeting();
             auto frame = std::make_unique<PreviewScene>(std::vector<Macro>{macro}, QSize(560, 520));
-            frame->model().previewPlugins();
+            frame->session().addSamplePlugins();
             auto* sheet = new TestValuesSheet(frame->model(), macro);
             sheet->setWindowFlags(Qt::Widget);
             frame->setView(sheet);

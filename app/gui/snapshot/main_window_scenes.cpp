@@ -105,7 +105,7 @@ Scene sidebar() {
             auto scene = std::make_unique<PreviewScene>(sidebarMacros(std::chrono::system_clock::now()), mainWindowSceneSize);
             AppModel& model = scene->model();
             // The agents' built-in plugins, as in the application, so the agent's macro is whole.
-            model.previewPlugins();
+            scene->session().addSamplePlugins();
             const auto pinned = std::find_if(model.macros().begin(), model.macros().end(), [](const Macro& m) { return m.isPinned; });
             if (pinned != model.macros().end()) {
               model.editor().setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = pinned->id});

@@ -1,26 +1,52 @@
 #include "gui/snapshot/preview_session.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QVBoxLayout>
 
+#include <asio/post.hpp>
+
 #include "bus/fake_bus.h"
+#include "core/detached_task.h"
 #include "core/main_thread_executor.h"
 #include "gui/snapshot/preview_permissions.h"
+#include "gui/snapshot/preview_samples.h"
 #include "templates/macro_template.h"
 
 namespace brindlet {
 
 PreviewSession::PreviewSession(std::vector<Macro> macros)
-    : views_(PreviewServices::thisComputersApps()), work_(asio::make_work_guard(io_)), thread_([this] { io_.run(); }) {
-  model_ = std::make_unique<AppModel>(
-      MainThreadExecutor(QCoreApplication::instance(), io_),
-      [this](ApplicationCallbacks callbacks) {
-        ApplicationServices services =
-            Composition::assemblePreview(io_.get_executor(), std::make_shared<FakeBus>(), callbacks, nullptr);
-        services.permissions = std::make_shared<PreviewPermissions>();
-        return services;
-      },
-      AppModel::Preview{std::move(macros)});
+    : views_(PreviewServices::thisComputersApps()),
+      work_(asio::make_work_guard(io_)),
+      thread_([this] { io_.run(); }),
+      mainThread_(MainThreadExecutor(QCoreApplication::instance(), io_)) {
+  model_ = std::make_unique<AppModel>(mainThread_, [this, &macros](ApplicationCallbacks callbacks) {
+    ApplicationServices services = Composition::assemblePreview(io_.get_executor(), std::make_shared<FakeBus>(),
+                                                                callbacks, nullptr, std::move(macros));
+    services.permissions = std::make_shared<PreviewPermissions>();
+    plugins_ = services.plugins;
+    payments_ = services.payments;
+    return services;
+  });
+}
+
+void PreviewSession::addSamplePlugins() { model_->installedPlugins(PreviewSamples::plugins(plugins_->places()), {}); }
+
+void PreviewSession::addSamplePayments() {
+  PreviewSamples::PaymentAccounts samples = PreviewSamples::paymentAccounts(model_->now());
+  QPointer<PaymentAccounts> shown(&model_->payments());
+  PaymentsMonitor::ChangeCallback show = [main = mainThread_, shown](const std::vector<PaymentAccount>& accounts,
+                                                                     const PaymentsMonitor::Statuses& status) {
+    asio::post(main, [shown, accounts, status] {
+      if (shown) shown->show(accounts, status);
+    });
+  };
+  startDetached(mainThread_, "show the sample payment accounts",
+                [](std::shared_ptr<PaymentsMonitor> monitor, PaymentsMonitor::ChangeCallback show,
+                   PreviewSamples::PaymentAccounts samples) -> asio::awaitable<void> {
+                  co_await monitor->setOnChange(std::move(show));
+                  co_await monitor->preview(std::move(samples.accounts), std::move(samples.status));
+                }(payments_, std::move(show), std::move(samples)));
 }
 
 PreviewSession::~PreviewSession() {

@@ -1,9 +1,9 @@
 #pragma once
 // A preview application object for drawing the windows with sample content (snapshots,
-// benchmarks): its services on a thread of their own, the object on this thread's event loop,
+// benchmarks): the composition root's preview services on a thread of their own (nothing of
+// the person's is read or written, nothing is started), the object on this thread's event loop,
 // permissions with fixed answers (PreviewPermissions), and the views' services with the
-// preview's fakes over this computer's apps. Nothing of it is saved or started (see AppModel's
-// preview form).
+// preview's fakes over this computer's apps.
 #include <QWidget>
 
 #include <asio/executor_work_guard.hpp>
@@ -26,6 +26,10 @@ class PreviewSession {
   PreviewSession& operator=(const PreviewSession&) = delete;
 
   AppModel& model() { return *model_; }
+  // The sample plugins in the catalogue (PreviewSamples::plugins).
+  void addSamplePlugins();
+  // The sample payment accounts, kept in memory by the preview's payments monitor.
+  void addSamplePayments();
   // What the views are made with, as the application makes them.
   const ViewServices& views() const { return views_.services(); }
   AppImages& images() { return views_.images(); }
@@ -37,6 +41,9 @@ class PreviewSession {
   asio::io_context io_;
   asio::executor_work_guard<asio::io_context::executor_type> work_;
   std::thread thread_;
+  asio::any_io_executor mainThread_;
+  std::shared_ptr<PluginHost> plugins_;
+  std::shared_ptr<PaymentsMonitor> payments_;
   std::unique_ptr<AppModel> model_;
 };
 

@@ -37,7 +37,7 @@ std::vector<Macro> firstMacros() {
 Scene accounts() {
   return {.name = "accounts", .size = pageSize, .make = [](const std::vector<std::string>&) {
             return settingsPage(pageSize, {}, [](PreviewSession& session) -> QWidget* {
-              session.model().previewPayments();
+              session.addSamplePayments();
               return new AccountsPage(session.model());
             });
           }};
@@ -46,7 +46,7 @@ Scene accounts() {
 Scene addAccount() {
   return {.name = "add-account", .size = sheetSize, .make = [](const std::vector<std::string>&) {
             return settingsPage(sheetSize, {}, [](PreviewSession& session) -> QWidget* {
-              session.model().previewPayments();
+              session.addSamplePayments();
               auto* sheet = new AddAccountSheet(session.model().payments(), std::nullopt);
               sheet->setWindowFlags(Qt::Widget);
               return sheet;
@@ -59,7 +59,7 @@ Scene plugins() {
             const bool open = arguments.size() > 2 && arguments[2] == "open";
             return settingsPage(pageSize, {}, [open](PreviewSession& session) -> QWidget* {
               AppModel& model = session.model();
-              model.previewPlugins();
+              session.addSamplePlugins();
               AppImages* images = &session.images();
               auto* page = new PluginsPage(model, AgentTools::forThisUser(session.serviceThread(), model.defaults()),
                                            [images](std::string_view app) { return images->artwork(app); });

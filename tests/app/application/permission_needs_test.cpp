@@ -7,7 +7,7 @@
 #include <asio/io_context.hpp>
 
 #include "app/core_application.h"
-#include "core/application/permission_state.h"
+#include "core/application/topics/permission_state.h"
 #include "support/named_macro.h"
 
 namespace brindlet {

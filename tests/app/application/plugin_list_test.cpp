@@ -1,5 +1,5 @@
 // The plugin list over a macro list of its own: the macros that use a plugin, read as the
-// list is now, and the host's report published.
+// list is now, and each list of the host's report published when it changed.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -7,7 +7,7 @@
 #include <asio/io_context.hpp>
 
 #include "app/core_application.h"
-#include "core/application/plugin_list.h"
+#include "core/application/topics/plugin_list.h"
 #include "support/named_macro.h"
 
 namespace brindlet {
@@ -63,9 +63,14 @@ TEST_F(PluginListTest, WithoutAHostTheOperationsDoNothingAndAReportIsPublished) 
   QSignalSpy installed(&plugins, &PluginList::installedChanged);
   QSignalSpy problems(&plugins, &PluginList::problemsChanged);
   plugins.show({}, {"mail.json: not a manifest"});
-  EXPECT_EQ(installed.count(), 1);
+  EXPECT_EQ(installed.count(), 0) << "the same plugins as before";
   EXPECT_EQ(problems.count(), 1);
   EXPECT_EQ(plugins.problems(), (std::vector<std::string>{"mail.json: not a manifest"}));
+
+  const PluginHost::Installed mail{PluginManifest{.id = "mail", .name = "Mail"}, PluginHost::Installed::Source::announced};
+  plugins.show({mail}, {"mail.json: not a manifest"});
+  EXPECT_EQ(installed.count(), 1);
+  EXPECT_EQ(problems.count(), 1) << "the same problems as before";
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "logic/step_list.h"
 #include "templates/macro_building.h"
 #include "core/linux_wording.h"
-#include "core/application/suspension.h"
+#include "core/application/topics/suspension.h"
 
 namespace brindlet {
 namespace {

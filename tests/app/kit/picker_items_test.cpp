@@ -57,7 +57,52 @@ TEST(PickerItems, OrdersHeadingsEmptyFirstThenKnownThenTheRest) {
   EXPECT_EQ(PickerItems::categories(PickerItems::filtered(items, "runs")), (std::vector<std::string>{"Flow", "Scripts"}));
 }
 
-TEST(ItemPickerModel, ListsHeadingsThenTheirRowsAndPicksTheFirstMatchInGivenOrder) {
+// What "write" finds in the catalogue: a date step whose summary says "Write", listed by the
+// items' order before the file step named for it.
+std::vector<PickerItem> writingItems() {
+  return {
+      {.id = "formatDate", .name = "Format Date", .summary = "Write a date the way you want it", .category = "Variables"},
+      {.id = "note", .name = "Note", .summary = "Write yourself a note", .category = ""},
+      {.id = "writeFile", .name = "Write File", .summary = "Write or append text", .category = "Apps"},
+      {.id = "log", .name = "Append to Log", .summary = "Writes a line", .category = "Variables"},
+      {.id = "setVariable", .name = "Write Variable", .summary = "Sets a value", .category = "Variables"},
+      {.id = "script", .name = "Run Script", .summary = "Runs", .category = "Write Tools"},
+  };
+}
+
+// Each section as "heading: ids".
+std::vector<std::string> listing(const std::vector<PickerItems::Section>& sections) {
+  std::vector<std::string> result;
+  for (const auto& section : sections) {
+    std::string line = section.heading + ":";
+    for (const PickerItem* item : section.items) line += " " + item->id;
+    result.push_back(line);
+  }
+  return result;
+}
+
+TEST(PickerItems, ListsItemsWhoseNamesMatchBeforeOtherMatches) {
+  const auto items = writingItems();
+  const struct {
+    const char* query;
+    std::vector<std::string> sections;
+  } cases[] = {
+      // Headings with a name that matches first, and in each the names that match first.
+      {"write", {"Apps: writeFile", "Variables: setVariable formatDate log", ": note", "Write Tools: script"}},
+      // Every name matches an empty query: the given order under the usual headings.
+      {"", {": note", "Apps: writeFile", "Variables: formatDate log setVariable", "Write Tools: script"}},
+      // Only summaries match: the usual order.
+      {"a note", {": note"}},
+      {"writes", {"Variables: log"}},
+      {"date", {"Variables: formatDate"}},
+      {"zzz", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(listing(PickerItems::listed(items, c.query)), c.sections) << c.query;
+  // Outer blanks and case don't change the order.
+  EXPECT_EQ(listing(PickerItems::listed(items, " WRITE\t")), listing(PickerItems::listed(items, "write")));
+}
+
+TEST(ItemPickerModel, ListsHeadingsThenTheirRowsAndPicksTheFirstRowShown) {
   testing::ensureCoreApplication();
   ItemPickerModel model(pickerItems());
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -71,8 +116,13 @@ TEST(ItemPickerModel, ListsHeadingsThenTheirRowsAndPicksTheFirstMatchInGivenOrde
   };
   model.setQuery(QStringLiteral("runs"));
   EXPECT_EQ(shown(), QStringList({"# Flow", "If", "# Scripts", "Run Shell Script"}));
-  // Return picks the first match in the items' order, which is not the first row on screen.
-  EXPECT_EQ(model.firstMatch(), "shell");
+  // Return picks the first entry on screen, whatever the items' order.
+  EXPECT_EQ(model.firstMatch(), "if");
+  EXPECT_EQ(model.firstMatchRow(), model.index(1));
+  ItemPickerModel writing(writingItems());
+  writing.setQuery(QStringLiteral("write"));
+  EXPECT_EQ(writing.firstMatch(), "writeFile");
+  EXPECT_EQ(writing.firstMatchRow().data(ItemPickerModel::IdRole).toString(), QStringLiteral("writeFile"));
   model.setQuery(QStringLiteral("note"));
   EXPECT_EQ(shown(), QStringList({"Note"}));
   model.setQuery(QStringLiteral("zzz"));

@@ -5,7 +5,7 @@
 #include "app/held_write.h"
 #include "base/app_info.h"
 #include "base/atomic_file.h"
-#include "core/application/quick_run.h"
+#include "core/application/topics/quick_run.h"
 #include "core/settings/general_settings.h"
 #include "core/settings/settings_tabs.h"
 #include "linux/xdg_autostart.h"

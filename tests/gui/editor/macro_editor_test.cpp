@@ -10,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
@@ -26,6 +27,7 @@
 #include "app/app_fixture.h"
 #include "app/fields/fake_apps.h"
 #include "base/atomic_file.h"
+#include "core/kit/item_picker_model.h"
 #include "gui/editor/editor_header.h"
 #include "gui/editor/macro_editor_view.h"
 #include "gui/editor/step_card.h"
@@ -138,6 +140,26 @@ TEST_F(EditorView, BuildsAMacroThroughThePickersAndSavesEveryEdit) {
   ASSERT_TRUE(until([&] { return Macro::fromJson(savedFile()) == macro(); }));
   undo.undo();
   EXPECT_LT(macro().actions.size(), 2u);
+}
+
+// "write" lists Write File first (its name matches) and Format Date later (its summary begins
+// "Write a date"): Return adds the row shown first and drawn as chosen.
+TEST_F(EditorView, ReturnInAddActionAddsTheFirstRowShown) {
+  Macro made;
+  made.name = "Notes";
+  open(made);
+  AddButton* add = view->steps()->addButton();
+  QTest::mouseClick(add, Qt::LeftButton);
+  ASSERT_NE(add->popup(), nullptr);
+  auto* list = add->popup()->findChild<QListView*>(QStringLiteral("items"));
+  QTest::keyClicks(add->popup()->findChild<QLineEdit*>(QStringLiteral("search")), QStringLiteral("write"));
+  int firstEntry = 0;
+  while (list->model()->index(firstEntry, 0).data(ItemPickerModel::HeadingRole).toBool()) ++firstEntry;
+  EXPECT_EQ(list->model()->index(firstEntry, 0).data().toString(), QStringLiteral("Write File"));
+  EXPECT_EQ(list->currentIndex().row(), firstEntry);
+  QTest::keyClick(add->popup()->findChild<QLineEdit*>(QStringLiteral("search")), Qt::Key_Return);
+  ASSERT_EQ(macro().actions.size(), 1u);
+  EXPECT_EQ(macro().actions[0].type, "writeFile");
 }
 
 TEST_F(EditorView, ThePickersFollowPluginsInstalledAndRemovedWhileTheMacroIsOpen) {

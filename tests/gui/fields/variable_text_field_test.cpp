@@ -1,16 +1,21 @@
 // The pill field over a bound text: edits written once, updates from outside shown, pills
-// described again when the values change, and the variable menu inserting at the cursor.
+// described again when the values change, the variable menu inserting at the cursor, and a
+// blinking cursor that draws only the text.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QStyleHints>
 #include <QTest>
 
 #include "gui/fields/pill_document.h"
+#include "gui/fields/pill_object.h"
 #include "gui/fields/pill_text_view.h"
 #include "gui/fields/variable_menu.h"
 #include "gui/fields/variable_text_field.h"
 #include "gui/gui_application.h"
+#include "gui/paint_count.h"
 
 namespace brindlet {
 namespace {
@@ -95,6 +100,36 @@ TEST_F(VariableTextFieldTest, TheMenuInsertsAtTheCursorUnderItsGroups) {
   EXPECT_EQ(field->textView()->textCursor().position(), 4);
   QTRY_VERIFY(field->focused());
   EXPECT_EQ(field->textView()->accessibleName(), QStringLiteral("Message"));
+}
+
+
+// A blinking cursor draws the text's line again, not the box, card or section behind it, and
+// the pills' labels are laid out once however often they are drawn.
+TEST_F(VariableTextFieldTest, ABlinkDrawsTheTextAloneAndPillsAreLaidOutOnce) {
+  const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+  QGuiApplication::styleHints()->setCursorFlashTime(40);
+  bound = QStringLiteral("Hello {{trigger.name}}");
+  field->refresh({option("trigger.name", "Name", "Trigger", VariableOption::Kind::trigger)});
+  window.activateWindow();
+  field->textView()->setFocus();
+  // The box shows the focus a turn of the event loop later, and is drawn so.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return field->focused(); }));
+  QCoreApplication::processEvents();
+  auto* pills = field->textView()->findChild<PillObject*>();
+  ASSERT_NE(pills, nullptr);
+  const int laidOut = pills->labelsLaidOut();
+  EXPECT_EQ(laidOut, 1);
+
+  testing::PaintCount behind(window), box(*field), text(*field->textView()->viewport());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return text.count >= 4; }, 3000));
+  EXPECT_EQ(behind.count, 0);
+  EXPECT_EQ(box.count, 0);
+  EXPECT_EQ(pills->labelsLaidOut(), laidOut);
+  // Another label is laid out once it is drawn.
+  field->textView()->setRaw(QStringLiteral("{{trigger.name}} and {{other}}"));
+  field->textView()->viewport()->repaint();
+  EXPECT_EQ(pills->labelsLaidOut(), laidOut + 1);
+  QGuiApplication::styleHints()->setCursorFlashTime(flashTime);
 }
 
 }  // namespace

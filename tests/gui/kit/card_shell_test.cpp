@@ -23,6 +23,7 @@
 #include "gui/kit/card_shell.h"
 #include "gui/kit/help_button.h"
 #include "gui/kit/symbol_label.h"
+#include "gui/paint_count.h"
 #include "gui/ringed.h"
 #include "gui/theme/appearance.h"
 #include "gui/theme/colors.h"
@@ -46,6 +47,37 @@ class Card : public ::testing::Test {
   bool ready = (testing::ensureGuiApplication(), true);
   CardShell card;
 };
+
+// A new summary, as each keystroke in a setting makes, draws the header's row again (and the
+// box only behind it), not the whole box and all it holds; what the box is drawn from (open,
+// issues) draws it again.
+TEST(CardInAColumn, ANewSummaryDrawsTheHeaderAloneAndANewStateTheWholeCard) {
+  testing::ensureGuiApplication();
+  Theme::setReduceMotion(true);
+  QWidget column;
+  column.resize(420, 200);
+  auto* card = new CardShell(&column);
+  const CardFace face{.icon = "timer", .title = "Wait", .help = "Waits a while.", .subtitle = "5 seconds"};
+  card->setFace(face);
+  card->setGeometry(10, 10, 400, card->sizeHint().height());
+  {
+    testing::PaintCount drawn(*card);
+    column.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn.count > 0; }));
+  }
+  auto* header = card->findChild<CardMainArea*>(QStringLiteral("cardHeader"));
+  testing::PaintCount box(*card), words(*header);
+  CardFace summary = face;
+  summary.subtitle = "6 seconds";
+  card->setFace(summary);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return words.count > 0; }));
+  const QRect headerRow(0, header->y(), card->width(), header->height());
+  EXPECT_TRUE(headerRow.contains(box.painted.boundingRect()));
+  CardFace issue = summary;
+  issue.issues = {"Set how long."};
+  card->setFace(issue);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QRegion(card->rect()).subtracted(box.painted).isEmpty(); }));
+}
 
 TEST_F(Card, OpensAndClosesByClickSpaceAndReturn) {
   QSignalSpy toggled(&card, &CardShell::toggled);

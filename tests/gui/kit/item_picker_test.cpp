@@ -1,4 +1,4 @@
-// The item picker on screen: typing filters the rows and headings, Return picks the first match,
+// The item picker on screen: typing filters the rows and headings, Return picks the first row shown,
 // a query without matches says so, and the add button's popup closes before the pick is heard.
 #include <gtest/gtest.h>
 
@@ -11,9 +11,12 @@
 #include <QTest>
 #include <QVariantAnimation>
 
+#include "gui/application_font.h"
 #include "gui/gui_application.h"
 #include "gui/popups_gone.h"
 #include "gui/kit/item_picker.h"
+#include "gui/kit/picker_row_delegate.h"
+#include "gui/theme/fonts.h"
 #include "gui/theme/appearance.h"
 
 namespace brindlet {
@@ -45,7 +48,7 @@ TEST(ItemPicker, FiltersAsThePersonTypesAndReturnPicksTheFirstMatch) {
   QTest::keyClicks(search, QStringLiteral(" RUNS"));
   EXPECT_EQ(rows(*list), QStringList({"Flow", "If", "Scripts", "Run Shell Script"}));
   QTest::keyClick(search, Qt::Key_Return);
-  EXPECT_EQ(picked, std::vector<std::string>{"shell"});
+  EXPECT_EQ(picked, std::vector<std::string>{"if"});
   search->setText(QStringLiteral(" zz "));
   EXPECT_TRUE(nothing->isVisible());
   EXPECT_FALSE(list->isVisible());
@@ -54,8 +57,8 @@ TEST(ItemPicker, FiltersAsThePersonTypesAndReturnPicksTheFirstMatch) {
   EXPECT_EQ(picked.size(), 1U);
 }
 
-// The row Return adds is the first match in the items' order, which needn't be the first row
-// shown: it is the current, chosen row; Down goes on into the rows from it.
+// The row Return adds is the first row shown, whatever the items' order: it is the current,
+// chosen row; Down goes on into the rows from it.
 TEST(ItemPicker, TheRowReturnAddsIsShownAsCurrentAndDownEntersTheRows) {
   testing::ensureGuiApplication();
   std::vector<std::string> picked;
@@ -66,17 +69,40 @@ TEST(ItemPicker, TheRowReturnAddsIsShownAsCurrentAndDownEntersTheRows) {
   search->setFocus();
   QTest::keyClicks(search, QStringLiteral("runs"));
   ASSERT_EQ(rows(*list), QStringList({"Flow", "If", "Scripts", "Run Shell Script"}));
-  EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("Run Shell Script"));
+  EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("If"));
   EXPECT_TRUE(list->selectionModel()->isSelected(list->currentIndex()));
-  search->clear();
-  EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("Run Shell Script"));
 
   QTest::keyClick(search, Qt::Key_Down);
   EXPECT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
-  QTest::keyClick(list, Qt::Key_Up);
-  EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("If"));
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("Run Shell Script"));
   QTest::keyClick(list, Qt::Key_Return);
-  EXPECT_EQ(picked, std::vector<std::string>{"if"});
+  EXPECT_EQ(picked, std::vector<std::string>{"shell"});
+  search->clear();
+  EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("Open App"));
+}
+
+// An entry's name and summary each get their font's height, one under the other, in a row as
+// tall as they need, in the desktops' usual fonts at 100, 150 and 200 % of the usual size.
+TEST(ItemPicker, AnEntrysNameAndSummaryDontOverlapInAnyDesktopFontOrSize) {
+  testing::ensureGuiApplication();
+  for (const QString& family : testing::installedDesktopFamilies()) {
+    for (const qreal points : {10.0, 15.0, 20.0}) {
+      testing::ApplicationFont desktop(family, points);
+      ItemPicker picker(items(), [](const std::string&) {});
+      picker.show();
+      auto* list = picker.findChild<QListView*>(QStringLiteral("items"));
+      const QModelIndex entry = list->model()->index(1, 0);
+      const QRect row = list->visualRect(entry);
+      const auto layout = PickerRowDelegate::entryLayout(row);
+      const std::string where = family.toStdString() + " " + std::to_string(points);
+      EXPECT_FALSE(layout.title.intersects(layout.summary)) << where;
+      EXPECT_GE(layout.title.height(), QFontMetrics(Theme::font(Theme::TextStyle::body)).height()) << where;
+      EXPECT_GE(layout.summary.height(), QFontMetrics(Theme::font(Theme::TextStyle::caption)).height()) << where;
+      EXPECT_TRUE(row.contains(layout.title) && row.contains(layout.summary)) << where;
+      EXPECT_TRUE(row.contains(layout.badge)) << where;
+    }
+  }
 }
 
 // The tint under the pointer fades in on the row it enters and out on the row it leaves, at once
@@ -87,7 +113,8 @@ TEST(ItemPicker, TheRowUnderThePointerFadesItsTintInAndOut) {
   picker.show();
   auto* list = picker.findChild<QListView*>(QStringLiteral("items"));
   QWidget* rows = list->viewport();
-  const QModelIndex openApp = list->model()->index(1, 0), branch = list->model()->index(3, 0);
+  // Neither is the current row, which is drawn tinted as the one Return adds.
+  const QModelIndex script = list->model()->index(5, 0), branch = list->model()->index(3, 0);
   // How far the row's ground, left of its badge, stands off the heading's.
   const auto tintOf = [&](const QModelIndex& row) {
     const QImage drawn = rows->grab().toImage();
@@ -109,32 +136,32 @@ TEST(ItemPicker, TheRowUnderThePointerFadesItsTintInAndOut) {
   };
 
   Theme::setReduceMotion(true);
-  pointAt(openApp);
-  const int full = tintOf(openApp);
+  pointAt(script);
+  const int full = tintOf(script);
   EXPECT_GT(full, 20) << "tinted at once";
   pointAt(branch);
-  EXPECT_EQ(tintOf(openApp), 0);
+  EXPECT_EQ(tintOf(script), 0);
   EXPECT_EQ(tintOf(branch), full);
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(rows, &leave);
   EXPECT_EQ(tintOf(branch), 0);
 
   Theme::setReduceMotion(false);
-  pointAt(openApp);
-  EXPECT_EQ(tintOf(openApp), 0) << "the fade starts from nothing";
+  pointAt(script);
+  EXPECT_EQ(tintOf(script), 0) << "the fade starts from nothing";
   easeTo(0.5);
-  EXPECT_GT(tintOf(openApp), 0);
-  EXPECT_LT(tintOf(openApp), full);
+  EXPECT_GT(tintOf(script), 0);
+  EXPECT_LT(tintOf(script), full);
   easeTo(1);
-  EXPECT_EQ(tintOf(openApp), full);
+  EXPECT_EQ(tintOf(script), full);
   pointAt(branch);
   easeTo(0.5);
-  EXPECT_GT(tintOf(openApp), 0) << "the row left fades out";
-  EXPECT_LT(tintOf(openApp), full);
+  EXPECT_GT(tintOf(script), 0) << "the row left fades out";
+  EXPECT_LT(tintOf(script), full);
   EXPECT_GT(tintOf(branch), 0);
   EXPECT_LT(tintOf(branch), full);
   easeTo(1);
-  EXPECT_EQ(tintOf(openApp), 0);
+  EXPECT_EQ(tintOf(script), 0);
   EXPECT_EQ(tintOf(branch), full);
 }
 

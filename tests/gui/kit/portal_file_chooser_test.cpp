@@ -90,7 +90,6 @@ class StandInFileChooser final : public QObject, protected QDBusContext {
 TEST(PortalFileChooser, ImportAndExportAskThePortalAndHearItsAnswers) {
   testing::ensureGuiApplication();
   if (!testing::onASessionBus()) GTEST_SKIP() << "no session bus";
-  if (testing::desktopsOwnPortalOnTheBus()) GTEST_SKIP() << testing::desktopsOwnPortalReason;
   StandInFileChooser portal;
   ASSERT_TRUE(portal.registered);
   QWidget window;
@@ -137,7 +136,6 @@ TEST(PortalFileChooser, ImportAndExportAskThePortalAndHearItsAnswers) {
 TEST(PortalFileChooser, WithoutAPortalQtsDialogAsks) {
   testing::ensureGuiApplication();
   if (!testing::onASessionBus()) GTEST_SKIP() << "no session bus";
-  if (testing::desktopsOwnPortalOnTheBus()) GTEST_SKIP() << testing::desktopsOwnPortalReason;
   ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(desktopPortalName).value());
   QWidget window;
   window.show();

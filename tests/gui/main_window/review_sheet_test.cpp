@@ -159,7 +159,7 @@ TEST_F(ReviewOfTheOffer, AppsAreNamedByTheLookupTheApplicationHandsIn) {
   app.offers().offerImport(support / "notes.brindlet");
   ASSERT_TRUE(until([&] { return app.offers().pendingImport().has_value(); }));
   QWidget window;
-  std::unique_ptr<ReviewSheet> sheet(ReviewSheet::openFor(app, &window, [](std::string_view id) {
+  std::unique_ptr<ReviewSheet> sheet(ReviewSheet::makeFor(app, &window, [](std::string_view id) {
     return id == "org.example.Notes.desktop" ? std::string("Notes") : std::string(id);
   }));
   ASSERT_TRUE(sheet);

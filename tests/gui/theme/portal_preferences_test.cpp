@@ -53,7 +53,6 @@ class StandInPortal final : public QObject {
 TEST(PortalPreferences, LightWithoutAPortalThenFollowsWhatItReadsAndAnnounces) {
   testing::ensureGuiApplication();
   if (!testing::onASessionBus()) GTEST_SKIP() << "no session bus";
-  if (testing::desktopsOwnPortalOnTheBus()) GTEST_SKIP() << testing::desktopsOwnPortalReason;
   ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(desktopPortalName).value());
   QObject owner;
   Theme::DesktopPreferences* alone = Theme::portalPreferences(&owner);

@@ -64,9 +64,15 @@ class WindowAppsTest : public ::testing::Test {
   fs::path second = dir / "second";
 };
 
-TEST_F(WindowAppsTest, ByStartupClassThenExecProgramThenId) {
+TEST_F(WindowAppsTest, ByStartupClassThenIdThenExecProgram) {
   const fs::path script = dir / "gtkapp.py";
   std::ofstream(script) << "sleep 30\n";
+  // A terminal whose settings dialog has an entry running the same program.
+  const fs::path terminal = dir / "xfce4-terminal";
+  fs::copy_file("/bin/sleep", terminal);
+  fs::permissions(terminal, fs::perms::owner_all);
+  entry(first, "xfce4-terminal", "Name=Xfce Terminal\nExec=" + terminal.string() + "\n");
+  entry(first, "xfce4-terminal-settings", "Name=Xfce Terminal Settings\nExec=" + terminal.string() + " --preferences\n");
   entry(first, "debian-xterm", "Name=XTerm\nExec=xterm\nStartupWMClass=XTerm\n");
   entry(first, "debian-uxterm", "Name=UXTerm\nExec=uxterm\nStartupWMClass=UXTerm\n");
   entry(first, "napper", "Name=Napper\nExec=env LANG=C sleep 60\n");
@@ -78,6 +84,7 @@ TEST_F(WindowAppsTest, ByStartupClassThenExecProgramThenId) {
   entry(second, "ghost", "Name=Ghost\nExec=ghost\nStartupWMClass=Ghost\n");
   const Child sleeper({"/bin/sleep", "30"});
   const Child interpreter({"/bin/sh", script.string()});
+  const Child terminalProcess({terminal.string(), "30"});
 
   struct Case {
     WindowApps::Window window;
@@ -90,6 +97,7 @@ TEST_F(WindowAppsTest, ByStartupClassThenExecProgramThenId) {
       // A script's interpreter is not its program: sh runs gtkapp.py here.
       {{interpreter.pid(), "gtkapp.py", "Gtkapp.py"}, "gtkapp"},
       {{0, "gadget", "Gadget"}, "org.example.Gadget"},
+      {{terminalProcess.pid(), "xfce4-terminal", "Xfce4-terminal"}, "xfce4-terminal"},
       {{0, "ghost", "Ghost"}, "(none)"},
       {{0, "", ""}, "(none)"},
       {{getpid(), "unknown", "Unknown"}, "(none)"},

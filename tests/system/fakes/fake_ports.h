@@ -102,10 +102,12 @@ struct FakeDisplayServer : DisplayServer {
 };
 
 struct FakeAppearance : AppearanceSetting {
+  asio::awaitable<std::optional<bool>> isDark() override { co_return dark; }
   void watch(asio::any_io_executor e, std::function<void(bool)> h) override {
     handlers.add(std::move(e), std::move(h));
   }
   Handlers<bool> handlers;
+  std::optional<bool> dark = false;
 };
 
 // Fires only when the test says so.

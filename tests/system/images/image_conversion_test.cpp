@@ -124,7 +124,9 @@ TEST_F(ImageConversionTest, ReplacingPutsTheOriginalInTheTrash) {
 }
 
 // A picture on another mount than the home Trash (shared memory's tmpfs stands for a USB stick)
-// goes to that mount's own Trash, its info giving the path from the mount's top.
+// goes to that mount's own Trash, its info giving the path from the mount's top: named there,
+// or through a folder of the home side that links to it (~/Pictures on another drive), where
+// it must not end in a .Trash-UID inside the linked folder, which no file manager shows.
 TEST_F(ImageConversionTest, AnOriginalOnAnotherMountGoesToThatMountsTrash) {
   struct stat home {}, other {};
   const fs::path mount = "/dev/shm";
@@ -134,26 +136,30 @@ TEST_F(ImageConversionTest, AnOriginalOnAnotherMountGoesToThatMountsTrash) {
   }
   const fs::path pictures = mount / ("brindlet-trash-test-" + std::to_string(::getpid()));
   fs::create_directories(pictures);
-  const fs::path ownTrash = mount / (".Trash-" + std::to_string(::getuid()));
+  fs::create_directory_symlink(pictures, folder / "Pictures");
+  const std::string uid = std::to_string(::getuid());
+  const fs::path ownTrash = mount / (".Trash-" + uid);
   const bool trashWasThere = fs::exists(ownTrash);
-  const std::string name = pictures.filename().string() + "-photo.pbm";
-  writeBitmap(pictures / name, 64, 48);
 
-  const ConvertedImage replaced = convert(pictures / name, "png", 0, "replace");
-  EXPECT_EQ(replaced.path, (pictures / (pictures.filename().string() + "-photo.png")).string());
-  EXPECT_FALSE(fs::exists(pictures / name));
-  EXPECT_TRUE(fs::exists(ownTrash / "files" / name));
-  const std::string info = bytesOf(ownTrash / "info" / (name + ".trashinfo"));
-  EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + pictures.filename().string() + "/" + name + "\nDeletionDate="))
-      << info;
-  EXPECT_FALSE(fs::exists(folder / "data/Trash/files" / name));
-  fs::remove_all(pictures);
-  if (trashWasThere) {
-    fs::remove(ownTrash / "files" / name);
-    fs::remove(ownTrash / "info" / (name + ".trashinfo"));
-  } else {
-    fs::remove_all(ownTrash);
+  for (const fs::path& named : {pictures, folder / "Pictures"}) {
+    const std::string name = pictures.filename().string() + (named == pictures ? "-photo.pbm" : "-linked.pbm");
+    writeBitmap(pictures / name, 64, 48);
+    const ConvertedImage replaced = convert(named / name, "png", 0, "replace");
+    EXPECT_EQ(replaced.path, (named / fs::path(name).replace_extension(".png")).string());
+    EXPECT_FALSE(fs::exists(pictures / name));
+    EXPECT_TRUE(fs::exists(ownTrash / "files" / name)) << named;
+    const std::string info = bytesOf(ownTrash / "info" / (name + ".trashinfo"));
+    EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + pictures.filename().string() + "/" + name + "\nDeletionDate="))
+        << info;
+    EXPECT_FALSE(fs::exists(folder / "data/Trash/files" / name));
+    EXPECT_FALSE(fs::exists(pictures / (".Trash-" + uid))) << named;
+    if (trashWasThere) {
+      fs::remove(ownTrash / "files" / name);
+      fs::remove(ownTrash / "info" / (name + ".trashinfo"));
+    }
   }
+  fs::remove_all(pictures);
+  if (!trashWasThere) fs::remove_all(ownTrash);
 }
 
 TEST_F(ImageConversionTest, AnOrientationFlagIsApplied) {

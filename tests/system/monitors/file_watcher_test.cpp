@@ -10,6 +10,7 @@
 #include "../fakes/fake_ports.h"
 #include "engine/base/scoped_environment.h"
 #include "engine/run/io_driver.h"
+#include "linux/inotify_folder_events.h"
 #include "monitors/file_watcher.h"
 #include "support/temp_dir.h"
 
@@ -75,16 +76,71 @@ TEST_F(FileWatcherTest, RepeatsWithinASecondAndHiddenItemsAreDropped) {
   watcher.watch({path("Downloads")});
   const std::string top = path("Downloads/top.txt");
   watcher.handle(top, true);    // added
-  watcher.handle(top, false);   // changed: another word, so not a repeat
+  watcher.handle(top, false);   // written as it is made: part of its arrival
   now += 500ms;
-  watcher.handle(top, false);   // a repeat
+  watcher.handle(top, false);   // still part of it
   now += 600ms;
-  watcher.handle(top, false);   // 1.1 s after the first "changed"
+  watcher.handle(top, false);   // 1.1 s after it was added
+  now += 500ms;
+  watcher.handle(top, false);   // a repeat of that change
   touch("Downloads/.DS_Store");
   watcher.handle(path("Downloads/.DS_Store"), true);
   std::vector<std::string> words;
   for (const Change& change : changes) words.push_back(change.event);
-  EXPECT_EQ(words, (std::vector<std::string>{"added", "changed", "changed"}));
+  EXPECT_EQ(words, (std::vector<std::string>{"added", "changed"}));
+}
+
+TEST_F(FileWatcherTest, AFileThatComesBackUnderANameJustUsedIsANewFile) {
+  watcher.watch({path("Downloads")});
+  const std::string r = path("Downloads/r.txt");
+  const auto arrives = [&] {
+    touch("Downloads/r.txt");
+    watcher.handle(r, true);
+    watcher.handle(r, false);
+  };
+  const auto movedAway = [&](const std::string& to) {
+    std::filesystem::rename(r, dir / to);
+    watcher.handle(r, false);
+  };
+  arrives();
+  now += 200ms;
+  movedAway("first.txt");
+  now += 300ms;
+  arrives();
+  now += 100ms;
+  movedAway("second.txt");
+  // Another file put in its place without the old one's going being seen.
+  arrives();
+  now += 100ms;
+  touch("other.txt");
+  std::filesystem::rename(dir / "other.txt", r);
+  watcher.handle(r, true);
+  std::vector<std::string> words;
+  for (const Change& change : changes) words.push_back(change.event);
+  EXPECT_EQ(words, (std::vector<std::string>{"added", "removed", "added", "removed", "added", "added"}));
+}
+
+// A sorting macro's folder on a real inotify watch, all in one moment of the clock: a file
+// written once is one change, and one that comes back under its name is another.
+TEST_F(FileWatcherTest, OnInotifyAFileThatComesBackUnderItsNameIsSeenAgain) {
+  std::filesystem::create_directories(dir / "Inbox");
+  std::filesystem::create_directories(dir / "Sorted");
+  FileWatcher inbox{std::make_shared<InotifyFolderEvents>(), driver.io.get_executor(), [this] { return now; },
+                    [this](Change change) { changes.push_back(std::move(change)); }};
+  inbox.watch({path("Inbox")});
+  const auto words = [&] {
+    driver.drain();
+    std::vector<std::string> all;
+    for (const Change& change : changes) all.push_back(change.event);
+    changes.clear();
+    return all;
+  };
+  std::ofstream(dir / "Inbox/r.txt") << "1";
+  EXPECT_EQ(words(), (std::vector<std::string>{"added"}));
+  std::filesystem::rename(dir / "Inbox/r.txt", dir / "Sorted/r.txt");
+  EXPECT_EQ(words(), (std::vector<std::string>{"removed"}));
+  std::ofstream(dir / "Inbox/r.txt") << "2";
+  EXPECT_EQ(words(), (std::vector<std::string>{"added"}));
 }
 
 TEST_F(FileWatcherTest, AMissingFileIsWatchedThroughItsFolderAndTheFolderItselfIsNoChange) {

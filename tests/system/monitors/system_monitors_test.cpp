@@ -122,6 +122,27 @@ TEST_F(SystemMonitorsTest, SourcesReportThroughEmit) {
                 R"(display {"count":2,"event":"connected"})"}));
 }
 
+// A portal with a KDE and a GTK backend announces each switch twice.
+TEST_F(SystemMonitorsTest, TheAppearanceIsReportedOnlyWhenTheStyleChanges) {
+  hub->start();
+  driver.drain();
+  appearance->handlers(false);  // light to light
+  appearance->handlers(true);
+  appearance->handlers(true);
+  appearance->handlers(false);
+  appearance->handlers(false);
+  EXPECT_EQ(lines(), (std::vector<std::string>{R"(appearance {"event":"dark"})", R"(appearance {"event":"light"})"}));
+}
+
+TEST_F(SystemMonitorsTest, AnAppearanceThatCouldNotBeReadAtTheStartIsSetByTheFirstAnnouncement) {
+  appearance->dark = std::nullopt;
+  hub->start();
+  driver.drain();
+  appearance->handlers(false);
+  appearance->handlers(false);
+  EXPECT_EQ(lines(), (std::vector<std::string>{R"(appearance {"event":"light"})"}));
+}
+
 TEST_F(SystemMonitorsTest, WakingChecksWiFiAndPowerAtOnce) {
   hub->start();
   driver.drain();

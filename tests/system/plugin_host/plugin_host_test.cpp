@@ -240,6 +240,71 @@ TEST_P(PluginHostTest, ABurstOfAnnouncementsIsReadOnceAndTheAnnouncedPluginsAreB
   EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const auto& p) { return p.manifest.name == "Renamed"; }));
 }
 
+// An announcement of the plugin `number` whose JSON takes exactly `bytes`.
+std::string announcementOfSize(std::size_t number, std::size_t bytes) {
+  const std::string head = R"({"id":"p)" + std::to_string(number) + R"(","name":"P)" + std::to_string(number) +
+                           R"(","events":[{"key":"e","summary":")";
+  const std::string tail = R"("}]})";
+  return head + std::string(bytes - head.size() - tail.size(), 'x') + tail;
+}
+
+std::uintmax_t bytesIn(const fs::path& folder, std::size_t& files) {
+  std::uintmax_t bytes = 0;
+  files = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    bytes += entry.file_size();
+    ++files;
+  }
+  return bytes;
+}
+
+TEST_P(PluginHostTest, AnAnnouncementLargerThanAManifestIsRefusedBeforeItIsWritten) {
+  for (std::size_t i = 0; i <= PluginHost::maxAnnounced; ++i) {
+    appBus->post(std::string(PluginProtocol::announce), announcementOfSize(i, PluginManifest::largestFile + 1));
+  }
+  appBus->post(std::string(PluginProtocol::event), R"({"plugin":"tester","event":"done"})");
+  ASSERT_TRUE(runUntil(io, [&] { return events.size() == 1; }));
+  EXPECT_THAT(awaitOn(io, host->problems()),
+              ElementsAre("A plugin wasn't added: its announcement is larger than 1 MB, the most a manifest may be."));
+  EXPECT_FALSE(fs::exists(places.directory / "Announced"));
+  EXPECT_EQ(plugins().size(), 1u);
+}
+
+TEST_P(PluginHostTest, TheAnnouncedPluginsTogetherTakeNoMoreThanTheirBoundWrittenOrRead) {
+  const std::size_t large = PluginManifest::largestFile - 100;
+  const std::size_t fit = PluginHost::maxAnnouncedBytes / large;
+  for (std::size_t i = 0; i < fit; ++i) appBus->post(std::string(PluginProtocol::announce), announcementOfSize(i, large));
+  appBus->post(std::string(PluginProtocol::event), R"({"plugin":"p0","event":"e"})");
+  ASSERT_TRUE(runUntil(io, [&] { return events.size() == 1; }));
+  appBus->post(std::string(PluginProtocol::announce), announcementOfSize(fit, large));
+  appBus->post(std::string(PluginProtocol::event), R"({"plugin":"tester","event":"done"})");
+  ASSERT_TRUE(runUntil(io, [&] { return events.size() == 2; }));
+  EXPECT_THAT(awaitOn(io, host->problems()),
+              ElementsAre("P" + std::to_string(fit) + " wasn't added: the announced plugins can take no more than 4 MB "
+                          "together. Remove one on the Plugins page first."));
+  std::size_t files = 0;
+  EXPECT_LE(bytesIn(places.directory / "Announced", files), PluginHost::maxAnnouncedBytes);
+  EXPECT_EQ(files, fit);
+
+  // One already kept may shrink, and then another fits.
+  appBus->post(std::string(PluginProtocol::announce), announcementOfSize(0, 100));
+  appBus->post(std::string(PluginProtocol::announce), announcementOfSize(fit, large));
+  appBus->post(std::string(PluginProtocol::event), R"({"plugin":"p)" + std::to_string(fit) + R"(","event":"e"})");
+  ASSERT_TRUE(runUntil(io, [&] { return events.size() == 3; }));
+
+  // Files past the bound (left by an older version) stay where they are, unread, and are counted.
+  for (std::size_t i = fit + 1; i < fit + 3; ++i) write(places.directory / "Announced" / ("p" + std::to_string(i) + ".json"), announcementOfSize(i, large));
+  awaitOn(io, host->reload());
+  EXPECT_EQ(plugins().size(), fit + 2) << "the file's plugin and those within the bound";
+  EXPECT_EQ(awaitOn(io, host->problems()).back(),
+            "2 announced plugins weren't read: the announced plugins can take no more than 4 MB together. Their files are in " +
+                (places.directory / "Announced").string() + ".");
+  appBus->post(std::string(PluginProtocol::announce), announcementOfSize(0, 200));
+  appBus->post(std::string(PluginProtocol::event), R"({"plugin":"tester","event":"done"})");
+  ASSERT_TRUE(runUntil(io, [&] { return events.size() == 4; }));
+  EXPECT_THAT(awaitOn(io, host->problems()).back(), ::testing::StartsWith("P0 wasn't added: the announced plugins"));
+}
+
 TEST_P(PluginHostTest, AcceptsOnlyTheEventsAnInstalledPluginDeclares) {
   for (const char* message : {R"({"plugin":"nobody","event":"done"})", R"({"plugin":"tester","event":"other"})",
                               R"({"plugin":"tester"})", R"({"plugin":"tester","event":"done"})",
