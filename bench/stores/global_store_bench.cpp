@@ -1,5 +1,5 @@
 // One global changed among 10,000 of 1 KB (10 MB in all), the store writing its file through a
-// saver of its own: the time from the change to its end, once the write holding it has ended.
+// saver of its own: the store's strand's time for the change, which is the engine's too.
 #include <benchmark/benchmark.h>
 
 #include <asio/co_spawn.hpp>

@@ -76,7 +76,7 @@ asio::awaitable<std::optional<Value>> GlobalStore::get(std::string name) {
 asio::awaitable<void> GlobalStore::set(std::string name, Value value) {
   return onStrand(shared_from_this(), [name = std::move(name), value = std::move(value)](GlobalStore& store) mutable {
     auto found = store.values_.find(name);
-    if (found != store.values_.end() && found->second == value) return store.onDisk();
+    if (found != store.values_.end() && found->second == value) return;
     // Only the one entry is kept for undoing: the others stay as they are.
     std::optional<Value> before;
     if (found != store.values_.end()) before = std::exchange(found->second, std::move(value));
@@ -95,23 +95,20 @@ asio::awaitable<void> GlobalStore::set(std::string name, Value value) {
       throw BrindletError::message("The global variable \u201C" + name + "\u201D wasn't set: " +
                                    error.description());
     }
-    return store.onDisk();
   });
 }
 
 asio::awaitable<void> GlobalStore::remove(std::string name) {
   return onStrand(shared_from_this(), [name = std::move(name)](GlobalStore& store) {
-    if (store.values_.erase(name) != 0) {
-      store.fileBytes_.erase(name);
-      store.changed();
-    }
-    return store.onDisk();
+    if (store.values_.erase(name) == 0) return;
+    store.fileBytes_.erase(name);
+    store.changed();
   });
 }
 
 asio::awaitable<void> GlobalStore::replaceAll(Value::Dict values) {
   return onStrand(shared_from_this(), [values = std::move(values)](GlobalStore& store) {
-    if (values == store.values_) return store.onDisk();
+    if (values == store.values_) return;
     Value::Dict before = std::exchange(store.values_, values);
     store.fileBytes_.reset(store.values_);
     try {
@@ -121,7 +118,6 @@ asio::awaitable<void> GlobalStore::replaceAll(Value::Dict values) {
       store.fileBytes_.reset(store.values_);
       throw;
     }
-    return store.onDisk();
   });
 }
 
@@ -152,13 +148,13 @@ void GlobalStore::write() {
                           upTo](const std::optional<std::string>& failure) {
     if (told) told(failure);
     asio::post(strand, [store, upTo, failed = failure.has_value()] {
-      if (const std::shared_ptr<GlobalStore> alive = store.lock()) alive->written(upTo, failed);
+      if (const std::shared_ptr<GlobalStore> alive = store.lock()) alive->writeEnded(upTo, failed);
     });
   };
   file_->saver->save(file_->path, globalsText(Value(values_)), std::move(done));
 }
 
-void GlobalStore::written(std::uint64_t upTo, bool failed) {
+void GlobalStore::writeEnded(std::uint64_t upTo, bool failed) {
   assertOnStrand();
   ended_ = std::max(ended_, upTo);
   if (upTo == handedOver_) failed_ = failed;
@@ -167,7 +163,12 @@ void GlobalStore::written(std::uint64_t upTo, bool failed) {
   if (ended_ == handedOver_ && changes_ > handedOver_) write();
 }
 
+asio::awaitable<void> GlobalStore::written() {
+  return onStrand(shared_from_this(), [](GlobalStore& store) { return store.onDisk(); });
+}
+
 asio::awaitable<void> GlobalStore::onDisk() {
+  assertOnStrand();
   const std::uint64_t upTo = changes_;
   const auto waited = asio::experimental::as_tuple(asio::use_awaitable);
   while (ended_ < upTo) {

@@ -7,10 +7,10 @@
 // Readers see a change at once, and the file follows at once: a change starts a write when none
 // is under way, and the changes made while one is are written together right after it, so a
 // burst costs a few writes rather than one for each change (a dictionary of megabytes is not
-// written out again for each). A change's operation ends once the write that holds it has
-// ended, so whatever the caller does next happens with the change on disk. A failed write is
-// told to the file's `done` and leaves the values in memory; the next change, writeNow() and
-// the store's end write them again.
+// written out again for each). A change's operation ends once the change is in memory and
+// asked to be written; written() ends once it is on disk, for a caller about to act on it
+// outside. A failed write is told to the file's `done` and leaves the values in memory; the
+// next change, writeNow() and the store's end write them again.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -53,6 +53,8 @@ class GlobalStore : public SerialService, public std::enable_shared_from_this<Gl
   asio::awaitable<void> set(std::string name, Value value);
   asio::awaitable<void> remove(std::string name);
   asio::awaitable<void> replaceAll(Value::Dict values);
+  // Ends once every change made before it was asked is in a write that has ended (well or not).
+  asio::awaitable<void> written();
   // Hands what the file doesn't hold yet (changes waiting for the write under way, or values
   // whose write failed) to the saver now, without waiting for the write under way, as at a quit.
   asio::awaitable<void> writeNow();
@@ -64,8 +66,8 @@ class GlobalStore : public SerialService, public std::enable_shared_from_this<Gl
   // Hands the values as they are now to the saver.
   void write();
   // Hears on the strand that the write of the changes up to `upTo` ended.
-  void written(std::uint64_t upTo, bool failed);
-  // Ends once every change made so far is in a write that has ended (well or not).
+  void writeEnded(std::uint64_t upTo, bool failed);
+  // written() on the strand.
   asio::awaitable<void> onDisk();
 
   const std::optional<SavedFile> file_;
@@ -76,7 +78,7 @@ class GlobalStore : public SerialService, public std::enable_shared_from_this<Gl
   std::uint64_t handedOver_ = 0;  // the changes in the latest write handed to the saver
   std::uint64_t ended_ = 0;       // the changes in the latest write that has ended
   bool failed_ = false;           // the latest write ended in failure and nothing later is under way
-  // Cancelled, and made anew, whenever a write ends: those waiting in onDisk() look again.
+  // Cancelled, and made anew, whenever a write ends: those waiting in written() look again.
   std::shared_ptr<asio::steady_timer> writeEnded_;
   Listener onChange_;
 };

@@ -35,9 +35,23 @@ struct GlobalStoreTest : ::testing::Test {
   testing::TestFiles files;
   std::vector<std::shared_ptr<GlobalStore>> stores;
 
-  // A store on the file as every earlier save left it, or in memory only.
-  GlobalStore& open(std::optional<std::filesystem::path> path) {
+  // Waits until every change of the stores opened so far has been written.
+  void settle() {
+    for (const std::shared_ptr<GlobalStore>& store : stores) runCoroutine(context, store->written());
     files.saver->flush();
+  }
+  std::string saved() {
+    settle();
+    return testing::readText(file);
+  }
+  bool exists() {
+    settle();
+    return std::filesystem::exists(file);
+  }
+
+  // A store on the file as every earlier change left it, or in memory only.
+  GlobalStore& open(std::optional<std::filesystem::path> path) {
+    settle();
     std::optional<SavedFile> saved;
     if (path) saved = files(*path);
     stores.push_back(std::make_shared<GlobalStore>(context.get_executor(), saved));
@@ -66,7 +80,7 @@ TEST_F(GlobalStoreTest, WritesPrettySortedEscapedAndNonFiniteAsNull) {
   runCoroutine(context, store.set("count", Value(3)));
   runCoroutine(context, store.set("broken", Value(std::numeric_limits<double>::quiet_NaN())));
   runCoroutine(context, store.set("list", Value::list({Value(true), Value(nullptr)})));
-  EXPECT_EQ(files.saved(file), fixtureText("globals.json"));
+  EXPECT_EQ(saved(), fixtureText("globals.json"));
 
   // A later change is still saved: the NaN did not make every save fail.
   runCoroutine(context, store.remove("broken"));
@@ -93,19 +107,19 @@ TEST_F(GlobalStoreTest, UnchangedValuesWriteNothingAndTellNobody) {
   listen(store);
   runCoroutine(context, store.set("n", Value(1)));
   ASSERT_EQ(told.size(), 1u);
-  files.saver->flush();
+  settle();
   std::filesystem::remove(file);
 
   runCoroutine(context, store.set("n", Value(1)));
   runCoroutine(context, store.remove("missing"));
   runCoroutine(context, store.replaceAll(Value::Dict{{"n", Value(1)}}));
   EXPECT_EQ(told.size(), 1u);
-  EXPECT_FALSE(files.exists(file));
+  EXPECT_FALSE(exists());
 
   // Another kind is a change, even when both read "1".
   runCoroutine(context, store.set("n", Value("1")));
   EXPECT_EQ(told.size(), 2u);
-  EXPECT_TRUE(files.exists(file));
+  EXPECT_TRUE(exists());
 
   // NaN never equals itself, so setting it always counts.
   runCoroutine(context, store.set("x", Value(std::numeric_limits<double>::quiet_NaN())));
@@ -121,8 +135,7 @@ TEST_F(GlobalStoreTest, AChangeTheFileCouldNotReadBackIsRefused) {
   const std::string big(40u << 20, 'x');
   runCoroutine(context, store.set("kept", Value("yes")));
   runCoroutine(context, store.set("first", Value(big)));
-  files.saver->flush();
-  const std::string before = files.saved(file);
+  const std::string before = saved();
   try {
     runCoroutine(context, store.set("second", Value(big)));
     ADD_FAILURE() << "accepted";
@@ -134,8 +147,7 @@ TEST_F(GlobalStoreTest, AChangeTheFileCouldNotReadBackIsRefused) {
   EXPECT_THROW(runCoroutine(context, store.replaceAll({{"a", Value(big)}, {"b", Value(big)}})), BrindletError);
   EXPECT_EQ(told.size(), 2u);
   EXPECT_EQ(runCoroutine(context, store.get("second")), std::nullopt);
-  files.saver->flush();
-  EXPECT_EQ(files.saved(file), before);
+  EXPECT_EQ(saved(), before);
   EXPECT_EQ(runCoroutine(context, open(file).get("kept")), Value("yes"));
 }
 
@@ -147,7 +159,7 @@ TEST_F(GlobalStoreTest, ReplaceAllWithNothingWritesAnEmptyObject) {
   ASSERT_EQ(told.size(), 2u);
   EXPECT_TRUE(told.back().empty());
   EXPECT_EQ(runCoroutine(context, open(file).all()), Value::Dict{});
-  EXPECT_EQ(json::parse(files.saved(file)), Value(Value::Dict{}));
+  EXPECT_EQ(json::parse(saved()), Value(Value::Dict{}));
 }
 
 TEST_F(GlobalStoreTest, APipeInPlaceOfTheFileReadsAsNoValuesAtOnce) {
@@ -173,7 +185,7 @@ TEST_F(GlobalStoreTest, UnreadableFilesLoadAsNoGlobalsAndAreKeptAsideFromTheNext
     GlobalStore& store = open(file);
     EXPECT_TRUE(runCoroutine(context, store.all()).empty()) << text;
     runCoroutine(context, store.set("b", Value(2)));
-    EXPECT_EQ(json::parse(files.saved(file)), Value::dict({{"b", 2}})) << text;
+    EXPECT_EQ(json::parse(saved()), Value::dict({{"b", 2}})) << text;
   }
   std::filesystem::path aside = file;
   aside += ".unreadable";
@@ -202,38 +214,39 @@ TEST_F(GlobalStoreTest, ABurstOfChangesTakesAFewWritesAndEndsWithTheLast) {
   }
   runUntil([&] { return ended == 1000; });
   runCoroutine(context, store.set("text", Value("last")));
-  EXPECT_EQ(json::parse(files.saved(file)), Value::dict({{"n", 999}, {"text", "last"}}));
+  EXPECT_EQ(json::parse(saved()), Value::dict({{"n", 999}, {"text", "last"}}));
   EXPECT_EQ(seen.back(), Value(999));
   EXPECT_GE(writes, 2);
   EXPECT_LE(writes, 24);
 }
 
-// A change's operation ends once its write has: whatever its caller does next finds it on disk.
-TEST_F(GlobalStoreTest, AChangeIsOnDiskBeforeItsCallerHearsAndLaterOnesFollowTogether) {
+// A change's operation ends once it is in memory and asked to be written; written() ends once
+// the writes holding every earlier change have, and the changes made during a write follow
+// together in one more.
+TEST_F(GlobalStoreTest, WrittenEndsOnceEveryEarlierChangeIsOnDisk) {
   testing::SlowWriter slow;
   files.saver = std::make_shared<FileSaver>(slow.writer());
   GlobalStore& store = open(file);
-  std::map<std::string, bool> foundOnDisk;  // what each caller found in the file when it heard
-  const auto setAndLook = [&](std::string name) {
-    auto ended = std::make_shared<bool>(false);
-    asio::co_spawn(context, store.set(name, Value(1)), [this, name, ended, &foundOnDisk](std::exception_ptr) {
-      foundOnDisk[name] = json::parse(testing::readText(file)).find(name) != nullptr;
-      *ended = true;
-    });
-    return ended;
-  };
-  const auto first = setAndLook("first");
-  context.restart();
-  context.poll();  // the write is handed over
-  slow.started.get_future().wait();
-  const auto second = setAndLook("second");
-  const auto third = setAndLook("third");
+  const auto first = start(store.set("first", Value(1)));
   context.restart();
   context.poll();
-  EXPECT_FALSE(*first || *second || *third);
+  slow.started.get_future().wait();
+  const auto second = start(store.set("second", Value(1)));
+  const auto third = start(store.set("third", Value(1)));
+  std::map<std::string, bool> foundOnDisk;  // what the file held when written() ended
+  auto onDisk = std::make_shared<bool>(false);
+  asio::co_spawn(context, store.written(), [this, onDisk, &foundOnDisk](std::exception_ptr) {
+    const Value saved = json::parse(testing::readText(file));
+    for (const char* name : {"first", "second", "third"}) foundOnDisk[name] = saved.find(name) != nullptr;
+    *onDisk = true;
+  });
+  context.restart();
+  context.poll();
+  EXPECT_TRUE(*first && *second && *third);  // while the first write is still held
+  EXPECT_FALSE(*onDisk);
 
   slow.open();
-  runUntil([&] { return *first && *second && *third; });
+  runUntil([&] { return *onDisk; });
   EXPECT_EQ(foundOnDisk, (std::map<std::string, bool>{{"first", true}, {"second", true}, {"third", true}}));
   files.saver->flush();
   ASSERT_EQ(slow.writes.size(), 2u);
@@ -277,6 +290,7 @@ TEST_F(GlobalStoreTest, AFailedWriteIsToldOnceAndWrittenAgainAtTheNextChangeOrAQ
   GlobalStore& store = *assembly.globals;
   runCoroutine(context, store.set("a", Value(1)));
   runCoroutine(context, store.set("b", Value(2)));
+  runCoroutine(context, store.written());
   assembly.saver->flush();
   EXPECT_EQ(told, std::vector<std::string>{"Couldn't save the global variables: No space left on device"});
   EXPECT_FALSE(std::filesystem::exists(file));
@@ -288,8 +302,10 @@ TEST_F(GlobalStoreTest, AFailedWriteIsToldOnceAndWrittenAgainAtTheNextChangeOrAQ
 
   full = true;
   runCoroutine(context, store.set("c", Value(3)));
+  runCoroutine(context, store.written());
   full = false;
   runCoroutine(context, store.set("d", Value(4)));
+  runCoroutine(context, store.written());
   assembly.saver->flush();
   EXPECT_EQ(told.size(), 2u);  // told again: a save had succeeded since
   EXPECT_EQ(json::parse(testing::readText(file)), Value::dict({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}));
@@ -313,7 +329,7 @@ TEST_F(GlobalStoreTest, ChangesFromManyThreadsQueueOnTheStore) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(calls, 100);
   EXPECT_EQ(runCoroutine(context, store.all()).size(), 100u);
-  EXPECT_EQ(json::parse(files.saved(file)).dictPayload()->size(), 100u);
+  EXPECT_EQ(json::parse(saved()).dictPayload()->size(), 100u);
 }
 
 }  // namespace
