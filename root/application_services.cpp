@@ -98,6 +98,7 @@ ApplicationServices sharedServices(asio::any_io_executor executor, std::shared_p
     }
   };
   engineOptions.unreadable = callbacks.storeProblem;
+  engineOptions.saveFailed = callbacks.storeProblem;
   services.engine = assembleEngine(executor, services.registry(), std::move(systemServices), std::move(engineOptions));
   return services;
 }

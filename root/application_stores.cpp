@@ -1,6 +1,7 @@
 #include "root/application_stores.h"
 
 #include "base/app_info.h"
+#include "root/reported_once.h"
 
 namespace brindlet {
 
@@ -28,20 +29,6 @@ ApplicationFiles ApplicationFiles::standard() {
 }  // namespace brindlet
 
 namespace brindlet::Composition {
-
-namespace {
-
-// Tells "Couldn't save <what>: <why>" for the first of a run of failed saves of one file.
-FileSaver::Done reportedOnce(std::string what, StoreProblem told) {
-  auto failing = std::make_shared<bool>(false);  // only the saver's thread reads and writes it
-  return [what = std::move(what), told = std::move(told), failing](const std::optional<std::string>& failure) {
-    const bool wasFailing = *failing;
-    *failing = failure.has_value();
-    if (failure && !wasFailing && told) told("Couldn't save " + what + ": " + *failure);
-  };
-}
-
-}  // namespace
 
 ApplicationStores applicationStores(const ApplicationFiles& files, std::shared_ptr<FileSaver> saver,
                                     StoreProblem told) {

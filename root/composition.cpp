@@ -4,6 +4,7 @@
 
 #include "base/app_info.h"
 #include "http/on_demand_http_client.h"
+#include "root/reported_once.h"
 
 namespace brindlet::Composition {
 
@@ -28,7 +29,9 @@ EngineAssembly assembleEngine(asio::any_io_executor executor, Registry registry,
     if (!options.files) return std::nullopt;
     return SavedFile{.path = (*options.files).*file, .saver = parts.saver, .unreadable = options.unreadable};
   };
-  parts.globals = std::make_shared<GlobalStore>(executor, saved(&StoreFiles::globals));
+  std::optional<SavedFile> globals = saved(&StoreFiles::globals);
+  if (globals) globals->done = reportedOnce("the global variables", std::move(options.saveFailed));
+  parts.globals = std::make_shared<GlobalStore>(executor, std::move(globals));
   parts.timers = TimerCenter::make(executor, saved(&StoreFiles::timers), std::move(options.timerClock));
   parts.lastEvents = std::make_shared<LastEvents>(saved(&StoreFiles::lastEvents));
   parts.engine = std::make_shared<Engine>(executor, std::move(registry), parts.globals, parts.timers,

@@ -4,8 +4,10 @@
 // commands, the application and the tests all build through it; tests hand in fakes in place
 // of any service.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <asio/any_io_executor.hpp>
 
@@ -57,6 +59,9 @@ struct EngineOptions {
   // Hears that a store's file couldn't be read and was set aside; without it such a file is
   // only read, and replaced by the store's next save.
   UnreadableFile::Tell unreadable = {};
+  // Hears that the globals' file couldn't be saved ("Couldn't save the global variables: …"),
+  // once for a run of failed saves, on the saver's thread; may be empty.
+  std::function<void(std::string)> saveFailed = {};
 };
 
 // An engine on `executor` with the registry, the services and stores as the options say.

@@ -36,6 +36,7 @@
 #include "gui/kit/cursor_blink.h"
 #include "gui/kit/portal_file_chooser.h"
 #include "gui/kit/wheel_needs_focus.h"
+#include "gui/saves_at_exit.h"
 
 namespace brindlet {
 
@@ -80,12 +81,14 @@ struct RunRequests {
 };
 
 int runApplication(sd_bus* claimed, HeldMessages* held, std::vector<std::string> uris) {
-  // SIGTERM and SIGINT are read from a signalfd on the main thread, as a quit; blocked before
-  // any thread starts so that every thread inherits the mask.
+  // SIGTERM, SIGINT and SIGHUP (a closed terminal, the session's end) are read from a signalfd
+  // on the main thread, as a quit; blocked before any thread starts so that every thread
+  // inherits the mask.
   sigset_t quitSignals;
   sigemptyset(&quitSignals);
   sigaddset(&quitSignals, SIGTERM);
   sigaddset(&quitSignals, SIGINT);
+  sigaddset(&quitSignals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
   UniqueFd quitRequestsFd(signalfd(-1, &quitSignals, SFD_CLOEXEC | SFD_NONBLOCK));
 
@@ -150,7 +153,11 @@ int runApplication(sd_bus* claimed, HeldMessages* held, std::vector<std::string>
       closeDialogs();
       app->prepareToQuit();
     });
+    // The display's connection breaking ends the program from inside Qt (exit(1)): the saves
+    // run first.
+    auto savesAtExit = std::make_unique<SavesAtExit>([app] { app->prepareToQuit(); });
     status = QApplication::exec();
+    savesAtExit.reset();
     scenes.reset();
 
     // The interface is taken off the bus on the connection's strand: that has happened once

@@ -102,6 +102,8 @@ class EngineCore : public SerialService, public std::enable_shared_from_this<Eng
   asio::awaitable<Flow> executeStep(const Step& step, RunState& state, int indent);
   asio::awaitable<Flow> runAction(const ActionDefinition& action, const Step& step,
                                   const Params& params, RunState& state);
+  // Waits until the globals the run changed are on disk, if it changed any since it last did.
+  asio::awaitable<void> globalsWritten(RunState& state);
 
   // ---- Settings (settings_resolver.cpp) ----
   // `settings` and `paramSpecs` must outlive the resolution (a step's, kept by its run).
@@ -115,6 +117,9 @@ class EngineCore : public SerialService, public std::enable_shared_from_this<Eng
   struct OwnStep {
     ActionDefinition definition;
     OwnStepOperation operation;
+    // It reaches only the run's own state and the globals in memory: nobody outside the run
+    // sees it, so the run's unwritten globals need not be on disk before it.
+    bool keepsToRun = false;
   };
   // Every one of them, by type.
   static const std::map<std::string, OwnStep, std::less<>>& ownSteps();

@@ -32,7 +32,8 @@ std::vector<EngineCore::OwnStep> EngineCore::flowSteps() {
                       .risk = ActionRisk::none(),
                   },
                       .isEngineStep = true},
-       .operation = &EngineCore::ifStep},
+       .operation = &EngineCore::ifStep,
+       .keepsToRun = true},
       {.definition = {.descriptor = {
                       .type = "repeat",
                       .name = "Repeat",
@@ -48,7 +49,8 @@ std::vector<EngineCore::OwnStep> EngineCore::flowSteps() {
                       .risk = ActionRisk::none(),
                   },
                       .isEngineStep = true},
-       .operation = &EngineCore::repeatStep},
+       .operation = &EngineCore::repeatStep,
+       .keepsToRun = true},
       {.definition = {.descriptor = {
                       .type = "forEach",
                       .name = "For Each",
@@ -65,7 +67,8 @@ std::vector<EngineCore::OwnStep> EngineCore::flowSteps() {
                       .risk = ActionRisk::none(),
                   },
                       .isEngineStep = true},
-       .operation = &EngineCore::forEachStep},
+       .operation = &EngineCore::forEachStep,
+       .keepsToRun = true},
       {.definition = {.descriptor = {
                       .type = "stop",
                       .name = "Stop & Return",
@@ -78,7 +81,8 @@ std::vector<EngineCore::OwnStep> EngineCore::flowSteps() {
                       .risk = ActionRisk::none(),
                   },
                       .isEngineStep = true},
-       .operation = &EngineCore::stopStep},
+       .operation = &EngineCore::stopStep,
+       .keepsToRun = true},
   };
 }
 

@@ -246,6 +246,8 @@ asio::awaitable<RunRecord> EngineCore::perform(Uuid runID, MacroRef macro, Value
     state.record.status = RunStatus::failed;
     state.record.error = error.what();
   }
+  // Whoever hears of the end acts on the run's globals: they are on disk first.
+  co_await globalsWritten(state);
   state.record.returnValue = state.returnValue;
   state.record.endedAt = services_->clock();
   send(state.record);

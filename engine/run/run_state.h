@@ -47,6 +47,9 @@ struct RunState {
   Value returnValue;       // what a Stop & Return step hands back
   RunOptions options;      // the gate is moved out into `gate` when the run starts
   std::optional<std::string> skippedNote;  // set by a step that was only described
+  // A Set Global step ran since the run last waited for the globals' file: a step seen from
+  // outside the run, and the run's end, wait for it first.
+  bool globalsUnwritten = false;
   CancellationToken cancellation;          // the run's own
   // Step-through: the gate, held weakly so that letting it go ends the run.
   bool stepsThrough = false;

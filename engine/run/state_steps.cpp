@@ -101,7 +101,8 @@ std::vector<EngineCore::OwnStep> EngineCore::stateSteps() {
                            .risk = ActionRisk::none(),
                        },
                       .isEngineStep = true},
-       .operation = &EngineCore::setVariableStep},
+       .operation = &EngineCore::setVariableStep,
+       .keepsToRun = true},
       {.definition = {.descriptor = {
                            .type = "setGlobal",
                            .name = "Set Global Variable",
@@ -116,7 +117,8 @@ std::vector<EngineCore::OwnStep> EngineCore::stateSteps() {
                            .risk = ActionRisk::none(),
                        },
                       .isEngineStep = true},
-       .operation = &EngineCore::setGlobalStep},
+       .operation = &EngineCore::setGlobalStep,
+       .keepsToRun = true},
   };
 }
 
@@ -209,6 +211,7 @@ asio::awaitable<Flow> EngineCore::setGlobalStep(const Step& step, const Params& 
     state.skippedNote = "Would set the global " + brindlet::quoted(name) + " to " + brindlet::quoted(value.stringValue());
   } else {
     co_await globals_->set(name, value);
+    state.globalsUnwritten = true;
   }
   state.setOutputs(step, {{"value", value}});
   co_return Flow::next;

@@ -5,9 +5,11 @@
 #include <array>
 #include <chrono>
 #include <exception>
+#include <utility>
 
 #include "run/dry_run_description.h"
 #include "run/engine_core.h"
+#include "stores/global_store.h"
 #include "text/text.h"
 
 namespace brindlet {
@@ -15,9 +17,13 @@ namespace brindlet {
 namespace {
 
 constexpr std::size_t longestLoggedText = 400;
-// Read-only actions that a dry run carries out even when it must read nothing: they only
-// compute from their settings.
+// Actions that only compute from their settings: a dry run carries them out even when it must
+// read nothing, and nobody outside the run sees them.
 constexpr std::array<std::string_view, 3> pureActionTypes = {"calculate", "formatDate", "changeText"};
+
+bool onlyComputes(std::string_view type) {
+  return std::find(pureActionTypes.begin(), pureActionTypes.end(), type) != pureActionTypes.end();
+}
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -71,7 +77,7 @@ StepLog startLog(const Step& step, int indent) {
 bool dryRunCarriesOut(const ActionDescriptor& descriptor, const RunOptions& options) {
   if (!descriptor.readOnly) return false;
   if (!options.readsNothing) return true;
-  return std::find(pureActionTypes.begin(), pureActionTypes.end(), descriptor.type) != pureActionTypes.end();
+  return onlyComputes(descriptor.type);
 }
 
 }  // namespace
@@ -171,10 +177,17 @@ asio::awaitable<Flow> EngineCore::executeStep(const Step& step, RunState& state,
     const auto& ownSteps = EngineCore::ownSteps();
     const auto own = ownSteps.find(step.type);
     if (own == ownSteps.end()) throw BrindletError::unknownType(step.type);
+    if (!own->second.keepsToRun) co_await globalsWritten(state);
     co_return co_await executeOwnStep(own->second, step, params, state, indent);
   }
   if (!action->run) throw BrindletError::unknownType(step.type);
+  if (!onlyComputes(step.type)) co_await globalsWritten(state);
   co_return co_await runAction(*action, step, params, state);
+}
+
+asio::awaitable<void> EngineCore::globalsWritten(RunState& state) {
+  if (!std::exchange(state.globalsUnwritten, false)) co_return;
+  co_await globals_->written();
 }
 
 asio::awaitable<Flow> EngineCore::runAction(const ActionDefinition& action, const Step& step,

@@ -1,12 +1,10 @@
 #include "stores/global_store.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <asio/experimental/as_tuple.hpp>
-#include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
-#include <asio/steady_timer.hpp>
-#include <asio/this_coro.hpp>
+#include <asio/post.hpp>
 #include <asio/use_awaitable.hpp>
 
 #include "base/brindlet_error.h"
@@ -19,11 +17,18 @@ namespace {
 
 constexpr json::WriteOptions fileForm{.pretty = true, .escapeSlashes = true, .nonFiniteAsNull = true, .tooDeepAsNull = true};
 
+// The file's text for a snapshot of the values, made on the saver's thread when its turn comes.
+FileSaver::MakeText globalsText(Value values) {
+  return [values = std::move(values)] { return json::write(values, fileForm); };
+}
+
 }  // namespace
 
-GlobalStore::GlobalStore(asio::any_io_executor executor, std::optional<SavedFile> file,
-                         std::chrono::milliseconds writeDelay)
-    : SerialService(std::move(executor)), file_(std::move(file)), writeDelay_(writeDelay), fileBytes_(fileForm) {
+GlobalStore::GlobalStore(asio::any_io_executor executor, std::optional<SavedFile> file)
+    : SerialService(std::move(executor)),
+      file_(std::move(file)),
+      fileBytes_(fileForm),
+      writeEnded_(std::make_shared<asio::steady_timer>(strand(), asio::steady_timer::time_point::max())) {
   if (!file_) return;
   std::optional<Value::Dict> saved =
       JsonFile::load(*file_, "its global variables", [](const Value& json) -> std::optional<Value::Dict> {
@@ -34,7 +39,11 @@ GlobalStore::GlobalStore(asio::any_io_executor executor, std::optional<SavedFile
   fileBytes_.reset(values_);
 }
 
-GlobalStore::~GlobalStore() { write(); }
+// Nothing else reaches the store now: what the file doesn't hold yet goes to the saver, whose
+// outcome only the file's `done` hears.
+GlobalStore::~GlobalStore() {
+  if (file_ && (changes_ > handedOver_ || failed_)) file_->save(globalsText(Value(values_)));
+}
 
 asio::awaitable<void> GlobalStore::setOnChange(Listener listener) {
   return onStrand(shared_from_this(), [listener = std::move(listener)](GlobalStore& store) mutable {
@@ -113,7 +122,9 @@ asio::awaitable<void> GlobalStore::replaceAll(Value::Dict values) {
 }
 
 asio::awaitable<void> GlobalStore::writeNow() {
-  return onStrand(shared_from_this(), [](GlobalStore& store) { store.write(); });
+  return onStrand(shared_from_this(), [](GlobalStore& store) {
+    if (store.file_ && (store.changes_ > store.handedOver_ || store.failed_)) store.write();
+  });
 }
 
 void GlobalStore::changed() {
@@ -122,32 +133,48 @@ void GlobalStore::changed() {
     // A file too large to be read back would lose every global at the next start: the
     // change is refused instead, and the caller undoes it.
     JsonFile::refuseUnreadable(fileBytes_.bytes());
-    if (!std::exchange(writeWaiting_, true)) {
-      asio::co_spawn(strand(), writeAfter(weak_from_this(), writeDelay_), asio::detached);
-    }
+    ++changes_;
+    if (ended_ == handedOver_) write();
   }
   if (onChange_) onChange_(values_);
 }
 
-asio::awaitable<void> GlobalStore::writeAfter(std::weak_ptr<GlobalStore> store, std::chrono::milliseconds delay) {
-  const auto executor = co_await asio::this_coro::executor;
-  asio::steady_timer timer(executor, delay);
-  const auto waited = asio::experimental::as_tuple(asio::use_awaitable);
-  co_await timer.async_wait(waited);
-  // A store that has gone wrote what waited as it went.
-  if (const std::shared_ptr<GlobalStore> alive = store.lock()) alive->write();
+void GlobalStore::write() {
+  assertOnStrand();
+  const std::uint64_t upTo = changes_;
+  handedOver_ = upTo;
+  // The outcome comes on the saver's thread; a store that has gone hears nothing of it.
+  FileSaver::Done done = [store = weak_from_this(), strand = strand(), told = file_->done,
+                          upTo](const std::optional<std::string>& failure) {
+    if (told) told(failure);
+    asio::post(strand, [store, upTo, failed = failure.has_value()] {
+      if (const std::shared_ptr<GlobalStore> alive = store.lock()) alive->writeEnded(upTo, failed);
+    });
+  };
+  file_->saver->save(file_->path, globalsText(Value(values_)), std::move(done));
 }
 
-// On the strand, or from the destructor, when nothing else can reach the store.
-void GlobalStore::write() {
-  if (!std::exchange(writeWaiting_, false)) return;
-  std::string text;
-  try {
-    text = json::write(Value(values_), fileForm);
-  } catch (const std::exception&) {
-    return;  // values that can't be written stay in memory; the file keeps its last good snapshot
+void GlobalStore::writeEnded(std::uint64_t upTo, bool failed) {
+  assertOnStrand();
+  ended_ = std::max(ended_, upTo);
+  if (upTo == handedOver_) failed_ = failed;
+  writeEnded_->cancel();
+  writeEnded_ = std::make_shared<asio::steady_timer>(strand(), asio::steady_timer::time_point::max());
+  if (ended_ == handedOver_ && changes_ > handedOver_) write();
+}
+
+asio::awaitable<void> GlobalStore::written() {
+  return onStrand(shared_from_this(), [](GlobalStore& store) { return store.onDisk(); });
+}
+
+asio::awaitable<void> GlobalStore::onDisk() {
+  assertOnStrand();
+  const std::uint64_t upTo = changes_;
+  const auto waited = asio::experimental::as_tuple(asio::use_awaitable);
+  while (ended_ < upTo) {
+    const std::shared_ptr<asio::steady_timer> ended = writeEnded_;
+    co_await ended->async_wait(waited);
   }
-  file_->save(std::move(text));
 }
 
 }  // namespace brindlet

@@ -4,10 +4,14 @@
 // store's strand as one uninterrupted step, callers await the operations from any executor, and
 // the file is written by its saver, off the strand. Owned through std::shared_ptr.
 //
-// Readers see a change at once; the file follows: a change is written `writeDelay` after the
-// first of a burst of changes, with whatever came since, so that a dictionary of megabytes is
-// not written out again for each change. writeNow() and the store's end write what waits.
-#include <chrono>
+// Readers see a change at once, and the file follows at once: a change starts a write when none
+// is under way, and the changes made while one is are written together right after it, so a
+// burst costs a few writes rather than one for each change (a dictionary of megabytes is not
+// written out again for each). A change's operation ends once the change is in memory and
+// asked to be written; written() ends once it is on disk, for a caller about to act on it
+// outside. A failed write is told to the file's `done` and leaves the values in memory; the
+// next change, writeNow() and the store's end write them again.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +21,7 @@
 
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
+#include <asio/steady_timer.hpp>
 
 #include "async/serial_service.h"
 #include "model/value.h"
@@ -33,9 +38,8 @@ class GlobalStore : public SerialService, public std::enable_shared_from_this<Gl
 
   // Loads the file when one is given (a file that is not one JSON object reads as no globals,
   // and is set aside as JsonFile::load says); without one the store lives in memory only.
-  explicit GlobalStore(asio::any_io_executor executor, std::optional<SavedFile> file = std::nullopt,
-                       std::chrono::milliseconds writeDelay = std::chrono::seconds(1));
-  // Writes the change still waiting, if any (the store is the last to hold the values).
+  explicit GlobalStore(asio::any_io_executor executor, std::optional<SavedFile> file = std::nullopt);
+  // Hands the values still unwritten to the saver, if any (the store is the last to hold them).
   ~GlobalStore();
 
   asio::awaitable<void> setOnChange(Listener listener);
@@ -49,21 +53,33 @@ class GlobalStore : public SerialService, public std::enable_shared_from_this<Gl
   asio::awaitable<void> set(std::string name, Value value);
   asio::awaitable<void> remove(std::string name);
   asio::awaitable<void> replaceAll(Value::Dict values);
-  // Hands the change still waiting to the saver now, as at a quit.
+  // Ends once every change made before it was asked is in a write that has ended (well or not).
+  asio::awaitable<void> written();
+  // Hands what the file doesn't hold yet (changes waiting for the write under way, or values
+  // whose write failed) to the saver now, without waiting for the write under way, as at a quit.
   asio::awaitable<void> writeNow();
 
  private:
-  // Refuses a file too large to read back (the caller undoes the change), asks for the write
-  // and tells the listener.
+  // Refuses a file too large to read back (the caller undoes the change), starts the write
+  // unless one is under way, and tells the listener.
   void changed();
+  // Hands the values as they are now to the saver.
   void write();
-  static asio::awaitable<void> writeAfter(std::weak_ptr<GlobalStore> store, std::chrono::milliseconds delay);
+  // Hears on the strand that the write of the changes up to `upTo` ended.
+  void writeEnded(std::uint64_t upTo, bool failed);
+  // written() on the strand.
+  asio::awaitable<void> onDisk();
 
   const std::optional<SavedFile> file_;
-  const std::chrono::milliseconds writeDelay_;
   Value::Dict values_;
   JsonObjectSize fileBytes_;  // the length of the file's text for values_
-  bool writeWaiting_ = false;
+  // Changes are counted; a write holds the changes up to the count when it was handed over.
+  std::uint64_t changes_ = 0;
+  std::uint64_t handedOver_ = 0;  // the changes in the latest write handed to the saver
+  std::uint64_t ended_ = 0;       // the changes in the latest write that has ended
+  bool failed_ = false;           // the latest write ended in failure and nothing later is under way
+  // Cancelled, and made anew, whenever a write ends: those waiting in written() look again.
+  std::shared_ptr<asio::steady_timer> writeEnded_;
   Listener onChange_;
 };
 

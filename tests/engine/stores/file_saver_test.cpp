@@ -24,37 +24,8 @@ namespace brindlet {
 namespace {
 
 using testing::runCoroutine;
+using testing::SlowWriter;
 using testing::TempDir;
-
-// A writer that records what it is asked to write and holds every write until the test opens
-// its gate.
-struct SlowWriter {
-  std::mutex lock;
-  std::vector<std::pair<std::string, std::string>> writes;  // file name, text
-  std::promise<void> started;
-  bool hasStarted = false;
-  std::promise<void> opening;
-  std::shared_future<void> gate = opening.get_future().share();
-
-  // Lets the held write and every later one through.
-  void open() { opening.set_value(); }
-
-  FileSaver::Writer writer() {
-    return [this](const std::filesystem::path& path, std::string_view text) {
-      {
-        std::lock_guard guard(lock);
-        if (!hasStarted) started.set_value();
-        hasStarted = true;
-      }
-      gate.wait();
-      {
-        std::lock_guard guard(lock);
-        writes.emplace_back(path.filename().string(), std::string(text));
-      }
-      FileSaver::atomicWriter()(path, text);
-    };
-  }
-};
 
 // A saver whose writer is holding its first write, of "a.json" with "1", until the test opens it.
 struct HeldFileSaver : ::testing::Test {

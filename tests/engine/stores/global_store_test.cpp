@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <functional>
 #include <limits>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "base/brindlet_error.h"
 #include "engine/stores/store_test_support.h"
 #include "model/json.h"
+#include "root/composition.h"
 #include "support/run_coroutine.h"
 #include "support/temp_dir.h"
 
@@ -31,15 +35,38 @@ struct GlobalStoreTest : ::testing::Test {
   testing::TestFiles files;
   std::vector<std::shared_ptr<GlobalStore>> stores;
 
-  // A store on the file as every earlier save left it, or in memory only. Each change is
-  // written as soon as its operation has ended, unless another delay is given.
-  GlobalStore& open(std::optional<std::filesystem::path> path,
-                    std::chrono::milliseconds writeDelay = std::chrono::milliseconds(0)) {
+  // Waits until every change of the stores opened so far has been written.
+  void settle() {
+    for (const std::shared_ptr<GlobalStore>& store : stores) runCoroutine(context, store->written());
     files.saver->flush();
+  }
+  std::string saved() {
+    settle();
+    return testing::readText(file);
+  }
+  bool exists() {
+    settle();
+    return std::filesystem::exists(file);
+  }
+
+  // A store on the file as every earlier change left it, or in memory only.
+  GlobalStore& open(std::optional<std::filesystem::path> path) {
+    settle();
     std::optional<SavedFile> saved;
     if (path) saved = files(*path);
-    stores.push_back(std::make_shared<GlobalStore>(context.get_executor(), saved, writeDelay));
+    stores.push_back(std::make_shared<GlobalStore>(context.get_executor(), saved));
     return *stores.back();
+  }
+
+  // Starts the operation and gives the flag its end sets.
+  std::shared_ptr<bool> start(asio::awaitable<void> operation) {
+    auto ended = std::make_shared<bool>(false);
+    asio::co_spawn(context, std::move(operation), [ended](std::exception_ptr) { *ended = true; });
+    return ended;
+  }
+  void runUntil(const std::function<bool()>& done) {
+    context.restart();
+    while (!done()) context.run_one();
   }
 
   void listen(GlobalStore& store) {
@@ -53,7 +80,7 @@ TEST_F(GlobalStoreTest, WritesPrettySortedEscapedAndNonFiniteAsNull) {
   runCoroutine(context, store.set("count", Value(3)));
   runCoroutine(context, store.set("broken", Value(std::numeric_limits<double>::quiet_NaN())));
   runCoroutine(context, store.set("list", Value::list({Value(true), Value(nullptr)})));
-  EXPECT_EQ(files.saved(file), fixtureText("globals.json"));
+  EXPECT_EQ(saved(), fixtureText("globals.json"));
 
   // A later change is still saved: the NaN did not make every save fail.
   runCoroutine(context, store.remove("broken"));
@@ -80,19 +107,19 @@ TEST_F(GlobalStoreTest, UnchangedValuesWriteNothingAndTellNobody) {
   listen(store);
   runCoroutine(context, store.set("n", Value(1)));
   ASSERT_EQ(told.size(), 1u);
-  files.saver->flush();
+  settle();
   std::filesystem::remove(file);
 
   runCoroutine(context, store.set("n", Value(1)));
   runCoroutine(context, store.remove("missing"));
   runCoroutine(context, store.replaceAll(Value::Dict{{"n", Value(1)}}));
   EXPECT_EQ(told.size(), 1u);
-  EXPECT_FALSE(files.exists(file));
+  EXPECT_FALSE(exists());
 
   // Another kind is a change, even when both read "1".
   runCoroutine(context, store.set("n", Value("1")));
   EXPECT_EQ(told.size(), 2u);
-  EXPECT_TRUE(files.exists(file));
+  EXPECT_TRUE(exists());
 
   // NaN never equals itself, so setting it always counts.
   runCoroutine(context, store.set("x", Value(std::numeric_limits<double>::quiet_NaN())));
@@ -108,8 +135,7 @@ TEST_F(GlobalStoreTest, AChangeTheFileCouldNotReadBackIsRefused) {
   const std::string big(40u << 20, 'x');
   runCoroutine(context, store.set("kept", Value("yes")));
   runCoroutine(context, store.set("first", Value(big)));
-  files.saver->flush();
-  const std::string before = files.saved(file);
+  const std::string before = saved();
   try {
     runCoroutine(context, store.set("second", Value(big)));
     ADD_FAILURE() << "accepted";
@@ -121,8 +147,7 @@ TEST_F(GlobalStoreTest, AChangeTheFileCouldNotReadBackIsRefused) {
   EXPECT_THROW(runCoroutine(context, store.replaceAll({{"a", Value(big)}, {"b", Value(big)}})), BrindletError);
   EXPECT_EQ(told.size(), 2u);
   EXPECT_EQ(runCoroutine(context, store.get("second")), std::nullopt);
-  files.saver->flush();
-  EXPECT_EQ(files.saved(file), before);
+  EXPECT_EQ(saved(), before);
   EXPECT_EQ(runCoroutine(context, open(file).get("kept")), Value("yes"));
 }
 
@@ -134,7 +159,7 @@ TEST_F(GlobalStoreTest, ReplaceAllWithNothingWritesAnEmptyObject) {
   ASSERT_EQ(told.size(), 2u);
   EXPECT_TRUE(told.back().empty());
   EXPECT_EQ(runCoroutine(context, open(file).all()), Value::Dict{});
-  EXPECT_EQ(json::parse(files.saved(file)), Value(Value::Dict{}));
+  EXPECT_EQ(json::parse(saved()), Value(Value::Dict{}));
 }
 
 TEST_F(GlobalStoreTest, APipeInPlaceOfTheFileReadsAsNoValuesAtOnce) {
@@ -160,61 +185,130 @@ TEST_F(GlobalStoreTest, UnreadableFilesLoadAsNoGlobalsAndAreKeptAsideFromTheNext
     GlobalStore& store = open(file);
     EXPECT_TRUE(runCoroutine(context, store.all()).empty()) << text;
     runCoroutine(context, store.set("b", Value(2)));
-    EXPECT_EQ(json::parse(files.saved(file)), Value::dict({{"b", 2}})) << text;
+    EXPECT_EQ(json::parse(saved()), Value::dict({{"b", 2}})) << text;
   }
   std::filesystem::path aside = file;
   aside += ".unreadable";
   EXPECT_EQ(testing::readText(aside), texts[0]);
 }
 
-// Readers see each change at once, while the file is written once for a burst of changes, with
-// the last of them.
-TEST_F(GlobalStoreTest, ABurstOfChangesIsWrittenOnceAfterTheFirst) {
-  int writes = 0;
+// Readers see each change at once; the changes made while a write is under way are written
+// together right after it, so a burst costs a few writes, and the file ends as the last left it.
+TEST_F(GlobalStoreTest, ABurstOfChangesTakesAFewWritesAndEndsWithTheLast) {
+  int writes = 0;  // read once the saver has flushed
   files.saver = std::make_shared<FileSaver>([&writes](const std::filesystem::path& path, std::string_view text) {
     ++writes;
     FileSaver::atomicWriter()(path, text);
   });
-  GlobalStore& store = open(file, std::chrono::milliseconds(300));
+  GlobalStore& store = open(file);
   std::vector<std::optional<Value>> seen;
-  runCoroutine(context, [](GlobalStore& store, std::vector<std::optional<Value>>& seen) -> asio::awaitable<void> {
-    for (int i = 0; i < 50; ++i) {
+  int ended = 0;
+  for (int i = 0; i < 1000; ++i) {
+    asio::co_spawn(context, [](GlobalStore& store, int i, std::vector<std::optional<Value>>& seen) -> asio::awaitable<void> {
       std::string name = "n";
       co_await store.set(std::move(name), Value(i));
       std::string asked = "n";
       std::optional<Value> now = co_await store.get(std::move(asked));
       seen.push_back(std::move(now));
-    }
-    std::string gone = "gone";
-    co_await store.remove(std::move(gone));
-    std::string last = "text";
-    co_await store.set(std::move(last), Value("last"));
-  }(store, seen));
-  ASSERT_EQ(seen.size(), 50u);
-  EXPECT_EQ(seen.back(), Value(49));
-  EXPECT_EQ(json::parse(files.saved(file)), Value::dict({{"n", 49}, {"text", "last"}}));
-  EXPECT_EQ(writes, 1);
+    }(store, i, seen), [&ended](std::exception_ptr) { ++ended; });
+  }
+  runUntil([&] { return ended == 1000; });
+  runCoroutine(context, store.set("text", Value("last")));
+  EXPECT_EQ(json::parse(saved()), Value::dict({{"n", 999}, {"text", "last"}}));
+  EXPECT_EQ(seen.back(), Value(999));
+  EXPECT_GE(writes, 2);
+  EXPECT_LE(writes, 24);
 }
 
-// A change waiting for its write is written when asked (as at a quit), or when the store goes.
-TEST_F(GlobalStoreTest, AWaitingChangeIsWrittenWhenAskedOrWhenTheStoreGoes) {
-  const auto setWithoutWaiting = [this](GlobalStore& store, std::string name) {
-    bool done = false;
-    asio::co_spawn(context, store.set(std::move(name), Value(1)), [&done](std::exception_ptr) { done = true; });
-    context.restart();
-    while (!done) context.run_one();
-  };
-  GlobalStore& store = open(file, std::chrono::hours(1));
-  setWithoutWaiting(store, "asked");
-  EXPECT_FALSE(files.exists(file));
-  bool written = false;
-  asio::co_spawn(context, store.writeNow(), [&written](std::exception_ptr) { written = true; });
-  while (!written) context.run_one();
-  EXPECT_EQ(json::parse(files.saved(file)), Value::dict({{"asked", 1}}));
+// A change's operation ends once it is in memory and asked to be written; written() ends once
+// the writes holding every earlier change have, and the changes made during a write follow
+// together in one more.
+TEST_F(GlobalStoreTest, WrittenEndsOnceEveryEarlierChangeIsOnDisk) {
+  testing::SlowWriter slow;
+  files.saver = std::make_shared<FileSaver>(slow.writer());
+  GlobalStore& store = open(file);
+  const auto first = start(store.set("first", Value(1)));
+  context.restart();
+  context.poll();
+  slow.started.get_future().wait();
+  const auto second = start(store.set("second", Value(1)));
+  const auto third = start(store.set("third", Value(1)));
+  std::map<std::string, bool> foundOnDisk;  // what the file held when written() ended
+  auto onDisk = std::make_shared<bool>(false);
+  asio::co_spawn(context, store.written(), [this, onDisk, &foundOnDisk](std::exception_ptr) {
+    const Value saved = json::parse(testing::readText(file));
+    for (const char* name : {"first", "second", "third"}) foundOnDisk[name] = saved.find(name) != nullptr;
+    *onDisk = true;
+  });
+  context.restart();
+  context.poll();
+  EXPECT_TRUE(*first && *second && *third);  // while the first write is still held
+  EXPECT_FALSE(*onDisk);
 
-  setWithoutWaiting(store, "atTheEnd");
-  stores.clear();
-  EXPECT_EQ(json::parse(files.saved(file)), Value::dict({{"asked", 1}, {"atTheEnd", 1}}));
+  slow.open();
+  runUntil([&] { return *onDisk; });
+  EXPECT_EQ(foundOnDisk, (std::map<std::string, bool>{{"first", true}, {"second", true}, {"third", true}}));
+  files.saver->flush();
+  ASSERT_EQ(slow.writes.size(), 2u);
+  EXPECT_EQ(json::parse(slow.writes[1].second), Value::dict({{"first", 1}, {"second", 1}, {"third", 1}}));
+}
+
+// At a quit the change waiting for the write under way goes to the saver at once, so that the
+// saver's flush writes it.
+TEST_F(GlobalStoreTest, WriteNowHandsOverWhatWaitsBehindTheWriteUnderWay) {
+  testing::SlowWriter slow;
+  files.saver = std::make_shared<FileSaver>(slow.writer());
+  GlobalStore& store = open(file);
+  const auto first = start(store.set("first", Value(1)));
+  context.restart();
+  context.poll();  // the write is handed over
+  slow.started.get_future().wait();
+  const auto second = start(store.set("second", Value(2)));
+  const auto asked = start(store.writeNow());
+  runUntil([&] { return *asked; });
+  EXPECT_EQ(files.saver->waiting(), 1u);
+  slow.open();
+  files.saver->flush();
+  EXPECT_EQ(json::parse(testing::readText(file)), Value::dict({{"first", 1}, {"second", 2}}));
+  runUntil([&] { return *first && *second; });
+}
+
+// A write that fails (a full disk) is told once, the values stay, and the next change, or a quit,
+// writes them all.
+TEST_F(GlobalStoreTest, AFailedWriteIsToldOnceAndWrittenAgainAtTheNextChangeOrAQuit) {
+  std::atomic<bool> full = true;
+  std::vector<std::string> told;  // read once the saver has flushed
+  const EngineAssembly assembly = Composition::assembleEngine(
+      context.get_executor(), Registry(), Composition::systemServices(),
+      {.files = Composition::StoreFiles{.globals = file, .timers = dir / "timers.json", .lastEvents = dir / "last.json"},
+       .writer =
+           [&full](const std::filesystem::path& path, std::string_view text) {
+             if (full) throw BrindletError::message("No space left on device");
+             FileSaver::atomicWriter()(path, text);
+           },
+       .saveFailed = [&told](std::string sentence) { told.push_back(std::move(sentence)); }});
+  GlobalStore& store = *assembly.globals;
+  runCoroutine(context, store.set("a", Value(1)));
+  runCoroutine(context, store.set("b", Value(2)));
+  runCoroutine(context, store.written());
+  assembly.saver->flush();
+  EXPECT_EQ(told, std::vector<std::string>{"Couldn't save the global variables: No space left on device"});
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  full = false;
+  runCoroutine(context, store.writeNow());
+  assembly.saver->flush();
+  EXPECT_EQ(json::parse(testing::readText(file)), Value::dict({{"a", 1}, {"b", 2}}));
+
+  full = true;
+  runCoroutine(context, store.set("c", Value(3)));
+  runCoroutine(context, store.written());
+  full = false;
+  runCoroutine(context, store.set("d", Value(4)));
+  runCoroutine(context, store.written());
+  assembly.saver->flush();
+  EXPECT_EQ(told.size(), 2u);  // told again: a save had succeeded since
+  EXPECT_EQ(json::parse(testing::readText(file)), Value::dict({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}));
 }
 
 asio::awaitable<void> setMany(GlobalStore& store, int first, int count) {
@@ -235,7 +329,7 @@ TEST_F(GlobalStoreTest, ChangesFromManyThreadsQueueOnTheStore) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(calls, 100);
   EXPECT_EQ(runCoroutine(context, store.all()).size(), 100u);
-  EXPECT_EQ(json::parse(files.saved(file)).dictPayload()->size(), 100u);
+  EXPECT_EQ(json::parse(saved()).dictPayload()->size(), 100u);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(JsonFileTest, AWriteInterruptedBeforeTheRenameLeavesTheOldFile) {
   asio::io_context context;
   InterruptedWrites crash;
   const auto saver = std::make_shared<FileSaver>(crash.writer());
-  auto store = std::make_shared<GlobalStore>(context.get_executor(), SavedFile{file, saver}, std::chrono::milliseconds(0));
+  auto store = std::make_shared<GlobalStore>(context.get_executor(), SavedFile{file, saver});
   runCoroutine(context, store->set("kept", Value(1)));
   saver->flush();
   const std::string before = readText(file);

@@ -3,10 +3,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/time.h"
 #include "stores/file_saver.h"
@@ -50,6 +55,36 @@ struct TestFiles {
   bool exists(const std::filesystem::path& path) const {
     saver->flush();
     return std::filesystem::exists(path);
+  }
+};
+
+// A writer that records what it is asked to write and holds every write until the test opens
+// its gate.
+struct SlowWriter {
+  std::mutex lock;
+  std::vector<std::pair<std::string, std::string>> writes;  // file name, text
+  std::promise<void> started;
+  bool hasStarted = false;
+  std::promise<void> opening;
+  std::shared_future<void> gate = opening.get_future().share();
+
+  // Lets the held write and every later one through.
+  void open() { opening.set_value(); }
+
+  FileSaver::Writer writer() {
+    return [this](const std::filesystem::path& path, std::string_view text) {
+      {
+        std::lock_guard guard(lock);
+        if (!hasStarted) started.set_value();
+        hasStarted = true;
+      }
+      gate.wait();
+      {
+        std::lock_guard guard(lock);
+        writes.emplace_back(path.filename().string(), std::string(text));
+      }
+      FileSaver::atomicWriter()(path, text);
+    };
   }
 };
 

@@ -62,7 +62,7 @@ const std::vector<StoreCase>& storeCases() {
       {"globals", "globals.json",
        [](const std::filesystem::path&, const SavedFile& file) {
          asio::io_context io;
-         auto store = std::make_shared<GlobalStore>(io.get_executor(), file, std::chrono::milliseconds(0));
+         auto store = std::make_shared<GlobalStore>(io.get_executor(), file);
          runCoroutine(io, store->set("counter", Value("6")));
        }},
       {"timers", "timers.json",
