@@ -140,16 +140,37 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
   column->addStretch();
   setWidget(form);
 
+  // Hidden (the window's inspector closed), it catches up when it is shown: a keystroke in the
+  // editor changes the macro, and reading its usage, versions and link for each costs the key.
   connect(&app_, &AppModel::macroListChanged, this, [this](const MacroListDiff& diff) {
-    if (std::find(diff.changed.begin(), diff.changed.end(), current_.id) != diff.changed.end()) refresh();
+    if (std::find(diff.changed.begin(), diff.changed.end(), current_.id) != diff.changed.end()) refreshWhenShown();
   });
-  connect(&app_, &AppModel::usageChanged, this, [this] { refresh(); });
-  connect(&app_.versions(), &MacroVersions::changed, this, [this] { showVersions(current_); });
+  connect(&app_, &AppModel::usageChanged, this, [this] { refreshWhenShown(); });
+  connect(&app_.versions(), &MacroVersions::changed, this, [this] {
+    if (isVisible()) {
+      showVersions(current_);
+    } else {
+      stale_ = true;
+    }
+  });
   refresh();
   Kit::refreshWhileShown(*this, [this] { showUsage(current_); });
 }
 
 MacroInspector::~MacroInspector() { delete takeWidget(); }
+
+void MacroInspector::refreshWhenShown() {
+  if (isVisible()) {
+    refresh();
+  } else {
+    stale_ = true;
+  }
+}
+
+void MacroInspector::showEvent(QShowEvent* event) {
+  if (stale_) refresh();
+  QScrollArea::showEvent(event);
+}
 
 QSize MacroInspector::minimumSizeHint() const {
   const QSize scrolling = QScrollArea::minimumSizeHint();
@@ -222,6 +243,7 @@ QWidget* MacroInspector::inputRow(const Uuid& inputID) {
 }
 
 void MacroInspector::refresh() {
+  stale_ = false;
   current_ = macro_.get();
   const Macro& macro = current_;
   for (std::size_t i = 0; i < policies().size(); ++i) {

@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QLabel;
+class QShowEvent;
 class QVBoxLayout;
 
 namespace brindlet {
@@ -31,7 +32,12 @@ class MacroInspector final : public QScrollArea {
   // only up and down.
   QSize minimumSizeHint() const override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  // Refreshes now when shown, else when next shown.
+  void refreshWhenShown();
   QWidget* section(const QString& title, const QString& footer, QVBoxLayout*& rows);
   QWidget* inputRow(const Uuid& inputID);
   void edit(const std::function<void(Macro&)>& change);
@@ -41,6 +47,7 @@ class MacroInspector final : public QScrollArea {
   AppModel& app_;
   Binding<Macro> macro_;
   Macro current_;
+  bool stale_ = false;  // the macro, its usage or its versions changed while hidden
   SegmentedChoice* concurrency_ = nullptr;
   QVBoxLayout* inputs_ = nullptr;
   std::unique_ptr<KeyedColumn<Uuid>> inputRows_;

@@ -1,7 +1,10 @@
 // The inspector over a real application object: input names cleaned while typing, a new input's
 // free name, the run link's row and its copy, the agents' warning, the concurrency chosen by a
-// screen reader, the earlier versions once they are read.
+// screen reader, the earlier versions once they are read, and what changed while it was closed
+// shown when it opens.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -129,6 +132,32 @@ TEST_F(Inspector, AVersionKeptAfterAnEditShowsOnceItIsRead) {
     if (button->text() == QStringLiteral("Restore")) button->click();
   }
   EXPECT_EQ(macro().name, "Before");
+}
+
+TEST_F(Inspector, WhatChangedWhileItWasClosedShowsWhenItOpens) {
+  Macro made;
+  made.name = "Before";
+  open(made);
+  view->hide();
+  model->update(id, [](Macro& m) {
+    m.name = "After";
+    m.allowsLinks = true;
+    m.inputs.push_back(MacroInput{.name = "city", .defaultValue = Value("Utrecht")});
+  });
+  ASSERT_TRUE(until([&] { return !model->versions().of(id).empty(); }));
+  view->show();
+  EXPECT_TRUE(find<QCheckBox>("allowsLinks")->isChecked());
+  EXPECT_TRUE(find<QLabel>("runLink")->isVisible());
+  EXPECT_EQ(find<QLabel>("runLink")->text().toStdString(), PluginProtocol::runLink(macro()));
+  auto* input = find<QLineEdit>("inputDefault");
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->text(), QStringLiteral("Utrecht"));
+  EXPECT_TRUE(until([&] {
+    const auto buttons = view->findChildren<QPushButton*>();
+    return std::any_of(buttons.begin(), buttons.end(), [](QPushButton* button) {
+      return button->text() == QStringLiteral("Restore") && button->isVisible();
+    });
+  }));
 }
 
 }  // namespace
