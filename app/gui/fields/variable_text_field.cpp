@@ -81,6 +81,25 @@ void VariableTextField::refresh(const std::vector<VariableOption>& variables) {
   }
 }
 
+namespace {
+
+// Whether `area` lies where the rounded box of `frame` is its fill alone: clear of the border
+// (and its antialiased edge) along each side and of the rounded corners.
+bool onlyFill(const QRectF& area, const QRectF& frame, double border) {
+  const double clear = border + 1;
+  if (!frame.adjusted(clear, clear, -clear, -clear).contains(area)) return false;
+  const double corner = Theme::Metrics::rowRadius + clear;
+  const QSizeF square(corner, corner);
+  for (const QPointF& at : {frame.topLeft(), QPointF(frame.right() - corner, frame.top()),
+                            QPointF(frame.left(), frame.bottom() - corner),
+                            QPointF(frame.right() - corner, frame.bottom() - corner)}) {
+    if (QRectF(at, square).intersects(area)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void VariableTextField::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   paintBox(painter);
@@ -91,6 +110,12 @@ void VariableTextField::paintBox(QPainter& painter) const {
   const Theme::Appearance appearance = Theme::appearanceOf(*this);
   const double border = focused_ ? 2 : 1;
   const QRectF frame = QRectF(box_->geometry()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+  // A blink repaints only the cursor, inside the box: there the box is its fill alone, and
+  // stroking the whole outline to draw none of it would cost more than the cursor.
+  if (painter.hasClipping() && onlyFill(painter.clipBoundingRect(), frame, border)) {
+    painter.fillRect(painter.clipBoundingRect(), Theme::color(Theme::Semantic::controlBackground, appearance));
+    return;
+  }
   QPainterPath shape;
   shape.addRoundedRect(frame, Theme::Metrics::rowRadius, Theme::Metrics::rowRadius);
   painter.fillPath(shape, Theme::color(Theme::Semantic::controlBackground, appearance));

@@ -1,10 +1,12 @@
 // The pill field over a bound text: edits written once, updates from outside shown, pills
 // described again when the values change, the variable menu inserting at the cursor, and a
-// blinking cursor that draws only the text.
+// blinking cursor that draws only the text, and a part of the field drawn alone (the cursor's
+// patch) drawn as the whole field draws it.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QStyleHints>
 #include <QTest>
@@ -40,6 +42,17 @@ struct VariableTextFieldTest : ::testing::Test {
       if (segment.pill) return segment.pill;
     }
     return std::nullopt;
+  }
+  // A text with a pill, focused; false when the box doesn't show the focus.
+  bool focusedOnAPill() {
+    bound = QStringLiteral("Hello {{trigger.name}}");
+    field->refresh({option("trigger.name", "Name", "Trigger", VariableOption::Kind::trigger)});
+    window.activateWindow();
+    field->textView()->setFocus();
+    // The box shows the focus a turn of the event loop later, and is drawn so.
+    if (!QTest::qWaitFor([&] { return field->focused(); })) return false;
+    QCoreApplication::processEvents();
+    return true;
   }
 
   bool application = (testing::ensureGuiApplication(), true);
@@ -108,13 +121,7 @@ TEST_F(VariableTextFieldTest, TheMenuInsertsAtTheCursorUnderItsGroups) {
 TEST_F(VariableTextFieldTest, ABlinkDrawsTheTextAloneAndPillsAreLaidOutOnce) {
   const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
   QGuiApplication::styleHints()->setCursorFlashTime(40);
-  bound = QStringLiteral("Hello {{trigger.name}}");
-  field->refresh({option("trigger.name", "Name", "Trigger", VariableOption::Kind::trigger)});
-  window.activateWindow();
-  field->textView()->setFocus();
-  // The box shows the focus a turn of the event loop later, and is drawn so.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return field->focused(); }));
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(focusedOnAPill());
   auto* pills = field->textView()->findChild<PillObject*>();
   ASSERT_NE(pills, nullptr);
   const int laidOut = pills->labelsLaidOut();
@@ -130,6 +137,26 @@ TEST_F(VariableTextFieldTest, ABlinkDrawsTheTextAloneAndPillsAreLaidOutOnce) {
   field->textView()->viewport()->repaint();
   EXPECT_EQ(pills->labelsLaidOut(), laidOut + 1);
   QGuiApplication::styleHints()->setCursorFlashTime(flashTime);
+}
+
+TEST_F(VariableTextFieldTest, APartDrawnAloneIsDrawnAsTheWholeFieldDrawsIt) {
+  ASSERT_TRUE(focusedOnAPill());
+  QWidget& viewport = *field->textView()->viewport();
+  // Only `part` of the viewport, drawn at the image's corner.
+  const auto drawn = [&](const QRect& part) {
+    QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::magenta);
+    viewport.render(&image, QPoint(), QRegion(part));
+    return image;
+  };
+  const QRect whole = viewport.rect();
+  // The cursor's patch inside the box, and parts that reach its border and its corners.
+  for (const QRect& part : {QRect(whole.center().x(), 2, 10, whole.height() - 4), QRect(0, 0, 12, 12),
+                            QRect(whole.width() - 12, whole.height() - 12, 12, 12),
+                            QRect(20, whole.height() - 3, 30, 3), QRect(0, 4, 3, 10)}) {
+    SCOPED_TRACE(::testing::PrintToString(std::vector<int>{part.x(), part.y(), part.width(), part.height()}));
+    EXPECT_EQ(drawn(part), drawn(whole).copy(part));
+  }
 }
 
 }  // namespace
