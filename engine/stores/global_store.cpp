@@ -143,13 +143,13 @@ void GlobalStore::write() {
   assertOnStrand();
   const std::uint64_t upTo = changes_;
   handedOver_ = upTo;
-  // The outcome comes on the saver's thread; a store that has gone hears nothing of it.
-  FileSaver::Done done = [store = weak_from_this(), strand = strand(), told = file_->done,
-                          upTo](const std::optional<std::string>& failure) {
+  // The outcome comes on the saver's thread; a store that has gone hears nothing of it. The
+  // callback holds nothing of the store's executor: it may outlive the store and its io context.
+  FileSaver::Done done = [store = weak_from_this(), told = file_->done, upTo](const std::optional<std::string>& failure) {
     if (told) told(failure);
-    asio::post(strand, [store, upTo, failed = failure.has_value()] {
-      if (const std::shared_ptr<GlobalStore> alive = store.lock()) alive->writeEnded(upTo, failed);
-    });
+    if (const std::shared_ptr<GlobalStore> alive = store.lock()) {
+      asio::post(alive->strand(), [alive, upTo, failed = failure.has_value()] { alive->writeEnded(upTo, failed); });
+    }
   };
   file_->saver->save(file_->path, globalsText(Value(values_)), std::move(done));
 }

@@ -57,7 +57,8 @@ struct GlobalsOnDiskTest : ::testing::Test {
 
   Value counterOnDisk() const {
     if (!std::filesystem::exists(file)) return Value(nullptr);
-    const Value* counter = json::parse(testing::readText(file)).find("counter");
+    const Value saved = json::parse(testing::readText(file));
+    const Value* counter = saved.find("counter");
     return counter ? *counter : Value(nullptr);
   }
 
