@@ -103,12 +103,12 @@ std::optional<std::string> misfit(const ParamKind& kind, const Value& value) {
 // The keys a Press Keys text or a recorded shortcut presses here, when they include one whose
 // stored name means another key on this desktop (Control presses Super, Option Alt); nothing
 // when every key is what its name says, or the value isn't read as keys.
-std::optional<std::string> keysPressedHere(const ParamSpec& spec, const Value& value) {
+std::optional<std::string> keysPressedHere(const ParamSpec& setting, const Value& value) {
   constexpr std::uint64_t command = 0x100000, control = 0x40000, option = 0x80000, shift = 0x20000;
   std::optional<Hotkey> hotkey;
-  if (spec.kind.kindCase() == ParamKind::Case::hotkey) {
+  if (setting.kind.kindCase() == ParamKind::Case::hotkey) {
     hotkey = Hotkey::fromValue(value);
-  } else if (const std::string* text = value.stringPayload(); spec.isKeyCombination && text != nullptr) {
+  } else if (const std::string* text = value.stringPayload(); setting.isKeyCombination && text != nullptr) {
     try {
       const KeyCombo combo = KeyCombo::parse(*text);
       // The key as written names it where the desktop has no name of its own for it ("C").
@@ -137,9 +137,9 @@ void DraftChecker::checkParams(const Value::Dict& item, const std::vector<ParamS
   }
   std::map<std::string_view, const ParamSpec*> byKey;
   std::vector<std::string> keys;
-  for (const ParamSpec& spec : specs) {
-    byKey.try_emplace(spec.key, &spec);
-    keys.push_back(spec.key);
+  for (const ParamSpec& setting : specs) {
+    byKey.try_emplace(setting.key, &setting);
+    keys.push_back(setting.key);
   }
 
   for (const auto& [key, value] : *values) {
@@ -150,9 +150,9 @@ void DraftChecker::checkParams(const Value::Dict& item, const std::vector<ParamS
                                         : "Its settings are: " + list(keys) + "."));
       continue;
     }
-    const ParamSpec& spec = *found->second;
-    if (spec.onlyWhen && !spec.applies(*values, specs) && !isBlank(value)) {
-      const std::string& controlling = spec.onlyWhen->key;
+    const ParamSpec& setting = *found->second;
+    if (setting.onlyWhen && !setting.applies(*values, specs) && !isBlank(value)) {
+      const std::string& controlling = setting.onlyWhen->key;
       auto given = values->find(controlling);
       auto controller = byKey.find(controlling);
       const Value current = given != values->end()          ? given->second
@@ -160,7 +160,7 @@ void DraftChecker::checkParams(const Value::Dict& item, const std::vector<ParamS
                                                             : Value();
       std::vector<std::string> alternatives;
       for (const ParamSpec& other : specs) {
-        if (&other != &spec && other.onlyWhen && other.onlyWhen->key == controlling &&
+        if (&other != &setting && other.onlyWhen && other.onlyWhen->key == controlling &&
             other.applies(*values, specs)) {
           alternatives.push_back(other.key);
         }
@@ -171,20 +171,20 @@ void DraftChecker::checkParams(const Value::Dict& item, const std::vector<ParamS
       continue;
     }
     if (value.isNull()) continue;
-    checkSetting(key, value, spec, place);
+    checkSetting(key, value, setting, place);
   }
 }
 
-void DraftChecker::checkSetting(const std::string& key, const Value& value, const ParamSpec& spec,
+void DraftChecker::checkSetting(const std::string& key, const Value& value, const ParamSpec& setting,
                                 const std::string& place) {
-  if (spec.kind.kindCase() == ParamKind::Case::choice && holdsReferences(value)) {
+  if (setting.kind.kindCase() == ParamKind::Case::choice && holdsReferences(value)) {
     problem(place, "\"" + key + "\" is a choice, so it can't be a value in braces. Write one of " +
-                       listedChoices(spec.kind.choices()) + "; to choose by a value, use an \"if\" for each case.");
-  } else if (auto what = misfit(spec.kind, value)) {
+                       listedChoices(setting.kind.choices()) + "; to choose by a value, use an \"if\" for each case.");
+  } else if (auto what = misfit(setting.kind, value)) {
     problem(place, "\"" + key + "\" should be " + *what + ", not " + json(value) + ".");
   }
 
-  if (const auto pressed = keysPressedHere(spec, value)) {
+  if (const auto pressed = keysPressedHere(setting, value)) {
     const std::string* keys = value.stringPayload();
     note("In " + place + ", " + (keys != nullptr ? "\"" + *keys + "\"" : std::string("the shortcut")) + " presses " +
          *pressed +
@@ -192,7 +192,7 @@ void DraftChecker::checkSetting(const std::string& key, const Value& value, cons
   }
 
   const std::string* text = value.stringPayload();
-  if (spec.kind.kindCase() != ParamKind::Case::app || text == nullptr || text->empty() ||
+  if (setting.kind.kindCase() != ParamKind::Case::app || text == nullptr || text->empty() ||
       holdsReferences(value) || !appInstalled_ || appInstalled_(*text)) {
     return;
   }

@@ -168,8 +168,9 @@ asio::awaitable<Outcome> runMacro(std::shared_ptr<Bus> bus, Macro macro, Value::
   if (!running) co_return notRunning();
   // An application that doesn't know the macro doesn't run it.
   std::string id = macro.id.string();
-  std::optional<Outcome> outcome = co_await ask(std::move(bus), std::move(id), macro.name, std::move(inputs), timeout,
-                                                std::move(cancellation));
+  std::string shown = macro.name;
+  std::optional<Outcome> outcome =
+      co_await ask(std::move(bus), std::move(id), std::move(shown), std::move(inputs), timeout, std::move(cancellation));
   co_return outcome ? std::move(*outcome) : notRun(macro.name);
 }
 
@@ -177,8 +178,9 @@ asio::awaitable<std::optional<Outcome>> runNamed(std::shared_ptr<Bus> bus, std::
                                                  Value::Dict inputs, double timeout) {
   std::string shown = idOrName;
   CancellationToken uncancelled;
-  co_return co_await ask(std::move(bus), std::move(idOrName), std::move(shown), std::move(inputs), timeout,
-                         std::move(uncancelled));
+  std::optional<Outcome> outcome =
+      co_await ask(std::move(bus), std::move(idOrName), std::move(shown), std::move(inputs), timeout, std::move(uncancelled));
+  co_return outcome;
 }
 
 WireRun runNamedOverWire(const std::string& idOrName, const Value::Dict& inputs, double timeout) {

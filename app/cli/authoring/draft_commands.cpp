@@ -47,7 +47,9 @@ std::vector<MacroRef> runTargets(const Macro& draft, const std::shared_ptr<const
   return targets;
 }
 
-asio::awaitable<void> stopRehearsal(std::shared_ptr<Engine> engine, Uuid macroID) { co_await engine->stop(macroID); }
+asio::awaitable<void> stopRehearsal(std::shared_ptr<Engine> engine, Uuid macroID) {
+  co_await engine->stop(macroID);
+}
 
 }  // namespace
 

@@ -119,9 +119,9 @@ TEST(ActionRisks, WhatTheSystemActionsReadAndType) {
 std::vector<std::string> settingsNamingAPlace(const Registry& registry) {
   std::vector<std::string> found;
   for (const ActionDefinition& action : registry.actions()) {
-    for (const ParamSpec& spec : action.descriptor.params) {
-      const Macro macro = macroOf({makeStep(action.descriptor.type, "S", {{spec.key, "{{input.a}}h/id_ed25519"}})});
-      if (!AgentSafety::refusals(macro, registry, true).empty()) found.push_back(action.descriptor.type + "." + spec.key);
+    for (const ParamSpec& setting : action.descriptor.params) {
+      const Macro macro = macroOf({makeStep(action.descriptor.type, "S", {{setting.key, "{{input.a}}h/id_ed25519"}})});
+      if (!AgentSafety::refusals(macro, registry, true).empty()) found.push_back(action.descriptor.type + "." + setting.key);
     }
   }
   return found;
@@ -144,8 +144,8 @@ TEST(ActionRisks, WhatTheSafetyReviewTakesToSendDataOrNameAPlace) {
   // Every file setting, and the one text setting that holds a link to open.
   std::vector<std::string> expected = {"openURL.url"};
   for (const ActionDefinition& action : catalogue.actions()) {
-    for (const ParamSpec& spec : action.descriptor.params) {
-      if (spec.kind.kindCase() == ParamKind::Case::file) expected.push_back(action.descriptor.type + "." + spec.key);
+    for (const ParamSpec& setting : action.descriptor.params) {
+      if (setting.kind.kindCase() == ParamKind::Case::file) expected.push_back(action.descriptor.type + "." + setting.key);
     }
   }
   std::vector<std::string> places = settingsNamingAPlace(catalogue);
@@ -157,10 +157,10 @@ TEST(ActionRisks, WhatTheSafetyReviewTakesToSendDataOrNameAPlace) {
 }
 
 // Whether a text setting's key or label holds one of the words, capitals aside.
-bool speaksOf(const ParamSpec& spec, std::initializer_list<std::string_view> words) {
-  const ParamKind::Case kind = spec.kind.kindCase();
+bool speaksOf(const ParamSpec& setting, std::initializer_list<std::string_view> words) {
+  const ParamKind::Case kind = setting.kind.kindCase();
   if (kind != ParamKind::Case::text && kind != ParamKind::Case::multiline) return false;
-  const std::string said = text::lowercased(spec.key + " " + spec.label);
+  const std::string said = text::lowercased(setting.key + " " + setting.label);
   return std::any_of(words.begin(), words.end(), [&](std::string_view word) { return said.find(word) != std::string::npos; });
 }
 
@@ -173,16 +173,16 @@ std::vector<std::string> unstatedReach(const Registry& registry) {
     const ActionDescriptor& descriptor = action.descriptor;
     const auto any = [&](std::initializer_list<std::string_view> words) {
       return std::any_of(descriptor.params.begin(), descriptor.params.end(),
-                         [&](const ParamSpec& spec) { return speaksOf(spec, words); });
+                         [&](const ParamSpec& setting) { return speaksOf(setting, words); });
     };
     const bool address = any({"url", "link", "address", "server", "host", "email"});
     const bool path = any({"path", "folder", "file", "directory"});
     if (address && !descriptor.risk.sendsData) found.push_back(descriptor.type + ": sends data out");
     if ((address || path) && !descriptor.risk.placeSettings) found.push_back(descriptor.type + ": names a place");
     for (const std::string& key : descriptor.risk.placeSettings.value_or(std::vector<std::string>())) {
-      const auto spec = std::find_if(descriptor.params.begin(), descriptor.params.end(),
-                                     [&](const ParamSpec& spec) { return spec.key == key; });
-      if (spec == descriptor.params.end() || !speaksOf(*spec, {""})) found.push_back(descriptor.type + ": " + key);
+      const auto setting = std::find_if(descriptor.params.begin(), descriptor.params.end(),
+                                     [&](const ParamSpec& setting) { return setting.key == key; });
+      if (setting == descriptor.params.end() || !speaksOf(*setting, {""})) found.push_back(descriptor.type + ": " + key);
     }
   }
   return found;

@@ -40,7 +40,9 @@ asio::awaitable<void> answerAgentRun(std::shared_ptr<Engine> engine, std::shared
   bus->post(std::string(AppInfo::agentRunResponse), std::move(text));
 }
 
-asio::awaitable<void> stopAgentRun(std::shared_ptr<Engine> engine, Uuid macroID) { co_await engine->stop(macroID); }
+asio::awaitable<void> stopAgentRun(std::shared_ptr<Engine> engine, Uuid macroID) {
+  co_await engine->stop(macroID);
+}
 
 }  // namespace
 
