@@ -80,31 +80,30 @@ void checkDecoded(DraftChecker& checker, const Macro& macro, const Registry& reg
     checker.problem(std::move(place), std::move(message));
   };
 
-  std::vector<std::pair<Uuid, std::string>> places;
-  for (std::size_t i = 0; i < macro.triggers.size(); ++i) {
-    places.emplace_back(macro.triggers[i].id,
-                        "trigger " + std::to_string(i + 1) + " (" + macro.triggers[i].type + ")");
-  }
-  for (std::size_t i = 0; i < macro.conditions.size(); ++i) {
-    places.emplace_back(macro.conditions[i].id,
-                        "condition " + std::to_string(i + 1) + " (" + macro.conditions[i].type + ")");
-  }
-  for (const Step& step : StepList::flattened(macro.actions)) places.emplace_back(step.id, stepPlace(step.name));
-
   checker.checkCancelled();
   const auto warnings = Lint::issues(macro, registry, macroIDs, cancellation);
-  for (const auto& [id, place] : places) {
+  // Each warning under the place it belongs to, in the draft's order.
+  auto addWarnings = [&](const Uuid& id, const auto& place) {
     checker.checkCancelled();
     auto found = warnings.find(id);
-    if (found == warnings.end()) continue;
+    if (found == warnings.end()) return;
     for (const std::string& warning : found->second) {
       if (warning.find("isn't available") != std::string::npos ||
           warning.find("\u201CShortcut\u201D needs a value") != std::string::npos) {
         continue;
       }
-      add(place, straightened(warning) + ".");
+      add(place(), straightened(warning) + ".");
     }
+  };
+  for (std::size_t i = 0; i < macro.triggers.size(); ++i) {
+    const TriggerConfig& trigger = macro.triggers[i];
+    addWarnings(trigger.id, [&] { return "trigger " + std::to_string(i + 1) + " (" + trigger.type + ")"; });
   }
+  for (std::size_t i = 0; i < macro.conditions.size(); ++i) {
+    const ConditionConfig& condition = macro.conditions[i];
+    addWarnings(condition.id, [&] { return "condition " + std::to_string(i + 1) + " (" + condition.type + ")"; });
+  }
+  StepList::visit(macro.actions, [&](const Step& step) { addWarnings(step.id, [&] { return stepPlace(step.name); }); });
 
   checker.checkCancelled();
   if (agentScripts) {
@@ -302,25 +301,35 @@ std::string Report::text() const {
 Report check(std::string_view draft, const Registry& registry,
              const std::optional<std::set<std::string>>& macroIDs, const AppInstalled& appInstalled,
              std::optional<bool> agentScripts, const CancellationToken& cancellation) {
-  DraftChecker checker(registry, appInstalled, cancellation);
-  Report& report = checker.report();
   cancellation.checkCancelled();
   Value parsed;
   try {
-    parsed = json::parse(draft);
+    parsed = json::parse(draft, cancellation);
+  } catch (const CancelledError&) {
+    throw;
   } catch (const std::exception&) {
   }
   if (!parsed.isDict() && !parsed.isList()) {
+    DraftChecker checker(registry, appInstalled, cancellation);
     checker.problem("the file", "It isn't valid JSON.");
-    return std::move(report);
+    return std::move(checker.report());
   }
-  if (!parsed.isDict()) {
+  return checkDocument(parsed, registry, macroIDs, appInstalled, agentScripts, cancellation);
+}
+
+Report checkDocument(const Value& document, const Registry& registry,
+                     const std::optional<std::set<std::string>>& macroIDs, const AppInstalled& appInstalled,
+                     std::optional<bool> agentScripts, const CancellationToken& cancellation) {
+  DraftChecker checker(registry, appInstalled, cancellation);
+  Report& report = checker.report();
+  cancellation.checkCancelled();
+  if (!document.isDict()) {
     checker.problem("the file", "A macro is one JSON object, with \"name\", \"triggers\" and \"actions\".");
     return std::move(report);
   }
-  cancellation.checkCancelled();
-  const Value* inner = parsed.find("macro");
-  const Value& object = inner != nullptr && inner->isDict() && parsed.find("format") != nullptr ? *inner : parsed;
+  const Value* inner = document.find("macro");
+  const Value& object =
+      inner != nullptr && inner->isDict() && document.find("format") != nullptr ? *inner : document;
   checker.checkShape(*object.dictPayload());
 
   std::optional<Macro> macro;

@@ -44,5 +44,9 @@ using AppInstalled = std::function<bool(std::string_view id)>;
 Report check(std::string_view draft, const Registry& registry,
              const std::optional<std::set<std::string>>& macroIDs, const AppInstalled& appInstalled,
              std::optional<bool> agentScripts, const CancellationToken& cancellation = {});
+// The same for a draft already read from its JSON (an object, or whatever the text held).
+Report checkDocument(const Value& document, const Registry& registry,
+                     const std::optional<std::set<std::string>>& macroIDs, const AppInstalled& appInstalled,
+                     std::optional<bool> agentScripts, const CancellationToken& cancellation = {});
 
 }  // namespace brindlet::Authoring

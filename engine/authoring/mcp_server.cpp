@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "base/brindlet_error.h"
 #include "model/json.h"
 #include "model/json_members.h"
 #include "text/text.h"
@@ -144,7 +145,9 @@ asio::awaitable<std::optional<std::string>> respondTo(
 
   Value message;
   try {
-    message = json::parse(trimmed);
+    message = json::parse(trimmed, cancellation);
+  } catch (const CancelledError&) {
+    co_return std::nullopt;  // its answer is no longer wanted
   } catch (const std::exception&) {
     co_return errorAnswer(parseError, "That isn't valid JSON", nullptr);
   }

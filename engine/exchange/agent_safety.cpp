@@ -114,7 +114,7 @@ std::string_view whatCodeDoes(std::string_view type) {
 const std::string codeRule =
     ". Agents may not propose steps that run code unless the person allows it in Settings.";
 
-void reviewCodeAndPlaces(const std::vector<Step>& steps, const KnownVariables& variables,
+void reviewCodeAndPlaces(const StepList::Flat& steps, const KnownVariables& variables,
                          const Registry& registry, bool scriptsAllowed, Findings& findings,
                          const CancellationToken& cancellation) {
   const std::vector<OffLimitsPlace> places = offLimits();
@@ -157,7 +157,7 @@ bool isHarmlessLink(const OpenText& link) {
          start.starts_with("mailto:") || (start.empty() && !link.isOpen());
 }
 
-void reviewTypingAndLinks(const std::vector<Step>& steps, const KnownVariables& variables,
+void reviewTypingAndLinks(const StepList::Flat& steps, const KnownVariables& variables,
                           const Registry& registry, bool scriptsAllowed, Findings& findings,
                           const CancellationToken& cancellation) {
   const auto opener = std::find_if(steps.begin(), steps.end(), [](const Step& step) {
@@ -167,7 +167,7 @@ void reviewTypingAndLinks(const std::vector<Step>& steps, const KnownVariables& 
     cancellation.checkCancelled();
     if (opener != steps.end() && types(step, registry) && !scriptsAllowed) {
       findings.add(step,
-                   "It types into a terminal that " + brindlet::quoted(opener->name) +
+                   "It types into a terminal that " + brindlet::quoted(opener->get().name) +
                        " opens, which is running a command by another route. Agents may not do "
                        "that unless the person allows steps that run code.",
                    true);
@@ -183,7 +183,7 @@ void reviewTypingAndLinks(const std::vector<Step>& steps, const KnownVariables& 
   }
 }
 
-void reviewSending(const std::vector<Step>& steps, const KnownVariables& variables,
+void reviewSending(const StepList::Flat& steps, const KnownVariables& variables,
                    const Registry& registry, Findings& findings, const CancellationToken& cancellation) {
   std::vector<std::string> readers;
   std::vector<const Step*> openReaders;
@@ -393,7 +393,7 @@ std::vector<std::string> signs(std::string_view script) {
 
 std::vector<Concern> concerns(const Macro& macro, const Registry& registry, bool scriptsAllowed,
                               const CancellationToken& cancellation) {
-  const std::vector<Step> steps = StepList::flattened(macro.actions);
+  const StepList::Flat steps = StepList::inOrder(macro.actions);
   cancellation.checkCancelled();
   const KnownVariables variables(steps);
   Findings findings;

@@ -27,7 +27,7 @@ std::optional<RiskRow> rowFor(const Step& step, const Registry& registry) {
 
 std::vector<Risk> risks(const Macro& macro, const Registry& registry, const CancellationToken& cancellation) {
   std::vector<Risk> found;
-  const std::vector<Step> steps = StepList::flattened(macro.actions);
+  const StepList::Flat steps = StepList::inOrder(macro.actions);
   cancellation.checkCancelled();
   const AgentSafety::KnownVariables variables(steps);
   for (const Step& step : steps) {

@@ -90,7 +90,7 @@ bool OpenText::startRulesOut(const std::vector<OffLimitsPlace>& places) const {
   return OpenText({folder, ""}).reaches(places) == nullptr;
 }
 
-KnownVariables::KnownVariables(const std::vector<Step>& steps) {
+KnownVariables::KnownVariables(const StepList::Flat& steps) {
   for (const Step& step : steps) {
     if (step.type != "setVariable") continue;
     const auto name = step.params.find(std::string_view("name"));

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "logic/step_list.h"
 #include "model/macro.h"
 
 namespace brindlet::AgentSafety {
@@ -51,7 +52,7 @@ class OpenText {
 class KnownVariables {
  public:
   // The steps in the order they run (flattened).
-  explicit KnownVariables(const std::vector<Step>& steps);
+  explicit KnownVariables(const StepList::Flat& steps);
 
   OpenText open(std::string_view text) const;
 

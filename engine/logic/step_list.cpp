@@ -29,6 +29,12 @@ std::vector<Step> flattened(const std::vector<Step>& steps) {
   return out;
 }
 
+Flat inOrder(const std::vector<Step>& steps) {
+  Flat out;
+  visit(steps, [&out](const Step& step) { out.emplace_back(step); });
+  return out;
+}
+
 void visit(const std::vector<Step>& steps, const std::function<void(const Step&)>& each) {
   for (const Step& step : steps) {
     each(step);

@@ -14,6 +14,9 @@ namespace brindlet::StepList {
 
 // Every step of the tree in pre-order; each element still holds its nested lists.
 std::vector<Step> flattened(const std::vector<Step>& steps);
+// The same without copying a step, for reading a long list; valid until the list changes.
+using Flat = std::vector<std::reference_wrapper<const Step>>;
+Flat inOrder(const std::vector<Step>& steps);
 // Calls each with every step of the tree in pre-order, copying none.
 void visit(const std::vector<Step>& steps, const std::function<void(const Step&)>& each);
 // The first step with the id in pre-order; valid until the list changes.

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "async/cancellation.h"
 #include "model/value.h"
 
 namespace brindlet::json {
@@ -36,9 +37,10 @@ void write(const Value& value, const WriteOptions& options, const Sink& sink);
 // that names a key twice keeps the later value. Invalid UTF-8 is read leniently: each invalid
 // sequence becomes U+FFFD. Failures throw BrindletError::message with a short sentence: a
 // syntax error, nesting deeper than maxDepth arrays and objects, or a number out of the range
-// of a double ("Unsupported value").
+// of a double ("Unsupported value"). Throws CancelledError once `cancellation` is cancelled, so
+// that a long text read for a request nobody waits for any more stops being read.
 inline constexpr int maxDepth = 512;
-Value parse(std::string_view text);
+Value parse(std::string_view text, const CancellationToken& cancellation = {});
 // The members of the object the text holds; nothing when parse() refuses the text or it holds
 // no object.
 std::optional<Value::Dict> parseObject(std::string_view text);

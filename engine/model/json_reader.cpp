@@ -81,8 +81,8 @@ bool isTooLargeJsonNumber(const char* p, const char* last) {
 
 class JsonReader {
  public:
-  explicit JsonReader(std::string_view text)
-      : text_(text), p_(text.data()), end_(text.data() + text.size()) {}
+  JsonReader(std::string_view text, const CancellationToken& cancellation)
+      : text_(text), p_(text.data()), end_(text.data() + text.size()), cancellation_(cancellation) {}
 
   Value read();
 
@@ -122,6 +122,8 @@ class JsonReader {
   const std::string_view text_;
   const char* p_;
   const char* const end_;
+  const CancellationToken& cancellation_;
+  std::size_t closedDicts_ = 0;  // the cancellation is looked at every so many
   std::vector<OpenContainer> frames_;
   std::vector<Value> items_;  // the elements of the open lists
   Value root_;
@@ -401,6 +403,7 @@ void JsonReader::closeList() {
 }
 
 void JsonReader::closeDict() {
+  if (++closedDicts_ % 1024 == 0) cancellation_.checkCancelled();
   Value::Dict dict = std::move(frames_.back().dict);
   frames_.pop_back();
   add(std::move(dict));
@@ -420,20 +423,20 @@ void JsonReader::add(Payload&& payload) {
 
 }  // namespace
 
-Value parse(std::string_view text) {
+Value parse(std::string_view text, const CancellationToken& cancellation) {
   // A NUL is never valid JSON, wherever it stands: a file padded with NULs, or cut and joined
   // by a crash, must not read as if it were whole.
   if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
     throw syntaxError(nul + 1);
   }
   try {
-    return JsonReader(text).read();
+    return JsonReader(text, cancellation).read();
   } catch (const BrindletError&) {
     if (text::isValidUtf8(text)) throw;
   }
   // Read leniently: the same text with every invalid sequence replaced by U+FFFD.
   const std::string sanitized = text::sanitizedUtf8(text);
-  return JsonReader(sanitized).read();
+  return JsonReader(sanitized, cancellation).read();
 }
 
 std::optional<Value::Dict> parseObject(std::string_view text) {

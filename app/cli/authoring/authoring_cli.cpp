@@ -78,7 +78,7 @@ int checkCommand(const std::vector<std::string>& arguments, const Registry& regi
     writeError("Couldn't read " + arguments[1]);
     return 66;
   }
-  const Authoring::Report report = check(*draft, registry, macros);
+  const Authoring::Report report = check(Value(*draft), registry, macros);
   writeOut(report.text());
   return report.problems.empty() ? 0 : 1;
 }
@@ -89,7 +89,7 @@ asio::awaitable<int> dryRunCommand(const std::vector<std::string>& arguments, Re
   if (!draft) co_return complain(usage(" dry-run <macro.json> [key=value ...]"));
   std::optional<Value::Dict> values = pairs(arguments, 2, "key");
   if (!values) co_return 64;
-  std::string text = *draft;
+  Value text(*draft);
   const Outcome outcome =
       co_await dryRun(std::move(text), std::move(*values), std::nullopt, std::move(registry), std::move(library));
   co_return finish(outcome);
@@ -106,7 +106,7 @@ int proposeCommand(std::vector<std::string> arguments, const Registry& registry,
   if (arguments.size() != 2) return complain(usage(tail));
   const std::optional<std::string> draft = read(arguments[1]);
   if (!draft) return complain(usage(tail));
-  return finish(propose(*draft, replacing, registry, macros, openInApp));
+  return finish(propose(Value(*draft), replacing, registry, macros, openInApp));
 }
 
 // The macros `run` could mean, read when the application isn't running: by id as macrosToFind

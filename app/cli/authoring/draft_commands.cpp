@@ -53,7 +53,7 @@ asio::awaitable<void> stopRehearsal(std::shared_ptr<Engine> engine, Uuid macroID
 
 }  // namespace
 
-Authoring::Report check(const std::string& draft, const Registry& registry, const MacroIndex& macros,
+Authoring::Report check(const Value& draft, const Registry& registry, const MacroIndex& macros,
                         const CancellationToken& cancellation) {
   const bool scripts = UserDefaults().boolValue(AgentSafety::scriptsKey);
   // Ids come from the agent: only a well-formed one is looked up.
@@ -61,10 +61,13 @@ Authoring::Report check(const std::string& draft, const Registry& registry, cons
   const Authoring::AppInstalled installed = [&folders](std::string_view id) {
     return DesktopEntries::isInstalled(id, folders);
   };
-  return Authoring::check(draft, registry, macros.ids(), installed, scripts, cancellation);
+  if (const std::string* text = draft.stringPayload()) {
+    return Authoring::check(*text, registry, macros.ids(), installed, scripts, cancellation);
+  }
+  return Authoring::checkDocument(draft, registry, macros.ids(), installed, scripts, cancellation);
 }
 
-asio::awaitable<Outcome> dryRun(std::string draft, Value::Dict values, std::optional<std::string> lastEventOf,
+asio::awaitable<Outcome> dryRun(Value draft, Value::Dict values, std::optional<std::string> lastEventOf,
                                 Registry registry, std::shared_ptr<const Library> library,
                                 CancellationToken cancellation) {
   Authoring::Report report = check(draft, registry, library->index, cancellation);
@@ -117,7 +120,7 @@ asio::awaitable<Outcome> dryRun(std::string draft, Value::Dict values, std::opti
   co_return Outcome{Authoring::rehearsal(*record, macro), "", record->status == RunStatus::success ? 0 : 1};
 }
 
-Outcome propose(const std::string& draft, const std::optional<std::string>& replacing, const Registry& registry,
+Outcome propose(const Value& draft, const std::optional<std::string>& replacing, const Registry& registry,
                 const MacroIndex& macros, const Opener& open) {
   const Authoring::Report report = check(draft, registry, macros);
   if (!report.problems.empty() || !report.macro) return {report.text(), "Not offered: fix these first.", 1};
@@ -169,16 +172,10 @@ bool openInApp(const std::filesystem::path& file) {
   return ApplicationStart::startDetached({file.string()});
 }
 
-std::optional<std::string> macroData(const Value::Dict& arguments) {
+std::optional<Value> macroData(const Value::Dict& arguments) {
   auto macro = arguments.find("macro");
-  if (macro == arguments.end()) return std::nullopt;
-  if (macro->second.isDict()) {
-    std::string json = macro->second.jsonString();
-    if (json.empty()) return std::nullopt;
-    return json;
-  }
-  if (const std::string* text = macro->second.stringPayload()) return *text;
-  return std::nullopt;
+  if (macro == arguments.end() || !(macro->second.isDict() || macro->second.isString())) return std::nullopt;
+  return macro->second;
 }
 
 }  // namespace brindlet::AuthoringCLI

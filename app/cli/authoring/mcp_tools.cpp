@@ -72,7 +72,7 @@ asio::awaitable<MCPTool::Result> describeTool(RegistryRef registry, Value::Dict 
   co_return MCPTool::Result{joinedNonEmpty(described.text, unknown), described.text.empty()};
 }
 
-MCPTool::Result checked(const std::string& draft, const Registry& registry, const CancellationToken& cancellation) {
+MCPTool::Result checked(const Value& draft, const Registry& registry, const CancellationToken& cancellation) {
   try {
     const Authoring::Report report = check(draft, registry, loadLibrary()->index, cancellation);
     return {report.text(), !report.problems.empty()};
@@ -82,13 +82,13 @@ MCPTool::Result checked(const std::string& draft, const Registry& registry, cons
 }
 
 asio::awaitable<MCPTool::Result> checkTool(RegistryRef registry, Value::Dict arguments, CancellationToken cancellation) {
-  const std::optional<std::string> draft = macroData(arguments);
+  const std::optional<Value> draft = macroData(arguments);
   if (!draft) co_return missingMacro();
   co_return checked(*draft, *registry, cancellation);
 }
 
 asio::awaitable<MCPTool::Result> dryRunTool(RegistryRef registry, Value::Dict arguments, CancellationToken cancellation) {
-  std::optional<std::string> draft = macroData(arguments);
+  std::optional<Value> draft = macroData(arguments);
   if (!draft) co_return missingMacro();
   Value::Dict values;
   auto given = arguments.find("trigger_values");
@@ -136,7 +136,7 @@ asio::awaitable<MCPTool::Result> proposalStatusTool(Value::Dict arguments, Cance
 }
 
 asio::awaitable<MCPTool::Result> proposeTool(RegistryRef registry, Value::Dict arguments, CancellationToken) {
-  const std::optional<std::string> draft = macroData(arguments);
+  const std::optional<Value> draft = macroData(arguments);
   if (!draft) co_return missingMacro();
   co_return result(propose(*draft, optionalText(arguments, "replaces"), *registry, loadLibrary()->index,
                            openInApp));

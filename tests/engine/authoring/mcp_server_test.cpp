@@ -28,8 +28,8 @@ MCPTool echoTool(std::string name, std::string reply, bool isError = false) {
 
 class MCPServerTest : public ::testing::Test {
  protected:
-  std::optional<std::string> respond(std::string line) {
-    return testing::runCoroutine(context_, server_->respond(std::move(line)));
+  std::optional<std::string> respond(std::string line, CancellationToken cancellation = {}) {
+    return testing::runCoroutine(context_, server_->respond(std::move(line), std::move(cancellation)));
   }
 
   asio::io_context context_;
@@ -178,6 +178,19 @@ TEST_F(MCPServerTest, CallsTheFirstToolOfTheName) {
     EXPECT_EQ(respond(R"({"method":"tools/call","id":1,"params":)" + c.params + "}"),
               R"({"id":1,"jsonrpc":"2.0","result":)" + c.result + "}");
   }
+}
+
+// The cancellation may come while a long request is still being read: it is read no further
+// and neither answered nor handed to its tool.
+TEST_F(MCPServerTest, ARequestCancelledWhileItIsReadIsNotCarriedOut) {
+  std::string steps;
+  for (int i = 0; i < 5000; ++i) steps += std::string(i > 0 ? "," : "") + "{\"type\":\"wait\"}";
+  const std::string line = R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":"echo",)"
+                           R"("arguments":{"macro":{"actions":[)" + steps + "]}}}}";
+  EXPECT_NE(respond(line), std::nullopt);
+  CancellationSource stop;
+  stop.cancel();
+  EXPECT_EQ(respond(line, stop.token()), std::nullopt);
 }
 
 TEST_F(MCPServerTest, UnknownTools) {

@@ -154,6 +154,17 @@ TEST(JsonParse, LimitsNesting) {
   EXPECT_EQ(parseFailure(nested(100000, "[{\"a\":", "}]")), tooDeep);
 }
 
+// A long text read for a request nobody waits for any more stops being read.
+TEST(JsonParse, StopsReadingOnceCancelled) {
+  std::string many = "[";
+  for (int i = 0; i < 5000; ++i) many += std::string(i > 0 ? "," : "") + "{\"n\":" + std::to_string(i) + "}";
+  many += "]";
+  CancellationSource reading;
+  EXPECT_EQ(json::parse(many, reading.token()).listPayload()->size(), 5000u);
+  reading.cancel();
+  EXPECT_THROW(json::parse(many, reading.token()), CancelledError);
+}
+
 TEST(JsonWrite, NumbersWholeAsIntegersOthersAsFloatingPoint) {
   const struct {
     double number;
