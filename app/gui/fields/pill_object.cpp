@@ -106,6 +106,9 @@ void PillObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocument
   const QColor tint = Theme::color(PillText::color(character.stringProperty(tintProperty)), appearance);
   const QColor text = view_ ? view_->palette().color(QPalette::Text) : tint;
   const QRectF box = rect.adjusted(1, 1, -1, QFontMetricsF(character.font()).descent() - 1);
+  // A blink draws the cursor's patch of its line again: a pill outside it stays as drawn.
+  if (painter->hasClipping() && !painter->clipBoundingRect().intersects(box)) return;
+  ++drawn_;
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
   QPainterPath capsule;

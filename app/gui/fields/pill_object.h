@@ -41,6 +41,8 @@ class PillObject final : public QObject, public QTextObjectInterface {
 
   // How many labels it has laid out for drawing: each once per font, however often it draws.
   int labelsLaidOut() const { return laidOut_; }
+  // How many pills it has drawn: only those in the part of the text being drawn.
+  int pillsDrawn() const { return drawn_; }
 
  private:
   qreal labelWidth(const QString& label, const QFont& font);
@@ -55,6 +57,7 @@ class PillObject final : public QObject, public QTextObjectInterface {
   QFont drawnIn_;
   QHash<QString, QStaticText> labels_;
   int laidOut_ = 0;
+  int drawn_ = 0;
 };
 
 }  // namespace brindlet

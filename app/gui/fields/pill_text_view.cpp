@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,15 @@ PillTextView::PillTextView(QWidget* parent) : QTextEdit(parent), describe(unknow
             updateGeometry();
           });
   connect(document(), &QTextDocument::contentsChanged, this, [this] { measured_.reset(); });
+  // Each line keeps its shaped glyphs between paints, so that a blink or a keystroke draws the
+  // line without shaping its text again.
+  connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+    const QTextBlock last = document()->findBlock(position + added);
+    for (QTextBlock block = document()->findBlock(position); block.isValid(); block = block.next()) {
+      block.layout()->setCacheEnabled(true);
+      if (block == last) break;
+    }
+  });
   connect(this, &QTextEdit::textChanged, this, [this] { changed(); });
 }
 

@@ -10,6 +10,9 @@
 #include <QMenu>
 #include <QStyleHints>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 
 #include "gui/fields/pill_document.h"
 #include "gui/fields/pill_object.h"
@@ -126,12 +129,22 @@ TEST_F(VariableTextFieldTest, ABlinkDrawsTheTextAloneAndPillsAreLaidOutOnce) {
   ASSERT_NE(pills, nullptr);
   const int laidOut = pills->labelsLaidOut();
   EXPECT_EQ(laidOut, 1);
+  // The cursor away from the pill: its patch doesn't reach it.
+  field->textView()->moveCursor(QTextCursor::Start);
+  QCoreApplication::processEvents();
+  const int pillsDrawn = pills->pillsDrawn();
 
   testing::PaintCount behind(window), box(*field), text(*field->textView()->viewport());
   EXPECT_TRUE(QTest::qWaitFor([&] { return text.count >= 4; }, 3000));
   EXPECT_EQ(behind.count, 0);
   EXPECT_EQ(box.count, 0);
   EXPECT_EQ(pills->labelsLaidOut(), laidOut);
+  EXPECT_EQ(pills->pillsDrawn(), pillsDrawn);
+  // The line keeps its shaped glyphs between blinks, as every line typed later does.
+  field->textView()->insertPlainText(QStringLiteral("\nand more"));
+  for (QTextBlock block = field->textView()->document()->begin(); block.isValid(); block = block.next()) {
+    EXPECT_TRUE(block.layout()->cacheEnabled()) << block.text().toStdString();
+  }
   // Another label is laid out once it is drawn.
   field->textView()->setRaw(QStringLiteral("{{trigger.name}} and {{other}}"));
   field->textView()->viewport()->repaint();
