@@ -1,19 +1,15 @@
 #include "gui/editor/permission_banner.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/application/topics/permission_state.h"
 #include "core/qt_text.h"
 #include "core/settings/permission_texts.h"
+#include "gui/editor/permission_row.h"
 #include "gui/kit/layouts.h"
-#include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_label.h"
-#include "gui/kit/symbol_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -62,29 +58,9 @@ void PermissionBanner::refresh() {
   title_->set("hand.raised.fill", *title, Theme::ThemeColor::orange);
   for (const auto& [permission, known] : rows) {
     const auto shown = PermissionTexts::present(known);
-    auto* row = new QWidget(this);
-    row->setObjectName(QStringLiteral("banner-") + toQt(permission.id()));
-    auto* line = Kit::row(row, Space::medium);
-    auto* icon = Kit::label(row);
-    icon->setFixedWidth(18);
-    showSymbol(*icon, permission.icon(), 16, Theme::Semantic::secondaryText);
-    line->addWidget(icon, 0, Qt::AlignTop);
-    auto* words = new QVBoxLayout();
-    words->setSpacing(Space::hairline);
-    auto* name = Kit::label(toQt(permission.title()), row);
-    name->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));
-    words->addWidget(name);
-    auto* status = Kit::label(toQt(shown.bannerLine), row);
-    status->setFont(Theme::font(Theme::TextStyle::caption));
-    status->setForegroundRole(QPalette::PlaceholderText);
-    words->addWidget(status);
-    line->addLayout(words, 1);
-    if (const auto label = PermissionTexts::button(permission, known)) {
-      auto* ask = new QPushButton(toQt(*label), row);
-      ask->setAccessibleName(toQt(*label + " " + permission.title()));
-      connect(ask, &QPushButton::clicked, this, [this, permission] { permissions_.request(permission); });
-      line->addWidget(ask, 0, Qt::AlignTop);
-    }
+    const std::optional<std::string> label = PermissionTexts::button(permission, known);
+    auto* row = new PermissionRow(permission, toQt(shown.bannerLine), label ? std::optional(toQt(*label)) : std::nullopt,
+                                  [this, permission] { permissions_.request(permission); }, this);
     rows_->addWidget(row);
   }
 }

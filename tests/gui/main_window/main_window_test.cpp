@@ -20,7 +20,13 @@
 #include <QVariantAnimation>
 #include <QLabel>
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/app_fixture.h"
+#include "actions/system_items.h"
 #include "app/fields/fake_apps.h"
 #include "base/atomic_file.h"
 #include "exchange/macro_exchange.h"
@@ -37,11 +43,13 @@
 #include "gui/main_window/sidebar_row_delegate.h"
 #include "gui/main_window/sidebar_view.h"
 #include "gui/snapshot/preview_services.h"
+#include "gui/application_font.h"
 #include "gui/gui_application.h"
 #include "gui/shown_text.h"
 #include "gui/theme/appearance.h"
 #include "gui/theme/metrics.h"
 #include "support/named_macro.h"
+#include "permissions/permissions.h"
 #include "system/fakes/fake_ports.h"
 
 namespace brindlet {
@@ -219,9 +227,11 @@ TEST_F(MainWindow, ALongRunErrorEndsInAnEllipsisAndLeavesTheHeadersControlsInThe
   EXPECT_TRUE(elided->shownText().endsWith(QStringLiteral("\u2026"))) << elided->shownText().toStdString();
 }
 
-// At the window's smallest size, with Options open and a long name, the name shortens and every
-// control of the header and each card's menu button stays inside the editor's visible column,
-// light and dark.
+// At the window's smallest size, with Options open, a long name and a permission missing (no
+// notification server on this desktop, so the banner shows), the name shortens and every control
+// of the header, the banner's button and each card's menu button stay inside the editor's visible
+// column, light and dark, in the pictures' font and in the desktops' usual fonts at their usual
+// sizes, as the window starts (its first size, then made smallest).
 TEST_F(MainWindow, AtTheSmallestSizeTheHeaderAndTheCardsMenusStayInTheVisibleColumn) {
   const std::string name = "Copy the day's photos to the backup drive every night at ten";
   ASSERT_EQ(name.size(), 60u);
@@ -229,46 +239,74 @@ TEST_F(MainWindow, AtTheSmallestSizeTheHeaderAndTheCardsMenusStayInTheVisibleCol
   macro.triggers = {TriggerConfig{.type = "hotkey"}};
   macro.conditions = {ConditionConfig{.type = "wifi"}};
   macro.actions = {Step{.type = "notification", .name = "notify1"}, Step{.type = "wait", .name = "wait1"}};
-  MainWindowView& view = show({macro});
+  // The notification step is the desktop's, and no notification server answers.
+  catalogue = [] { return SystemItems::withSystem(std::make_shared<const SystemServices>()); };
+  moreServices = [](ApplicationServices& services, const ApplicationCallbacks&, asio::any_io_executor) {
+    services.permissions = std::make_shared<Permissions>(PermissionPorts{});
+  };
+  show({macro});
   EditorState& editor = model->editor();
   editor.setShowInspector(true);
   editor.setSelection(SidebarItem{.kind = SidebarItem::Kind::macro, .macro = macro.id});
-  view.resize(860, 520);
-  for (const Theme::Appearance appearance : {Theme::Appearance::light, Theme::Appearance::dark}) {
-    SCOPED_TRACE(appearance == Theme::Appearance::dark ? "dark" : "light");
-    Theme::apply(appearance);
-    testing::runPostedEvents();
-    auto* editorView = qobject_cast<MacroEditorView*>(view.detail());
-    ASSERT_NE(editorView, nullptr);
-    auto* column = editorView->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
-    ASSERT_NE(column, nullptr);
-    QWidget* seen = column->viewport();
-    // Scrolled down to it as a person scrolls the column, never sideways: a control reached only
-    // by scrolling sideways is out of the visible column.
-    const auto inView = [&](QWidget* control) {
-      column->horizontalScrollBar()->setValue(0);
-      const QRect place(control->mapTo(column->widget(), QPoint()), control->size());
-      QScrollBar* down = column->verticalScrollBar();
-      if (place.bottom() - down->value() >= seen->height()) down->setValue(place.bottom() - seen->height() + 1);
-      if (place.top() < down->value()) down->setValue(place.top());
-      testing::runPostedEvents();
-      return seen->rect().contains(QRect(control->mapTo(seen, QPoint()), control->size()));
-    };
-    EXPECT_EQ(column->horizontalScrollBar()->maximum(), 0) << "the column is wider than its view";
-    for (const char* control : {"badge", "macroName", "rename", "run", "moreWaysToRun", "showInMenuBar", "enabled"}) {
-      QWidget* shown = shownChild(*editorView, QString::fromLatin1(control));
-      ASSERT_NE(shown, nullptr) << control;
-      EXPECT_TRUE(inView(shown)) << control;
-    }
-    const QList<QWidget*> menus = editorView->findChildren<QWidget*>(QStringLiteral("more"));
-    EXPECT_EQ(menus.size(), 4);
-    for (QWidget* menu : menus) EXPECT_TRUE(inView(menu)) << menu->parentWidget()->accessibleName().toStdString();
-    auto* field = shownChild<QLineEdit>(*editorView, QStringLiteral("macroName"));
-    EXPECT_EQ(field->text().toStdString(), name);
-    EXPECT_LT(field->width(), field->fontMetrics().horizontalAdvance(field->text()));
-    EXPECT_EQ(field->toolTip().toStdString(), name);
+  std::vector<std::pair<QString, qreal>> fonts{{QString(), 0}};
+  for (const QString& family : testing::installedDesktopFamilies()) {
+    for (const qreal points : {9.0, 10.0}) fonts.emplace_back(family, points);
   }
-  Theme::apply(Theme::Appearance::light);
+  for (const auto& [family, points] : fonts) {
+    SCOPED_TRACE(family.isEmpty() ? std::string("the pictures' font") : (family + QStringLiteral(" %1 pt").arg(points)).toStdString());
+    std::optional<testing::ApplicationFont> desktop;
+    if (!family.isEmpty()) desktop.emplace(family, points);
+    window = std::make_unique<MainWindowView>(*model, previewServices.services(), HostedViews{});
+    window->resize(1120, 740);
+    window->show();
+    MainWindowView& view = *window;
+    QWidget* banner = nullptr;
+    ASSERT_TRUE(until([&] { return (banner = shownChild(view, "banner-notifications")) != nullptr; }));
+    testing::runPostedEvents();
+    auto* ask = shownChild<QPushButton>(*banner, QString());
+    ASSERT_NE(ask, nullptr);
+    // At the first size the banner's button stands beside its words, at the line's top.
+    EXPECT_EQ(ask->y(), 0);
+    view.resize(860, 520);
+    for (const Theme::Appearance appearance : {Theme::Appearance::light, Theme::Appearance::dark}) {
+      SCOPED_TRACE(appearance == Theme::Appearance::dark ? "dark" : "light");
+      Theme::apply(appearance);
+      testing::runPostedEvents();
+      auto* editorView = qobject_cast<MacroEditorView*>(view.detail());
+      ASSERT_NE(editorView, nullptr);
+      auto* column = editorView->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+      ASSERT_NE(column, nullptr);
+      QWidget* seen = column->viewport();
+      // Scrolled down to it as a person scrolls the column, never sideways: a control reached only
+      // by scrolling sideways is out of the visible column.
+      const auto inView = [&](QWidget* control) {
+        column->horizontalScrollBar()->setValue(0);
+        const QRect place(control->mapTo(column->widget(), QPoint()), control->size());
+        QScrollBar* down = column->verticalScrollBar();
+        if (place.bottom() - down->value() >= seen->height()) down->setValue(place.bottom() - seen->height() + 1);
+        if (place.top() < down->value()) down->setValue(place.top());
+        testing::runPostedEvents();
+        return seen->rect().contains(QRect(control->mapTo(seen, QPoint()), control->size()));
+      };
+      EXPECT_EQ(column->horizontalScrollBar()->maximum(), 0) << "the column is wider than its view";
+      for (const char* control : {"badge", "macroName", "rename", "run", "moreWaysToRun", "showInMenuBar", "enabled"}) {
+        QWidget* shown = shownChild(*editorView, QString::fromLatin1(control));
+        ASSERT_NE(shown, nullptr) << control;
+        EXPECT_TRUE(inView(shown)) << control;
+      }
+      EXPECT_TRUE(inView(ask)) << ask->text().toStdString();
+      const QList<QWidget*> menus = editorView->findChildren<QWidget*>(QStringLiteral("more"));
+      EXPECT_EQ(menus.size(), 4);
+      for (QWidget* menu : menus) EXPECT_TRUE(inView(menu)) << menu->parentWidget()->accessibleName().toStdString();
+      auto* field = shownChild<QLineEdit>(*editorView, QStringLiteral("macroName"));
+      EXPECT_EQ(field->text().toStdString(), name);
+      EXPECT_LT(field->width(), field->fontMetrics().horizontalAdvance(field->text()));
+      EXPECT_EQ(field->toolTip().toStdString(), name);
+    }
+    Theme::apply(Theme::Appearance::light);
+    window.reset();
+    testing::runPostedEvents();
+  }
 }
 
 // Start from Blank leaves the focus on the new macro's name, to be named first, not on the
