@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintDevice>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,8 @@ constexpr double padding = 12;
 constexpr double fillOpacity = 0.18;
 // How much of the text colour the label's colour takes beside the tint.
 constexpr double labelTextShare = 0.35;
+// Pictures kept at the most: a text holds few pills, each in one or two looks.
+constexpr qsizetype mostPictures = 64;
 
 QColor mixed(const QColor& tint, const QColor& text, double textShare) {
   const auto mix = [&](double a, double b) { return a * (1 - textShare) + b * textShare; };
@@ -109,18 +112,38 @@ void PillObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocument
   // A blink draws the cursor's patch of its line again: a pill outside it stays as drawn.
   if (painter->hasClipping() && !painter->clipBoundingRect().intersects(box)) return;
   ++drawn_;
-  painter->save();
-  painter->setRenderHint(QPainter::Antialiasing);
+  const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+  const Look look{character.stringProperty(labelProperty), box.size(), Theme::faded(tint, fillOpacity),
+                  mixed(tint, text, labelTextShare), ratio};
+  painter->drawPixmap(box.topLeft(), picture(look, labelFont(character.font())));
+}
+
+const QPixmap& PillObject::picture(const Look& look, const QFont& font) {
+  if (font != picturedIn_ || pictures_.size() >= mostPictures) {
+    picturedIn_ = font;
+    pictures_.clear();
+  }
+  const QString key = look.label + QChar(0x1F) + QString::number(look.size.width()) + u'x' +
+                      QString::number(look.size.height()) + u'@' + QString::number(look.ratio) + u' ' +
+                      look.fill.name(QColor::HexArgb) + look.ink.name(QColor::HexArgb);
+  const auto known = pictures_.constFind(key);
+  if (known != pictures_.constEnd()) return *known;
+  QPixmap made((look.size * look.ratio).toSize() + QSize(1, 1));
+  made.setDevicePixelRatio(look.ratio);
+  made.fill(Qt::transparent);
+  QPainter painter(&made);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF box(QPointF(), look.size);
   QPainterPath capsule;
   capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
-  painter->fillPath(capsule, Theme::faded(tint, fillOpacity));
-  const QFont font = labelFont(character.font());
-  const QStaticText& label = laidOutLabel(character.stringProperty(labelProperty), font);
-  painter->setFont(font);
-  painter->setPen(mixed(tint, text, labelTextShare));
+  painter.fillPath(capsule, look.fill);
+  const QStaticText& label = laidOutLabel(look.label, font);
+  painter.setFont(font);
+  painter.setPen(look.ink);
   const QSizeF size = label.size();
-  painter->drawStaticText(QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), label);
-  painter->restore();
+  painter.drawStaticText(QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), label);
+  painter.end();
+  return *pictures_.insert(key, made);
 }
 
 }  // namespace brindlet

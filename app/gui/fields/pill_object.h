@@ -4,6 +4,7 @@
 // and draws it as a capsule in the theme's colour of its kind; the view that shows the document
 // registers one for it.
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QStaticText>
 #include <QTextCharFormat>
@@ -45,8 +46,19 @@ class PillObject final : public QObject, public QTextObjectInterface {
   int pillsDrawn() const { return drawn_; }
 
  private:
+  // What a pill's picture shows: its label, size, colours and the screen's pixel ratio.
+  struct Look {
+    QString label;
+    QSizeF size;
+    QColor fill;
+    QColor ink;
+    qreal ratio;
+  };
   qreal labelWidth(const QString& label, const QFont& font);
   const QStaticText& laidOutLabel(const QString& label, const QFont& font);
+  // The pill drawn once for each look into a picture of its own: a blink beside it or a
+  // keystroke on its line draws the picture again, not the capsule and its label.
+  const QPixmap& picture(const Look& look, const QFont& font);
 
   QPointer<QWidget> view_;
   // Labels' widths in the font they were last measured in (a text holds few distinct labels).
@@ -58,6 +70,8 @@ class PillObject final : public QObject, public QTextObjectInterface {
   QHash<QString, QStaticText> labels_;
   int laidOut_ = 0;
   int drawn_ = 0;
+  QFont picturedIn_;
+  QHash<QString, QPixmap> pictures_;
 };
 
 }  // namespace brindlet
