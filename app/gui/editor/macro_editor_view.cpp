@@ -140,6 +140,7 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServic
   });
   connect(&context_->stepper, &Stepper::steppingChanged, this, again);
   connect(&app, &AppModel::registryChanged, this, [this] {
+    context_->othersChanged();
     refresh();
     for (AddButton* add : findChildren<AddButton*>()) add->itemsChanged();
   });
