@@ -10,15 +10,16 @@ namespace brindlet {
 template <class T>
 class Binding {
  public:
-  Binding(std::function<T()> read, std::function<void(const T&)> write)
+  Binding(std::function<T()> read, std::function<void(T)> write)
       : read_(std::move(read)), write_(std::move(write)) {}
 
   T get() const { return read_(); }
-  void set(const T& value) const { write_(value); }
+  // Takes the value, so a caller done with it hands it over without a copy.
+  void set(T value) const { write_(std::move(value)); }
 
  private:
   std::function<T()> read_;
-  std::function<void(const T&)> write_;
+  std::function<void(T)> write_;
 };
 
 }  // namespace brindlet

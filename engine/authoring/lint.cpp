@@ -30,8 +30,8 @@ std::string quotedName(std::string_view name) { return "\u201C" + std::string(na
 class Linter {
  public:
   Linter(const Macro& macro, const Registry& registry, const std::optional<std::set<std::string>>& macroIDs,
-         const CancellationToken& cancellation)
-      : macro_(macro), registry_(registry), macroIDs_(macroIDs), cancellation_(cancellation) {}
+         const CancellationToken& cancellation, ReferenceMemory* memory)
+      : macro_(macro), registry_(registry), macroIDs_(macroIDs), cancellation_(cancellation), memory_(memory) {}
 
   std::map<Uuid, std::vector<std::string>> run() {
     triggerValues_ = {"type", "name", "firedAt"};
@@ -53,6 +53,7 @@ class Linter {
         }
       }
     }
+    if (memory_ != nullptr) memory_->settle();
     return std::move(found_);
   }
 
@@ -141,11 +142,18 @@ class Linter {
   // The references in an item's settings; a condition has no available names.
   void checkReferences(const Uuid& id, const Value::Dict& params, const Scope* available,
                        const Names& locals) {
-    std::vector<Path> references;
+    std::vector<Path> read;  // without a memory
+    std::vector<const Path*> references;
     for (const auto& entry : params) {
-      for (Path& path : entry.second.templateReferences()) references.push_back(std::move(path));
+      if (memory_ != nullptr) {
+        memory_->add(entry.second, references);
+      } else {
+        for (Path& path : entry.second.templateReferences()) read.push_back(std::move(path));
+      }
     }
-    for (const Path& path : references) {
+    for (const Path& path : read) references.push_back(&path);
+    for (const Path* each : references) {
+      const Path& path = *each;
       if (auto problem = judge(path, available, locals)) {
         std::string display = "{{";
         for (std::size_t i = 0; i < path.size(); ++i) display += (i > 0 ? "." : "") + path[i];
@@ -204,6 +212,7 @@ class Linter {
   const Registry& registry_;
   const std::optional<std::set<std::string>>& macroIDs_;
   const CancellationToken& cancellation_;
+  ReferenceMemory* memory_;
   Names triggerValues_;
   Names inputNames_;
   std::vector<const Step*> steps_;  // the macro's, in pre-order
@@ -224,8 +233,8 @@ const std::set<std::string>& reservedNames() {
 
 std::map<Uuid, std::vector<std::string>> issues(const Macro& macro, const Registry& registry,
                                                 const std::optional<std::set<std::string>>& macroIDs,
-                                                const CancellationToken& cancellation) {
-  return Linter(macro, registry, macroIDs, cancellation).run();
+                                                const CancellationToken& cancellation, ReferenceMemory* memory) {
+  return Linter(macro, registry, macroIDs, cancellation, memory).run();
 }
 
 }  // namespace brindlet::Lint

@@ -203,7 +203,7 @@ std::vector<Step> ifs(const Source& source, const Macro& macro, const Registry& 
   return out;
 }
 
-Macro followingRenames(const Macro& from, const Macro& to, const Registry& registry) {
+Macro followingRenames(const Macro& from, Macro to, const Registry& registry) {
   // The steps before and after, by pointer: an edit compares them without copying either macro.
   std::map<Uuid, const Step*> stored;
   StepList::visit(from.actions, [&](const Step& step) { stored.try_emplace(step.id, &step); });

@@ -45,6 +45,6 @@ std::optional<std::string> problem(const Value::Dict& ifParams, const Macro& mac
 std::vector<Step> ifs(const Source& source, const Macro& macro, const Registry& registry);
 // The edited macro with If steps that compare an output with a list item following that
 // item's new text, where a step's list was edited in place.
-Macro followingRenames(const Macro& from, const Macro& to, const Registry& registry);
+Macro followingRenames(const Macro& from, Macro to, const Registry& registry);
 
 }  // namespace brindlet::KnownValues

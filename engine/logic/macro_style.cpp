@@ -10,15 +10,16 @@ namespace {
 // else of the first enabled step the catalogue knows at all.
 const ActionDescriptor* firstAction(const Macro& macro, const Registry& registry) {
   const ActionDescriptor* first = nullptr;
-  for (const Step& step : StepList::flattened(macro.actions)) {
-    if (!step.isEnabled) continue;
+  const ActionDescriptor* acting = nullptr;
+  StepList::visit(macro.actions, [&](const Step& step) {
+    if (acting != nullptr || !step.isEnabled) return;
     const ActionDefinition* action = registry.action(step.type);
-    if (!action) continue;
+    if (!action) return;
     const ActionDescriptor& descriptor = action->descriptor;
-    if (descriptor.category != "Flow" && descriptor.category != "Variables") return &descriptor;
+    if (descriptor.category != "Flow" && descriptor.category != "Variables") acting = &descriptor;
     if (!first) first = &descriptor;
-  }
-  return first;
+  });
+  return acting != nullptr ? acting : first;
 }
 
 }  // namespace

@@ -21,11 +21,11 @@ std::optional<Binding<Macro>> AppModel::binding(const Uuid& macroID) {
         }
         return snapshot;
       },
-      [self, macroID](const Macro& value) {
+      [self, macroID](Macro value) {
         if (!self) return;
         const auto current = find(self->macros_, macroID);
         if (current == self->macros_.end() || *current == value) return;
-        self->setMacro(KnownValues::followingRenames(*current, value, self->registry_));
+        self->setMacro(KnownValues::followingRenames(*current, std::move(value), self->registry_));
       });
 }
 

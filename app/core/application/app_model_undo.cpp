@@ -42,7 +42,7 @@ MacroListChange::MacroListChange(QPointer<AppModel> model, std::vector<Macro> be
 
 MacroListChange::MacroListChange(QPointer<AppModel> model, Macro before, Macro after, bool folds)
     : QUndoCommand(QStringLiteral("Edit Macro")), model_(std::move(model)),
-      change_(OneMacro{std::move(before), std::move(after)}), folds_(folds) {}
+      change_(OneMacro{std::move(before), std::make_shared<const Macro>(std::move(after))}), folds_(folds) {}
 
 void MacroListChange::undo() {
   if (!model_) return;
@@ -54,7 +54,7 @@ void MacroListChange::redo() {
   // Pushed once the change had happened.
   if (!std::exchange(pushed_, true)) return;
   if (!model_) return;
-  if (const auto* one = std::get_if<OneMacro>(&change_)) return model_->restoreOne(one->after);
+  if (const auto* one = std::get_if<OneMacro>(&change_)) return model_->restoreOne(*one->after);
   model_->restore(std::get<WholeList>(change_).after);
 }
 
@@ -77,7 +77,7 @@ bool MacroListChange::mergeWith(const QUndoCommand* other) {
     return true;
   }
   WholeList& whole = std::get<WholeList>(change_);
-  whole.after = nextOne != nullptr ? withInPlace(std::move(whole.after), nextOne->after)
+  whole.after = nextOne != nullptr ? withInPlace(std::move(whole.after), *nextOne->after)
                                    : std::get<WholeList>(next->change_).after;
   return true;
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QUndoCommand>
 
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -33,7 +34,8 @@ class MacroListChange final : public QUndoCommand {
  private:
   struct OneMacro {
     Macro before;
-    Macro after;
+    // Shared with the edits folded into this step, so a fold copies no macro.
+    std::shared_ptr<const Macro> after;
   };
   struct WholeList {
     std::vector<Macro> before;

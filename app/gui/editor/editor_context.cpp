@@ -19,7 +19,7 @@ EditorContext::EditorContext(AppModel& app, Binding<Macro> macro, ViewServices s
 
 void EditorContext::refresh() {
   current_ = macro.get();
-  environment_.macroIssues = questions.issues(current_);
+  environment_.macroIssues = questions.issues(current_, &references_);
   environment_.lastRunSteps = app.lastRunSteps(current_.id);
   const auto& stepping = stepper.stepping();
   environment_.pausedStep = stepping && stepping->macroID == current_.id ? stepping->pausedBefore : std::nullopt;
@@ -39,7 +39,7 @@ CardContext EditorContext::cards() const {
 void EditorContext::edit(const std::function<void(Macro&)>& change) const {
   Macro changed = macro.get();
   change(changed);
-  macro.set(changed);
+  macro.set(std::move(changed));
 }
 
 ParamForm* EditorContext::paramForm(const ParamFormRequest& request, QWidget* parent) const {

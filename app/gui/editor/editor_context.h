@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/reference_memory.h"
 #include "core/application/app_model.h"
 #include "core/editor/card_facts.h"
 #include "core/theme/editor_environment.h"
@@ -78,6 +79,7 @@ class EditorContext final : public FieldChoices {
   EditorEnvironment environment_;
   std::vector<std::string> globalNames_;
   std::optional<Scope::Places> scope_;
+  Lint::ReferenceMemory references_;  // of the macro's last lint
   std::uint64_t revision_ = 0;
   // Each picture converted once, by its image's key, so an unchanged face compares equal.
   mutable std::map<qint64, QPixmap> pictures_;

@@ -24,10 +24,17 @@ ItemCard::ItemCard(EditorContext& context, const Uuid& id, Settings settings, co
 }
 
 void ItemCard::refresh() {
-  const std::optional<CardFacts> shown = facts();
+  std::optional<CardFacts> shown = facts();
   if (!shown) return;
-  shell_->setFace(context_.face(*shown));
   const bool open = context_.editor.expanded().contains(id_);
+  const Value::Dict* params = settings_.find(context_.current(), id_);
+  Shown now{.revision = context_.revision(), .facts = std::move(*shown), .params = params != nullptr ? *params : Value::Dict{},
+            .variables = variables(), .open = open};
+  // A picture follows settings read as it is drawn, so those cards always look again.
+  const bool pictured = now.facts.picture.kind != ItemPicture::Source::Kind::none;
+  if (!pictured && shown_ == now) return;
+  shell_->setFace(context_.face(now.facts));
+  shown_ = std::move(now);
   if (open && content_ == nullptr) makeContent();
   shell_->setExpanded(open);
   if (content_ == nullptr) return;
@@ -56,7 +63,7 @@ ParamFormRequest ItemCard::formRequest(const std::vector<ParamSpec>& specs) cons
               [shared, id, settings](const Value::Dict& params) {
                 shared->edit([&](Macro& m) { settings.write(m, id, params); });
               }),
-          .variables = variables(),
+          .variables = shown_->variables,
           .known = {}};
 }
 

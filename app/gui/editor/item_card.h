@@ -6,6 +6,7 @@
 // whose item is gone changes nothing).
 #include <QWidget>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -22,7 +23,8 @@ class CardShell;
 
 class ItemCard : public QWidget {
  public:
-  // Shows the item as the editor's last refresh found it.
+  // Shows the item as the editor's last refresh found it; a card whose header, settings and
+  // inputs are as they were keeps what it shows (its form too).
   void refresh();
 
  protected:
@@ -53,8 +55,19 @@ class ItemCard : public QWidget {
   void makeContent();
   ParamFormRequest formRequest(const std::vector<ParamSpec>& specs) const;
 
+  // What the card last showed, cheap to compare: everything its header, form and rows read.
+  struct Shown {
+    std::uint64_t revision = 0;
+    CardFacts facts;
+    Value::Dict params;
+    std::vector<VariableOption> variables;
+    bool open = false;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+
   Settings settings_;
   QString name_;
+  std::optional<Shown> shown_;
   CardShell* shell_;
   QWidget* content_ = nullptr;
   ParamForm* form_ = nullptr;

@@ -140,6 +140,7 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServic
   });
   connect(&context_->stepper, &Stepper::steppingChanged, this, again);
   connect(&app, &AppModel::registryChanged, this, [this] {
+    context_->othersChanged();
     refresh();
     for (AddButton* add : findChildren<AddButton*>()) add->itemsChanged();
   });
@@ -268,7 +269,7 @@ void MacroEditorView::refresh() {
   const bool steppingHere = stepping && stepping->macroID == macro.id;
   stepping_->setVisible(steppingHere);
   if (steppingHere) stepping_->refresh(stepping->pausedBefore);
-  banner_->setMacro(macro);
+  banner_->setMacro(&macro);
   const Timestamp now = app.now();
   const bool snoozed = macro.isSnoozed(now);
   snooze_->setVisible(snoozed);

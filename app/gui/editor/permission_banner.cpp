@@ -36,13 +36,13 @@ PermissionBanner::PermissionBanner(PermissionState& permissions, QWidget* parent
   setVisible(false);
 }
 
-void PermissionBanner::setMacro(std::optional<Macro> macro) {
-  macro_ = std::move(macro);
+void PermissionBanner::setMacro(const Macro* macro) {
+  macro_ = macro;
   refresh();
 }
 
 void PermissionBanner::refresh() {
-  const std::vector<Permission> missing = macro_ ? permissions_.missingPermissions(*macro_) : std::vector<Permission>{};
+  const std::vector<Permission> missing = macro_ != nullptr ? permissions_.missingPermissions(*macro_) : std::vector<Permission>{};
   Rows rows;
   for (const Permission& permission : missing) {
     rows.emplace_back(permission, PermissionTexts::inBanner(permissions_.status(), permission));

@@ -1,7 +1,8 @@
 #pragma once
 // The banner the macro editor shows above a macro's triggers while the macro lacks permissions:
 // one row per missing permission with the button that asks for it. Hidden, taking no space,
-// while nothing is missing. The editor hands it the macro it shows (setMacro).
+// while nothing is missing. The editor hands it the macro it shows (setMacro), which the banner
+// reads again when a permission's state changes: it outlives the banner or is handed again.
 #include <QWidget>
 
 #include <optional>
@@ -22,7 +23,7 @@ class SymbolLabel;
 class PermissionBanner final : public QWidget {
  public:
   explicit PermissionBanner(PermissionState& permissions, QWidget* parent = nullptr);
-  void setMacro(std::optional<Macro> macro);
+  void setMacro(const Macro* macro);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -31,7 +32,7 @@ class PermissionBanner final : public QWidget {
   void refresh();
 
   PermissionState& permissions_;
-  std::optional<Macro> macro_;
+  const Macro* macro_ = nullptr;
   // The missing permissions shown, each with how far it is granted, as last shown.
   using Rows = std::vector<std::pair<Permission, Permission::Status>>;
   std::optional<Rows> shown_;

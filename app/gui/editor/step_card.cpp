@@ -68,7 +68,7 @@ StepCard::StepCard(EditorContext& context, const Uuid& id, QWidget* parent)
   connect(shell_, &CardShell::toggled, this, [this](bool open) { context_.editor.expandedBinding(id_).set(open); });
 }
 
-StepCard::Inputs StepCard::inputs() const {
+StepCard::Inputs StepCard::inputs(const Step& step) const {
   const EditorEnvironment& environment = context_.environment();
   Inputs now;
   now.revision = context_.revision();
@@ -79,16 +79,21 @@ StepCard::Inputs StepCard::inputs() const {
   if (const auto log = environment.lastRunSteps.find(id_); log != environment.lastRunSteps.end()) now.lastRun = log->second;
   now.paused = environment.pausedStep == id_;
   now.dragged = context_.editor.draggingStep() == id_;
+  now.open = context_.editor.expanded().contains(id_);
+  if (now.open) {
+    now.known = MacroEdits::knownValues(step, context_.current(), context_.app.registry());
+    if (const Macro* ran = step.type == "runMacro" ? MacroEdits::runTarget(step.params, context_.app.macros()) : nullptr) {
+      now.ran.emplace(ran->name, ran->inputs);
+    }
+  }
   return now;
 }
 
 void StepCard::refresh(const Step& step) {
   const ActionDefinition* action = context_.app.registry().action(step.type);
-  const bool open = context_.editor.expanded().contains(id_);
-  // An open card's form reads more of the macro, and a picture follows settings read as it is
-  // drawn, so those cards always look again.
-  Inputs now = inputs();
-  if (open || shell_->expanded() || pictured_ || now != shownInputs_ || shownStep_ != step) {
+  // A picture follows settings read as it is drawn, so those cards always look again.
+  Inputs now = inputs(step);
+  if (pictured_ || now != shownInputs_ || shownStep_ != step) {
     showStep(step, action);
     shownInputs_ = std::move(now);
     shownStep_ = step;

@@ -156,5 +156,30 @@ TEST(Lint, ReservedNames) {
   EXPECT_EQ(Lint::reservedNames(), (std::set<std::string>{"trigger", "input", "global", "now", "macro", "mac"}));
 }
 
+// One memory kept across a macro's edits (as the editor keeps one) finds what a fresh lint
+// finds: a text that changed, one that comes back after a lint without it, one that two steps
+// share, and texts inside lists and dictionaries.
+TEST(Lint, AMemoryOfTheLastLintFindsWhatAFreshLintFinds) {
+  const std::vector<std::string> edits{
+      macroWith(stepJson("Ask", "ask", R"({"prompt":"Hi {{trigger.name}}"})") + "," +
+                stepJson("Say", "notification", R"({"title":"Hi {{trigger.name}}","body":"{{Ask.text}} {{x}}"})")),
+      macroWith(stepJson("Ask", "ask", R"({"prompt":"Hi {{trigger.nam}}"})") + "," +
+                stepJson("Say", "notification", R"({"title":"Hi {{trigger.name}}","body":"{{Ask.txt}}"})")),
+      macroWith(stepJson("Ask", "ask", R"({"prompt":"Hi {{trigger.name}}"})") + "," +
+                stepJson("Say", "notification", R"({"title":["{{Later.text}}",{"a":"{{now}}"}],"body":"{{Ask.text}}"})") +
+                "," + stepJson("Later", "ask", R"({"prompt":"{{Say.nothing}}"})")),
+      macroWith(stepJson("Say", "notification", R"({"title":"Hi {{trigger.name}}","body":"{{Ask.text}}"})") + "," +
+                stepJson("Ask", "ask", R"({"prompt":"Hi {{trigger.name}}"})")),
+  };
+  Lint::ReferenceMemory memory;
+  for (std::size_t i = 0; i < edits.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Macro macro = Macro::fromJson(edits[i]);
+    const auto fresh = Lint::issues(macro, testing::authoringRegistry(), std::nullopt);
+    EXPECT_FALSE(fresh.empty());
+    EXPECT_EQ(Lint::issues(macro, testing::authoringRegistry(), std::nullopt, {}, &memory), fresh);
+  }
+}
+
 }  // namespace
 }  // namespace brindlet

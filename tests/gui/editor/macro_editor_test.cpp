@@ -194,9 +194,23 @@ TEST_F(EditorView, ThePickersFollowPluginsInstalledAndRemovedWhileTheMacroIsOpen
   ASSERT_EQ(macro().actions[0].children.size(), 1u);
   EXPECT_EQ(macro().actions[0].children[0].type, "plugin:deploy.ship");
 
+  // A closed card of the plugin's step follows the plugin's new name for it, then its going.
+  const Uuid shipped = macro().actions[1].id;
+  model->editor().expandedBinding(shipped).set(false);
+  EXPECT_EQ(faceOf(shipped).title, "Ship Build");
+  AtomicFile::write(support / "Plugins/deploy.json",
+                    R"({"id":"deploy","name":"Deploy","events":[{"key":"done","name":"Deploy Finished"}],)"
+                    R"("actions":[{"key":"ship","name":"Ship the Build","command":["/bin/true"]}]})");
+  model->plugins().reload();
+  ASSERT_TRUE(until([&] {
+    const ActionDefinition* ship = model->registry().action("plugin:deploy.ship");
+    return ship != nullptr && ship->descriptor.name == "Ship the Build";
+  }));
+  EXPECT_EQ(faceOf(shipped).title, "Ship the Build");
   std::filesystem::remove(support / "Plugins/deploy.json");
   model->plugins().reload();
   ASSERT_TRUE(until([&] { return model->registry().trigger("plugin:deploy.done") == nullptr; }));
+  EXPECT_EQ(faceOf(shipped).title, "Unknown action (plugin:deploy.ship)");
   for (AddButton* add : {find<AddButton>("addTrigger"), view->steps()->addButton()}) {
     ASSERT_TRUE(testing::popupsGone());
     QTest::mouseClick(add, Qt::LeftButton);
@@ -800,6 +814,27 @@ TEST_F(EditorView, TabGoesThroughEachSectionsCardsBeforeItsAddButtons) {
   order = tabOrder();
   EXPECT_TRUE(before(order, QStringLiteral("trigger"), QStringLiteral("new trigger"))) << order.join(", ").toStdString();
   EXPECT_TRUE(before(order, QStringLiteral("new trigger"), QStringLiteral("addTrigger"))) << order.join(", ").toStdString();
+}
+
+// An open Run Macro step that runs its own macro says the macro's name as it is now, though
+// nothing the step sees changed.
+TEST_F(EditorView, AnOpenRunMacroStepFollowsTheMacroItRuns) {
+  Macro made;
+  made.name = "Again";
+  made.actions = {Step{.type = "runMacro", .name = "run1", .params = {{"macro", Value(made.id.string())}}}};
+  open(made);
+  model->editor().expand({made.actions[0].id});
+  const auto says = [&](const std::string& text) {
+    auto* inputs = find<QWidget>("runMacroInputs");
+    if (inputs == nullptr) return false;
+    for (auto* label : inputs->findChildren<QLabel*>()) {
+      if (label->isVisibleTo(view.get()) && label->text().toStdString() == text) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(until([&] { return says("\u201CAgain\u201D has no inputs. Add some in its Options panel to pass values in."); }));
+  model->update(id, [](Macro& m) { m.name = "Once More"; });
+  EXPECT_TRUE(until([&] { return says("\u201COnce More\u201D has no inputs. Add some in its Options panel to pass values in."); }));
 }
 
 }  // namespace

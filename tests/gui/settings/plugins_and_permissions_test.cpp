@@ -240,7 +240,7 @@ TEST_F(IntegrationPagesTest, ThePermissionsPageGroupsWhatTheMacrosNeed) {
 
   // Nothing recorded as missing: the banner takes no space.
   PermissionBanner banner(app.permissions());
-  banner.setMacro(where);
+  banner.setMacro(&where);
   EXPECT_TRUE(banner.isHidden());
 
   // Asked for where the desktop's settings can't be opened: the card says what to do.

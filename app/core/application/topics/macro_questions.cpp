@@ -50,12 +50,12 @@ std::optional<LastEvents::Event> MacroQuestions::lastEvent(const Uuid& macroID) 
   return services_.engine.lastEvents->event(macroID);
 }
 
-std::map<Uuid, std::vector<std::string>> MacroQuestions::issues(const Macro& macro) const {
+std::map<Uuid, std::vector<std::string>> MacroQuestions::issues(const Macro& macro, Lint::ReferenceMemory* memory) const {
   if (!ids_) {
     ids_.emplace();
     for (const Macro& existing : macros_.macros()) ids_->insert(existing.id.string());
   }
-  return Lint::issues(macro, registry_, ids_);
+  return Lint::issues(macro, registry_, ids_, {}, memory);
 }
 
 void MacroQuestions::listChanged(const MacroListDiff& diff) {

@@ -22,6 +22,10 @@
 
 namespace brindlet {
 
+namespace Lint {
+class ReferenceMemory;
+}
+
 class MacroQuestions final : public QObject {
   Q_OBJECT
 
@@ -36,8 +40,9 @@ class MacroQuestions final : public QObject {
   std::map<std::string, std::string> testValues(const Uuid& macroID) const;
   // The trigger values of the macro's last real event, when one was recorded.
   std::optional<LastEvents::Event> lastEvent(const Uuid& macroID) const;
-  // The warnings of each trigger, condition and step.
-  std::map<Uuid, std::vector<std::string>> issues(const Macro& macro) const;
+  // The warnings of each trigger, condition and step; with the memory of the macro's last lint,
+  // reading again only the settings' texts that changed since.
+  std::map<Uuid, std::vector<std::string>> issues(const Macro& macro, Lint::ReferenceMemory* memory = nullptr) const;
   // The values the macro's triggers bring, each key once.
   std::vector<OutputSpec> triggerOutputs(const Macro& macro) const;
   bool showStepDetails() const;
