@@ -177,12 +177,18 @@ asio::awaitable<Flow> EngineCore::executeStep(const Step& step, RunState& state,
     const auto& ownSteps = EngineCore::ownSteps();
     const auto own = ownSteps.find(step.type);
     if (own == ownSteps.end()) throw BrindletError::unknownType(step.type);
-    if (!own->second.keepsToRun) co_await globalsWritten(state);
-    co_return co_await executeOwnStep(own->second, step, params, state, indent);
+    if (!own->second.keepsToRun) {
+      co_await globalsWritten(state);
+    }
+    Flow flow = co_await executeOwnStep(own->second, step, params, state, indent);
+    co_return flow;
   }
   if (!action->run) throw BrindletError::unknownType(step.type);
-  if (!onlyComputes(step.type)) co_await globalsWritten(state);
-  co_return co_await runAction(*action, step, params, state);
+  if (!onlyComputes(step.type)) {
+    co_await globalsWritten(state);
+  }
+  Flow flow = co_await runAction(*action, step, params, state);
+  co_return flow;
 }
 
 asio::awaitable<void> EngineCore::globalsWritten(RunState& state) {

@@ -3,6 +3,7 @@
 // the text to speak goes after "--" or on standard input, never where it could read as an
 // option.
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -116,9 +117,15 @@ asio::awaitable<Value::Dict> getClipboard(SharedServices services, Params, Actio
 
 asio::awaitable<Value::Dict> systemInfo(SharedServices services, Params, ActionContext) {
   SystemState::Power power;
-  if (services->power) power = co_await services->power->power();
+  if (services->power) {
+    SystemState::Power read = co_await services->power->power();
+    power = read;
+  }
   std::optional<std::string> wifi;
-  if (services->network) wifi = co_await services->network->currentSSID();
+  if (services->network) {
+    std::optional<std::string> ssid = co_await services->network->currentSSID();
+    wifi = std::move(ssid);
+  }
   co_return Value::Dict{{"wifi", wifi.value_or(std::string())},
                         {"onPower", power.onAC},
                         {"batteryLevel", power.batteryLevel ? Value(*power.batteryLevel) : Value()}};
