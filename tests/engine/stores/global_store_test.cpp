@@ -69,6 +69,16 @@ struct GlobalStoreTest : ::testing::Test {
     while (!done()) context.run_one();
   }
 
+  // The file's store with "first" set to 1 and its write under way, held by `slow`; the set's
+  // end flag.
+  std::shared_ptr<bool> setWhileTheWriteIsHeld(GlobalStore& store, testing::SlowWriter& slow) {
+    const auto first = start(store.set("first", Value(1)));
+    context.restart();
+    context.poll();  // the write is handed over
+    slow.started.get_future().wait();
+    return first;
+  }
+
   void listen(GlobalStore& store) {
     runCoroutine(context, store.setOnChange([this](const Value::Dict& values) { told.push_back(values); }));
   }
@@ -227,10 +237,7 @@ TEST_F(GlobalStoreTest, WrittenEndsOnceEveryEarlierChangeIsOnDisk) {
   testing::SlowWriter slow;
   files.saver = std::make_shared<FileSaver>(slow.writer());
   GlobalStore& store = open(file);
-  const auto first = start(store.set("first", Value(1)));
-  context.restart();
-  context.poll();
-  slow.started.get_future().wait();
+  const auto first = setWhileTheWriteIsHeld(store, slow);
   const auto second = start(store.set("second", Value(1)));
   const auto third = start(store.set("third", Value(1)));
   std::map<std::string, bool> foundOnDisk;  // what the file held when written() ended
@@ -259,10 +266,7 @@ TEST_F(GlobalStoreTest, WriteNowHandsOverWhatWaitsBehindTheWriteUnderWay) {
   testing::SlowWriter slow;
   files.saver = std::make_shared<FileSaver>(slow.writer());
   GlobalStore& store = open(file);
-  const auto first = start(store.set("first", Value(1)));
-  context.restart();
-  context.poll();  // the write is handed over
-  slow.started.get_future().wait();
+  const auto first = setWhileTheWriteIsHeld(store, slow);
   const auto second = start(store.set("second", Value(2)));
   const auto asked = start(store.writeNow());
   runUntil([&] { return *asked; });
