@@ -108,6 +108,7 @@ std::shared_ptr<const SystemServices> linuxSystemServices(std::shared_ptr<BusNot
       .bundledSounds = bundledSoundsFolder(),
       .dataDirectories = AppInfo::dataDirectories(),
       .currentDesktop = CurrentDesktop::ofThisSession(),
+      .rememberedThemes = AppInfo::supportDirectory() / "appearance-themes.json",
       .hasDisplay = display != nullptr && *display != '\0',
   });
 }

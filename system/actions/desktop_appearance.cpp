@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "actions/desktop_tools.h"
+#include "actions/remembered_themes.h"
+#include "actions/theme_switch.h"
 #include "apps/current_desktop.h"
 #include "base/brindlet_error.h"
 #include "text/text.h"
@@ -14,21 +16,41 @@ namespace brindlet::SystemItems {
 
 namespace {
 
-enum class Wanted { light, dark, other };
+using ThemeSwitch::Look;
 
-Wanted wantedOf(const std::string& mode) {
-  if (mode == "dark") return Wanted::dark;
-  if (mode == "light") return Wanted::light;
-  return Wanted::other;
+Look lookOf(const std::string& mode) {
+  if (mode == "dark") return Look::dark;
+  if (mode == "light") return Look::light;
+  return Look::other;
 }
 
-// Dark when asked for, or when asked for the other one and light is shown now.
-bool goesDark(Wanted wanted, bool darkNow) { return wanted == Wanted::dark || (wanted == Wanted::other && !darkNow); }
+// Where the looks are themes: the theme to show, with the one shown now remembered first so that
+// it can be given back; nothing when the look asked for is shown already. A note that can't be
+// kept leaves the appearance as it is, since the person's theme would be lost for good.
+std::optional<std::string> themeToShow(const SystemServices& services, std::string_view desktop, Look wanted,
+                                       const ThemeSwitch::Shown& shown, const ThemeSwitch::Themes& fallback) {
+  const std::filesystem::path& file = services.rememberedThemes;
+  const ThemeSwitch::Memory memory = file.empty() ? ThemeSwitch::Memory{} : RememberedThemes::read(file, desktop);
+  std::optional<ThemeSwitch::Switch> next = ThemeSwitch::next(wanted, shown, memory, fallback);
+  if (!next) return std::nullopt;
+  if (!file.empty() && next->memory != memory) {
+    try {
+      RememberedThemes::write(file, desktop, next->memory);
+    } catch (const BrindletError& error) {
+      throw BrindletError::message("Brindlet left the appearance as it was, since it couldn't keep the theme shown "
+                                   "now to give it back later: " + error.description());
+    }
+  }
+  return std::move(next->show);
+}
 
 // GNOME: the interface's colour scheme, which GTK, libadwaita and the settings portal follow.
 namespace gnome {
 
 constexpr std::string_view schema = "org.gnome.desktop.interface";
+
+// Dark when asked for, or when asked for the other one and light is shown now.
+bool goesDark(Look wanted, bool darkNow) { return wanted == Look::dark || (wanted == Look::other && !darkNow); }
 
 // A desktop without the setting gets one sentence.
 [[noreturn]] void refused(const ProcessResult& result) {
@@ -39,9 +61,9 @@ constexpr std::string_view schema = "org.gnome.desktop.interface";
   throw BrindletError::message(complaintOr(result, "The desktop refused to change its appearance"));
 }
 
-asio::awaitable<void> set(const SystemServices& services, Wanted wanted, const ActionContext& context) {
+asio::awaitable<void> set(const SystemServices& services, Look wanted, const ActionContext& context) {
   bool darkNow = false;
-  if (wanted == Wanted::other) {
+  if (wanted == Look::other) {
     std::vector<std::string> get{"get", std::string(schema), "color-scheme"};
     const ProcessResult current = co_await runTool(context, services.programs.settings, std::move(get));
     if (current.exitCode != 0) refused(current);
@@ -55,20 +77,22 @@ asio::awaitable<void> set(const SystemServices& services, Wanted wanted, const A
 
 }  // namespace gnome
 
-// KDE Plasma: its colour scheme, Breeze's light or dark one, applied as its own settings apply it.
+// KDE Plasma: its colour scheme, applied as its own settings apply it; the person's own schemes
+// given back, else Breeze's light or dark one.
 namespace kde {
 
-asio::awaitable<void> set(const SystemServices& services, Wanted wanted, const ActionContext& context) {
-  bool darkNow = false;
-  if (wanted == Wanted::other) {
-    std::vector<std::string> get{"--file", "kdeglobals", "--group", "General", "--key", "ColorScheme"};
-    const ProcessResult current = co_await runTool(context, services.programs.kdeConfig, std::move(get));
-    if (current.exitCode != 0) {
-      throw BrindletError::message(complaintOr(current, "KDE Plasma didn't say which colour scheme it shows"));
-    }
-    darkNow = text::localizedCaseInsensitiveContains(current.stdout, "dark");
+asio::awaitable<void> set(const SystemServices& services, Look wanted, const ActionContext& context) {
+  std::vector<std::string> get{"--file", "kdeglobals", "--group", "General", "--key", "ColorScheme"};
+  const ProcessResult current = co_await runTool(context, services.programs.kdeConfig, std::move(get));
+  if (current.exitCode != 0) {
+    throw BrindletError::message(complaintOr(current, "KDE Plasma didn't say which colour scheme it shows"));
   }
-  std::vector<std::string> put{goesDark(wanted, darkNow) ? "BreezeDark" : "BreezeLight"};
+  const std::string scheme(text::trimmedWhitespaceAndNewlines(current.stdout));
+  const ThemeSwitch::Shown shown{.theme = scheme, .dark = text::localizedCaseInsensitiveContains(scheme, "dark")};
+  std::optional<std::string> show =
+      themeToShow(services, "kde", wanted, shown, {.light = "BreezeLight", .dark = "BreezeDark"});
+  if (!show) co_return;
+  std::vector<std::string> put{std::move(*show)};
   const ProcessResult result = co_await runTool(context, services.programs.plasmaColours, std::move(put));
   if (result.exitCode != 0) {
     throw BrindletError::message(complaintOr(result, "KDE Plasma refused to change its colour scheme"));
@@ -77,8 +101,9 @@ asio::awaitable<void> set(const SystemServices& services, Wanted wanted, const A
 
 }  // namespace kde
 
-// XFCE: the GTK theme in its XSETTINGS, switched between a theme and its "-dark" form where
-// both are installed, else between Adwaita and Adwaita-dark (which GTK always has).
+// XFCE: the GTK theme in its XSETTINGS; the person's own themes given back, else the shown
+// theme's installed light or "-dark" form, else Adwaita or Adwaita-dark (which
+// GTK always has).
 namespace xfce {
 
 constexpr std::string_view darkSuffix = "-dark";
@@ -101,23 +126,27 @@ bool isInstalled(const SystemServices& services, const std::string& theme) {
   return false;
 }
 
-// The theme to show: the current one's light or dark form where it is installed.
-std::string themeFor(const SystemServices& services, const std::string& current, bool dark) {
-  const std::string light = isDarkTheme(current) ? current.substr(0, current.size() - darkSuffix.size()) : current;
-  const std::string wanted = dark ? light + std::string(darkSuffix) : light;
-  if (!light.empty() && isInstalled(services, wanted)) return wanted;
-  return dark ? "Adwaita-dark" : "Adwaita";
+// The theme's light form for a dark one, its "-dark" form for a light one, where that is
+// installed; else nothing.
+std::string otherFormOf(const SystemServices& services, const std::string& theme) {
+  if (theme.empty()) return {};
+  const std::string other =
+      isDarkTheme(theme) ? theme.substr(0, theme.size() - darkSuffix.size()) : theme + std::string(darkSuffix);
+  return isInstalled(services, other) ? other : std::string();
 }
 
-asio::awaitable<void> set(const SystemServices& services, Wanted wanted, const ActionContext& context) {
+asio::awaitable<void> set(const SystemServices& services, Look wanted, const ActionContext& context) {
   std::vector<std::string> get{"--channel", "xsettings", "--property", "/Net/ThemeName"};
   const ProcessResult current = co_await runTool(context, services.programs.xfceSettings, std::move(get));
   if (current.exitCode != 0) {
     throw BrindletError::message(complaintOr(current, "XFCE didn't say which theme it shows"));
   }
   const std::string theme(text::trimmedWhitespaceAndNewlines(current.stdout));
-  std::vector<std::string> put{"--channel", "xsettings", "--property", "/Net/ThemeName", "--set",
-                               themeFor(services, theme, goesDark(wanted, isDarkTheme(theme)))};
+  const ThemeSwitch::Shown shown{.theme = theme, .dark = isDarkTheme(theme), .otherForm = otherFormOf(services, theme)};
+  std::optional<std::string> show =
+      themeToShow(services, "xfce", wanted, shown, {.light = "Adwaita", .dark = "Adwaita-dark"});
+  if (!show) co_return;
+  std::vector<std::string> put{"--channel", "xsettings", "--property", "/Net/ThemeName", "--set", std::move(*show)};
   const ProcessResult result = co_await runTool(context, services.programs.xfceSettings, std::move(put));
   if (result.exitCode != 0) throw BrindletError::message(complaintOr(result, "XFCE refused to change its theme"));
 }
@@ -127,7 +156,7 @@ asio::awaitable<void> set(const SystemServices& services, Wanted wanted, const A
 }  // namespace
 
 asio::awaitable<Value::Dict> setAppearance(SharedServices services, Params params, ActionContext context) {
-  const Wanted wanted = wantedOf(params.string("mode"));
+  const Look wanted = lookOf(params.string("mode"));
   switch (CurrentDesktop::known(services->currentDesktop)) {
     case CurrentDesktop::Known::gnome:
       co_await gnome::set(*services, wanted, context);

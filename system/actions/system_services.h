@@ -66,6 +66,9 @@ struct SystemServices {
   std::function<Timestamp()> now = [] { return std::chrono::system_clock::now(); };
   // The desktop this session runs (XDG_CURRENT_DESKTOP's list), whose settings Set Appearance changes.
   std::string currentDesktop{};
+  // Where Set Appearance keeps the person's own themes to give back (remembered_themes.h); none:
+  // it remembers nothing.
+  std::filesystem::path rememberedThemes{};
   // Whether an X11 display is there to hold the clipboard.
   bool hasDisplay = false;
 };

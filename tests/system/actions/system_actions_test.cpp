@@ -39,6 +39,7 @@ class SystemActionsTest : public ::testing::Test {
     services.hasDisplay = true;
     services.bundledSounds = folder / "Sounds";
     services.dataDirectories = {folder.path()};
+    services.rememberedThemes = folder / "Brindlet/appearance-themes.json";
   }
 
   Value::Dict run(std::string_view type, Value::Dict settings) {
@@ -65,6 +66,14 @@ class SystemActionsTest : public ::testing::Test {
       }
     }
     throw std::logic_error("no such condition");
+  }
+  // Set Appearance run while `reader` says `shown` is the theme: the theme it showed (the last
+  // argument of the tool that changed it), or "(unchanged)" when it only asked what was shown.
+  std::string appearanceShown(const std::string& reader, std::string shown, std::string_view mode) {
+    processes->runs.clear();
+    processes->results[reader] = ProcessResult{std::move(shown) + "\n", "", 0};
+    run("appearance", {{"mode", mode}});
+    return processes->runs.size() < 2 ? "(unchanged)" : processes->runs.back().arguments.back();
   }
   void write(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::create_directories(path.parent_path());
@@ -266,19 +275,34 @@ TEST_F(SystemActionsTest, AppearanceFlipsGnomesColourScheme) {
             "This desktop has no setting for light and dark: its GNOME interface settings aren't installed.");
 }
 
-TEST_F(SystemActionsTest, AppearanceSwitchesPlasmasColourScheme) {
+// The person's own schemes come back: the light one they had, and a dark one of their own once
+// left for light; Breeze's where none is known.
+TEST_F(SystemActionsTest, AppearanceGivesPlasmasOwnColourSchemesBack) {
   services.currentDesktop = "KDE";
-  processes->results["/usr/bin/kreadconfig5"] = ProcessResult{"BreezeDark\n", "", 0};
-  run("appearance", {});
-  EXPECT_EQ(processes->runs.back().executable, "/usr/bin/plasma-apply-colorscheme");
-  EXPECT_EQ(processes->runs.back().arguments, std::vector<std::string>{"BreezeLight"});
-  run("appearance", {{"mode", "dark"}});
-  EXPECT_EQ(processes->runs.back().arguments, std::vector<std::string>{"BreezeDark"});
+  const auto switching = [this](std::string shown, std::string_view mode) {
+    return appearanceShown("/usr/bin/kreadconfig5", std::move(shown), mode);
+  };
+  EXPECT_EQ(switching("BreezeClassic", "dark"), "BreezeDark");
+  EXPECT_EQ(processes->runs,
+            (std::vector<RecordedProcess>{
+                {"/usr/bin/kreadconfig5", {"--file", "kdeglobals", "--group", "General", "--key", "ColorScheme"}, std::nullopt, 15, {}},
+                {"/usr/bin/plasma-apply-colorscheme", {"BreezeDark"}, std::nullopt, 15, {}}}));
+  EXPECT_EQ(switching("BreezeDark", "light"), "BreezeClassic");
+  EXPECT_EQ(switching("MidnightDark", "toggle"), "BreezeClassic");
+  EXPECT_EQ(switching("BreezeClassic", "toggle"), "MidnightDark");
+  EXPECT_EQ(switching("MidnightDark", "dark"), "(unchanged)");
+  EXPECT_EQ(switching("BreezeClassic", "light"), "(unchanged)");
+  std::filesystem::remove(services.rememberedThemes);
+  EXPECT_EQ(switching("", "dark"), "BreezeDark");
+  EXPECT_EQ(switching("BreezeDark", "light"), "BreezeLight");
+
   processes->results["/usr/bin/plasma-apply-colorscheme"] = ProcessResult{"", "", 1};
-  EXPECT_EQ(failure("appearance", {{"mode", "light"}}), "KDE Plasma refused to change its colour scheme");
+  EXPECT_EQ(failure("appearance", {{"mode", "toggle"}}), "KDE Plasma refused to change its colour scheme");
+  processes->results["/usr/bin/kreadconfig5"] = ProcessResult{"", "", 1};
+  EXPECT_EQ(failure("appearance", {{"mode", "dark"}}), "KDE Plasma didn't say which colour scheme it shows");
 }
 
-// A theme's dark form where it is installed; else GTK's own Adwaita pair.
+// With nothing remembered: a theme's other form where it is installed; else GTK's own Adwaita pair.
 TEST_F(SystemActionsTest, AppearanceSwitchesXfcesThemeToItsOtherForm) {
   services.currentDesktop = "XFCE";
   std::filesystem::create_directories(folder / "themes/Greybird-dark");
@@ -292,17 +316,49 @@ TEST_F(SystemActionsTest, AppearanceSwitchesXfcesThemeToItsOtherForm) {
   const std::vector<std::tuple<std::string, std::string, std::string>> cases{
       {"Greybird", "toggle", "Greybird-dark"},
       {"Greybird-dark", "toggle", "Greybird"},
-      {"Greybird-dark", "dark", "Greybird-dark"},
       {"Plain", "dark", "Adwaita-dark"},
       {"Adwaita-dark", "light", "Adwaita"},
   };
   for (const auto& [current, mode, shown] : cases) {
+    std::filesystem::remove(services.rememberedThemes);
+    processes->runs.clear();
     processes->results["/usr/bin/xfconf-query"] = ProcessResult{current + "\n", "", 0};
     run("appearance", {{"mode", mode}});
-    ASSERT_GE(processes->runs.size(), 2u);
-    EXPECT_EQ(processes->runs[processes->runs.size() - 2].arguments, get) << current << " " << mode;
-    EXPECT_EQ(processes->runs.back().arguments, setTo(shown)) << current << " " << mode;
+    EXPECT_EQ(processes->runs, (std::vector<RecordedProcess>{{"/usr/bin/xfconf-query", get, std::nullopt, 15, {}},
+                                                             {"/usr/bin/xfconf-query", setTo(shown), std::nullopt, 15, {}}}))
+        << current << " " << mode;
   }
+  processes->runs.clear();
+  processes->results["/usr/bin/xfconf-query"] = ProcessResult{"Greybird-dark\n", "", 0};
+  run("appearance", {{"mode", "dark"}});
+  EXPECT_EQ(processes->runs.size(), 1u) << "the dark theme shown already is left as it is";
+}
+
+// XFCE's stock theme has no dark form: light after dark gives it back, not Adwaita, each run
+// reading the note afresh. Adwaita-dark, shown for it, is not taken for the person's: a light
+// theme chosen since goes to its own dark form. A note that can't be kept leaves the theme as it is.
+TEST_F(SystemActionsTest, AppearanceGivesXfcesOwnThemeBack) {
+  services.currentDesktop = "XFCE";
+  std::filesystem::create_directories(folder / "themes/Greybird-dark");
+  const auto switching = [this](std::string shown, std::string_view mode) {
+    return appearanceShown("/usr/bin/xfconf-query", std::move(shown), mode);
+  };
+  EXPECT_EQ(switching("Xfce", "dark"), "Adwaita-dark");
+  EXPECT_EQ(switching("Adwaita-dark", "light"), "Xfce");
+  EXPECT_EQ(switching("Xfce", "toggle"), "Adwaita-dark");
+  EXPECT_EQ(switching("Adwaita-dark", "toggle"), "Xfce");
+  EXPECT_EQ(switching("Greybird", "dark"), "Greybird-dark");
+  EXPECT_EQ(switching("Greybird-dark", "light"), "Greybird");
+
+  std::filesystem::remove(services.rememberedThemes);
+  write(folder / "taken", "");
+  services.rememberedThemes = folder / "taken/appearance-themes.json";
+  processes->results["/usr/bin/xfconf-query"] = ProcessResult{"Xfce\n", "", 0};
+  processes->runs.clear();
+  EXPECT_EQ(failure("appearance", {{"mode", "dark"}}),
+            "Brindlet left the appearance as it was, since it couldn't keep the theme shown now to give it back "
+            "later: Not a directory");
+  EXPECT_EQ(processes->runs.size(), 1u) << "only the theme was asked for";
 }
 
 TEST_F(SystemActionsTest, AppearanceOnAnotherDesktopFailsWithoutWritingAnything) {
