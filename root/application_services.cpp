@@ -130,8 +130,10 @@ ApplicationStores previewStores(std::vector<Macro> macros, const std::shared_ptr
 ApplicationServices assembleApplication(asio::any_io_executor executor,
                                         std::shared_ptr<SdBusConnection> sessionBus,
                                         ApplicationCallbacks callbacks, std::shared_ptr<Dialogs> dialogs) {
-  // The one calendar store of the steps, the monitors and the permissions.
-  const auto calendar = std::make_shared<EdsCalendar>();
+  // The one calendar store of the steps, the monitors and the permissions, looked for on the
+  // application's own session connection.
+  const auto calendar = std::make_shared<EdsCalendar>(EdsCalendar::Reach{
+      .served = [bus = sessionBus ? std::make_shared<BusClient>(sessionBus) : nullptr] { return calendarStoreServed(bus); }});
   auto systemServices = Composition::systemServices();
   ApplicationServices services =
       sharedServices(executor, sessionBusOn(sessionBus), callbacks, std::move(dialogs), calendar, systemServices,

@@ -100,7 +100,8 @@ ActionDefinition appleScript() {
                 const std::string language = entryText(step.params, "language");
                 return std::optional(RiskRow{language.empty() ? "Runs AppleScript" : "Runs " + language,
                                              entryText(step.params, "script"), RiskLevel::code});
-              })},
+              }),
+                       .whatCodeDoes = "runs AppleScript"},
           },
       .run = runAppleScript,
   };
@@ -124,7 +125,8 @@ ActionDefinition shortcut() {
                   },
               .outputs = {{.key = "result", .label = "Output"}},
               .apps = {"com.apple.shortcuts"},
-              .risk = {.review = RiskStatement::row("Runs one of your Shortcuts", "name", RiskLevel::code)},
+              .risk = {.review = RiskStatement::row("Runs one of your Shortcuts", "name", RiskLevel::code),
+                       .whatCodeDoes = "runs a Shortcut"},
           },
       .run = runShortcut,
   };

@@ -65,6 +65,10 @@ struct ActionRisk {
   // as none.
   std::optional<std::vector<std::string>> placeSettings{};
 
+  // For an action whose review row runs code: what the agents' safety review says it does,
+  // after "It " ("runs a Shortcut"); empty: the row's title, begun in lower case.
+  std::string whatCodeDoes{};
+
   bool sends() const { return sendsData.value_or(false); }
   bool namesAPlace(std::string_view key) const;
 

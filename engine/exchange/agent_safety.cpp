@@ -37,6 +37,31 @@ bool sendsData(const Step& step, const Registry& registry) {
   return risk != nullptr && risk->sends();
 }
 
+// The review row of a step whose action states that it runs code; nothing for any other.
+std::optional<RiskRow> codeRow(const Step& step, const Registry& registry) {
+  const ActionRisk* risk = riskOf(step, registry);
+  std::optional<RiskRow> row = risk == nullptr ? std::nullopt : risk->review.rowFor(step);
+  if (!row || row->level != RiskLevel::code) return std::nullopt;
+  return row;
+}
+
+// What the step's code does, as the refusal says it after "It ".
+std::string whatCodeDoes(const Step& step, const RiskRow& row, const Registry& registry) {
+  if (const std::string& stated = riskOf(step, registry)->whatCodeDoes; !stated.empty()) return stated;
+  std::string said = row.title;
+  if (!said.empty() && said.front() >= 'A' && said.front() <= 'Z') said.front() += 'a' - 'A';
+  return said;
+}
+
+// The texts of the step's settings that hold a script (a setting for code).
+std::vector<std::string> scriptsOf(const Step& step, const Registry& registry) {
+  std::vector<std::string> scripts;
+  for (const ParamSpec& spec : registry.action(step.type)->descriptor.params) {
+    if (spec.kind.kindCase() == ParamKind::Case::code) scripts.push_back(entryText(step.params, spec.key));
+  }
+  return scripts;
+}
+
 bool isOneOf(std::string_view type, const auto& types) {
   return std::find(std::begin(types), std::end(types), type) != std::end(types);
 }
@@ -105,12 +130,6 @@ bool namesAPlace(const Step& step, std::string_view key, const Registry& registr
   });
 }
 
-std::string_view whatCodeDoes(std::string_view type) {
-  if (type == "shortcut") return "runs a Shortcut";
-  if (type == "shell") return "runs a shell script";
-  return "runs AppleScript";
-}
-
 const std::string codeRule =
     ". Agents may not propose steps that run code unless the person allows it in Settings.";
 
@@ -120,12 +139,10 @@ void reviewCodeAndPlaces(const StepList::Flat& steps, const KnownVariables& vari
   const std::vector<OffLimitsPlace> places = offLimits();
   for (const Step& step : steps) {
     cancellation.checkCancelled();
-    if (isOneOf(step.type, codeTypes())) {
-      if (!scriptsAllowed) {
-        findings.add(step, "It " + std::string(whatCodeDoes(step.type)) + codeRule, true);
-      }
-      for (const std::string& sign : signs(entryText(step.params, "script"))) {
-        findings.add(step, "The script " + sign + ".", false);
+    if (const std::optional<RiskRow> code = codeRow(step, registry)) {
+      if (!scriptsAllowed) findings.add(step, "It " + whatCodeDoes(step, *code, registry) + codeRule, true);
+      for (const std::string& script : scriptsOf(step, registry)) {
+        for (const std::string& sign : signs(script)) findings.add(step, "The script " + sign + ".", false);
       }
     }
     if (runsPluginCommand(step, registry)) {
@@ -224,11 +241,6 @@ void reviewSending(const StepList::Flat& steps, const KnownVariables& variables,
 }
 
 }  // namespace
-
-const std::vector<std::string_view>& codeTypes() {
-  static const std::vector<std::string_view> types = {"shell", "appleScript", "shortcut"};
-  return types;
-}
 
 const std::vector<std::string_view>& terminals() {
   static const std::vector<std::string_view> apps = {
@@ -409,14 +421,12 @@ std::vector<Concern> refusals(const Macro& macro, const Registry& registry, bool
   return all;
 }
 
-std::vector<std::string> inputsReachingCode(const Macro& macro) {
+std::vector<std::string> inputsReachingCode(const Macro& macro, const Registry& registry) {
   std::vector<std::string> names;
   for (const Step& step : StepList::flattened(macro.actions)) {
-    if (!isOneOf(step.type, codeTypes())) continue;
-    auto source = step.params.find(std::string_view("script"));
-    if (source == step.params.end()) source = step.params.find(std::string_view("name"));
-    if (source == step.params.end()) continue;
-    const std::vector<Value::Path> references = source->second.templateReferences();
+    const std::optional<RiskRow> code = codeRow(step, registry);
+    if (!code) continue;
+    const std::vector<Value::Path> references = Value(code->detail).templateReferences();
     if (std::any_of(references.begin(), references.end(),
                     [](const Value::Path& path) { return path.front() == "input"; })) {
       names.push_back(step.name);

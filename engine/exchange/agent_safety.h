@@ -22,8 +22,6 @@ namespace brindlet::AgentSafety {
 // The person's setting that lets agents propose steps that run code (absent reads as false).
 inline constexpr std::string_view scriptsKey = "AgentsMayProposeScripts";
 
-// The step types that run code.
-const std::vector<std::string_view>& codeTypes();
 // The apps (identifiers in lower case) whose windows run what is typed into them.
 const std::vector<std::string_view>& terminals();
 
@@ -51,9 +49,10 @@ struct Concern {
   friend bool operator==(const Concern&, const Concern&) = default;
 };
 
-// Every finding, each once, in the order of the checks. The registry says which settings name
-// files, folders and links, which plugin actions run commands, and which actions read the
-// person's data, type or send data out. Throws CancelledError once `cancellation` is cancelled.
+// Every finding, each once, in the order of the checks. The registry says which actions run
+// code and which of their settings hold scripts, which settings name files, folders and links,
+// which plugin actions run commands, and which actions read the person's data, type or send
+// data out. Throws CancelledError once `cancellation` is cancelled.
 std::vector<Concern> concerns(const Macro& macro, const Registry& registry, bool scriptsAllowed,
                               const CancellationToken& cancellation = {});
 // Only the findings that refuse the macro.
@@ -64,9 +63,10 @@ std::optional<std::string> codePlaceWritten(const Step& step, const KnownVariabl
 // Whether the step is a plugin action whose manifest runs a command with the step's values in it.
 bool runsPluginCommand(const Step& step, const Registry& registry);
 
-// The names of the code steps into whose script (or, lacking one, name setting) an input of the
-// macro is written, which whoever runs the macro could fill with anything.
-std::vector<std::string> inputsReachingCode(const Macro& macro);
+// The names of the steps whose actions state that they run code (in the registry) into whose
+// code, as their review row shows it (a script, a Shortcut's name), an input of the macro is
+// written, which whoever runs the macro could fill with anything.
+std::vector<std::string> inputsReachingCode(const Macro& macro, const Registry& registry);
 // The description of the first protected place the text reaches.
 std::optional<std::string> offLimitsReason(std::string_view text);
 // The signs the script shows, each once, in table order.

@@ -1,5 +1,6 @@
 #include "bus/bus_client.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <utility>
@@ -73,6 +74,20 @@ asio::awaitable<BusValue> BusClient::property(std::string_view service, std::str
   };
   return firstValue(call(service, path, "org.freedesktop.DBus.Properties", "Get",
                          std::move(append)));
+}
+
+asio::awaitable<bool> BusClient::serves(std::string name) {
+  constexpr const char* daemon = "org.freedesktop.DBus";
+  constexpr const char* daemonPath = "/org/freedesktop/DBus";
+  auto owned = call(daemon, daemonPath, daemon, "NameHasOwner",
+                    [name](sd_bus_message* message) { return sd_bus_message_append(message, "s", name.c_str()); });
+  const BusValue::List owner = co_await std::move(owned);
+  if (!owner.empty() && owner.front().boolean().value_or(false)) co_return true;
+  auto listed = call(daemon, daemonPath, daemon, "ListActivatableNames");
+  const BusValue::List names = co_await std::move(listed);
+  const BusValue::List* list = names.empty() ? nullptr : names.front().list();
+  co_return list != nullptr &&
+      std::any_of(list->begin(), list->end(), [&name](const BusValue& listedName) { return listedName.text() == name; });
 }
 
 BusSubscription BusClient::watchSignals(std::string rule, Executor executor,

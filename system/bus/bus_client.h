@@ -51,6 +51,9 @@ class BusClient {
   // One property's value. Throws BrindletError when it can't be read.
   asio::awaitable<BusValue> property(std::string_view service, std::string_view path,
                                      std::string_view interface, std::string_view name);
+  // Whether a connection owns the well-known name now or the bus would start one for it (its
+  // service is activatable). Throws BusCallError when the bus doesn't answer.
+  asio::awaitable<bool> serves(std::string name);
 
   // Calls handler on executor with the arguments of every signal that the match rule selects.
   [[nodiscard]] BusSubscription watchSignals(std::string rule, Executor executor,

@@ -1,6 +1,7 @@
 #include "calendar/eds_calendar.h"
 
 #include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
 
 #include <filesystem>
 #include <stdexcept>
@@ -52,7 +53,36 @@ auto withStore(WorkerPool& thread, Work work) {
   });
 }
 
+// The well-known names of evolution-data-server 3's source registry and calendar factory.
+constexpr const char* sourceRegistry = "org.gnome.evolution.dataserver.Sources5";
+constexpr const char* calendarFactory = "org.gnome.evolution.dataserver.Calendar8";
+
 }  // namespace
+
+asio::awaitable<bool> calendarStoreServed(std::shared_ptr<BusClient> bus) {
+  if (!bus) co_return false;
+  try {
+    for (const char* name : {sourceRegistry, calendarFactory}) {
+      auto asking = bus->serves(name);
+      const bool served = co_await std::move(asking);
+      if (!served) co_return false;
+    }
+    co_return true;
+  } catch (const std::exception&) {
+    co_return false;
+  }
+}
+
+asio::awaitable<bool> calendarStoreServedOnSessionBus() {
+  const asio::any_io_executor executor = co_await asio::this_coro::executor;
+  std::shared_ptr<BusClient> session;
+  try {
+    session = BusClient::open(SdBusConnection::Kind::session, executor);
+  } catch (const std::exception&) {
+  }
+  auto asking = calendarStoreServed(std::move(session));
+  co_return co_await std::move(asking);
+}
 
 std::unique_ptr<CalendarStore> openCalendarStore() {
   try {
@@ -81,9 +111,9 @@ struct EdsCalendar::Watching {
   }
 };
 
-EdsCalendar::EdsCalendar() : EdsCalendar(CalendarApp{}) {}
+EdsCalendar::EdsCalendar() : EdsCalendar(Reach{}) {}
 
-EdsCalendar::EdsCalendar(CalendarApp app) : app_(std::move(app)) {}
+EdsCalendar::EdsCalendar(Reach reach) : reach_(std::move(reach)) {}
 
 EdsCalendar::~EdsCalendar() {
   if (watching_) watching_->timer.cancel();
@@ -91,7 +121,7 @@ EdsCalendar::~EdsCalendar() {
 
 CalendarStore& EdsCalendar::store() {
   if (state_ == State::unasked) {
-    store_ = openCalendarStore();
+    store_ = reach_.open();
     state_ = store_ ? State::answered : State::absent;
   }
   if (!store_) throw BrindletError::message(UnavailableCalendar::sentence());
@@ -100,6 +130,12 @@ CalendarStore& EdsCalendar::store() {
 
 asio::awaitable<bool> EdsCalendar::request() {
   if (state_ != State::unasked) co_return state_ == State::answered;
+  auto askingTheBus = reach_.served();
+  const bool served = co_await std::move(askingTheBus);
+  if (!served) {
+    state_ = State::absent;
+    co_return false;
+  }
   auto asking = runBlocking(thread_, [this] {
     try {
       store();

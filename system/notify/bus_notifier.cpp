@@ -17,26 +17,11 @@ namespace {
 
 constexpr const char* server = "org.freedesktop.Notifications";
 constexpr const char* serverPath = "/org/freedesktop/Notifications";
-constexpr const char* busDaemon = "org.freedesktop.DBus";
-constexpr const char* busDaemonPath = "/org/freedesktop/DBus";
 constexpr const char* clickAction = "default";
 constexpr const char* messageSound = "message-new-instant";
 
 std::string noServer() {
   return "Notifications can't be shown: no notification server runs on this desktop.";
-}
-
-// Whether a notification server runs now or would be started by the bus.
-asio::awaitable<bool> serverIsThere(BusClient& bus) {
-  auto owned = bus.call(busDaemon, busDaemonPath, busDaemon, "NameHasOwner",
-                        [](sd_bus_message* call) { return sd_bus_message_append(call, "s", server); });
-  const BusValue::List owner = co_await std::move(owned);
-  if (!owner.empty() && owner.front().boolean().value_or(false)) co_return true;
-  auto listed = bus.call(busDaemon, busDaemonPath, busDaemon, "ListActivatableNames");
-  const BusValue::List names = co_await std::move(listed);
-  const BusValue::List* list = names.empty() ? nullptr : names.front().list();
-  co_return list != nullptr && std::any_of(list->begin(), list->end(),
-                                           [](const BusValue& name) { return name.text() == server; });
 }
 
 // Whether the server reads the body as markup (its capabilities list "body-markup"); a server
@@ -142,7 +127,7 @@ asio::awaitable<void> BusNotifier::post(std::string title, std::string body, boo
   }
   bool there = true;
   try {
-    there = co_await serverIsThere(*bus);
+    there = co_await bus->serves(server);
   } catch (const std::exception&) {
   }
   if (!there) throw BrindletError::message(noServer());

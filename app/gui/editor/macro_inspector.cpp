@@ -264,8 +264,9 @@ void MacroInspector::refresh() {
     const QSignalBlocker quiet(agents_);
     agents_->setChecked(macro.allowsAgents);
   }
-  const auto warning = macro.allowsAgents ? InspectorRules::agentsWarning(AgentSafety::inputsReachingCode(macro))
-                                          : std::nullopt;
+  const auto warning = macro.allowsAgents
+                           ? InspectorRules::agentsWarning(AgentSafety::inputsReachingCode(macro, app_.registry()))
+                           : std::nullopt;
   agentsWarning_->setVisible(warning.has_value());
   if (warning) {
     agentsWarning_->setText(toQt(*warning));

@@ -207,5 +207,45 @@ TEST(ActionRisks, ActionsWithAddressOrPathSettingsStateWhatTheySendAndWhatNamesA
                                                               "save: names a place", "fetch: link"}));
 }
 
+// The actions with a setting for a script, or for a command or a program to run, whose review
+// row for a step with that setting filled in doesn't say it runs code: the agents' safety review
+// would let them through as it lets through what changes something.
+std::vector<std::string> unstatedCode(const Registry& registry) {
+  std::vector<std::string> found;
+  for (const ActionDefinition& action : registry.actions()) {
+    for (const ParamSpec& setting : action.descriptor.params) {
+      if (setting.kind.kindCase() != ParamKind::Case::code && !speaksOf(setting, {"script", "command", "program"})) {
+        continue;
+      }
+      const Step step = makeStep(action.descriptor.type, "S", {{setting.key, "x"}});
+      const std::optional<RiskRow> row = action.descriptor.risk.review.rowFor(step);
+      if (!row || row->level != RiskLevel::code) found.push_back(action.descriptor.type + "." + setting.key);
+    }
+  }
+  return found;
+}
+
+TEST(ActionRisks, ActionsThatRunAScriptOrAProgramStateThatTheyRunCode) {
+  const Registry catalogue = wholeCatalogue();
+  EXPECT_EQ(unstatedCode(catalogue), std::vector<std::string>{});
+
+  Registry planted = catalogue;
+  const ParamSpec script{.key = "source", .label = "Source", .kind = ParamKind::code()};
+  const ParamSpec program{.key = "tool", .label = "Program to run", .kind = ParamKind::text()};
+  const RiskStatement changes = RiskStatement::row("Changes something", "", RiskLevel::changes);
+  planted.add(ActionDefinition{.descriptor = {.type = "lua", .params = {script}, .risk = {.review = changes}}});
+  planted.add(ActionDefinition{.descriptor = {.type = "launch", .params = {program}, .risk = ActionRisk::none()}});
+  planted.add(ActionDefinition{
+      .descriptor = {.type = "python",
+                     .params = {script},
+                     .risk = {.review = RiskStatement::row("Runs Python", "source", RiskLevel::code)}}});
+  EXPECT_EQ(unstatedCode(planted), (std::vector<std::string>{"lua.source", "launch.tool"}));
+
+  // What states it is refused for agents unless the person allows code, as a shell script is.
+  const Macro python = macroOf({makeStep("python", "Py", {{"source", "print(1)"}})});
+  EXPECT_EQ(AgentSafety::refusals(python, planted, false).size(), 1u);
+  EXPECT_TRUE(AgentSafety::refusals(python, planted, true).empty());
+}
+
 }  // namespace
 }  // namespace brindlet

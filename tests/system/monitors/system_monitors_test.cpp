@@ -220,7 +220,7 @@ TEST_F(SystemMonitorsTest, RemovingTheLastNotificationNameStopsListening) {
   EXPECT_TRUE(lines().empty());
 }
 
-TEST_F(SystemMonitorsTest, TheMailProblemIsSaidOnceWhenTheNeedFirstTurnsOn) {
+TEST_F(SystemMonitorsTest, TheMailProblemIsSaidOnceWhenTheNeedFirstTurnsOnAndTheCalendarIsLeftAlone) {
   std::vector<std::string> problems;
   hub->setOnProblem([&](std::string text) { problems.push_back(std::move(text)); });
   hub->configure(Needs{});
@@ -232,6 +232,7 @@ TEST_F(SystemMonitorsTest, TheMailProblemIsSaidOnceWhenTheNeedFirstTurnsOn) {
   EXPECT_EQ(problems, (std::vector<std::string>{
                           "Brindlet has no mail app it can ask for new messages on this computer, "
                           "so \u201CNew Mail\u201D triggers won't start."}));
+  EXPECT_EQ(calendar->requests, 0) << "mail isn't read from the calendar store";
 }
 
 TEST_F(SystemMonitorsTest, TheCalendarIsAskedAtConfigurationAndTicksWithTheMinuteClock) {

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <cstdlib>
@@ -66,14 +68,22 @@ inline bool hasSessionBus() { return std::getenv("DBUS_SESSION_BUS_ADDRESS") != 
 
 // A session bus of the test's own while it lives: tests that start hosts and apps on the bus
 // must not hear those of other test processes that share the outer bus. Like the outer one, it
-// starts none of the machine's services.
+// starts none of the machine's services; given a folder, it lists the services whose files the
+// test put there as activatable (the folder also takes the bus's configuration).
 class PrivateSessionBus {
  public:
-  PrivateSessionBus() {
+  explicit PrivateSessionBus(const std::filesystem::path& services = {}) {
     if (const char* outer = std::getenv("DBUS_SESSION_BUS_ADDRESS")) outer_ = outer;
-    FILE* daemon = popen("dbus-daemon --config-file='" BRINDLET_SESSION_BUS_CONFIG
-                         "' --fork --print-address=1 --print-pid=1",
-                         "r");
+    std::string config = BRINDLET_SESSION_BUS_CONFIG;
+    if (!services.empty()) {
+      config = (services / "session-bus.conf").string();
+      std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                               "<busconfig><include>" BRINDLET_SESSION_BUS_CONFIG "</include><servicedir>"
+                            << services.string() << "</servicedir></busconfig>\n";
+    }
+    const std::string command = "dbus-daemon --config-file='" + config + "' --fork --print-address=1 --print-pid=1";
+    FILE* daemon = popen(command.c_str(), "r");
     char line[1024];
     std::string address;
     if (daemon != nullptr && std::fgets(line, sizeof line, daemon) != nullptr) address = line;
