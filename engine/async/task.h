@@ -33,7 +33,8 @@ class Task {
     return waitCancellingWith(completion_, source_, std::move(waiter));
   }
   // Waits until the coroutine has ended or, sooner, `token` is cancelled: true when it ended
-  // first. The task is left alone either way, and its result is wait()'s.
+  // first. The task is left alone either way, and its result is wait()'s. The awaiter's executor
+  // counts as having work until the task has ended, even when the token came first.
   asio::awaitable<bool> endsBefore(CancellationToken token) const { return endsFirst(completion_, std::move(token)); }
   // Cancels the token the coroutine was given.
   void cancel() const { source_.cancel(); }
