@@ -26,8 +26,8 @@ struct Request {
   friend bool operator==(const Request&, const Request&) = default;
 };
 
-// Stops the run that the request of that id started, if it is still going, as the person's Stop
-// does.
+// Withdraws the request of that id: its run leaves its macro's queue if it is still waiting there,
+// or stops before its next step if it is going. The macro's other runs go on.
 struct Stop {
   std::string request;
 

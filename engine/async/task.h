@@ -2,8 +2,10 @@
 // Task: the handle of a coroutine started with spawn(). Copies share one task; any number of
 // coroutines, on any executors, can await its result.
 #include <asio/awaitable.hpp>
+#include <asio/bind_executor.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
+#include <asio/this_coro.hpp>
 #include <exception>
 #include <memory>
 #include <type_traits>
@@ -30,6 +32,10 @@ class Task {
   asio::awaitable<T> wait(CancellationToken waiter) const {
     return waitCancellingWith(completion_, source_, std::move(waiter));
   }
+  // Waits until the coroutine has ended or, sooner, `token` is cancelled: true when it ended
+  // first. The task is left alone either way, and its result is wait()'s. The awaiter's executor
+  // counts as having work until the task has ended, even when the token came first.
+  asio::awaitable<bool> endsBefore(CancellationToken token) const { return endsFirst(completion_, std::move(token)); }
   // Cancels the token the coroutine was given.
   void cancel() const { source_.cancel(); }
   bool isDone() const { return completion_->isDone(); }
@@ -39,6 +45,20 @@ class Task {
                                                CancellationSource task, CancellationToken waiter) {
     auto passOn = waiter.onCancel([task] { task.cancel(); });
     co_return co_await detail::awaitCompletion(std::move(completion));
+  }
+
+  static asio::awaitable<bool> endsFirst(std::shared_ptr<detail::Completion<T>> completion, CancellationToken token) {
+    if (completion->isDone()) co_return true;
+    if (token.isCancelled()) co_return false;
+    // Whichever comes first settles it; both may come from any thread.
+    auto settled = std::make_shared<detail::Completion<bool>>();
+    const auto executor = co_await asio::this_coro::executor;
+    completion->addWaiter(asio::bind_executor(executor, [settled](detail::Outcome<T>) {
+      settled->complete(detail::Outcome<bool>::value(true));
+    }));
+    const CancellationRegistration cancelled =
+        token.onCancel([settled] { settled->complete(detail::Outcome<bool>::value(false)); });
+    co_return co_await detail::awaitCompletion(std::move(settled));
   }
 
   std::shared_ptr<detail::Completion<T>> completion_;

@@ -65,15 +65,17 @@ asio::awaitable<std::optional<RunRecord>> Engine::runManually(Uuid macroID, Valu
   });
 }
 
-asio::awaitable<std::optional<RunRecord>> Engine::runFromLink(Uuid macroID, Value::Dict inputs) {
-  return onStrand(core_, [macroID, inputs = std::move(inputs)](EngineCore& core) mutable {
-    return core.runRequested(macroID, std::move(inputs), false);
+asio::awaitable<std::optional<RunRecord>> Engine::runFromLink(Uuid macroID, Value::Dict inputs,
+                                                              CancellationToken cancellation) {
+  return onStrand(core_, [macroID, inputs = std::move(inputs), cancellation](EngineCore& core) mutable {
+    return core.runRequested(macroID, std::move(inputs), false, std::move(cancellation));
   });
 }
 
-asio::awaitable<std::optional<RunRecord>> Engine::runForAgent(Uuid macroID, Value::Dict inputs) {
-  return onStrand(core_, [macroID, inputs = std::move(inputs)](EngineCore& core) mutable {
-    return core.runRequested(macroID, std::move(inputs), true);
+asio::awaitable<std::optional<RunRecord>> Engine::runForAgent(Uuid macroID, Value::Dict inputs,
+                                                              CancellationToken cancellation) {
+  return onStrand(core_, [macroID, inputs = std::move(inputs), cancellation](EngineCore& core) mutable {
+    return core.runRequested(macroID, std::move(inputs), true, std::move(cancellation));
   });
 }
 

@@ -79,8 +79,8 @@ class Engine {
   asio::awaitable<void> setRunObserver(RunObserver observer);
 
   asio::awaitable<bool> isRunning(Uuid macroID);
-  // Cancels every run of the macro in progress; they end "cancelled" before their next step.
-  // Runs still queued start when their turn comes. A run paused at a step gate stays paused
+  // Cancels every run of the macro in progress (the person's Stop); they end "cancelled" before
+  // their next step. Runs still queued start when their turn comes. A run paused at a step gate stays paused
   // until its gate is released or let go.
   asio::awaitable<void> stop(Uuid macroID);
 
@@ -94,9 +94,12 @@ class Engine {
   asio::awaitable<std::optional<RunRecord>> runManually(Uuid macroID, Value::Dict inputs,
                                                         RunOptions options);
   // Nothing while paused, or when the macro is missing, switched off or does not allow links
-  // (agents).
-  asio::awaitable<std::optional<RunRecord>> runFromLink(Uuid macroID, Value::Dict inputs);
-  asio::awaitable<std::optional<RunRecord>> runForAgent(Uuid macroID, Value::Dict inputs);
+  // (agents). Cancelling `cancellation` withdraws this run alone: it ends "cancelled" before its
+  // next step, or, still queued, at once, without its turn.
+  asio::awaitable<std::optional<RunRecord>> runFromLink(Uuid macroID, Value::Dict inputs,
+                                                        CancellationToken cancellation = {});
+  asio::awaitable<std::optional<RunRecord>> runForAgent(Uuid macroID, Value::Dict inputs,
+                                                        CancellationToken cancellation = {});
 
   // What a dry run says a step would do: the action's name and up to three of its settings,
   // "Notify (Title: Done; Message: Copied)".

@@ -66,14 +66,15 @@ class EngineCore : public SerialService, public std::enable_shared_from_this<Eng
   // ---- Manual, link and agent runs (manual_runs.cpp) ----
   asio::awaitable<std::optional<RunRecord>> runManually(Uuid macroID, Value::Dict inputs,
                                                         RunOptions options);
-  asio::awaitable<std::optional<RunRecord>> runRequested(Uuid macroID, Value::Dict inputs,
-                                                         bool forAgent);
+  asio::awaitable<std::optional<RunRecord>> runRequested(Uuid macroID, Value::Dict inputs, bool forAgent,
+                                                         CancellationToken cancellation);
 
  private:
   // ---- Runs (run_lifecycle.cpp) ----
   asio::awaitable<std::optional<RunRecord>> triggered(MacroRef macro, Value::Dict trigger,
                                                       CancellationToken cancellation);
   asio::awaitable<std::optional<ConditionConfig>> unmetCondition(MacroRef macro, Value trigger);
+  // `cancellation` cancelled stops the run, or takes it out of its queue before its turn.
   asio::awaitable<RunRecord> dispatch(MacroRef macro, Value::Dict trigger, Value::Dict inputs,
                                       RunOptions options, CancellationToken cancellation);
   // `waiter` cancelled cancels the run too.
@@ -84,7 +85,7 @@ class EngineCore : public SerialService, public std::enable_shared_from_this<Eng
                                      CancellationToken cancellation);
   void sendFollowUp(const Macro& macro, const RunRecord& record);
   // Sends a record of a trigger that led to no run, ended at `at`, and gives it.
-  RunRecord sendEnded(const Macro& macro, std::string trigger, RunStatus status, std::string error,
+  RunRecord sendEnded(const Macro& macro, std::string trigger, RunStatus status, std::optional<std::string> error,
                       Timestamp at);
   void send(const RunRecord& record) const;
 

@@ -57,7 +57,7 @@ asio::awaitable<std::optional<RunRecord>> EngineCore::runManually(Uuid macroID, 
 }
 
 asio::awaitable<std::optional<RunRecord>> EngineCore::runRequested(Uuid macroID, Value::Dict inputs,
-                                                                   bool forAgent) {
+                                                                   bool forAgent, CancellationToken cancellation) {
   assertOnStrand();
   if (paused_) co_return std::nullopt;
   auto found = macros_.find(macroID);
@@ -67,8 +67,7 @@ asio::awaitable<std::optional<RunRecord>> EngineCore::runRequested(Uuid macroID,
   Value::Dict values = {{"type", forAgent ? "agent" : "link"},
                         {"name", forAgent ? "AI agent" : "Link"},
                         {"firedAt", iso8601String(services_->clock())}};
-  CancellationToken uncancelled;
-  co_return co_await dispatch(macro, std::move(values), std::move(inputs), RunOptions(), std::move(uncancelled));
+  co_return co_await dispatch(macro, std::move(values), std::move(inputs), RunOptions(), std::move(cancellation));
 }
 
 }  // namespace brindlet

@@ -61,14 +61,24 @@ RunRecord startRecord(const Uuid& id, const Macro& macro, std::string trigger, T
   return record;
 }
 
+// Waits until the task has ended, however it ended.
+template <class T>
+asio::awaitable<void> endOf(Task<T> task) {
+  try {
+    co_await task.wait();
+  } catch (const std::exception&) {
+    // Ended all the same.
+  }
+}
+
 }  // namespace
 
 void EngineCore::send(const RunRecord& record) const {
   if (observer_) observer_(record);
 }
 
-RunRecord EngineCore::sendEnded(const Macro& macro, std::string trigger, RunStatus status, std::string error,
-                                Timestamp at) {
+RunRecord EngineCore::sendEnded(const Macro& macro, std::string trigger, RunStatus status,
+                                std::optional<std::string> error, Timestamp at) {
   RunRecord record = startRecord(Uuid::random(), macro, std::move(trigger), at);
   record.endedAt = at;
   record.status = status;
@@ -144,29 +154,28 @@ asio::awaitable<RunRecord> EngineCore::dispatch(MacroRef macro, Value::Dict trig
       break;
     case ConcurrencyPolicy::queue: {
       // The tail is read and replaced without a wait in between, so queued runs start in the
-      // order they were dispatched. A queued run is not cancelled with its dispatcher.
-      std::optional<Task<void>> previous;
-      if (auto tail = queueTails_.find(macro->id); tail != queueTails_.end()) previous = tail->second;
-      auto self = shared_from_this();
+      // order they were dispatched. A run whose caller gives up before its turn leaves the queue
+      // at once, and the run behind it still waits for the one ahead.
+      std::optional<Task<void>> ahead;
+      if (auto tail = queueTails_.find(macro->id); tail != queueTails_.end()) ahead = tail->second;
       Task<RunRecord> queued = spawn(
-          strand(), [self, previous, macro, trigger = std::move(trigger), inputs = std::move(inputs),
-                    options = std::move(options)](CancellationToken token) mutable -> asio::awaitable<RunRecord> {
-            if (previous) {
-              try {
-                co_await previous->wait();
-              } catch (const std::exception&) {
-                // The run before it could not end normally; this one goes ahead.
+          strand(),
+          [self = shared_from_this(), ahead, macro, trigger = std::move(trigger), inputs = std::move(inputs),
+           options = std::move(options)](CancellationToken token) mutable -> asio::awaitable<RunRecord> {
+            if (ahead) {
+              const bool turnCame = co_await ahead->endsBefore(token);
+              if (!turnCame) {
+                co_return self->sendEnded(*macro, Engine::startedBy(trigger), RunStatus::cancelled, std::nullopt,
+                                          self->services_->clock());
               }
             }
             co_return co_await self->execute(macro, std::move(trigger), std::move(inputs), 0, std::move(options),
                                              std::move(token));
-          });
-      queueTails_.insert_or_assign(macro->id, spawn(strand(), [queued](CancellationToken) -> asio::awaitable<void> {
-                                     try {
-                                       co_await queued.wait();
-                                     } catch (const std::exception&) {
-                                       // Ended all the same.
-                                     }
+          },
+          cancellation);
+      queueTails_.insert_or_assign(macro->id, spawn(strand(), [ahead, queued](CancellationToken) -> asio::awaitable<void> {
+                                     if (ahead) co_await endOf(*ahead);
+                                     co_await endOf(queued);
                                    }));
       co_return co_await queued.wait();
     }

@@ -30,6 +30,7 @@ constexpr std::uint8_t interfaceField = 2;
 constexpr std::uint8_t memberField = 3;
 constexpr std::uint8_t replySerialField = 5;
 constexpr std::uint8_t destinationField = 6;
+constexpr std::uint8_t senderField = 7;
 constexpr std::uint8_t signatureField = 8;
 
 constexpr std::string_view busName = "org.freedesktop.DBus";
@@ -217,6 +218,7 @@ UniqueFd authenticated(Clock::time_point deadline) {
 struct Received {
   std::uint8_t type = 0;
   std::uint32_t replySerial = 0;  // 0: none
+  std::string sender;
   std::string interface;
   std::string member;
   std::string signature;
@@ -291,6 +293,7 @@ bool readFields(Unmarshal& in, std::size_t end, Received& message) {
       value = in.text();
     }
     if (!value) return false;
+    if (*code == senderField) message.sender = std::move(*value);
     if (*code == interfaceField) message.interface = std::move(*value);
     if (*code == memberField) message.member = std::move(*value);
     if (*code == signatureField) message.signature = std::move(*value);
@@ -398,8 +401,19 @@ Asked ask(std::string_view owner, std::string_view name, std::string_view object
     }
     return nullptr;
   };
-  if (!sendAll(socket.get(), "BEGIN\r\n" + hello(1) + busCall(2, "NameHasOwner", owner))) return {Asked::Kind::unreachable};
-  const Received* owned = replyTo(2);
+  // The owner's leaving is watched before the bus says whether it owns the name, so a leaving
+  // after that answer is heard; a name with a quote can't be matched, nor owned.
+  if (owner.find('\'') != std::string_view::npos) return {Asked::Kind::nobody};
+  const std::string ownerRule = "type='signal',sender='" + std::string(busName) + "',path='" + std::string(busPath) +
+                                "',interface='" + std::string(busName) + "',member='NameOwnerChanged',arg0='" +
+                                std::string(owner) + "'";
+  if (!sendAll(socket.get(), "BEGIN\r\n" + hello(1) + busCall(2, "AddMatch", ownerRule) +
+                                 busCall(3, "NameHasOwner", owner))) {
+    return {Asked::Kind::unreachable};
+  }
+  const Received* watching = replyTo(2);
+  if (watching == nullptr || watching->type != methodReturn) return {Asked::Kind::unreachable};
+  const Received* owned = replyTo(3);
   if (owned == nullptr || owned->type != methodReturn || !owned->flag) return {Asked::Kind::unreachable};
   if (!*owned->flag) return {Asked::Kind::nobody};
 
@@ -409,16 +423,24 @@ Asked ask(std::string_view owner, std::string_view name, std::string_view object
                      std::string(Bus::interfaceName) + "',member='" + std::string(Bus::signalName) + "'";
   if (answerName.find('\'') == std::string_view::npos) rule += ",arg0='" + std::string(answerName) + "'";
   if (!limitTo(socket.get(), deadline) ||
-      !sendAll(socket.get(), busCall(3, "AddMatch", rule) + postedSignal(4, name, object))) {
+      !sendAll(socket.get(), busCall(4, "AddMatch", rule) + postedSignal(5, name, object))) {
     return {Asked::Kind::unsure};
   }
   while (true) {
+    // The socket's limit counts from each read: what is left until the deadline, set afresh.
+    if (!limitTo(socket.get(), deadline)) return {Asked::Kind::late};
     errno = 0;
     if (!receiveMessage(socket.get(), bytes, message)) {
       return {errno == EAGAIN || errno == EWOULDBLOCK ? Asked::Kind::late : Asked::Kind::unsure};
     }
-    if (message.type == errorType && message.replySerial == 3) return {Asked::Kind::unsure};
-    if (message.type == signalType && message.interface == Bus::interfaceName && message.member == Bus::signalName &&
+    if (message.type == errorType && message.replySerial == 4) return {Asked::Kind::unsure};
+    if (message.type != signalType) continue;
+    // The name changed hands: whoever had the question has gone.
+    if (message.sender == busName && message.interface == busName && message.member == "NameOwnerChanged" &&
+        message.texts.size() == 3 && message.texts[0] == owner && !message.texts[1].empty()) {
+      return {Asked::Kind::left};
+    }
+    if (message.interface == Bus::interfaceName && message.member == Bus::signalName &&
         message.texts.size() == 2 && message.texts[0] == answerName && wanted(message.texts[1])) {
       return {Asked::Kind::answered, std::move(message.texts[1])};
     }

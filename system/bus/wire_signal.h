@@ -29,6 +29,7 @@ struct Asked {
     nobody,       // nothing was sent: no program owns the name asked of
     unreachable,  // nothing was sent: no address known here, no socket, or the bus refused us
     late,         // asked, and no answer came before the deadline
+    left,         // asked, and the name's owner left the bus before it answered
     unsure,       // asked, or maybe not, and the connection failed
   };
   Kind kind;
@@ -36,8 +37,8 @@ struct Asked {
 };
 
 // Once `owner` is known to have an owner on the bus, posts the message `name` with `object`, then
-// waits until the deadline for the message `answerName` whose object `wanted` accepts; others are
-// passed over.
+// waits until the deadline (however many other messages come meanwhile) for the message
+// `answerName` whose object `wanted` accepts, passing others over, or until the owner leaves.
 Asked ask(std::string_view owner, std::string_view name, std::string_view object, std::string_view answerName,
           const std::function<bool(std::string_view)>& wanted, std::chrono::steady_clock::time_point deadline);
 

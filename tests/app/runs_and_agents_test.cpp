@@ -4,7 +4,10 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "agents/agent_run.h"
 #include "app_fixture.h"
@@ -381,6 +384,59 @@ TEST_F(AgentRuns, AWithdrawnRequestStopsItsRunAndTheLogSaysSo) {
       return entry.macroID == slow.id && entry.status == "cancelled";
     });
   }));
+}
+
+// A withdrawal names one request: the person's run of the same macro and another asker's go on
+// and write their lines, beside the withdrawn run ("parallel") or ahead of and behind it in the
+// queue, where the withdrawn one leaves without its turn. Gives the lines written, in order.
+class Withdrawals : public AgentRuns {
+ protected:
+  std::string withdrawOneBeside(ConcurrencyPolicy policy) {
+    const fs::path written = support / "written";
+    Macro slow = macroForAgents("Slow", {firstStepOf("wait", {{"seconds", Value(0.5)}}),
+                                         firstStepOf("writeFile", {{"path", Value(written.string())},
+                                                                   {"contents", Value("{{trigger.type}}\n")},
+                                                                   {"append", Value(true)}})});
+    slow.concurrency = policy;
+    AppModel& app = startWith({slow});
+    app.run(slow.id);
+    EXPECT_TRUE(until([&] { return app.isRunning(slow.id); }));
+    ask("withdrawn", slow);
+    ask("other", slow);
+    const auto running = [&] {
+      return std::count_if(app.runs().begin(), app.runs().end(), [&](const RunRecord& run) {
+        return run.macroID == slow.id && run.status == RunStatus::running;
+      });
+    };
+    EXPECT_TRUE(until([&] { return running() == (policy == ConcurrencyPolicy::parallel ? 3 : 1); }));
+    bus->post(std::string(AppInfo::agentRunRequest), AgentRun::Stop{"withdrawn"}.encode());
+    EXPECT_TRUE(until([&] { return answerTo("withdrawn") != nullptr; }));
+    EXPECT_EQ(answerTo("withdrawn") ? answerTo("withdrawn")->status : std::nullopt, "cancelled");
+    // In the queue it leaves before the person's run, ahead of it, has ended.
+    if (policy == ConcurrencyPolicy::queue) {
+      EXPECT_FALSE(ranTo(slow.id, RunStatus::success));
+    }
+
+    EXPECT_TRUE(until([&] { return answerTo("other") != nullptr && !app.isRunning(slow.id); }));
+    EXPECT_EQ(answerTo("other") ? answerTo("other")->status : std::nullopt, "success");
+    std::vector<std::string> ends;
+    for (const RunRecord& run : app.runs()) {
+      if (run.macroID == slow.id) ends.push_back(run.trigger + " " + std::string(rawValue(run.status)));
+    }
+    std::sort(ends.begin(), ends.end());
+    EXPECT_EQ(ends, (std::vector<std::string>{"AI agent cancelled", "AI agent success", "Manual success"}));
+    std::ifstream file(written);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  }
+};
+
+TEST_F(Withdrawals, BesideOtherRunsOnlyTheWithdrawnOneStops) {
+  const std::string lines = withdrawOneBeside(ConcurrencyPolicy::parallel);
+  EXPECT_TRUE(lines == "manual\nagent\n" || lines == "agent\nmanual\n") << lines;
+}
+
+TEST_F(Withdrawals, AWithdrawnRunLeavesTheQueueAndTheOthersKeepTheirTurns) {
+  EXPECT_EQ(withdrawOneBeside(ConcurrencyPolicy::queue), "manual\nagent\n");
 }
 
 // Names are looked up in the list as it is now: after a macro is added, renamed and removed.

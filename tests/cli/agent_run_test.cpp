@@ -157,6 +157,22 @@ TEST(AgentRunCommand, ACancelledRunIsWithdrawnUnderItsRequest) {
   EXPECT_EQ(stops, (std::vector<AgentRun::Stop>{{app.seen[0].request}}));
 }
 
+// The application quits (or crashes) after the request: the wait ends then, not at the timeout,
+// by id (an MCP run_ tool) and by name (`brindlet run` through the full client).
+TEST(AgentRunCommand, TheApplicationLeavingTheBusEndsTheWait) {
+  asio::io_context io;
+  StandIn app(io, [&](const AgentRun::Request&) {
+    app.bus->setOwner(std::string(AppInfo::bundleID), false);
+    return std::vector<std::string>{answer("someone else", "success")};
+  });
+  EXPECT_EQ(testing::runCoroutine(io, AuthoringCLI::runMacro(app.bus, agentMacro(), {}, 60)),
+            (Outcome{"", "Brindlet quit before \u201CBackup\u201D finished.", 1}));
+  app.bus->setOwner(std::string(AppInfo::bundleID), true);
+  EXPECT_EQ(testing::runCoroutine(io, AuthoringCLI::runNamed(app.bus, "backup", {}, 60)),
+            (Outcome{"", "Brindlet quit before \u201Cbackup\u201D finished.", 1}));
+  EXPECT_EQ(app.seen.size(), 2u);
+}
+
 TEST(AgentRunCommand, NoAnswerWithinTheTimeoutMayStillBeRunning) {
   asio::io_context io;
   StandIn app(io, [](const AgentRun::Request&) { return std::vector<std::string>{}; });

@@ -43,10 +43,12 @@ class Sandbox {
     write(configHome() / "Brindlet" / "defaults.json", "{\"" + key + "\": " + json + "}");
   }
 
-  ProcessResult run(std::vector<std::string> arguments,
-                    std::optional<std::string> input = std::nullopt) const {
+  // `more` adds variables ("NAME=value") to the sandbox's own.
+  ProcessResult run(std::vector<std::string> arguments, std::optional<std::string> input = std::nullopt,
+                    std::vector<std::string> more = {}) const {
     std::vector<std::string> command = {"-i"};
     for (std::string& variable : environment()) command.push_back(std::move(variable));
+    for (std::string& variable : more) command.push_back(std::move(variable));
     command.push_back(BRINDLET_BINARY_DIR "/app/brindlet");
     command.insert(command.end(), arguments.begin(), arguments.end());
     asio::io_context context;

@@ -66,6 +66,17 @@ std::optional<Outcome> outcomeOf(const std::optional<AgentRun::Answer>& answer, 
 
 Outcome couldntAsk() { return Outcome{"", "Couldn't ask.", 70}; }
 
+Outcome quitBefore(const std::string& name) {
+  return Outcome{"", std::string(AppInfo::name) + " quit before " + inQuotes(name) + " finished.", 1};
+}
+
+// How the wait for the answer ended: with the answer, with nothing (the timeout, a withdrawal),
+// or with the application gone from the bus.
+struct Heard {
+  std::optional<AgentRun::Answer> answer;
+  bool applicationLeft = false;
+};
+
 Outcome withdrawn(const std::string& name) { return Outcome{"", inQuotes(name) + " was stopped.", 1}; }
 
 // Asks the application on the bus to run the macro the text names, calling it `shown` until
@@ -80,18 +91,29 @@ asio::awaitable<std::optional<Outcome>> ask(std::shared_ptr<Bus> bus, std::strin
     co_return couldntAsk();
   }
 
-  // Whichever of the answer and the timer comes first settles the wait; the other is ignored.
+  // Whichever of the answer, the application's leaving, the timer and the withdrawal comes first
+  // settles the wait; the others are ignored.
   auto executor = co_await asio::this_coro::executor;
-  auto wait = makeOneShot<std::optional<AgentRun::Answer>>(std::nullopt);
-  auto settle = std::make_shared<OneShotCompleter<std::optional<AgentRun::Answer>>>(
-      std::move(wait.completer));
+  auto wait = makeOneShot<Heard>(Heard{});
+  auto settle = std::make_shared<OneShotCompleter<Heard>>(std::move(wait.completer));
   // Observed before the request goes out, so an answer that comes back at once is not missed.
   BusSubscription answers = bus->observe(
       std::string(AppInfo::agentRunResponse), executor,
       [settle, id = request.request](std::string object) {
         auto answer = AgentRun::Answer::decode(object);
-        if (answer && answer->request == id) settle->complete(std::move(answer));
+        if (answer && answer->request == id) settle->complete(Heard{std::move(answer)});
       });
+  const std::string application(AppInfo::bundleID);
+  BusSubscription owner = bus->observeOwner(application, executor, [settle](bool hasOwner) {
+    if (!hasOwner) settle->complete(Heard{std::nullopt, true});
+  });
+  // Asked once the leaving is watched: an application gone before then is not waited for.
+  bool running = false;
+  try {
+    running = co_await bus->nameHasOwner(application);
+  } catch (const BrindletError&) {
+  }
+  if (!running) co_return notRunning();
   bus->post(std::string(AppInfo::agentRunRequest), message);
   try {
     co_await bus->flush();
@@ -101,15 +123,18 @@ asio::awaitable<std::optional<Outcome>> ask(std::shared_ptr<Bus> bus, std::strin
   asio::steady_timer timer(executor, std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                          std::chrono::duration<double>(timeout)));
   timer.async_wait([settle](std::error_code error) {
-    if (!error) settle->complete(std::nullopt);
+    if (!error) settle->complete(Heard{});
   });
   // Cancelled from another thread: the wait is settled on this one.
   const CancellationRegistration withdrawal = cancellation.onCancel([executor, settle] {
-    asio::post(executor, [settle] { settle->complete(std::nullopt); });
+    asio::post(executor, [settle] { settle->complete(Heard{}); });
   });
-  std::optional<AgentRun::Answer> answer = co_await std::move(wait.value);
+  const Heard heard = co_await std::move(wait.value);
   answers.reset();
+  owner.reset();
   timer.cancel();
+  if (heard.applicationLeft) co_return quitBefore(shown);
+  const std::optional<AgentRun::Answer>& answer = heard.answer;
   if (!answer && cancellation.isCancelled()) {
     bus->post(std::string(AppInfo::agentRunRequest), AgentRun::Stop{request.request}.encode());
     try {
@@ -157,15 +182,7 @@ asio::awaitable<Outcome> runMacro(Macro macro, Value::Dict inputs, double timeou
 asio::awaitable<Outcome> runMacro(std::shared_ptr<Bus> bus, Macro macro, Value::Dict inputs,
                                   double timeout, CancellationToken cancellation) {
   if (!macro.allowsAgents) co_return notForAgents(macro.name);
-  bool running = false;
-  if (bus) {
-    const std::string application(AppInfo::bundleID);
-    try {
-      running = co_await bus->nameHasOwner(application);
-    } catch (const BrindletError&) {
-    }
-  }
-  if (!running) co_return notRunning();
+  if (!bus) co_return notRunning();
   // An application that doesn't know the macro doesn't run it.
   std::string id = macro.id.string();
   std::string shown = macro.name;
@@ -204,6 +221,8 @@ WireRun runNamedOverWire(const std::string& idOrName, const Value::Dict& inputs,
       return {WireRun::Kind::asked, outcomeOf(AgentRun::Answer::decode(asked.object), idOrName, timeout)};
     case WireSignal::Asked::Kind::late:
       return {WireRun::Kind::asked, outcomeOf(std::nullopt, idOrName, timeout)};
+    case WireSignal::Asked::Kind::left:
+      return {WireRun::Kind::asked, quitBefore(idOrName)};
     case WireSignal::Asked::Kind::unsure:
       return {WireRun::Kind::asked, couldntAsk()};
     case WireSignal::Asked::Kind::nobody:

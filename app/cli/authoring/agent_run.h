@@ -17,8 +17,9 @@ namespace brindlet::AuthoringCLI {
 asio::awaitable<std::shared_ptr<Bus>> runningApplication();
 
 // Refuses a macro that doesn't allow agents; otherwise, when the application runs, asks it to
-// run the macro and waits at most `timeout` seconds for its answer. Once `cancellation` is
-// cancelled the wait ends and the application is asked to stop the run.
+// run the macro and waits at most `timeout` seconds for its answer, or until the application
+// leaves the bus. Once `cancellation` is cancelled the wait ends and the application is asked to
+// stop the run.
 asio::awaitable<Outcome> runMacro(Macro macro, Value::Dict inputs, double timeout,
                                   CancellationToken cancellation = {});
 // The same over the bus given (none: the application isn't running).

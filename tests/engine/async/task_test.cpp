@@ -14,7 +14,9 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "async/one_shot.h"
@@ -130,6 +132,47 @@ TEST(Task, CancellingTheAwaiterCancelsTheTaskAndStillWaitsForIt) {
   asio::steady_timer soon(context, 1ms);
   soon.async_wait([awaiter](std::error_code) { awaiter.cancel(); });
   EXPECT_EQ(runCoroutine(context, task.wait(awaiter.token())), -1);
+}
+
+// Runs the context until endsBefore has answered: the task it waits for keeps the context busy
+// until it ends.
+bool answerOf(asio::io_context& context, asio::awaitable<bool> endsBefore) {
+  std::optional<bool> answer;
+  asio::co_spawn(context, std::move(endsBefore), [&answer](std::exception_ptr, bool value) { answer = value; });
+  context.restart();
+  while (!answer) context.run_one();
+  return *answer;
+}
+
+// endsBefore: true once the task has ended (also when it already had); false as soon as the
+// token is cancelled, from another thread too, with the task left going to its own end.
+TEST(Task, EndsBeforeTellsWhetherTheTaskOrTheTokenCameFirst) {
+  asio::io_context context;
+  auto release = makeOneShot(0);
+  auto task = spawn(context.get_executor(), [value = std::move(release.value)](CancellationToken) mutable
+                                                -> asio::awaitable<int> {
+    const int given = co_await std::move(value);
+    co_return given;
+  });
+  CancellationSource caller;
+  std::thread cancelling([caller] {
+    std::this_thread::sleep_for(5ms);
+    caller.cancel();
+  });
+  EXPECT_FALSE(answerOf(context, task.endsBefore(caller.token())));
+  cancelling.join();
+  EXPECT_FALSE(task.isDone());
+  EXPECT_FALSE(answerOf(context, task.endsBefore(caller.token())));
+
+  CancellationSource patient;
+  std::thread ending([&release] {
+    std::this_thread::sleep_for(5ms);
+    release.completer.complete(3);
+  });
+  EXPECT_TRUE(answerOf(context, task.endsBefore(patient.token())));
+  ending.join();
+  EXPECT_EQ(runCoroutine(context, task.wait()), 3);
+  EXPECT_TRUE(answerOf(context, task.endsBefore(caller.token())));
 }
 
 TEST(Task, AwaiterGetsCancelledErrorWhenTheTasksExecutorShutsDown) {

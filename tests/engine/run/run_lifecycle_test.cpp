@@ -133,6 +133,81 @@ TEST_F(RunLifecycleTest, ParallelRunsGoSideBySide) {
   EXPECT_FALSE(isRunning(macro));
 }
 
+// An agent that gives up withdraws its own run and no other: the person's run beside it, or
+// ahead of it in the queue, goes on to its end.
+TEST_F(RunLifecycleTest, AWithdrawnAgentRunEndsAloneWhereverItIs) {
+  for (const ConcurrencyPolicy policy : {ConcurrencyPolicy::parallel, ConcurrencyPolicy::queue}) {
+    SCOPED_TRACE(rawValue(policy));
+    records.clear();
+    Macro macro = holding(policy);
+    macro.allowsAgents = true;
+    setMacros({macro});
+    Started<std::optional<RunRecord>> persons = start(engine->runManually(macro.id, {}, {}));
+    CancellationSource agent;
+    Started<std::optional<RunRecord>> agents = start(engine->runForAgent(macro.id, {}, agent.token()));
+    ASSERT_EQ(holds.size(), policy == ConcurrencyPolicy::parallel ? 2u : 1u);
+
+    agent.cancel();
+    drain();
+    if (policy == ConcurrencyPolicy::queue) {
+      // Out of the queue at once, never started, while the person's run still waits.
+      ASSERT_TRUE(agents.isReady());
+      EXPECT_FALSE(persons.isReady());
+      EXPECT_EQ(records.size(), 2u);
+    }
+    while (!holds.empty()) releaseHold();
+    ASSERT_TRUE(persons.isReady());
+    ASSERT_TRUE(agents.isReady());
+    EXPECT_EQ(persons.get()->status, RunStatus::success);
+    EXPECT_EQ(persons.get()->steps.size(), 2u);
+    EXPECT_EQ(agents.get()->status, RunStatus::cancelled);
+    EXPECT_EQ(agents.get()->trigger, "AI agent");
+    EXPECT_FALSE(agents.get()->error);
+    // Both are recorded as they ended.
+    EXPECT_EQ(ended(), (std::vector<RunRecord>{policy == ConcurrencyPolicy::queue ? *agents.get() : *persons.get(),
+                                                policy == ConcurrencyPolicy::queue ? *persons.get() : *agents.get()}));
+    EXPECT_FALSE(isRunning(macro));
+  }
+}
+
+// A run that leaves the queue before its turn doesn't bring the next one's forward: each run
+// still starts only after the one ahead has ended; and a withdrawn run that has had its turn
+// stops before its next step.
+TEST_F(RunLifecycleTest, TheQueueKeepsItsOrderWhenARunLeavesIt) {
+  Macro macro = holding(ConcurrencyPolicy::queue);
+  macro.allowsAgents = true;
+  setMacros({macro});
+  Started<std::optional<RunRecord>> first = start(engine->runManually(macro.id, {}, {}));
+  CancellationSource waiting;
+  Started<std::optional<RunRecord>> leaves = start(engine->runForAgent(macro.id, {}, waiting.token()));
+  CancellationSource later;
+  Started<std::optional<RunRecord>> third = start(engine->runForAgent(macro.id, {}, later.token()));
+  Started<std::optional<RunRecord>> fourth = start(engine->runManually(macro.id, {}, {}));
+
+  waiting.cancel();
+  drain();
+  ASSERT_TRUE(leaves.isReady());
+  EXPECT_EQ(leaves.get()->status, RunStatus::cancelled);
+  EXPECT_EQ(holds.size(), 1u);  // the third waits for the first still
+  releaseHold();
+  EXPECT_EQ(first.get()->status, RunStatus::success);
+  ASSERT_EQ(holds.size(), 1u);  // the third has begun
+  later.cancel();
+  releaseHold();
+  EXPECT_EQ(third.get()->status, RunStatus::cancelled);
+  ASSERT_EQ(third.get()->steps.size(), 1u);
+  releaseHold();
+  EXPECT_EQ(fourth.get()->status, RunStatus::success);
+
+  // first starts, the withdrawn one ends, first ends, third starts and ends, fourth likewise.
+  const std::vector<std::pair<Uuid, RunStatus>> expected{
+      {first.get()->id, RunStatus::running},  {leaves.get()->id, RunStatus::cancelled},
+      {first.get()->id, RunStatus::success},  {third.get()->id, RunStatus::running},
+      {third.get()->id, RunStatus::cancelled}, {fourth.get()->id, RunStatus::running},
+      {fourth.get()->id, RunStatus::success}};
+  EXPECT_EQ(runEvents(), expected);
+}
+
 TEST_F(RunLifecycleTest, StopAndIsRunningOfAMacroWithoutRuns) {
   Macro macro = makeMacro("Idle");
   setMacros({macro});

@@ -4,8 +4,11 @@
 
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
 #include <asio/strand.hpp>
+#include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,6 +132,75 @@ TEST(WireSignal, AQuestionIsAskedOnlyOfARunningProgramAndItsOwnAnswerIsPicked) {
   io.stop();
   serving.join();
   EXPECT_EQ(*heard, questions);
+}
+
+// The deadline is the question's, not each message's: others' answers that keep coming don't
+// put it off.
+TEST(WireSignal, AQuestionIsLateAtItsDeadlineWhileOtherAnswersKeepComing) {
+  BRINDLET_REQUIRE_SESSION_BUS();
+  asio::io_context io;
+  auto responder = openSessionBus(io.get_executor());
+  testing::awaitOn(io, responder->nameHasOwner("org.freedesktop.DBus"));
+  // Someone else's answer every 20 ms, for at most 10 s.
+  std::atomic<bool> stillAnswering = true;
+  asio::steady_timer every(io);
+  int left = 500;
+  std::function<void()> answerAgain = [&] {
+    if (left-- == 0) {
+      stillAnswering = false;
+      return;
+    }
+    responder->post("brindlet.test.late", "someone else's");
+    every.expires_after(std::chrono::milliseconds(20));
+    every.async_wait([&](std::error_code error) {
+      if (!error) answerAgain();
+    });
+  };
+  answerAgain();
+  io.restart();
+  std::thread serving([&io] { io.run(); });
+
+  const WireSignal::Asked asked =
+      WireSignal::ask("org.freedesktop.DBus", "brindlet.test.unheard", "x", "brindlet.test.late",
+                      [](std::string_view object) { return object == "ours"; }, Clock::now() + std::chrono::milliseconds(300));
+  EXPECT_EQ(asked.kind, WireSignal::Asked::Kind::late);
+  EXPECT_TRUE(stillAnswering);
+  io.stop();
+  serving.join();
+}
+
+// An owner that leaves the bus before it answers ends the wait, long before the deadline; so
+// does one that leaves while others' answers keep coming.
+TEST(WireSignal, AQuestionEndsWhenTheOwnerLeavesBeforeAnswering) {
+  BRINDLET_REQUIRE_SESSION_BUS();
+  for (const bool othersAnswered : {false, true}) {
+    SCOPED_TRACE(othersAnswered ? "others answered" : "quiet");
+    const std::string name = "org.brindlet.Test.Leaving" + std::string(othersAnswered ? "Busy" : "Quiet");
+    std::optional<testing::NameOwner> owner;
+    owner.emplace(name);
+    asio::io_context io;
+    auto responder = openSessionBus(io.get_executor());
+    auto strand = asio::make_strand(io);
+    BusSubscription leaving = responder->observe("brindlet.test.leave", strand, [&](std::string) {
+      if (othersAnswered) {
+        for (int i = 0; i < 20; ++i) responder->post("brindlet.test.left", "someone else's");
+      }
+      owner.reset();
+    });
+    testing::awaitOn(io, responder->nameHasOwner("org.freedesktop.DBus"));
+    io.restart();
+    auto work = asio::make_work_guard(io);
+    std::thread serving([&io] { io.run(); });
+
+    const WireSignal::Asked asked = WireSignal::ask(name, "brindlet.test.leave", "x", "brindlet.test.left",
+                                                    [](std::string_view object) { return object == "ours"; },
+                                                    Clock::now() + std::chrono::seconds(10));
+    EXPECT_EQ(asked.kind, WireSignal::Asked::Kind::left);
+    work.reset();
+    io.stop();
+    serving.join();
+    EXPECT_FALSE(owner.has_value());
+  }
 }
 
 }  // namespace

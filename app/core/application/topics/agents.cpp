@@ -21,14 +21,16 @@ constexpr auto expiryDelay = AgentActivity::stale + std::chrono::seconds(1);
 
 // The macro is the one the request names in the list, if any.
 asio::awaitable<void> answerAgentRun(std::shared_ptr<Engine> engine, std::shared_ptr<Bus> bus,
-                                     AgentRun::Request request, std::optional<Macro> macro) {
+                                     AgentRun::Request request, std::optional<Macro> macro,
+                                     CancellationToken withdrawal) {
   AgentRun::Answer answer{request.request, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                           std::string(AgentRun::noSuchMacro)};
   if (macro && !macro->allowsAgents) {
     answer.name = macro->name;
     answer.refused = std::string(AgentRun::notForAgents);
   } else if (macro) {
-    const std::optional<RunRecord> record = co_await engine->runForAgent(macro->id, std::move(request.inputs));
+    const std::optional<RunRecord> record =
+        co_await engine->runForAgent(macro->id, std::move(request.inputs), std::move(withdrawal));
     answer = AgentRun::Answer::of(request.request, macro->name, record);
   }
   std::string text;
@@ -38,10 +40,6 @@ asio::awaitable<void> answerAgentRun(std::shared_ptr<Engine> engine, std::shared
     co_return;
   }
   bus->post(std::string(AppInfo::agentRunResponse), std::move(text));
-}
-
-asio::awaitable<void> stopAgentRun(std::shared_ptr<Engine> engine, Uuid macroID) {
-  co_await engine->stop(macroID);
 }
 
 }  // namespace
@@ -140,11 +138,10 @@ void Agents::runRequested(std::string object) {
 void Agents::answer(const std::string& object) {
   // An unreadable request gets no answer: the asker gives up at its own time limit.
   if (const std::optional<AgentRun::Stop> stop = AgentRun::Stop::decode(object)) {
-    // Only a run an agent asked for, and only while it goes.
-    const auto running = agentRuns_.find(stop->request);
-    if (running != agentRuns_.end()) {
-      startDetached(main_, "stop an agent's run", stopAgentRun(services_.engine.engine, running->second));
-    }
+    // Only the run that request asked for, while it waits for its turn or goes; the macro's
+    // other runs, the person's or other askers', go on.
+    const auto asked = agentRuns_.find(stop->request);
+    if (asked != agentRuns_.end()) asked->second.cancel();
     return;
   }
   auto request = AgentRun::Request::decode(object);
@@ -152,17 +149,19 @@ void Agents::answer(const std::string& object) {
   if (!index_) index_.emplace(macros_.macros());
   const Macro* named = index_->find(request->macro);
   std::optional<Macro> macro = named ? std::optional<Macro>(*named) : std::nullopt;
-  if (macro) agentRuns_.insert_or_assign(request->request, macro->id);
+  CancellationSource withdrawal;
+  if (macro) agentRuns_.insert_or_assign(request->request, withdrawal);
   startDetached(main_, "answer an agent's run request",
                 answerAndForget(QPointer<Agents>(this), services_.engine.engine, services_.bus, std::move(*request),
-                                std::move(macro)));
+                                std::move(macro), withdrawal.token()));
 }
 
 asio::awaitable<void> Agents::answerAndForget(QPointer<Agents> self, std::shared_ptr<Engine> engine,
                                               std::shared_ptr<Bus> bus, AgentRun::Request request,
-                                              std::optional<Macro> macro) {
+                                              std::optional<Macro> macro, CancellationToken withdrawal) {
   const std::string id = request.request;
-  co_await answerAgentRun(std::move(engine), std::move(bus), std::move(request), std::move(macro));
+  co_await answerAgentRun(std::move(engine), std::move(bus), std::move(request), std::move(macro),
+                          std::move(withdrawal));
   if (self) self->agentRuns_.erase(id);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Coding agents' sessions that wait for the person and when each agent was last heard, from the
 // plugins' events; and AI agents' requests to run a macro, which the command line posts on the
-// session bus and which are answered there, and their withdrawals, which stop those runs. The
-// activity has its own change signal.
+// session bus and which are answered there, and their withdrawals, each of which stops the one run
+// its request asked for. The activity has its own change signal.
 //
 // It lives on the main thread, beside the application object that owns it; the runs that the
 // requests ask for run in the engine, and their answers are posted from the services' thread.
@@ -63,7 +63,7 @@ class Agents final : public QObject {
   // Answers the request, then forgets its run (on the main thread).
   static asio::awaitable<void> answerAndForget(QPointer<Agents> self, std::shared_ptr<Engine> engine,
                                                std::shared_ptr<Bus> bus, AgentRun::Request request,
-                                               std::optional<Macro> macro);
+                                               std::optional<Macro> macro, CancellationToken withdrawal);
 
   asio::any_io_executor main_;
   const ApplicationServices& services_;
@@ -72,7 +72,8 @@ class Agents final : public QObject {
   std::vector<BusSubscription> subscriptions_;
   bool answering_ = false;
   std::vector<std::string> heldRequests_;  // heard before listenForRuns
-  std::map<std::string, Uuid> agentRuns_;  // the macro of each request whose run is under way
+  // What withdraws each request whose run is under way or waits in its macro's queue.
+  std::map<std::string, CancellationSource> agentRuns_;
   std::optional<MacroIndex> index_;        // over the list, made at a request after each change
   CancellationSource expiries_;  // the waits of `expire`
 };
