@@ -52,11 +52,18 @@ when it was done, 1 when not.
   ui_walk.py wheel NAME NOTCHES  turns the mouse wheel down NOTCHES notches with the pointer over the
                                  showing picker, spin box or slider named NAME: 0 when the page under it scrolled (the
                                  control moved up), 1 when not (the places are printed)
+  ui_walk.py ink NAME LEFT       prints where the words lie that the showing sidebar row or card header
+                                 named NAME draws, in pixels: their height and width, the free rows
+                                 above and below them in its box, and how many lines they make
+                                 (runs of rows between free rows); LEFT columns at its left, its
+                                 picture, left out; 1 when it draws none
   ui_walk.py disclose TITLE NAME STATE
                                  acts Toggle on the header in the window TITLE whose name begins
                                  with NAME and a comma (a plugin card's), which then is described
                                  as STATE ("expanded" or "collapsed")"""
+import collections
 import pathlib
+import struct
 import subprocess
 import sys
 import time
@@ -367,6 +374,49 @@ def focused_after(start, name, seconds=10):
         listener.deregister("object:state-changed:focused")
 
 
+def window_picture(window):
+    """The X window's picture: its width, height and a function giving a pixel's (red, green, blue)."""
+    data = subprocess.run(["xwd", "-silent", "-id", str(window)], capture_output=True, check=True).stdout
+    fields = struct.unpack(">25I", data[:100])
+    header, width, height, bits, line, colours = fields[0], fields[4], fields[5], fields[11], fields[12], fields[19]
+    start, size = header + colours * 12, bits // 8
+    def pixel(x, y):
+        at = start + y * line + x * size
+        return data[at + 2], data[at + 1], data[at]
+    return width, height, pixel
+
+
+def ink(node, left):
+    """(height, width, above, below, lines) of the words NODE draws: its pixels of an even grey
+    (text's colours, not a badge's or a tint's) well darker than its ground, the commonest colour
+    of its box, LEFT columns at its left left out; above and below are the free rows between them
+    and the box's edges, lines the runs of rows with words between free rows. None when it draws
+    none."""
+    window = x_window(node)
+    if window is None:
+        return None
+    width, height, pixel = window_picture(window)
+    box = node.get_extents(Atspi.CoordType.WINDOW)
+    xs = range(max(0, box.x + left), min(width, box.x + box.width))
+    ys = range(max(0, box.y), min(height, box.y + box.height))
+    colours = {(x, y): pixel(x, y) for y in ys for x in xs}
+    if not colours:
+        return None
+    def lightness(colour):
+        red, green, blue = colour
+        return (red * 299 + green * 587 + blue * 114) // 1000
+    ground = lightness(collections.Counter(colours.values()).most_common(1)[0][0])
+    inked = [(x, y) for (x, y), colour in colours.items()
+             if max(colour) - min(colour) <= 40 and ground - lightness(colour) >= 70]
+    if not inked:
+        return None
+    top, bottom = min(y for _, y in inked), max(y for _, y in inked)
+    first, last = min(x for x, _ in inked), max(x for x, _ in inked)
+    rows = {y for _, y in inked}
+    lines = sum(1 for y in rows if y - 1 not in rows)
+    return bottom - top + 1, last - first + 1, top - box.y, box.y + box.height - 1 - bottom, lines
+
+
 def main():
     command, arguments = (sys.argv[1], sys.argv[2:]) if len(sys.argv) > 1 else ("", [])
     if command == "window" and len(arguments) == 1:
@@ -557,6 +607,15 @@ def main():
         print(f"the menu shows at {x},{y} ({width}x{height}); {arguments[0]} at {left},{top} ({tall} high); "
               f"{arguments[1]} ends at {label_end}", file=sys.stderr)
         return 1
+    if command == "ink" and len(arguments) == 2:
+        def shown():
+            return row(arguments[0]) or named(arguments[0], Atspi.Role.PUSH_BUTTON)
+        found = wait_for(shown)
+        words = found and ink(found, int(arguments[1]))
+        if not words:
+            return 1
+        print(*words)
+        return 0
     if command == "disclose" and len(arguments) == 3:
         window = wait_for(lambda: top_level(application(), arguments[0]))
         header = window and wait_for(lambda: find_where(

@@ -13,7 +13,7 @@ class ApplicationFont {
   ApplicationFont(const QString& family, qreal points) {
     QFont font(family);
     font.setPointSizeF(points);
-    QApplication::setFont(font);
+    Theme::setApplicationFont(font);
   }
   ~ApplicationFont() { Theme::pinPictureFont(); }
   ApplicationFont(const ApplicationFont&) = delete;

@@ -1,5 +1,7 @@
 // Every scene drawn after the appearance has switched away and back looks as it does drawn
-// fresh in that appearance: nothing keeps a colour of the appearance it was built in.
+// fresh in that appearance: nothing keeps a colour of the appearance it was built in. The same
+// for the desktop's font: a scene drawn after the text grew and shrank back looks as drawn fresh
+// at each size, so no view keeps a size, a width or a height of the font it was built in.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -22,6 +24,7 @@
 #include "gui/snapshot/preview_session.h"
 #include "gui/snapshot/snapshot.h"
 #include "gui/theme/appearance.h"
+#include "gui/theme/fonts.h"
 
 namespace brindlet {
 namespace {
@@ -140,13 +143,24 @@ QImage freshPicture(const Case& c, Appearance appearance) {
   return frame ? settled(*frame) : QImage();
 }
 
+// A focused field's text cursor stays shown while it lives: a blinking one is caught in either
+// phase, and the pictures would differ by it.
+class SteadyCursor {
+ public:
+  SteadyCursor() : flashTime_(QGuiApplication::styleHints()->cursorFlashTime()) {
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+  }
+  ~SteadyCursor() { QGuiApplication::styleHints()->setCursorFlashTime(flashTime_); }
+  SteadyCursor(const SteadyCursor&) = delete;
+  SteadyCursor& operator=(const SteadyCursor&) = delete;
+
+ private:
+  int flashTime_;
+};
+
 TEST(ScenesAfterASwitch, LookAsTheyDoDrawnFresh) {
   testing::ensureGuiApplication();
-  // A focused field's text cursor stays shown: a blinking one is caught in either phase, and the
-  // pictures would differ by it.
-  QStyleHints& hints = *QGuiApplication::styleHints();
-  const int flashTime = hints.cursorFlashTime();
-  hints.setCursorFlashTime(0);
+  const SteadyCursor steady;
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.scene.name);
     const QImage freshLight = freshPicture(c, Appearance::light);
@@ -165,7 +179,44 @@ TEST(ScenesAfterASwitch, LookAsTheyDoDrawnFresh) {
     EXPECT_LE(dark.share, allowedShare) << "dark, light, then dark again: " << described(dark);
   }
   switchTo(Appearance::light);
-  hints.setCursorFlashTime(flashTime);
+}
+
+// The pictures' font at another size, as the desktop's font changing while the scene is open.
+void setTextPixels(int pixels) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(pixels);
+  Theme::setApplicationFont(font);
+}
+
+QImage freshPicture(const Case& c, int textPixels) {
+  setTextPixels(textPixels);
+  const auto frame = Snapshot::framed(c.scene, c.arguments);
+  return frame ? settled(*frame) : QImage();
+}
+
+TEST(ScenesAfterAFontChange, LookAsTheyDoDrawnFresh) {
+  testing::ensureGuiApplication();
+  const SteadyCursor steady;
+  switchTo(Appearance::light);
+  // The pictures' body, and one about 1.3 times as large (10 and 13 points): as large as every
+  // scene's frame still holds its view, so that a view is never squeezed below its least size.
+  constexpr int usual = 13, larger = 17;
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.scene.name);
+    const QImage freshLarger = freshPicture(c, larger);
+    const QImage freshUsual = freshPicture(c, usual);
+    ASSERT_FALSE(freshUsual.isNull());
+    const auto frame = Snapshot::framed(c.scene, c.arguments);
+    ASSERT_NE(frame, nullptr);
+    settled(*frame);
+    setTextPixels(larger);
+    const Difference grown = difference(settled(*frame), freshLarger);
+    setTextPixels(usual);
+    const Difference shrunk = difference(settled(*frame), freshUsual);
+    EXPECT_LE(grown.share, allowedShare) << "grown: " << described(grown);
+    EXPECT_LE(shrunk.share, allowedShare) << "grown, then back: " << described(shrunk);
+  }
+  Theme::pinPictureFont();
 }
 
 }  // namespace

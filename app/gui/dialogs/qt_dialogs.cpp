@@ -92,7 +92,8 @@ asio::awaitable<std::optional<std::string>> QtDialogs::showPrompt(std::string ti
   dialog.setWindowTitle(toQt(AppInfo::name));
   auto* layout = new QVBoxLayout(&dialog);
   auto* heading = Kit::label(toQt(title.empty() ? std::string(AppInfo::name) : title));
-  QFont bold = heading->font();
+  // Only its weight is its own: it takes the rest from the dialog, as the desktop's font changes.
+  QFont bold;
   bold.setBold(true);
   heading->setFont(bold);
   layout->addWidget(heading);

@@ -7,6 +7,7 @@
 
 #include "gui/editor/step_list_view.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -29,7 +30,7 @@ BranchRow::BranchRow(EditorContext& context, const Uuid& parent, Branch branch, 
   column->setContentsMargins(indent + barWidth + gap, 0, 0, 0);
   column->setSpacing(Space::close);
   label_ = Kit::label(this);
-  label_->setFont(Theme::headingFont());
+  Kit::setTextFont(*label_, Theme::headingFont);
   column->addWidget(label_);
   list_ = new StepListView(context, parent, branch, this);
   column->addWidget(list_);

@@ -9,6 +9,7 @@
 
 #include "core/editor/macro_edits.h"
 #include "gui/editor/editor_context.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/fonts.h"
 
 namespace brindlet {
@@ -55,7 +56,7 @@ std::vector<VariableOption> ConditionCard::variables() const {
 void ConditionCard::makeRows(QWidget& content, QVBoxLayout& column) {
   invert_ = new QCheckBox(QStringLiteral("Invert: continue only when this is NOT true"), &content);
   invert_->setObjectName(QStringLiteral("invert"));
-  invert_->setFont(Theme::font(Theme::TextStyle::callout));
+  Kit::setTextFont(*invert_, Theme::TextStyle::callout);
   connect(invert_, &QCheckBox::toggled, this, [this](bool negate) {
     context_.edit([&](Macro& m) { MacroEdits::setNegate(m, id_, negate); });
   });

@@ -6,6 +6,7 @@
 #include "core/application/topics/macro_questions.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -20,7 +21,7 @@ DetailsSection::DetailsSection(MacroQuestions& questions, const QString& title, 
   auto* column = Kit::column(this, Space::medium);
   toggle_ = Kit::label(this);
   toggle_->setObjectName(QStringLiteral("detailsToggle"));
-  toggle_->setFont(Theme::font(Theme::TextStyle::callout));
+  Kit::setTextFont(*toggle_, Theme::TextStyle::callout);
   toggle_->setForegroundRole(QPalette::PlaceholderText);
   toggle_->setAccessibleName(title);
   opensOnClick(*toggle_, [this] { questions_.setShowStepDetails(!questions_.showStepDetails()); });

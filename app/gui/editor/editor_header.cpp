@@ -29,6 +29,7 @@
 #include "gui/kit/style_picker.h"
 #include "gui/kit/symbol_tint.h"
 #include "gui/kit/text_aligned_field.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -84,9 +85,11 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   name_->setFrame(false);
   name_->setPlaceholderText(QStringLiteral("Macro name"));
   name_->setAccessibleName(QStringLiteral("Macro name"));
-  QFont title = Theme::font(Theme::TextStyle::body, QFont::Bold);
-  title.setPixelSize(static_cast<int>(title.pixelSize() * nameScale));
-  name_->setFont(title);
+  Kit::setTextFont(*name_, [] {
+    QFont title = Theme::font(Theme::TextStyle::body, QFont::Bold);
+    title.setPixelSize(static_cast<int>(title.pixelSize() * nameScale));
+    return title;
+  });
   name_->setTextMargins(6, 2, 6, 2);
   name_->installEventFilter(this);
   // Any change of the text counts, typed or set by assistive technology; showing the stored name
@@ -325,14 +328,14 @@ void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
     }
     QLabel* text = Kit::label(toQt(line.text), {.text = Theme::TextStyle::callout}, this);
     text->setObjectName(QStringLiteral("runLine"));
-    if (line.kind == EditorTexts::RunLine::Kind::origin) text->setFont(Theme::font(Theme::TextStyle::caption));
+    if (line.kind == EditorTexts::RunLine::Kind::origin) Kit::setTextFont(*text, Theme::TextStyle::caption);
     if (line.kind == EditorTexts::RunLine::Kind::held || line.kind == EditorTexts::RunLine::Kind::suspended) text->setToolTip(toQt(line.error.value_or("")).toHtmlEscaped());
     tintText(*text, tint);
     row->addWidget(text);
     if (line.kind == EditorTexts::RunLine::Kind::lastRun && line.error) {
       auto* error = new Kit::ElidedLabel(toQt("\u2013 " + *line.error), this);
       error->setObjectName(QStringLiteral("runError"));
-      error->setFont(Theme::font(Theme::TextStyle::callout));
+      Kit::setTextFont(*error, Theme::TextStyle::callout);
       error->setToolTip(toQt(*line.error).toHtmlEscaped());
       tintText(*error, tint);
       row->addWidget(error, 1);

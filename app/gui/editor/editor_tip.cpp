@@ -10,6 +10,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -29,7 +30,7 @@ EditorTip::EditorTip(Binding<bool> shown, QWidget* parent) : QFrame(parent), sho
   auto* words = new QVBoxLayout();
   words->setSpacing(Space::small);
   auto* title = Kit::label(QStringLiteral("This is your macro in the editor"), this);
-  title->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
+  Kit::setTextFont(*title, Theme::TextStyle::body, QFont::DemiBold);
   words->addWidget(title);
   auto* detail = Kit::richLabel(
       QStringLiteral("<b>When</b> is what starts it. <b>Only if</b> adds conditions that must be true. <b>Do</b> is the "
@@ -37,7 +38,7 @@ EditorTip::EditorTip(Binding<bool> shown, QWidget* parent) : QFrame(parent), sho
                      "<b>Run</b> at the top right to try it."),
       this);
   detail->setWordWrap(true);
-  detail->setFont(Theme::font(Theme::TextStyle::callout));
+  Kit::setTextFont(*detail, Theme::TextStyle::callout);
   detail->setForegroundRole(QPalette::PlaceholderText);
   words->addWidget(detail);
   row->addLayout(words, 1);

@@ -8,6 +8,7 @@
 
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
 
@@ -29,7 +30,7 @@ LabelPopup::LabelPopup(const std::string& label, const std::string& actionName,
   column->setContentsMargins(Kit::margins(Space::loose));
   column->setSpacing(Space::medium);
   auto* heading = Kit::label(QStringLiteral("Call this step"), this);
-  heading->setFont(Theme::font(Theme::TextStyle::body, QFont::Bold));
+  Kit::setTextFont(*heading, Theme::TextStyle::body, QFont::Bold);
   column->addWidget(heading);
   field_ = new QLineEdit(QString::fromStdString(label), this);
   field_->setObjectName(QStringLiteral("labelField"));
@@ -44,7 +45,7 @@ LabelPopup::LabelPopup(const std::string& label, const std::string& actionName,
       "call it \u201C" + actionName + "\u201D."));
   note->setWordWrap(true);
   note->setFixedWidth(fieldWidth);
-  note->setFont(Theme::font(Theme::TextStyle::caption));
+  Kit::setTextFont(*note, Theme::TextStyle::caption);
   note->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(note);
   auto* buttons = new QHBoxLayout();

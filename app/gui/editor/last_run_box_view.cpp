@@ -12,6 +12,7 @@
 #include "gui/kit/plain_label.h"
 #include "gui/kit/run_status_icon.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/text_font.h"
 #include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -62,7 +63,7 @@ void LastRunBoxView::show(const std::optional<StepLog>& log) {
     header->setSpacing(Space::snug);
     header->addWidget(statusSymbol(log->status, this));
     auto* heading = Kit::label(QStringLiteral("LAST RUN"), this);
-    heading->setFont(Theme::headingFont());
+    Kit::setTextFont(*heading, Theme::headingFont);
     heading->setForegroundRole(QPalette::PlaceholderText);
     header->addWidget(heading);
     header->addStretch();
@@ -83,7 +84,7 @@ void LastRunBoxView::show(const std::optional<StepLog>& log) {
       auto* value = new Kit::CappedLabel(3, this);
       value->setObjectName(QStringLiteral("outputValue"));
       value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-      value->setFont(Theme::font(Theme::TextStyle::callout, QFont::Normal, true));
+      Kit::setTextFont(*value, Theme::TextStyle::callout, QFont::Normal, true);
       value->setWholeText(QString::fromStdString(log->outputs.at(key).stringValue()));
       row->addWidget(value, 1);
       column_->addLayout(row);

@@ -26,6 +26,7 @@
 #include "gui/kit/relative_times.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/text_font.h"
 #include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -111,7 +112,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
   auto* linkRow = Kit::row(linkRow_);
   link_ = Kit::label({}, {.text = Theme::TextStyle::caption, .wraps = true}, linkRow_);
   link_->setObjectName(QStringLiteral("runLink"));
-  link_->setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
+  Kit::setTextFont(*link_, Theme::TextStyle::caption, QFont::Normal, true);
   link_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   linkRow->addWidget(link_, 1);
   auto* copy = new QPushButton(QStringLiteral("Copy"), linkRow_);
@@ -128,7 +129,7 @@ MacroInspector::MacroInspector(AppModel& app, Binding<Macro> macro, QWidget* par
 
   column->addWidget(section(QStringLiteral("File"), {}, rows));
   file_ = Kit::label({}, {.text = Theme::TextStyle::caption, .wraps = true}, form);
-  file_->setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
+  Kit::setTextFont(*file_, Theme::TextStyle::caption, QFont::Normal, true);
   file_->setForegroundRole(QPalette::PlaceholderText);
   file_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   rows->addWidget(file_);
@@ -204,7 +205,7 @@ QWidget* MacroInspector::inputRow(const Uuid& inputID) {
   name->setObjectName(QStringLiteral("inputName"));
   name->setPlaceholderText(QStringLiteral("name"));
   name->setAccessibleName(QStringLiteral("name"));
-  name->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));
+  Kit::setTextFont(*name, Theme::TextStyle::body, QFont::Normal, true);
   connect(name, &QLineEdit::textEdited, this, [this, inputID, name](const QString& text) {
     const std::string kept = InputNames::sanitize(text.toStdString());
     if (kept != text.toStdString()) {

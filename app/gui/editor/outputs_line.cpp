@@ -7,6 +7,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -20,7 +21,7 @@ OutputsLine::OutputsLine(const std::string& prefix, const std::vector<OutputSpec
   setObjectName(QStringLiteral("outputsLine"));
   auto* column = Kit::column(this, Space::narrow);
   auto* heading = Kit::label(QStringLiteral("VALUES YOU CAN USE AFTERWARDS"), this);
-  heading->setFont(Theme::headingFont());
+  Kit::setTextFont(*heading, Theme::headingFont);
   heading->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(heading);
   chips_ = new QWidget(this);
@@ -48,7 +49,7 @@ void OutputsLine::show(const std::string& prefix, const std::vector<OutputSpec>&
   for (const OutputSpec& output : outputs) {
     auto* label = Kit::label(chips_);
     label->setText(QString::fromStdString("{{" + prefix + "." + output.key + "}}"));
-    label->setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
+    Kit::setTextFont(*label, Theme::TextStyle::caption, QFont::Normal, true);
     label->setForegroundRole(QPalette::PlaceholderText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setToolTip(QString::fromStdString(output.label).toHtmlEscaped());

@@ -10,6 +10,7 @@
 #include "gui/editor/permission_row.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/symbol_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -28,7 +29,7 @@ PermissionBanner::PermissionBanner(PermissionState& permissions, QWidget* parent
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(Kit::margins(Space::roomy));
   column->setSpacing(Space::medium);
-  title_->text()->setFont(Theme::font(Theme::TextStyle::callout, QFont::DemiBold));
+  Kit::setTextFont(*title_->text(), Theme::TextStyle::callout, QFont::DemiBold);
   column->addWidget(title_);
   rows_->setSpacing(Space::medium);
   column->addLayout(rows_);

@@ -9,6 +9,7 @@
 #include "gui/fields/variable_text_field.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
 
@@ -22,7 +23,7 @@ RunMacroInputs::RunMacroInputs(EditorContext& context, Binding<Value::Dict> para
   auto* column = Kit::column(this);
   none_ = Kit::label(this);
   none_->setWordWrap(true);
-  none_->setFont(Theme::font(Theme::TextStyle::caption));
+  Kit::setTextFont(*none_, Theme::TextStyle::caption);
   none_->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(none_);
   grid_ = new QWidget(this);
@@ -60,7 +61,7 @@ void RunMacroInputs::refresh(const Value::Dict& params, const std::vector<Variab
     int row = 0;
     for (const MacroInput& input : inputs) {
       auto* name = Kit::label(QString::fromStdString(input.name), grid_);
-      name->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));
+      Kit::setTextFont(*name, Theme::TextStyle::body, QFont::Normal, true);
       name->setForegroundRole(QPalette::PlaceholderText);
       grid->addWidget(name, row, 0, Qt::AlignRight | Qt::AlignTop);
       const std::string key = "input." + input.name;

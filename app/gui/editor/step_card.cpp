@@ -23,6 +23,7 @@
 #include "gui/kit/symbol_tint.h"
 #include "gui/theme/fonts.h"
 
+#include "gui/kit/text_font.h"
 #include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
 #include "logic/known_values.h"
@@ -136,7 +137,7 @@ void StepCard::refreshBranches(const Step& step, Theme::ThemeColor tint, bool ha
     otherwiseButton_->setAutoRaise(true);
     otherwiseButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     otherwiseButton_->setText(QStringLiteral("Otherwise\u2026"));
-    otherwiseButton_->setFont(Theme::font(Theme::TextStyle::callout));
+    Kit::setTextFont(*otherwiseButton_, Theme::TextStyle::callout);
     otherwiseButton_->setToolTip(QStringLiteral("Add steps for when this isn't true"));
     Kit::showTextSecondary(*otherwiseButton_);
     showSymbol(*otherwiseButton_, "arrow.triangle.branch", 14, [](const QWidget& w) { return w.palette().color(QPalette::PlaceholderText); });

@@ -15,6 +15,7 @@
 #include "gui/kit/help_button.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
 #include "logic/step_list.h"
@@ -42,7 +43,7 @@ StepForm::StepForm(EditorContext& context, const Uuid& stepID, QWidget* parent)
   name_->setObjectName(QStringLiteral("stepName"));
   name_->setAccessibleName(QStringLiteral("Step name"));
   name_->setFixedWidth(170);
-  name_->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));
+  Kit::setTextFont(*name_, Theme::TextStyle::body, QFont::Normal, true);
   // Return and the focus leaving both commit.
   connect(name_, &QLineEdit::editingFinished, this, [this] { commitName(); });
   nameRow->addWidget(name_);

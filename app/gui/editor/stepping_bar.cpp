@@ -19,6 +19,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -51,7 +52,7 @@ SteppingBar::SteppingBar(EditorContext& context, QWidget* parent) : QFrame(paren
   row->addWidget(symbol);
   text_ = Kit::richLabel(QString(), this);
   text_->setObjectName(QStringLiteral("steppingText"));
-  text_->setFont(Theme::font(Theme::TextStyle::callout));
+  Kit::setTextFont(*text_, Theme::TextStyle::callout);
   row->addWidget(text_, 1);
   next_ = new QPushButton(QStringLiteral("Next Step"), this);
   next_->setObjectName(QStringLiteral("nextStep"));

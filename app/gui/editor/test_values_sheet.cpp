@@ -14,6 +14,7 @@
 #include "gui/kit/divider.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
 
@@ -41,9 +42,11 @@ TestValuesSheet::TestValuesSheet(AppModel& app, Macro macro, QWidget* parent)
   heading->setContentsMargins(Space::wide, Space::wide, Space::wide, Space::loose);
   heading->setSpacing(Space::narrow);
   auto* title = Kit::label(QStringLiteral("Run with Test Values"), this);
-  QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
-  titleFont.setPixelSize(static_cast<int>(titleFont.pixelSize() * titleScale));
-  title->setFont(titleFont);
+  Kit::setTextFont(*title, [] {
+    QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
+    titleFont.setPixelSize(static_cast<int>(titleFont.pixelSize() * titleScale));
+    return titleFont;
+  });
   heading->addWidget(title);
   auto* explanation = Kit::label(QStringLiteral("These stand in for what the trigger would bring. Leave one empty to see "
                                                 "what the macro does without it."),

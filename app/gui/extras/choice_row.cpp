@@ -12,6 +12,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -48,7 +49,7 @@ ChoiceRow::ChoiceRow(const std::string& icon, Theme::ThemeColor tint, const QStr
   badge_ = new IconBadge(icon_, Theme::ThemeColor::gray, choiceBadgeSize, this);
   row->addWidget(badge_);
   auto* label = Kit::label(title, this);
-  label->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));
+  Kit::setTextFont(*label, Theme::TextStyle::body, QFont::Medium);
   row->addWidget(label, 1);
   tick_ = Kit::label(this);
   tick_->setFixedSize(tickSize, tickSize);

@@ -17,6 +17,7 @@
 #include "gui/kit/segmented_choice.h"
 #include "gui/kit/sheet_heading.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/text_font.h"
 #include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -125,7 +126,7 @@ FeedbackView::FeedbackView(Setup setup, QWidget* parent) : QDialog(parent), setu
   showSymbol(*mark, "checkmark.circle.fill", markSize, Theme::ThemeColor::green);
   thanksColumn->addWidget(mark);
   auto* thankYou = Kit::label(QStringLiteral("Thank you"), {.wraps = true}, thanksPage);
-  thankYou->setFont(Theme::sheetTitleFont());
+  Kit::setTextFont(*thankYou, Theme::sheetTitleFont);
   thankYou->setAlignment(Qt::AlignHCenter);
   thanksColumn->addWidget(thankYou);
   thanks_ = Kit::label({}, {.secondary = true, .wraps = true}, thanksPage);

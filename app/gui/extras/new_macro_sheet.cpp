@@ -17,6 +17,7 @@
 #include "gui/kit/plain_label.h"
 #include "gui/kit/segmented_choice.h"
 #include "gui/kit/sheet_heading.h"
+#include "gui/kit/text_font.h"
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -141,7 +142,7 @@ void NewMacroSheet::refill() {
     block->setObjectName(QString::fromStdString("group." + section.group));
     auto* blockLayout = Kit::column(block, Space::medium);
     auto* heading = Kit::label(QString::fromStdString(section.group).toUpper(), {.secondary = true}, block);
-    heading->setFont(groupFont());
+    Kit::setTextFont(*heading, groupFont);
     blockLayout->addWidget(heading);
     auto* grid = new QGridLayout();
     grid->setSpacing(Space::regular);

@@ -13,6 +13,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/text_font.h"
 #include "gui/kit/washed_box.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/metrics.h"
@@ -37,7 +38,7 @@ QWidget* OnboardingView::finishedPage() {
   name_->setObjectName(QStringLiteral("name"));
   name_->setPlaceholderText(QStringLiteral("Name"));
   name_->setAccessibleName(QStringLiteral("Name"));
-  name_->setFont(OnboardingPages::sized(15));
+  Kit::setTextFont(*name_, [] { return OnboardingPages::sized(15); });
   // Whatever changed the text: typing, or assistive technology setting it.
   connect(name_, &QLineEdit::textChanged, this, [this](const QString& typed) {
     if (typed.toStdString() != guide_.draft().name) guide_.setName(typed.toStdString());
@@ -45,7 +46,7 @@ QWidget* OnboardingView::finishedPage() {
   boxColumn->addWidget(name_);
   sentence_ = Kit::label({}, {.wraps = true}, box);
   sentence_->setObjectName(QStringLiteral("sentence"));
-  sentence_->setFont(OnboardingPages::sized(15));
+  Kit::setTextFont(*sentence_, [] { return OnboardingPages::sized(15); });
   boxColumn->addWidget(sentence_);
   column->addWidget(box);
 

@@ -5,6 +5,7 @@
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
 
@@ -31,12 +32,14 @@ QWidget* heading(const QString& step, const QString& title, const QString& line,
   auto* block = new QWidget(parent);
   auto* layout = Kit::column(block, Space::small);
   auto* label = Kit::label(step.toUpper(), {.secondary = true, .wraps = true}, block);
-  QFont caption = Theme::font(Theme::TextStyle::caption, QFont::Bold);
-  caption.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-  label->setFont(caption);
+  Kit::setTextFont(*label, [] {
+    QFont caption = Theme::font(Theme::TextStyle::caption, QFont::Bold);
+    caption.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    return caption;
+  });
   layout->addWidget(label);
   auto* big = Kit::label(title, {.wraps = true}, block);
-  big->setFont(sized(22, QFont::Bold));
+  Kit::setTextFont(*big, [] { return sized(22, QFont::Bold); });
   layout->addWidget(big);
   if (!line.isEmpty()) layout->addWidget(Kit::label(line, {.secondary = true, .wraps = true}, block));
   return block;

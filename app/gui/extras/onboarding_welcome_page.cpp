@@ -6,6 +6,7 @@
 #include "gui/extras/onboarding_pages.h"
 #include "gui/extras/onboarding_view.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/mark/mark_view.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -20,10 +21,10 @@ QWidget* OnboardingView::welcomePage() {
   auto* column = OnboardingPages::pageColumn(page, Space::extraLarge);
   column->addWidget(new MarkView(60, page));
   auto* title = Kit::label(QStringLiteral("Welcome to ") + toQt(AppInfo::name), {.wraps = true}, page);
-  title->setFont(OnboardingPages::sized(26, QFont::Bold));
+  Kit::setTextFont(*title, [] { return OnboardingPages::sized(26, QFont::Bold); });
   column->addWidget(title);
   auto* intro = Kit::label(toQt(AppInfo::name) + toQt(LinuxWording::welcome), {.secondary = true, .wraps = true}, page);
-  intro->setFont(OnboardingPages::sized(15));
+  Kit::setTextFont(*intro, [] { return OnboardingPages::sized(15); });
   column->addWidget(intro);
   auto* points = new QVBoxLayout();
   points->setSpacing(Space::roomy);

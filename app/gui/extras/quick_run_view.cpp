@@ -16,6 +16,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -59,7 +60,7 @@ QuickRunView::QuickRunView(QuickRunModel& model, std::function<void(const Uuid&)
   search_ = new QLineEdit(this);
   search_->setObjectName(QStringLiteral("search"));
   search_->setFrame(false);
-  search_->setFont(searchFont());
+  Kit::setTextFont(*search_, searchFont);
   QPalette clear = search_->palette();
   clear.setColor(QPalette::Base, Qt::transparent);
   search_->setPalette(clear);

@@ -12,6 +12,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/kit/washed_box.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -74,7 +75,7 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
   auto* header = new QVBoxLayout();
   header->setSpacing(Space::narrow);
   QLabel* title = Kit::label(QStringLiteral("Update Ready"), {.wraps = true}, this);
-  title->setFont(Theme::sheetTitleFont());
+  Kit::setTextFont(*title, Theme::sheetTitleFont);
   header->addWidget(title);
   QLabel* versions = Kit::label(toQt(AppInfo::name) + QStringLiteral(" ") + QString::fromStdString(setup.currentVersion) +
                                     QStringLiteral(" \u2192 ") + QString::fromStdString(ready->version),
@@ -89,9 +90,11 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
   notes->setContentsMargins(Kit::margins(Space::loose));
   notes->setSpacing(Space::medium);
   QLabel* heading = Kit::label(QStringLiteral("WHAT'S NEW"), {.secondary = true, .wraps = true}, box);
-  QFont caption = Theme::font(Theme::TextStyle::caption, QFont::Bold);
-  caption.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-  heading->setFont(caption);
+  Kit::setTextFont(*heading, [] {
+    QFont caption = Theme::font(Theme::TextStyle::caption, QFont::Bold);
+    caption.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    return caption;
+  });
   notes->addWidget(heading);
   if (ready->notes.empty()) notes->addWidget(pointRow({.text = "Fixes and small improvements.", .nested = false}, box));
   for (const ReleaseNotes::Point& point : ready->notes) notes->addWidget(pointRow(point, box));
@@ -106,7 +109,7 @@ UpdateView::UpdateView(Setup setup, QWidget* parent) : QDialog(parent) {
     });
     link->setObjectName(QStringLiteral("changelog"));
     link->setOpenExternalLinks(true);
-    link->setFont(Theme::font(Theme::TextStyle::callout));
+    Kit::setTextFont(*link, Theme::TextStyle::callout);
     notes->addSpacing(Space::tiny);
     notes->addWidget(link);
   }

@@ -8,6 +8,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -25,7 +26,7 @@ CoordinatesField::CoordinatesField(Binding<QString> text, const QString& placeho
   row->setSpacing(Space::close);
   field_ = new QLineEdit(this);
   field_->setPlaceholderText(placeholder);
-  field_->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));
+  Kit::setTextFont(*field_, Theme::TextStyle::body, QFont::Normal, true);
   connect(field_, &QLineEdit::textEdited, this, [this](const QString& typed) {
     text_.set(typed);
     showState();
@@ -37,7 +38,7 @@ CoordinatesField::CoordinatesField(Binding<QString> text, const QString& placeho
   column->addLayout(row);
   hint_ = Kit::label(this);
   hint_->setWordWrap(true);
-  hint_->setFont(Theme::font(Theme::TextStyle::caption));
+  Kit::setTextFont(*hint_, Theme::TextStyle::caption);
   column->addWidget(hint_);
   refresh();
   Kit::PaletteFollower::follow(*this, QStringLiteral("stateColours"), [this] { showState(); });

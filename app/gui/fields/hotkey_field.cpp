@@ -16,6 +16,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/palette_follower.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -63,13 +64,13 @@ void HotkeyField::refresh() {
   const std::optional<Hotkey> hotkey = Hotkey::fromValue(value_.get());
   if (recording_) {
     record_->setText(QStringLiteral("Press keys\u2026 (Esc to cancel)"));
-    record_->setFont(Theme::font(Theme::TextStyle::body));
+    Kit::setTextFont(*record_, Theme::TextStyle::body);
   } else if (hotkey) {
     record_->setText(QString::fromStdString(hotkey->shown()));
-    record_->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium, true));
+    Kit::setTextFont(*record_, Theme::TextStyle::body, QFont::Medium, true);
   } else {
     record_->setText(QStringLiteral("Record Shortcut"));
-    record_->setFont(Theme::font(Theme::TextStyle::body));
+    Kit::setTextFont(*record_, Theme::TextStyle::body);
   }
   QPalette palette = this->palette();
   if (recording_) palette.setColor(QPalette::ButtonText, Theme::color(Theme::ThemeColor::brand, Theme::appearanceOf(*this)));

@@ -23,6 +23,7 @@
 #include "gui/fields/variable_text_field.h"
 #include "gui/fields/weekday_field.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -231,7 +232,7 @@ QWidget* ParamField::make(const ParamSpec& setting, const ViewServices& services
     case Case::variableName: {
       auto* field = new QLineEdit(this);
       field->setPlaceholderText(toQt(setting.placeholder));
-      field->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));
+      Kit::setTextFont(*field, Theme::TextStyle::body, QFont::Normal, true);
       field->setMaximumWidth(variableNameWidth);
       field->setAccessibleName(toQt(setting.label));
       connect(field, &QLineEdit::textEdited, this, [this](const QString& typed) { text().set(typed); });

@@ -10,6 +10,7 @@
 #include "gui/fields/pill_text_view.h"
 #include "gui/fields/variable_menu.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -30,8 +31,10 @@ VariableTextField::VariableTextField(Binding<QString> text, const Options& optio
   view_->setSingleLine(options.singleLine);
   view_->setPlaceholder(options.placeholder);
   view_->setMinimumLines(options.minimumLines);
-  view_->setBaseFont(options.monospaced ? Theme::font(Theme::TextStyle::callout, QFont::Normal, true)
-                                        : Theme::font(Theme::TextStyle::body));
+  Kit::followFont(*view_, QStringLiteral("baseFont"), [view = view_, monospaced = options.monospaced] {
+    view->setBaseFont(monospaced ? Theme::font(Theme::TextStyle::callout, QFont::Normal, true)
+                                 : Theme::font(Theme::TextStyle::body));
+  });
   // The text stands on the box, drawn again under it, so what is behind the box is drawn only
   // when the box is.
   view_->setBackdrop([this](QPainter& painter) {

@@ -5,6 +5,7 @@
 
 #include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -29,9 +30,11 @@ EmptyState::EmptyState(const QString& title, std::string_view symbol, const QStr
   picture_->setAlignment(Qt::AlignCenter);
   layout->addWidget(picture_);
   auto* heading = Kit::label(title, this);
-  QFont font = Theme::font(Theme::TextStyle::body, QFont::DemiBold);
-  font.setPixelSize(font.pixelSize() * 3 / 2);
-  heading->setFont(font);
+  Kit::setTextFont(*heading, [] {
+    QFont font = Theme::font(Theme::TextStyle::body, QFont::DemiBold);
+    font.setPixelSize(font.pixelSize() * 3 / 2);
+    return font;
+  });
   heading->setAlignment(Qt::AlignCenter);
   layout->addWidget(heading);
   auto* sentence = Kit::label(description, this);

@@ -8,6 +8,7 @@
 #include "gui/kit/palette_follower.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -62,7 +63,7 @@ void HelpButton::showPopup() {
   layout->setContentsMargins(Kit::margins(popupPadding));
   auto* label = Kit::label(text_, frame);
   label->setWordWrap(true);
-  label->setFont(Theme::font(Theme::TextStyle::callout));
+  Kit::setTextFont(*label, Theme::TextStyle::callout);
   label->setFixedWidth(popupWidth - 2 * popupPadding);
   layout->addWidget(label);
   frame->adjustSize();

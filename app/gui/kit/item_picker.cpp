@@ -17,6 +17,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/picker_row_delegate.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/kit/text_tint.h"
 #include "gui/kit/view_modifiers.h"
 #include "gui/theme/colors.h"
@@ -30,6 +31,7 @@ namespace Space = Theme::Metrics::Space;
 
 namespace {
 
+// As designed beside a 13-pixel body; it grows and shrinks with the text.
 constexpr QSize pickerSize(340, 440);
 
 }  // namespace
@@ -38,7 +40,9 @@ ItemPicker::ItemPicker(std::vector<PickerItem> items, std::function<void(const s
     : QWidget(parent), model_(new ItemPickerModel(std::move(items), this)), onPick_(std::move(onPick)) {
   setObjectName(QStringLiteral("itemPicker"));
   setAccessibleName(QStringLiteral("Items"));
-  setFixedSize(pickerSize);
+  Kit::followFont(*this, QStringLiteral("pickerSize"), [this] {
+    setFixedSize(Theme::widthAt(pickerSize.width()), Theme::widthAt(pickerSize.height()));
+  });
   auto* column = Kit::column(this, 0);
 
   search_ = new QLineEdit(this);
@@ -130,7 +134,7 @@ AddButton::AddButton(const std::string& title, Items items, std::function<void(c
   setText(text);
   setAccessibleName(text);
   setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  setFont(Theme::font(Theme::TextStyle::callout, QFont::Medium));
+  Kit::setTextFont(*this, Theme::TextStyle::callout, QFont::Medium);
   setCursor(Qt::PointingHandCursor);
   connect(this, &QToolButton::clicked, this, &AddButton::open);
 }

@@ -1,4 +1,5 @@
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 
 namespace brindlet::Kit {
 
@@ -13,7 +14,7 @@ QLabel* label(QWidget* parent) { return label(QString(), parent); }
 
 QLabel* label(const QString& text, const LabelStyle& style, QWidget* parent) {
   QLabel* made = label(text, parent);
-  if (style.text) made->setFont(Theme::font(*style.text, style.weight, style.monospaced));
+  if (style.text) Kit::setTextFont(*made, *style.text, style.weight, style.monospaced);
   if (style.secondary) made->setForegroundRole(QPalette::PlaceholderText);
   made->setWordWrap(style.wraps);
   if (style.selectable) made->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -8,6 +8,7 @@
 
 #include "gui/kit/help_button.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -22,9 +23,11 @@ namespace {
 class TitleCapsule final : public QLabel {
  public:
   TitleCapsule(const QString& title, Theme::ThemeColor tint, QWidget* parent) : QLabel(title.toUpper(), parent), tint_(tint) {
-    QFont font = Theme::font(Theme::TextStyle::caption, QFont::Black);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-    setFont(font);
+    Kit::setTextFont(*this, [] {
+      QFont font = Theme::font(Theme::TextStyle::caption, QFont::Black);
+      font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+      return font;
+    });
     setContentsMargins(Kit::margins(Space::medium, Space::tiny));
     setAccessibleName(title);
   }

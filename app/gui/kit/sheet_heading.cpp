@@ -4,6 +4,7 @@
 
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
 
@@ -15,7 +16,7 @@ QLayout* sheetHeading(const QString& title, const QString& subtitle, QWidget* pa
   auto* column = Kit::column(nullptr, Space::narrow);
   QLabel* top = label(title, parent);
   top->setObjectName(QStringLiteral("sheet-title"));
-  top->setFont(Theme::sheetTitleFont());
+  Kit::setTextFont(*top, Theme::sheetTitleFont);
   top->setWordWrap(true);
   column->addWidget(top);
   QLabel* under = label(subtitle, parent);

@@ -12,6 +12,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/style_picker_cells.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -77,7 +78,7 @@ QWidget* MacroStylePicker::section(const QString& title, QAbstractButton*& autom
   auto* column = Kit::column(block, Space::close);
   auto* heading = new QHBoxLayout();
   auto* label = Kit::label(title, block);
-  label->setFont(Theme::headingFont());
+  Kit::setTextFont(*label, Theme::headingFont);
   label->setForegroundRole(QPalette::PlaceholderText);
   heading->addWidget(label);
   heading->addStretch(1);

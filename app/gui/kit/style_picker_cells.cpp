@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include "gui/kit/text_font.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/symbols.h"
@@ -83,7 +84,7 @@ AutomaticToggle::AutomaticToggle(QWidget* parent) : QAbstractButton(parent) {
   setToolTip(QStringLiteral("Let the macro choose from what it does"));
   setCheckable(true);
   setCursor(Qt::PointingHandCursor);
-  setFont(Theme::font(Theme::TextStyle::callout));
+  Kit::setTextFont(*this, Theme::TextStyle::callout);
 }
 
 QSize AutomaticToggle::sizeHint() const {

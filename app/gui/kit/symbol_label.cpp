@@ -5,6 +5,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/metrics.h"
 #include "gui/theme/symbols.h"
@@ -17,13 +18,15 @@ SymbolLabel::SymbolLabel(std::string symbol, const std::string& text, Theme::Tex
     : QWidget(parent), symbol_(std::move(symbol)), icon_(Kit::label(this)), text_(Kit::label(this)) {
   auto* row = Kit::row(this, Space::close);
   icon_->setAlignment(Qt::AlignTop);
-  text_->setFont(Theme::font(style));
+  Kit::setTextFont(*text_, style);
   text_->setWordWrap(true);
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   row->addWidget(icon_, 0, Qt::AlignTop);
   row->addWidget(text_, 1);
   set(symbol_, text, std::nullopt);
   Kit::PaletteFollower::follow(*this, QStringLiteral("symbolColours"), [this] { refresh(); });
+  // The symbol is as tall as a line of the text.
+  Kit::followFont(*this, QStringLiteral("symbolSize"), [this] { refresh(); });
 }
 
 void SymbolLabel::set(const std::string& symbol, const std::string& text, std::optional<Theme::ThemeColor> tint) {

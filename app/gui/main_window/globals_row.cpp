@@ -12,6 +12,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -39,7 +40,7 @@ GlobalRow::GlobalRow(const std::string& name, const Value& value, QWidget* paren
   layout->setSpacing(Space::regular);
   auto* reference = Kit::label(toQt(GlobalsRules::reference(name)), this);
   reference->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  reference->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));
+  Kit::setTextFont(*reference, Theme::TextStyle::body, QFont::Normal, true);
   reference->setFixedWidth(referenceWidth);
   layout->addWidget(reference);
 
@@ -53,7 +54,7 @@ GlobalRow::GlobalRow(const std::string& name, const Value& value, QWidget* paren
     if (commit && !cut_) commit(name_, field_->text().toStdString());
   });
 
-  kind_->setFont(Theme::font(Theme::TextStyle::caption));
+  Kit::setTextFont(*kind_, Theme::TextStyle::caption);
   kind_->setForegroundRole(QPalette::PlaceholderText);
   kind_->setFixedWidth(kindWidth);
   layout->addWidget(kind_);

@@ -12,6 +12,7 @@
 #include "gui/kit/empty_state.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/main_window/globals_column.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -60,7 +61,7 @@ GlobalsView::GlobalsView(AppModel& app, QWidget* parent)
   newName_->setObjectName(QStringLiteral("newName"));
   newName_->setPlaceholderText(QStringLiteral("name"));
   newName_->setAccessibleName(QStringLiteral("name"));
-  newName_->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));
+  Kit::setTextFont(*newName_, Theme::TextStyle::body, QFont::Normal, true);
   newName_->setFixedWidth(nameFieldWidth);
   newValue_->setObjectName(QStringLiteral("newValue"));
   newValue_->setPlaceholderText(QStringLiteral("value"));

@@ -4,6 +4,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/application/app_model.h"
@@ -13,12 +15,14 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/message_box.h"
 #include "gui/kit/reordering.h"
+#include "gui/kit/text_font.h"
 #include "gui/main_window/activity_view.h"
 #include "gui/main_window/globals_view.h"
 #include "gui/main_window/no_macro_selected.h"
 #include "gui/main_window/review_sheet.h"
 #include "gui/main_window/sidebar_view.h"
 #include "gui/main_window/window_sheets.h"
+#include "gui/theme/fonts.h"
 
 namespace brindlet {
 
@@ -62,14 +66,10 @@ MainWindowView::MainWindowView(AppModel& model, ViewServices services, HostedVie
   auto* layout = Kit::column(this);
   layout->addWidget(columns_);
   columns_->setChildrenCollapsible(false);
-  sidebar_->setMinimumWidth(220);
-  sidebar_->setMaximumWidth(340);
-  inspectorHost_->setMinimumWidth(260);
-  inspectorHost_->setMaximumWidth(400);
   columns_->setStretchFactor(0, 0);
   columns_->setStretchFactor(1, 1);
   columns_->setStretchFactor(2, 0);
-  columns_->setSizes({sidebarWidth, 1120 - sidebarWidth - inspectorWidth, inspectorWidth});
+  Kit::followFont(*this, QStringLiteral("columnWidths"), [this] { fitColumnsToText(); });
 
   inspectorHost_->setVisible(editor_.showInspector());
   connect(&editor_, &EditorState::showInspectorChanged, this,
@@ -84,6 +84,27 @@ MainWindowView::MainWindowView(AppModel& model, ViewServices services, HostedVie
   connect(&editor_, &EditorState::showFeedbackChanged, this, [this] { showSheet(feedback); });
   connect(&editor_, &EditorState::showUpdateChanged, this, [this] { showSheet(update); });
   connect(&session_, &SessionState::loadErrorsChanged, this, &MainWindowView::showProblems);
+}
+
+void MainWindowView::fitColumnsToText() {
+  sidebar_->setMinimumWidth(Theme::widthAt(220));
+  sidebar_->setMaximumWidth(Theme::widthAt(340));
+  inspectorHost_->setMinimumWidth(Theme::widthAt(260));
+  inspectorHost_->setMaximumWidth(Theme::widthAt(400));
+  const int body = Theme::bodyPixels();
+  if (columnsFitTo_ == 0) {
+    const int sidebar = Theme::widthAt(sidebarWidth), inspector = Theme::widthAt(inspectorWidth);
+    columns_->setSizes({sidebar, Theme::widthAt(1120) - sidebar - inspector, inspector});
+  } else if (body != columnsFitTo_) {
+    QList<int> sizes = columns_->sizes();
+    const int total = sizes[0] + sizes[1] + sizes[2];
+    const auto grown = [&](int width) { return static_cast<int>(std::lround(width * body / double(columnsFitTo_))); };
+    sizes[0] = grown(sizes[0]);
+    sizes[2] = grown(sizes[2]);
+    sizes[1] = std::max(0, total - sizes[0] - sizes[2]);
+    columns_->setSizes(sizes);
+  }
+  columnsFitTo_ = body;
 }
 
 void MainWindowView::showEvent(QShowEvent* event) {

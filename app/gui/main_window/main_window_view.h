@@ -38,6 +38,8 @@ class MainWindowView final : public QWidget {
   QWidget* detail() const { return detail_; }
   QWidget* inspector() const { return inspector_; }
 
+  // The columns' first widths as designed beside a 13-pixel body: they grow and shrink with the
+  // text (Theme::widthAt), as do their least and greatest widths.
   static constexpr int sidebarWidth = 260;
   static constexpr int inspectorWidth = 300;
 
@@ -63,6 +65,9 @@ class MainWindowView final : public QWidget {
   void showWhatIsAsked();
   void showProblems();
   bool handleDrag(QEvent* event);
+  // The side columns' widths for the text's size: first as designed, then, after a change of
+  // the desktop's font, those the person left grown or shrunk with the text.
+  void fitColumnsToText();
 
   AppModel& model_;
   EditorState& editor_;
@@ -77,6 +82,7 @@ class MainWindowView final : public QWidget {
   QWidget* detail_ = nullptr;
   QWidget* inspector_ = nullptr;
   std::optional<std::string> detailKey_;
+  int columnsFitTo_ = 0;  // the body's size in pixels the columns were last fitted to
   std::array<QPointer<QDialog>, sheetCount> sheets_{};
   bool nameBlankMacro_ = false;  // Start from Blank made the macro the gallery is closing on
   QPointer<Kit::MessageBox> problems_;

@@ -4,6 +4,7 @@
 
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/theme/symbols.h"
 
 namespace brindlet::ReviewLabels {
@@ -16,20 +17,22 @@ InkLabel::InkLabel(const std::string& text, Ink ink, QWidget* parent) : QLabel(Q
   Kit::tintText(*this, ink);
 }
 
-QLabel* text(const std::string& text, const QFont& font, const Ink& ink, QWidget* parent) {
+QLabel* text(const std::string& text, Kit::FontOf font, const Ink& ink, QWidget* parent) {
   auto* label = new InkLabel(text, ink, parent);
   label->setWordWrap(true);
-  label->setFont(font);
+  Kit::setTextFont(*label, std::move(font));
   return label;
 }
 
-QWidget* symbolLine(const std::string& symbol, const std::string& words, const QFont& font, Theme::ThemeColor tint,
+QWidget* symbolLine(const std::string& symbol, const std::string& words, const Kit::FontOf& font, Theme::ThemeColor tint,
                     QWidget* parent, bool wraps) {
   auto* line = new QWidget(parent);
   auto* layout = Kit::row(line);
-  const QFontMetrics metrics(font);
   auto* picture = Kit::label(line);
-  picture->setPixmap(Theme::symbol(symbol, colour(tint, *parent), metrics.height(), parent->devicePixelRatioF()));
+  // As tall as a line of its words.
+  Kit::followFont(*picture, QStringLiteral("symbolSize"), [picture, symbol, font, tint, parent] {
+    picture->setPixmap(Theme::symbol(symbol, colour(tint, *parent), QFontMetrics(font()).height(), parent->devicePixelRatioF()));
+  });
   picture->setAlignment(Qt::AlignTop);
   layout->addWidget(picture, 0, Qt::AlignTop);
   QLabel* shown = text(words, font, tint, line);

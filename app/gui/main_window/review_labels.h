@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "gui/kit/text_font.h"
 #include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -23,12 +24,12 @@ class InkLabel : public QLabel {
   InkLabel(const std::string& text, Ink ink, QWidget* parent);
 };
 
-// A wrapping label of plain text.
-QLabel* text(const std::string& text, const QFont& font, const Ink& ink, QWidget* parent);
+// A wrapping label of plain text in the font `font` makes.
+QLabel* text(const std::string& text, Kit::FontOf font, const Ink& ink, QWidget* parent);
 
 // A label with a symbol before its text (warnings, risks, the all-clear line); `wraps` false
 // keeps it on one line.
-QWidget* symbolLine(const std::string& symbol, const std::string& text, const QFont& font,
+QWidget* symbolLine(const std::string& symbol, const std::string& text, const Kit::FontOf& font,
                     Theme::ThemeColor tint, QWidget* parent, bool wraps = true);
 
 }  // namespace brindlet::ReviewLabels

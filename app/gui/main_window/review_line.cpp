@@ -9,6 +9,7 @@
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/palette_follower.h"
+#include "gui/kit/text_font.h"
 #include "gui/main_window/review_labels.h"
 #include "gui/theme/metrics.h"
 #include "gui/theme/review_metrics.h"
@@ -27,7 +28,7 @@ class ChangeTag final : public ReviewLabels::InkLabel {
   ChangeTag(MacroReview::Change change, QWidget* parent)
       : InkLabel(Review::tagText(change), Review::tagTint(change), parent), tint_(Review::tagTint(change)) {
     setObjectName(QStringLiteral("tag"));
-    setFont(Theme::font(Theme::TextStyle::smallCaption, QFont::DemiBold));
+    Kit::setTextFont(*this, Theme::TextStyle::smallCaption, QFont::DemiBold);
     setContentsMargins(Metrics::tagPaddingX, Metrics::tagPaddingY, Metrics::tagPaddingX, Metrics::tagPaddingY);
   }
 
@@ -52,7 +53,7 @@ class CodeBlock final : public ReviewLabels::InkLabel {
   CodeBlock(const std::string& code, QWidget* parent) : InkLabel(code, Theme::Semantic::primaryText, parent) {
     setObjectName(QStringLiteral("code"));
     setWordWrap(true);
-    setFont(Theme::font(Theme::TextStyle::callout, QFont::Normal, true));
+    Kit::setTextFont(*this, Theme::TextStyle::callout, QFont::Normal, true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setContentsMargins(Metrics::codePadding, Metrics::codePadding, Metrics::codePadding, Metrics::codePadding);
   }
@@ -99,20 +100,26 @@ QString styledSummary(const std::string& summary, const QWidget& drawnIn) {
   return html;
 }
 
-QFont struck(QFont font, bool isStruck) {
-  font.setStrikeOut(isStruck);
-  return font;
+// A style's font, struck through or not.
+Kit::FontOf struck(Theme::TextStyle style, QFont::Weight weight, bool isStruck) {
+  return [style, weight, isStruck] {
+    QFont font = Theme::font(style, weight);
+    font.setStrikeOut(isStruck);
+    return font;
+  };
 }
+
+// A style's font.
+Kit::FontOf styled(Theme::TextStyle style, QFont::Weight weight = QFont::Normal) { return struck(style, weight, false); }
 
 }  // namespace
 
 ReviewLine::ReviewLine(const Review::Line& line, std::function<void(const Uuid&, bool)> ticked, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("reviewLine"));
-  const QFont callout = Theme::font(Theme::TextStyle::callout);
   auto* column = Kit::column(this, Space::snug);
   if (line.startsOtherwise) {
-    auto* otherwise = ReviewLabels::text("OTHERWISE", Theme::font(Theme::TextStyle::smallCaption, QFont::DemiBold),
+    auto* otherwise = ReviewLabels::text("OTHERWISE", styled(Theme::TextStyle::smallCaption, QFont::DemiBold),
                                          Theme::Semantic::secondaryText, this);
     otherwise->setContentsMargins((line.depth - 1) * Metrics::indentPerLevel + Metrics::otherwiseIndent, 0, 0, 0);
     column->addWidget(otherwise);
@@ -123,7 +130,7 @@ ReviewLine::ReviewLine(const Review::Line& line, std::function<void(const Uuid&,
   row->setContentsMargins(line.depth * Metrics::indentPerLevel, 0, 0, 0);
   row->setSpacing(Space::medium);
   if (line.number) {
-    auto* number = ReviewLabels::text(std::to_string(*line.number), Theme::font(Theme::TextStyle::caption),
+    auto* number = ReviewLabels::text(std::to_string(*line.number), styled(Theme::TextStyle::caption),
                                       Theme::Semantic::tertiaryText, proper);
     number->setObjectName(QStringLiteral("number"));
     number->setWordWrap(false);
@@ -140,19 +147,19 @@ ReviewLine::ReviewLine(const Review::Line& line, std::function<void(const Uuid&,
 
   auto* titleLine = new QHBoxLayout;
   titleLine->setSpacing(Space::close);
-  auto* title = ReviewLabels::text(line.title, struck(Theme::font(Theme::TextStyle::body, QFont::Medium), line.removed()),
+  auto* title = ReviewLabels::text(line.title, struck(Theme::TextStyle::body, QFont::Medium, line.removed()),
                                    Theme::Semantic::primaryText, proper);
   title->setObjectName(QStringLiteral("title"));
   titleLine->addWidget(title);
   if (line.caption) {
-    titleLine->addWidget(ReviewLabels::text(*line.caption, Theme::font(Theme::TextStyle::caption),
+    titleLine->addWidget(ReviewLabels::text(*line.caption, styled(Theme::TextStyle::caption),
                                             Theme::Semantic::secondaryText, proper));
   }
   if (line.change != MacroReview::Change::same) titleLine->addWidget(new ChangeTag(line.change, proper));
   if (line.risk) {
     const RiskMark mark = riskMark(line.risk->level);
     QWidget* risk = ReviewLabels::symbolLine(mark.symbol, line.risk->title,
-                                             Theme::font(Theme::TextStyle::caption, QFont::Medium), mark.tint, proper,
+                                             styled(Theme::TextStyle::caption, QFont::Medium), mark.tint, proper,
                                              false);
     risk->setObjectName(QStringLiteral("risk"));
     titleLine->addWidget(risk);
@@ -161,13 +168,16 @@ ReviewLine::ReviewLine(const Review::Line& line, std::function<void(const Uuid&,
   content->addLayout(titleLine);
 
   if (line.was) {
-    auto* was = ReviewLabels::text(*line.was, struck(callout, true), Theme::Semantic::tertiaryText, proper);
+    auto* was = ReviewLabels::text(*line.was, struck(Theme::TextStyle::callout, QFont::Normal, true),
+                                   Theme::Semantic::tertiaryText, proper);
     was->setObjectName(QStringLiteral("was"));
-    was->setMaximumHeight(QFontMetrics(was->font()).lineSpacing() * 2);
+    Kit::followFont(*was, QStringLiteral("twoLines"),
+                    [was] { was->setMaximumHeight(QFontMetrics(was->font()).lineSpacing() * 2); });
     content->addWidget(was);
   }
   if (!line.summary.empty()) {
-    auto* summary = ReviewLabels::text("", struck(callout, line.removed()), Theme::Semantic::secondaryText, proper);
+    auto* summary = ReviewLabels::text("", struck(Theme::TextStyle::callout, QFont::Normal, line.removed()),
+                                       Theme::Semantic::secondaryText, proper);
     summary->setObjectName(QStringLiteral("summary"));
     summary->setTextFormat(Qt::RichText);
     // Its references' colours are in the text, so the text is made again in each appearance.
@@ -183,15 +193,15 @@ ReviewLine::ReviewLine(const Review::Line& line, std::function<void(const Uuid&,
   }
   for (const std::string& warning : line.warnings) {
     QWidget* shown = ReviewLabels::symbolLine("exclamationmark.triangle.fill", warning,
-                                              Theme::font(Theme::TextStyle::callout, QFont::Medium),
-                                              Theme::ThemeColor::red, proper);
+                                              styled(Theme::TextStyle::callout, QFont::Medium), Theme::ThemeColor::red,
+                                              proper);
     shown->setObjectName(QStringLiteral("warning"));
     content->addWidget(shown);
   }
   if (line.needsTick) {
     tick_ = new QCheckBox(QStringLiteral("I've read this and it's what I want"), proper);
     tick_->setObjectName(QStringLiteral("tick"));
-    tick_->setFont(callout);
+    Kit::setTextFont(*tick_, Theme::TextStyle::callout);
     connect(tick_, &QCheckBox::toggled, this,
             [id = line.id, ticked = std::move(ticked)](bool isTicked) { ticked(id, isTicked); });
     content->addWidget(tick_);

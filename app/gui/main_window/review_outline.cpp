@@ -6,6 +6,7 @@
 
 #include "gui/kit/fill_in_reach.h"
 #include "gui/kit/layouts.h"
+#include "gui/kit/text_font.h"
 #include "gui/main_window/review_section.h"
 #include "gui/theme/review_metrics.h"
 
@@ -39,7 +40,10 @@ ReviewOutline::ReviewOutline(const std::vector<Review::Section>& sections,
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setWidget(outline);
   setMaximumHeight(Metrics::outlineMaxHeight);
-  setMinimumHeight(std::min(outline->sizeHint().height(), Metrics::outlineMaxHeight));
+  // As tall as what it holds (up to its greatest height), in the text's size.
+  Kit::followFont(*this, QStringLiteral("leastHeight"), [this, outline] {
+    setMinimumHeight(std::min(outline->sizeHint().height(), Metrics::outlineMaxHeight));
+  });
   auto* filling = new FillInReach(*outline, {.complete = [this] { return isComplete(); },
                                              .addBlock = [this] { addBlock(); },
                                              .builtEnd = [outline] { return outline->height(); }});

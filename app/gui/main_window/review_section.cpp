@@ -23,9 +23,10 @@ ReviewSection::ReviewSection(const Review::Section& section, std::function<void(
                               Metrics::sectionPadding);
   column_->setSpacing(Metrics::sectionLineSpacing);
   column_->addWidget(
-      ReviewLabels::text(section.title, Theme::font(Theme::TextStyle::caption, QFont::Bold), section.tint, this));
+      ReviewLabels::text(section.title, [] { return Theme::font(Theme::TextStyle::caption, QFont::Bold); }, section.tint,
+                         this));
   if (section.lines.empty() && section.emptyText) {
-    auto* empty = ReviewLabels::text(*section.emptyText, Theme::font(Theme::TextStyle::callout),
+    auto* empty = ReviewLabels::text(*section.emptyText, [] { return Theme::font(Theme::TextStyle::callout); },
                                      Theme::Semantic::secondaryText, this);
     empty->setObjectName(QStringLiteral("empty"));
     column_->addWidget(empty);

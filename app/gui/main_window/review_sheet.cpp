@@ -29,12 +29,12 @@ QWidget* header(const Review::Content& content, QWidget* parent) {
   row->addWidget(badge, 0, Qt::AlignVCenter);
   auto* lines = new QVBoxLayout;
   lines->setSpacing(Space::tiny);
-  auto* title = ReviewLabels::text(content.title, Theme::font(Theme::TextStyle::title, QFont::Bold),
+  auto* title = ReviewLabels::text(content.title, [] { return Theme::font(Theme::TextStyle::title, QFont::Bold); },
                                    Theme::Semantic::primaryText, header);
   title->setObjectName(QStringLiteral("title"));
   lines->addWidget(title);
-  auto* from = ReviewLabels::text(content.from, Theme::font(Theme::TextStyle::callout), Theme::Semantic::secondaryText,
-                                  header);
+  auto* from = ReviewLabels::text(content.from, [] { return Theme::font(Theme::TextStyle::callout); },
+                                  Theme::Semantic::secondaryText, header);
   from->setObjectName(QStringLiteral("from"));
   lines->addWidget(from);
   row->addLayout(lines, 1);
@@ -49,8 +49,8 @@ ReviewSheet::ReviewSheet(Review::Content content, std::function<void(bool)> deci
   setWindowTitle(QString::fromStdString(content_.title));
   setAccessibleName(windowTitle());
   setFixedWidth(Metrics::sheetWidth);
-  const QFont callout = Theme::font(Theme::TextStyle::callout);
-  const QFont calloutMedium = Theme::font(Theme::TextStyle::callout, QFont::Medium);
+  const Kit::FontOf callout = [] { return Theme::font(Theme::TextStyle::callout); };
+  const Kit::FontOf calloutMedium = [] { return Theme::font(Theme::TextStyle::callout, QFont::Medium); };
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(Metrics::sheetPadding, Metrics::sheetPadding, Metrics::sheetPadding, Metrics::sheetPadding);
   column->setSpacing(Metrics::sheetSpacing);

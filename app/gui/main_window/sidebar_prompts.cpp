@@ -42,7 +42,8 @@ NewFolderPrompt::NewFolderPrompt(AppModel& model, const Uuid& macroID, QWidget* 
   setWindowTitle(QStringLiteral("New Folder"));
   auto* layout = new QVBoxLayout(this);
   auto* title = Kit::label(QStringLiteral("New Folder"), this);
-  QFont bold = title->font();
+  // Only its weight is its own: it takes the rest from the window, as the desktop's font changes.
+  QFont bold;
   bold.setBold(true);
   title->setFont(bold);
   layout->addWidget(title);

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QStandardPaths>
 
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
@@ -96,6 +97,9 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
       updates_(buildVersion, std::getenv(UpdateService::fakeVariable.data()), *defaults_,
                [](std::string_view line) { console::writeLine(stderr, std::string(line)); }),
       desktop_(Theme::portalPreferences(this)),
+      fonts_(Theme::desktopFonts(
+          this, [saver = model.saver()](std::function<void()> work) { saver->run(std::move(work)); },
+          QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))),
       tray_(model,
             {.run = [&model](const Uuid& id) { model.run(id); },
              .quickRun = [this] { shortcuts_.toggleQuickRun(); },
@@ -105,6 +109,7 @@ BrindletApp::BrindletApp(AppModel& model, std::shared_ptr<UserDefaults> defaults
              .quit = [] { QApplication::quit(); }},
             std::move(defaults), this, std::move(trayIcon), desktop_),
       loginItem_(XdgAutostart::standardEntry(), QCoreApplication::applicationFilePath().toStdString()) {
+  Theme::followDesktopFont(*fonts_);
   if (const auto& ready = updates_.ready()) tray_.setReadyUpdate(ready->version);
   // Every window, the task list's entry among them, shows the mark.
   QApplication::setWindowIcon(Mark::appIcon());

@@ -19,6 +19,7 @@
 #include "gui/fields/app_images.h"
 #include "gui/fields/view_services.h"
 #include "gui/theme/appearance_follower.h"
+#include "gui/theme/desktop_fonts.h"
 #include "gui/tray/tray.h"
 #include "gui/windows/editor_window.h"
 #include "core/settings/general_settings.h"
@@ -83,6 +84,7 @@ class BrindletApp final : public QObject {
   std::string systemDescription_;
   UpdateService updates_;
   Theme::DesktopPreferences* desktop_;  // the settings portal, read from the start
+  Theme::DesktopFonts* fonts_;  // the desktop's font, followed from the start (the tray's menu shows it)
   Tray tray_;
   Theme::AppearanceFollower* appearance_ = nullptr;
   QuickRunController* quickRun_ = nullptr;

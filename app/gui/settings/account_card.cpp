@@ -12,6 +12,7 @@
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/kit/text_aligned_field.h"
+#include "gui/kit/text_font.h"
 #include "gui/kit/text_tint.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
@@ -81,7 +82,7 @@ AccountCard::AccountCard(Actions actions, std::function<Timestamp()> now, QWidge
   name_->setAccessibleName(QStringLiteral("Name"));
   name_->setPlaceholderText(QStringLiteral("Name"));
   name_->setFrame(false);
-  name_->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
+  Kit::setTextFont(*name_, Theme::TextStyle::body, QFont::DemiBold);
   name_->setToolTip(QStringLiteral("Click to rename. A macro can ask for one account by this name."));
   // The field lines its text up with the provider under it, not its box.
   Kit::addTextAligned(*naming, name_);
@@ -93,7 +94,7 @@ AccountCard::AccountCard(Actions actions, std::function<Timestamp()> now, QWidge
   detail->addWidget(keyEnding_);
   testMark_->setObjectName(QStringLiteral("test-mark"));
   Kit::tintText(*testMark_, Theme::ThemeColor::orange);
-  testMark_->setFont(Theme::font(Theme::TextStyle::caption, QFont::Bold));
+  Kit::setTextFont(*testMark_, Theme::TextStyle::caption, QFont::Bold);
   testMark_->setContentsMargins(Kit::margins(Space::close, Space::hairline));
   detail->addWidget(testMark_);
   detail->addStretch(1);

@@ -15,6 +15,7 @@
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/text_font.h"
 #include "gui/settings/account_card.h"
 #include "gui/settings/add_account_sheet.h"
 #include "gui/settings/page_parts.h"
@@ -54,7 +55,7 @@ QWidget* emptyView(QWidget* parent, QPushButton* connectButton) {
   icon->setAlignment(Qt::AlignCenter);
   column->addWidget(icon);
   auto* title = Kit::label(QStringLiteral("No Accounts Yet"), view);
-  title->setFont(titleFont());
+  Kit::setTextFont(*title, titleFont);
   title->setAlignment(Qt::AlignCenter);
   column->addWidget(title);
   auto* description = Kit::label(
@@ -89,7 +90,7 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
   heading_ = new QWidget(columnHolder);
   auto* headingRow = Kit::row(heading_);
   auto* title = Kit::label(QStringLiteral("Payment Accounts"), heading_);
-  title->setFont(titleFont());
+  Kit::setTextFont(*title, titleFont);
   headingRow->addWidget(title);
   headingRow->addStretch(1);
   QPushButton* check = symbolButton(QStringLiteral("Check Now"), "arrow.clockwise", QStringLiteral("check-now"), heading_);
@@ -124,12 +125,12 @@ AccountsPage::AccountsPage(AppModel& model, QWidget* parent)
   promiseColumn->setContentsMargins(0, Space::medium, 0, 0);
   promiseColumn->setSpacing(Space::close);
   auto* promiseTitle = new SymbolLabel("lock.fill", "Where your keys are kept", Theme::TextStyle::body, promise);
-  promiseTitle->text()->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
+  Kit::setTextFont(*promiseTitle->text(), Theme::TextStyle::body, QFont::DemiBold);
   promiseTitle->setSecondary(false);
   promiseColumn->addWidget(promiseTitle);
   auto* promiseText = Kit::label(toQt(AccountTexts::promise()), promise);
   promiseText->setWordWrap(true);
-  promiseText->setFont(Theme::font(Theme::TextStyle::callout));
+  Kit::setTextFont(*promiseText, Theme::TextStyle::callout);
   promiseText->setForegroundRole(QPalette::PlaceholderText);
   promiseColumn->addWidget(promiseText);
   column->addWidget(promise);

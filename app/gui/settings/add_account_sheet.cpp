@@ -21,6 +21,7 @@
 #include "gui/kit/segmented_choice.h"
 #include "gui/kit/sheet_heading.h"
 #include "gui/kit/symbol_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/settings/settings_panel.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -172,7 +173,7 @@ QWidget* AddAccountSheet::makeSteps() {
   key_->setAccessibleName(QStringLiteral("Key"));
   key_->setPlaceholderText(QStringLiteral("Key"));
   key_->setEchoMode(QLineEdit::Password);
-  key_->setFont(Theme::font(Theme::TextStyle::body, QFont::Normal, true));
+  Kit::setTextFont(*key_, Theme::TextStyle::body, QFont::Normal, true);
   connect(key_, &QLineEdit::textEdited, this, [this](const QString& text) {
     form_.setKey(text.toStdString());
     refresh();
@@ -248,7 +249,7 @@ void AddAccountSheet::refresh() {
     Kit::clear(*allowList_);
     for (const std::string& allowed : advice.allow) {
       auto* row = new SymbolLabel("checkmark", allowed, Theme::TextStyle::callout, allowList_->parentWidget());
-      row->text()->setFont(Theme::font(Theme::TextStyle::callout, QFont::Medium));
+      Kit::setTextFont(*row->text(), Theme::TextStyle::callout, QFont::Medium);
       row->setSecondary(false);
       allowList_->addWidget(row);
     }

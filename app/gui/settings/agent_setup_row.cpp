@@ -8,6 +8,7 @@
 
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/settings/page_parts.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/kit/text_tint.h"
@@ -123,9 +124,11 @@ void AgentSetupRow::confirm() {
   column->setContentsMargins(Kit::margins(Space::wide));
   column->setSpacing(Space::loose);
   auto* title = Kit::label(toQt(AgentRowTexts::sheetTitle(agent)), sheet);
-  QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
-  titleFont.setPixelSize(titleFont.pixelSize() * 17 / 13);
-  title->setFont(titleFont);
+  Kit::setTextFont(*title, [] {
+    QFont titleFont = Theme::font(Theme::TextStyle::body, QFont::Bold);
+    titleFont.setPixelSize(titleFont.pixelSize() * 17 / 13);
+    return titleFont;
+  });
   column->addWidget(title);
   column->addWidget(
       Kit::label(toQt(AgentRowTexts::sheetExplanation(agent)), {.text = Theme::TextStyle::body, .wraps = true}, sheet));
@@ -135,7 +138,7 @@ void AgentSetupRow::confirm() {
   auto* preview = Kit::label(toQt(model_->preview()), previewPanel);
   preview->setObjectName(QStringLiteral("hook-preview"));
   preview->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  preview->setFont(Theme::font(Theme::TextStyle::callout, QFont::Normal, true));
+  Kit::setTextFont(*preview, Theme::TextStyle::callout, QFont::Normal, true);
   preview->setWordWrap(true);
   previewColumn->addWidget(preview);
   column->addWidget(previewPanel);

@@ -12,6 +12,7 @@
 #include "base/app_info.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/settings/page_parts.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/kit/text_tint.h"
@@ -44,7 +45,7 @@ AuthoringCard::AuthoringCard(const AgentTools& tools, QWidget* parent)
   column->setSpacing(Space::regular);
 
   auto* title = new SymbolLabel("wand.and.stars", "Let an AI agent write macros", Theme::TextStyle::body, panel);
-  title->text()->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
+  Kit::setTextFont(*title->text(), Theme::TextStyle::body, QFont::DemiBold);
   title->setSecondary(false);
   column->addWidget(title);
   column->addWidget(Kit::label(toQt("An agent such as Claude Code can learn what " + app +

@@ -14,6 +14,7 @@
 #include "core/settings/general_settings.h"
 #include "core/linux_wording.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -110,7 +111,7 @@ GeneralPage::GeneralPage(GeneralSettings& settings, QWidget* parent)
     auto* note = Kit::label(toQt(GeneralSettings::updatesNote()), content);
     note->setWordWrap(true);
     note->setForegroundRole(QPalette::PlaceholderText);
-    note->setFont(Theme::font(Theme::TextStyle::callout));
+    Kit::setTextFont(*note, Theme::TextStyle::callout);
     updates->addWidget(note);
   }
 
@@ -136,7 +137,7 @@ QWidget* GeneralPage::generalSection() {
   loginError_ = Kit::label(box);
   loginError_->setObjectName(QStringLiteral("loginError"));
   loginError_->setWordWrap(true);
-  loginError_->setFont(Theme::font(Theme::TextStyle::caption));
+  Kit::setTextFont(*loginError_, Theme::TextStyle::caption);
   Kit::tintText(*loginError_, Theme::ThemeColor::red);
   rows->addWidget(loginError_);
   showLogin();

@@ -11,6 +11,7 @@
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/settings/page_parts.h"
 #include "gui/kit/symbol_label.h"
 #include "gui/settings/settings_panel.h"
@@ -30,9 +31,11 @@ constexpr Kit::LabelStyle cardLine{.text = Theme::TextStyle::callout, .secondary
 
 QWidget* groupHeading(const std::string& text, QWidget* parent) {
   auto* label = Kit::label(toQt(text), parent);
-  QFont font = Theme::font(Theme::TextStyle::caption, QFont::Bold);
-  font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-  label->setFont(font);
+  Kit::setTextFont(*label, [] {
+    QFont font = Theme::font(Theme::TextStyle::caption, QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    return font;
+  });
   label->setForegroundRole(QPalette::PlaceholderText);
   label->setContentsMargins(0, Space::close, 0, 0);
   return label;
@@ -56,7 +59,7 @@ QWidget* card(PermissionState& permissions, const Permission& permission, QWidge
   auto* titleLine = new QWidget(panel);
   auto* flow = new FlowLayout(titleLine, Space::medium);
   auto* title = Kit::label(toQt(permission.title()), titleLine);
-  title->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
+  Kit::setTextFont(*title, Theme::TextStyle::body, QFont::DemiBold);
   flow->addWidget(title);
   auto* state = new SymbolLabel(shown.symbol, shown.label, Theme::TextStyle::callout, titleLine);
   state->setObjectName(QStringLiteral("permission-state"));

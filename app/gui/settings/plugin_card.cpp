@@ -17,6 +17,7 @@
 #include "gui/kit/icon_badge.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/kit/toggle_area.h"
 #include "gui/kit/text_tint.h"
 #include "gui/settings/agent_setup_row.h"
@@ -39,7 +40,7 @@ constexpr Kit::LabelStyle secondaryCallout{.text = Theme::TextStyle::callout, .s
 class ReferencePill final : public QLabel {
  public:
   ReferencePill(const std::string& reference, QWidget* parent) : QLabel(toQt(reference), parent) {
-    setFont(Theme::font(Theme::TextStyle::caption, QFont::Normal, true));
+    Kit::setTextFont(*this, Theme::TextStyle::caption, QFont::Normal, true);
     setTextFormat(Qt::PlainText);
     setContentsMargins(Kit::margins(Space::close, Space::tiny));
     setForegroundRole(QPalette::PlaceholderText);
@@ -68,7 +69,7 @@ QWidget* itemRow(const std::string& icon, Theme::ThemeColor tint, const std::str
   auto* words = new QHBoxLayout();
   words->setSpacing(Space::close);
   auto* title = Kit::label(toQt(name), row);
-  title->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));
+  Kit::setTextFont(*title, Theme::TextStyle::body, QFont::Medium);
   words->addWidget(title);
   if (!summary.empty()) words->addWidget(Kit::label(toQt(summary), secondaryCallout, row), 1);
   words->addStretch(1);
@@ -86,9 +87,11 @@ QWidget* itemRow(const std::string& icon, Theme::ThemeColor tint, const std::str
 
 QLabel* groupTitle(const QString& title, Theme::ThemeColor tint, QWidget* parent) {
   auto* label = Kit::label(title, parent);
-  QFont font = Theme::font(Theme::TextStyle::smallCaption, QFont::Bold);
-  font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-  label->setFont(font);
+  Kit::setTextFont(*label, [] {
+    QFont font = Theme::font(Theme::TextStyle::smallCaption, QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    return font;
+  });
   Kit::tintText(*label, tint);
   return label;
 }
@@ -123,7 +126,7 @@ PluginCard::PluginCard(AppModel& model, const AgentTools& tools, PluginArtwork a
   lines->setSpacing(Space::hairline);
   name_ = Kit::label(area);
   // Between the body and the title sizes, as card titles are.
-  name_->setFont(Theme::fontAt(15, QFont::DemiBold));
+  Kit::setTextFont(*name_, [] { return Theme::fontAt(15, QFont::DemiBold); });
   lines->addWidget(name_);
   origin_ = new PluginOriginLine(area);
   lines->addWidget(origin_);

@@ -16,6 +16,7 @@
 #include "gui/kit/layouts.h"
 #include "gui/kit/message_box.h"
 #include "gui/kit/plain_label.h"
+#include "gui/kit/text_font.h"
 #include "gui/settings/authoring_card.h"
 #include "gui/settings/page_parts.h"
 #include "gui/settings/plugin_card.h"
@@ -54,7 +55,7 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   auto* emptyColumn = new QVBoxLayout(empty_);
   emptyColumn->setAlignment(Qt::AlignCenter);
   auto* emptyTitle = Kit::label(QStringLiteral("No Plugins Yet"), empty_);
-  emptyTitle->setFont(titleFont());
+  Kit::setTextFont(*emptyTitle, titleFont);
   emptyTitle->setAlignment(Qt::AlignCenter);
   emptyColumn->addWidget(emptyTitle);
   emptyColumn->addWidget(
@@ -66,7 +67,7 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   heading_ = new QWidget(holder);
   auto* headingRow = Kit::row(heading_);
   auto* title = Kit::label(QStringLiteral("Plugins"), heading_);
-  title->setFont(titleFont());
+  Kit::setTextFont(*title, titleFont);
   headingRow->addWidget(title);
   headingRow->addStretch(1);
   auto* reload = new QPushButton(QStringLiteral("Reload"), heading_);
@@ -96,7 +97,7 @@ PluginsPage::PluginsPage(AppModel& model, AgentTools tools, PluginArtwork artwor
   footerColumn->setContentsMargins(0, Space::medium, 0, 0);
   footerColumn->setSpacing(Space::close);
   auto* making = Kit::label(QStringLiteral("Making a plugin"), footer);
-  making->setFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold));
+  Kit::setTextFont(*making, Theme::TextStyle::body, QFont::DemiBold);
   footerColumn->addWidget(making);
   footerColumn->addWidget(
       Kit::label(toQt(LinuxWording::pluginGuide), {.text = Theme::TextStyle::callout, .secondary = true, .wraps = true}, footer));

@@ -2,31 +2,25 @@
 // answered on the Qt thread.
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusVariant>
 
 #include "apps/current_desktop.h"
 #include "gui/theme/desktop_preferences.h"
+#include "gui/theme/settings_bus.h"
 
 namespace brindlet::Theme {
 
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString path = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString interface = QStringLiteral("org.freedesktop.portal.Settings");
+using SettingsBus::gnomeInterface;
+using SettingsBus::unwrapped;
+using SettingsBus::xsettingsChannel;
+
 const QString appearanceNamespace = QStringLiteral("org.freedesktop.appearance");
 const QString colorSchemeKey = QStringLiteral("color-scheme");
-const QString interfaceNamespace = QStringLiteral("org.gnome.desktop.interface");
 const QString animationsKey = QStringLiteral("enable-animations");
 
 // XFCE's settings daemon, whose GTK theme is what XFCE's own switch changes (the portal there
 // keeps saying "no preference").
-const QString xfconfService = QStringLiteral("org.xfce.Xfconf");
-const QString xfconfPath = QStringLiteral("/org/xfce/Xfconf");
-const QString xfconfInterface = QStringLiteral("org.xfce.Xfconf");
-const QString xsettingsChannel = QStringLiteral("xsettings");
 const QString themeProperty = QStringLiteral("/Net/ThemeName");
 
 // The colour scheme's values: 1 prefers dark, 2 prefers light, 0 no preference.
@@ -34,24 +28,15 @@ constexpr uint noPreference = 0;
 constexpr uint prefersDarkScheme = 1;
 constexpr uint prefersLightScheme = 2;
 
-// Read answers a variant inside a variant, ReadOne a plain one.
-QVariant unwrapped(QVariant value) {
-  while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>()) {
-    value = value.value<QDBusVariant>().variant();
-  }
-  return value;
-}
-
 class PortalPreferences final : public DesktopPreferences {
   Q_OBJECT
  public:
   explicit PortalPreferences(QObject* parent) : DesktopPreferences(parent) {
-    auto bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return;
-    bus.connect(service, path, interface, QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QDBusMessage)));
-    ask(appearanceNamespace, colorSchemeKey, QStringLiteral("ReadOne"));
-    ask(interfaceNamespace, animationsKey, QStringLiteral("ReadOne"));
-    if (CurrentDesktop::names(CurrentDesktop::ofThisSession(), "XFCE")) followXfceTheme(bus);
+    if (!QDBusConnection::sessionBus().isConnected()) return;
+    SettingsBus::followPortal(*this, SLOT(settingChanged(QDBusMessage)));
+    read(appearanceNamespace, colorSchemeKey);
+    read(gnomeInterface, animationsKey);
+    if (CurrentDesktop::names(CurrentDesktop::ofThisSession(), "XFCE")) followXfceTheme();
   }
 
   // The portal's wish where it has one; without, a dark GTK theme on XFCE.
@@ -74,33 +59,14 @@ class PortalPreferences final : public DesktopPreferences {
   }
 
  private:
-  // ReadOne first; a portal older than it answers Read.
-  void ask(const QString& group, const QString& key, const QString& method) {
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
-    call << group << key;
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, group, key, method](QDBusPendingCallWatcher* done) {
-      done->deleteLater();
-      const QDBusPendingReply<QDBusVariant> reply = *done;
-      if (!reply.isError()) return take(group, key, reply.value().variant());
-      if (method == QLatin1String("ReadOne") && reply.error().type() == QDBusError::UnknownMethod) {
-        ask(group, key, QStringLiteral("Read"));
-      }
-    });
+  void read(const QString& group, const QString& key) {
+    SettingsBus::readPortal(*this, group, key, [this, group, key](const QVariant& value) { take(group, key, value); });
   }
 
-  void followXfceTheme(QDBusConnection& bus) {
-    bus.connect(xfconfService, xfconfPath, xfconfInterface, QStringLiteral("PropertyChanged"), this,
-                SLOT(xfconfChanged(QDBusMessage)));
-    QDBusMessage call = QDBusMessage::createMethodCall(xfconfService, xfconfPath, xfconfInterface,
-                                                       QStringLiteral("GetProperty"));
-    call << xsettingsChannel << themeProperty;
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
-      done->deleteLater();
-      const QDBusPendingReply<QDBusVariant> reply = *done;
-      if (!reply.isError()) takeXfceTheme(unwrapped(reply.value().variant()).toString());
-    });
+  void followXfceTheme() {
+    SettingsBus::followXfconf(*this, QStringLiteral("PropertyChanged"), SLOT(xfconfChanged(QDBusMessage)));
+    SettingsBus::readXfconf(*this, xsettingsChannel, themeProperty,
+                            [this](const QVariant& theme) { takeXfceTheme(theme.toString()); });
   }
 
   // A theme named "…-dark" (Adwaita-dark, Greybird-dark) is XFCE's dark appearance.
@@ -117,7 +83,7 @@ class PortalPreferences final : public DesktopPreferences {
       const uint scheme = value.toUInt();
       scheme_ = scheme == prefersDarkScheme || scheme == prefersLightScheme ? scheme : noPreference;
       if (prefersDark() != wasDark) Q_EMIT changed();
-    } else if (group == interfaceNamespace && key == animationsKey && value.canConvert<bool>()) {
+    } else if (group == gnomeInterface && key == animationsKey && value.canConvert<bool>()) {
       set(reduceMotion_, !value.toBool());
     }
   }

@@ -2,7 +2,9 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
@@ -16,17 +18,21 @@ constexpr int designBody = 13;
 // In TextStyle's order, beside the designed body.
 constexpr std::array<int, 5> designSizes{designBody, 12, 10, 10, 17};
 
-// The application font's size in pixels, looked up again only when that font changes.
+}  // namespace
+
+// Looked up again only when the application's font changes.
 int bodyPixels() {
   static QString measured;
   static int pixels = 0;
-  const QFont application = QGuiApplication::font();
+  const QFont application = QApplication::font();
   if (QString key = application.key(); pixels == 0 || key != measured) {
     measured = std::move(key);
     pixels = std::max(1, QFontInfo(application).pixelSize());
   }
   return pixels;
 }
+
+namespace {
 
 int scaled(int designPixels) {
   return std::max(1, static_cast<int>(std::lround(designPixels * bodyPixels() / static_cast<double>(designBody))));
@@ -35,18 +41,20 @@ int scaled(int designPixels) {
 }  // namespace
 
 QFont font(TextStyle style, QFont::Weight weight, bool monospaced) {
-  QFont result = monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QGuiApplication::font();
+  QFont result = monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QApplication::font();
   result.setPixelSize(scaled(designSizes[static_cast<std::size_t>(style)]));
   result.setWeight(weight);
   return result;
 }
 
 QFont fontAt(int designPixels, QFont::Weight weight) {
-  QFont result = QGuiApplication::font();
+  QFont result = QApplication::font();
   result.setPixelSize(scaled(designPixels));
   result.setWeight(weight);
   return result;
 }
+
+int widthAt(int designPixels) { return scaled(designPixels); }
 
 QFont headingFont() {
   QFont result = font(TextStyle::smallCaption, QFont::Bold);
@@ -56,10 +64,35 @@ QFont headingFont() {
 
 QFont sheetTitleFont() { return font(TextStyle::title, QFont::Bold); }
 
+void setApplicationFont(const QFont& font) {
+  if (QApplication::font() == font) return;
+  QApplication::setFont(font);
+  // Qt tells the windows, whose widgets take the font from them: a widget whose font was set
+  // (a text style's) keeps it unless told itself.
+  const QWidgetList widgets = QApplication::allWidgets();
+  QEvent change(QEvent::ApplicationFontChange);
+  for (QWidget* widget : widgets) {
+    if (!widget->isWindow()) QApplication::sendEvent(widget, &change);
+  }
+  // Once the event loop is back: the layouts have taken the new sizes by then.
+  QMetaObject::invokeMethod(
+      qApp,
+      [] {
+        QEvent changed(fontsChanged());
+        for (QWidget* widget : QApplication::allWidgets()) QApplication::sendEvent(widget, &changed);
+      },
+      Qt::QueuedConnection);
+}
+
+QEvent::Type fontsChanged() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
 void pinPictureFont() {
   QFont pinned(QStringLiteral("DejaVu Sans"));
   pinned.setPixelSize(designBody);
-  QGuiApplication::setFont(pinned);
+  setApplicationFont(pinned);
 }
 
 }  // namespace brindlet::Theme
