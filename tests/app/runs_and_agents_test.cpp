@@ -233,6 +233,28 @@ TEST_F(Running, AfterARestartTheRecentRunsStartWithTheLoggedOnesNewestFirst) {
   EXPECT_EQ(again.runs().size(), 4u);
 }
 
+// The notifier that runs a notification's macro is among the services the engine's actions
+// hold: what it is handed holds the engine weakly, so the two don't keep each other alive
+// once the application has gone, and a click after that runs nothing.
+TEST_F(Running, TheNotificationsRunDoesntKeepTheEngineAlive) {
+  std::function<void(Uuid)> runMacro;
+  std::weak_ptr<Engine> engine;
+  moreServices = [&](ApplicationServices& services, const ApplicationCallbacks&, asio::any_io_executor) {
+    services.setOnRunMacro = [&runMacro](std::function<void(Uuid)> run) { runMacro = std::move(run); };
+    engine = services.engine.engine;
+  };
+  startWith({});
+  ASSERT_TRUE(runMacro);
+  model.reset();
+  pressed = nullptr;  // the shortcut service's callback, which holds the engine's trigger route
+  EXPECT_TRUE(until([&] {
+    runQueuedWork();
+    return engine.expired();
+  }, std::chrono::seconds(5)));
+  runMacro(Uuid::random());
+  runQueuedWork();
+}
+
 TEST_F(Running, WaitingAgentSessionsComeGoAndExpire) {
   AppModel& app = startWith({});
   const Value::Dict payload{{"session", Value("s1")}, {"project", Value("site")}, {"appBundleID", Value("org.gnome.Terminal")}};

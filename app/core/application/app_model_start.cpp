@@ -139,8 +139,11 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
     });
   }
   if (services.setOnRunMacro) {
-    services.setOnRunMacro([main, engine](Uuid id) {
-      startDetached(main, "run the macro of a notification", runFromNotification(engine, id));
+    // The notifier is among the services the engine's actions hold: it holds the engine weakly.
+    services.setOnRunMacro([main, weakEngine = std::weak_ptr<Engine>(engine)](Uuid id) {
+      if (std::shared_ptr<Engine> running = weakEngine.lock()) {
+        startDetached(main, "run the macro of a notification", runFromNotification(std::move(running), id));
+      }
     });
   }
   if (self) {
