@@ -4,6 +4,8 @@
 // it run on the main thread; the services' callbacks reach the application object through it.
 // Timers and other I/O objects made on it are served by the asio context it names, and
 // complete on the main thread.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -26,6 +28,12 @@ class MainThreadExecutor {
     return asio::execution::blocking.never;
   }
   MainThreadExecutor require(asio::execution::blocking_t::never_t) const noexcept { return *this; }
+
+  // On the main thread: runs now the work posted through executors of this target that waits
+  // there, and nothing else of the thread's (no window's event); work posted meanwhile waits.
+  void runWaiting() const {
+    if (QObject* target = target_.data()) QCoreApplication::sendPostedEvents(target, QEvent::MetaCall);
+  }
 
   template <class Function>
   void execute(Function function) const {

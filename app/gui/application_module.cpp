@@ -31,12 +31,12 @@
 #include "core/application/app_model.h"
 #include "core/main_thread_executor.h"
 #include "core/application/problems_on_stderr.h"
+#include "core/saves_at_exit.h"
 #include "gui/dialogs/qt_dialogs.h"
 #include "gui/scenes/brindlet_app.h"
 #include "gui/kit/cursor_blink.h"
 #include "gui/kit/portal_file_chooser.h"
 #include "gui/kit/wheel_needs_focus.h"
-#include "gui/saves_at_exit.h"
 
 namespace brindlet {
 
@@ -149,27 +149,38 @@ int runApplication(sd_bus* claimed, HeldMessages* held, std::vector<std::string>
       }
       QApplication::quit();
     });
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, app, [app] {
+    // Every end goes through the same quit: the tray's Quit and the signals once the event loop
+    // has ended, the display's loss from inside it.
+    const auto quit = [app] {
       closeDialogs();
       app->prepareToQuit();
+    };
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, app, quit);
+    // The services stop before the objects that use them go. The interface is taken off the bus
+    // on the connection's strand: that has happened once work posted there after it has run.
+    const auto stopServices = [&service, &connection, &work, &io, &services] {
+      service.reset();
+      std::promise<void> served;
+      asio::post(connection->strand(), [&served] { served.set_value(); });
+      served.get_future().wait();
+      work.reset();
+      io.stop();
+      services.join();
+    };
+    // The display's connection breaking ends the program from inside Qt, which calls exit(1)
+    // once it has said so: the quit and the services' stop come first. The program then ends
+    // with Qt's status without exit()'s handlers, which would destroy the statics under objects
+    // that are all still alive, and under the threads Qt and the saver still run.
+    auto savesAtExit = std::make_unique<SavesAtExit>([&quit, &stopServices] {
+      quit();
+      stopServices();
+      std::fflush(nullptr);
+      std::_Exit(1);
     });
-    // The display's connection breaking ends the program from inside Qt (exit(1)): the saves
-    // run first.
-    auto savesAtExit = std::make_unique<SavesAtExit>([app] { app->prepareToQuit(); });
     status = QApplication::exec();
     savesAtExit.reset();
     scenes.reset();
-
-    // The interface is taken off the bus on the connection's strand: that has happened once
-    // work posted there after it has run.
-    service.reset();
-    std::promise<void> served;
-    asio::post(connection->strand(), [&served] { served.set_value(); });
-    served.get_future().wait();
-    // The services stop before the objects that use them go.
-    work.reset();
-    io.stop();
-    services.join();
+    stopServices();
     model.reset();
   }
   return status;

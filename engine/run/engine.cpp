@@ -47,6 +47,12 @@ asio::awaitable<void> Engine::setRunObserver(RunObserver observer) {
                 [observer = std::move(observer)](EngineCore& core) mutable { core.setRunObserver(std::move(observer)); });
 }
 
+void Engine::endRuns(std::string why) { core_->endRuns(std::move(why)); }
+
+asio::awaitable<void> Engine::runsEnded() {
+  return onStrand(core_, [](EngineCore& core) { return core.runsEnded(); });
+}
+
 asio::awaitable<bool> Engine::isRunning(Uuid macroID) {
   return onStrand(core_, [macroID](EngineCore& core) { return core.isRunning(macroID); });
 }

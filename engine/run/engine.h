@@ -78,6 +78,14 @@ class Engine {
   asio::awaitable<void> setPaused(bool paused);
   asio::awaitable<void> setRunObserver(RunObserver observer);
 
+  // Ends every run under way and starts no more: from then on each run ends "cancelled" with
+  // `why` as its error, at its next step or as soon as the step it is in heeds cancellation, and
+  // a run asked for later doesn't start (CancelledError). Called from any thread, it acts at once,
+  // also while a run keeps the engine's strand busy; for the application's quit.
+  void endRuns(std::string why);
+  // Gives once every run under way has ended.
+  asio::awaitable<void> runsEnded();
+
   asio::awaitable<bool> isRunning(Uuid macroID);
   // Cancels every run of the macro in progress (the person's Stop); they end "cancelled" before
   // their next step. Runs still queued start when their turn comes. A run paused at a step gate stays paused

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -59,6 +60,9 @@ class EngineCore : public SerialService, public std::enable_shared_from_this<Eng
   asio::awaitable<void> connectTimers();
   bool isRunning(const Uuid& macroID) const;
   void stop(const Uuid& macroID);
+  // From any thread (Engine::endRuns).
+  void endRuns(std::string why);
+  asio::awaitable<void> runsEnded();
 
   // ---- Trigger intake (trigger_intake.cpp) ----
   std::vector<Engine::RunTask> handle(const TriggerEvent& event);
@@ -88,6 +92,8 @@ class EngineCore : public SerialService, public std::enable_shared_from_this<Eng
   RunRecord sendEnded(const Macro& macro, std::string trigger, RunStatus status, std::optional<std::string> error,
                       Timestamp at);
   void send(const RunRecord& record) const;
+  // The sentence endRuns was given; nothing before it was called.
+  std::optional<std::string> endedBecause() const;
 
   // ---- Trigger intake helpers (trigger_intake.cpp) ----
   void holdIfMatching(const TriggerIndex::Candidate& candidate, const TriggerEvent& event,
@@ -164,6 +170,12 @@ class EngineCore : public SerialService, public std::enable_shared_from_this<Eng
   std::unordered_map<Uuid, Timestamp> suspendedUntil_;
   std::unordered_map<Uuid, RunEntry> runTasks_;  // by run id
   Engine::RunObserver observer_;
+  // Every run's cancellation hangs off this one, which endRuns cancels from whichever thread
+  // calls it; the sentence the runs then end with is the one member read off the strand, under
+  // its own lock.
+  CancellationSource ending_;
+  mutable std::mutex endingLock_;
+  std::optional<std::string> endedBecause_;
 };
 
 }  // namespace brindlet

@@ -1,6 +1,7 @@
 // A run from the moment the engine decides to start it to its final record: the last event and
 // the conditions of a triggered run, the concurrency policy, the run's own task with its start
-// and final records, the follow-up "macro" event, and stopping runs.
+// and final records, the follow-up "macro" event, and stopping runs: one macro's, or at a quit
+// every run (endRuns, whose cancellation reaches each run from whichever thread calls it).
 #include <asio/post.hpp>
 
 #include "run/engine_core.h"
@@ -36,6 +37,33 @@ void EngineCore::stop(const Uuid& macroID) {
   assertOnStrand();
   for (const auto& [runID, entry] : runTasks_) {
     if (entry.macroID == macroID) entry.task.cancel();
+  }
+}
+
+void EngineCore::endRuns(std::string why) {
+  {
+    const std::lock_guard guard(endingLock_);
+    endedBecause_ = std::move(why);
+  }
+  ending_.cancel();
+}
+
+std::optional<std::string> EngineCore::endedBecause() const {
+  const std::lock_guard guard(endingLock_);
+  return endedBecause_;
+}
+
+asio::awaitable<void> EngineCore::runsEnded() {
+  assertOnStrand();
+  std::vector<Task<RunRecord>> underWay;
+  underWay.reserve(runTasks_.size());
+  for (const auto& [runID, entry] : runTasks_) underWay.push_back(entry.task);
+  for (const Task<RunRecord>& task : underWay) {
+    try {
+      co_await task.wait();
+    } catch (const std::exception&) {
+      // Ended all the same.
+    }
   }
 }
 
@@ -189,15 +217,19 @@ asio::awaitable<RunRecord> EngineCore::dispatch(MacroRef macro, Value::Dict trig
 asio::awaitable<RunRecord> EngineCore::execute(MacroRef macro, Value::Dict trigger, Value::Dict inputs,
                                                int callDepth, RunOptions options, CancellationToken waiter) {
   assertOnStrand();
+  // Once the runs were ended, none starts.
+  if (ending_.isCancelled()) throw CancelledError();
   ++runningCount_[macro->id];
   const Uuid runID = Uuid::random();
   const bool dryRun = options.dryRun;
   Task<RunRecord> task = spawn(
-      strand(), [self = shared_from_this(), runID, macro, trigger = std::move(trigger), inputs = std::move(inputs),
-                callDepth, options = std::move(options)](CancellationToken cancellation) mutable {
+      strand(),
+      [self = shared_from_this(), runID, macro, trigger = std::move(trigger), inputs = std::move(inputs), callDepth,
+       options = std::move(options)](CancellationToken cancellation) mutable {
         return self->perform(runID, macro, std::move(trigger), std::move(inputs), callDepth, std::move(options),
                              std::move(cancellation));
-      });
+      },
+      ending_.token());
   runTasks_.insert_or_assign(runID, RunEntry{macro->id, task});
 
   const RunRecord record = co_await task.wait(std::move(waiter));
@@ -251,6 +283,7 @@ asio::awaitable<RunRecord> EngineCore::perform(Uuid runID, MacroRef macro, Value
     state.record.error = "\u201C" + failure.stepName + "\u201D failed: " + failure.message;
   } catch (const CancelledError&) {
     state.record.status = RunStatus::cancelled;
+    state.record.error = endedBecause();
   } catch (const std::exception& error) {
     state.record.status = RunStatus::failed;
     state.record.error = error.what();

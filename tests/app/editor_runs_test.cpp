@@ -2,7 +2,13 @@
 // Next, Finish and Stop; and the questions asked of the runs list.
 #include <gtest/gtest.h>
 
+#include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+#include <algorithm>
+
 #include "app_fixture.h"
+#include "builtins/standard_registry.h"
 #include "macro_with.h"
 #include "stores/activity_log.h"
 #include "templates/macro_building.h"
@@ -225,6 +231,55 @@ TEST_F(EditorRuns, AStepRunningADeletedMacroIsFlaggedUntilTheMacroIsBack) {
   target.name = "Target again";
   app.add(target);
   EXPECT_FALSE(flagged());
+}
+
+// A step that goes on for a minute whatever happens to its run.
+ActionDefinition deafStep() {
+  return {.descriptor = {.type = "deaf", .name = "Deaf", .namePrefix = "deaf"},
+          .run = [](Params, ActionContext) -> asio::awaitable<Value::Dict> {
+            const auto executor = co_await asio::this_coro::executor;
+            asio::steady_timer minute(executor, std::chrono::minutes(1));
+            co_await minute.async_wait(asio::use_awaitable);
+            co_return Value::Dict{};
+          }};
+}
+
+// A quit ends every run under way, however far it got: a run in an hour's wait, one stepped
+// through and waiting at its gate (let go), and one in a step that doesn't heed cancellation,
+// which the quit ends itself once it has waited long enough. Each leaves its activity entry.
+TEST_F(EditorRuns, QuittingEndsEveryRunUnderWayAndLogsItCancelled) {
+  catalogue = [] {
+    Registry registry = Builtins::standardRegistry();
+    registry.add(deafStep());
+    return registry;
+  };
+  const Macro waiting = macroWith("Waiting", {step("wait", "wait1", {{"seconds", Value(3600.0)}})});
+  const Macro stepped = macroWith("Stepped", {sum("one"), sum("two")});
+  const Macro deaf = macroWith("Deaf", {step("deaf", "deaf1", {})});
+  AppModel& app = startWith({waiting, stepped, deaf});
+  app.run(waiting.id);
+  app.run(deaf.id);
+  app.stepper().start(stepped.id);
+  ASSERT_TRUE(until([&] {
+    return app.isRunning(waiting.id) && app.isRunning(deaf.id) && app.stepper().stepping() &&
+           app.stepper().stepping()->pausedBefore;
+  }));
+
+  app.prepareToQuit();
+  EXPECT_FALSE(app.stepper().stepping()) << "the step-through was let go";
+  const std::vector<ActivityLog::Entry> entries = ActivityLog::load(files().activity).entries();
+  for (const Macro& macro : {waiting, stepped, deaf}) {
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [&](const ActivityLog::Entry& logged) { return logged.macroID == macro.id; });
+    ASSERT_NE(entry, entries.end()) << macro.name;
+    EXPECT_EQ(entry->status, "cancelled") << macro.name;
+    EXPECT_EQ(entry->error, "Brindlet quit before the macro finished.") << macro.name;
+    EXPECT_TRUE(entry->seconds.has_value()) << macro.name;
+  }
+  // The engine's own record, to the step it ended in.
+  const RunRecord ended = *app.lastRun(waiting.id);
+  ASSERT_EQ(ended.steps.size(), 1u);
+  EXPECT_EQ(ended.steps[0].status, RunStatus::cancelled);
 }
 
 }  // namespace

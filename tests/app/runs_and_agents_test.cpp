@@ -172,7 +172,7 @@ TEST_F(Running, QuittingWritesTheActivityLogAtOnceWithTheRunsStillOnTheirWay) {
   app.record(run);
   // A run that ended just before the quit: its record is queued, as the engine hands it over.
   const RunRecord last = recordOf(Uuid::random(), RunStatus::success);
-  QMetaObject::invokeMethod(&app, [&app, last] { app.record(last); }, Qt::QueuedConnection);
+  asio::post(mainThread(), [&app, last] { app.record(last); });
   app.prepareToQuit();
   const auto entries = ActivityLog::load(files().activity).entries();
   ASSERT_GE(entries.size(), 2u);
@@ -201,13 +201,17 @@ TEST_F(Running, AfterARestartTheRecentRunsStartWithTheLoggedOnesNewestFirst) {
   held.startedAt = started + std::chrono::seconds(5);
   held.endedAt = std::nullopt;
   first.record(held);
-  first.record(recordOf(Uuid::random(), RunStatus::running));  // not logged: still running
+  // Still running at the quit, which ends it: logged as cancelled, after the others.
+  const RunRecord underWay = recordOf(Uuid::random(), RunStatus::running);
+  first.record(underWay);
   first.prepareToQuit();
   model.reset();
 
   AppModel& again = start();
-  ASSERT_EQ(again.runs().size(), 2u);
-  const RunRecord& newest = again.runs()[0];
+  ASSERT_EQ(again.runs().size(), 3u);
+  EXPECT_EQ(again.runs()[0].id, underWay.id);
+  EXPECT_EQ(again.runs()[0].status, RunStatus::cancelled);
+  const RunRecord& newest = again.runs()[1];
   EXPECT_EQ(newest.id, held.id);
   EXPECT_EQ(newest.status, RunStatus::held);
   EXPECT_EQ(newest.error, "Snoozed.");
@@ -229,7 +233,29 @@ TEST_F(Running, AfterARestartTheRecentRunsStartWithTheLoggedOnesNewestFirst) {
   const RunRecord next = recordOf(macro, RunStatus::success);
   again.record(next);
   EXPECT_EQ(again.runs().front().id, next.id);
-  EXPECT_EQ(again.runs().size(), 3u);
+  EXPECT_EQ(again.runs().size(), 4u);
+}
+
+// The notifier that runs a notification's macro is among the services the engine's actions
+// hold: what it is handed holds the engine weakly, so the two don't keep each other alive
+// once the application has gone, and a click after that runs nothing.
+TEST_F(Running, TheNotificationsRunDoesntKeepTheEngineAlive) {
+  std::function<void(Uuid)> runMacro;
+  std::weak_ptr<Engine> engine;
+  moreServices = [&](ApplicationServices& services, const ApplicationCallbacks&, asio::any_io_executor) {
+    services.setOnRunMacro = [&runMacro](std::function<void(Uuid)> run) { runMacro = std::move(run); };
+    engine = services.engine.engine;
+  };
+  startWith({});
+  ASSERT_TRUE(runMacro);
+  model.reset();
+  pressed = nullptr;  // the shortcut service's callback, which holds the engine's trigger route
+  EXPECT_TRUE(until([&] {
+    runQueuedWork();
+    return engine.expired();
+  }, std::chrono::seconds(5)));
+  runMacro(Uuid::random());
+  runQueuedWork();
 }
 
 TEST_F(Running, WaitingAgentSessionsComeGoAndExpire) {

@@ -2,6 +2,8 @@
 // views read and change.
 #include <gtest/gtest.h>
 
+#include <asio/co_spawn.hpp>
+#include <asio/use_future.hpp>
 #include <thread>
 
 #include "app_fixture.h"
@@ -291,6 +293,27 @@ TEST_F(ServiceState, GlobalsSetAndRemovedComeBackThroughTheStore) {
   ASSERT_TRUE(until([&] { return app.globals().values().contains("count"); }));
   app.globals().remove("count");
   ASSERT_TRUE(until([&] { return !app.globals().values().contains("count"); }));
+}
+
+// A run may set globals faster than the Qt thread shows them: what reaches that thread is the
+// last of a burst, once, rather than one delivery for each change filling its queue (which held
+// a quit up until the run had ended).
+TEST_F(ServiceState, ABurstOfGlobalsChangesIsShownOnceAsItsLast) {
+  std::shared_ptr<GlobalStore> store;
+  moreServices = [&store](ApplicationServices& services, const ApplicationCallbacks&, asio::any_io_executor) {
+    store = services.engine.globals;
+  };
+  AppModel& app = start();
+  app.globals().set("ready", Value(true));
+  ASSERT_TRUE(until([&] { return app.globals().values().contains("ready"); }));
+  QSignalSpy shown(&app.globals(), &GlobalVariables::valuesChanged);
+  // 1,000 changes, while this thread runs nothing.
+  asio::co_spawn(serviceThread(), [](std::shared_ptr<GlobalStore> globals) -> asio::awaitable<void> {
+    for (int count = 1; count <= 1000; ++count) co_await globals->set("count", Value(count));
+  }(store), asio::use_future).get();
+  runQueuedWork();
+  EXPECT_EQ(shown.count(), 1);
+  EXPECT_EQ(app.globals().values().at("count"), Value(1000));
 }
 
 // The globals' file follows a change a moment later; a quit writes what is still waiting.

@@ -1,6 +1,5 @@
 #include "core/application/app_model.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -157,9 +156,7 @@ void AppModel::open(const std::vector<std::string>& uris) { external_.open(uris)
 void AppModel::runRequested(std::string object) { agents_.runRequested(std::move(object)); }
 
 void AppModel::prepareToQuit() {
-  // What the services handed over before the quit (the records of runs that just ended) may
-  // still wait in the queue, which the ended event loop no longer delivers: take it in first.
-  QCoreApplication::sendPostedEvents();
+  endRunsUnderWay();
   if (syncSoon_.isActive()) {
     syncSoon_.stop();
     sync();

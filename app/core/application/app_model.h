@@ -190,8 +190,11 @@ class AppModel final : public QObject {
   void restoreOne(Macro macro);
   // Puts an earlier version of a macro in place of the macro: an edit that can be undone.
   void restore(const MacroHistory::Version& version);
-  // Before the application quits: a pending synchronisation and activity save happen now, and
-  // every file waiting in the saver is written before this returns.
+  // Before the application quits: every run under way is ended ("cancelled", with a sentence
+  // saying that the application quit) and its record taken in, waiting a second at most; then a
+  // pending synchronisation and activity save happen now, and every file waiting in the saver
+  // is written before this returns. Of what the thread has waiting, it runs only the services'
+  // work posted through the main-thread executor, never a window's event.
   void prepareToQuit();
 
  Q_SIGNALS:
@@ -214,6 +217,8 @@ class AppModel final : public QObject {
 
  private:
   void load();
+  // The quit's end of the runs under way, in the engine and in `runs`.
+  void endRunsUnderWay();
   // Brings the files, the engine and the watchers in line with the list: only the macros
   // changed since the last pass are looked at, all of them when `whole`.
   void sync(bool whole = false);

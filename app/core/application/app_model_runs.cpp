@@ -1,17 +1,54 @@
 // Run records: the published list of recent runs, the run counts per macro and the activity
 // log with its file.
+#include <asio/co_spawn.hpp>
+#include <asio/use_future.hpp>
 #include <algorithm>
 #include <chrono>
+#include <future>
 
+#include "base/app_info.h"
 #include "core/application/app_model.h"
+#include "core/main_thread_executor.h"
 
 namespace brindlet {
 
 namespace {
 
 constexpr std::size_t runsKept = 300;
+// How long a quit waits for the runs under way to end.
+constexpr std::chrono::milliseconds quitWaitsForRuns{1000};
 
 }  // namespace
+
+void AppModel::endRunsUnderWay() {
+  const std::string why = std::string(AppInfo::name) + " quit before the macro finished.";
+  const std::shared_ptr<Engine>& engine = services_.engine.engine;
+  engine->endRuns(why);
+  stepper_.stop();  // a run stepped through may wait at its gate, which only the gate opens
+  std::future<void> ended = asio::co_spawn(services_.executor, engine->runsEnded(), asio::use_future);
+  // Meanwhile the runs' records come in, with the work of the steps that end on this thread (a
+  // dialog closed, the gate).
+  const MainThreadExecutor* mainThread = main_.target<MainThreadExecutor>();
+  const auto deadline = std::chrono::steady_clock::now() + quitWaitsForRuns;
+  bool allEnded = false;
+  while (!allEnded) {
+    if (mainThread != nullptr) mainThread->runWaiting();
+    allEnded = ended.wait_for(std::chrono::milliseconds(5)) == std::future_status::ready;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+  }
+  if (mainThread != nullptr) mainThread->runWaiting();  // the last records, sent as they ended
+  // A run whose step didn't heed the cancellation in time ends here as it would have.
+  std::vector<RunRecord> unended;
+  for (const RunRecord& run : runs_) {
+    if (run.status == RunStatus::running) unended.push_back(run);
+  }
+  for (RunRecord& run : unended) {
+    run.status = RunStatus::cancelled;
+    run.error = why;
+    run.endedAt = services_.now();
+    record(run);
+  }
+}
 
 void AppModel::record(const RunRecord& record) {
   if (runLog_.counts(record)) {

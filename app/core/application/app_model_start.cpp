@@ -101,8 +101,10 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
   Engine::RunObserver observer = [record](const RunRecord& run) { record(run); };
   co_await engine->setRunObserver(std::move(observer));
 
-  auto publishGlobals = onMain<Value::Dict>(main, self, [](AppModel& model, Value::Dict values) {
-    model.globals_.show(std::move(values));
+  // Each change brings every value: a run setting globals faster than this thread shows them
+  // has the last of them shown, instead of filling its queue.
+  auto publishGlobals = latestOnly<Value::Dict>(main, [self](Value::Dict values) {
+    if (AppModel* model = self.data()) model->globals_.show(std::move(values));
   });
   GlobalStore::Listener globalsListener = [publishGlobals](const Value::Dict& values) { publishGlobals(values); };
   co_await services.engine.globals->setOnChange(std::move(globalsListener));
@@ -137,8 +139,11 @@ asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_ex
     });
   }
   if (services.setOnRunMacro) {
-    services.setOnRunMacro([main, engine](Uuid id) {
-      startDetached(main, "run the macro of a notification", runFromNotification(engine, id));
+    // The notifier is among the services the engine's actions hold: it holds the engine weakly.
+    services.setOnRunMacro([main, weakEngine = std::weak_ptr<Engine>(engine)](Uuid id) {
+      if (std::shared_ptr<Engine> running = weakEngine.lock()) {
+        startDetached(main, "run the macro of a notification", runFromNotification(std::move(running), id));
+      }
     });
   }
   if (self) {

@@ -5,6 +5,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include <asio/co_spawn.hpp>
 #include <asio/thread_pool.hpp>
@@ -71,6 +72,39 @@ TEST(EngineThreadsTest, RunsGoSideBySideOnManyThreads) {
     EXPECT_EQ(record.status, RunStatus::success);
     EXPECT_EQ(record.steps.size(), 51u);
   }
+}
+
+// A run whose steps never wait keeps the engine's strand, and the thread, to itself until it
+// ends; ending the runs reaches it all the same, from another thread, at its next step.
+TEST(EngineThreadsTest, EndingTheRunsReachesARunThatNeverGivesUpItsThread) {
+  asio::thread_pool pool(1);
+  Registry catalogue;
+  for (const ActionDefinition& action : Builtins::flow()) catalogue.add(action);
+  for (const ActionDefinition& action : Builtins::variables()) catalogue.add(action);
+  const EngineAssembly assembly =
+      Composition::assembleEngine(pool.get_executor(), catalogue, Composition::systemServices());
+  Engine& engine = *assembly.engine;
+  std::promise<void> begun;
+  await(pool, engine.setRunObserver([&begun, first = true](const RunRecord&) mutable {
+    if (std::exchange(first, false)) begun.set_value();
+  }));
+  // Ten million steps, none of which waits.
+  const Macro busy = makeMacro(
+      "Busy", {makeStep("repeat", "outer", {{"count", 100000}},
+                        {makeStep("repeat", "inner", {{"count", 100}},
+                                  {makeStep("setVariable", "set1", {{"name", "n"}, {"value", "{{inner.index}}"}})})})});
+  await(pool, engine.setMacros({busy}));
+  std::future<std::optional<RunRecord>> ran =
+      asio::co_spawn(pool, engine.runManually(busy.id, {}, {}), asio::use_future);
+  begun.get_future().wait();
+
+  engine.endRuns("Brindlet quit before the macro finished.");
+  const std::optional<RunRecord> record = ran.get();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->status, RunStatus::cancelled);
+  EXPECT_EQ(record->error, "Brindlet quit before the macro finished.");
+  await(pool, engine.runsEnded());
+  pool.join();
 }
 
 }  // namespace

@@ -337,6 +337,46 @@ TEST_F(RunLifecycleTest, CancelledDryAndCalledRunsTellNoOne) {
   EXPECT_EQ(watcherSaw(), std::vector<std::string>{"Caller succeeded: "});
 }
 
+// The application's quit: every run under way ends cancelled with the sentence it was given,
+// the runs they called too, and nothing starts afterwards, not even a run queued behind one.
+TEST_F(RunLifecycleTest, EndingTheRunsEndsEachUnderWayWithTheSentenceAndStartsNoMore) {
+  const Step longWait = makeStep("wait", "wait1", {{"seconds", 3600}});
+  Macro parallel = makeMacro("Side by side", {longWait});
+  parallel.concurrency = ConcurrencyPolicy::parallel;
+  Macro queued = makeMacro("In turn", {longWait}, {makeTrigger("tick")});
+  queued.concurrency = ConcurrencyPolicy::queue;
+  Macro callee = makeMacro("Callee", {longWait}, {});
+  Macro caller = makeMacro("Caller", {makeStep("runMacro", "call", {{"macro", callee.id.string()}})}, {});
+  setMacros({parallel, queued, callee, caller});
+  handle("ping");
+  handle("ping");
+  handle("tick");
+  const std::vector<Engine::RunTask> inTurn = handle("tick");  // waits for the one before it
+  Started<std::optional<RunRecord>> called = start(engine->runManually(caller.id, {}, {}));
+  const std::size_t started = records.size();
+  ASSERT_EQ(started, 5u);  // two side by side, one in turn, the caller and its callee
+
+  engine->endRuns("Brindlet quit before the macro finished.");
+  drain();
+  run(engine->runsEnded());
+
+  const std::vector<RunRecord> finals = ended();
+  ASSERT_EQ(finals.size(), started);
+  for (const RunRecord& record : finals) {
+    EXPECT_EQ(record.status, RunStatus::cancelled) << record.macroName;
+    EXPECT_EQ(record.error, "Brindlet quit before the macro finished.") << record.macroName;
+  }
+  EXPECT_EQ(called.get()->status, RunStatus::cancelled);
+  // The run that waited for its turn never started, and neither does any run asked for now.
+  EXPECT_THROW(run(inTurn.at(0).wait()), CancelledError);
+  const std::vector<Engine::RunTask> afterwards = handle("ping");
+  ASSERT_EQ(afterwards.size(), 1u);
+  EXPECT_THROW(run(afterwards[0].wait()), CancelledError);
+  EXPECT_THROW(runManually(caller), CancelledError);
+  EXPECT_EQ(records.size(), 2 * started);
+  EXPECT_FALSE(run(engine->isRunning(parallel.id)));
+}
+
 TEST_F(RunLifecycleTest, FinishedTimersStartMacrosWhileTheEngineLives) {
   Macro starter = makeMacro("Starter", {makeStep("startTimer", "timer1", {{"name", "Tea"}, {"amount", 3}})});
   Macro onTimer = makeMacro("On timer", {makeStep("echo", "echo1", {{"text", "{{trigger.timer}}"}})},
