@@ -277,8 +277,8 @@ TEST_F(GlobalStoreTest, WriteNowHandsOverWhatWaitsBehindTheWriteUnderWay) {
   runUntil([&] { return *first && *second; });
 }
 
-// A write that fails (a full disk) is told once, the values stay, and the next change, or a quit,
-// writes them all.
+// A write that fails (a full disk) is told once, the values stay, and the next change, or a quit
+// (the saver's retry), writes them all.
 TEST_F(GlobalStoreTest, AFailedWriteIsToldOnceAndWrittenAgainAtTheNextChangeOrAQuit) {
   std::atomic<bool> full = true;
   std::vector<std::string> told;  // read once the saver has flushed
@@ -301,6 +301,7 @@ TEST_F(GlobalStoreTest, AFailedWriteIsToldOnceAndWrittenAgainAtTheNextChangeOrAQ
 
   full = false;
   runCoroutine(context, store.writeNow());
+  assembly.saver->retryFailed();
   assembly.saver->flush();
   EXPECT_EQ(json::parse(testing::readText(file)), Value::dict({{"a", 1}, {"b", 2}}));
 
