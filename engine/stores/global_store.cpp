@@ -145,11 +145,14 @@ void GlobalStore::write() {
   handedOver_ = upTo;
   // The outcome comes on the saver's thread; a store that has gone hears nothing of it. The
   // callback holds nothing of the store's executor: it may outlive the store and its io context.
+  // The store it finds goes on to the strand: were the saver's thread the last to let go of it,
+  // the store would end there, and its saver with it, which can't wait for its own thread.
   FileSaver::Done done = [store = weak_from_this(), told = file_->done, upTo](const std::optional<std::string>& failure) {
     if (told) told(failure);
-    if (const std::shared_ptr<GlobalStore> alive = store.lock()) {
-      asio::post(alive->strand(), [alive, upTo] { alive->writeEnded(upTo); });
-    }
+    std::shared_ptr<GlobalStore> alive = store.lock();
+    if (!alive) return;
+    const Strand strand = alive->strand();
+    asio::post(strand, [alive = std::move(alive), upTo] { alive->writeEnded(upTo); });
   };
   file_->saver->save(file_->path, globalsText(Value(values_)), std::move(done), FileSaver::IfFailed::kept);
 }
