@@ -25,15 +25,17 @@ EngineAssembly assembleEngine(asio::any_io_executor executor, Registry registry,
   EngineAssembly parts;
   parts.services = std::move(services);
   parts.saver = std::make_shared<FileSaver>(std::move(options.writer), std::move(options.remover));
-  const auto saved = [&](const std::filesystem::path StoreFiles::*file) -> std::optional<SavedFile> {
+  // Each file's failed saves are told once for a run of them.
+  const auto saved = [&](const std::filesystem::path StoreFiles::*file, std::string what) -> std::optional<SavedFile> {
     if (!options.files) return std::nullopt;
-    return SavedFile{.path = (*options.files).*file, .saver = parts.saver, .unreadable = options.unreadable};
+    return SavedFile{.path = (*options.files).*file,
+                     .saver = parts.saver,
+                     .done = reportedOnce(std::move(what), options.saveFailed),
+                     .unreadable = options.unreadable};
   };
-  std::optional<SavedFile> globals = saved(&StoreFiles::globals);
-  if (globals) globals->done = reportedOnce("the global variables", std::move(options.saveFailed));
-  parts.globals = std::make_shared<GlobalStore>(executor, std::move(globals));
-  parts.timers = TimerCenter::make(executor, saved(&StoreFiles::timers), std::move(options.timerClock));
-  parts.lastEvents = std::make_shared<LastEvents>(saved(&StoreFiles::lastEvents));
+  parts.globals = std::make_shared<GlobalStore>(executor, saved(&StoreFiles::globals, "the global variables"));
+  parts.timers = TimerCenter::make(executor, saved(&StoreFiles::timers, "the timers"), std::move(options.timerClock));
+  parts.lastEvents = std::make_shared<LastEvents>(saved(&StoreFiles::lastEvents, "the last events"));
   parts.engine = std::make_shared<Engine>(executor, std::move(registry), parts.globals, parts.timers,
                                           parts.lastEvents, parts.services);
   return parts;

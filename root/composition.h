@@ -59,8 +59,10 @@ struct EngineOptions {
   // Hears that a store's file couldn't be read and was set aside; without it such a file is
   // only read, and replaced by the store's next save.
   UnreadableFile::Tell unreadable = {};
-  // Hears that the globals' file couldn't be saved ("Couldn't save the global variables: …"),
-  // once for a run of failed saves, on the saver's thread; may be empty.
+  // Hears that a store's file couldn't be saved ("Couldn't save the timers: …", and so for the
+  // global variables and the last events), once for a run of failed saves of that file, on the
+  // saver's thread; may be empty. The saver keeps a failed save and writes it again after its
+  // next save that works, and at FileSaver::retryFailed (a quit).
   std::function<void(std::string)> saveFailed = {};
 };
 

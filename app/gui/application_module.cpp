@@ -125,7 +125,7 @@ int runApplication(sd_bus* claimed, HeldMessages* held, std::vector<std::string>
       return services;
     });
     AppModel* app = model.get();
-    new ProblemsOnStandardError(app->session());  // owned by the session
+    new ProblemsOnStandardError(app->session(), app->plugins());  // owned by the session
     // The agents' run requests held on the name's connection since before it was claimed, and
     // those that follow: set before serving, which first reads the connection.
     RunRequests runRequests{mainThread, app};

@@ -71,7 +71,8 @@ class ActivityLog {
   static ActivityLog load(const SavedFile& file);
   static ActivityLog load(const std::filesystem::path& file);
   // Hands the file's saver the entries as they are now, to be written as the file's new text on
-  // its thread; a failure leaves the old file and is told to the file's `done`.
+  // its thread; a failure leaves the old file, is told to the file's `done` and is kept to be
+  // written again (SavedFile::save).
   void save(const SavedFile& file) const;
 
   // Takes in a run's final record: false when it was turned away (still running, or a dry run).

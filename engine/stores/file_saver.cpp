@@ -32,12 +32,20 @@ FileSaver::~FileSaver() {
   thread_.join();
 }
 
-void FileSaver::save(std::filesystem::path path, std::string text, Done done) {
-  save(std::move(path), [text = std::move(text)]() mutable { return std::move(text); }, std::move(done));
+namespace {
+
+FileSaver::MakeText madeAlready(std::string text) {
+  return [text = std::move(text)]() mutable { return std::move(text); };
 }
 
-void FileSaver::save(std::filesystem::path path, MakeText makeText, Done done) {
-  ask(std::move(path), Request{std::move(makeText), std::move(done)});
+}  // namespace
+
+void FileSaver::save(std::filesystem::path path, std::string text, Done done, IfFailed ifFailed) {
+  save(std::move(path), madeAlready(std::move(text)), std::move(done), ifFailed);
+}
+
+void FileSaver::save(std::filesystem::path path, MakeText makeText, Done done, IfFailed ifFailed) {
+  ask(std::move(path), Request{std::move(makeText), std::move(done), ifFailed});
 }
 
 void FileSaver::remove(std::filesystem::path path, Done done) {
@@ -48,6 +56,7 @@ void FileSaver::ask(std::filesystem::path path, Request request) {
   {
     std::lock_guard guard(lock_);
     ++asked_;
+    failed_.erase(path);  // the later request takes its place
     auto [waiting, isNew] = waiting_.insert_or_assign(path, std::move(request));
     if (isNew) {
       order_.push_back(std::move(path));
@@ -65,6 +74,24 @@ void FileSaver::run(std::function<void()> work, Done done) {
     order_.emplace_back(Job{std::move(work), std::move(done)});
   }
   changed_.notify_all();
+}
+
+void FileSaver::retryFailed() {
+  {
+    std::lock_guard guard(lock_);
+    askAgainForFailed();
+  }
+  changed_.notify_all();
+}
+
+void FileSaver::askAgainForFailed() {
+  for (auto& [path, failed] : failed_) {
+    Request again{madeAlready(std::move(failed.text)), std::move(failed.done), IfFailed::kept};
+    if (!waiting_.emplace(path, std::move(again)).second) continue;
+    ++asked_;
+    order_.push_back(path);
+  }
+  failed_.clear();
 }
 
 void FileSaver::flush() {
@@ -102,6 +129,8 @@ void FileSaver::work() {
       done = std::move(job->done);
       guard.unlock();
       failure = carryOut(job->work);
+      if (done) done(failure);
+      guard.lock();
     } else {
       const std::filesystem::path& path = std::get<std::filesystem::path>(next);
       auto waiting = waiting_.find(path);
@@ -109,17 +138,23 @@ void FileSaver::work() {
       waiting_.erase(waiting);
       done = std::move(request.done);
       guard.unlock();
+      std::optional<std::string> text;  // a save's, once made
       failure = carryOut([&] {
         if (request.text) {
-          writer_(path, request.text());
+          text = request.text();
+          writer_(path, *text);
         } else {
           remover_(path);
         }
       });
+      if (done) done(failure);
+      guard.lock();
+      if (text && !failure) {
+        askAgainForFailed();  // the disk takes writes again
+      } else if (text && request.ifFailed == IfFailed::kept && !waiting_.contains(path)) {
+        failed_.insert_or_assign(path, Failed{std::move(*text), std::move(done)});
+      }
     }
-    // Unheard failures leave the store's values in memory; its next save writes them all.
-    if (done) done(failure);
-    guard.lock();
     ++done_;
     changed_.notify_all();
   }

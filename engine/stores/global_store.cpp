@@ -42,7 +42,7 @@ GlobalStore::GlobalStore(asio::any_io_executor executor, std::optional<SavedFile
 // Nothing else reaches the store now: what the file doesn't hold yet goes to the saver, whose
 // outcome only the file's `done` hears.
 GlobalStore::~GlobalStore() {
-  if (file_ && (changes_ > handedOver_ || failed_)) file_->save(globalsText(Value(values_)));
+  if (file_ && changes_ > handedOver_) file_->save(globalsText(Value(values_)));
 }
 
 asio::awaitable<void> GlobalStore::setOnChange(Listener listener) {
@@ -123,7 +123,7 @@ asio::awaitable<void> GlobalStore::replaceAll(Value::Dict values) {
 
 asio::awaitable<void> GlobalStore::writeNow() {
   return onStrand(shared_from_this(), [](GlobalStore& store) {
-    if (store.file_ && (store.changes_ > store.handedOver_ || store.failed_)) store.write();
+    if (store.file_ && store.changes_ > store.handedOver_) store.write();
   });
 }
 
@@ -145,19 +145,21 @@ void GlobalStore::write() {
   handedOver_ = upTo;
   // The outcome comes on the saver's thread; a store that has gone hears nothing of it. The
   // callback holds nothing of the store's executor: it may outlive the store and its io context.
+  // The store it finds goes on to the strand: were the saver's thread the last to let go of it,
+  // the store would end there, and its saver with it, which can't wait for its own thread.
   FileSaver::Done done = [store = weak_from_this(), told = file_->done, upTo](const std::optional<std::string>& failure) {
     if (told) told(failure);
-    if (const std::shared_ptr<GlobalStore> alive = store.lock()) {
-      asio::post(alive->strand(), [alive, upTo, failed = failure.has_value()] { alive->writeEnded(upTo, failed); });
-    }
+    std::shared_ptr<GlobalStore> alive = store.lock();
+    if (!alive) return;
+    const Strand strand = alive->strand();
+    asio::post(strand, [alive = std::move(alive), upTo] { alive->writeEnded(upTo); });
   };
-  file_->saver->save(file_->path, globalsText(Value(values_)), std::move(done));
+  file_->saver->save(file_->path, globalsText(Value(values_)), std::move(done), FileSaver::IfFailed::kept);
 }
 
-void GlobalStore::writeEnded(std::uint64_t upTo, bool failed) {
+void GlobalStore::writeEnded(std::uint64_t upTo) {
   assertOnStrand();
   ended_ = std::max(ended_, upTo);
-  if (upTo == handedOver_) failed_ = failed;
   writeEnded_->cancel();
   writeEnded_ = std::make_shared<asio::steady_timer>(strand(), asio::steady_timer::time_point::max());
   if (ended_ == handedOver_ && changes_ > handedOver_) write();

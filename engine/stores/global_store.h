@@ -10,7 +10,7 @@
 // written out again for each). A change's operation ends once the change is in memory and
 // asked to be written; written() ends once it is on disk, for a caller about to act on it
 // outside. A failed write is told to the file's `done` and leaves the values in memory; the
-// next change, writeNow() and the store's end write them again.
+// saver keeps it (FileSaver::IfFailed::kept) until the next change's write takes its place.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -55,8 +55,8 @@ class GlobalStore : public SerialService, public std::enable_shared_from_this<Gl
   asio::awaitable<void> replaceAll(Value::Dict values);
   // Ends once every change made before it was asked is in a write that has ended (well or not).
   asio::awaitable<void> written();
-  // Hands what the file doesn't hold yet (changes waiting for the write under way, or values
-  // whose write failed) to the saver now, without waiting for the write under way, as at a quit.
+  // Hands the changes waiting for the write under way to the saver now, without waiting for
+  // that write, as at a quit.
   asio::awaitable<void> writeNow();
 
  private:
@@ -66,7 +66,7 @@ class GlobalStore : public SerialService, public std::enable_shared_from_this<Gl
   // Hands the values as they are now to the saver.
   void write();
   // Hears on the strand that the write of the changes up to `upTo` ended.
-  void writeEnded(std::uint64_t upTo, bool failed);
+  void writeEnded(std::uint64_t upTo);
   // written() on the strand.
   asio::awaitable<void> onDisk();
 
@@ -77,7 +77,6 @@ class GlobalStore : public SerialService, public std::enable_shared_from_this<Gl
   std::uint64_t changes_ = 0;
   std::uint64_t handedOver_ = 0;  // the changes in the latest write handed to the saver
   std::uint64_t ended_ = 0;       // the changes in the latest write that has ended
-  bool failed_ = false;           // the latest write ended in failure and nothing later is under way
   // Cancelled, and made anew, whenever a write ends: those waiting in written() look again.
   std::shared_ptr<asio::steady_timer> writeEnded_;
   Listener onChange_;

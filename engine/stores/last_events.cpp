@@ -69,7 +69,8 @@ void LastEvents::save() const {
     object.emplace(id.string(),
                    Value::dict({{"date", iso8601String(event.date)}, {"values", event.values}}));
   }
-  // Nothing is reported: a failed write leaves the old file.
+  // Events that can't be written as JSON leave the old file; a failed write is told to the
+  // file's `done`.
   try {
     file_->save(
         json::write(Value(std::move(object)), {.escapeSlashes = true, .nonFiniteAsNull = true, .tooDeepAsNull = true}));

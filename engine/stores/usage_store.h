@@ -38,8 +38,8 @@ class UsageStore {
   // Every macro's totals; nothing at all when the file cannot be read whole (it is then set
   // aside as JsonFile::load says).
   std::map<Uuid, MacroUsage> load() const;
-  // Hands the file's new text to its saver; a failure leaves the old file and is told to the
-  // file's `done`.
+  // Hands the file's new text to its saver; a failure leaves the old file, is told to the
+  // file's `done` and is kept to be written again (SavedFile::save).
   void save(const std::map<Uuid, MacroUsage>& usage) const;
 
  private:

@@ -72,7 +72,7 @@ void UserDefaults::write(const Value::Dict& entries) {
   }
   if (!saver_) return AtomicFile::write(file_, text);
   cached_ = Stored{.entries = entries};
-  saver_->save(file_, std::move(text), saved_);
+  saver_->save(file_, std::move(text), saved_, FileSaver::IfFailed::kept);
 }
 
 void UserDefaults::changed(std::string_view key) const {

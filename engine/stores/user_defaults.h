@@ -24,7 +24,8 @@ class UserDefaults {
   UserDefaults();
   explicit UserDefaults(std::filesystem::path file);
   // The application's store: the file is read now and never again; the saver writes each
-  // change (and the file's `done` hears how), one thread at a time or several.
+  // change (and the file's `done` hears how; a failed write is kept, FileSaver::IfFailed), one
+  // thread at a time or several.
   explicit UserDefaults(SavedFile file);
   // A store in memory only (a preview's): it starts with the entries; its changes are kept and
   // told, and written nowhere.

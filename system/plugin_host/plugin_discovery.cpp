@@ -96,9 +96,17 @@ void PluginHost::readFolder(const fs::path& folder, Source source, std::map<std:
   std::size_t unread = 0;
   for (const fs::path& file : entriesWithExtension(folder, ".json")) {
     if (source == Source::announced) {
-      // What the files take, not what loads: a file too large to load still counts.
+      // What the files take, not what loads: a file that doesn't load still counts.
       const auto stored = announced_.find(file.stem().string());
       const std::uintmax_t bytes = stored == announced_.end() ? 0 : stored->second;
+      // Never announced so (an older version kept it): it takes its room among the files
+      // stored, so the person is told where it is.
+      if (bytes > PluginManifest::largestFile) {
+        problems.push_back("The announced plugin in " + file.filename().string() + " wasn't read: its file is larger than " +
+                           AtomicFile::sizeText(PluginManifest::largestFile) + ", the most a manifest may be. It is in " +
+                           folder.string() + ".");
+        continue;
+      }
       if (read + bytes > maxAnnouncedBytes) {
         ++unread;
         continue;

@@ -79,7 +79,8 @@ class AppFixture : public ::testing::Test {
                                                     Composition::systemServices(),
                                                     {.files = services.files.engine,
                                                      .writer = writer,
-                                                     .unreadable = callbacks.storeProblem});
+                                                     .unreadable = callbacks.storeProblem,
+                                                     .saveFailed = callbacks.storeProblem});
       services.stores = Composition::applicationStores(services.files, services.engine.saver, callbacks.storeProblem);
       services.plugins = PluginHost::create(io_.get_executor(), bus,
                                             PluginHost::Places{.directory = support / "Plugins"},

@@ -6,8 +6,10 @@
 #include <asio/co_spawn.hpp>
 #include <asio/use_future.hpp>
 #include <string>
+#include <vector>
 
 #include "app_fixture.h"
+#include "core/application/problems_on_stderr.h"
 #include "plugins/plugin_protocol.h"
 
 namespace brindlet {
@@ -60,6 +62,23 @@ TEST_F(PluginAnnouncements, OneTurnedAwayShowsItsProblemAndLeavesTheCatalogueAlo
   ASSERT_TRUE(until([&] { return !app.plugins().problems().empty(); }));
   runQueuedWork();
   EXPECT_EQ(rebuilt.count(), 0);
+}
+
+// The plugins' problems reach standard error as every other problem does: each once, after the
+// program's name, though the host reports its list again with each change.
+TEST_F(PluginAnnouncements, ATurnedAwayAnnouncementIsWrittenToStandardErrorOnce) {
+  AppModel& app = started();
+  std::vector<std::string> lines;
+  ProblemsOnStandardError problems(app.session(), app.plugins(), [&lines](const std::string& line) { lines.push_back(line); });
+  const std::string oversized = R"({"id":"big","name":")" + std::string(PluginManifest::largestFile, 'x') + R"("})";
+  bus->post(std::string(PluginProtocol::announce), oversized);
+  ASSERT_TRUE(until([&] { return !lines.empty(); }));
+  bus->post(std::string(PluginProtocol::announce), R"({"id":"9","name":"Nine"})");
+  ASSERT_TRUE(until([&] { return app.plugins().problems().size() == 2; }));
+  runQueuedWork();
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Brindlet: A plugin wasn't added: its announcement is larger than 1 MB, the most a manifest may be.",
+                       "Brindlet: " + app.plugins().problems()[1]}));
 }
 
 }  // namespace

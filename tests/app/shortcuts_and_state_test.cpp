@@ -2,8 +2,10 @@
 // views read and change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <asio/co_spawn.hpp>
 #include <asio/use_future.hpp>
+#include <atomic>
 #include <thread>
 
 #include "app_fixture.h"
@@ -12,7 +14,10 @@
 #include "logic/scope.h"
 #include "core/application/topics/quick_run.h"
 #include "plugins/plugin_protocol.h"
+#include "base/brindlet_error.h"
+#include "stores/activity_log.h"
 #include "stores/json_file.h"
+#include "stores/usage_store.h"
 #include "support/named_macro.h"
 
 namespace brindlet {
@@ -325,6 +330,53 @@ TEST_F(ServiceState, AGlobalSetJustBeforeAQuitIsInItsFile) {
   const std::optional<Value> saved = JsonFile::read(files().engine.globals);
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(*saved, Value::dict({{"count", 3}}));
+}
+
+// A run on a full disk: the timer it starts, the global it sets, its activity entry and its
+// count can't be written, each file's failure is shown once, and once there is room again the
+// quit writes them all.
+TEST_F(ServiceState, WhatARunKeptOnAFullDiskIsWrittenAtTheQuitOnceThereIsRoom) {
+  std::atomic<bool> full = false;
+  writer = [&full](const fs::path& path, std::string_view text) {
+    if (full) throw BrindletError::message("No space left on device");
+    FileSaver::atomicWriter()(path, text);
+  };
+  Step timer;
+  timer.type = "startTimer";
+  timer.name = "timer1";
+  timer.params = {{"name", Value("Tea")}, {"amount", Value(5)}, {"unit", Value("minutes")}};
+  Step global;
+  global.type = "setGlobal";
+  global.name = "global1";
+  global.params = {{"name", Value("brewed")}, {"value", Value("yes")}};
+  Macro brew;
+  brew.actions = {timer, global};
+  MacroStore(files().macros).save(brew);
+  AppModel& app = start();
+  flushSaves();
+  full = true;
+  app.run(brew.id);
+  const std::vector<std::string> expected = {"Couldn't save the activity log: No space left on device",
+                                             "Couldn't save the global variables: No space left on device",
+                                             "Couldn't save the run counts: No space left on device",
+                                             "Couldn't save the timers: No space left on device"};
+  ASSERT_TRUE(until([&] { return app.session().loadErrors().size() >= expected.size(); }))
+      << app.session().loadErrors().size();
+  flushSaves();
+  runQueuedWork();
+  std::vector<std::string> shown = app.session().loadErrors();
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, expected);
+
+  full = false;
+  app.prepareToQuit();
+  EXPECT_EQ(JsonFile::read(files().engine.globals), Value::dict({{"brewed", "yes"}}));
+  const std::optional<Value> timers = JsonFile::read(files().engine.timers);
+  ASSERT_TRUE(timers && timers->listPayload() && timers->listPayload()->size() == 1u);
+  EXPECT_EQ(*timers->listPayload()->front().find("name"), Value("Tea"));
+  const auto entries = ActivityLog::load(files().activity).entries();
+  EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const auto& entry) { return entry.macroID == brew.id; }));
+  EXPECT_EQ(UsageStore(SavedFile{files().usage, saver}).load()[brew.id].runs, 1);
 }
 
 TEST_F(ServiceState, ARunningTimerShowsItsCountdownUntilItIsStopped) {

@@ -103,7 +103,7 @@ TEST_F(StartUp, EachProblemIsWrittenToStandardErrorOnceWithTheProgramsName) {
   };
   AppModel& app = start();
   std::vector<std::string> lines;
-  ProblemsOnStandardError problems(app.session(), [&lines](const std::string& line) { lines.push_back(line); });
+  ProblemsOnStandardError problems(app.session(), app.plugins(), [&lines](const std::string& line) { lines.push_back(line); });
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("Brindlet: ", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find("broken.json"), std::string::npos) << lines[0];

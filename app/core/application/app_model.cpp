@@ -163,6 +163,7 @@ void AppModel::prepareToQuit() {
   }
   runLog_.writeWaiting();
   globals_.writeNow();
+  services_.engine.saver->retryFailed();  // the disk may have room again
   services_.engine.saver->flush();
 }
 

@@ -24,14 +24,16 @@ std::string withProgramsName(const std::string& problem) {
 
 }  // namespace
 
-ProblemsOnStandardError::ProblemsOnStandardError(SessionState& session, Write write)
-    : QObject(&session), session_(session), write_(write ? std::move(write) : Write(toStandardError)) {
-  connect(&session_, &SessionState::loadErrorsChanged, this, &ProblemsOnStandardError::writeNew);
-  writeNew();
+ProblemsOnStandardError::ProblemsOnStandardError(SessionState& session, const PluginList& plugins, Write write)
+    : QObject(&session), write_(write ? std::move(write) : Write(toStandardError)) {
+  connect(&session, &SessionState::loadErrorsChanged, this, [this, &session] { writeNew(session.loadErrors()); });
+  connect(&plugins, &PluginList::problemsChanged, this, [this, &plugins] { writeNew(plugins.problems()); });
+  writeNew(session.loadErrors());
+  writeNew(plugins.problems());
 }
 
-void ProblemsOnStandardError::writeNew() {
-  for (const std::string& problem : session_.loadErrors()) {
+void ProblemsOnStandardError::writeNew(const std::vector<std::string>& problems) {
+  for (const std::string& problem : problems) {
     if (written_.insert(problem).second) write_(withProgramsName(problem));
   }
 }

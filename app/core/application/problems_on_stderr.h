@@ -1,14 +1,17 @@
 #pragma once
-// Writes the session's problems (loadErrors) to standard error, each distinct text
-// once, prefixed with the program's name: until a window shows them, standard error (and so the
-// user's journal, when the program runs from its desktop entry) is where the person finds them.
-// Lives on the main thread beside the session, which owns it.
+// Writes the session's problems (loadErrors) and the plugins' (an announcement turned away, a
+// manifest that doesn't read) to standard error, each distinct text once, prefixed with the
+// program's name: until a window shows them, standard error (and so the user's journal, when
+// the program runs from its desktop entry) is where the person finds them. Lives on the main
+// thread beside the session, which owns it.
 #include <QObject>
 
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "core/application/topics/plugin_list.h"
 #include "core/application/topics/session_state.h"
 
 namespace brindlet {
@@ -20,12 +23,11 @@ class ProblemsOnStandardError final : public QObject {
   // Writes the problems the object already holds at once, then each new one as it arrives.
   // `write` gets each line without its line end, its own line breaks escaped (console::oneLine);
   // by default it goes to standard error.
-  explicit ProblemsOnStandardError(SessionState& session, Write write = {});
+  ProblemsOnStandardError(SessionState& session, const PluginList& plugins, Write write = {});
 
  private:
-  void writeNew();
+  void writeNew(const std::vector<std::string>& problems);
 
-  SessionState& session_;
   Write write_;
   std::set<std::string> written_;
 };

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <asio/io_context.hpp>
@@ -90,6 +93,97 @@ TEST(FileSaverTest, EachRequestHearsWhyItFailedAndAReplacedOneHearsNothing) {
   EXPECT_EQ(testing::readText(dir / "kept.json"), "1");
 }
 
+// A writer that fails every write while the disk is full, and records what it was asked to write.
+struct FullDisk {
+  std::atomic<bool> full = true;
+  std::mutex lock;
+  std::vector<std::pair<std::string, std::string>> asked;  // file name, text
+
+  FileSaver::Writer writer() {
+    return [this](const std::filesystem::path& path, std::string_view text) {
+      {
+        std::lock_guard guard(lock);
+        asked.emplace_back(path.filename().string(), std::string(text));
+      }
+      if (full) throw BrindletError::message("No space left on device");
+      FileSaver::atomicWriter()(path, text);
+    };
+  }
+};
+
+// A kept save that failed is written again once a save of any file works, or when asked at a
+// quit; a later request for the file takes its place; a save that isn't kept, or whose text
+// couldn't be made, is never tried again.
+TEST(FileSaverTest, AKeptSaveThatFailedIsWrittenOnceTheDiskTakesWritesAgain) {
+  TempDir dir;
+  FullDisk disk;
+  FileSaver saver(disk.writer());
+  std::vector<std::string> heard;  // on the saver's thread
+  const auto hear = [&](std::string name) {
+    return [&heard, name](const std::optional<std::string>& failure) { heard.push_back(name + ": " + failure.value_or("ok")); };
+  };
+  saver.save(dir / "kept.json", "1", hear("kept"), FileSaver::IfFailed::kept);
+  saver.save(dir / "dropped.json", "1", hear("dropped"));
+  saver.save(dir / "unmade.json", FileSaver::MakeText([]() -> std::string { throw BrindletError::message("no"); }),
+             hear("unmade"), FileSaver::IfFailed::kept);
+  saver.flush();
+  disk.full = false;
+  saver.save(dir / "other.json", "1");
+  saver.flush();
+  saver.flush();  // the save asked again after other.json's
+  EXPECT_EQ(heard, (std::vector<std::string>{"kept: No space left on device", "dropped: No space left on device",
+                                             "unmade: no", "kept: ok"}));
+  EXPECT_EQ(testing::readText(dir / "kept.json"), "1");
+  EXPECT_FALSE(std::filesystem::exists(dir / "dropped.json"));
+
+  // Failed again, then replaced by a later save that fails too: only the later one is kept, and
+  // a quit's retry writes it.
+  disk.full = true;
+  saver.save(dir / "kept.json", "2", {}, FileSaver::IfFailed::kept);
+  saver.save(dir / "dropped.json", "2");
+  saver.flush();
+  saver.save(dir / "kept.json", "3", {}, FileSaver::IfFailed::kept);
+  saver.flush();
+  disk.full = false;
+  disk.asked.clear();
+  saver.retryFailed();
+  saver.flush();
+  EXPECT_EQ(disk.asked, (std::vector<std::pair<std::string, std::string>>{{"kept.json", "3"}}));
+  EXPECT_EQ(testing::readText(dir / "kept.json"), "3");
+  EXPECT_FALSE(std::filesystem::exists(dir / "dropped.json"));
+  saver.retryFailed();  // nothing is left to try
+  saver.flush();
+  EXPECT_EQ(disk.asked.size(), 1u);
+}
+
+// A save asked while the write before it is failing is the one the file ends with: the failed
+// text is not kept to be written after it.
+TEST(FileSaverTest, ASaveAskedDuringAFailingWriteIsNotOvertakenByTheFailedText) {
+  TempDir dir;
+  std::promise<void> started;
+  std::promise<void> opening;
+  std::vector<std::string> written;  // on the saver's thread
+  bool failing = true;               // the first write only
+  FileSaver saver([&](const std::filesystem::path& path, std::string_view text) {
+    if (std::exchange(failing, false)) {
+      started.set_value();
+      opening.get_future().wait();
+      throw BrindletError::message("No space left on device");
+    }
+    written.emplace_back(text);
+    FileSaver::atomicWriter()(path, text);
+  });
+  saver.save(dir / "a.json", "1", {}, FileSaver::IfFailed::kept);
+  started.get_future().wait();
+  saver.save(dir / "a.json", "2", {}, FileSaver::IfFailed::kept);
+  opening.set_value();
+  saver.flush();
+  saver.retryFailed();
+  saver.flush();
+  EXPECT_EQ(written, std::vector<std::string>{"2"});
+  EXPECT_EQ(testing::readText(dir / "a.json"), "2");
+}
+
 // A job reads what the saves before it wrote, is never replaced, and a save asked after it waits
 // for it; what it throws is its failure.
 TEST_F(HeldFileSaver, AJobRunsInItsPlaceAmongTheSaves) {
@@ -151,6 +245,61 @@ TEST_F(HeldFileSaver, ARemovalComesAfterTheSavesAskedBeforeIt) {
   EXPECT_EQ(absent, std::nullopt);
   EXPECT_TRUE(refused && !refused->empty());
   EXPECT_TRUE(std::filesystem::exists(dir / "full" / "x"));
+}
+
+// The engine's stores on a full disk: each file's failed save is told once, in its own words,
+// and what was changed meanwhile reaches the disk at the next change of any store once there is
+// room, or at a quit.
+TEST(FileSaverTest, EachEngineStoreThatFailedIsToldOnceAndWrittenOnceThereIsRoom) {
+  TempDir dir;
+  FullDisk disk;
+  asio::io_context io;
+  std::mutex lock;
+  std::vector<std::string> told;
+  const Composition::StoreFiles files{
+      .globals = dir / "globals.json", .timers = dir / "timers.json", .lastEvents = dir / "last-events.json"};
+  const EngineAssembly assembly = Composition::assembleEngine(
+      io.get_executor(), Registry(), Composition::systemServices(),
+      {.files = files, .writer = disk.writer(), .saveFailed = [&](std::string sentence) {
+         std::lock_guard guard(lock);
+         told.push_back(std::move(sentence));
+       }});
+  const Uuid macro = Uuid::random();
+  const auto changeEach = [&](int round) {
+    runCoroutine(io, assembly.globals->set("g", Value(round)));
+    runCoroutine(io, assembly.timers->start("Tea " + std::to_string(round), 60, "M", std::chrono::system_clock::now()));
+    assembly.lastEvents->record({{"round", Value(round)}}, macro, std::chrono::system_clock::now());
+    runCoroutine(io, assembly.globals->written());
+    assembly.saver->flush();
+  };
+  changeEach(1);
+  changeEach(2);
+  std::sort(told.begin(), told.end());
+  EXPECT_EQ(told, (std::vector<std::string>{"Couldn't save the global variables: No space left on device",
+                                            "Couldn't save the last events: No space left on device",
+                                            "Couldn't save the timers: No space left on device"}));
+
+  // Room again: one store's change writes the others too.
+  disk.full = false;
+  runCoroutine(io, assembly.globals->set("g", Value(3)));
+  runCoroutine(io, assembly.globals->written());
+  assembly.saver->flush();
+  assembly.saver->flush();
+  EXPECT_EQ(json::parse(testing::readText(files.timers)).listPayload()->size(), 2u);
+  EXPECT_EQ(*json::parse(testing::readText(files.lastEvents)).find(macro.string())->find("values"),
+            Value::dict({{"round", 2}}));
+
+  // Full again, then room with no change at all: the quit writes them.
+  disk.full = true;
+  changeEach(4);
+  disk.full = false;
+  assembly.saver->retryFailed();
+  assembly.saver->flush();
+  EXPECT_EQ(json::parse(testing::readText(files.globals)), Value::dict({{"g", 4}}));
+  EXPECT_EQ(json::parse(testing::readText(files.timers)).listPayload()->size(), 3u);
+  EXPECT_EQ(*json::parse(testing::readText(files.lastEvents)).find(macro.string())->find("values"),
+            Value::dict({{"round", 4}}));
+  EXPECT_EQ(told.size(), 6u) << "each told again: a save of each had worked since";
 }
 
 TEST(FileSaverTest, TheEngineHandlesTriggersWhileASaveIsStillGoingOn) {

@@ -4,13 +4,17 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <limits>
 #include <map>
 #include <thread>
 #include <vector>
 
 #include <asio/detached.hpp>
+#include <asio/io_context.hpp>
+#include <asio/post.hpp>
 
 #include "base/brindlet_error.h"
 #include "engine/stores/store_test_support.h"
@@ -277,8 +281,8 @@ TEST_F(GlobalStoreTest, WriteNowHandsOverWhatWaitsBehindTheWriteUnderWay) {
   runUntil([&] { return *first && *second; });
 }
 
-// A write that fails (a full disk) is told once, the values stay, and the next change, or a quit,
-// writes them all.
+// A write that fails (a full disk) is told once, the values stay, and the next change, or a quit
+// (the saver's retry), writes them all.
 TEST_F(GlobalStoreTest, AFailedWriteIsToldOnceAndWrittenAgainAtTheNextChangeOrAQuit) {
   std::atomic<bool> full = true;
   std::vector<std::string> told;  // read once the saver has flushed
@@ -301,6 +305,7 @@ TEST_F(GlobalStoreTest, AFailedWriteIsToldOnceAndWrittenAgainAtTheNextChangeOrAQ
 
   full = false;
   runCoroutine(context, store.writeNow());
+  assembly.saver->retryFailed();
   assembly.saver->flush();
   EXPECT_EQ(json::parse(testing::readText(file)), Value::dict({{"a", 1}, {"b", 2}}));
 
@@ -334,6 +339,62 @@ TEST_F(GlobalStoreTest, ChangesFromManyThreadsQueueOnTheStore) {
   EXPECT_EQ(calls, 100);
   EXPECT_EQ(runCoroutine(context, store.all()).size(), 100u);
   EXPECT_EQ(json::parse(saved()).dictPayload()->size(), 100u);
+}
+
+// The store's executor over an io_context, whose hand-over of work waits, on any thread but the
+// test's, until the test opens its gate: the saver's thread is held inside its post of a write's
+// outcome to the store.
+class HeldOffThreadExecutor {
+ public:
+  struct Gate {
+    std::thread::id test = std::this_thread::get_id();
+    std::promise<void> opening;
+    std::shared_future<void> open = opening.get_future().share();
+  };
+
+  HeldOffThreadExecutor(asio::io_context& context, Gate& gate) : context_(&context), gate_(&gate) {}
+  asio::execution_context& query(asio::execution::context_t) const noexcept { return *context_; }
+  static constexpr asio::execution::blocking_t query(asio::execution::blocking_t) noexcept {
+    return asio::execution::blocking.never;
+  }
+  HeldOffThreadExecutor require(asio::execution::blocking_t::never_t) const noexcept { return *this; }
+  template <class Function>
+  void execute(Function function) const {
+    asio::post(*context_, std::move(function));
+    if (std::this_thread::get_id() != gate_->test) gate_->open.wait();
+  }
+  friend bool operator==(const HeldOffThreadExecutor& a, const HeldOffThreadExecutor& b) noexcept {
+    return a.context_ == b.context_ && a.gate_ == b.gate_;
+  }
+  friend bool operator!=(const HeldOffThreadExecutor& a, const HeldOffThreadExecutor& b) noexcept { return !(a == b); }
+
+ private:
+  asio::io_context* context_;
+  Gate* gate_;
+};
+
+// A write's outcome reaches the store from the saver's thread. Were that thread left holding the
+// store once its owners let go, the store would end there and take its saver with it, which
+// can't wait for its own thread: the program would stop.
+TEST(GlobalStoreEnd, TheStoreNeverEndsOnItsSaversThread) {
+  TempDir dir;
+  asio::io_context context;
+  HeldOffThreadExecutor::Gate gate;
+  auto saver = std::make_shared<FileSaver>();
+  auto store = std::make_shared<GlobalStore>(HeldOffThreadExecutor(context, gate), SavedFile{dir / "globals.json", saver});
+  runCoroutine(context, store->set("a", Value(1)));
+  runCoroutine(context, store->written());  // the outcome has reached the store; the saver's thread is held
+  const std::weak_ptr<GlobalStore> ended = store;
+  store.reset();
+  std::thread opener([&gate] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    gate.opening.set_value();
+  });
+  saver.reset();  // the last, unless the held thread keeps the store and so the saver
+  opener.join();
+  for (int wait = 0; wait < 500 && !ended.expired(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(ended.expired());
+  EXPECT_EQ(json::parse(testing::readText(dir / "globals.json")), Value::dict({{"a", 1}}));
 }
 
 }  // namespace

@@ -305,6 +305,24 @@ TEST_P(PluginHostTest, TheAnnouncedPluginsTogetherTakeNoMoreThanTheirBoundWritte
   EXPECT_THAT(awaitOn(io, host->problems()).back(), ::testing::StartsWith("P0 wasn't added: the announced plugins"));
 }
 
+// A file larger than an announcement may be (kept by an older version) is never read; it is
+// named with its folder, where the person can remove it, and it still takes its room.
+TEST_P(PluginHostTest, AnOversizedAnnouncedFileIsNamedWithItsFolderAndStillTakesItsRoom) {
+  const fs::path folder = places.directory / "Announced";
+  const std::size_t oversized = PluginHost::maxAnnouncedBytes - PluginManifest::largestFile / 2;
+  write(folder / "p0.json", announcementOfSize(0, oversized));
+  write(folder / "p1.json", announcementOfSize(1, PluginManifest::largestFile - 100));
+  awaitOn(io, host->reload());
+  EXPECT_EQ(plugins().size(), 2u) << "the file's plugin and p1";
+  EXPECT_THAT(awaitOn(io, host->problems()),
+              ElementsAre("The announced plugin in p0.json wasn't read: its file is larger than 1 MB, the most a "
+                          "manifest may be. It is in " + folder.string() + "."));
+  appBus->post(std::string(PluginProtocol::announce), announcementOfSize(2, PluginManifest::largestFile / 2 + 200));
+  appBus->post(std::string(PluginProtocol::event), R"({"plugin":"tester","event":"done"})");
+  ASSERT_TRUE(runUntil(io, [&] { return events.size() == 1; }));
+  EXPECT_THAT(awaitOn(io, host->problems()).back(), ::testing::StartsWith("P2 wasn't added: the announced plugins"));
+}
+
 TEST_P(PluginHostTest, AcceptsOnlyTheEventsAnInstalledPluginDeclares) {
   for (const char* message : {R"({"plugin":"nobody","event":"done"})", R"({"plugin":"tester","event":"other"})",
                               R"({"plugin":"tester"})", R"({"plugin":"tester","event":"done"})",
