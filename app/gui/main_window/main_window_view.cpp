@@ -183,7 +183,7 @@ void MainWindowView::showSheet(Sheet sheet) {
         // A blank macro is named first; focused once the sheet has handed the focus back.
         if (std::exchange(nameBlankMacro_, false)) {
           if (auto* editor = qobject_cast<MacroEditorView*>(detail_)) {
-            editor->header()->nameField()->setFocus(Qt::OtherFocusReason);
+            editor->header()->startRenaming();
           }
         }
         break;

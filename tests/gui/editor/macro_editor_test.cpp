@@ -254,6 +254,28 @@ TEST_F(EditorView, CardsAndTheFocusedNameFieldSurviveEdits) {
   EXPECT_NE(view->steps()->card(made.actions[1].id), nullptr);
 }
 
+// The pencil starts a rename with the whole name selected, wherever the cursor was left: what
+// is typed replaces the name.
+TEST_F(EditorView, ThePencilSelectsTheWholeNameToBeTypedOver) {
+  Macro made;
+  made.name = "New Macro";
+  open(made);
+  QLineEdit* name = view->header()->nameField();
+  auto* pencil = find<QToolButton>("rename");
+  ASSERT_NE(pencil, nullptr);
+  for (const int cursor : {0, 4}) {
+    SCOPED_TRACE(cursor);
+    name->setCursorPosition(cursor);
+    QTest::mouseClick(pencil, Qt::LeftButton);
+    ASSERT_TRUE(until([&] { return name->hasFocus(); }));
+    EXPECT_EQ(name->selectedText(), QStringLiteral("New Macro"));
+    pencil->setFocus();
+  }
+  QTest::mouseClick(pencil, Qt::LeftButton);
+  QTest::keyClicks(name, QStringLiteral("Q"));
+  EXPECT_EQ(macro().name, "Q");
+}
+
 TEST_F(EditorView, SectionsAndBannersFollowTheMacro) {
   Macro made;
   made.showInMenuBar = false;

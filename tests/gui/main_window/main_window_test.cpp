@@ -310,8 +310,8 @@ TEST_F(MainWindow, AtTheSmallestSizeTheHeaderAndTheCardsMenusStayInTheVisibleCol
 }
 
 // Start from Blank leaves the focus on the new macro's name, to be named first, not on the
-// sidebar the gallery was opened from.
-TEST_F(MainWindow, StartFromBlankFocusesTheNewMacrosName) {
+// sidebar the gallery was opened from: the whole name is selected, so what is typed names it.
+TEST_F(MainWindow, StartFromBlankFocusesTheNewMacrosNameToBeTypedOver) {
   const Macro a = named("A");
   MainWindowView& view = show({a});
   view.activateWindow();
@@ -326,8 +326,18 @@ TEST_F(MainWindow, StartFromBlankFocusesTheNewMacrosName) {
   ASSERT_EQ(model->macros().size(), 2u);
   auto* editorView = qobject_cast<MacroEditorView*>(view.detail());
   ASSERT_NE(editorView, nullptr);
-  EXPECT_TRUE(until([&] { return QApplication::focusWidget() == editorView->header()->nameField(); }))
+  QLineEdit* name = editorView->header()->nameField();
+  ASSERT_TRUE(until([&] { return QApplication::focusWidget() == name; }))
       << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->metaObject()->className() : "none");
+  // The window manager gives the window back its activation once the sheet has gone.
+  testing::runPostedEvents();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  ASSERT_EQ(QApplication::focusWidget(), name);
+  EXPECT_EQ(name->selectedText(), QStringLiteral("New Macro"));
+  QTest::keyClicks(name, QStringLiteral("Hello Key"));
+  EXPECT_EQ(name->text(), QStringLiteral("Hello Key"));
+  EXPECT_TRUE(until([&] { return model->macros().back().name == "Hello Key"; })) << model->macros().back().name;
 }
 
 TEST_F(MainWindow, TheEditorsOptionsButtonShowsAndHidesTheInspector) {
