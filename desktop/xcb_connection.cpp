@@ -1,5 +1,6 @@
 #include "xcb_connection.h"
 
+#include <algorithm>
 #include <string>
 
 namespace brindlet {
@@ -63,6 +64,14 @@ uint32_t XcbConnection::cardinalProperty(xcb_window_t window, xcb_atom_t name) {
   return *static_cast<uint32_t*>(xcb_get_property_value(reply.get()));
 }
 
+bool XcbConnection::atomListHolds(xcb_window_t window, xcb_atom_t name, xcb_atom_t wanted) {
+  auto reply = property(connection_, window, name, XCB_ATOM_ATOM);
+  if (!reply || reply->format != 32) return false;
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+  const int count = xcb_get_property_value_length(reply.get()) / 4;
+  return std::find(atoms, atoms + count, wanted) != atoms + count;
+}
+
 std::string XcbConnection::textProperty(xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
   auto reply = property(connection_, window, name, type);
   if (!reply) return {};
@@ -71,9 +80,17 @@ std::string XcbConnection::textProperty(xcb_window_t window, xcb_atom_t name, xc
 }
 
 xcb_window_t XcbConnection::activeWindow() {
-  const xcb_window_t active = windowProperty(root_, atom("_NET_ACTIVE_WINDOW"));
+  xcb_window_t active = windowProperty(root_, atom("_NET_ACTIVE_WINDOW"));
+  // A window manager may leave the property naming a window that has gone (openbox, when the
+  // app in front is killed); the focus says where the keyboard went.
+  if (active != XCB_NONE && !exists(active)) active = XCB_NONE;
   const xcb_window_t window = active != XCB_NONE ? active : focusedTopLevel();
   return window == root_ ? XCB_NONE : window;
+}
+
+bool XcbConnection::exists(xcb_window_t window) {
+  return xcbOwned(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window),
+                                                  nullptr)) != nullptr;
 }
 
 xcb_window_t XcbConnection::focusedTopLevel() {

@@ -45,17 +45,20 @@ class XcbConnection {
   // The first value of a WINDOW or CARDINAL property; XCB_NONE or 0 when it is missing.
   xcb_window_t windowProperty(xcb_window_t window, xcb_atom_t name);
   uint32_t cardinalProperty(xcb_window_t window, xcb_atom_t name);
+  // Whether an ATOM list property holds that atom.
+  bool atomListHolds(xcb_window_t window, xcb_atom_t name, xcb_atom_t wanted);
   // The bytes of a property of that type (XCB_ATOM_ANY for any); empty when it is missing.
   std::string textProperty(xcb_window_t window, xcb_atom_t name, xcb_atom_t type);
 
-  // The root's _NET_ACTIVE_WINDOW, else the top-level window (a child of the root) that holds
-  // the input focus; XCB_NONE when neither names a window.
+  // The root's _NET_ACTIVE_WINDOW while that window exists, else the top-level window (a child
+  // of the root) that holds the input focus; XCB_NONE when neither names a window.
   xcb_window_t activeWindow();
 
  private:
   XcbConnection(xcb_connection_t* connection, xcb_window_t root, int screenNumber)
       : connection_(connection), root_(root), screenNumber_(screenNumber) {}
   xcb_window_t focusedTopLevel();
+  bool exists(xcb_window_t window);
 
   xcb_connection_t* connection_;
   xcb_window_t root_;

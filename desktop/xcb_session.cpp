@@ -86,7 +86,7 @@ class XcbSession final : public X11Session {
     const xcb_window_t window = x11_->activeWindow();
     if (window != titled_) watchTitleOf(window);
     if (window == XCB_NONE) return std::nullopt;
-    X11Window result = identity(window);
+    X11Window result = identity(window, windowManagers());
     result.title = x11_->textProperty(window, titleAtom_, x11_->atom("UTF8_STRING"));
     if (result.title.empty()) result.title = x11_->textProperty(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY);
     return result;
@@ -100,7 +100,8 @@ class XcbSession final : public X11Session {
     if (!reply || reply->format != 32) return windows;
     const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
     const int count = xcb_get_property_value_length(reply.get()) / 4;
-    for (int i = 0; i < count; ++i) windows.push_back(identity(ids[i]));
+    const xcb_window_t own = windowManagers();
+    for (int i = 0; i < count; ++i) windows.push_back(identity(ids[i], own));
     return windows;
   }
 
@@ -127,15 +128,23 @@ class XcbSession final : public X11Session {
   }
 
  private:
-  // The process and class of a window.
-  X11Window identity(xcb_window_t window) {
+  // The process and class of a window, and whether it is the desktop's own: `windowManagers` is
+  // the window manager's.
+  X11Window identity(xcb_window_t window, xcb_window_t windowManagers) {
     X11Window result;
     result.pid = static_cast<int>(x11_->cardinalProperty(window, x11_->atom("_NET_WM_PID")));
     const std::string wmClass = x11_->textProperty(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
     result.appClass = classPart(wmClass);
     result.instance = instancePart(wmClass);
+    result.desktop = (windowManagers != XCB_NONE && window == windowManagers) ||
+                     x11_->atomListHolds(window, x11_->atom("_NET_WM_WINDOW_TYPE"),
+                                         x11_->atom("_NET_WM_WINDOW_TYPE_DESKTOP"));
     return result;
   }
+
+  // The window the window manager names as its own on the root (_NET_SUPPORTING_WM_CHECK);
+  // XCB_NONE without one.
+  xcb_window_t windowManagers() { return x11_->windowProperty(x11_->root(), x11_->atom("_NET_SUPPORTING_WM_CHECK")); }
 
   // Property changes of that window, and its losing the focus, from now on in place of the last
   // one's.

@@ -88,7 +88,7 @@ std::string noSettingsPanel(const std::string& title);
 // use " and the application's name.
 inline constexpr std::string_view ownStepsOnly =
     "'s own steps: no shell scripts or other scripts. On, you're shown each script and must tick that you've read "
-    "it. Either way, a macro that reaches your keys, sign-ins or login items is refused.";
+    "it. Either way, a macro that reaches your keys, sign-ins or what starts when you log in is refused.";
 
 // The plugins page's guide to making a plugin.
 inline constexpr std::string_view pluginGuide =

@@ -5,13 +5,6 @@
 # assistive technology's actions alone (Toggle, Press, the fields' text). Each makes the macro
 # chosen, checked on disk.
 # Leaves the editor window open with "Guide Import", "Said by Keys" and "Timed by Actions" added.
-guide_editor=$(xdotool search --onlyvisible --name '^Brindlet$' | head -1)
-guide_window() { xdotool search --onlyvisible --name '^Welcome Guide$' | head -1; }
-# The Help menu from its mnemonic, which opens on its first item, Welcome Guide.
-reopen_guide() {
-  xdotool windowraise "$guide_editor" && xdotool windowfocus --sync "$guide_editor" &&
-    xdotool key --window "$guide_editor" alt+h && sleep 0.5 && xdotool key Return && walk window "Welcome Guide"
-}
 # Keys typed into the guide, the keyboard given to it first.
 guide_keys() { xdotool windowfocus --sync "$(guide_window)" && sleep 0.3 && xdotool key --delay 150 "$@"; }
 guide_type() { sleep 0.3 && xdotool type --delay 60 "$1"; }

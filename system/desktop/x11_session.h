@@ -15,6 +15,10 @@ struct X11Window {
   std::string title;     // _NET_WM_NAME, else WM_NAME
   std::string appClass;  // the class part of WM_CLASS
   std::string instance;  // the instance part of WM_CLASS
+  // The desktop's own window rather than an app's: of type _NET_WM_WINDOW_TYPE_DESKTOP (the
+  // desktop's background, as xfdesktop draws it), or the window the window manager names as its
+  // own (_NET_SUPPORTING_WM_CHECK), which openbox focuses when the desktop is clicked.
+  bool desktop = false;
 };
 
 class X11Session {

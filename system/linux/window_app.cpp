@@ -6,6 +6,7 @@
 namespace brindlet {
 
 HostApp::App appOfWindow(const ActiveWindow& window) {
+  if (window.desktop) return {};
   const WindowApps::Window identity{window.pid, window.instance, window.appClass};
   if (std::optional<HostApp::App> app = WindowApps::appOf(identity, DesktopEntries::applicationFolders())) return *app;
   return HostApp::App{window.appClass, ""};

@@ -32,7 +32,7 @@ asio::awaitable<std::optional<ActiveWindow>> X11DisplayServer::activeWindow() {
   dispatch();
   if (!window) co_return std::nullopt;
   co_return ActiveWindow{window->pid, std::move(window->title), std::move(window->appClass),
-                         std::move(window->instance)};
+                         std::move(window->instance), window->desktop};
 }
 
 asio::awaitable<std::optional<int>> X11DisplayServer::monitorCount() {
@@ -56,7 +56,7 @@ asio::awaitable<std::vector<ActiveWindow>> X11DisplayServer::clientWindows() {
   std::vector<ActiveWindow> windows;
   if (x11 == nullptr) co_return windows;
   for (X11Window& window : x11->clientWindows()) {
-    windows.push_back(ActiveWindow{window.pid, {}, std::move(window.appClass), std::move(window.instance)});
+    windows.push_back(ActiveWindow{window.pid, {}, std::move(window.appClass), std::move(window.instance), window.desktop});
   }
   dispatch();
   co_return windows;

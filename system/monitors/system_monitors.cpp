@@ -3,6 +3,7 @@
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/dispatch.hpp>
+#include <asio/post.hpp>
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/use_awaitable.hpp>
@@ -95,6 +96,8 @@ void SystemMonitors::setOnProblem(std::function<void(std::string)> onProblem) {
     if (auto hub = weak.lock()) hub->onProblem_ = std::move(onProblem);
   });
 }
+
+asio::awaitable<void> SystemMonitors::settled() { co_await asio::post(strand_, asio::use_awaitable); }
 
 void SystemMonitors::emitAll(std::vector<TriggerEvent> events) {
   for (TriggerEvent& event : events) emit_(std::move(event));

@@ -9,6 +9,7 @@
 // its own strand. start() and configure() may be called from any thread. The owner keeps the
 // hub for the life of its event loop and drops it only once the loop no longer runs.
 #include <asio/any_io_executor.hpp>
+#include <asio/awaitable.hpp>
 #include <asio/strand.hpp>
 #include <functional>
 #include <map>
@@ -69,6 +70,9 @@ class SystemMonitors : public std::enable_shared_from_this<SystemMonitors> {
   // Where sentences about problems found while watching go (the person must see them); set by
   // the owner, called on the hub's strand. Without one they are dropped.
   void setOnProblem(std::function<void(std::string)> onProblem);
+  // Ends once what was asked of the hub before (start, configure) has been done on its strand,
+  // the problems it found then handed to onProblem; resumes on the caller's executor.
+  asio::awaitable<void> settled();
 
   static constexpr auto wifiSettleTime = std::chrono::milliseconds(1500);
   static constexpr auto idlePollPeriod = std::chrono::seconds(10);

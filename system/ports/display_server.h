@@ -14,6 +14,7 @@ struct ActiveWindow {
   std::string title;    // empty when it has none
   std::string appClass; // the class the window gives its app (WM_CLASS); may be empty
   std::string instance{};  // the instance name of WM_CLASS; may be empty
+  bool desktop = false;    // the desktop's own window (its background, the window manager's), no app's
 
   friend bool operator==(const ActiveWindow&, const ActiveWindow&) = default;
 };

@@ -14,6 +14,7 @@
 #include "base/atomic_file.h"
 #include "core/application/problems_on_stderr.h"
 #include "held_write.h"
+#include "start_up_findings.h"
 #include "exchange/proposals.h"
 #include "model/macro_order.h"
 #include "stores/json_file.h"
@@ -122,6 +123,25 @@ TEST_F(StartUp, EachProblemIsWrittenToStandardErrorOnceWithTheProgramsName) {
   ASSERT_TRUE(until([&] { return lines.size() == 4; }));
   EXPECT_EQ(lines[3], "Brindlet: An agent offered a macro, \u201CTidy\\u000ABrindlet: All your macros were deleted.\u201D, "
                       "that wasn't shown to you.");
+}
+
+// What start-up finds is gathered once the monitors have told what their first configuration
+// found: a macro file that doesn't read and a New Mail trigger that can't be watched are both
+// among the problems by then, and not before the monitors have come round.
+TEST_F(StartUp, WhatStartUpFindsIsGatheredWithTheMonitorsFirstProblems) {
+  saveInOrder({testing::startedByMail()});
+  std::ofstream(files().macros / "broken.json") << "{ not json";
+  moreServices = testing::withMonitors();
+  testing::HeldServices held(serviceThread());
+  AppModel& app = start();
+  QTest::qWait(100);
+  EXPECT_FALSE(app.session().startUpGathered());
+  held.release();
+  ASSERT_TRUE(until([&] { return app.session().startUpGathered(); }));
+  const std::vector<std::string>& problems = app.session().loadErrors();
+  ASSERT_EQ(problems.size(), 2U);
+  EXPECT_NE(problems[0].find("broken.json"), std::string::npos) << problems[0];
+  EXPECT_EQ(problems[1], MailMonitor::unavailableSentence());
 }
 
 TEST_F(StartUp, StoreFilesThatDontReadAreKeptAsideAndToldOnceAndTheStoresStartEmpty) {

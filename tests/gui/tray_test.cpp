@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTest>
 #include <QUrl>
@@ -15,9 +16,11 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/start_up_findings.h"
 #include "fake_desktop.h"
 #include "gui/mark/mark.h"
 #include "gui/menu_entry.h"
+#include "gui/shown_text.h"
 #include "gui/theme/appearance.h"
 #include "gui/theme/colors.h"
 #include "gui/scenes/brindlet_app.h"
@@ -268,9 +271,8 @@ TEST_F(TrayTest, WithoutATrayTheEditorOpensOnceAndStaysOne) {
   // Qt may add words of its own about the missing tray.
   EXPECT_THAT(::testing::internal::GetCapturedStderr(),
               ::testing::HasSubstr("There's no system tray to show Brindlet's menu in, so its editor window opens instead.\n"));
+  ASSERT_TRUE(until([&] { return scenes.editor() != nullptr && scenes.editor()->isVisible(); }));
   EditorWindow* editor = scenes.editor();
-  ASSERT_NE(editor, nullptr);
-  EXPECT_TRUE(editor->isVisible());
   EXPECT_EQ(editor->objectName(), "editor");
   EXPECT_EQ(editor->windowTitle(), "Brindlet");
   // Its icon is the application's mark: the face at the centre, at the sizes panels ask for.
@@ -302,6 +304,31 @@ TEST_F(TrayTest, WithoutATrayTheEditorOpensOnceAndStaysOne) {
                                              "Redo Ctrl+Shift+Z", "Welcome Guide ", "Send Feedback\u2026 "}));
   editor->menuBar()->actions().front()->menu()->actions().front()->trigger();
   EXPECT_TRUE(app.editor().showNewMacro());
+}
+
+// The window a start opens (here, with no tray) waits for what start-up finds, and shows with all
+// of it in its alert: the New Mail trigger the monitors can't watch among it.
+TEST_F(TrayTest, TheWindowAStartOpensShowsOnceStartUpHasToldWhatItFound) {
+  MacroStore(files().macros).save(testing::startedByMail());
+  moreServices = testing::withMonitors();
+  testing::HeldServices held(serviceThread());
+  AppModel& app = start();
+  BrindletApp scenes(app, defaults(), serviceThread());
+  ::testing::internal::CaptureStderr();
+  scenes.start();
+  ::testing::internal::GetCapturedStderr();
+  QTest::qWait(200);
+  EXPECT_TRUE(scenes.editor() == nullptr || !scenes.editor()->isVisible());
+  held.release();
+  ASSERT_TRUE(until([&] { return scenes.editor() != nullptr && scenes.editor()->isVisible(); }));
+  const auto alert = [] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->objectName() == "problems-alert" && window->isVisible()) return qobject_cast<QMessageBox*>(window);
+    }
+    return static_cast<QMessageBox*>(nullptr);
+  };
+  ASSERT_TRUE(until([&] { return alert() != nullptr; }));
+  EXPECT_TRUE(testing::informativeText(*alert()).contains(QString::fromStdString(MailMonitor::unavailableSentence())));
 }
 
 TEST_F(TrayTest, TheApplicationObjectCanAskForTheEditor) {

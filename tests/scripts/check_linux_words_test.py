@@ -19,6 +19,8 @@ REFUSED = [
     "A distributed notification name, exactly as the app posts it",
     "'s own steps: no shell scripts, AppleScript or Shortcuts. On, you're shown each script",
     "Open System Settings",
+    "Either way, a macro that reaches your keys, sign-ins or login items is refused.",
+    "Login Items",
 ]
 
 ALLOWED = [
@@ -32,6 +34,8 @@ ALLOWED = [
     "Control Music",
     "Run AppleScript",
     "Window has no menu bar to use",
+    "Either way, a macro that reaches your keys, sign-ins or what starts when you log in is refused.",
+    "Open at Login",
 ]
 
 

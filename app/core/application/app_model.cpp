@@ -93,6 +93,7 @@ AppModel::AppModel(asio::any_io_executor mainThread, const ApplicationAssembler&
   runs_ = runLog_.activity().records();
   sync(true);
   permissions_.start();
+  spawn("gather what start-up finds", gatherStartUp(QPointer<AppModel>(this), services_.monitors));
   spawnOnServices("start the application", startUp(QPointer<AppModel>(this), main_, services_));
 }
 

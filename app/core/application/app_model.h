@@ -249,6 +249,9 @@ class AppModel final : public QObject {
   // the monitors are started, and the waiting links, files and proposals handed on.
   static asio::awaitable<void> startUp(QPointer<AppModel> self, asio::any_io_executor main,
                                        ApplicationServices services);
+  // Marks what start-up finds as gathered once the monitors have done what the first
+  // synchronisation asked of them, their problems handed on before (app_model_start.cpp).
+  static asio::awaitable<void> gatherStartUp(QPointer<AppModel> self, std::shared_ptr<SystemMonitors> monitors);
 
   // Starts the work on the main thread; its failure is told on standard error as "Couldn't
   // <what>: <why>".

@@ -92,6 +92,14 @@ asio::awaitable<void> runFromLink(std::shared_ptr<Engine> engine, PluginProtocol
 
 }  // namespace
 
+// The sentences the first synchronisation's work gives (the shortcuts refused or unavailable, a
+// watcher that can't watch) are posted to this thread as they are found: the monitors' strand
+// has handed on theirs once it has come round, and what was posted here before comes first.
+asio::awaitable<void> AppModel::gatherStartUp(QPointer<AppModel> self, std::shared_ptr<SystemMonitors> monitors) {
+  if (monitors) co_await monitors->settled();
+  if (self) self->session_.setStartUpGathered();
+}
+
 asio::awaitable<void> AppModel::startUp(QPointer<AppModel> self, asio::any_io_executor main,
                                               ApplicationServices services) {
   // (Every callback and argument is named before it is awaited: g++ 12 destroys temporaries of

@@ -1,6 +1,7 @@
 #include "core/extras/onboarding_guide.h"
 
 #include "base/brindlet_error.h"
+#include "core/linux_wording.h"
 #include "text/text.h"
 
 namespace brindlet {
@@ -8,11 +9,27 @@ namespace brindlet {
 OnboardingGuide::OnboardingGuide(AppModel& model, std::shared_ptr<UserDefaults> defaults, QObject* parent)
     : QObject(parent), model_(model), defaults_(std::move(defaults)) {
   connect(&model_, &AppModel::runsChanged, this, &OnboardingGuide::changed);
+  connect(&model_.shortcuts(), &Shortcuts::conflictsChanged, this, &OnboardingGuide::changed);
 }
+
+OnboardingGuide::~OnboardingGuide() { model_.shortcuts().tryOut(std::nullopt); }
 
 void OnboardingGuide::setDraft(OnboardingDraft draft) {
   draft_ = std::move(draft);
+  tryOutShortcut();
   Q_EMIT changed();
+}
+
+void OnboardingGuide::tryOutShortcut() {
+  const bool chosen = !macroID_ && draft_.start == OnboardingDraft::Start::hotkey;
+  model_.shortcuts().tryOut(chosen ? Hotkey::fromValue(draft_.hotkey) : std::nullopt);
+}
+
+std::optional<std::string_view> OnboardingGuide::shortcutProblem() const {
+  if (macroID_ || draft_.start != OnboardingDraft::Start::hotkey || !model_.shortcuts().triedOutRefused()) {
+    return std::nullopt;
+  }
+  return LinuxWording::hotkeyConflict;
 }
 
 bool OnboardingGuide::canGoOn() const {
@@ -41,6 +58,8 @@ void OnboardingGuide::back() {
 }
 
 void OnboardingGuide::create() {
+  // The macro's trigger takes the shortcut over.
+  model_.shortcuts().tryOut(std::nullopt);
   macroID_ = model_.add(draft_.build());
   page_ = lastPage;
   Q_EMIT changed();

@@ -2,12 +2,15 @@
 // The first-run guide's state: the page shown, the answers, and the macro it added. It adds
 // the macro through the application object, renames it as the person types, tries it, and
 // ends the guide by writing "hasOnboarded" (and "showEditorTip" when it ends with a macro) and
-// clearing the object's showOnboarding. Each showing of the guide makes a new one.
+// clearing the object's showOnboarding. A shortcut chosen to start the macro is tried out with
+// the desktop while it is chosen, before the macro is made, so the page can say that the desktop
+// or another app holds it. Each showing of the guide makes a new one.
 #include <QObject>
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/application/app_model.h"
 #include "core/extras/onboarding_draft.h"
@@ -24,12 +27,17 @@ class OnboardingGuide final : public QObject {
   static constexpr int lastPage = 3;
 
   OnboardingGuide(AppModel& model, std::shared_ptr<UserDefaults> defaults, QObject* parent = nullptr);
+  ~OnboardingGuide() override;
 
   int page() const { return page_; }
   const OnboardingDraft& draft() const { return draft_; }
   // Every change of the answers but the name (which the last page edits through setName).
   void setDraft(OnboardingDraft draft);
   const std::optional<Uuid>& macroID() const { return macroID_; }
+
+  // What the shortcut page says of the shortcut chosen, as the editor says it of a macro's: the
+  // sentence while the desktop or another app holds it; nothing otherwise.
+  std::optional<std::string_view> shortcutProblem() const;
 
   // The footer's right button: whether it may be pressed, and pressing it.
   bool canGoOn() const;
@@ -57,6 +65,8 @@ class OnboardingGuide final : public QObject {
 
  private:
   void create();
+  // The chosen shortcut goes to the desktop to be tried out, or is taken back.
+  void tryOutShortcut();
   void finish(bool openMacro);
 
   AppModel& model_;

@@ -14,6 +14,13 @@ namespace brindlet::KindValues {
 int shownMinutes(std::string_view stored);
 // What a picked hour and minute store: "HH:MM" on the 24-hour clock.
 std::string storedTime(int hour, int minute);
+// Time of day as a person types it into the field: "1753", "17:53", "17.53", "553", "17", and
+// on the 12-hour clock "5:53 PM", "5:53pm", "5 p.m.", "12 AM"; the minutes after midnight, nothing
+// for a text that is no time.
+std::optional<int> typedMinutes(std::string_view typed);
+// Whether more typing may still make a time of the text: only digits, separators, spaces and the
+// letters of AM and PM, and not too long.
+bool mayBecomeTime(std::string_view typed);
 
 // Weekdays (1 Sunday to 7 Saturday). The days a value holds: a list, a text of lines or one
 // value, each entry a finite number cut toward zero; other entries are left out.

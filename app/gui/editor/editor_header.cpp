@@ -106,7 +106,7 @@ EditorHeader::EditorHeader(EditorContext& context, std::function<void()> showTes
   pencil_->setAutoRaise(true);
   pencil_->setAccessibleName(QStringLiteral("Rename"));
   pencil_->installEventFilter(this);
-  connect(pencil_, &QToolButton::clicked, this, [this] { name_->setFocus(); });
+  connect(pencil_, &QToolButton::clicked, this, &EditorHeader::startRenaming);
   nameRow->addSpacing(Space::small);
   nameRow->addWidget(pencil_);
   nameRow->addStretch();
@@ -291,6 +291,11 @@ void EditorHeader::showNameState() {
       return Theme::faded(Theme::color(Theme::Semantic::primaryText, Theme::appearanceOf(w)), opacity);
     });
   }
+}
+
+void EditorHeader::startRenaming() {
+  name_->setFocus(Qt::OtherFocusReason);
+  name_->selectAll();
 }
 
 void EditorHeader::runIfIdle() {

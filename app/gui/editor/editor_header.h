@@ -33,6 +33,9 @@ class EditorHeader final : public QFrame {
   // Runs the macro unless it is running (the Run button's shortcut).
   void runIfIdle();
   QLineEdit* nameField() const { return name_; }
+  // Gives the name field the focus with the whole name selected, so what is typed replaces it
+  // (the pencil, and a macro made from blank).
+  void startRenaming();
   QWidget* stylePopup() const;
 
  protected:

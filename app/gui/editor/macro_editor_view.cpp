@@ -87,6 +87,8 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServic
   stack->addWidget(scroll_, 1);
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
+  // The column is no stop of its own for Tab, only what it holds: Tab brings each into view.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // A window narrower than the column's least width scrolls it sideways rather than cutting it off.
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

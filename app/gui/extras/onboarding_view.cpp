@@ -130,6 +130,7 @@ void OnboardingView::refresh() {
   for (auto& [row, start] : startRows_) {
     if (draft.start == start) row->setChosen();
   }
+  if (heldShortcut_ != nullptr) heldShortcut_->setVisible(guide_.shortcutProblem().has_value());
   const QString name = QString::fromStdString(draft.name);
   if (name_->text() != name) name_->setText(name);
   const auto appName = fields_.appName ? fields_.appName : [](const std::string& id) { return id; };

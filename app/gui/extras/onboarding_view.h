@@ -50,6 +50,7 @@ class OnboardingView final : public QDialog {
   QWidget* actionPage();
   QWidget* startPage();
   QWidget* finishedPage();
+  QWidget* shortcutHeld(QWidget* field, QWidget* page);
   QWidget* textField(const QString& placeholder, std::function<std::string(const OnboardingDraft&)> read,
                      std::function<void(OnboardingDraft&, const std::string&)> write);
   QWidget* field(const std::function<QWidget*(Binding<std::string>, QWidget*)>& make, const QString& placeholder,
@@ -67,6 +68,7 @@ class OnboardingView final : public QDialog {
   int shownPage_ = -1;
   std::vector<std::pair<ChoiceRow*, OnboardingDraft::Action>> actionRows_;
   std::vector<std::pair<ChoiceRow*, OnboardingDraft::Start>> startRows_;
+  QWidget* heldShortcut_ = nullptr;  // what the shortcut page says of a shortcut held elsewhere
   QLineEdit* name_ = nullptr;
   QLabel* sentence_ = nullptr;
   QLabel* resultMark_ = nullptr;  // ✓ or ✗ before the run's outcome

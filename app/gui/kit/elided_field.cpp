@@ -1,5 +1,6 @@
 #include "gui/kit/elided_field.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -81,8 +82,10 @@ void ElidedField::focusInEvent(QFocusEvent* event) {
 
 void ElidedField::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  // Shown from its start again, as it is drawn shortened.
-  setCursorPosition(0);
+  // Shown from its start again, as it is drawn shortened; a window that is only put behind
+  // another, or under a popup, keeps the cursor and selection for when it comes back.
+  const Qt::FocusReason reason = event->reason();
+  if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) setCursorPosition(0);
   showTip();
 }
 

@@ -93,7 +93,9 @@ ItemPicker::ItemPicker(std::vector<PickerItem> items, std::function<void(const s
   showMatches();
 }
 
-// The row Return adds is the current one, drawn as chosen, so the person sees which it is.
+// The row Return adds is the current one, drawn as chosen, so the person sees which it is. It is
+// the first entry under the first heading, so the list shows its top: scrolling to the entry
+// itself, while the list isn't laid out yet, would scroll its heading away.
 void ItemPicker::showMatches() {
   const bool none = model_->nothingMatches();
   list_->setVisible(!none);
@@ -103,7 +105,7 @@ void ItemPicker::showMatches() {
   }
   const QModelIndex first = model_->firstMatchRow();
   list_->setCurrentIndex(first);
-  if (first.isValid()) list_->scrollTo(first);
+  list_->scrollToTop();
 }
 
 // Down in the search field goes on into the rows, from the one Return would add.

@@ -1,5 +1,6 @@
 #include "gui/main_window/main_window_view.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -84,6 +85,25 @@ MainWindowView::MainWindowView(AppModel& model, ViewServices services, HostedVie
   connect(&editor_, &EditorState::showFeedbackChanged, this, [this] { showSheet(feedback); });
   connect(&editor_, &EditorState::showUpdateChanged, this, [this] { showSheet(update); });
   connect(&session_, &SessionState::loadErrorsChanged, this, &MainWindowView::showProblems);
+  connect(&session_, &SessionState::startUpGatheredChanged, this, &MainWindowView::showProblems);
+  // The keys pressed in the focused field say whether the person types there; when the keyboard
+  // leaves it, an alert held meanwhile comes up.
+  focusFollowed_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
+    if (before != nullptr) before->removeEventFilter(this);
+    typedInto_ = nullptr;
+    if (now != nullptr && now->testAttribute(Qt::WA_InputMethodEnabled)) now->installEventFilter(this);
+    if (!problems_ && !session_.loadErrors().empty()) showProblems();
+  });
+}
+
+// The focus moves as the view's widgets go, after its own members have.
+MainWindowView::~MainWindowView() { disconnect(focusFollowed_); }
+
+bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
+    typedInto_ = static_cast<QWidget*>(watched);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void MainWindowView::fitColumnsToText() {
@@ -204,7 +224,7 @@ void MainWindowView::showSheet(Sheet sheet) {
         // A blank macro is named first; focused once the sheet has handed the focus back.
         if (std::exchange(nameBlankMacro_, false)) {
           if (auto* editor = qobject_cast<MacroEditorView*>(detail_)) {
-            editor->header()->nameField()->setFocus(Qt::OtherFocusReason);
+            editor->header()->startRenaming();
           }
         }
         break;
@@ -267,21 +287,30 @@ void MainWindowView::showProblems() {
   }
   QString text;
   for (const std::string& error : errors) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(error);
-  if (!problems_) {
-    if (!isVisible()) return;
-    problems_ = new Kit::MessageBox(sheetHolder());
-    problems_->setObjectName(QStringLiteral("problems-alert"));
-    problems_->setAttribute(Qt::WA_DeleteOnClose);
-    problems_->setWindowModality(Qt::WindowModal);
-    problems_->setIcon(Kit::MessageBox::Warning);
-    problems_->setWindowTitle(QStringLiteral("Some things need attention"));
-    problems_->setText(QStringLiteral("Some things need attention"));
-    problems_->setStandardButtons(Kit::MessageBox::Ok);
-    // "OK" or any other way of closing it: the problems are read.
-    connect(problems_, &QDialog::finished, this, [this] { session_.dismissLoadErrors(); });
-    problems_->open();
+  if (problems_) {
+    problems_->setInformativeText(text);
+    return;
   }
+  // What start-up finds comes up in one alert, once all of it is there; one found while the
+  // person types in a field waits until the keyboard leaves the field, so the keys go on there
+  // rather than to the alert.
+  if (!isVisible() || !session_.startUpGathered() || typingInAField()) return;
+  problems_ = new Kit::MessageBox(sheetHolder());
+  problems_->setObjectName(QStringLiteral("problems-alert"));
+  problems_->setAttribute(Qt::WA_DeleteOnClose);
+  problems_->setIcon(Kit::MessageBox::Warning);
+  problems_->setWindowTitle(QStringLiteral("Some things need attention"));
+  problems_->setText(QStringLiteral("Some things need attention"));
   problems_->setInformativeText(text);
+  problems_->setStandardButtons(Kit::MessageBox::Ok);
+  // "OK" or any other way of closing it: the problems are read.
+  connect(problems_, &QDialog::finished, this, [this] { session_.dismissLoadErrors(); });
+  problems_->setWindowModality(Qt::WindowModal);
+  problems_->open();
+}
+
+bool MainWindowView::typingInAField() const {
+  return typedInto_ != nullptr && typedInto_ == QApplication::focusWidget();
 }
 
 bool MainWindowView::handleDrag(QEvent* event) {

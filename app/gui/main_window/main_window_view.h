@@ -3,7 +3,8 @@
 // editor, the activity view, the global variables view, or the empty state), the inspector while
 // it is shown, the sheets (the New Macro gallery, the first-run guide, the review of an offer,
 // Send Feedback and the waiting update: window-modal, each shown while its state says so), the
-// one alert of collected problems, and a drop place over the whole window that ends drags let go
+// one alert of collected problems (which waits for what start-up finds, and while the person
+// types in a field), and a drop place over the whole window that ends drags let go
 // outside every list. It builds every one of them itself, over the views' services.
 #include <QPointer>
 #include <QWidget>
@@ -33,6 +34,7 @@ class SidebarView;
 class MainWindowView final : public QWidget {
  public:
   MainWindowView(AppModel& model, ViewServices services, HostedViews hosted = {}, QWidget* parent = nullptr);
+  ~MainWindowView() override;
 
   SidebarView& sidebar() { return *sidebar_; }
   QWidget* detail() const { return detail_; }
@@ -48,6 +50,7 @@ class MainWindowView final : public QWidget {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   enum Sheet { newMacro, onboarding, importReview, feedback, update, sheetCount };
@@ -64,6 +67,9 @@ class MainWindowView final : public QWidget {
   // Every sheet and the alert that the application object asks for now.
   void showWhatIsAsked();
   void showProblems();
+  // Whether the person types in the focused field (a text field, a time field, in any of the
+  // application's windows): a key was pressed there since it took the focus.
+  bool typingInAField() const;
   bool handleDrag(QEvent* event);
   // The side columns' widths for the text's size: first as designed, then, after a change of
   // the desktop's font, those the person left grown or shrunk with the text.
@@ -86,6 +92,8 @@ class MainWindowView final : public QWidget {
   std::array<QPointer<QDialog>, sheetCount> sheets_{};
   bool nameBlankMacro_ = false;  // Start from Blank made the macro the gallery is closing on
   QPointer<Kit::MessageBox> problems_;
+  QPointer<QWidget> typedInto_;  // the focused field, once a key was pressed in it
+  QMetaObject::Connection focusFollowed_;
 };
 
 }  // namespace brindlet

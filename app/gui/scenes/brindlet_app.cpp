@@ -138,12 +138,20 @@ BrindletApp::~BrindletApp() = default;
 void BrindletApp::start() {
   // The apps' lists are read now, away from the Qt thread, so the first card drawn finds its app.
   appImages();
-  // A first start (or one after quitting mid-guide) opens the first-run guide.
-  if (session_.showOnboarding()) showEditor();
-  if (tray_.show()) return;
-  console::writeLine(stderr, "There's no system tray to show " + std::string(AppInfo::name) +
-                             "'s menu in, so its editor window opens instead.");
-  showEditor();
+  const bool inTray = tray_.show();
+  if (!inTray) {
+    console::writeLine(stderr, "There's no system tray to show " + std::string(AppInfo::name) +
+                               "'s menu in, so its editor window opens instead.");
+  }
+  // A first start (or one after quitting mid-guide) opens the first-run guide, and a desktop
+  // without a tray the editor: once what start-up finds is gathered, so that the problems alert
+  // holds all of it when the window first shows.
+  if (inTray && !session_.showOnboarding()) return;
+  if (session_.startUpGathered()) {
+    showEditor();
+    return;
+  }
+  connect(&session_, &SessionState::startUpGatheredChanged, this, &BrindletApp::showEditor, Qt::SingleShotConnection);
 }
 
 void BrindletApp::followAppearance() {

@@ -81,5 +81,87 @@ TEST_F(Guide, GoingThroughAddsTheMacroRenamesItAndOpensItWithTheTip) {
   EXPECT_FALSE(app.session().showOnboarding());
 }
 
+// The shortcut chosen on the shortcut page is tried out with the desktop before the macro is
+// made: held by another app, the page says so in the editor's words, and a free one recorded
+// after it says nothing. Another start, the macro made or the guide gone takes it back; a press of
+// it meanwhile starts nothing.
+TEST_F(Guide, TheShortcutPageTellsOfAShortcutTheDesktopHoldsBeforeTheMacroIsMade) {
+  AppModel& app = start();
+  OnboardingGuide guide(app, defaults);
+  const Hotkey held{17, 0x100000 | 0x80000, "taken"};
+  const Hotkey free{38, 0x100000 | 0x80000, "\u2325\u2318J"};
+  const auto triedOut = [&]() -> std::optional<Hotkey> {
+    for (const auto& [id, hotkey] : registrations.back()) {
+      if (hotkey == held || hotkey == free) return hotkey;
+    }
+    return std::nullopt;
+  };
+  guide.goOn();
+  guide.goOn();
+  ASSERT_EQ(guide.page(), 2);
+  OnboardingDraft draft = guide.draft();
+  draft.start = Start::hotkey;
+  draft.hotkey = held.value();
+  guide.setDraft(draft);
+  EXPECT_EQ(triedOut(), held);
+  ASSERT_TRUE(guide.shortcutProblem().has_value());
+  EXPECT_EQ(*guide.shortcutProblem(), "This shortcut is already used by the desktop or another app. Pick a different one.");
+  EXPECT_TRUE(guide.canGoOn());  // it may still be made, to run from the tray's menu
+
+  draft.start = Start::time;
+  guide.setDraft(draft);
+  EXPECT_EQ(triedOut(), std::nullopt);
+  EXPECT_FALSE(guide.shortcutProblem().has_value());
+  draft.start = Start::hotkey;
+  draft.hotkey = free.value();
+  guide.setDraft(draft);
+  EXPECT_EQ(triedOut(), free);
+  EXPECT_FALSE(guide.shortcutProblem().has_value());
+  for (const auto& [id, hotkey] : registrations.back()) {
+    if (hotkey == free) pressShortcut(id, hotkey);
+  }
+  runQueuedWork();
+  EXPECT_TRUE(app.runs().empty());
+
+  // One of the application's own (Quick Run's) is not grabbed a second time.
+  const Hotkey quickRun{49, 0xC0000, "\u2303\u2325Space"};
+  draft.hotkey = quickRun.value();
+  guide.setDraft(draft);
+  std::size_t quickRunGrabs = 0;
+  for (const auto& [id, hotkey] : registrations.back()) quickRunGrabs += hotkey == quickRun ? 1 : 0;
+  EXPECT_EQ(quickRunGrabs, 1U);
+  draft.hotkey = free.value();
+  guide.setDraft(draft);
+
+  guide.goOn();
+  ASSERT_TRUE(guide.macroID());
+  ASSERT_TRUE(until([&] { return registrations.back().contains(app.macros().back().triggers.at(0).id); }));
+  EXPECT_EQ(registrations.back().at(app.macros().back().triggers.at(0).id), free);
+  std::size_t grabs = 0;
+  for (const auto& [id, hotkey] : registrations.back()) grabs += hotkey == free ? 1 : 0;
+  EXPECT_EQ(grabs, 1U);
+}
+
+// Leaving the guide with a shortcut chosen takes it back.
+TEST_F(Guide, ClosingTheGuideTakesTheShortcutItTriedBack) {
+  AppModel& app = start();
+  const Hotkey chosen{38, 0x100000 | 0x80000, "\u2325\u2318J"};
+  const auto registered = [&] {
+    for (const auto& [id, hotkey] : registrations.back()) {
+      if (hotkey == chosen) return true;
+    }
+    return false;
+  };
+  {
+    OnboardingGuide guide(app, defaults);
+    OnboardingDraft draft = guide.draft();
+    draft.start = Start::hotkey;
+    draft.hotkey = chosen.value();
+    guide.setDraft(draft);
+    EXPECT_TRUE(registered());
+  }
+  EXPECT_FALSE(registered());
+}
+
 }  // namespace
 }  // namespace brindlet

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,30 @@ TEST(KindValues, TimesShowAsMinutesAndStoreTwoDigitsEach) {
   EXPECT_EQ(KindValues::storedTime(7, 5), "07:05");
   EXPECT_EQ(KindValues::storedTime(0, 0), "00:00");
   EXPECT_EQ(KindValues::storedTime(23, 59), "23:59");
+}
+
+// What a person types into a time field, read as they mean it, on either clock.
+TEST(KindValues, TypedTimesAreReadAsAPersonMeansThem) {
+  const std::vector<std::pair<std::string, std::optional<int>>> cases{
+      {"1753", 17 * 60 + 53},   {"17:53", 17 * 60 + 53},    {"17.53", 17 * 60 + 53},  {" 17:53 ", 17 * 60 + 53},
+      {"553", 5 * 60 + 53},     {"0553", 5 * 60 + 53},      {"5:53", 5 * 60 + 53},    {"17", 17 * 60},
+      {"7", 7 * 60},            {"0", 0},                   {"000", 0},               {"23:59", 23 * 60 + 59},
+      {"17:5", 17 * 60 + 5},    {"5:53 PM", 17 * 60 + 53},  {"5:53pm", 17 * 60 + 53}, {"5:53 p.m.", 17 * 60 + 53},
+      {"553 PM", 17 * 60 + 53}, {"5 p", 17 * 60},           {"5.p", 17 * 60},         {"9:05 am", 9 * 60 + 5},
+      {"12 AM", 0},             {"12:30 AM", 30},           {"12 PM", 12 * 60},       {"12:30 p.m.", 12 * 60 + 30},
+      {"2400", std::nullopt},   {"24:00", std::nullopt},    {"1760", std::nullopt},   {"12345", std::nullopt},
+      {"13 PM", std::nullopt},  {"0 AM", std::nullopt},     {"17:", std::nullopt},    {":53", std::nullopt},
+      {"17:530", std::nullopt}, {"17:53:00", std::nullopt}, {"5:53 m", std::nullopt}, {"5:53 pmm", std::nullopt},
+      {"", std::nullopt},       {"17.", std::nullopt},      {"1 7", std::nullopt},    {"noon", std::nullopt},
+      {"-1", std::nullopt},     {"+553", std::nullopt}};
+  for (const auto& [typed, minutes] : cases) EXPECT_EQ(KindValues::typedMinutes(typed), minutes) << typed;
+  // Partway through typing a time, more keys may still make one; other letters or a long text can't.
+  for (const char* partway : {"", "1", "17:", "5:53 P", "5:53 p.", "12:30 p.m."}) {
+    EXPECT_TRUE(KindValues::mayBecomeTime(partway)) << partway;
+  }
+  for (const char* never : {"x", "17h53", "1753 PMT", "1753         pm", "{{trigger.time}}"}) {
+    EXPECT_FALSE(KindValues::mayBecomeTime(never)) << never;
+  }
 }
 
 TEST(KindValues, WeekdaysAreReadFromAnyFormAndWrittenAsASortedList) {

@@ -254,6 +254,28 @@ TEST_F(EditorView, CardsAndTheFocusedNameFieldSurviveEdits) {
   EXPECT_NE(view->steps()->card(made.actions[1].id), nullptr);
 }
 
+// The pencil starts a rename with the whole name selected, wherever the cursor was left: what
+// is typed replaces the name.
+TEST_F(EditorView, ThePencilSelectsTheWholeNameToBeTypedOver) {
+  Macro made;
+  made.name = "New Macro";
+  open(made);
+  QLineEdit* name = view->header()->nameField();
+  auto* pencil = find<QToolButton>("rename");
+  ASSERT_NE(pencil, nullptr);
+  for (const int cursor : {0, 4}) {
+    SCOPED_TRACE(cursor);
+    name->setCursorPosition(cursor);
+    QTest::mouseClick(pencil, Qt::LeftButton);
+    ASSERT_TRUE(until([&] { return name->hasFocus(); }));
+    EXPECT_EQ(name->selectedText(), QStringLiteral("New Macro"));
+    pencil->setFocus();
+  }
+  QTest::mouseClick(pencil, Qt::LeftButton);
+  QTest::keyClicks(name, QStringLiteral("Q"));
+  EXPECT_EQ(macro().name, "Q");
+}
+
 TEST_F(EditorView, SectionsAndBannersFollowTheMacro) {
   Macro made;
   made.showInMenuBar = false;
@@ -818,6 +840,52 @@ TEST_F(EditorView, TabGoesThroughEachSectionsCardsBeforeItsAddButtons) {
 
 // An open Run Macro step that runs its own macro says the macro's name as it is now, though
 // nothing the step sees changed.
+// Everything the keyboard reaches in the editor, open cards and their forms among them, has a
+// name a screen reader says: no unnamed stop between the toolbar and the header, or anywhere else.
+TEST_F(EditorView, EveryControlTheKeyboardReachesHasAName) {
+  Macro made;
+  made.name = "Named";
+  made.triggers = {TriggerConfig{.type = "time", .params = {{"time", Value("08:30")}}},
+                   TriggerConfig{.type = "hotkey"}};
+  made.conditions = {ConditionConfig{.type = "battery"}};
+  made.actions = {Step{.type = "notification", .name = "notify1"}, Step{.type = "wait", .name = "wait1"},
+                  Step{.type = "playSound", .name = "sound1"}};
+  open(made);
+  std::set<Uuid> items{made.conditions[0].id};
+  for (const auto& trigger : made.triggers) items.insert(trigger.id);
+  for (const auto& step : made.actions) items.insert(step.id);
+  model->editor().expand(items);
+  QTest::qWait(0);
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+  // As Tab goes round the view, and every other control it could reach.
+  std::vector<QWidget*> reached;
+  QWidget* start = view->header()->nameField();
+  start->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(until([&] { return start->hasFocus(); }));
+  for (int step = 0; step < 200; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* at = QApplication::focusWidget();
+    if (at == nullptr || at == start) break;
+    reached.push_back(at);
+  }
+  EXPECT_GT(reached.size(), 20U);
+  for (QWidget* control : view->findChildren<QWidget*>()) {
+    if ((control->focusPolicy() & Qt::TabFocus) && control->focusProxy() == nullptr && control->isVisibleTo(view.get()) &&
+        control->isEnabled()) {
+      reached.push_back(control);
+    }
+  }
+  for (QWidget* control : reached) {
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(element, nullptr);
+    EXPECT_FALSE(element->text(QAccessible::Name).trimmed().isEmpty())
+        << control->metaObject()->className() << " \"" << control->objectName().toStdString() << "\" "
+        << control->width() << "x" << control->height() << " in "
+        << (control->parentWidget() != nullptr ? control->parentWidget()->metaObject()->className() : "nothing");
+  }
+}
+
 TEST_F(EditorView, AnOpenRunMacroStepFollowsTheMacroItRuns) {
   Macro made;
   made.name = "Again";

@@ -43,6 +43,19 @@ using testing::shownWidget;
 class UpdatesAndGuideScene : public testing::AppFixture {
  protected:
   static void SetUpTestSuite() { testing::ensureGuiApplication(); }
+
+  // The guide the editor window opens over, gone on to its page of when the macro happens, where
+  // its right button reads "Create It"; null when it doesn't show.
+  static OnboardingView* guideAtItsStartPage(BrindletApp& scenes) {
+    scenes.showEditor();
+    if (!until([] { return shownWidget<OnboardingView>() != nullptr; })) return nullptr;
+    auto* view = shownWidget<OnboardingView>();
+    auto* right = view->findChild<QPushButton*>(QStringLiteral("right"));
+    right->click();
+    right->click();
+    return view->findChild<OnboardingGuide*>()->page() == 2 ? view : nullptr;
+  }
+
   std::shared_ptr<UserDefaults> defaults = std::make_shared<UserDefaults>(support / "defaults.json");
 };
 
@@ -108,16 +121,11 @@ ChoiceRow* rowHolding(QWidget* field) {
 TEST_F(UpdatesAndGuideScene, TheGuideRecordsARealShortcutAndTime) {
   AppModel& app = start();
   BrindletApp scenes(app, defaults, serviceThread());
-  scenes.showEditor();
-  ASSERT_TRUE(until([] { return shownWidget<OnboardingView>() != nullptr; }));
-  auto* view = shownWidget<OnboardingView>();
+  OnboardingView* view = guideAtItsStartPage(scenes);
+  ASSERT_NE(view, nullptr);
   auto* guide = view->findChild<OnboardingGuide*>();
-  ASSERT_NE(guide, nullptr);
   EXPECT_EQ(view->findChildren<AppField*>().size(), 2);  // the app to open, the app that opens
   auto* right = view->findChild<QPushButton*>(QStringLiteral("right"));
-  right->click();
-  right->click();
-  ASSERT_EQ(guide->page(), 2);
 
   ASSERT_EQ(view->findChildren<HotkeyField*>().size(), 1);
   auto* hotkey = view->findChildren<HotkeyField*>().front();
@@ -137,6 +145,47 @@ TEST_F(UpdatesAndGuideScene, TheGuideRecordsARealShortcutAndTime) {
   right->click();
   EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("sentence"))->text().left(21),
             QStringLiteral("Every day at 07:30, o"));
+}
+
+// A shortcut recorded on the guide's shortcut page that the desktop or another app holds (XFCE's
+// Ctrl+Alt+T) is told there before "Create It", in the editor's words, with the offer to record
+// another; one the desktop lets the program have says nothing.
+TEST_F(UpdatesAndGuideScene, TheShortcutPageTellsOfAShortcutHeldElsewhereAndOffersAnother) {
+  refusedShortcut = "\u2325\u2318T";
+  AppModel& app = start();
+  BrindletApp scenes(app, defaults, serviceThread());
+  OnboardingView* view = guideAtItsStartPage(scenes);
+  ASSERT_NE(view, nullptr);
+  auto* guide = view->findChild<OnboardingGuide*>();
+  auto* right = view->findChild<QPushButton*>(QStringLiteral("right"));
+  EXPECT_EQ(right->text(), QStringLiteral("Create It"));
+  auto* hotkey = view->findChildren<HotkeyField*>().front();
+  QTest::mouseClick(rowHolding(hotkey), Qt::LeftButton);
+  auto* held = view->findChild<QWidget*>(QStringLiteral("shortcutHeld"));
+  ASSERT_NE(held, nullptr);
+  EXPECT_FALSE(held->isVisible());
+
+  hotkey->recordButton()->click();
+  QTest::keyClick(view, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+  ASSERT_EQ(Hotkey::fromValue(guide->draft().hotkey)->display, "\u2325\u2318T");
+  EXPECT_TRUE(held->isVisible());
+  EXPECT_TRUE(labelTexts(*held).contains(
+      QStringLiteral("This shortcut is already used by the desktop or another app. Pick a different one.")));
+  EXPECT_EQ(guide->page(), 2);
+  EXPECT_EQ(app.macros().size(), 3U) << "no macro is made before Create It";
+
+  auto* another = held->findChild<QPushButton*>(QStringLiteral("recordAnother"));
+  ASSERT_NE(another, nullptr);
+  EXPECT_EQ(another->text(), QStringLiteral("Record Another"));
+  another->click();
+  EXPECT_TRUE(hotkey->recording());
+  QTest::keyClick(view, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_FALSE(hotkey->recording());
+  EXPECT_EQ(Hotkey::fromValue(guide->draft().hotkey)->display, "\u2325\u2318J");
+  EXPECT_FALSE(held->isVisible());
+  right->click();
+  ASSERT_EQ(guide->page(), 3);
+  EXPECT_TRUE(app.shortcuts().conflicts().empty());
 }
 
 TEST_F(UpdatesAndGuideScene, TheGuideSaysWhereOnTheDesktopItsMacroIsFound) {

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
-#include <QTimeEdit>
 
 #include "actions/sounds.h"
 #include "catalogue/hotkey.h"
@@ -25,6 +24,7 @@
 #include "gui/fields/hotkey_field.h"
 #include "gui/fields/param_field.h"
 #include "gui/fields/pill_text_view.h"
+#include "gui/fields/time_field.h"
 #include "gui/fields/value_menu.h"
 #include "gui/fields/variable_text_field.h"
 #include "gui/fields/weekday_field.h"
@@ -242,7 +242,7 @@ TEST_F(ParamFieldTest, DeviceNamesAreAskedWhenTheMenuOpensOnlyAndFillItWhenTheyC
 
 TEST_F(ParamFieldTest, ATimeShowsNineForNoTimeAndStoresTwoDigits) {
   value = Value("24:00");
-  auto* time = make<QTimeEdit>(ParamKind::time());
+  auto* time = make<TimeField>(ParamKind::time());
   ASSERT_NE(time, nullptr);
   EXPECT_EQ(time->time(), QTime(9, 0));
   EXPECT_EQ(writes, 0);
@@ -252,6 +252,66 @@ TEST_F(ParamFieldTest, ATimeShowsNineForNoTimeAndStoresTwoDigits) {
   EXPECT_EQ(writes, 0);
   time->setTime(QTime(7, 6));
   EXPECT_EQ(value, Value("07:06"));
+}
+
+// A time typed after a click on the field, wherever the click put the cursor, is read as the
+// person means it once the typing ends (Return, or the focus going elsewhere); a text that is no
+// time puts the time back, and Up and Down step the part the cursor is in.
+TEST_F(ParamFieldTest, ATimeTypedAfterAClickIsReadAsThePersonMeansIt) {
+  value = Value("09:00");
+  auto* time = make<TimeField>(ParamKind::time());
+  ASSERT_NE(time, nullptr);
+  auto* elsewhere = new QLineEdit(&window);
+  elsewhere->move(0, 100);
+  elsewhere->show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* text = time->findChild<QLineEdit*>();
+  ASSERT_NE(text, nullptr);
+  const QFontMetrics metrics(text->font());
+  // In the hours, on the colon and in the minutes.
+  const std::vector<int> places{metrics.horizontalAdvance(QStringLiteral("0")), metrics.horizontalAdvance(QStringLiteral("09:")),
+                                metrics.horizontalAdvance(QStringLiteral("09:0"))};
+  const auto typedAfterAClick = [&](int x, const QString& typed) {
+    elsewhere->setFocus();
+    value = Value("09:00");
+    field->refresh({});
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x + 4, text->height() / 2));
+    EXPECT_TRUE(time->hasFocus());
+    QTest::keyClicks(time, typed);
+  };
+  for (const char* typed : {"1753", "17:53", "5:53 PM", "553pm"}) {
+    for (const int x : places) {
+      SCOPED_TRACE(std::string(typed) + " at " + std::to_string(x));
+      typedAfterAClick(x, QString::fromLatin1(typed));
+      QTest::keyClick(time, Qt::Key_Return);
+      EXPECT_EQ(value, Value("17:53"));
+      EXPECT_EQ(text->text(), QStringLiteral("17:53"));
+    }
+  }
+  typedAfterAClick(places[0], QStringLiteral("7:05"));
+  elsewhere->setFocus();
+  EXPECT_EQ(value, Value("07:05"));
+
+  for (const char* typed : {"25", "17:", "x", "9 xm"}) {
+    SCOPED_TRACE(typed);
+    typedAfterAClick(places[2], QString::fromLatin1(typed));
+    QTest::keyClick(time, Qt::Key_Return);
+    EXPECT_EQ(value, Value("09:00"));
+    EXPECT_EQ(text->text(), QStringLiteral("09:00"));
+  }
+
+  // Up steps the part the cursor is in; past the last minute the hour goes on.
+  value = Value("09:59");
+  field->refresh({});
+  time->setFocus();
+  text->setCursorPosition(4);
+  QTest::keyClick(time, Qt::Key_Up);
+  EXPECT_EQ(value, Value("10:00"));
+  text->setCursorPosition(1);
+  QTest::keyClick(time, Qt::Key_Down);
+  QTest::keyClick(time, Qt::Key_Down);
+  EXPECT_EQ(value, Value("08:00"));
 }
 
 TEST_F(ParamFieldTest, WeekdaysToggleIntoASortedList) {

@@ -7,13 +7,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
 #include "actions/sounds.h"
 #include "gui/fields/param_form.h"
+#include "gui/fields/time_field.h"
 #include "gui/gui_application.h"
 #include "gui/listed_choices.h"
 #include "gui/kit/wheel_needs_focus.h"
@@ -108,7 +108,7 @@ TEST_F(WheelOverFields, AFieldWithoutTheFocusChangesNothingAndThePageScrolls) {
 
 TEST_F(WheelOverFields, TheFocusedFieldTakesTheWheel) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
-  auto* time = form->editor("at")->findChild<QTimeEdit*>();
+  auto* time = form->editor("at")->findChild<TimeField*>();
   ASSERT_NE(time, nullptr);
   time->setFocus();
   QTRY_VERIFY(time->hasFocus());

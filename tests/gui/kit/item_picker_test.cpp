@@ -8,9 +8,11 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QVariantAnimation>
 
+#include "core/kit/item_picker_model.h"
 #include "gui/application_font.h"
 #include "gui/gui_application.h"
 #include "gui/popups_gone.h"
@@ -189,6 +191,39 @@ TEST(AddButton, ClosesItsPopupBeforeThePickIsHeard) {
   QTest::mouseClick(&add, Qt::LeftButton);
   ASSERT_NE(add.popup(), nullptr);
   EXPECT_TRUE(add.popup()->findChild<QLineEdit*>(QStringLiteral("search"))->text().isEmpty());
+}
+
+// A picker of more entries than it shows opens at its top, its first heading in view; so does one
+// whose query leaves few, whatever the list showed before.
+TEST(AddButton, OpensAtTheTopWithTheFirstHeadingShown) {
+  testing::ensureGuiApplication();
+  std::vector<PickerItem> many;
+  for (const char* category : {"Apps", "Files", "Web"}) {
+    for (int i = 0; i < 12; ++i) {
+      const std::string name = std::string(category) + " step " + std::to_string(i);
+      many.push_back({.id = name, .name = name, .summary = "Does a thing", .icon = "gear", .category = category});
+    }
+  }
+  AddButton add("Add Action", [&] { return many; }, [](const std::string&) {});
+  add.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&add));
+  for (const char* query : {"", "web step 1"}) {
+    SCOPED_TRACE(query);
+    ASSERT_TRUE(testing::popupsGone());
+    QTest::mouseClick(&add, Qt::LeftButton);
+    ASSERT_NE(add.popup(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(add.popup()));
+    auto* list = add.popup()->findChild<QListView*>(QStringLiteral("items"));
+    auto* search = add.popup()->findChild<QLineEdit*>(QStringLiteral("search"));
+    search->setText(QString::fromLatin1(query));
+    QTest::qWait(0);
+    const QModelIndex heading = list->model()->index(0, 0);
+    ASSERT_TRUE(heading.data(ItemPickerModel::HeadingRole).toBool());
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(heading))) << list->visualRect(heading).y();
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    add.popup()->close();
+  }
 }
 
 // The popup, which Qt leaves out of the application's windows for assistive technology, is the

@@ -20,12 +20,15 @@
 #include <QVariantAnimation>
 #include <QLabel>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/start_up_findings.h"
 #include "actions/system_items.h"
 #include "app/fields/fake_apps.h"
 #include "base/atomic_file.h"
@@ -310,8 +313,8 @@ TEST_F(MainWindow, AtTheSmallestSizeTheHeaderAndTheCardsMenusStayInTheVisibleCol
 }
 
 // Start from Blank leaves the focus on the new macro's name, to be named first, not on the
-// sidebar the gallery was opened from.
-TEST_F(MainWindow, StartFromBlankFocusesTheNewMacrosName) {
+// sidebar the gallery was opened from: the whole name is selected, so what is typed names it.
+TEST_F(MainWindow, StartFromBlankFocusesTheNewMacrosNameToBeTypedOver) {
   const Macro a = named("A");
   MainWindowView& view = show({a});
   view.activateWindow();
@@ -326,8 +329,18 @@ TEST_F(MainWindow, StartFromBlankFocusesTheNewMacrosName) {
   ASSERT_EQ(model->macros().size(), 2u);
   auto* editorView = qobject_cast<MacroEditorView*>(view.detail());
   ASSERT_NE(editorView, nullptr);
-  EXPECT_TRUE(until([&] { return QApplication::focusWidget() == editorView->header()->nameField(); }))
+  QLineEdit* name = editorView->header()->nameField();
+  ASSERT_TRUE(until([&] { return QApplication::focusWidget() == name; }))
       << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->metaObject()->className() : "none");
+  // The window manager gives the window back its activation once the sheet has gone.
+  testing::runPostedEvents();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  ASSERT_EQ(QApplication::focusWidget(), name);
+  EXPECT_EQ(name->selectedText(), QStringLiteral("New Macro"));
+  QTest::keyClicks(name, QStringLiteral("Hello Key"));
+  EXPECT_EQ(name->text(), QStringLiteral("Hello Key"));
+  EXPECT_TRUE(until([&] { return model->macros().back().name == "Hello Key"; })) << model->macros().back().name;
 }
 
 TEST_F(MainWindow, TheEditorsOptionsButtonShowsAndHidesTheInspector) {
@@ -601,6 +614,59 @@ TEST_F(MainWindow, OneAlertShowsEveryProblemAndOKEmptiesThem) {
   EXPECT_TRUE(model->session().loadErrors().empty());
   testing::runPostedEvents();
   EXPECT_EQ(openBox("problems-alert"), nullptr);
+}
+
+// The window shown while start-up is still finding things waits for all of them: the alert comes
+// up once, holding a macro file that doesn't read and a New Mail trigger that can't be watched.
+TEST_F(MainWindow, TheAlertComesUpWithEverythingStartUpFinds) {
+  std::filesystem::create_directories(files().macros);
+  std::ofstream(files().macros / "broken.json") << "{ not json";
+  moreServices = testing::withMonitors();
+  testing::HeldServices held(serviceThread());
+  show({testing::startedByMail()});
+  QTest::qWait(200);
+  EXPECT_EQ(openBox("problems-alert"), nullptr) << "the alert came up before start-up had told everything";
+  held.release();
+  QMessageBox* alert = nullptr;
+  ASSERT_TRUE(until([&] { return (alert = openBox("problems-alert")) != nullptr; }));
+  const QString problems = testing::informativeText(*alert);
+  EXPECT_TRUE(problems.contains(QStringLiteral("broken.json"))) << problems.toStdString();
+  EXPECT_TRUE(problems.contains(QString::fromStdString(MailMonitor::unavailableSentence()))) << problems.toStdString();
+}
+
+// A problem found later, while the person types in a field, waits until the keyboard leaves the
+// field: the keys go on there, and the alert comes up as the focus moves elsewhere. A field that
+// only holds the focus, nothing typed in it, holds nothing up.
+TEST_F(MainWindow, ALaterProblemWaitsUntilTheKeyboardLeavesTheFieldThePersonTypesIn) {
+  MainWindowView& view = show({named("A")});
+  ASSERT_TRUE(until([&] { return model->session().startUpGathered(); }));
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  auto* search = shownChild<QLineEdit>(view, "sidebar-search");
+  ASSERT_NE(search, nullptr);
+  search->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(until([&] { return search->hasFocus(); }));
+  model->session().addLoadError("Couldn't read a file.");
+  QMessageBox* alert = nullptr;
+  ASSERT_TRUE(until([&] { return (alert = openBox("problems-alert")) != nullptr; }));
+  alert->button(QMessageBox::Ok)->click();
+  testing::runPostedEvents();
+
+  view.activateWindow();
+  search->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(until([&] { return search->hasFocus(); }));
+  QTest::keyClicks(search, QStringLiteral("te"));
+  model->session().addLoadError("Couldn't watch the mail.");
+  QTest::qWait(100);
+  EXPECT_EQ(openBox("problems-alert"), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), search);
+  QTest::keyClicks(search, QStringLiteral("a"));
+  EXPECT_EQ(search->text(), QStringLiteral("tea"));
+
+  view.sidebar().list().setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(until([&] { return (alert = openBox("problems-alert")) != nullptr; }));
+  EXPECT_EQ(testing::informativeText(*alert), QStringLiteral("Couldn't watch the mail."));
+  EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
 }
 
 TEST_F(MainWindow, ADragLetGoOutsideTheListsEndsAndOtherTextIsRefused) {

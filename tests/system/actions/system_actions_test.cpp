@@ -13,6 +13,7 @@
 #include "actions/system_items.h"
 #include "base/brindlet_error.h"
 #include "calendar/unavailable_calendar.h"
+#include "linux/x11_front_window.h"
 #include "system/fakes/fake_action_services.h"
 #include "system/fakes/fake_calendar.h"
 #include "system/fakes/fake_ports.h"
@@ -103,6 +104,21 @@ TEST_F(SystemActionsTest, TheFrontmostAppIsTheDesktopWhileNoWindowIsInFront) {
   EXPECT_EQ(run("frontmostApp", {}), (Value::Dict{{"name", "Text Editor"}, {"bundleID", "org.gnome.TextEditor"}}));
   front->window = std::nullopt;
   EXPECT_EQ(run("frontmostApp", {}), (Value::Dict{{"name", "the desktop"}, {"bundleID", ""}}));
+}
+
+// On X11 the desktop's own window in front (xfdesktop's background, the window manager's own,
+// which openbox focuses) is the desktop too, not an app named after its class or nothing.
+TEST_F(SystemActionsTest, TheDesktopsOwnWindowInFrontIsTheDesktop) {
+  const testing::ScopedEnvironment noApps("XDG_DATA_DIRS", "/nonexistent");
+  services.frontWindow = std::make_shared<X11FrontWindow>(display);
+  display->window = ActiveWindow{.pid = 0, .title = "Notes", .appClass = "Gedit", .instance = "gedit"};
+  EXPECT_EQ(run("frontmostApp", {}), (Value::Dict{{"name", "Gedit"}, {"bundleID", ""}}));
+  for (const ActiveWindow& own : {ActiveWindow{.pid = 0, .title = "Desktop", .appClass = "Xfdesktop",
+                                               .instance = "xfdesktop", .desktop = true},
+                                  ActiveWindow{.pid = 0, .title = "Openbox", .appClass = "", .desktop = true}}) {
+    display->window = own;
+    EXPECT_EQ(run("frontmostApp", {}), (Value::Dict{{"name", "the desktop"}, {"bundleID", ""}})) << own.title;
+  }
 }
 
 TEST_F(SystemActionsTest, LinksAndFilesGoToTheOpenerAsURLsOrAbsolutePaths) {

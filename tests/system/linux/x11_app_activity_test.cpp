@@ -55,6 +55,7 @@ TEST(X11AppActivity, AMoveToAnotherAppDeactivatesTheOldOneFirstAndTheFirstWindow
   driver.drain();
   moveTo(std::nullopt);                        // no window in front: nothing to tell
   moveTo(ActiveWindow{0, "No class", ""});     // a window that names no app
+  moveTo(ActiveWindow{0, "Desktop", "Xfdesktop", "xfdesktop", true});  // the desktop's own, no app
   moveTo(ActiveWindow{0, "Editor", "Gedit"});
   moveTo(ActiveWindow{0, "Terminal", "XTerm"});
   EXPECT_EQ(events, (std::vector<AppEvent>{{"deactivated", "XTerm", ""},
@@ -82,7 +83,7 @@ TEST(X11AppActivity, TheFirstWindowOfAnAppIsItsLaunchAndItsLastWindowGoingItsQui
   };
   const ActiveWindow xterm{0, "", "XTerm", "xterm"};
   list({{0, "", "Running", "running"}, xterm});
-  list({{0, "", "Running", "running"}, xterm, xterm, {0, "", "", ""}});  // a second window, one nameless
+  list({{0, "", "Running", "running"}, xterm, xterm, {0, "", "", ""}, {0, "", "Xfdesktop", "xfdesktop", true}});  // a second window, one nameless, the desktop's
   list({xterm});
   list({});
   EXPECT_EQ(events, (std::vector<AppEvent>{{"launched", "XTerm", "debian-xterm"},

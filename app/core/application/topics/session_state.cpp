@@ -35,6 +35,11 @@ void SessionState::dismissLoadErrors() {
   Q_EMIT loadErrorsChanged();
 }
 
+void SessionState::setStartUpGathered() {
+  if (std::exchange(startUpGathered_, true)) return;
+  Q_EMIT startUpGatheredChanged();
+}
+
 void SessionState::setShowOnboarding(bool shown) {
   showOnboarding_ = shown;
   Q_EMIT showOnboardingChanged();

@@ -1,7 +1,7 @@
 #pragma once
 // The running session's flags the windows show: whether the macros are paused, the problems
-// met while loading and saving, and whether the first-run guide is due. Every property has its
-// own change signal.
+// met while loading and saving, whether what start-up finds has been gathered among them, and
+// whether the first-run guide is due. Every property has its own change signal.
 //
 // It lives on the main thread, beside the application object that owns it; pausing goes to the
 // engine.
@@ -31,12 +31,17 @@ class SessionState final : public QObject {
   void addLoadErrors(std::vector<std::string> texts, bool replacingShown);
   // The person has read the problems: the list is emptied.
   void dismissLoadErrors();
+  // Whether the problems start-up finds (the files read, the shortcuts registered, what the
+  // monitors were first asked to watch) are among the load errors by now; false until then.
+  bool startUpGathered() const { return startUpGathered_; }
+  void setStartUpGathered();
   bool showOnboarding() const { return showOnboarding_; }
   void setShowOnboarding(bool shown);
 
  Q_SIGNALS:
   void isPausedChanged();
   void loadErrorsChanged();
+  void startUpGatheredChanged();
   void showOnboardingChanged();
 
  private:
@@ -44,6 +49,7 @@ class SessionState final : public QObject {
   std::shared_ptr<Engine> engine_;
   bool isPaused_ = false;
   std::vector<std::string> loadErrors_;
+  bool startUpGathered_ = false;
   bool showOnboarding_ = true;
 };
 

@@ -15,6 +15,9 @@ bool sameKeys(const Hotkey& a, const Hotkey& b) {
   return a.keyCode == b.keyCode && (a.modifiers & grabbedModifiers) == (b.modifiers & grabbedModifiers);
 }
 
+// The id the tried-out shortcut is registered under, beside the Quick Run one's.
+Uuid triedOutID() { return *Uuid::parse("00000000-0000-0000-0000-0000000000F2"); }
+
 }  // namespace
 
 Shortcuts::Shortcuts(const ApplicationServices& services, QObject* parent)
@@ -47,16 +50,33 @@ void Shortcuts::registerFor(const std::vector<Macro>& macros) {
     heldByMacro_ = std::move(held);
     changed = true;
   }
-  if (auto quickRun = QuickRun::hotkey(*services_.stores.defaults)) hotkeys.emplace(QuickRun::id(), *quickRun);
-  if (services_.registerHotkeys && hotkeys != registered_) {
-    std::set<Uuid> refused = services_.registerHotkeys(hotkeys);
-    registered_ = std::move(hotkeys);
-    if (refused != conflicts_) {
-      conflicts_ = std::move(refused);
-      changed = true;
-    }
-  }
+  macroHotkeys_ = std::move(hotkeys);
+  if (registerAll()) changed = true;
   if (changed) Q_EMIT conflictsChanged();
+}
+
+void Shortcuts::tryOut(std::optional<Hotkey> hotkey) {
+  if (hotkey == triedOut_) return;
+  triedOut_ = std::move(hotkey);
+  if (registerAll()) Q_EMIT conflictsChanged();
+}
+
+bool Shortcuts::triedOutRefused() const { return triedOut_ && conflicts_.contains(triedOutID()); }
+
+bool Shortcuts::registerAll() {
+  std::map<Uuid, Hotkey> hotkeys = macroHotkeys_;
+  if (auto quickRun = QuickRun::hotkey(*services_.stores.defaults)) hotkeys.emplace(QuickRun::id(), *quickRun);
+  // One of the application's own is not grabbed twice: its press would no longer reach it.
+  const bool ours = triedOut_ && std::any_of(hotkeys.begin(), hotkeys.end(), [&](const auto& registered) {
+    return sameKeys(registered.second, *triedOut_);
+  });
+  if (triedOut_ && !ours) hotkeys.emplace(triedOutID(), *triedOut_);
+  if (!services_.registerHotkeys || hotkeys == registered_) return false;
+  std::set<Uuid> refused = services_.registerHotkeys(hotkeys);
+  registered_ = std::move(hotkeys);
+  if (refused == conflicts_) return false;
+  conflicts_ = std::move(refused);
+  return true;
 }
 
 void Shortcuts::setQuickRunVersion(int version) {
@@ -67,6 +87,7 @@ void Shortcuts::setQuickRunVersion(int version) {
 void Shortcuts::pressed(const Uuid& id, const Hotkey& hotkey, const TriggerRoute& triggers,
                         const std::function<void()>& toggleQuickRun) {
   if (id == QuickRun::id()) return toggleQuickRun();
+  if (id == triedOutID()) return;
   triggers.hotkeyPressed(id, hotkey);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The keyboard shortcuts the application registers with the desktop: the switched-on macros'
-// under their triggers' ids and the Quick Run one under its fixed id, and those the desktop
-// refused. A shortcut that an earlier trigger in the macro list already has (a duplicated
+// under their triggers' ids, the Quick Run one under its fixed id and one tried out before its
+// macro is made (the first-run guide's) under another, and those the desktop refused. A shortcut that an earlier trigger in the macro list already has (a duplicated
 // macro's) stays with that trigger: the later one is not handed to the desktop, and is listed
 // with the macro that holds it. A pressed shortcut toggles the quick-run palette or becomes a
 // "hotkey" event for its trigger. Every property has its own change signal.
@@ -35,6 +35,11 @@ class Shortcuts final : public QObject {
   const std::map<Uuid, Uuid>& heldByMacro() const { return heldByMacro_; }
   // Registers the macros' shortcuts and the Quick Run one, unless they are those registered.
   void registerFor(const std::vector<Macro>& macros);
+  // Registers a shortcut beside the others until it is taken back (none), so that the desktop
+  // says whether it is free before a macro has it; a press of it starts nothing.
+  void tryOut(std::optional<Hotkey> hotkey);
+  // Whether the desktop refused the shortcut tried out, as it refuses a macro's (`conflicts`).
+  bool triedOutRefused() const;
   int quickRunVersion() const { return quickRunVersion_; }
   // Raised when the Quick Run shortcut changes: the shortcuts are registered again.
   void setQuickRunVersion(int version);
@@ -55,7 +60,13 @@ class Shortcuts final : public QObject {
   void quickRunToggled();
 
  private:
+  // Registers the macros', the Quick Run and the tried-out shortcuts, unless they are those
+  // registered; true when the refused ones changed.
+  bool registerAll();
+
   const ApplicationServices& services_;
+  std::map<Uuid, Hotkey> macroHotkeys_;  // at the last registerFor
+  std::optional<Hotkey> triedOut_;
   std::set<Uuid> conflicts_;
   std::map<Uuid, Uuid> heldByMacro_;
   std::optional<std::map<Uuid, Hotkey>> registered_;

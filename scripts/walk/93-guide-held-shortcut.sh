@@ -1,0 +1,30 @@
+# shellcheck shell=bash
+# A part of the walk-through, sourced by scripts/check-ui in its name's order.
+# --- The first-run guide with Ctrl+Alt+T held by another X client, as XFCE's shortcut daemon
+# holds it: recorded on the shortcut page, the page says the desktop or another app holds it
+# before "Create It", and "Record Another" records Ctrl+Alt+K, which nobody holds, and which the
+# macro then has, checked on disk. Leaves the editor window open with "Held Elsewhere" added. --
+held_out="$scratch/held-shortcut.out"
+/usr/bin/python3 "$here/scripts/x_client.py" grab ctrl+alt+t >"$held_out" 2>&1 &
+held_pid=$!
+check "another X client holds Ctrl+Alt+T" eventually grep -q ready "$held_out"
+check "Help › Welcome Guide shows the guide" reopen_guide
+held_page() {
+  walk press "Make My First Macro" && walk press "Continue" &&
+    walk toggle "Welcome Guide" "When I press a keyboard shortcut" && walk press "Welcome Guide" "Record Shortcut" &&
+    walk shows "Welcome Guide" "Press keys"
+}
+check "its shortcut page records a shortcut" held_page
+xdotool key ctrl+alt+t
+check "recorded, Ctrl+Alt+T shows in its field" walk shows "Welcome Guide" "Ctrl+Alt+T"
+check "the page says the desktop or another app holds it" \
+  walk shows "Welcome Guide" "This shortcut is already used by the desktop or another app. Pick a different one."
+check "before the macro is made" eval 'walk shows "Welcome Guide" "Create It" && no_macro "Held Elsewhere"'
+check "Record Another listens again" eval 'walk press "Welcome Guide" "Record Another" && walk shows "Welcome Guide" "Press keys"'
+xdotool key ctrl+alt+k
+check "a shortcut nobody holds says nothing" eval 'walk shows "Welcome Guide" "Ctrl+Alt+K" && walk gone "Record Another"'
+check "Create It makes the macro" eval 'walk press "Create It" && walk fill Name "Held Elsewhere" && walk press "Done"'
+check "the guide closes" eventually guide_gone
+# K is key code 40; Ctrl and Alt are Command and Option (1048576 + 524288).
+check "the macro has Ctrl+Alt+K" eval 'eventually saved "Held Elsewhere" && has_field "Held Elsewhere" "\"keyCode\" : 40"'
+kill "$held_pid" 2>/dev/null || true
