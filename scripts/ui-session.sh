@@ -47,6 +47,12 @@ check() {  # description, then a command that must succeed
   else
     echo "FAILED: $what"
     failures=$((failures + 1))
+    # An application that has ended leaves every later check waiting in vain: stop with why.
+    if [ -n "${app_pid:-}" ] && ! kill -0 "$app_pid" 2>/dev/null; then
+      echo "the application has ended; the last of what it wrote:"
+      grep -v "QAccessibleTable::child" "$scratch/app.err" | tail -n 20 | sed 's/^/  /'
+      exit 1
+    fi
   fi
 }
 

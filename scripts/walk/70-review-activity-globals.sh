@@ -5,7 +5,7 @@
 
 # Opened with the application while it runs: the running copy offers it for review.
 exchange_file "Walk Import" "$scratch/Walk Import.brindlet"
-"$brindlet" "$scratch/Walk Import.brindlet" >/dev/null 2>&1
+timeout 20 "$brindlet" "$scratch/Walk Import.brindlet" >/dev/null 2>&1 || true
 check "a file opened with the application is reviewed, ticked, accepted and listed switched off" \
   accepted "Walk Import"
 # Dropped onto the sidebar from outside, as from a file manager.

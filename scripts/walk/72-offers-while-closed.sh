@@ -18,7 +18,7 @@ check "brindlet status tells the agent it was accepted" eventually status_says_a
 
 check "the editor window closes again" closed
 exchange_file "Closed File" "$scratch/Closed File.brindlet"
-"$brindlet" "$scratch/Closed File.brindlet" >/dev/null 2>&1
+timeout 20 "$brindlet" "$scratch/Closed File.brindlet" >/dev/null 2>&1 || true
 check "a file opened while the window is closed is reviewed, ticked, accepted and listed switched off" \
   accepted "Closed File"
 

@@ -13,7 +13,7 @@ guide_page() { walk shows "Welcome Guide" "$1"; }
 check "Help › Welcome Guide shows the guide again" reopen_guide
 check "the welcome page opens with the focus on “Make My First Macro”" walk focused "Make My First Macro"
 exchange_file "Guide Import" "$scratch/Guide Import.brindlet"
-"$brindlet" "$scratch/Guide Import.brindlet" >/dev/null 2>&1
+timeout 20 "$brindlet" "$scratch/Guide Import.brindlet" >/dev/null 2>&1 || true
 check "a file opened meanwhile is reviewed while the guide shows" walk window "Add “Guide Import”?"
 check "the review is answered" accepted "Guide Import"
 
