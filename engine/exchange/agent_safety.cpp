@@ -56,8 +56,8 @@ std::string whatCodeDoes(const Step& step, const RiskRow& row, const Registry& r
 // The texts of the step's settings that hold a script (a setting for code).
 std::vector<std::string> scriptsOf(const Step& step, const Registry& registry) {
   std::vector<std::string> scripts;
-  for (const ParamSpec& spec : registry.action(step.type)->descriptor.params) {
-    if (spec.kind.kindCase() == ParamKind::Case::code) scripts.push_back(entryText(step.params, spec.key));
+  for (const ParamSpec& setting : registry.action(step.type)->descriptor.params) {
+    if (setting.kind.kindCase() == ParamKind::Case::code) scripts.push_back(entryText(step.params, setting.key));
   }
   return scripts;
 }

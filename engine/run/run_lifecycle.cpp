@@ -202,8 +202,12 @@ asio::awaitable<RunRecord> EngineCore::dispatch(MacroRef macro, Value::Dict trig
           },
           cancellation);
       queueTails_.insert_or_assign(macro->id, spawn(strand(), [ahead, queued](CancellationToken) -> asio::awaitable<void> {
-                                     if (ahead) co_await endOf(*ahead);
-                                     co_await endOf(queued);
+                                     if (ahead) {
+                                       auto aheadEnded = endOf(*ahead);
+                                       co_await std::move(aheadEnded);
+                                     }
+                                     auto queuedEnded = endOf(queued);
+                                     co_await std::move(queuedEnded);
                                    }));
       co_return co_await queued.wait();
     }

@@ -96,7 +96,10 @@ asio::awaitable<void> runFromLink(std::shared_ptr<Engine> engine, PluginProtocol
 // watcher that can't watch) are posted to this thread as they are found: the monitors' strand
 // has handed on theirs once it has come round, and what was posted here before comes first.
 asio::awaitable<void> AppModel::gatherStartUp(QPointer<AppModel> self, std::shared_ptr<SystemMonitors> monitors) {
-  if (monitors) co_await monitors->settled();
+  if (monitors) {
+    auto settled = monitors->settled();
+    co_await std::move(settled);
+  }
   if (self) self->session_.setStartUpGathered();
 }
 

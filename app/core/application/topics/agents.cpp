@@ -160,8 +160,9 @@ asio::awaitable<void> Agents::answerAndForget(QPointer<Agents> self, std::shared
                                               std::shared_ptr<Bus> bus, AgentRun::Request request,
                                               std::optional<Macro> macro, CancellationToken withdrawal) {
   const std::string id = request.request;
-  co_await answerAgentRun(std::move(engine), std::move(bus), std::move(request), std::move(macro),
-                          std::move(withdrawal));
+  auto answered = answerAgentRun(std::move(engine), std::move(bus), std::move(request), std::move(macro),
+                                 std::move(withdrawal));
+  co_await std::move(answered);
   if (self) self->agentRuns_.erase(id);
 }
 
