@@ -55,13 +55,13 @@ when it was done, 1 when not.
   ui_walk.py ink NAME LEFT       prints where the words lie that the showing sidebar row or card header
                                  named NAME draws, in pixels: their height and width, the free rows
                                  above and below them in its box, and how many lines they make
-                                 (runs of rows between free rows); LEFT columns at its left, its
+                                 (runs of rows between free rows, a part of a letter that a faint
+                                 row parts from it not counted); LEFT columns at its left, its
                                  picture, left out; 1 when it draws none
   ui_walk.py disclose TITLE NAME STATE
                                  acts Toggle on the header in the window TITLE whose name begins
                                  with NAME and a comma (a plugin card's), which then is described
                                  as STATE ("expanded" or "collapsed")"""
-import collections
 import pathlib
 import struct
 import subprocess
@@ -73,6 +73,8 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
+
+import words_in_picture  # noqa: E402
 
 # The action names are read through calls that newer versions of the library rename.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
@@ -387,34 +389,14 @@ def window_picture(window):
 
 
 def ink(node, left):
-    """(height, width, above, below, lines) of the words NODE draws: its pixels of an even grey
-    (text's colours, not a badge's or a tint's) well darker than its ground, the commonest colour
-    of its box, LEFT columns at its left left out; above and below are the free rows between them
-    and the box's edges, lines the runs of rows with words between free rows. None when it draws
-    none."""
+    """words_in_picture.words() of NODE's box in its window's picture, LEFT columns at its left left
+    out. None when it draws no words or shows in no window."""
     window = x_window(node)
     if window is None:
         return None
     width, height, pixel = window_picture(window)
     box = node.get_extents(Atspi.CoordType.WINDOW)
-    xs = range(max(0, box.x + left), min(width, box.x + box.width))
-    ys = range(max(0, box.y), min(height, box.y + box.height))
-    colours = {(x, y): pixel(x, y) for y in ys for x in xs}
-    if not colours:
-        return None
-    def lightness(colour):
-        red, green, blue = colour
-        return (red * 299 + green * 587 + blue * 114) // 1000
-    ground = lightness(collections.Counter(colours.values()).most_common(1)[0][0])
-    inked = [(x, y) for (x, y), colour in colours.items()
-             if max(colour) - min(colour) <= 40 and ground - lightness(colour) >= 70]
-    if not inked:
-        return None
-    top, bottom = min(y for _, y in inked), max(y for _, y in inked)
-    first, last = min(x for x, _ in inked), max(x for x, _ in inked)
-    rows = {y for _, y in inked}
-    lines = sum(1 for y in rows if y - 1 not in rows)
-    return bottom - top + 1, last - first + 1, top - box.y, box.y + box.height - 1 - bottom, lines
+    return words_in_picture.words(pixel, width, height, (box.x, box.y, box.width, box.height), left)
 
 
 def main():

@@ -37,7 +37,8 @@ xdotool windowsize "$(xdotool search --onlyvisible --name '^Brindlet$' | head -1
 
 # The words of the long name's row (past its picture, 34 pixels) and of its step's card header
 # (past its handle and badge, 54): "height width above below lines", above and below being the
-# free rows between them and their box's edges, lines the runs of rows they make.
+# free rows between them and their box's edges, lines the runs of rows they make (a part of a
+# letter that a faint row parts from it, as a small font's descender tail, is no line).
 row_words() { walk ink "$long_name" 34; }
 card_words() { walk ink "Show Notification" 54; }
 # The row's words, then the card's, once the desktop's font is $1 and they are drawn in it.
