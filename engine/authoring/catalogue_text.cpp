@@ -80,7 +80,7 @@ std::string settingLine(const ParamSpec& spec, const Facts& facts) {
   if (spec.required) line += ", required";
   if (!isBlank(spec.defaultValue)) line += ", default " + json(spec.defaultValue);
   line += "): " + spec.label + ".";
-  if (!spec.help.empty()) line += " " + spec.help + (spec.help.ends_with('.') ? "" : ".");
+  if (!spec.help.empty()) line += " " + text::withFullStop(spec.help);
   line += placeholderPiece(spec);
   if (spec.onlyWhen) {
     line += " Only applies when " + straightQuoted(spec.onlyWhen->key) + " is " +

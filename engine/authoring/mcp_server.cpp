@@ -82,6 +82,25 @@ Value listed(const MCPTool& tool) {
                                                    {"openWorldHint", false}})}});
 }
 
+// The first argument the tool's input schema requires that the call leaves out. Only their
+// presence is checked: each tool reads what it is given as it says.
+std::optional<std::string> missingArgument(const Value& inputSchema, const Value::Dict& arguments) {
+  const Value* required = inputSchema.find("required");
+  if (required == nullptr || !required->isList()) return std::nullopt;
+  for (const Value& name : *required->listPayload()) {
+    const std::string* key = name.stringPayload();
+    if (key != nullptr && !arguments.contains(*key)) return *key;
+  }
+  return std::nullopt;
+}
+
+std::string toolAnswer(const MCPTool::Result& result, const Value& id, bool modern) {
+  Value::Dict answer{
+      {"content", Value::list({Value::dict({{"type", "text"}, {"text", result.text}})})},
+      {"isError", Value(result.isError)}};
+  return success(std::move(answer), id, modern);
+}
+
 asio::awaitable<std::string> callTool(std::shared_ptr<const MCPServer::State> state,
                                       Value::Dict params, Value id, bool modern, CancellationToken cancellation) {
   auto name = params.find("name");
@@ -96,11 +115,11 @@ asio::awaitable<std::string> callTool(std::shared_ptr<const MCPServer::State> st
   if (tool == tools->end()) co_return errorAnswer(unknownTool, "Unknown tool: " + wanted, id);
 
   Value::Dict arguments = dictAt(params, "arguments");
+  if (const std::optional<std::string> missing = missingArgument(tool->inputSchema, arguments)) {
+    co_return toolAnswer(MCPTool::Result{"Give the " + *missing + " as \"" + *missing + "\".", true}, id, modern);
+  }
   const MCPTool::Result result = co_await tool->run(std::move(arguments), std::move(cancellation));
-  Value::Dict answer{
-      {"content", Value::list({Value::dict({{"type", "text"}, {"text", result.text}})})},
-      {"isError", Value(result.isError)}};
-  co_return success(std::move(answer), id, modern);
+  co_return toolAnswer(result, id, modern);
 }
 
 asio::awaitable<std::string> answer(std::shared_ptr<const MCPServer::State> state,

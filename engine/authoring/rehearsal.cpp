@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "authoring/catalogue_text.h"
+#include "text/text.h"
 
 namespace brindlet::Authoring {
 
@@ -53,8 +54,8 @@ std::string rehearsal(const RunRecord& record, const Macro& macro) {
   for (const StepLog& log : record.steps) text += rehearsedStepLine(log) + "\n";
   text += "\n";
   if (record.status == RunStatus::success) return text + "It would run to the end.\n";
-  return text + "It would stop: " + record.error.value_or(std::string(rawValue(record.status))) +
-         ".\n";
+  return text + "It would stop: " + text::withFullStop(record.error.value_or(std::string(rawValue(record.status)))) +
+         "\n";
 }
 
 }  // namespace brindlet::Authoring

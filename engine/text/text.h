@@ -111,6 +111,12 @@ std::vector<std::string_view> splitLines(std::string_view s);
 // The parts with the separator between each two.
 std::string joined(std::span<const std::string> parts, std::string_view separator);
 
+// ---- Sentences ----
+// The text as a finished sentence: unchanged when it already ends one (".", "!", "?" or "…",
+// perhaps inside closing quotes or a bracket, as in ".”"), else with a full stop added. For
+// joining a sentence from elsewhere (an error's) onto one of ours without doubling the stop.
+std::string withFullStop(std::string_view sentence);
+
 // ---- Case ----
 // Locale-independent full case mapping ("ß" upper-cases to "SS").
 std::string lowercased(std::string_view s);

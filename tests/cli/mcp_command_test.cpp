@@ -163,8 +163,40 @@ TEST(McpCommand, ToolCallsReachTheCommands) {
   EXPECT_THAT(content(2).first, HasSubstr("hasn't allowed agents to read"));
   EXPECT_TRUE(content(2).second);
   EXPECT_EQ(content(3), std::make_pair(std::string("Brindlet isn't running, so nothing can be run."), true));
-  EXPECT_EQ(content(4), std::make_pair(std::string("No app with \u201C\u201D in its name was found on this computer."), true));
+  EXPECT_EQ(content(4), std::make_pair(std::string("Give the name as \"name\"."), true));
   EXPECT_EQ(content(5), std::make_pair(open.id.string() + "  on   Open\n", false));
+}
+
+// An argument a tool's schema requires, left out or misspelt, is named in the refusal rather
+// than read as empty; arguments the tool doesn't know are left to it.
+TEST(McpCommand, ACallWithoutAnArgumentItRequiresIsRefusedNamingIt) {
+  testing::Sandbox sandbox;
+  Macro keyNote;
+  keyNote.name = "Key Note";
+  sandbox.save(keyNote);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"("get_macro","arguments":{"macro":"Key Note"})", "Give the name as \"name\"."},
+      {R"("macro_activity","arguments":{"limit":3})", "Give the name as \"name\"."},
+      {R"("proposal_status","arguments":{"id":"p1"})", "Give the proposal as \"proposal\"."},
+      {R"("check_macro","arguments":{"draft":{}})", "Give the macro as \"macro\"."},
+      {R"("propose_macro")", "Give the macro as \"macro\"."},
+  };
+  std::string input;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    input += R"({"method":"tools/call","id":)" + std::to_string(i) + R"(,"params":{"name":)" + cases[i].first + "}}\n";
+  }
+  input += R"({"method":"tools/call","id":9,"params":{"name":"get_macro","arguments":{"name":"Key Note","x":1}}})";
+  const auto lines = answers(sandbox.run({"mcp"}, input));
+  ASSERT_EQ(lines.size(), cases.size() + 1);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].first);
+    const Value& result = *lines[i].find("result");
+    EXPECT_EQ((*result.find("content")->listPayload())[0].find("text")->stringValue(), cases[i].second);
+    EXPECT_EQ(*result.find("isError")->boolPayload(), true);
+  }
+  const Value& found = *lines.back().find("result");
+  EXPECT_THAT((*found.find("content")->listPayload())[0].find("text")->stringValue(), HasSubstr("\"Key Note\""));
+  EXPECT_EQ(*found.find("isError")->boolPayload(), false);
 }
 
 // Reading a macro's runs and rehearsing a shell step go through the tools' shared state (the

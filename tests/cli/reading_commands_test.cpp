@@ -197,9 +197,11 @@ TEST(AuthoringCommands, ActivityNeedsThePersonsLeave) {
   sandbox.setDefault("AgentsMayReadActivity", "true");
   EXPECT_EQ(sandbox.run({"activity", "Nothing", "extra"}),
             printed("", "There's no macro called \u201CNothing\u201D. Run \u201CBrindlet macros\u201D for the list.\n", 1));
-  const ProcessResult report = sandbox.run({"activity", "backup"});
-  EXPECT_EQ(report.exitCode, 0);
-  EXPECT_THAT(report.stdout, HasSubstr("Backup"));
+  // Its last line ends like any other, so the shell's prompt starts on a line of its own.
+  EXPECT_EQ(sandbox.run({"activity", "backup"}),
+            printed("\u201CBackup\u201D is switched on.\nNothing is recorded for it: since Brindlet last started "
+                    "keeping track, its trigger hasn't happened and it hasn't been run.\n",
+                    "", 0));
 }
 
 TEST(AuthoringCommands, AppsFromDesktopEntries) {

@@ -16,6 +16,7 @@
 #include "bus/session_bus.h"
 #include "bus/wire_signal.h"
 #include "console/visible_text.h"
+#include "text/text.h"
 
 namespace brindlet::AuthoringCLI {
 
@@ -61,7 +62,8 @@ std::optional<Outcome> outcomeOf(const std::optional<AgentRun::Answer>& answer, 
   if (*answer->status == "dropped") {
     return Outcome{"", inQuotes(name) + " is already running, so this was ignored.", 1};
   }
-  return Outcome{"", inQuotes(name) + " didn't finish: " + answer->error.value_or(*answer->status) + ".", 1};
+  return Outcome{"", inQuotes(name) + " didn't finish: " + text::withFullStop(answer->error.value_or(*answer->status)),
+                 1};
 }
 
 Outcome couldntAsk() { return Outcome{"", "Couldn't ask.", 70}; }

@@ -231,7 +231,10 @@ asio::awaitable<int> run(std::vector<std::string> arguments) {
   }
   if (command == "activity") {
     if (arguments.size() < 2) co_return complain(usage(" activity <macro name or id>"));
-    co_return finish(activity(arguments[1], 10, *macrosToFind(arguments[1])));
+    Outcome outcome = activity(arguments[1], 10, *macrosToFind(arguments[1]));
+    // The report's last line, like every line the terminal shows, ends with a line feed.
+    if (!outcome.text.empty()) outcome.text += "\n";
+    co_return finish(outcome);
   }
   if (command == "apps") {
     std::string query;

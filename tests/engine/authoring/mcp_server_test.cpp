@@ -182,6 +182,39 @@ TEST_F(MCPServerTest, CallsTheFirstToolOfTheName) {
 
 // The cancellation may come while a long request is still being read: it is read no further
 // and neither answered nor handed to its tool.
+// A tool's schema says which arguments it can't do without: a call that leaves one out is
+// refused in the tool's answer, naming it, and never reaches the tool. Others are its own concern.
+TEST(MCPServerToolCalls, AreRefusedWithoutAnArgumentTheSchemaRequires) {
+  MCPTool needy = echoTool("open", "opened");
+  needy.inputSchema = Value::dict({{"type", "object"},
+                                   {"properties", Value::dict({{"name", Value::dict({{"type", "string"}})},
+                                                               {"limit", Value::dict({{"type", "integer"}})}})},
+                                   {"required", Value::list({Value("name"), Value("limit")})}});
+  MCPTool oddSchema = echoTool("odd", "ran");
+  oddSchema.inputSchema = Value::dict({{"type", "object"}, {"required", Value("name")}});
+  asio::io_context context;
+  const auto server = std::make_shared<MCPServer>(context.get_executor(), "brindlet", "Brindlet", "1.2", "",
+                                                  std::vector<MCPTool>{needy, oddSchema});
+  auto content = [](std::string text, bool isError) {
+    return R"({"id":1,"jsonrpc":"2.0","result":{"content":[{"text":")" + text + R"(","type":"text"}],"isError":)" +
+           (isError ? "true" : "false") + "}}";
+  };
+  const std::string refusedName = content(R"(Give the name as \"name\".)", true);
+  for (const auto& [params, answer] : std::vector<std::pair<std::string, std::string>>{
+           {R"({"name":"open","arguments":{"nmae":"Key Note","limit":3}})", refusedName},
+           {R"({"name":"open"})", refusedName},
+           {R"({"name":"open","arguments":"Key Note"})", refusedName},
+           {R"({"name":"open","arguments":{"name":"Key Note"}})", content(R"(Give the limit as \"limit\".)", true)},
+           {R"({"name":"open","arguments":{"name":null,"limit":3,"extra":true}})",
+            content(R"(opened {\"extra\":true,\"limit\":3,\"name\":null})", false)},
+           {R"({"name":"odd"})", content("ran {}", false)},
+       }) {
+    SCOPED_TRACE(params);
+    EXPECT_EQ(testing::runCoroutine(context, server->respond(R"({"method":"tools/call","id":1,"params":)" + params + "}")),
+              answer);
+  }
+}
+
 TEST_F(MCPServerTest, ARequestCancelledWhileItIsReadIsNotCarriedOut) {
   std::string steps;
   for (int i = 0; i < 5000; ++i) steps += std::string(i > 0 ? "," : "") + "{\"type\":\"wait\"}";

@@ -64,7 +64,7 @@ TEST(Rehearsal, NotesAndVerdicts) {
                                  rehearsedMacro("M", false, false)),
             "Dry run of \u201CM\u201D. Nothing was carried out, and nothing on this computer was read.\n\n"
             "- a: FAILED. \n\n"
-            "It would stop: Boom..\n");
+            "It would stop: Boom.\n");
 }
 
 TEST(Rehearsal, StepLines) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include "engine/run/engine_fixture.h"
 
@@ -375,6 +378,29 @@ TEST_F(RunLifecycleTest, EndingTheRunsEndsEachUnderWayWithTheSentenceAndStartsNo
   EXPECT_THROW(runManually(caller), CancelledError);
   EXPECT_EQ(records.size(), 2 * started);
   EXPECT_FALSE(run(engine->isRunning(parallel.id)));
+}
+
+// A step cut short by a Stop or by the quit is logged cancelled with the time it had run, which
+// the activity view shows beside it.
+TEST_F(RunLifecycleTest, AStepCutShortKeepsTheTimeItRan) {
+  const Macro waiting = makeMacro("Waiting", {makeStep("wait", "wait1", {{"seconds", 3600}})});
+  setMacros({waiting});
+  const std::function<void()> ends[] = {[&] { run(engine->stop(waiting.id)); },
+                                        [&] { engine->endRuns("Brindlet quit before the macro finished."); }};
+  for (const auto& end : ends) {
+    records.clear();
+    Started<std::optional<RunRecord>> started = start(engine->runManually(waiting.id, {}, {}));
+    const auto began = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    end();
+    drain();
+    const std::vector<RunRecord> finals = ended();
+    ASSERT_EQ(finals.size(), 1u);
+    ASSERT_EQ(finals[0].steps.size(), 1u);
+    EXPECT_EQ(finals[0].steps[0].status, RunStatus::cancelled);
+    EXPECT_GE(finals[0].steps[0].duration, waited);
+  }
 }
 
 TEST_F(RunLifecycleTest, FinishedTimersStartMacrosWhileTheEngineLives) {
