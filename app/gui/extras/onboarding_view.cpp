@@ -80,6 +80,8 @@ OnboardingView::OnboardingView(OnboardingGuide& guide, OnboardingFields fields, 
   Kit::PaletteFollower::follow(*this, QStringLiteral("dots"), [this] { drawDots(); });
 }
 
+OnboardingView::~OnboardingView() { disconnect(&guide_, nullptr, this, nullptr); }
+
 QWidget* OnboardingView::textField(const QString& placeholder, std::function<std::string(const OnboardingDraft&)> read,
                                    std::function<void(OnboardingDraft&, const std::string&)> write) {
   auto* edit = new QLineEdit(QString::fromStdString(read(guide_.draft())), this);

@@ -37,6 +37,9 @@ class OnboardingView final : public QDialog {
 
  public:
   OnboardingView(OnboardingGuide& guide, OnboardingFields fields, QWidget* parent = nullptr);
+  // The guide (often the view's own child) hears nothing of the view once it goes: giving the
+  // tried-out shortcut back as it dies changes what the desktop refuses, and tells of it.
+  ~OnboardingView() override;
 
   static constexpr int width = 600;
   static constexpr int height = 520;
