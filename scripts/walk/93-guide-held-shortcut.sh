@@ -3,7 +3,9 @@
 # --- The first-run guide with Ctrl+Alt+T held by another X client, as XFCE's shortcut daemon
 # holds it: recorded on the shortcut page, the page says the desktop or another app holds it
 # before "Create It", and "Record Another" records Ctrl+Alt+K, which nobody holds, and which the
-# macro then has, checked on disk. Leaves the editor window open with "Held Elsewhere" added. --
+# macro then has, checked on disk. The same page left with Back, Back, Skip the Guide leaves the
+# application running; left with the tray's Quit, the application ends with status 0. Starts the
+# application again, its editor closed, with "Held Elsewhere" added. --------------------------
 held_out="$scratch/held-shortcut.out"
 /usr/bin/python3 "$here/scripts/x_client.py" grab ctrl+alt+t >"$held_out" 2>&1 &
 held_pid=$!
@@ -27,4 +29,28 @@ check "Create It makes the macro" eval 'walk press "Create It" && walk fill Name
 check "the guide closes" eventually guide_gone
 # K is key code 40; Ctrl and Alt are Command and Option (1048576 + 524288).
 check "the macro has Ctrl+Alt+K" eval 'eventually saved "Held Elsewhere" && has_field "Held Elsewhere" "\"keyCode\" : 40"'
+
+# The page with Ctrl+Alt+T held, again.
+held_again() {
+  reopen_guide && held_page && xdotool key ctrl+alt+t &&
+    walk shows "Welcome Guide" "This shortcut is already used by the desktop or another app. Pick a different one."
+}
+check "the guide's shortcut page again, with Ctrl+Alt+T held" held_again
+left_by_skipping() {
+  walk press "Welcome Guide" "Back" && walk shows "Welcome Guide" "Continue" &&
+    walk press "Welcome Guide" "Back" && walk shows "Welcome Guide" "Skip the Guide" && walk press "Skip the Guide"
+}
+check "Back, Back, Skip the Guide" left_by_skipping
+check "Skip the Guide closes the guide" eventually guide_gone
+sleep 1
+check "the application is still running after the guide is skipped" kill -0 "$app_pid"
+check "the guide's shortcut page once more, with Ctrl+Alt+T held" held_again
+click "Quit Brindlet"
+quit_status=0
+wait "$app_pid" || quit_status=$?
+check "the tray's Quit from that page ends the application with status 0" test "$quit_status" -eq 0
+forget_items
+start_app
+check "the application starts again after the guide's held shortcut" eventually has_item
+find_tray_menu
 kill "$held_pid" 2>/dev/null || true
