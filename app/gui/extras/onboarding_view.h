@@ -41,10 +41,11 @@ class OnboardingView final : public QDialog {
   // tried-out shortcut back as it dies changes what the desktop refuses, and tells of it.
   ~OnboardingView() override;
 
-  static constexpr int width = 600;
-  static constexpr int height = 520;
+  // Its width as designed beside a 13-pixel body; it grows and shrinks with the desktop's font.
+  static constexpr int designWidth = 600;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -59,12 +60,16 @@ class OnboardingView final : public QDialog {
   QWidget* field(const std::function<QWidget*(Binding<std::string>, QWidget*)>& make, const QString& placeholder,
                  std::string OnboardingDraft::*member);
   void refresh();
+  // The size its pages ask for at its width, within the screen; they scroll beyond it.
+  void fitContent();
   void focusOnArrival(int page);
   void drawDots();
 
   OnboardingGuide& guide_;
   OnboardingFields fields_;
   QStackedWidget* pages_ = nullptr;
+  QWidget* footer_ = nullptr;
+  bool fitting_ = false;
   QPushButton* left_ = nullptr;
   QPushButton* right_ = nullptr;
   QList<QLabel*> dots_;
