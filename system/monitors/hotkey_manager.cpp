@@ -29,10 +29,16 @@ std::string HotkeyManager::unavailableSentence() {
          "here.";
 }
 
-void HotkeyManager::sayConflict(const Hotkey& hotkey) {
+std::string HotkeyManager::conflictSentence(const Hotkey& hotkey) {
   const std::string keys = hotkey.display.empty() ? std::string("of a macro") : hotkey.shown();
-  const std::string sentence = "The keyboard shortcut " + keys +
-                               " is already taken by another program, so it won't start its macro.\n";
+  return "The keyboard shortcut " + keys + " is already taken by another program, so it won't start its macro.\n";
+}
+
+void HotkeyManager::sayConflict(const Hotkey& hotkey) {
+  // Once for the combination, whichever ids ask for it: the first-run guide tries a shortcut out
+  // under an id of its own before the macro it makes takes the shortcut over.
+  std::string sentence = conflictSentence(hotkey);
+  if (!saidConflicts_.insert(sentence).second) return;
   std::fwrite(sentence.data(), 1, sentence.size(), stderr);
   std::fflush(stderr);
 }
@@ -71,7 +77,7 @@ std::vector<Uuid> HotkeyManager::registerLocked(const std::map<Uuid, Hotkey>& ho
       ++number;
     } else {
       refused_.push_back(id);
-      if (grabs_->available() && saidConflicts_.emplace(id, hotkey.display).second) sayConflict(hotkey);
+      if (grabs_->available()) sayConflict(hotkey);
     }
   }
   return refused_;

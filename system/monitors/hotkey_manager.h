@@ -44,7 +44,8 @@ class HotkeyManager : public std::enable_shared_from_this<HotkeyManager> {
                 OnPress onPress, OnProblem onProblem);
   std::vector<Uuid> registerLocked(const std::map<Uuid, Hotkey>& hotkeys);  // under the mutex
   void pressed(unsigned number);
-  static void sayConflict(const Hotkey& hotkey);
+  static std::string conflictSentence(const Hotkey& hotkey);
+  void sayConflict(const Hotkey& hotkey);  // under the mutex
 
   std::shared_ptr<HotkeyGrabs> grabs_;
   asio::any_io_executor executor_;
@@ -57,7 +58,7 @@ class HotkeyManager : public std::enable_shared_from_this<HotkeyManager> {
   std::map<Uuid, Hotkey> current_;     // the last map given, in full
   std::vector<Uuid> refused_;          // what the system refused of it
   bool reportedProblem_ = false;
-  std::set<std::pair<Uuid, std::string>> saidConflicts_;  // id and combination, said once
+  std::set<std::string> saidConflicts_;  // the sentences said, each once
 };
 
 }  // namespace brindlet

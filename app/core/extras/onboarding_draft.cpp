@@ -107,9 +107,11 @@ bool OnboardingDraft::startIsComplete() const {
   return false;
 }
 
-std::string OnboardingDraft::sentence(const std::function<std::string(const std::string&)>& appName) const {
+std::string OnboardingDraft::sentence(const std::function<std::string(const std::string&)>& appName,
+                                      bool shortcutHeld) const {
+  const bool held = shortcutHeld && start == Start::hotkey;
   std::string when;
-  switch (start) {
+  switch (held ? Start::menuBar : start) {
     case Start::menuBar:
       when = LinuxWording::whenYouPick;
       break;
@@ -138,7 +140,12 @@ std::string OnboardingDraft::sentence(const std::function<std::string(const std:
       what = "open " + appName(app);
       break;
   }
-  return when + ", " + what + ".";
+  if (!held) return when + ", " + what + ".";
+  std::string shortcut = "Its shortcut";
+  if (const std::optional<Hotkey> chosen = Hotkey::fromValue(hotkey)) shortcut = chosen->shown();
+  return when + ", " + what + ". " + shortcut +
+         " is already used by the desktop or another app, so it won't start this macro: press Done and pick a "
+         "different one in the editor.";
 }
 
 Macro OnboardingDraft::build() const {

@@ -47,8 +47,10 @@ struct OnboardingDraft {
   bool actionIsComplete() const;
   // Whether the chosen start has what it needs: a recorded shortcut, a chosen app.
   bool startIsComplete() const;
-  // "<when>, <what>." with app names from `appName`.
-  std::string sentence(const std::function<std::string(const std::string&)>& appName) const;
+  // "<when>, <what>." with app names from `appName`. A shortcut the desktop or another app holds
+  // (`shortcutHeld`) is promised nowhere: the macro starts from the tray's menu, and a second
+  // sentence says the shortcut is used elsewhere and where to pick another.
+  std::string sentence(const std::function<std::string(const std::string&)>& appName, bool shortcutHeld = false) const;
   Macro build() const;
 };
 

@@ -32,6 +32,10 @@ std::optional<std::string_view> OnboardingGuide::shortcutProblem() const {
   return LinuxWording::hotkeyConflict;
 }
 
+bool OnboardingGuide::madeShortcutHeld() const {
+  return shortcutTriggerID_ && model_.shortcuts().conflicts().contains(*shortcutTriggerID_);
+}
+
 bool OnboardingGuide::canGoOn() const {
   switch (page_) {
     case 1:
@@ -60,7 +64,11 @@ void OnboardingGuide::back() {
 void OnboardingGuide::create() {
   // The macro's trigger takes the shortcut over.
   model_.shortcuts().tryOut(std::nullopt);
-  macroID_ = model_.add(draft_.build());
+  Macro made = draft_.build();
+  if (draft_.start == OnboardingDraft::Start::hotkey && !made.triggers.empty()) {
+    shortcutTriggerID_ = made.triggers.front().id;
+  }
+  macroID_ = model_.add(std::move(made));
   page_ = lastPage;
   Q_EMIT changed();
 }

@@ -39,6 +39,10 @@ class OnboardingGuide final : public QObject {
   // sentence while the desktop or another app holds it; nothing otherwise.
   std::optional<std::string_view> shortcutProblem() const;
 
+  // Whether the desktop or another app holds the shortcut of the macro the guide made, so that
+  // its last page promises it nowhere.
+  bool madeShortcutHeld() const;
+
   // The footer's right button: whether it may be pressed, and pressing it.
   bool canGoOn() const;
   void goOn();
@@ -74,6 +78,7 @@ class OnboardingGuide final : public QObject {
   int page_ = 0;
   OnboardingDraft draft_;
   std::optional<Uuid> macroID_;
+  std::optional<Uuid> shortcutTriggerID_;  // the made macro's shortcut trigger
 };
 
 }  // namespace brindlet

@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -18,8 +21,10 @@
 #include "gui/kit/palette_follower.h"
 #include "gui/kit/plain_label.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/text_font.h"
 #include "gui/kit/text_tint.h"
 #include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
 
 namespace brindlet {
@@ -32,9 +37,13 @@ OnboardingView::OnboardingView(OnboardingGuide& guide, OnboardingFields fields, 
   setWindowTitle(QStringLiteral("Welcome Guide"));
   // A title and no close button: the window manager offers no close the guide would refuse.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFixedSize(width, height);
   auto* column = Kit::column(this, 0);
-  pages_ = new QStackedWidget(this);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("pagesScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  pages_ = new QStackedWidget(scroll);
   pages_->addWidget(welcomePage());
   pages_->addWidget(actionPage());
   pages_->addWidget(startPage());
@@ -42,13 +51,15 @@ OnboardingView::OnboardingView(OnboardingGuide& guide, OnboardingFields fields, 
   // A person meets a choice, then what it holds.
   for (auto& [row, action] : actionRows_) row->putBeforeDetail();
   for (auto& [row, start] : startRows_) row->putBeforeDetail();
-  column->addWidget(pages_, 1);
+  scroll->setWidget(pages_);
+  column->addWidget(scroll, 1);
   auto* line = new Kit::Divider(this);
   column->addWidget(line);
 
-  auto* footer = new QHBoxLayout();
+  footer_ = new QWidget(this);
+  auto* footer = new QHBoxLayout(footer_);
   footer->setContentsMargins(Kit::margins(Space::wide, Space::loose));
-  left_ = new QPushButton(this);
+  left_ = new QPushButton(footer_);
   left_->setObjectName(QStringLiteral("left"));
   left_->setAutoDefault(false);
   connect(left_, &QPushButton::clicked, this, [this] {
@@ -60,7 +71,7 @@ OnboardingView::OnboardingView(OnboardingGuide& guide, OnboardingFields fields, 
   auto* dots = new QHBoxLayout();
   dots->setSpacing(Space::close);
   for (int page = 0; page <= OnboardingGuide::lastPage; ++page) {
-    auto* dot = Kit::label(this);
+    auto* dot = Kit::label(footer_);
     dot->setFixedSize(7, 7);
     dot->setAccessibleName(QStringLiteral("Page %1 of %2").arg(page + 1).arg(OnboardingGuide::lastPage + 1));
     dots_.append(dot);
@@ -68,17 +79,22 @@ OnboardingView::OnboardingView(OnboardingGuide& guide, OnboardingFields fields, 
   }
   footer->addLayout(dots);
   footer->addStretch(1);
-  right_ = new QPushButton(this);
+  right_ = new QPushButton(footer_);
   right_->setObjectName(QStringLiteral("right"));
   right_->setDefault(true);
   connect(right_, &QPushButton::clicked, this, [this] { guide_.goOn(); });
   footer->addWidget(right_);
-  column->addLayout(footer);
+  column->addWidget(footer_);
 
   connect(&guide_, &OnboardingGuide::changed, this, &OnboardingView::refresh);
   refresh();
   Kit::PaletteFollower::follow(*this, QStringLiteral("dots"), [this] { drawDots(); });
+  // A page whose content grows (a choice's detail, the sentence of a held shortcut) asks again.
+  pages_->installEventFilter(this);
+  Kit::followFont(*this, QStringLiteral("guideSize"), [this] { fitContent(); });
 }
+
+OnboardingView::~OnboardingView() { disconnect(&guide_, nullptr, this, nullptr); }
 
 QWidget* OnboardingView::textField(const QString& placeholder, std::function<std::string(const OnboardingDraft&)> read,
                                    std::function<void(OnboardingDraft&, const std::string&)> write) {
@@ -134,7 +150,7 @@ void OnboardingView::refresh() {
   const QString name = QString::fromStdString(draft.name);
   if (name_->text() != name) name_->setText(name);
   const auto appName = fields_.appName ? fields_.appName : [](const std::string& id) { return id; };
-  sentence_->setText(QString::fromStdString(draft.sentence(appName)));
+  sentence_->setText(QString::fromStdString(draft.sentence(appName, guide_.madeShortcutHeld())));
   const auto result = guide_.runResult();
   result_->setText(QString::fromStdString(result.text));
   const bool ended = result.kind == OnboardingGuide::RunResult::Kind::worked ||
@@ -151,6 +167,29 @@ void OnboardingView::refresh() {
                           : result.kind == Kind::failed ? Kit::Ink(Theme::ThemeColor::red)
                                                         : Kit::Ink(Theme::Semantic::secondaryText));
   if (page != shownPage_) focusOnArrival(page);
+}
+
+void OnboardingView::fitContent() {
+  fitting_ = false;
+  const QScreen* shown = screen();
+  const QRect room = shown != nullptr ? shown->availableGeometry() : QRect();
+  // The window manager's frame around the window, once it has one.
+  const QSize frame = frameGeometry().size() - size();
+  int wide = Theme::widthAt(designWidth);
+  if (room.isValid()) wide = std::min(wide, room.width() - frame.width());
+  const int paged = pages_->hasHeightForWidth() ? pages_->heightForWidth(wide) : pages_->sizeHint().height();
+  const int divider = layout()->itemAt(1)->sizeHint().height();
+  int tall = paged + divider + footer_->sizeHint().height();
+  if (room.isValid()) tall = std::min(tall, room.height() - frame.height());
+  if (size() != QSize(wide, tall)) setFixedSize(wide, tall);
+}
+
+bool OnboardingView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pages_ && event->type() == QEvent::LayoutRequest && !fitting_) {
+    fitting_ = true;
+    QTimer::singleShot(0, this, [this] { fitContent(); });
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 // A page opens with the focus on its default button, so Return does what that button says; while

@@ -37,11 +37,15 @@ class OnboardingView final : public QDialog {
 
  public:
   OnboardingView(OnboardingGuide& guide, OnboardingFields fields, QWidget* parent = nullptr);
+  // The guide (often the view's own child) hears nothing of the view once it goes: giving the
+  // tried-out shortcut back as it dies changes what the desktop refuses, and tells of it.
+  ~OnboardingView() override;
 
-  static constexpr int width = 600;
-  static constexpr int height = 520;
+  // Its width as designed beside a 13-pixel body; it grows and shrinks with the desktop's font.
+  static constexpr int designWidth = 600;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -56,12 +60,16 @@ class OnboardingView final : public QDialog {
   QWidget* field(const std::function<QWidget*(Binding<std::string>, QWidget*)>& make, const QString& placeholder,
                  std::string OnboardingDraft::*member);
   void refresh();
+  // The size its pages ask for at its width, within the screen; they scroll beyond it.
+  void fitContent();
   void focusOnArrival(int page);
   void drawDots();
 
   OnboardingGuide& guide_;
   OnboardingFields fields_;
   QStackedWidget* pages_ = nullptr;
+  QWidget* footer_ = nullptr;
+  bool fitting_ = false;
   QPushButton* left_ = nullptr;
   QPushButton* right_ = nullptr;
   QList<QLabel*> dots_;

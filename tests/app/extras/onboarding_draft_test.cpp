@@ -53,6 +53,7 @@ TEST(OnboardingDraft, ReadsAsOneSentence) {
   struct Case {
     std::function<void(OnboardingDraft&)> change;
     std::string sentence;
+    bool shortcutHeld = false;
   };
   const std::vector<Case> cases{
       {[](OnboardingDraft&) {},
@@ -65,11 +66,26 @@ TEST(OnboardingDraft, ReadsAsOneSentence) {
        "When you press Ctrl+K, or pick it from the tray's menu, open Calendar."},
       {[](OnboardingDraft& d) { d.start = Start::appOpens; d.triggerApp = "com.example.Unknown"; },
        "When you open com.example.Unknown, or pick it from the tray's menu, show a notification saying \u201CHello from Brindlet!\u201D."},
+      // A shortcut the desktop or another app holds is promised nowhere; where to pick another is.
+      {[](OnboardingDraft& d) { d.start = Start::hotkey; d.hotkey = commandK(); },
+       "When you pick it from the tray's menu, show a notification saying \u201CHello from Brindlet!\u201D. Ctrl+K is "
+       "already used by the desktop or another app, so it won't start this macro: press Done and pick a different "
+       "one in the editor.",
+       true},
+      {[](OnboardingDraft& d) { d.start = Start::hotkey; d.action = Action::speak; d.spoken = "Hi"; },
+       "When you pick it from the tray's menu, say \u201CHi\u201D out loud. Its shortcut is already used by the desktop or "
+       "another app, so it won't start this macro: press Done and pick a different one in the editor.",
+       true},
+      // Only a shortcut is ever held.
+      {[](OnboardingDraft& d) { d.start = Start::time; d.time = "07:30"; d.hotkey = commandK(); },
+       "Every day at 07:30, or when you pick it from the tray's menu, show a notification saying \u201CHello from "
+       "Brindlet!\u201D.",
+       true},
   };
   for (const Case& c : cases) {
     OnboardingDraft draft;
     c.change(draft);
-    EXPECT_EQ(draft.sentence(appNameKnowingCalendar), c.sentence);
+    EXPECT_EQ(draft.sentence(appNameKnowingCalendar, c.shortcutHeld), c.sentence);
   }
 }
 

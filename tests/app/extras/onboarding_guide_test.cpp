@@ -142,6 +142,30 @@ TEST_F(Guide, TheShortcutPageTellsOfAShortcutTheDesktopHoldsBeforeTheMacroIsMade
   EXPECT_EQ(grabs, 1U);
 }
 
+// Made with a shortcut the desktop holds ("Create It" stays allowed), the macro's own trigger is
+// refused it, which the guide tells so its last page promises the shortcut nowhere; a free one
+// isn't held.
+TEST_F(Guide, TheMadeMacrosShortcutIsToldHeldWhileTheDesktopHoldsIt) {
+  AppModel& app = start();
+  for (const bool taken : {true, false}) {
+    SCOPED_TRACE(taken ? "held" : "free");
+    OnboardingGuide guide(app, defaults);
+    guide.goOn();
+    guide.goOn();
+    OnboardingDraft draft = guide.draft();
+    draft.start = Start::hotkey;
+    draft.hotkey = Hotkey{taken ? 17U : 38U, 0x100000 | 0x80000, taken ? "taken" : "\u2325\u2318J"}.value();
+    guide.setDraft(draft);
+    EXPECT_FALSE(guide.madeShortcutHeld()) << "nothing is made yet";
+    guide.goOn();
+    ASSERT_TRUE(guide.macroID());
+    const Uuid trigger = app.macros().back().triggers.at(0).id;
+    ASSERT_TRUE(until([&] { return registrations.back().contains(trigger); }));
+    EXPECT_EQ(guide.madeShortcutHeld(), taken);
+    app.deleteMacro(*guide.macroID());
+  }
+}
+
 // Leaving the guide with a shortcut chosen takes it back.
 TEST_F(Guide, ClosingTheGuideTakesTheShortcutItTriedBack) {
   AppModel& app = start();

@@ -108,12 +108,15 @@ TEST_F(HotkeyManagerTest, TheSameMapKeepsReportingItsRefusalsAndANewMapReplacesE
   EXPECT_EQ(grabs->watches, 1);
 }
 
-TEST_F(HotkeyManagerTest, AHotkeyAnotherProgramHoldsIsSaidOnceOnStandardErrorUntilItChanges) {
+TEST_F(HotkeyManagerTest, AHotkeyAnotherProgramHoldsIsSaidOnceOnStandardErrorWhateverAsksForIt) {
   grabs->refusedKeys = {0};
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(manager->registerHotkeys(three), std::vector<Uuid>{second});
   // Registered again with another map that still holds it: not said again.
   EXPECT_EQ(manager->registerHotkeys({{second, three.at(second)}}), std::vector<Uuid>{second});
+  // The same combination refused for another id (a shortcut tried out, then the macro's own
+  // trigger taking it over): the same sentence, not said again.
+  EXPECT_EQ(manager->registerHotkeys({{third, three.at(second)}}), std::vector<Uuid>{third});
   // Another combination refused for the same trigger is a new conflict.
   EXPECT_EQ(manager->registerHotkeys({{second, Hotkey{0, 0x40000, "\u2303A"}}}), std::vector<Uuid>{second});
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
