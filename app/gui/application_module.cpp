@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDialog>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -32,6 +31,7 @@
 #include "core/main_thread_executor.h"
 #include "core/application/problems_on_stderr.h"
 #include "core/saves_at_exit.h"
+#include "gui/dialogs/orderly_quit.h"
 #include "gui/dialogs/qt_dialogs.h"
 #include "gui/scenes/brindlet_app.h"
 #include "gui/kit/cursor_blink.h"
@@ -41,18 +41,6 @@
 namespace brindlet {
 
 namespace {
-
-// Window-modal dialogs end (as cancelled) before the application quits.
-void closeDialogs() {
-  while (QWidget* modal = QApplication::activeModalWidget()) {
-    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-      dialog->reject();
-    } else {
-      modal->close();
-    }
-    if (QApplication::activeModalWidget() == modal) break;
-  }
-}
 
 // While Qt connects to the display: its failure to connect ends the program with one sentence
 // and status 1 (Qt would abort); its other messages meanwhile are left out.
@@ -149,13 +137,9 @@ int runApplication(sd_bus* claimed, HeldMessages* held, std::vector<std::string>
       }
       QApplication::quit();
     });
-    // Every end goes through the same quit: the tray's Quit and the signals once the event loop
-    // has ended, the display's loss from inside it.
-    const auto quit = [app] {
-      closeDialogs();
-      app->prepareToQuit();
-    };
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, app, quit);
+    // Every end goes through the same quit: the tray's Quit, the signals and the session's end
+    // as Qt's quit begins, the display's loss from inside the event loop.
+    OrderlyQuit quit([app] { app->prepareToQuit(); });
     // The services stop before the objects that use them go. The interface is taken off the bus
     // on the connection's strand: that has happened once work posted there after it has run.
     const auto stopServices = [&service, &connection, &work, &io, &services] {
@@ -172,7 +156,7 @@ int runApplication(sd_bus* claimed, HeldMessages* held, std::vector<std::string>
     // with Qt's status without exit()'s handlers, which would destroy the statics under objects
     // that are all still alive, and under the threads Qt and the saver still run.
     auto savesAtExit = std::make_unique<SavesAtExit>([&quit, &stopServices] {
-      quit();
+      quit.now();
       stopServices();
       std::fflush(nullptr);
       std::_Exit(1);

@@ -1,6 +1,5 @@
 #include "gui/dialogs/qt_dialogs.h"
 
-#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -23,8 +22,8 @@ namespace brindlet {
 namespace {
 
 // Opens the dialog in front of whatever app is in front now and waits, on the main thread,
-// until it is finished; gives its result. Quitting the application or cancelling rejects it;
-// a cancelled wait ends with CancelledError.
+// until it is finished; gives its result. Cancelling rejects it (the quit rejects every dialog,
+// OrderlyQuit); a cancelled wait ends with CancelledError.
 asio::awaitable<int> answered(QDialog& dialog, CancellationToken cancellation) {
   const auto executor = co_await asio::this_coro::executor;
   asio::steady_timer finished(executor, asio::steady_timer::time_point::max());
@@ -37,7 +36,6 @@ asio::awaitable<int> answered(QDialog& dialog, CancellationToken cancellation) {
     result = code;
     finished.cancel();
   })};
-  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &dialog, &QDialog::reject);
   // The registration ends (waiting for a running callback) before the dialog goes.
   const CancellationRegistration onStop = cancellation.onCancel([&dialog] {
     QMetaObject::invokeMethod(&dialog, [&dialog] { dialog.reject(); }, Qt::QueuedConnection);

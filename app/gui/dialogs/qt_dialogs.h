@@ -2,8 +2,9 @@
 // The dialogs of the running application in Qt Widgets: an alert with the step's buttons and a
 // text prompt with OK and Cancel. Each is opened on the main thread, in front of other apps'
 // windows, without a loop of its own: the main thread goes on turning, and the dialog's answer
-// completes the step that awaits it on its own executor. Quitting the application closes every
-// dialog still open, as if it had been closed without an answer; a stopped run closes its own.
+// completes the step that awaits it on its own executor. Every end of the application closes
+// every dialog still open, whatever its buttons, as if it had been closed without an answer, and
+// the step ends cancelled (OrderlyQuit); a stopped run closes its own.
 #include <asio/any_io_executor.hpp>
 #include <optional>
 #include <string>

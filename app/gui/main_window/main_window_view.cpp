@@ -13,6 +13,7 @@
 #include "gui/editor/editor_header.h"
 #include "gui/editor/macro_editor_view.h"
 #include "gui/editor/macro_inspector.h"
+#include "gui/kit/keyboard_to_dialog.h"
 #include "gui/kit/layouts.h"
 #include "gui/kit/message_box.h"
 #include "gui/kit/reordering.h"
@@ -306,6 +307,7 @@ void MainWindowView::showProblems() {
   // "OK" or any other way of closing it: the problems are read.
   connect(problems_, &QDialog::finished, this, [this] { session_.dismissLoadErrors(); });
   problems_->setWindowModality(Qt::WindowModal);
+  Kit::takeKeyboardFromBlockedWindow(*problems_);
   problems_->open();
 }
 

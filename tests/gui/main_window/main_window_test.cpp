@@ -669,6 +669,30 @@ TEST_F(MainWindow, ALaterProblemWaitsUntilTheKeyboardLeavesTheFieldThePersonType
   EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
 }
 
+// The alert blocks the window, so it takes the keyboard from it: as it shows over the active
+// window, and again when a window manager makes the window active under it (XFCE's keeps it so).
+// Return then answers the alert rather than going nowhere.
+TEST_F(MainWindow, TheAlertTakesTheKeyboardFromTheWindowItBlocks) {
+  MainWindowView& view = show({named("A")});
+  ASSERT_TRUE(until([&] { return model->session().startUpGathered(); }));
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  model->session().addLoadError("Couldn't read a file.");
+  QMessageBox* alert = nullptr;
+  ASSERT_TRUE(until([&] { return (alert = openBox("problems-alert")) != nullptr; }));
+  const auto keysReachTheAlert = [&] {
+    return QApplication::focusWidget() != nullptr && QApplication::focusWidget()->window() == alert;
+  };
+  EXPECT_TRUE(until(keysReachTheAlert, std::chrono::seconds(2)));
+
+  QSignalSpy focusMoved(qApp, &QGuiApplication::focusWindowChanged);
+  view.activateWindow();  // as the window manager makes it active
+  ASSERT_TRUE(until([&] { return !focusMoved.isEmpty(); }));
+  ASSERT_TRUE(until(keysReachTheAlert, std::chrono::seconds(2))) << "the keys stayed with the blocked window";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_TRUE(until([&] { return model->session().loadErrors().empty(); }));
+}
+
 TEST_F(MainWindow, ADragLetGoOutsideTheListsEndsAndOtherTextIsRefused) {
   const Macro a = named("A");
   MainWindowView& view = show({a});
