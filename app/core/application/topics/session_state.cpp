@@ -23,6 +23,11 @@ void SessionState::addLoadError(std::string text) {
   Q_EMIT loadErrorsChanged();
 }
 
+void SessionState::addRenewedLoadError(std::string text) {
+  Q_EMIT problemRenewed(text);
+  addLoadError(std::move(text));
+}
+
 void SessionState::addLoadErrors(std::vector<std::string> texts, bool replacingShown) {
   if (replacingShown) loadErrors_.clear();
   loadErrors_.insert(loadErrors_.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));

@@ -27,6 +27,10 @@ class SessionState final : public QObject {
   void setPaused(bool paused);
   const std::vector<std::string>& loadErrors() const { return loadErrors_; }
   void addLoadError(std::string text);
+  // The same for a problem that is news each time it is told, though its text may have been told
+  // before: a store's file that fails to save again after a save of it worked. problemRenewed
+  // comes first.
+  void addRenewedLoadError(std::string text);
   // A pass's problems, after those shown or in their place.
   void addLoadErrors(std::vector<std::string> texts, bool replacingShown);
   // The person has read the problems: the list is emptied.
@@ -41,6 +45,8 @@ class SessionState final : public QObject {
  Q_SIGNALS:
   void isPausedChanged();
   void loadErrorsChanged();
+  // The text is told anew: what passes the problems on once each passes it on again.
+  void problemRenewed(const std::string& text);
   void startUpGatheredChanged();
   void showOnboardingChanged();
 
