@@ -394,8 +394,9 @@ TEST_F(ServiceState, WhatARunKeptOnAFullDiskIsWrittenAtTheQuitOnceThereIsRoom) {
 }
 
 // Two spells of a full disk with room between: in each, every store whose save fails (the
-// timers, the globals, the run counts, the activity log, the settings, the macros' order) is
-// told once on standard error, and what changed in the second spell is written at the quit.
+// timers, the globals, the run counts, the activity log, the settings, the macros' order, a
+// macro's file) is told once on standard error, and what changed in the second spell is written
+// at the quit.
 TEST_F(ServiceState, EachSpellOfAFullDiskIsToldOnceAndTheSecondSpellIsWrittenAtTheQuit) {
   std::atomic<bool> full = false;
   writer = fullWhile(full);
@@ -407,7 +408,7 @@ TEST_F(ServiceState, EachSpellOfAFullDiskIsToldOnceAndTheSecondSpellIsWrittenAtT
   std::vector<std::string> lines;
   ProblemsOnStandardError problems(app.session(), app.plugins(), [&lines](const std::string& line) { lines.push_back(line); });
   const std::vector<std::string> stores = {"the activity log", "the global variables", "the macros' order",
-                                           "the run counts", "the settings", "the timers"};
+                                           "the run counts", "the settings", "the timers", "\u201COther\u201D"};
   const auto toldTimes = [&lines](const std::string& store) {
     return std::count(lines.begin(), lines.end(), "Brindlet: Couldn't save " + store + ": No space left on device");
   };
@@ -415,12 +416,13 @@ TEST_F(ServiceState, EachSpellOfAFullDiskIsToldOnceAndTheSecondSpellIsWrittenAtT
     const auto entries = ActivityLog::load(files().activity).entries();
     return std::count_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.macroID == brew.id; });
   };
-  // Changes every store: a run of the macro, a setting and the order.
+  // Changes every store: a run of the macro, a setting, the order and the other macro.
   const auto changeEach = [&](int round) {
     app.open({PluginProtocol::runLink(brew) + "?round=" + std::to_string(round)});
     app.questions().setShowStepDetails(round % 2 == 1);
     std::vector<Macro> macros = app.macros();
     std::swap(macros[0], macros[1]);
+    macros[macros[0].id == brew.id ? 1 : 0].allowsAgents = round % 2 == 1;
     app.setMacros(macros);
   };
   flushSaves();
@@ -461,6 +463,9 @@ TEST_F(ServiceState, EachSpellOfAFullDiskIsToldOnceAndTheSecondSpellIsWrittenAtT
   EXPECT_EQ(activityEntries(), 5);
   EXPECT_EQ(UsageStore(SavedFile{files().usage, saver}).load()[brew.id].runs, 5);
   EXPECT_EQ(MacroOrder::load(files().order), (std::vector<Uuid>{app.macros()[0].id, brew.id}));
+  const std::optional<Macro> other = MacroStore(files().macros).loadOwn(app.macros()[0].id);
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(other->allowsAgents);
   EXPECT_EQ(UserDefaults(files().defaults).value("showStepDetails"), Value(true));
 }
 

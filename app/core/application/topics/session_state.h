@@ -9,6 +9,7 @@
 
 #include <asio/any_io_executor.hpp>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,9 @@ class SessionState final : public QObject {
   // before: a store's file that fails to save again after a save of it worked. problemRenewed
   // comes first.
   void addRenewedLoadError(std::string text);
-  // A pass's problems, after those shown or in their place.
-  void addLoadErrors(std::vector<std::string> texts, bool replacingShown);
+  // A pass's problems, after those shown or in their place; those `renewed` are news though
+  // told before (problemRenewed comes first for each).
+  void addLoadErrors(std::vector<std::string> texts, bool replacingShown, const std::set<std::string>& renewed = {});
   // The person has read the problems: the list is emptied.
   void dismissLoadErrors();
   // Whether the problems start-up finds (the files read, the shortcuts registered, what the
