@@ -12,12 +12,15 @@
 #include "core/editor/card_facts.h"
 #include "core/main_window/sidebar_model.h"
 #include "logic/scope.h"
+#include "core/application/problems_on_stderr.h"
 #include "core/application/topics/quick_run.h"
+#include "model/macro_order.h"
 #include "plugins/plugin_protocol.h"
 #include "base/brindlet_error.h"
 #include "stores/activity_log.h"
 #include "stores/json_file.h"
 #include "stores/usage_store.h"
+#include "stores/user_defaults.h"
 #include "support/named_macro.h"
 
 namespace brindlet {
@@ -332,25 +335,36 @@ TEST_F(ServiceState, AGlobalSetJustBeforeAQuitIsInItsFile) {
   EXPECT_EQ(*saved, Value::dict({{"count", 3}}));
 }
 
+// Writes the application's files, but fails as a full disk does while `full` holds.
+FileSaver::Writer fullWhile(const std::atomic<bool>& full) {
+  return [&full](const fs::path& path, std::string_view text) {
+    if (full) throw BrindletError::message("No space left on device");
+    FileSaver::atomicWriter()(path, text);
+  };
+}
+
+// A macro, "Brew", that starts a timer of five minutes and sets a global.
+Macro brewing(const std::string& timerName, const std::string& globalName, const std::string& globalValue) {
+  Step timer;
+  timer.type = "startTimer";
+  timer.name = "timer1";
+  timer.params = {{"name", Value(timerName)}, {"amount", Value(5)}, {"unit", Value("minutes")}};
+  Step global;
+  global.type = "setGlobal";
+  global.name = "global1";
+  global.params = {{"name", Value(globalName)}, {"value", Value(globalValue)}};
+  Macro brew = named("Brew");
+  brew.actions = {timer, global};
+  return brew;
+}
+
 // A run on a full disk: the timer it starts, the global it sets, its activity entry and its
 // count can't be written, each file's failure is shown once, and once there is room again the
 // quit writes them all.
 TEST_F(ServiceState, WhatARunKeptOnAFullDiskIsWrittenAtTheQuitOnceThereIsRoom) {
   std::atomic<bool> full = false;
-  writer = [&full](const fs::path& path, std::string_view text) {
-    if (full) throw BrindletError::message("No space left on device");
-    FileSaver::atomicWriter()(path, text);
-  };
-  Step timer;
-  timer.type = "startTimer";
-  timer.name = "timer1";
-  timer.params = {{"name", Value("Tea")}, {"amount", Value(5)}, {"unit", Value("minutes")}};
-  Step global;
-  global.type = "setGlobal";
-  global.name = "global1";
-  global.params = {{"name", Value("brewed")}, {"value", Value("yes")}};
-  Macro brew;
-  brew.actions = {timer, global};
+  writer = fullWhile(full);
+  Macro brew = brewing("Tea", "brewed", "yes");
   MacroStore(files().macros).save(brew);
   AppModel& app = start();
   flushSaves();
@@ -377,6 +391,82 @@ TEST_F(ServiceState, WhatARunKeptOnAFullDiskIsWrittenAtTheQuitOnceThereIsRoom) {
   const auto entries = ActivityLog::load(files().activity).entries();
   EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const auto& entry) { return entry.macroID == brew.id; }));
   EXPECT_EQ(UsageStore(SavedFile{files().usage, saver}).load()[brew.id].runs, 1);
+}
+
+// Two spells of a full disk with room between: in each, every store whose save fails (the
+// timers, the globals, the run counts, the activity log, the settings, the macros' order, a
+// macro's file) is told once on standard error, and what changed in the second spell is written
+// at the quit.
+TEST_F(ServiceState, EachSpellOfAFullDiskIsToldOnceAndTheSecondSpellIsWrittenAtTheQuit) {
+  std::atomic<bool> full = false;
+  writer = fullWhile(full);
+  Macro brew = brewing("Tea {{input.round}}", "round", "{{input.round}}");
+  brew.allowsLinks = true;
+  brew.inputs = {MacroInput{.name = "round"}};
+  saveInOrder({brew, named("Other")});
+  AppModel& app = start();
+  std::vector<std::string> lines;
+  ProblemsOnStandardError problems(app.session(), app.plugins(), [&lines](const std::string& line) { lines.push_back(line); });
+  const std::vector<std::string> stores = {"the activity log", "the global variables", "the macros' order",
+                                           "the run counts", "the settings", "the timers", "\u201COther\u201D"};
+  const auto toldTimes = [&lines](const std::string& store) {
+    return std::count(lines.begin(), lines.end(), "Brindlet: Couldn't save " + store + ": No space left on device");
+  };
+  const auto activityEntries = [&] {
+    const auto entries = ActivityLog::load(files().activity).entries();
+    return std::count_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.macroID == brew.id; });
+  };
+  // Changes every store: a run of the macro, a setting, the order and the other macro.
+  const auto changeEach = [&](int round) {
+    app.open({PluginProtocol::runLink(brew) + "?round=" + std::to_string(round)});
+    app.questions().setShowStepDetails(round % 2 == 1);
+    std::vector<Macro> macros = app.macros();
+    std::swap(macros[0], macros[1]);
+    macros[macros[0].id == brew.id ? 1 : 0].allowsAgents = round % 2 == 1;
+    app.setMacros(macros);
+  };
+  flushSaves();
+
+  for (const int spell : {1, 2}) {
+    SCOPED_TRACE("spell " + std::to_string(spell));
+    const int round = spell == 1 ? 1 : 4;
+    full = true;
+    changeEach(round);
+    ASSERT_TRUE(until([&] {
+      return std::all_of(stores.begin(), stores.end(), [&](const std::string& store) { return toldTimes(store) >= spell; });
+    })) << ::testing::PrintToString(lines);
+    // Its later failures, up to the end of the spell, are not told.
+    changeEach(round + 1);
+    ASSERT_TRUE(until([&] {
+      const auto set = app.globals().values().find("round");
+      return set != app.globals().values().end() && set->second.stringValue() == std::to_string(round + 1);
+    }));
+    flushSaves();
+    runQueuedWork();
+    for (const std::string& store : stores) EXPECT_EQ(toldTimes(store), spell) << store;
+    full = false;
+    if (spell == 1) {  // room, and a change that works
+      changeEach(3);
+      ASSERT_TRUE(until([&] { return activityEntries() == 3; }));
+      flushSaves();
+    }
+  }
+  // Room again, and no change before the quit.
+  app.prepareToQuit();
+  const std::optional<Value> globals = JsonFile::read(files().engine.globals);
+  ASSERT_TRUE(globals && globals->find("round"));
+  EXPECT_EQ(globals->find("round")->stringValue(), "5");
+  const std::optional<Value> timers = JsonFile::read(files().engine.timers);
+  ASSERT_TRUE(timers && timers->listPayload());
+  EXPECT_TRUE(std::any_of(timers->listPayload()->begin(), timers->listPayload()->end(),
+                          [](const Value& timer) { return *timer.find("name") == Value("Tea 5"); }));
+  EXPECT_EQ(activityEntries(), 5);
+  EXPECT_EQ(UsageStore(SavedFile{files().usage, saver}).load()[brew.id].runs, 5);
+  EXPECT_EQ(MacroOrder::load(files().order), (std::vector<Uuid>{app.macros()[0].id, brew.id}));
+  const std::optional<Macro> other = MacroStore(files().macros).loadOwn(app.macros()[0].id);
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(other->allowsAgents);
+  EXPECT_EQ(UserDefaults(files().defaults).value("showStepDetails"), Value(true));
 }
 
 TEST_F(ServiceState, ARunningTimerShowsItsCountdownUntilItIsStopped) {

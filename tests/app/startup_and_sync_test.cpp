@@ -268,6 +268,32 @@ TEST_F(Sync, FailedSavesAndDeletesAreReportedAndTriedAgain) {
   ASSERT_TRUE(until([&] { return !fs::exists(fileOf(files().macros, doomed)); }));
 }
 
+// A macro's save and another's delete fail; once the way is clear, the quit writes and deletes
+// them with no change between.
+TEST_F(Sync, AFailedSaveOrDeleteOfAMacroIsCarriedOutAtTheQuit) {
+  MacroStore store(files().macros);
+  const Macro kept = named("Kept"), doomed = named("Doomed");
+  store.save(kept);
+  store.save(doomed);
+  AppModel& app = start();
+  for (const Macro& macro : {kept, doomed}) {
+    fs::remove(fileOf(files().macros, macro));
+    fs::create_directories(fileOf(files().macros, macro) / "x");
+  }
+  Macro changed = kept;
+  changed.name = "Kept2";
+  app.setMacros({changed});
+  ASSERT_TRUE(until([&] { return app.session().loadErrors().size() == 2; }));
+
+  for (const Macro& macro : {kept, doomed}) fs::remove_all(fileOf(files().macros, macro));
+  std::ofstream(fileOf(files().macros, doomed)) << doomed.toJson();
+  app.prepareToQuit();
+  const std::optional<Macro> saved = store.loadOwn(kept.id);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->name, "Kept2");
+  EXPECT_FALSE(fs::exists(fileOf(files().macros, doomed)));
+}
+
 TEST_F(Sync, ABurstOfEditsIsSavedOnceWithTheLastList) {
   AppModel& app = start();
   const std::vector<Macro> seeded = app.macros();

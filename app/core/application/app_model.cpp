@@ -158,10 +158,8 @@ void AppModel::runRequested(std::string object) { agents_.runRequested(std::move
 
 void AppModel::prepareToQuit() {
   endRunsUnderWay();
-  if (syncSoon_.isActive()) {
-    syncSoon_.stop();
-    sync();
-  }
+  // A pass also where a macro's failed save or delete waits for one: the disk may have room again.
+  if (syncSoon_.isActive() || ledger_.waitsForAPass()) sync();
   runLog_.writeWaiting();
   globals_.writeNow();
   services_.engine.saver->retryFailed();  // the disk may have room again

@@ -67,8 +67,9 @@ ApplicationCallbacks AppModel::callbacks(AppModel& owner) {
       .monitorProblem = onMain<std::string>(owner.main_, self, [](AppModel& model, std::string text) {
         model.session_.addLoadError(std::move(text));
       }),
+      // The stores tell a failed save once for each run of failures, so each telling is news.
       .storeProblem = onMain<std::string>(owner.main_, self, [](AppModel& model, std::string text) {
-        model.session_.addLoadError(std::move(text));
+        model.session_.addRenewedLoadError(std::move(text));
       }),
   };
 }

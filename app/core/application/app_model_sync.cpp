@@ -87,7 +87,9 @@ void AppModel::removeFile(const Uuid& id, std::uint64_t pass, Timestamp now) {
 void AppModel::applySaveOutcomes(std::vector<SaveOutcome> outcomes) {
   SavesLedger::Report report = ledger_.apply(std::move(outcomes));
   for (const Uuid& id : report.written) offers_.macroSaved(id);
-  if (!report.problems.empty()) session_.addLoadErrors(std::move(report.problems), report.replacesShown);
+  if (!report.problems.empty()) {
+    session_.addLoadErrors(std::move(report.problems), report.replacesShown, report.renewed);
+  }
 }
 
 }  // namespace brindlet

@@ -27,6 +27,7 @@ std::string withProgramsName(const std::string& problem) {
 ProblemsOnStandardError::ProblemsOnStandardError(SessionState& session, const PluginList& plugins, Write write)
     : QObject(&session), write_(write ? std::move(write) : Write(toStandardError)) {
   connect(&session, &SessionState::loadErrorsChanged, this, [this, &session] { writeNew(session.loadErrors()); });
+  connect(&session, &SessionState::problemRenewed, this, [this](const std::string& text) { written_.erase(text); });
   connect(&plugins, &PluginList::problemsChanged, this, [this, &plugins] { writeNew(plugins.problems()); });
   writeNew(session.loadErrors());
   writeNew(plugins.problems());

@@ -1,9 +1,10 @@
 #pragma once
 // Writes the session's problems (loadErrors) and the plugins' (an announcement turned away, a
-// manifest that doesn't read) to standard error, each distinct text once, prefixed with the
-// program's name: until a window shows them, standard error (and so the user's journal, when
-// the program runs from its desktop entry) is where the person finds them. Lives on the main
-// thread beside the session, which owns it.
+// manifest that doesn't read) to standard error, each distinct text once (and again each time
+// the session renews it: a store's or a macro's file failing anew after a save of it worked),
+// prefixed with the program's name: until a window shows them, standard error (and so the
+// user's journal, when the program runs from its desktop entry) is where the person finds them.
+// Lives on the main thread beside the session, which owns it.
 #include <QObject>
 
 #include <functional>

@@ -87,6 +87,7 @@ SavesLedger::Report SavesLedger::apply(std::vector<SaveOutcome> outcomes) {
   Report report;
   for (SaveOutcome& outcome : outcomes) {
     if (!outcome.failure) {
+      failing_.erase(outcome.id);
       if (outcome.written) report.written.push_back(outcome.id);
       continue;
     }
@@ -95,7 +96,9 @@ SavesLedger::Report SavesLedger::apply(std::vector<SaveOutcome> outcomes) {
       report.problems.clear();
       report.replacesShown = true;
     }
-    report.problems.push_back(outcome.what + *outcome.failure);
+    std::string problem = outcome.what + *outcome.failure;
+    if (failing_.insert(outcome.id).second) report.renewed.insert(problem);
+    report.problems.push_back(std::move(problem));
     const MacroRef now = saved(outcome.id);
     const bool unchangedSince = outcome.written ? now && *now == *outcome.written : !now;
     if (!unchangedSince) continue;  // a later pass has asked for something else already

@@ -57,12 +57,18 @@ class SavesLedger final {
     std::vector<std::string> problems;
     bool replacesShown = false;  // the problems are a later pass's than those shown
     std::vector<Uuid> written;   // the macros whose saves succeeded
+    // The problems that start a run of failures of their macro (none failed since one of its
+    // saves or deletes worked): news, though the same text may have been told before.
+    std::set<std::string> renewed;
   };
   Report apply(std::vector<SaveOutcome> outcomes);
+  // Whether a failed save or delete waits for the next pass to be tried again.
+  bool waitsForAPass() const { return !unsynced_.empty(); }
 
  private:
   std::map<Uuid, MacroRef> saved_;
   std::set<Uuid> unsynced_;
+  std::set<Uuid> failing_;  // the macros whose latest save or delete reported failed
   std::map<Uuid, Timestamp> changedAt_;
   std::vector<Uuid> savedOrder_;
   std::uint64_t passes_ = 0;

@@ -91,6 +91,21 @@ TEST(SavesLedger, ReportsShowTheLatestFailingPassAndNameTheMacrosWritten) {
   EXPECT_EQ(report.problems.size(), 1u);
 }
 
+// A macro's failures are news once a run of them: the first, and the first after a save of it
+// worked; the others of the run are not.
+TEST(SavesLedger, AFailureIsRenewedOnlyWhenItStartsARunOfFailuresOfItsMacro) {
+  const Macro a = named("A");
+  SavesLedger ledger;
+  const std::set<std::string> news = {"Couldn't save \u201cA\u201d: the disk is full"};
+  std::uint64_t pass = 0;
+  for (const auto& [fails, renewed] : std::vector<std::pair<bool, std::set<std::string>>>{
+           {true, news}, {true, {}}, {false, {}}, {true, news}}) {
+    SaveOutcome outcome = ledger.save(a, ++pass);
+    if (fails) outcome = failed(std::move(outcome));
+    EXPECT_EQ(ledger.apply({outcome}).renewed, renewed) << "pass " << pass;
+  }
+}
+
 TEST(SavesLedger, TheEngineSharesTheSavedCopyOnlyOfAMacroSavedAsItIs) {
   Macro a = named("A");
   const Macro b = named("B");

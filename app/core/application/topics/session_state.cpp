@@ -23,7 +23,14 @@ void SessionState::addLoadError(std::string text) {
   Q_EMIT loadErrorsChanged();
 }
 
-void SessionState::addLoadErrors(std::vector<std::string> texts, bool replacingShown) {
+void SessionState::addRenewedLoadError(std::string text) {
+  Q_EMIT problemRenewed(text);
+  addLoadError(std::move(text));
+}
+
+void SessionState::addLoadErrors(std::vector<std::string> texts, bool replacingShown,
+                                 const std::set<std::string>& renewed) {
+  for (const std::string& text : renewed) Q_EMIT problemRenewed(text);
   if (replacingShown) loadErrors_.clear();
   loadErrors_.insert(loadErrors_.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
   Q_EMIT loadErrorsChanged();

@@ -9,6 +9,7 @@
 
 #include <asio/any_io_executor.hpp>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,13 @@ class SessionState final : public QObject {
   void setPaused(bool paused);
   const std::vector<std::string>& loadErrors() const { return loadErrors_; }
   void addLoadError(std::string text);
-  // A pass's problems, after those shown or in their place.
-  void addLoadErrors(std::vector<std::string> texts, bool replacingShown);
+  // The same for a problem that is news each time it is told, though its text may have been told
+  // before: a store's file that fails to save again after a save of it worked. problemRenewed
+  // comes first.
+  void addRenewedLoadError(std::string text);
+  // A pass's problems, after those shown or in their place; those `renewed` are news though
+  // told before (problemRenewed comes first for each).
+  void addLoadErrors(std::vector<std::string> texts, bool replacingShown, const std::set<std::string>& renewed = {});
   // The person has read the problems: the list is emptied.
   void dismissLoadErrors();
   // Whether the problems start-up finds (the files read, the shortcuts registered, what the
@@ -41,6 +47,8 @@ class SessionState final : public QObject {
  Q_SIGNALS:
   void isPausedChanged();
   void loadErrorsChanged();
+  // The text is told anew: what passes the problems on once each passes it on again.
+  void problemRenewed(const std::string& text);
   void startUpGatheredChanged();
   void showOnboardingChanged();
 
