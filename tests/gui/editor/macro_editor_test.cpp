@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <future>
+#include <map>
 #include <set>
 
 #include "app/app_fixture.h"
@@ -836,6 +837,59 @@ TEST_F(EditorView, TabGoesThroughEachSectionsCardsBeforeItsAddButtons) {
   order = tabOrder();
   EXPECT_TRUE(before(order, QStringLiteral("trigger"), QStringLiteral("new trigger"))) << order.join(", ").toStdString();
   EXPECT_TRUE(before(order, QStringLiteral("new trigger"), QStringLiteral("addTrigger"))) << order.join(", ").toStdString();
+}
+
+// A card's form is made the first time the card opens, long after the column put the cards in
+// Tab order: opened, closed and opened again, its fields come right after its header, before the
+// next card and before the section's add button; a trigger's card as a step's.
+TEST_F(EditorView, AnOpenedCardsFieldsComeRightAfterItsHeaderInTabOrder) {
+  Macro made;
+  made.name = "Two Waits";
+  made.triggers = {TriggerConfig{.type = "time", .params = {{"time", Value("08:30")}}}};
+  made.actions = {Step{.type = "wait", .name = "wait1"}, Step{.type = "wait", .name = "wait2"}};
+  open(made);
+  const std::map<QString, QString> cards{{QString::fromStdString(made.triggers[0].id.string()), QStringLiteral("trigger")},
+                                         {QString::fromStdString(made.actions[0].id.string()), QStringLiteral("first")},
+                                         {QString::fromStdString(made.actions[1].id.string()), QStringLiteral("second")}};
+  // A widget's card and its part of it: the header's (the card's menu among them) or the form's.
+  const auto placeOf = [&](const QWidget* stop) {
+    bool inBody = false;
+    for (const QWidget* widget = stop; widget != nullptr; widget = widget->parentWidget()) {
+      inBody = inBody || widget->objectName() == QStringLiteral("cardBody");
+      if (const auto card = cards.find(widget->property("itemID").toString()); card != cards.end()) {
+        return card->second + (inBody ? QStringLiteral(" field") : QStringLiteral(" header"));
+      }
+    }
+    return stop->objectName();
+  };
+  // The stops Tab reaches from the card's header to the add button.
+  const auto tabOrder = [&](const QString& card, const QString& add) {
+    QStringList order;
+    QWidget* header = nullptr;
+    for (QWidget* widget : view->findChildren<QWidget*>(QStringLiteral("cardHeader"))) {
+      if (placeOf(widget) == card + QStringLiteral(" header")) header = widget;
+    }
+    for (QWidget* at = header; at != nullptr && order.size() < 40; at = at->nextInFocusChain()) {
+      if (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisibleTo(view.get()) || !at->isEnabled()) continue;
+      const QString place = placeOf(at);
+      if (order.isEmpty() || order.back() != place) order << place;
+      if (place == add) break;
+    }
+    return order.join(QStringLiteral(", ")).toStdString();
+  };
+  const QString trigger = QStringLiteral("trigger"), first = QStringLiteral("first");
+  const QString addTrigger = QStringLiteral("addTrigger"), addAction = QStringLiteral("addAction");
+  EXPECT_EQ(tabOrder(trigger, addTrigger), "trigger header, addTrigger");
+  EXPECT_EQ(tabOrder(first, addAction), "first header, second header, addAction");
+  for (const bool open : {true, false, true}) {
+    SCOPED_TRACE(open ? "open" : "closed");
+    for (const Uuid& item : {made.triggers[0].id, made.actions[0].id}) model->editor().expandedBinding(item).set(open);
+    ASSERT_TRUE(until([&] { return view->steps()->card(made.actions[0].id)->shell()->expanded() == open; }));
+    QTest::qWait(0);
+    EXPECT_EQ(tabOrder(trigger, addTrigger), open ? "trigger header, trigger field, addTrigger" : "trigger header, addTrigger");
+    EXPECT_EQ(tabOrder(first, addAction),
+              open ? "first header, first field, second header, addAction" : "first header, second header, addAction");
+  }
 }
 
 // An open Run Macro step that runs its own macro says the macro's name as it is now, though
