@@ -206,7 +206,7 @@ void EditorHeader::placeControls() {
   if (beside) {
     grid_->addWidget(controls_, 0, 2, Qt::AlignVCenter);
   } else {
-    grid_->addWidget(controls_, 1, 0, 1, 3, Qt::AlignRight | Qt::AlignVCenter);
+    grid_->addWidget(controls_, 1, 0, 1, 2, Qt::AlignRight | Qt::AlignVCenter);
   }
 }
 

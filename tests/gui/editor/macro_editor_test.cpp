@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,10 +36,12 @@
 #include "gui/editor/step_card.h"
 #include "gui/editor/step_list_view.h"
 #include "gui/editor/test_values_sheet.h"
+#include "gui/application_font.h"
 #include "gui/gui_application.h"
 #include "gui/popups_gone.h"
 #include "gui/kit/card_main_area.h"
 #include "gui/kit/card_shell.h"
+#include "gui/kit/elided_field.h"
 #include "gui/kit/item_picker.h"
 #include "gui/kit/relative_times.h"
 #include "gui/text_start.h"
@@ -499,6 +503,52 @@ TEST_F(EditorView, TheNamesTextStartsWhereTheRunLinesStart) {
   const int lineStart = testing::textStart(picture, header, *line, from);
   ASSERT_GT(lineStart, from);
   EXPECT_NEAR(nameStart, lineStart, 1);
+}
+
+// At a larger desktop text size the name is shortened only where the room beside it, up to the
+// pencil and the run controls, is too small: there nothing beside it is left free, and the
+// tooltip tells the whole name. In a wide window a name of 26 characters shows whole, and a
+// short name shows whole at any width.
+TEST_F(EditorView, TheNameIsShortenedOnlyWhereTheRoomBesideItIsTooSmall) {
+  if (!QFontDatabase::hasFamily(QStringLiteral("Noto Sans"))) GTEST_SKIP() << "Noto Sans isn't installed";
+  testing::ApplicationFont desktop(QStringLiteral("Noto Sans"), 14);
+  const std::string longName = "Tell Me When a Backup Ends";
+  ASSERT_EQ(longName.size(), 26U);
+  Macro made;
+  made.name = longName;
+  open(made);
+  EditorHeader& header = *view->header();
+  auto* name = static_cast<Kit::ElidedField*>(header.nameField());
+  const QWidget* pencil = header.findChild<QWidget*>(QStringLiteral("rename"));
+  const QWidget* controls = header.findChild<QWidget*>(QStringLiteral("run"))->parentWidget();
+  const auto* grid = static_cast<QGridLayout*>(header.layout());
+  // The editor at its narrowest (its column scrolls sideways), at a middle width and maximised.
+  const int narrowest = view->minimumSizeHint().width();
+  const int maximised = 1920;
+  for (const std::string& shown : {longName, std::string("Backup")}) {
+    name->setText(QString::fromStdString(shown));
+    for (const int width : {narrowest, 760, maximised}) {
+      SCOPED_TRACE(shown + " at " + std::to_string(width) + " pixels");
+      view->resize(width, 900);
+      testing::runPostedEvents();
+      ASSERT_EQ(macro().name, shown);
+      // The free room right of the pencil: to the controls standing beside it, else to the
+      // header's edge.
+      const bool controlsBeside = controls->geometry().top() < name->geometry().bottom();
+      const int end = controlsBeside ? controls->x() - grid->horizontalSpacing() : grid->contentsRect().right() + 1;
+      const int free = end - pencil->geometry().right() - 1;
+      if (name->elided()) {
+        EXPECT_LE(free, 0) << "the name is shortened with " << free << " pixels free beside it";
+        EXPECT_EQ(name->toolTip(), QString::fromStdString(shown));
+      } else {
+        EXPECT_GE(free, 0);
+        EXPECT_EQ(name->toolTip(), QStringLiteral("Click to rename"));
+      }
+      if (shown != longName || width == maximised) {
+        EXPECT_FALSE(name->elided());
+      }
+    }
+  }
 }
 
 TEST_F(EditorView, TheSteppingBarCarriesOutOneStepAtATime) {
