@@ -762,7 +762,7 @@ TEST_F(EditorView, AWebsitesIconIsDrawnOnTheCardWhenTheLoaderAnnouncesIt) {
   view.reset();  // before the loader its cards follow
 }
 
-TEST_F(EditorView, AFailedRunShowsItsErrorAndCanBeDismissed) {
+TEST_F(EditorView, AFailedRunShowsItsErrorAndCanBeDismissedFromTheKeyboard) {
   Macro made;
   open(made);
   model->record(failedRun(id));
@@ -772,6 +772,14 @@ TEST_F(EditorView, AFailedRunShowsItsErrorAndCanBeDismissed) {
   EXPECT_TRUE(texts.contains(QStringLiteral("\u2013 Disk full")));
   auto* dismiss = find<QToolButton>("dismissFailure");
   ASSERT_NE(dismiss, nullptr);
+  // Made with the failure's line, the button comes in Tab order where it stands: after the
+  // pencil, before Run.
+  ASSERT_TRUE(until([&] { return dismiss->isVisible(); }));
+  QStringList order;
+  for (QWidget* at = find<QWidget>("rename")->nextInFocusChain(); order.size() < 3; at = at->nextInFocusChain()) {
+    if ((at->focusPolicy() & Qt::TabFocus) && at->isVisibleTo(view.get())) order << at->objectName();
+  }
+  EXPECT_EQ(order.join(QStringLiteral(", ")).toStdString(), "dismissFailure, run, moreWaysToRun");
   dismiss->click();
   publishRuns();
   EXPECT_FALSE(model->lastRun(id));
