@@ -28,6 +28,7 @@
 #include "gui/kit/run_status_icon.h"
 #include "gui/kit/style_picker.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/tab_order.h"
 #include "gui/kit/text_aligned_field.h"
 #include "gui/kit/text_font.h"
 #include "gui/theme/colors.h"
@@ -206,7 +207,7 @@ void EditorHeader::placeControls() {
   if (beside) {
     grid_->addWidget(controls_, 0, 2, Qt::AlignVCenter);
   } else {
-    grid_->addWidget(controls_, 1, 0, 1, 3, Qt::AlignRight | Qt::AlignVCenter);
+    grid_->addWidget(controls_, 1, 0, 1, 2, Qt::AlignRight | Qt::AlignVCenter);
   }
 }
 
@@ -345,8 +346,9 @@ void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
       tintText(*error, tint);
       row->addWidget(error, 1);
     }
+    QToolButton* dismiss = nullptr;
     if (line.failed) {
-      auto* dismiss = new QToolButton(this);
+      dismiss = new QToolButton(this);
       dismiss->setObjectName(QStringLiteral("dismissFailure"));
       dismiss->setAutoRaise(true);
       dismiss->setToolTip(QStringLiteral("Dismiss this failure"));
@@ -357,6 +359,8 @@ void EditorHeader::showLines(const std::vector<EditorTexts::RunLine>& lines) {
     }
     row->addStretch();
     lines_->addLayout(row);
+    // Made after the header's other controls, the dismiss button would be reached last in the window.
+    if (dismiss != nullptr) Kit::placeInTabOrder(*dismiss);
   }
 }
 

@@ -48,6 +48,7 @@ void ItemCard::refresh() {
   }
   if (form_ != nullptr) form_->setVisible(specs.has_value());
   refreshRows(specs.has_value());
+  shell_->placeFormInTabOrder();
 }
 
 ParamFormRequest ItemCard::formRequest(const std::vector<ParamSpec>& specs) const {

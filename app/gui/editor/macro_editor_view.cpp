@@ -30,6 +30,7 @@
 #include "gui/kit/plain_label.h"
 #include "gui/kit/section_block.h"
 #include "gui/kit/symbol_tint.h"
+#include "gui/kit/text_font.h"
 #include "gui/kit/washed_box.h"
 #include "gui/theme/fonts.h"
 #include "gui/theme/metrics.h"
@@ -96,7 +97,9 @@ MacroEditorView::MacroEditorView(AppModel& app, Binding<Macro> macro, ViewServic
   auto* centring = Kit::row(canvas);
   auto* column = new QWidget(canvas);
   column->setObjectName(QStringLiteral("editorColumn"));
-  column->setMaximumWidth(Theme::Metrics::pageColumnWidth);
+  // As wide as the words it holds were designed to have, at the desktop's text size.
+  Kit::followFont(*column, QStringLiteral("columnWidth"),
+                  [column] { column->setMaximumWidth(Theme::widthAt(Theme::Metrics::pageColumnWidth)); });
   auto* regions = new QVBoxLayout(column);
   regions->setContentsMargins(Kit::margins(Space::pageMargin));
   regions->setSpacing(Space::pageMargin);

@@ -123,6 +123,7 @@ void StepCard::showStep(const Step& step, const ActionDefinition* action) {
   }
   shell_->setExpanded(open);
   if (form_ != nullptr && action != nullptr && open) form_->refresh(step, action->descriptor);
+  shell_->placeFormInTabOrder();
   fade(*holder_, context_.editor.draggingStep() == id_ ? 0.35 : 1.0);
 }
 

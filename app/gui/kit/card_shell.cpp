@@ -22,6 +22,7 @@
 #include "gui/kit/plain_label.h"
 #include "gui/kit/run_status_icon.h"
 #include "gui/kit/symbol_label.h"
+#include "gui/kit/tab_order.h"
 #include "gui/theme/appearance.h"
 #include "gui/theme/colors.h"
 #include "gui/theme/fonts.h"
@@ -158,6 +159,10 @@ void CardShell::setContent(QWidget* content) {
   delete content_;
   content_ = content;
   if (content_) static_cast<QVBoxLayout*>(body_->layout())->addWidget(content_);
+}
+
+void CardShell::placeFormInTabOrder() {
+  if (expanded_ && body_ != nullptr) Kit::placeInTabOrder(*body_);
 }
 
 void CardShell::setMenu(std::function<void(QMenu&)> fill) { fillMenu_ = std::move(fill); }

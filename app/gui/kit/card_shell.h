@@ -35,6 +35,9 @@ class CardShell final : public QWidget {
 
   // The form shown while open; the card owns it from now on.
   void setContent(QWidget* content);
+  // While open, puts the form's stops in Tab order right after the header's, before what follows
+  // the card: the form and the settings it shows later are made after the cards were put in order.
+  void placeFormInTabOrder();
   // Fills the card's menu (its menu button and its context menu) each time it opens.
   void setMenu(std::function<void(QMenu&)> fill);
   void setDragProvider(std::function<EditorState::DragItem()> provider);

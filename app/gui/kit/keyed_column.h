@@ -13,6 +13,8 @@
 #include <set>
 #include <vector>
 
+#include "gui/kit/tab_order.h"
+
 namespace brindlet {
 
 template <class Key>
@@ -49,7 +51,7 @@ class KeyedColumn final {
         layout_.removeWidget(view);
         layout_.insertWidget(place, view);
       }
-      after = view != nullptr ? chainAfter(after, *view) : lastTabStop(*views_.at(keys[i]), after);
+      after = view != nullptr ? Kit::chainAfter(after, *view) : lastTabStop(*views_.at(keys[i]), after);
     }
   }
 
@@ -87,28 +89,9 @@ class KeyedColumn final {
     }
     return nullptr;
   }
-  // The view and those of its widgets Tab stops at, in the order they were made.
-  static std::vector<QWidget*> tabStops(QWidget& view) {
-    std::vector<QWidget*> stops;
-    const auto stopsAt = [&view](QWidget* widget) {
-      return (widget->focusPolicy() & Qt::TabFocus) != 0 && widget->focusProxy() == nullptr && widget->window() == view.window();
-    };
-    if (stopsAt(&view)) stops.push_back(&view);
-    for (QWidget* child : view.findChildren<QWidget*>()) {
-      if (stopsAt(child)) stops.push_back(child);
-    }
-    return stops;
-  }
-  // Puts the view's stops after `after`; the last of them, or `after` when it has none.
-  static QWidget* chainAfter(QWidget* after, QWidget& view) {
-    for (QWidget* stop : tabStops(view)) {
-      if (after != nullptr && after != stop) QWidget::setTabOrder(after, stop);
-      after = stop;
-    }
-    return after;
-  }
+  // The last of the view's stops, or `otherwise` when it has none.
   static QWidget* lastTabStop(QWidget& view, QWidget* otherwise) {
-    const std::vector<QWidget*> stops = tabStops(view);
+    const std::vector<QWidget*> stops = Kit::tabStops(view);
     return stops.empty() ? otherwise : stops.back();
   }
 

@@ -17,7 +17,8 @@ inline constexpr int openCloseMs = 150;
 inline constexpr int hoverFadeMs = 120;
 // A message box is at least this wide, as the desktop's own are; its words wrap within it.
 inline constexpr int messageBoxWidth = 400;
-// The widest the column of the editor or of a settings page grows; it is centred beyond that.
+// The widest the column of the editor or of a settings page grows beside a 13-pixel body (the
+// editor's grows with the text: Theme::widthAt); it is centred beyond that.
 inline constexpr int pageColumnWidth = 780;
 
 // The room between the views' parts and around them, smallest first; a size that has a single

@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <future>
+#include <map>
 #include <set>
 
 #include "app/app_fixture.h"
@@ -33,10 +36,12 @@
 #include "gui/editor/step_card.h"
 #include "gui/editor/step_list_view.h"
 #include "gui/editor/test_values_sheet.h"
+#include "gui/application_font.h"
 #include "gui/gui_application.h"
 #include "gui/popups_gone.h"
 #include "gui/kit/card_main_area.h"
 #include "gui/kit/card_shell.h"
+#include "gui/kit/elided_field.h"
 #include "gui/kit/item_picker.h"
 #include "gui/kit/relative_times.h"
 #include "gui/text_start.h"
@@ -500,6 +505,52 @@ TEST_F(EditorView, TheNamesTextStartsWhereTheRunLinesStart) {
   EXPECT_NEAR(nameStart, lineStart, 1);
 }
 
+// At a larger desktop text size the name is shortened only where the room beside it, up to the
+// pencil and the run controls, is too small: there nothing beside it is left free, and the
+// tooltip tells the whole name. In a wide window a name of 26 characters shows whole, and a
+// short name shows whole at any width.
+TEST_F(EditorView, TheNameIsShortenedOnlyWhereTheRoomBesideItIsTooSmall) {
+  if (!QFontDatabase::hasFamily(QStringLiteral("Noto Sans"))) GTEST_SKIP() << "Noto Sans isn't installed";
+  testing::ApplicationFont desktop(QStringLiteral("Noto Sans"), 14);
+  const std::string longName = "Tell Me When a Backup Ends";
+  ASSERT_EQ(longName.size(), 26U);
+  Macro made;
+  made.name = longName;
+  open(made);
+  EditorHeader& header = *view->header();
+  auto* name = static_cast<Kit::ElidedField*>(header.nameField());
+  const QWidget* pencil = header.findChild<QWidget*>(QStringLiteral("rename"));
+  const QWidget* controls = header.findChild<QWidget*>(QStringLiteral("run"))->parentWidget();
+  const auto* grid = static_cast<QGridLayout*>(header.layout());
+  // The editor at its narrowest (its column scrolls sideways), at a middle width and maximised.
+  const int narrowest = view->minimumSizeHint().width();
+  const int maximised = 1920;
+  for (const std::string& shown : {longName, std::string("Backup")}) {
+    name->setText(QString::fromStdString(shown));
+    for (const int width : {narrowest, 760, maximised}) {
+      SCOPED_TRACE(shown + " at " + std::to_string(width) + " pixels");
+      view->resize(width, 900);
+      testing::runPostedEvents();
+      ASSERT_EQ(macro().name, shown);
+      // The free room right of the pencil: to the controls standing beside it, else to the
+      // header's edge.
+      const bool controlsBeside = controls->geometry().top() < name->geometry().bottom();
+      const int end = controlsBeside ? controls->x() - grid->horizontalSpacing() : grid->contentsRect().right() + 1;
+      const int free = end - pencil->geometry().right() - 1;
+      if (name->elided()) {
+        EXPECT_LE(free, 0) << "the name is shortened with " << free << " pixels free beside it";
+        EXPECT_EQ(name->toolTip(), QString::fromStdString(shown));
+      } else {
+        EXPECT_GE(free, 0);
+        EXPECT_EQ(name->toolTip(), QStringLiteral("Click to rename"));
+      }
+      if (shown != longName || width == maximised) {
+        EXPECT_FALSE(name->elided());
+      }
+    }
+  }
+}
+
 TEST_F(EditorView, TheSteppingBarCarriesOutOneStepAtATime) {
   Macro made;
   made.actions = {Step{.type = "wait", .name = "w1", .params = {{"seconds", Value(0.0)}}},
@@ -711,7 +762,7 @@ TEST_F(EditorView, AWebsitesIconIsDrawnOnTheCardWhenTheLoaderAnnouncesIt) {
   view.reset();  // before the loader its cards follow
 }
 
-TEST_F(EditorView, AFailedRunShowsItsErrorAndCanBeDismissed) {
+TEST_F(EditorView, AFailedRunShowsItsErrorAndCanBeDismissedFromTheKeyboard) {
   Macro made;
   open(made);
   model->record(failedRun(id));
@@ -721,6 +772,14 @@ TEST_F(EditorView, AFailedRunShowsItsErrorAndCanBeDismissed) {
   EXPECT_TRUE(texts.contains(QStringLiteral("\u2013 Disk full")));
   auto* dismiss = find<QToolButton>("dismissFailure");
   ASSERT_NE(dismiss, nullptr);
+  // Made with the failure's line, the button comes in Tab order where it stands: after the
+  // pencil, before Run.
+  ASSERT_TRUE(until([&] { return dismiss->isVisible(); }));
+  QStringList order;
+  for (QWidget* at = find<QWidget>("rename")->nextInFocusChain(); order.size() < 3; at = at->nextInFocusChain()) {
+    if ((at->focusPolicy() & Qt::TabFocus) && at->isVisibleTo(view.get())) order << at->objectName();
+  }
+  EXPECT_EQ(order.join(QStringLiteral(", ")).toStdString(), "dismissFailure, run, moreWaysToRun");
   dismiss->click();
   publishRuns();
   EXPECT_FALSE(model->lastRun(id));
@@ -836,6 +895,59 @@ TEST_F(EditorView, TabGoesThroughEachSectionsCardsBeforeItsAddButtons) {
   order = tabOrder();
   EXPECT_TRUE(before(order, QStringLiteral("trigger"), QStringLiteral("new trigger"))) << order.join(", ").toStdString();
   EXPECT_TRUE(before(order, QStringLiteral("new trigger"), QStringLiteral("addTrigger"))) << order.join(", ").toStdString();
+}
+
+// A card's form is made the first time the card opens, long after the column put the cards in
+// Tab order: opened, closed and opened again, its fields come right after its header, before the
+// next card and before the section's add button; a trigger's card as a step's.
+TEST_F(EditorView, AnOpenedCardsFieldsComeRightAfterItsHeaderInTabOrder) {
+  Macro made;
+  made.name = "Two Waits";
+  made.triggers = {TriggerConfig{.type = "time", .params = {{"time", Value("08:30")}}}};
+  made.actions = {Step{.type = "wait", .name = "wait1"}, Step{.type = "wait", .name = "wait2"}};
+  open(made);
+  const std::map<QString, QString> cards{{QString::fromStdString(made.triggers[0].id.string()), QStringLiteral("trigger")},
+                                         {QString::fromStdString(made.actions[0].id.string()), QStringLiteral("first")},
+                                         {QString::fromStdString(made.actions[1].id.string()), QStringLiteral("second")}};
+  // A widget's card and its part of it: the header's (the card's menu among them) or the form's.
+  const auto placeOf = [&](const QWidget* stop) {
+    bool inBody = false;
+    for (const QWidget* widget = stop; widget != nullptr; widget = widget->parentWidget()) {
+      inBody = inBody || widget->objectName() == QStringLiteral("cardBody");
+      if (const auto card = cards.find(widget->property("itemID").toString()); card != cards.end()) {
+        return card->second + (inBody ? QStringLiteral(" field") : QStringLiteral(" header"));
+      }
+    }
+    return stop->objectName();
+  };
+  // The stops Tab reaches from the card's header to the add button.
+  const auto tabOrder = [&](const QString& card, const QString& add) {
+    QStringList order;
+    QWidget* header = nullptr;
+    for (QWidget* widget : view->findChildren<QWidget*>(QStringLiteral("cardHeader"))) {
+      if (placeOf(widget) == card + QStringLiteral(" header")) header = widget;
+    }
+    for (QWidget* at = header; at != nullptr && order.size() < 40; at = at->nextInFocusChain()) {
+      if (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisibleTo(view.get()) || !at->isEnabled()) continue;
+      const QString place = placeOf(at);
+      if (order.isEmpty() || order.back() != place) order << place;
+      if (place == add) break;
+    }
+    return order.join(QStringLiteral(", ")).toStdString();
+  };
+  const QString trigger = QStringLiteral("trigger"), first = QStringLiteral("first");
+  const QString addTrigger = QStringLiteral("addTrigger"), addAction = QStringLiteral("addAction");
+  EXPECT_EQ(tabOrder(trigger, addTrigger), "trigger header, addTrigger");
+  EXPECT_EQ(tabOrder(first, addAction), "first header, second header, addAction");
+  for (const bool open : {true, false, true}) {
+    SCOPED_TRACE(open ? "open" : "closed");
+    for (const Uuid& item : {made.triggers[0].id, made.actions[0].id}) model->editor().expandedBinding(item).set(open);
+    ASSERT_TRUE(until([&] { return view->steps()->card(made.actions[0].id)->shell()->expanded() == open; }));
+    QTest::qWait(0);
+    EXPECT_EQ(tabOrder(trigger, addTrigger), open ? "trigger header, trigger field, addTrigger" : "trigger header, addTrigger");
+    EXPECT_EQ(tabOrder(first, addAction),
+              open ? "first header, first field, second header, addAction" : "first header, second header, addAction");
+  }
 }
 
 // An open Run Macro step that runs its own macro says the macro's name as it is now, though
