@@ -61,7 +61,10 @@ when it was done, 1 when not.
   ui_walk.py disclose TITLE NAME STATE
                                  acts Toggle on the header in the window TITLE whose name begins
                                  with NAME and a comma (a plugin card's), which then is described
-                                 as STATE ("expanded" or "collapsed")"""
+                                 as STATE ("expanded" or "collapsed")
+  ui_walk.py read                reads the application's whole tree over and over, as a screen
+                                 reader does, asking the application each time (nothing cached),
+                                 until it is stopped"""
 import pathlib
 import struct
 import subprocess
@@ -399,6 +402,39 @@ def ink(node, left):
     return words_in_picture.words(pixel, width, height, (box.x, box.y, box.width, box.height), left)
 
 
+def read_tree(node, depth=0):
+    """Reads NODE and everything under it as a screen reader walking the tree does: its name, role
+    and states, the count of its children, then each child by its index and all under it, so the
+    count is a while old by the last index."""
+    if node is None or depth > 40:
+        return
+    try:
+        node.get_name()
+        node.get_role()
+        node.get_state_set()
+        count = node.get_child_count()
+    except GLib.Error:  # the object went away while it was read
+        return
+    for index in range(count):
+        try:
+            child = node.get_child_at_index(index)
+        except GLib.Error:
+            continue
+        read_tree(child, depth + 1)
+
+
+def read_forever():
+    while True:
+        try:
+            app = application()
+            if app is not None:
+                app.set_cache_mask(Atspi.Cache.NONE)
+                read_tree(app)
+        except GLib.Error:  # the registry or the application was busy: read again
+            pass
+        time.sleep(0.05)
+
+
 def main():
     command, arguments = (sys.argv[1], sys.argv[2:]) if len(sys.argv) > 1 else ("", [])
     if command == "window" and len(arguments) == 1:
@@ -606,6 +642,8 @@ def main():
         if header is None or not act(header, "Toggle"):
             return 1
         return 0 if wait_for(lambda: header.get_description() == arguments[2]) else 1
+    if command == "read" and not arguments:
+        read_forever()
     print(__doc__, file=sys.stderr)
     return 64
 

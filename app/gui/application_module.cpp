@@ -36,6 +36,7 @@
 #include "gui/scenes/brindlet_app.h"
 #include "gui/kit/cursor_blink.h"
 #include "gui/kit/portal_file_chooser.h"
+#include "gui/kit/scroll_area_accessible.h"
 #include "gui/kit/wheel_needs_focus.h"
 
 namespace brindlet {
@@ -97,6 +98,7 @@ int runApplication(sd_bus* claimed, HeldMessages* held, std::vector<std::string>
     // Closing a window never quits: the application lives in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
     Kit::wheelNeedsFocus(application);
+    Kit::describeScrollAreas();
     Kit::blinkOnlyWhenActive(application);
 
     // The icon goes up before the macros are read; the tray takes it over with its menu.

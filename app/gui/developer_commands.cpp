@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "developer_entry.h"
+#include "gui/kit/scroll_area_accessible.h"
 #include "gui/kit/wheel_needs_focus.h"
 #include "gui/mark/mark.h"
 #include "gui/snapshot/demo_window.h"
@@ -57,6 +58,7 @@ extern "C" __attribute__((visibility("default"))) int brindletDemo(const char* c
   char* argv[] = {name, nullptr};
   QApplication application(argc, argv);
   brindlet::Kit::wheelNeedsFocus(application);
+  brindlet::Kit::describeScrollAreas();
   const auto window = brindlet::Demo::open(std::vector<std::string>(arguments, arguments + count));
   std::printf("window %llu\n", static_cast<unsigned long long>(window->winId()));
   std::fflush(stdout);

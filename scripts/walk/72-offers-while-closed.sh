@@ -3,8 +3,6 @@
 # --- Offers that arrive while the editor window is closed: the window comes forward with the
 # review over it, and the answer reaches the files. Leaves the main window open, with the macros
 # "Closed Proposal" and "Closed File" added. ----------------------------------------------------
-editor_shown() { xdotool search --onlyvisible --name '^Brindlet$' >/dev/null; }
-editor_closed() { ! editor_shown; }
 closed() { walk close Brindlet && eventually editor_closed; }
 
 check "the editor window closes with the window manager's close button" closed
