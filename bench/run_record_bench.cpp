@@ -21,7 +21,7 @@ void BM_RunRecordCopyAfterEveryStep(benchmark::State& state) {
     RunRecord latest;  // what the run observer keeps
     for (std::size_t i = 0; i < steps; ++i) {
       const std::size_t at = record.steps.push_back(
-          StepLog{Uuid::random(), stepID, "repeat", "calculate", "", 1, RunStatus::running, std::nullopt, {}, 0});
+          StepLog{Uuid::random(), stepID, "repeat", "calculate", "", 1, RunStatus::running, std::nullopt, {}, std::nullopt, std::nullopt});
       record.steps.update(at, [](StepLog& log) {
         log.status = RunStatus::success;
         log.outputs = {{"result", Value(42)}};

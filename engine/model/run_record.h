@@ -60,7 +60,11 @@ struct StepLog {
   RunStatus status = RunStatus::running;
   std::optional<std::string> message;
   Value::Dict outputs;
-  double duration = 0;  // seconds
+  // Seconds from just before the step was carried out to its end; none while it goes on, and
+  // for a step read back from an activity log that kept no time.
+  std::optional<double> duration;
+  // When it was begun, by the run's clock; none for a step read back from the activity log.
+  std::optional<Timestamp> startedAt;
 
   friend bool operator==(const StepLog&, const StepLog&) = default;
 };

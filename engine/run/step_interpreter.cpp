@@ -62,8 +62,9 @@ bool isA(const std::exception_ptr& error) {
   }
 }
 
-StepLog startLog(const Step& step, int indent) {
+StepLog startLog(const Step& step, int indent, Timestamp at) {
   StepLog log;
+  log.startedAt = at;
   log.stepID = step.id;
   log.name = step.name;
   log.type = step.type;
@@ -98,7 +99,7 @@ asio::awaitable<Flow> EngineCore::executeSteps(const std::vector<Step>& steps, R
       state.cancellation.checkCancelled();
     }
 
-    const std::size_t position = state.record.steps.push_back(startLog(step, indent));
+    const std::size_t position = state.record.steps.push_back(startLog(step, indent, services_->clock()));
     const auto started = std::chrono::steady_clock::now();
     state.skippedNote.reset();
 

@@ -19,12 +19,12 @@ std::optional<std::string> shortened(const std::optional<std::string>& text) {
 
 ActivityLog::Step stepOf(const StepLog& log) {
   return {shortened(log.name), log.label.empty() ? std::nullopt : std::optional(shortened(log.label)),
-          shortened(log.type), std::string(rawValue(log.status)), shortened(log.message)};
+          shortened(log.type), std::string(rawValue(log.status)), shortened(log.message), log.duration};
 }
 
 ActivityLog::Step leftOut(std::size_t count) {
   return {text::formatNumber(static_cast<double>(count)) + " steps in between were left out",
-          std::nullopt, "", std::string(rawValue(RunStatus::skipped)), std::nullopt};
+          std::nullopt, "", std::string(rawValue(RunStatus::skipped)), std::nullopt, std::nullopt};
 }
 
 // What a log keeps of a run's steps: `keep` gets each kept step's log, `leaveOut` the number of
@@ -51,6 +51,7 @@ std::optional<StepLog> logOf(const ActivityLog::Step& step) {
   log.label = step.label.value_or("");
   log.status = *status;
   log.message = step.message;
+  log.duration = step.seconds;
   return log;
 }
 
@@ -198,14 +199,23 @@ bool readOptionalText(const Value& object, std::string_view key, std::optional<s
   });
 }
 
+bool readOptionalNumber(const Value& object, std::string_view key, std::optional<double>& out) {
+  return readOptional(object, key, [&](const Value& member) {
+    if (!member.isNumber()) return false;
+    out = *member.numberPayload();
+    return true;
+  });
+}
+
 std::optional<ActivityLog::Step> decodeStep(const Value& object) {
   const std::string* name = text(object.find("name"));
   const std::string* type = text(object.find("type"));
   const std::string* status = text(object.find("status"));
   if (!name || !type || !status) return std::nullopt;
-  ActivityLog::Step step{*name, std::nullopt, *type, *status, std::nullopt};
+  ActivityLog::Step step{*name, std::nullopt, *type, *status, std::nullopt, std::nullopt};
   if (!readOptionalText(object, "label", step.label) ||
-      !readOptionalText(object, "message", step.message)) {
+      !readOptionalText(object, "message", step.message) ||
+      !readOptionalNumber(object, "seconds", step.seconds)) {
     return std::nullopt;
   }
   return step;
@@ -229,15 +239,9 @@ std::optional<ActivityLog::Entry> decodeEntry(const Value& object) {
   if (!runID || !macro || !started || !count) return std::nullopt;
   ActivityLog::Entry entry{*runID,  *macro,       *macroName, *trigger, *started,
                            std::nullopt, *status, std::nullopt, {},       *count};
-  const bool optionalsRead =
-      readOptional(object, "seconds",
-                   [&](const Value& member) {
-                     if (!member.isNumber()) return false;
-                     entry.seconds = *member.numberPayload();
-                     return true;
-                   }) &&
-      readOptionalText(object, "error", entry.error);
-  if (!optionalsRead) return std::nullopt;
+  if (!readOptionalNumber(object, "seconds", entry.seconds) || !readOptionalText(object, "error", entry.error)) {
+    return std::nullopt;
+  }
   for (const Value& stepObject : *steps->listPayload()) {
     std::optional<ActivityLog::Step> step = decodeStep(stepObject);
     if (!step) return std::nullopt;
@@ -250,6 +254,7 @@ Value encodeStep(const ActivityLog::Step& step) {
   Value::Dict object{{"name", step.name}, {"type", step.type}, {"status", step.status}};
   if (step.label) object.emplace("label", *step.label);
   if (step.message) object.emplace("message", *step.message);
+  if (step.seconds) object.emplace("seconds", *step.seconds);
   return Value(std::move(object));
 }
 

@@ -28,6 +28,7 @@ class ActivityLog {
     std::string type;
     std::string status;  // raw RunStatus text
     std::optional<std::string> message;
+    std::optional<double> seconds;  // how long it ran; none when nobody measured it
 
     friend bool operator==(const Step&, const Step&) = default;
   };
@@ -60,8 +61,8 @@ class ActivityLog {
   static std::string cut(std::string_view text);
 
   // A run's record cut as an entry cuts it: the first and the last steps with the step between
-  // them, and each text cut. The kept steps keep what an entry drops (ids, depth, outputs,
-  // durations), so it still tells how each step last went.
+  // them, and each text cut. The kept steps keep what an entry drops (ids, depth, outputs),
+  // so it still tells how each step last went.
   static RunRecord trimmed(const RunRecord& record);
 
   ActivityLog() = default;
@@ -83,8 +84,9 @@ class ActivityLog {
 
   // A copy of the entries, newest first.
   std::vector<Entry> entries() const;
-  // The runs the entries keep, newest first, as run records: their steps without outputs or
-  // durations, at the top level, and nothing returned. An entry whose status or a step's status
+  // The runs the entries keep, newest first, as run records: their steps with the times they
+  // ran (none where the entry kept none) but without outputs, at the top level, and nothing
+  // returned. An entry whose status or a step's status
   // is not a run status is left out.
   std::vector<RunRecord> records() const;
 

@@ -6,6 +6,8 @@
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include "app_fixture.h"
 #include "builtins/standard_registry.h"
@@ -233,10 +235,11 @@ TEST_F(EditorRuns, AStepRunningADeletedMacroIsFlaggedUntilTheMacroIsBack) {
   EXPECT_FALSE(flagged());
 }
 
-// A step that goes on for a minute whatever happens to its run.
-ActionDefinition deafStep() {
+// A step that goes on for a minute whatever happens to its run; it notes that it began.
+ActionDefinition deafStep(std::shared_ptr<std::atomic<bool>> began = std::make_shared<std::atomic<bool>>()) {
   return {.descriptor = {.type = "deaf", .name = "Deaf", .namePrefix = "deaf"},
-          .run = [](Params, ActionContext) -> asio::awaitable<Value::Dict> {
+          .run = [began](Params, ActionContext) -> asio::awaitable<Value::Dict> {
+            *began = true;
             const auto executor = co_await asio::this_coro::executor;
             asio::steady_timer minute(executor, std::chrono::minutes(1));
             co_await minute.async_wait(asio::use_awaitable);
@@ -280,6 +283,42 @@ TEST_F(EditorRuns, QuittingEndsEveryRunUnderWayAndLogsItCancelled) {
   const RunRecord ended = *app.lastRun(waiting.id);
   ASSERT_EQ(ended.steps.size(), 1u);
   EXPECT_EQ(ended.steps[0].status, RunStatus::cancelled);
+}
+
+// A step still going when the quit ends its run itself (here a Repeat around a step that doesn't
+// heed the cancellation, in a run stepped through, whose record shows the Repeat under way) is
+// ended cancelled with the time it ran until the quit, in the list and in the activity log.
+TEST_F(EditorRuns, AStepTheQuitEndsItselfKeepsTheTimeItRanUntilTheQuit) {
+  const auto began = std::make_shared<std::atomic<bool>>(false);
+  catalogue = [began] {
+    Registry registry = Builtins::standardRegistry();
+    registry.add(deafStep(began));
+    return registry;
+  };
+  Step repeat = step("repeat", "repeat1", {{"count", Value(1)}});
+  repeat.children = {step("deaf", "deaf1", {})};
+  const Macro deaf = macroWith("Deaf", {repeat});
+  AppModel& app = startWith({deaf});
+  app.stepper().start(deaf.id);
+  for (const Uuid& before : {deaf.actions[0].id, deaf.actions[0].children[0].id}) {
+    ASSERT_TRUE(until([&] { return app.stepper().stepping() && app.stepper().stepping()->pausedBefore == before; }));
+    app.stepper().next();
+  }
+  ASSERT_TRUE(until([&] { return began->load(); }));
+  ASSERT_EQ(app.lastRunSteps(deaf.id).at(repeat.id).status, RunStatus::running);
+
+  now = std::chrono::system_clock::now() + 8s;
+  app.prepareToQuit();
+  const RunRecord ended = *app.lastRun(deaf.id);
+  EXPECT_EQ(ended.status, RunStatus::cancelled);
+  ASSERT_EQ(ended.steps.size(), 1u);
+  EXPECT_EQ(ended.steps[0].status, RunStatus::cancelled);
+  EXPECT_GE(ended.steps[0].duration, 8.0);
+  const std::vector<ActivityLog::Entry> entries = ActivityLog::load(files().activity).entries();
+  ASSERT_EQ(entries.size(), 1u);
+  ASSERT_EQ(entries[0].steps.size(), 1u);
+  EXPECT_EQ(entries[0].steps[0].status, "cancelled");
+  EXPECT_GE(entries[0].steps[0].seconds, 8.0);
 }
 
 }  // namespace

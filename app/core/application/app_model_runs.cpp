@@ -18,6 +18,21 @@ constexpr std::size_t runsKept = 300;
 // How long a quit waits for the runs under way to end.
 constexpr std::chrono::milliseconds quitWaitsForRuns{1000};
 
+// A run ended by the quit itself, as the engine would have ended it: cancelled with the reason,
+// and each step still going cancelled with the time it had run (none when its start isn't known).
+void endAtQuit(RunRecord& run, const std::string& why, Timestamp now) {
+  run.status = RunStatus::cancelled;
+  run.error = why;
+  run.endedAt = now;
+  for (std::size_t index = 0; index < run.steps.size(); ++index) {
+    if (run.steps[index].status != RunStatus::running) continue;
+    run.steps.update(index, [&](StepLog& log) {
+      log.status = RunStatus::cancelled;
+      if (log.startedAt) log.duration = std::chrono::duration<double>(now - *log.startedAt).count();
+    });
+  }
+}
+
 }  // namespace
 
 void AppModel::endRunsUnderWay() {
@@ -43,9 +58,7 @@ void AppModel::endRunsUnderWay() {
     if (run.status == RunStatus::running) unended.push_back(run);
   }
   for (RunRecord& run : unended) {
-    run.status = RunStatus::cancelled;
-    run.error = why;
-    run.endedAt = services_.now();
+    endAtQuit(run, why, services_.now());
     record(run);
   }
 }

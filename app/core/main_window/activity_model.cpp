@@ -169,8 +169,9 @@ QVariant ActivityModel::data(const QModelIndex& index, int role) const {
       return toQt(*record.error);
     case Line::step: {
       const StepLog& log = step(index);
-      QStringList lines{(log.label.empty() ? QString() : toQt(log.label) + QLatin1Char(' ')) + toQt(log.name) +
-                        QStringLiteral(", ") + toQt(ActivityText::duration(log.duration))};
+      QString header = (log.label.empty() ? QString() : toQt(log.label) + QLatin1Char(' ')) + toQt(log.name);
+      if (const auto duration = ActivityText::stepDuration(log)) header += QStringLiteral(", ") + toQt(*duration);
+      QStringList lines{header};
       if (log.message) lines << toQt(*log.message);
       for (const std::string& output : ActivityText::outputLines(log.outputs)) lines << toQt(output);
       return lines.join(QLatin1Char('\n'));

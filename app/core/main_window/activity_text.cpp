@@ -28,6 +28,11 @@ std::optional<std::string> runDuration(const RunRecord& run) {
   return duration(*seconds);
 }
 
+std::optional<std::string> stepDuration(const StepLog& log) {
+  if (!log.duration) return std::nullopt;
+  return duration(*log.duration);
+}
+
 std::vector<std::string> outputLines(const Value::Dict& outputs) {
   std::vector<std::pair<std::string, std::string>> shown;
   for (const auto& [key, value] : outputs) {

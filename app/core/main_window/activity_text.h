@@ -20,6 +20,10 @@ std::string duration(double seconds);
 // A run's duration, only once it ended as a success or a failure.
 std::optional<std::string> runDuration(const RunRecord& run);
 
+// A step's duration, only when it was measured: not while the step goes on, nor for a step of
+// an activity log that kept no times.
+std::optional<std::string> stepDuration(const StepLog& log);
+
 // One "key = value" line per output whose text isn't empty, the keys in the order of their
 // characters (case-sensitive).
 std::vector<std::string> outputLines(const Value::Dict& outputs);

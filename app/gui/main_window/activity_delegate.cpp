@@ -156,8 +156,9 @@ void paintStep(QPainter& painter, const QStyleOptionViewItem& option, const Step
   x = drawPiece(painter, header, x, toQt(log.name), layout.nameFont,
                 colour(log.label.empty() ? Theme::Semantic::primaryText : Theme::Semantic::secondaryText, option)) -
       (columnGap - headerSpacing);
-  drawPiece(painter, header, x, toQt(ActivityText::duration(log.duration)), layout.durationFont,
-            colour(Theme::Semantic::tertiaryText, option));
+  if (const auto duration = ActivityText::stepDuration(log)) {
+    drawPiece(painter, header, x, toQt(*duration), layout.durationFont, colour(Theme::Semantic::tertiaryText, option));
+  }
   y = header.bottom() + 1;
   const auto block = [&](const QString& text, int height, const QFont& font, const QColor& pen) {
     y += 2;

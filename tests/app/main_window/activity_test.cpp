@@ -7,6 +7,7 @@
 #include "app/app_fixture.h"
 #include "core/main_window/activity_model.h"
 #include "core/main_window/activity_text.h"
+#include "stores/activity_log.h"
 
 namespace brindlet {
 namespace {
@@ -32,6 +33,16 @@ TEST(ActivityText, ARunShowsItsDurationOnlyOnceItSucceededOrFailed) {
   EXPECT_EQ(ActivityText::runDuration(run), "1.5 s");
   run.status = RunStatus::success;
   EXPECT_EQ(ActivityText::runDuration(run), "1.5 s");
+}
+
+TEST(ActivityText, AStepShowsItsDurationOnlyWhenItWasMeasured) {
+  const std::vector<std::pair<std::optional<double>, std::optional<std::string>>> cases{
+      {std::nullopt, std::nullopt}, {0, "0 ms"}, {8.04, "8.0 s"}};
+  for (const auto& [seconds, text] : cases) {
+    StepLog log;
+    log.duration = seconds;
+    EXPECT_EQ(ActivityText::stepDuration(log), text) << seconds.value_or(-1);
+  }
 }
 
 TEST(ActivityText, OutputsByTheirKeysCharactersWithoutEmptyTexts) {
@@ -123,6 +134,26 @@ TEST_F(ActivityList, FollowsTheRunsByIdAndClearKeepsTheRunsStillGoing) {
   list.clear();
   publishRuns();
   EXPECT_TRUE(list.isEmpty());
+}
+
+// After a restart each step of an earlier run shows the time it ran, and a step the log kept no
+// time of (an older file's) shows none rather than "0 ms".
+TEST_F(ActivityList, AfterARestartEachStepShowsTheTimeItRanOrNoneWhereNoneWasKept) {
+  RunRecord earlier = run("Earlier", RunStatus::cancelled, 2);
+  earlier.steps.update(0, [](StepLog& log) { log.duration = 8.0; });
+  ActivityLog kept;
+  kept.add(earlier);
+  const auto saver = std::make_shared<FileSaver>();
+  kept.save({.path = files().activity, .saver = saver});
+  saver->flush();
+
+  AppModel& app = start();
+  ActivityModel list(app);
+  ASSERT_EQ(names(list), (std::vector<std::string>{"Earlier"}));
+  const QModelIndex row = list.index(0, 0);
+  ASSERT_EQ(list.rowCount(row), 2);
+  EXPECT_EQ(list.index(0, 0, row).data().toString(), QStringLiteral("step0, 8.0 s"));
+  EXPECT_EQ(list.index(1, 0, row).data().toString(), QStringLiteral("step1"));
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ TEST(RunRecordTest, FreshStepLogsAndOptions) {
   EXPECT_EQ(a.label, "");
   EXPECT_EQ(a.message, std::nullopt);
   EXPECT_TRUE(a.outputs.empty());
-  EXPECT_EQ(a.duration, 0);
+  EXPECT_EQ(a.duration, std::nullopt);
+  EXPECT_EQ(a.startedAt, std::nullopt);
 
   RunOptions options(true, nullptr, {{"x", Value(1)}}, "Test values");
   EXPECT_TRUE(options.dryRun);

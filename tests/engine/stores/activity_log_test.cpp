@@ -127,7 +127,7 @@ TEST(ActivityLogTest, AnEntryKeepsBothEndsOfALongRunAndShortTexts) {
   EXPECT_EQ(entry.steps[99].name, "step 99");
   EXPECT_EQ(entry.steps[100],
             (ActivityLog::Step{"9800 steps in between were left out", std::nullopt, "", "skipped",
-                               std::nullopt}));
+                               std::nullopt, std::nullopt}));
   EXPECT_EQ(entry.steps[101].name, "step 9900");
   EXPECT_EQ(entry.steps.back().name, "step 9999");
   EXPECT_EQ(entry.steps.back().status, "failed");
@@ -201,6 +201,47 @@ TEST(ActivityLogTest, FileIsCompactWithIsoDatesEscapedSlashesAndNoAbsentKeys) {
   EXPECT_EQ(reloaded.entries()[0].seconds, 1.5);
   EXPECT_EQ(reloaded.entries()[0].steps, log.entries()[0].steps);
   EXPECT_EQ(reloaded.entries()[1], log.entries()[1]);
+}
+
+// Each step keeps the time it ran, 0 included, as its "seconds"; a step nobody timed has no
+// key and reads back without a time, as every step of a file written before steps kept one.
+TEST(ActivityLogTest, AStepKeepsTheTimeItRanWhereItWasMeasured) {
+  TempDir dir;
+  const auto file = dir / "activity.json";
+  struct Case {
+    std::optional<double> duration;
+    std::string written;
+  };
+  const std::vector<Case> cases{
+      {8.25, R"({"name":"step0","seconds":8.25,"status":"cancelled","type":"wait"})"},
+      {0.0, R"({"name":"step1","seconds":0,"status":"cancelled","type":"wait"})"},
+      {std::nullopt, R"({"name":"step2","status":"cancelled","type":"wait"})"}};
+  RunRecord run = endedRun(macroA, RunStatus::cancelled);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    StepLog log = stepLog("step" + std::to_string(i), "wait", RunStatus::cancelled);
+    log.duration = cases[i].duration;
+    run.steps.push_back(log);
+  }
+  ActivityLog log;
+  log.add(run);
+  TestFiles files;
+  log.save(files(file));
+  const std::string text = files.saved(file);
+  const std::vector<RunRecord> records = ActivityLog::load(file).records();
+  ASSERT_EQ(records.size(), 1u);
+  ASSERT_EQ(records[0].steps.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_NE(text.find(cases[i].written), std::string::npos) << text;
+    EXPECT_EQ(records[0].steps[i].duration, cases[i].duration) << i;
+  }
+
+  const std::vector<RunRecord> older = ActivityLog::load(fixture("activity.json")).records();
+  ASSERT_FALSE(older.empty());
+  for (const StepLog& step : older[0].steps) EXPECT_EQ(step.duration, std::nullopt) << step.name;
+  std::string wrongKind = text;
+  wrongKind.replace(wrongKind.find("8.25"), 4, R"("8.25")");
+  AtomicFile::write(file, wrongKind);
+  EXPECT_EQ(ActivityLog::load(file), ActivityLog());
 }
 
 // The file is written later on the saver's thread, with the entries as they were at the save:

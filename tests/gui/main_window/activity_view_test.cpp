@@ -36,6 +36,7 @@ class ActivityViewTest : public testing::AppFixture {
     log.indent = 1;
     log.message = "Shown";
     log.outputs = {{"text", Value("hi")}};
+    log.duration = 0.004;
     record.steps.push_back(log);
     return record;
   }
@@ -68,7 +69,7 @@ TEST_F(ActivityViewTest, EmptyUntilARunIsRecordedThenRowsOpenByAClickAndClearKee
   EXPECT_TRUE(list.isExpanded(first));
   const QModelIndex step = list.model()->index(0, 0, first);
   EXPECT_GT(list.visualRect(step).height(), 0);
-  EXPECT_EQ(step.data().toString(), QStringLiteral("Say hello notify, 0 ms\nShown\ntext = hi"));
+  EXPECT_EQ(step.data().toString(), QStringLiteral("Say hello notify, 4 ms\nShown\ntext = hi"));
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(first).center());
   EXPECT_FALSE(list.isExpanded(first));
 
