@@ -58,6 +58,11 @@ when it was done, 1 when not.
                                  (runs of rows between free rows, a part of a letter that a faint
                                  row parts from it not counted); LEFT columns at its left, its
                                  picture, left out; 1 when it draws none
+  ui_walk.py words TITLE NAME    prints where the words lie that the showing label or button named
+                                 NAME draws in the window TITLE, as ink prints them, in any colour
+                                 (a warning's too), then 1 when its box lies inside every box
+                                 around it (a card, a page, the window) and 0 when it passes an
+                                 edge of one; 1 when it draws none
   ui_walk.py disclose TITLE NAME STATE
                                  acts Toggle on the header in the window TITLE whose name begins
                                  with NAME and a comma (a plugin card's), which then is described
@@ -391,15 +396,42 @@ def window_picture(window):
     return width, height, pixel
 
 
-def ink(node, left):
+WINDOWS = (Atspi.Role.FRAME, Atspi.Role.DIALOG, Atspi.Role.WINDOW)
+
+
+def box_in_window(node):
+    """NODE's (x, y, width, height) in its window: its place from the window's coordinates, its
+    size from the screen's (Qt's bridge grows a size in the window's coordinates by the window's
+    place on the screen); a window's own begins at 0, 0."""
+    place = node.get_extents(Atspi.CoordType.WINDOW)
+    size = node.get_extents(Atspi.CoordType.SCREEN)
+    if node.get_role() in WINDOWS:
+        return 0, 0, size.width, size.height
+    return place.x, place.y, size.width, size.height
+
+
+def ink(node, left, tinted=False):
     """words_in_picture.words() of NODE's box in its window's picture, LEFT columns at its left left
     out. None when it draws no words or shows in no window."""
     window = x_window(node)
     if window is None:
         return None
     width, height, pixel = window_picture(window)
-    box = node.get_extents(Atspi.CoordType.WINDOW)
-    return words_in_picture.words(pixel, width, height, (box.x, box.y, box.width, box.height), left)
+    return words_in_picture.words(pixel, width, height, box_in_window(node), left, tinted)
+
+
+def inside_every_box(node):
+    """Whether NODE's box lies inside the box of each object around it, its window's too."""
+    x, y, width, height = box_in_window(node)
+    around = node.get_parent()
+    while around is not None:
+        outer_x, outer_y, outer_width, outer_height = box_in_window(around)
+        if not (outer_x <= x and outer_y <= y and x + width <= outer_x + outer_width and y + height <= outer_y + outer_height):
+            return False
+        if around.get_role() in WINDOWS:
+            return True
+        around = around.get_parent()
+    return False
 
 
 def read_tree(node, depth=0):
@@ -633,6 +665,16 @@ def main():
         if not words:
             return 1
         print(*words)
+        return 0
+    if command == "words" and len(arguments) == 2:
+        def text():
+            return find_where(top_level(application(), arguments[0]), lambda it: it.get_name() == arguments[1]
+                              and it.get_role() in (Atspi.Role.LABEL, Atspi.Role.PUSH_BUTTON), showing=True)
+        found = wait_for(text)
+        words = found and ink(found, 0, tinted=found.get_role() == Atspi.Role.LABEL)
+        if not words:
+            return 1
+        print(*words, 1 if inside_every_box(found) else 0)
         return 0
     if command == "disclose" and len(arguments) == 3:
         window = wait_for(lambda: top_level(application(), arguments[0]))

@@ -13,16 +13,10 @@ held_out="$scratch/held-shortcut.out"
 held_pid=$!
 check "another X client holds Ctrl+Alt+T" eventually grep -q ready "$held_out"
 check "Help › Welcome Guide shows the guide" reopen_guide
-held_page() {
-  walk press "Make My First Macro" && walk press "Continue" &&
-    walk toggle "Welcome Guide" "When I press a keyboard shortcut" && walk press "Welcome Guide" "Record Shortcut" &&
-    walk shows "Welcome Guide" "Press keys"
-}
 check "its shortcut page records a shortcut" held_page
 xdotool key ctrl+alt+t
 check "recorded, Ctrl+Alt+T shows in its field" walk shows "Welcome Guide" "Ctrl+Alt+T"
-check "the page says the desktop or another app holds it" \
-  walk shows "Welcome Guide" "This shortcut is already used by the desktop or another app. Pick a different one."
+check "the page says the desktop or another app holds it" walk shows "Welcome Guide" "$held_sentence"
 check "before the macro is made" eval 'walk shows "Welcome Guide" "Create It" && no_macro "Held Elsewhere"'
 check "Record Another listens again" eval 'walk press "Welcome Guide" "Record Another" && walk shows "Welcome Guide" "Press keys"'
 xdotool key ctrl+alt+k
@@ -33,20 +27,12 @@ check "the guide closes" eventually guide_gone
 check "the macro has Ctrl+Alt+K" eval 'eventually saved "Held Elsewhere" && has_field "Held Elsewhere" "\"keyCode\" : 40"'
 
 # The page with Ctrl+Alt+T held, again.
-held_again() {
-  reopen_guide && held_page && xdotool key ctrl+alt+t &&
-    walk shows "Welcome Guide" "This shortcut is already used by the desktop or another app. Pick a different one."
-}
-left_by_skipping() {
-  walk press "Welcome Guide" "Back" && walk shows "Welcome Guide" "Continue" &&
-    walk press "Welcome Guide" "Back" && walk shows "Welcome Guide" "Skip the Guide" && walk press "Skip the Guide"
-}
-check "the guide's shortcut page again, with Ctrl+Alt+T held" held_again
+check "the guide's shortcut page again, with Ctrl+Alt+T held" held_again ctrl+alt+t
 check "Back, Back, Skip the Guide" left_by_skipping
 check "Skip the Guide closes the guide" eventually guide_gone
 sleep 1
 check "the application is still running after the guide is skipped" kill -0 "$app_pid"
-check "the guide's shortcut page once more, with Ctrl+Alt+T held" held_again
+check "the guide's shortcut page once more, with Ctrl+Alt+T held" held_again ctrl+alt+t
 click "Quit Brindlet"
 quit_status=0
 wait "$app_pid" || quit_status=$?
@@ -60,7 +46,7 @@ find_tray_menu
 # Made with the shortcut held: the macro's trigger is refused it as the guide's try-out was.
 click "Open Editor…"
 check "the editor window shows after the start" walk window Brindlet
-check "the guide's shortcut page, with Ctrl+Alt+T held, after the start" held_again
+check "the guide's shortcut page, with Ctrl+Alt+T held, after the start" held_again ctrl+alt+t
 check "Create It with the held shortcut makes the macro" walk press "Create It"
 check "its last page says the shortcut is used elsewhere and where to pick another" \
   walk shows "Welcome Guide" "When you pick it from the tray's menu, show a notification" \

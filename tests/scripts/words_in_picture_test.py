@@ -64,6 +64,21 @@ APART_WITH_A_DOT = """
 .....................
 """
 
+# A button's words inside its frame, a line drawn around its box (its corners rounded off).
+IN_A_FRAME = """
+.####################.
+#....................#
+#....................#
+#...####+..#.........#
+#..+#......#.........#
+#..+#......####+.....#
+#...###....#+.+#.....#
+#.....+##..#...#.....#
+#..+####...#...#.....#
+#....................#
+.####################.
+"""
+
 
 def picture(art):
     rows = art.strip("\n").split("\n")
@@ -77,11 +92,18 @@ class WordsInPictureTest(unittest.TestCase):
             ("apart, with a tail", APART_WITH_A_TAIL, (23, 19, 1, 0, 2)),
             ("run together", RUN_TOGETHER, (19, 19, 1, 0, 1)),
             ("apart, with a dot", APART_WITH_A_DOT, (18, 12, 1, 1, 2)),
+            ("in a frame", IN_A_FRAME, (6, 12, 2, 1, 1)),
         ]
         for name, art, expected in cases:
             width, height, pixel = picture(art)
             with self.subTest(name):
                 self.assertEqual(words_in_picture.words(pixel, width, height, (0, 0, width, height), 0), expected)
+
+    def test_tinted_words_count_in_any_colour(self):
+        width, height, pixel = picture(APART_WITH_A_DOT)
+        # The tinted badge beside the title is then words too, and reaches the box's first row.
+        self.assertEqual(words_in_picture.words(pixel, width, height, (0, 0, width, height), 0, tinted=True),
+                         (19, 19, 0, 1, 2))
 
     def test_the_left_columns_and_a_box_without_words(self):
         width, height, pixel = picture(APART_WITH_A_DOT)

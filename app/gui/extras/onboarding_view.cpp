@@ -171,7 +171,8 @@ void OnboardingView::refresh() {
 
 void OnboardingView::fitContent() {
   fitting_ = false;
-  const QScreen* shown = screen();
+  // A window stays within its screen; a guide shown inside another widget (a picture's) has none.
+  const QScreen* shown = isWindow() ? screen() : nullptr;
   const QRect room = shown != nullptr ? shown->availableGeometry() : QRect();
   // The window manager's frame around the window, once it has one.
   const QSize frame = frameGeometry().size() - size();

@@ -6,6 +6,8 @@ namespace brindlet::Kit {
 QLabel* label(const QString& text, QWidget* parent) {
   auto* made = new QLabel(parent);
   made->setTextFormat(Qt::PlainText);
+  // Given words once, even none: Qt sizes a label that never had any from the font it had then.
+  made->setText(QStringLiteral(" "));
   made->setText(text);
   return made;
 }

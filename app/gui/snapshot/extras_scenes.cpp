@@ -6,6 +6,8 @@
 #include <string>
 
 #include "actions/system_items.h"
+#include "catalogue/hotkey.h"
+#include "core/extras/onboarding_guide.h"
 #include "gui/extras/quick_run_view.h"
 #include "gui/kit/layouts.h"
 #include "gui/main_window/window_sheets.h"
@@ -47,10 +49,46 @@ std::unique_ptr<QWidget> paletteView(const std::vector<std::string>&) {
   return frame;
 }
 
+// Ctrl+Alt+T, which XFCE gives its terminal: Command and Option, key code 17.
+Hotkey heldShortcut() { return {.keyCode = 17, .modifiers = 0x100000 | 0x80000, .display = "\u2325\u2318T"}; }
+
+// The guide as the editor window opens it, on its first page or, `held`, on its shortcut page
+// with a shortcut another app holds recorded there.
+std::unique_ptr<QWidget> guideSheet(QSize size, bool held) {
+  auto scene = std::make_unique<PreviewScene>(std::vector<Macro>{}, size, std::vector<Hotkey>{heldShortcut()});
+  auto* guide = new OnboardingGuide(scene->model(), scene->model().defaults());
+  if (held) {
+    guide->goOn();
+    guide->goOn();
+    OnboardingDraft draft = guide->draft();
+    draft.start = OnboardingDraft::Start::hotkey;
+    draft.hotkey = heldShortcut().value();
+    guide->setDraft(std::move(draft));
+  }
+  // Made over the answers given, so its shortcut field shows the one recorded.
+  auto* sheet = new OnboardingView(*guide, WindowSheets::guideFields(scene->session().views()), scene.get());
+  guide->setParent(sheet);
+  sheet->setWindowFlags(Qt::Widget);
+  scene->setView(sheet);
+  return scene;
+}
+
+Scene guideScene(std::string name, QSize size, qreal points, bool held) {
+  return {.name = std::move(name), .size = size, .textPoints = points, .make = [size, held](const std::vector<std::string>&) {
+            return guideSheet(size, held);
+          }};
+}
+
 }  // namespace
 
 Scene gallery() { return {.name = "gallery", .size = gallerySize, .make = gallerySheet}; }
 
 Scene palette() { return {.name = "palette", .size = QSize(600, 400), .make = paletteView}; }
+
+Scene guideLarge() { return guideScene("guide-14pt", QSize(877, 545), 14, false); }
+
+Scene guideHeld() { return guideScene("guide-held-10pt", QSize(600, 557), 10, true); }
+
+Scene guideHeldLarge() { return guideScene("guide-held-14pt", QSize(877, 632), 14, true); }
 
 }  // namespace brindlet::Snapshot::ExtrasScenes

@@ -5,6 +5,10 @@
 #include <QVBoxLayout>
 
 #include <asio/post.hpp>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
 
 #include "bus/fake_bus.h"
 #include "core/detached_task.h"
@@ -15,15 +19,35 @@
 
 namespace brindlet {
 
-PreviewSession::PreviewSession(std::vector<Macro> macros)
+namespace {
+
+// The desktop's registration of the program's shortcuts, refusing those held elsewhere,
+// whatever their recorded text.
+std::function<std::set<Uuid>(const std::map<Uuid, Hotkey>&)> refusing(std::vector<Hotkey> held) {
+  return [held = std::move(held)](const std::map<Uuid, Hotkey>& wanted) {
+    std::set<Uuid> refused;
+    for (const auto& [id, hotkey] : wanted) {
+      const bool taken = std::any_of(held.begin(), held.end(), [&hotkey](const Hotkey& other) {
+        return other.keyCode == hotkey.keyCode && other.modifiers == hotkey.modifiers;
+      });
+      if (taken) refused.insert(id);
+    }
+    return refused;
+  };
+}
+
+}  // namespace
+
+PreviewSession::PreviewSession(std::vector<Macro> macros, std::vector<Hotkey> heldElsewhere)
     : views_(PreviewServices::thisComputersApps()),
       work_(asio::make_work_guard(io_)),
       thread_([this] { io_.run(); }),
       mainThread_(MainThreadExecutor(QCoreApplication::instance(), io_)) {
-  model_ = std::make_unique<AppModel>(mainThread_, [this, &macros](ApplicationCallbacks callbacks) {
+  model_ = std::make_unique<AppModel>(mainThread_, [this, &macros, &heldElsewhere](ApplicationCallbacks callbacks) {
     ApplicationServices services = Composition::assemblePreview(io_.get_executor(), std::make_shared<FakeBus>(),
                                                                 callbacks, nullptr, std::move(macros));
     services.permissions = std::make_shared<PreviewPermissions>();
+    if (!heldElsewhere.empty()) services.registerHotkeys = refusing(std::move(heldElsewhere));
     plugins_ = services.plugins;
     payments_ = services.payments;
     return services;
@@ -63,8 +87,8 @@ Macro exampleMacro(std::string_view id) {
   return MacroTemplate::blank().build();
 }
 
-PreviewScene::PreviewScene(std::vector<Macro> macros, QSize size)
-    : session_(std::make_unique<PreviewSession>(std::move(macros))) {
+PreviewScene::PreviewScene(std::vector<Macro> macros, QSize size, std::vector<Hotkey> heldElsewhere)
+    : session_(std::make_unique<PreviewSession>(std::move(macros), std::move(heldElsewhere))) {
   setFixedSize(size);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -3,7 +3,8 @@
 // benchmarks): the composition root's preview services on a thread of their own (nothing of
 // the person's is read or written, nothing is started), the object on this thread's event loop,
 // permissions with fixed answers (PreviewPermissions), and the views' services with the
-// preview's fakes over this computer's apps.
+// preview's fakes over this computer's apps. Its desktop lets the program have every keyboard
+// shortcut but those it is told another program holds.
 #include <QWidget>
 
 #include <asio/executor_work_guard.hpp>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "catalogue/hotkey.h"
 #include "core/application/app_model.h"
 #include "gui/snapshot/preview_services.h"
 
@@ -20,7 +22,9 @@ namespace brindlet {
 
 class PreviewSession {
  public:
-  explicit PreviewSession(std::vector<Macro> macros);
+  // `heldElsewhere`: the shortcuts the desktop or another app holds, refused to the program as
+  // the desktop refuses them (XFCE's Ctrl+Alt+T, its terminal's).
+  explicit PreviewSession(std::vector<Macro> macros, std::vector<Hotkey> heldElsewhere = {});
   ~PreviewSession();
   PreviewSession(const PreviewSession&) = delete;
   PreviewSession& operator=(const PreviewSession&) = delete;
@@ -55,7 +59,7 @@ class PreviewScene final : public QWidget {
   Q_OBJECT
 
  public:
-  explicit PreviewScene(std::vector<Macro> macros, QSize size);
+  PreviewScene(std::vector<Macro> macros, QSize size, std::vector<Hotkey> heldElsewhere = {});
   ~PreviewScene() override;
 
   AppModel& model() { return session_->model(); }

@@ -22,6 +22,7 @@
 #include "gui/kit/palette_follower.h"
 #include "gui/theme/appearance.h"
 #include "gui/theme/colors.h"
+#include "gui/theme/fonts.h"
 
 namespace brindlet::Snapshot {
 
@@ -60,6 +61,9 @@ const std::vector<Scene>& scenes() {
       SettingsScenes::permissions(),
       ExtrasScenes::gallery(),
       ExtrasScenes::palette(),
+      ExtrasScenes::guideLarge(),
+      ExtrasScenes::guideHeld(),
+      ExtrasScenes::guideHeldLarge(),
   };
   return table;
 }
@@ -117,6 +121,7 @@ std::unique_ptr<QWidget> run(const std::vector<std::string>& arguments, const st
   }
   // The view is built in the appearance it is drawn in, as the application builds its views.
   Theme::apply(dark ? Theme::Appearance::dark : Theme::Appearance::light);
+  if (scene->textPoints) Theme::pinPictureFontAt(*scene->textPoints);
   std::unique_ptr<QWidget> frame = framed(*scene, arguments);
   if (!frame || scene->pathArgument >= arguments.size()) {
     finish(64);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct Scene {
   // Which argument (counting the scene's name as 0) is the picture's path.
   std::size_t pathArgument = 1;
   QSize size{};
+  // The desktop's font size in points it is drawn at, in the pictures' family; the pictures'
+  // pinned body otherwise.
+  std::optional<qreal> textPoints{};
   // The size for these arguments, where they change it; `size` otherwise.
   std::function<QSize(const std::vector<std::string>& arguments)> sizeFor{};
   // The view, from the command's arguments.

@@ -89,9 +89,21 @@ QEvent::Type fontsChanged() {
   return type;
 }
 
+namespace {
+
+const QString pictureFamily = QStringLiteral("DejaVu Sans");
+
+}  // namespace
+
 void pinPictureFont() {
-  QFont pinned(QStringLiteral("DejaVu Sans"));
+  QFont pinned(pictureFamily);
   pinned.setPixelSize(designBody);
+  setApplicationFont(pinned);
+}
+
+void pinPictureFontAt(qreal points) {
+  QFont pinned(pictureFamily);
+  pinned.setPointSizeF(points);
   setApplicationFont(pinned);
 }
 

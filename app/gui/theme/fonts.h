@@ -42,5 +42,7 @@ QEvent::Type fontsChanged();
 // Pictures drawn off-screen (the snapshots and the tests) take DejaVu Sans at the designed body
 // size, so that what they show depends neither on the fonts installed nor on the platform.
 void pinPictureFont();
+// The same family at a desktop's size in points, for a picture of a larger or smaller text.
+void pinPictureFontAt(qreal points);
 
 }  // namespace brindlet::Theme
