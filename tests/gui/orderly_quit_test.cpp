@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -85,6 +86,41 @@ TEST_F(QuitWithDialogsUp, TheQuitClosesEveryStepsDialogRecordsItsRunCancelledAnd
   }
   const std::vector<ActivityLog::Entry> logged = ActivityLog::load(files().activity).entries();
   EXPECT_EQ(logged.size(), macros.size());
+}
+
+// A sheet of the person's own, such as the review of an agent's offer, answers a rejection with
+// "no": the quit closes only the steps' dialogs, and the offer still waits after it.
+TEST_F(QuitWithDialogsUp, TheQuitLeavesThePersonsOwnSheetUnanswered) {
+  // As the review sheet is: closed with its window, it answers nothing.
+  struct Sheet : QDialog {
+    int rejections = 0;
+    void reject() override {
+      ++rejections;
+      QDialog::reject();
+    }
+    void closeEvent(QCloseEvent* event) override { QWidget::closeEvent(event); }
+  };
+  const Macro macro = macroWith("Two buttons", {step("alert", "alert1", {{"buttons", Value("OK, Cancel")}})});
+  saveInOrder({macro});
+  AppModel& app = start();
+  OrderlyQuit quit([&app] { app.prepareToQuit(); });
+  QWidget window;
+  window.show();
+  auto* sheet = new Sheet;
+  sheet->setParent(&window, Qt::Sheet);
+  sheet->setWindowModality(Qt::WindowModal);
+  sheet->open();
+  app.run(macro.id);
+  ASSERT_TRUE(until([] { return shownDialogs().size() == 2; }));
+
+  QTimer::singleShot(0, [] { QApplication::quit(); });
+  QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+  EXPECT_EQ(QApplication::exec(), 0) << "the quit didn't end the event loop";
+
+  EXPECT_EQ(sheet->rejections, 0);
+  const std::optional<RunRecord> run = app.lastRun(macro.id);
+  ASSERT_TRUE(run.has_value());
+  EXPECT_EQ(run->status, RunStatus::cancelled);
 }
 
 }  // namespace

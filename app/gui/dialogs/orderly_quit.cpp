@@ -11,15 +11,15 @@ namespace brindlet {
 
 namespace {
 
-// Every modal dialog ends, as cancelled; a run's awaits its answer, which then says so.
-void closeDialogs() {
-  while (QWidget* modal = QApplication::activeModalWidget()) {
-    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+constexpr const char* closesAtTheQuitProperty = "brindletClosesAtTheQuit";
+
+// Every step's dialog still open ends, as cancelled; its run awaits the answer, which then says so.
+void closeStepsDialogs() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(window);
+    if (dialog != nullptr && dialog->isVisible() && dialog->property(closesAtTheQuitProperty).toBool()) {
       dialog->reject();
-    } else {
-      modal->close();
     }
-    if (QApplication::activeModalWidget() == modal) break;
   }
 }
 
@@ -33,9 +33,11 @@ OrderlyQuit::OrderlyQuit(std::function<void()> saves) : saves_(std::move(saves))
 
 OrderlyQuit::~OrderlyQuit() { QCoreApplication::instance()->removeEventFilter(this); }
 
+void OrderlyQuit::closesAtTheQuit(QDialog& dialog) { dialog.setProperty(closesAtTheQuitProperty, true); }
+
 void OrderlyQuit::now() {
   if (!saves_) return;
-  closeDialogs();
+  closeStepsDialogs();
   std::exchange(saves_, nullptr)();
 }
 

@@ -2,14 +2,16 @@
 // The one quit every end of the application goes through. Qt's quit (QCoreApplication::quit:
 // the tray's Quit, a signal read, the session's end) first asks every window to close and gives
 // up when one refuses, as an alert with two or more buttons does, having no button that stands
-// for "no answer". So the quit is heard before Qt sees it: the dialogs still open (a step's
-// alert or prompt, a sheet) close as if answered with no button, the saves run, and the event
-// loop is told to end, whatever window would refuse to close after that. The saves run once,
-// at the first of Qt's quit, the loop's end (aboutToQuit) and `now()`.
+// for "no answer". So the quit is heard before Qt sees it: the steps' dialogs still open (an
+// alert, a prompt) close as if answered with no button, the saves run, and the event loop is
+// told to end, whatever window would refuse to close after that. The person's own sheets are
+// left to close with their windows: a review answered "no" would decline the agent's offer. The
+// saves run once, at the first of Qt's quit, the loop's end (aboutToQuit) and `now()`.
 #include <QObject>
 
 #include <functional>
 
+class QDialog;
 class QEvent;
 
 namespace brindlet {
@@ -19,6 +21,9 @@ class OrderlyQuit final : public QObject {
   // `saves` end the runs under way and write what waits; they find every dialog closed.
   explicit OrderlyQuit(std::function<void()> saves);
   ~OrderlyQuit() override;
+
+  // Marks a step's dialog, which the quit closes as if answered with no button.
+  static void closesAtTheQuit(QDialog& dialog);
 
   // For an end Qt doesn't announce (the display's loss): the dialogs close and the saves run
   // now, unless they have run.

@@ -13,6 +13,7 @@
 #include <asio/use_awaitable.hpp>
 
 #include "base/app_info.h"
+#include "gui/dialogs/orderly_quit.h"
 #include "gui/kit/message_box.h"
 #include "gui/kit/plain_label.h"
 #include "core/qt_text.h"
@@ -22,8 +23,8 @@ namespace brindlet {
 namespace {
 
 // Opens the dialog in front of whatever app is in front now and waits, on the main thread,
-// until it is finished; gives its result. Cancelling rejects it (the quit rejects every dialog,
-// OrderlyQuit); a cancelled wait ends with CancelledError.
+// until it is finished; gives its result. Cancelling rejects it (so does the quit, which closes
+// every step's dialog: OrderlyQuit); a cancelled wait ends with CancelledError.
 asio::awaitable<int> answered(QDialog& dialog, CancellationToken cancellation) {
   const auto executor = co_await asio::this_coro::executor;
   asio::steady_timer finished(executor, asio::steady_timer::time_point::max());
@@ -40,6 +41,7 @@ asio::awaitable<int> answered(QDialog& dialog, CancellationToken cancellation) {
   const CancellationRegistration onStop = cancellation.onCancel([&dialog] {
     QMetaObject::invokeMethod(&dialog, [&dialog] { dialog.reject(); }, Qt::QueuedConnection);
   });
+  OrderlyQuit::closesAtTheQuit(dialog);
   dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
   dialog.open();
   dialog.raise();
