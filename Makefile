@@ -1,8 +1,9 @@
 # The two entry points of the README: `make run` and `make test`.
 BUILD ?= build
 CMAKE_FLAGS ?=
+# CI builds once and cold, never a file at a time: it compiles larger batches.
 ifdef CI
-CMAKE_FLAGS += -DBRINDLET_WERROR=ON
+CMAKE_FLAGS += -DBRINDLET_WERROR=ON -DBRINDLET_UNITY_BATCH_SIZE=16
 endif
 
 .PHONY: deps configure program build run test test-deps bench clean
