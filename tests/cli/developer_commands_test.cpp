@@ -68,7 +68,8 @@ TEST(DemoAndSnapshot, UsageAndUnknownScenes) {
   const std::string usage =
       "Usage: snapshot editor <example id or exchange file> out.png [open] [tall] | post out.png [channel] | "
       "test-values out.png | sidebar out.png | import out.png [exchange file] | change out.png | accounts out.png | "
-      "add-account out.png | plugins out.png [open] | permissions out.png | gallery out.png | palette out.png\n";
+      "add-account out.png | plugins out.png [open] | permissions out.png | gallery out.png | palette out.png | "
+      "guide-14pt out.png | guide-held-10pt out.png | guide-held-14pt out.png\n";
   EXPECT_EQ(brindlet({"snapshot", "gallery"}, withoutDisplay), printed(usage, "", 64));
   for (const char* scene : {"nothing"}) {
     EXPECT_EQ(brindlet({"snapshot", scene, "a", "out.png"}, withoutDisplay),
