@@ -27,7 +27,12 @@ size=$(xdotool getwindowgeometry "$editor" | grep -o "[0-9]*x[0-9]*" | tr x ' ')
 xdotool windowsize --sync "$editor" "${size% *}" 1000
 focus_editor
 xdotool key --window "$editor" ctrl+n
-blank() { walk window "New Macro" && walk press "Start from Blank" && eventually saved "New Macro"; }
+# Ctrl+N sent as the resized window takes the focus is now and then lost with the machine busy:
+# sent once more then.
+new_macro_sheet() {
+  walk window "New Macro" || { focus_editor && xdotool key --window "$editor" ctrl+n && walk window "New Macro"; }
+}
+blank() { new_macro_sheet && walk press "Start from Blank" && eventually saved "New Macro"; }
 check "New Macro and Start from Blank make an empty macro" blank
 named_it() { walk type "Macro name" "$walked" && xdotool key Return && eventually saved "$walked"; }
 check "the empty macro is named in its header" named_it
