@@ -41,10 +41,10 @@ bool isTextLike(ParamKind::Case kind) {
          kind == coordinates || kind == variableName;
 }
 
-std::string placeholderPiece(const ParamSpec& spec) {
-  const std::string& placeholder = spec.placeholder;
+std::string placeholderPiece(const ParamSpec& setting) {
+  const std::string& placeholder = setting.placeholder;
   if (placeholder.starts_with("Optional")) return " Optional.";
-  if (!isTextLike(spec.kind.kindCase()) || placeholder.empty()) return {};
+  if (!isTextLike(setting.kind.kindCase()) || placeholder.empty()) return {};
   for (std::string_view vague : {"Any ", "Choose", "None"}) {
     if (placeholder.starts_with(vague)) return {};
   }
@@ -75,24 +75,24 @@ std::string factsPiece(const ParamSpec& setting, const Facts& facts) {
   return {};
 }
 
-std::string settingLine(const ParamSpec& spec, const Facts& facts) {
-  std::string line = "  - " + straightQuoted(spec.key) + " (" + word(spec.kind);
-  if (spec.required) line += ", required";
-  if (!isBlank(spec.defaultValue)) line += ", default " + json(spec.defaultValue);
-  line += "): " + spec.label + ".";
-  if (!spec.help.empty()) line += " " + text::withFullStop(spec.help);
-  line += placeholderPiece(spec);
-  if (spec.onlyWhen) {
-    line += " Only applies when " + straightQuoted(spec.onlyWhen->key) + " is " +
-            quotedList(spec.onlyWhen->values, " or ") + ".";
+std::string settingLine(const ParamSpec& setting, const Facts& facts) {
+  std::string line = "  - " + straightQuoted(setting.key) + " (" + word(setting.kind);
+  if (setting.required) line += ", required";
+  if (!isBlank(setting.defaultValue)) line += ", default " + json(setting.defaultValue);
+  line += "): " + setting.label + ".";
+  if (!setting.help.empty()) line += " " + text::withFullStop(setting.help);
+  line += placeholderPiece(setting);
+  if (setting.onlyWhen) {
+    line += " Only applies when " + straightQuoted(setting.onlyWhen->key) + " is " +
+            quotedList(setting.onlyWhen->values, " or ") + ".";
   }
-  return line + factsPiece(spec, facts);
+  return line + factsPiece(setting, facts);
 }
 
-Lines settingLines(const std::vector<ParamSpec>& specs, const Facts& facts) {
-  if (specs.empty()) return {"  (no settings)"};
+Lines settingLines(const std::vector<ParamSpec>& settings, const Facts& facts) {
+  if (settings.empty()) return {"  (no settings)"};
   Lines lines;
-  for (const ParamSpec& spec : specs) lines.push_back(settingLine(spec, facts));
+  for (const ParamSpec& setting : settings) lines.push_back(settingLine(setting, facts));
   return lines;
 }
 
